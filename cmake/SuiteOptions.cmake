@@ -1,0 +1,16 @@
+# Compiler flags, sanitizers and the dependencies found once for every component.
+add_compile_options(-Wall -Wextra)
+
+option(SUITE_SANITIZE "Build with AddressSanitizer and UndefinedBehaviorSanitizer" OFF)
+if(SUITE_SANITIZE)
+  add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
+  add_link_options(-fsanitize=address,undefined)
+endif()
+
+# Real libFuzzer needs clang; with g++ the fuzz targets replay and mutate their corpus instead.
+option(SUITE_LIBFUZZER "Link fuzz targets with libFuzzer (clang only)" OFF)
+
+find_package(PkgConfig REQUIRED)
+find_package(Threads REQUIRED)
+find_package(GTest REQUIRED)
+find_package(benchmark QUIET)

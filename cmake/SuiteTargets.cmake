@@ -1,0 +1,88 @@
+# Helpers every component uses to declare its tests, fuzz targets, benchmarks and bundles.
+include(GoogleTest)
+
+set(SUITE_BUNDLE_DIR ${CMAKE_BINARY_DIR}/bundles CACHE INTERNAL "Where bundles are laid out")
+
+# suite_add_test(NAME SOURCES a.cpp ... LIBS lib ...)
+# One GoogleTest executable; each test case becomes a CTest test.
+function(suite_add_test name)
+  cmake_parse_arguments(T "" "" "SOURCES;LIBS" ${ARGN})
+  add_executable(${name} ${T_SOURCES})
+  target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gmock GTest::gtest_main Threads::Threads)
+  target_compile_definitions(${name} PRIVATE SUITE_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
+    SUITE_BINARY_DIR="${CMAKE_BINARY_DIR}" SUITE_BUNDLE_DIR="${SUITE_BUNDLE_DIR}")
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300)
+endfunction()
+
+# suite_add_fuzz(NAME SOURCES a.cpp ... LIBS lib ... CORPUS dir)
+# Builds a libFuzzer entry point (LLVMFuzzerTestOneInput) and a CTest test that runs it
+# briefly over its corpus.
+function(suite_add_fuzz name)
+  cmake_parse_arguments(F "" "CORPUS" "SOURCES;LIBS" ${ARGN})
+  add_executable(${name} ${F_SOURCES})
+  target_link_libraries(${name} PRIVATE ${F_LIBS} Threads::Threads)
+  if(SUITE_LIBFUZZER)
+    target_compile_options(${name} PRIVATE -fsanitize=fuzzer)
+    target_link_options(${name} PRIVATE -fsanitize=fuzzer)
+    add_test(NAME ${name} COMMAND ${name} -runs=2000 -max_total_time=20 ${F_CORPUS})
+  else()
+    target_link_libraries(${name} PRIVATE suite_fuzz_replay)
+    add_test(NAME ${name} COMMAND ${name} --mutations=200 ${F_CORPUS})
+  endif()
+  set_tests_properties(${name} PROPERTIES TIMEOUT 300 LABELS fuzz)
+endfunction()
+
+# suite_add_bench(NAME SOURCES a.cpp ... LIBS lib ...)
+# Benchmarks are built but not run by CTest; scripts/bench runs them.
+function(suite_add_bench name)
+  cmake_parse_arguments(B "" "" "SOURCES;LIBS" ${ARGN})
+  if(NOT benchmark_FOUND)
+    return()
+  endif()
+  add_executable(${name} ${B_SOURCES})
+  target_link_libraries(${name} PRIVATE ${B_LIBS} benchmark::benchmark benchmark::benchmark_main Threads::Threads)
+  set_property(GLOBAL APPEND PROPERTY SUITE_BENCHMARKS ${name})
+endfunction()
+
+# suite_add_bundle(TARGET NAME name EXTENSION bundle|framework|plugin|app IDENTIFIER id
+#                  [PRINCIPAL_CLASS cls] [VERSION v] [RESOURCES file-or-dir ...] [INFO_PLIST template])
+# Lays a module or shared library target out as NAME.EXTENSION/Contents/{Info.plist,MacOS/NAME.so,Resources/}.
+function(suite_add_bundle target)
+  cmake_parse_arguments(B "" "NAME;EXTENSION;IDENTIFIER;PRINCIPAL_CLASS;VERSION;INFO_PLIST;DESTINATION" "RESOURCES" ${ARGN})
+  if(NOT B_NAME)
+    set(B_NAME ${target})
+  endif()
+  if(NOT B_EXTENSION)
+    set(B_EXTENSION bundle)
+  endif()
+  if(NOT B_VERSION)
+    set(B_VERSION 1.0.0)
+  endif()
+  if(NOT B_DESTINATION)
+    set(B_DESTINATION ${SUITE_BUNDLE_DIR})
+  endif()
+  set(contents ${B_DESTINATION}/${B_NAME}.${B_EXTENSION}/Contents)
+  set_target_properties(${target} PROPERTIES
+    PREFIX "" OUTPUT_NAME ${B_NAME} SUFFIX ".so"
+    LIBRARY_OUTPUT_DIRECTORY ${contents}/MacOS)
+  set(BUNDLE_NAME ${B_NAME})
+  set(BUNDLE_IDENTIFIER ${B_IDENTIFIER})
+  set(BUNDLE_PRINCIPAL_CLASS ${B_PRINCIPAL_CLASS})
+  set(BUNDLE_VERSION ${B_VERSION})
+  set(BUNDLE_EXECUTABLE ${B_NAME}.so)
+  if(B_INFO_PLIST)
+    configure_file(${B_INFO_PLIST} ${contents}/Info.plist @ONLY)
+  else()
+    configure_file(${CMAKE_SOURCE_DIR}/cmake/Info.plist.in ${contents}/Info.plist @ONLY)
+  endif()
+  foreach(res IN LISTS B_RESOURCES)
+    if(IS_DIRECTORY ${res})
+      add_custom_command(TARGET ${target} POST_BUILD
+        COMMAND ${CMAKE_COMMAND} -E copy_directory ${res} ${contents}/Resources)
+    else()
+      add_custom_command(TARGET ${target} POST_BUILD
+        COMMAND ${CMAKE_COMMAND} -E make_directory ${contents}/Resources
+        COMMAND ${CMAKE_COMMAND} -E copy ${res} ${contents}/Resources/)
+    endif()
+  endforeach()
+endfunction()
