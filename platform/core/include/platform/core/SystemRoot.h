@@ -1,0 +1,76 @@
+// Where the system's own paths ("/Library/...", "/Applications/...", "/private/tmp/...", "/usr/sbin/installer")
+// live on this machine.
+//
+// Code keeps the paths as the system names them and passes them through resolve() at the point where a file
+// is touched. They land under one system root: "/" unless the environment variable SUITE_SYSTEM_ROOT names
+// another folder, or a test installed one (ScopedSystemRoot). The user's home, configuration, log and
+// temporary folders follow the same root, so a sandboxed run never writes into the real home.
+//
+// All functions are thread-safe. Functions that take host paths elsewhere in the platform layer (Bundle,
+// DynamicLibrary) do not resolve again: resolve once, where the system path is written.
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+namespace platform {
+
+// Thrown by resolve() for a path whose ".." would climb above the root.
+class SystemPathError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+class SystemRoot {
+public:
+    static constexpr const char* environmentVariable = "SUITE_SYSTEM_ROOT";
+
+    // The root folder, absolute and without a trailing separator unless it is "/".
+    static std::filesystem::path root();
+    // Overrides the environment for this process; nullopt returns to the environment.
+    static void setRoot(std::optional<std::filesystem::path> root);
+    // The root set by setRoot(), if any.
+    static std::optional<std::filesystem::path> installedRoot();
+
+    // Maps a system path to the host path under the root:
+    //   "/Library/X"      -> <root>/Library/X
+    //   "Library/X"       -> <root>/Library/X   (relative paths are taken from the root too)
+    //   "/private/tmp/X"  -> <root>/tmp/X       ("/private/{tmp,var,etc}" are the same folders as on the
+    //                                             system that named them)
+    //   "~/Library/X"     -> <home>/Library/X
+    // "." and ".." are folded lexically; a ".." that would leave the root throws SystemPathError.
+    // A path that already lies under a root other than "/" is returned as it is, so resolving twice is harmless.
+    static std::filesystem::path resolve(std::string_view systemPath);
+    // As resolve(), but nullopt where resolve() throws.
+    static std::optional<std::filesystem::path> tryResolve(std::string_view systemPath);
+
+    // The inverse of resolve() for a host path under the root ("<root>/Library/X" -> "/Library/X");
+    // nullopt for a path outside the root.
+    static std::optional<std::string> systemPathOf(const std::filesystem::path& hostPath);
+
+    // $HOME (else the password database's entry) resolved under the root.
+    static std::filesystem::path homeFolder();
+    // $XDG_CONFIG_HOME, else <home>/.config.
+    static std::filesystem::path configFolder();
+    // $XDG_STATE_HOME/log, else <home>/.local/state/log.
+    static std::filesystem::path logFolder();
+    // $TMPDIR, else /tmp, resolved under the root.
+    static std::filesystem::path temporaryFolder();
+};
+
+// Installs a root for the lifetime of the guard (tests), restoring what was installed before.
+class ScopedSystemRoot {
+public:
+    explicit ScopedSystemRoot(std::filesystem::path root);
+    ~ScopedSystemRoot();
+    ScopedSystemRoot(const ScopedSystemRoot&) = delete;
+    ScopedSystemRoot& operator=(const ScopedSystemRoot&) = delete;
+
+private:
+    std::optional<std::filesystem::path> m_previous;
+};
+
+} // namespace platform
