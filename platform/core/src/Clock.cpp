@@ -1,7 +1,8 @@
 // The process clock and the system clock.
 #include <platform/core/Clock.h>
 
-#include <atomic>
+#include <algorithm>
+#include <climits>
 #include <thread>
 
 namespace platform {
@@ -11,9 +12,9 @@ namespace {
 std::mutex g_clockMutex;
 std::shared_ptr<Clock> g_clock;
 
-SystemClock& systemClock()
+const std::shared_ptr<SystemClock>& systemClock()
 {
-    static SystemClock clock;
+    static const std::shared_ptr<SystemClock> clock = std::make_shared<SystemClock>();
     return clock;
 }
 
@@ -24,8 +25,25 @@ Clock& Clock::current()
     std::lock_guard lock(g_clockMutex);
     if (g_clock)
         return *g_clock;
+    return *systemClock();
+}
+
+std::shared_ptr<Clock> Clock::currentShared()
+{
+    std::lock_guard lock(g_clockMutex);
+    if (g_clock)
+        return g_clock;
     return systemClock();
 }
+
+Clock::PollWait Clock::beginPollWait(TimePoint deadline, std::function<void()>)
+{
+    // Round up, so that a loop does not wake just before its deadline and spin.
+    auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - now()).count();
+    return PollWait { static_cast<int>(std::clamp<decltype(left)>(left, 0, INT_MAX)), 0 };
+}
+
+void Clock::endPollWait(std::uint64_t) { }
 
 void Clock::install(std::shared_ptr<Clock> clock)
 {

@@ -10,6 +10,8 @@
 #include <chrono>
 #include <condition_variable>
 #include <cstddef>
+#include <cstdint>
+#include <functional>
 #include <memory>
 #include <mutex>
 
@@ -41,8 +43,21 @@ public:
         return waitUntil(cv, lock, now() + duration);
     }
 
+    // Event loops block in poll() rather than on a condition variable. beginPollWait() tells such a loop
+    // how long poll() may block in real time (in ms, -1 for no limit) for `deadline`. A clock whose time
+    // does not run by itself calls `wake` (from any thread, once) when its time reaches `deadline`, until
+    // endPollWait(token). The loop must call endPollWait() after every beginPollWait().
+    struct PollWait {
+        int timeoutMs = -1;
+        std::uint64_t token = 0;
+    };
+    virtual PollWait beginPollWait(TimePoint deadline, std::function<void()> wake);
+    virtual void endPollWait(std::uint64_t token);
+
     // The clock of this process: the system clock unless a test installed another.
     static Clock& current();
+    // The same, kept alive for as long as the caller holds it (for waits that may outlast an install()).
+    static std::shared_ptr<Clock> currentShared();
     // Installs `clock` for the whole process; nullptr restores the system clock.
     static void install(std::shared_ptr<Clock> clock);
 };
@@ -73,7 +88,11 @@ public:
     void advance(Duration duration);
     void advanceTo(TimePoint target);
 
-    // Number of threads blocked in sleepUntil/waitUntil on this clock right now.
+    PollWait beginPollWait(TimePoint deadline, std::function<void()> wake) override;
+    void endPollWait(std::uint64_t token) override;
+
+    // Number of threads blocked in sleepUntil/waitUntil on this clock right now, counting run loops that
+    // wait for a timer deadline of theirs.
     std::size_t waiterCount() const;
     // Blocks (without a time-out of its own) until at least `count` threads are blocked on this clock.
     void awaitWaiters(std::size_t count) const;
@@ -81,6 +100,9 @@ public:
     struct State;
 
 private:
+    // Sets the time to `target` (never backwards) and wakes every waiter whose deadline it reached.
+    void moveTo(TimePoint target);
+
     std::unique_ptr<State> m_state;
 };
 
@@ -97,6 +119,7 @@ public:
 
 private:
     std::shared_ptr<VirtualClock> m_clock;
+    std::shared_ptr<Clock> m_previous;
 };
 
 } // namespace platform

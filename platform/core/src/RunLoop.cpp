@@ -1,0 +1,428 @@
+// The per-thread event loop over poll() and an eventfd.
+#include <platform/core/RunLoop.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cerrno>
+#include <cstdint>
+#include <deque>
+#include <map>
+#include <mutex>
+#include <stdexcept>
+#include <system_error>
+#include <thread>
+#include <utility>
+#include <vector>
+
+#include <poll.h>
+#include <sys/eventfd.h>
+#include <unistd.h>
+
+namespace platform {
+
+using Callback = std::shared_ptr<std::function<void()>>;
+
+// Fields other than `loop` and `active` are guarded by the loop's mutex.
+struct TimerHandle::Record {
+    std::weak_ptr<RunLoop> loop;
+    std::atomic<bool> active { true };
+    Clock::TimePoint deadline;
+    Clock::Duration interval {};
+    bool repeating = false;
+    std::uint64_t sequence = 0;
+    Callback callback;
+};
+
+struct NotifierHandle::Record {
+    std::weak_ptr<RunLoop> loop;
+    std::atomic<bool> active { true };
+    int fd = -1;
+    RunLoop::Events interest = 0;
+    std::shared_ptr<std::function<void(RunLoop::Events)>> callback;
+};
+
+struct RunLoop::State {
+    std::thread::id thread;
+    int wakeFd = -1;
+
+    mutable std::mutex mutex;
+    std::deque<std::function<void()>> posted;
+    // Ordered by deadline, then by the order timers were armed.
+    std::map<std::pair<Clock::TimePoint, std::uint64_t>, std::shared_ptr<TimerHandle::Record>> timers;
+    std::uint64_t nextSequence = 1;
+    std::vector<std::shared_ptr<NotifierHandle::Record>> notifiers;
+    bool stopRequested = false;
+};
+
+namespace {
+
+thread_local std::shared_ptr<RunLoop> t_loop;
+
+std::mutex g_mainMutex;
+std::shared_ptr<RunLoop> g_main;
+
+void drainWakeFd(int fd)
+{
+    std::uint64_t count;
+    while (::read(fd, &count, sizeof count) > 0) {
+    }
+}
+
+} // namespace
+
+RunLoop::RunLoop() : m_state(std::make_unique<State>())
+{
+    m_state->thread = std::this_thread::get_id();
+    m_state->wakeFd = ::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
+    if (m_state->wakeFd < 0)
+        throw std::system_error(errno, std::generic_category(), "eventfd for a run loop");
+}
+
+RunLoop::~RunLoop()
+{
+    // Handles may outlive the loop; they must not keep callbacks (and what those captured) alive.
+    for (auto& [key, timer] : m_state->timers) {
+        timer->active = false;
+        timer->callback.reset();
+    }
+    for (auto& notifier : m_state->notifiers) {
+        notifier->active = false;
+        notifier->callback.reset();
+    }
+    ::close(m_state->wakeFd);
+}
+
+RunLoop& RunLoop::current()
+{
+    if (!t_loop)
+        t_loop = std::shared_ptr<RunLoop>(new RunLoop);
+    return *t_loop;
+}
+
+RunLoop* RunLoop::currentIfExists() { return t_loop.get(); }
+
+RunLoop& RunLoop::main()
+{
+    std::lock_guard lock(g_mainMutex);
+    if (!g_main)
+        g_main = current().shared();
+    return *g_main;
+}
+
+void RunLoop::setMain(RunLoop& loop)
+{
+    std::lock_guard lock(g_mainMutex);
+    g_main = loop.shared();
+}
+
+bool RunLoop::isCurrent() const { return m_state->thread == std::this_thread::get_id(); }
+
+void RunLoop::wake()
+{
+    std::uint64_t one = 1;
+    // A full counter (EAGAIN) still wakes the loop, so the result does not matter.
+    [[maybe_unused]] auto written = ::write(m_state->wakeFd, &one, sizeof one);
+}
+
+void RunLoop::run()
+{
+    for (;;) {
+        pumpOnce(WaitMode::WaitForEvents);
+        std::lock_guard lock(m_state->mutex);
+        if (m_state->stopRequested) {
+            m_state->stopRequested = false;
+            return;
+        }
+    }
+}
+
+void RunLoop::stop()
+{
+    {
+        std::lock_guard lock(m_state->mutex);
+        m_state->stopRequested = true;
+    }
+    wake();
+}
+
+void RunLoop::post(std::function<void()> call)
+{
+    {
+        std::lock_guard lock(m_state->mutex);
+        m_state->posted.push_back(std::move(call));
+    }
+    wake();
+}
+
+TimerHandle RunLoop::addSingleShotTimer(Clock::Duration delay, std::function<void()> callback)
+{
+    return addTimer(delay, {}, false, std::move(callback));
+}
+
+TimerHandle RunLoop::addRepeatingTimer(Clock::Duration interval, std::function<void()> callback)
+{
+    // A zero interval would make one pass fire the timer without end.
+    interval = std::max<Clock::Duration>(interval, std::chrono::milliseconds(1));
+    return addTimer(interval, interval, true, std::move(callback));
+}
+
+TimerHandle RunLoop::addTimer(Clock::Duration delay, Clock::Duration interval, bool repeating, std::function<void()> callback)
+{
+    auto record = std::make_shared<TimerHandle::Record>();
+    record->loop = weak_from_this();
+    record->deadline = Clock::current().now() + std::max<Clock::Duration>(delay, Clock::Duration::zero());
+    record->interval = interval;
+    record->repeating = repeating;
+    record->callback = std::make_shared<std::function<void()>>(std::move(callback));
+    {
+        std::lock_guard lock(m_state->mutex);
+        record->sequence = m_state->nextSequence++;
+        m_state->timers.emplace(std::pair(record->deadline, record->sequence), record);
+    }
+    wake();
+    return TimerHandle(record);
+}
+
+void TimerHandle::cancel()
+{
+    if (!m_record)
+        return;
+    auto loop = m_record->loop.lock();
+    if (!loop)
+        return;
+    Callback dropped;
+    {
+        std::lock_guard lock(loop->m_state->mutex);
+        if (!m_record->active)
+            return;
+        m_record->active = false;
+        loop->m_state->timers.erase(std::pair(m_record->deadline, m_record->sequence));
+        dropped = std::move(m_record->callback);
+    }
+    // `dropped` dies here, outside the lock, as its captures may call into the loop.
+}
+
+bool TimerHandle::isActive() const { return m_record && m_record->active; }
+
+NotifierHandle RunLoop::addNotifier(int fd, Events interest, std::function<void(Events)> callback)
+{
+    auto record = std::make_shared<NotifierHandle::Record>();
+    record->loop = weak_from_this();
+    record->fd = fd;
+    record->interest = interest & (Readable | Writable);
+    record->callback = std::make_shared<std::function<void(Events)>>(std::move(callback));
+    {
+        std::lock_guard lock(m_state->mutex);
+        m_state->notifiers.push_back(record);
+    }
+    wake();
+    return NotifierHandle(record);
+}
+
+void NotifierHandle::cancel()
+{
+    if (!m_record)
+        return;
+    auto loop = m_record->loop.lock();
+    if (!loop)
+        return;
+    std::shared_ptr<std::function<void(RunLoop::Events)>> dropped;
+    {
+        std::lock_guard lock(loop->m_state->mutex);
+        if (!m_record->active)
+            return;
+        m_record->active = false;
+        std::erase(loop->m_state->notifiers, m_record);
+        dropped = std::move(m_record->callback);
+    }
+    // The loop may be in poll() on this descriptor; wake it so it stops watching before the caller
+    // closes the descriptor and the number is reused.
+    loop->wake();
+}
+
+bool NotifierHandle::isActive() const { return m_record && m_record->active; }
+
+std::size_t RunLoop::timerCount() const
+{
+    std::lock_guard lock(m_state->mutex);
+    return m_state->timers.size();
+}
+
+std::optional<Clock::TimePoint> RunLoop::nextTimerDeadline() const
+{
+    std::lock_guard lock(m_state->mutex);
+    if (m_state->timers.empty())
+        return std::nullopt;
+    return m_state->timers.begin()->first.first;
+}
+
+std::size_t RunLoop::fireDueTimers(Clock::TimePoint now)
+{
+    std::uint64_t armedBefore;
+    {
+        std::lock_guard lock(m_state->mutex);
+        armedBefore = m_state->nextSequence;
+    }
+    std::size_t fired = 0;
+    for (;;) {
+        Callback callback;
+        {
+            std::lock_guard lock(m_state->mutex);
+            auto& timers = m_state->timers;
+            auto it = timers.begin();
+            // Timers armed by the callbacks of this call wait for the next pass, so that a callback
+            // arming a zero delay cannot keep the pass going for ever.
+            while (it != timers.end() && it->first.first <= now && it->second->sequence >= armedBefore)
+                ++it;
+            if (it == timers.end() || it->first.first > now)
+                break;
+            auto record = it->second;
+            timers.erase(it);
+            if (record->repeating) {
+                // Count from the deadline so the timer does not drift; skip the ticks already missed.
+                auto next = record->deadline + record->interval;
+                if (next <= now)
+                    next += ((now - next) / record->interval + 1) * record->interval;
+                record->deadline = next;
+                timers.emplace(std::pair(next, record->sequence), record);
+                callback = record->callback;
+            } else {
+                record->active = false;
+                callback = std::move(record->callback);
+            }
+        }
+        if (callback && *callback)
+            (*callback)();
+        ++fired;
+    }
+    return fired;
+}
+
+namespace {
+
+RunLoop::Events eventsFrom(short revents)
+{
+    RunLoop::Events events = 0;
+    if (revents & POLLIN)
+        events |= RunLoop::Readable;
+    if (revents & POLLOUT)
+        events |= RunLoop::Writable;
+    if (revents & (POLLERR | POLLHUP | POLLNVAL))
+        events |= RunLoop::Error;
+    return events;
+}
+
+} // namespace
+
+std::size_t RunLoop::pumpOnce(WaitMode mode) { return pump(mode, std::nullopt); }
+
+std::size_t RunLoop::pump(WaitMode mode, std::optional<Clock::TimePoint> limit)
+{
+    auto clock = Clock::currentShared();
+
+    std::vector<pollfd> fds;
+    std::vector<std::shared_ptr<NotifierHandle::Record>> watched;
+    bool ready;
+    std::optional<Clock::TimePoint> until = limit;
+    {
+        std::lock_guard lock(m_state->mutex);
+        ready = !m_state->posted.empty() || m_state->stopRequested;
+        if (!m_state->timers.empty()) {
+            auto next = m_state->timers.begin()->first.first;
+            if (!until || next < *until)
+                until = next;
+        }
+        fds.push_back({ m_state->wakeFd, POLLIN, 0 });
+        for (auto& notifier : m_state->notifiers) {
+            short events = 0;
+            if (notifier->interest & Readable)
+                events |= POLLIN;
+            if (notifier->interest & Writable)
+                events |= POLLOUT;
+            fds.push_back({ notifier->fd, events, 0 });
+            watched.push_back(notifier);
+        }
+    }
+
+    int timeout = 0;
+    std::uint64_t token = 0;
+    bool registered = false;
+    if (mode == WaitMode::WaitForEvents && !ready) {
+        if (until) {
+            int wakeFd = m_state->wakeFd;
+            auto wait = clock->beginPollWait(*until, [wakeFd] {
+                std::uint64_t one = 1;
+                [[maybe_unused]] auto written = ::write(wakeFd, &one, sizeof one);
+            });
+            timeout = wait.timeoutMs;
+            token = wait.token;
+            registered = true;
+        } else {
+            timeout = -1;
+        }
+    }
+    int count = ::poll(fds.data(), fds.size(), timeout);
+    if (registered)
+        clock->endPollWait(token);
+    if (count < 0)
+        count = 0; // EINTR: run what is due and come round again.
+    if (fds[0].revents)
+        drainWakeFd(m_state->wakeFd);
+
+    std::size_t ran = 0;
+    std::deque<std::function<void()>> calls;
+    {
+        std::lock_guard lock(m_state->mutex);
+        calls.swap(m_state->posted);
+    }
+    for (auto& call : calls) {
+        if (call)
+            call();
+        ++ran;
+    }
+    calls.clear();
+
+    ran += fireDueTimers(clock->now());
+
+    for (std::size_t i = 0; i < watched.size(); ++i) {
+        auto events = eventsFrom(fds[i + 1].revents);
+        if (!events)
+            continue;
+        auto& notifier = watched[i];
+        std::shared_ptr<std::function<void(Events)>> callback;
+        {
+            std::lock_guard lock(m_state->mutex);
+            if (!notifier->active)
+                continue;
+            callback = notifier->callback;
+        }
+        if (fds[i + 1].revents & POLLNVAL)
+            NotifierHandle(notifier).cancel();
+        if (callback && *callback)
+            (*callback)(events);
+        ++ran;
+    }
+    return ran;
+}
+
+std::size_t RunLoop::runUntilIdle()
+{
+    std::size_t total = 0;
+    while (auto ran = pumpOnce(WaitMode::PollForEvents))
+        total += ran;
+    return total;
+}
+
+bool RunLoop::runUntil(const std::function<bool()>& done, Clock::Duration timeout)
+{
+    auto clock = Clock::currentShared();
+    auto deadline = clock->now() + timeout;
+    while (!done()) {
+        if (clock->now() >= deadline)
+            return false;
+        pump(WaitMode::WaitForEvents, deadline);
+    }
+    return true;
+}
+
+} // namespace platform
