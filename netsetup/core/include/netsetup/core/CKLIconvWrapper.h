@@ -40,5 +40,4 @@ private:
     std::map<KL_CHARSET, int> m_charSizes;
     // Length of the byte-order mark the converter writes in front of output in that set.
     std::map<KL_CHARSET, int> m_markLengths;
-    std::map<uint32_t, KL_CHARSET> m_platformEncodings;
 };

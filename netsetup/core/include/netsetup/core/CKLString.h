@@ -128,6 +128,7 @@ private:
     // The text as UTF-8 (or ASCII) for the parsers; converted when the set is another.
     CKLString asParseText(KL_CHARSET target) const;
     void setFormatted(const char* text);
+    void trimImpl(bool left, bool right, bool keepAllBlank);
     int findBytes(const char* needle, int needleLength, int start) const;
     int rfindBytes(const char* needle, int needleLength, int end) const;
     static int wideLength(const unsigned short* text);
