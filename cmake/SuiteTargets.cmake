@@ -47,6 +47,7 @@ endfunction()
 # suite_add_bundle(TARGET NAME name EXTENSION bundle|framework|plugin|app IDENTIFIER id
 #                  [PRINCIPAL_CLASS cls] [VERSION v] [RESOURCES file-or-dir ...] [INFO_PLIST template])
 # Lays a module or shared library target out as NAME.EXTENSION/Contents/{Info.plist,MacOS/NAME.so,Resources/}.
+# A folder given in RESOURCES is copied with its inner folders (so "en.lproj/..." lands in Resources/en.lproj).
 function(suite_add_bundle target)
   cmake_parse_arguments(B "" "NAME;EXTENSION;IDENTIFIER;PRINCIPAL_CLASS;VERSION;INFO_PLIST;DESTINATION" "RESOURCES" ${ARGN})
   if(NOT B_NAME)
@@ -70,16 +71,23 @@ function(suite_add_bundle target)
   set(BUNDLE_PRINCIPAL_CLASS ${B_PRINCIPAL_CLASS})
   set(BUNDLE_VERSION ${B_VERSION})
   set(BUNDLE_EXECUTABLE ${B_NAME}.so)
-  if(B_INFO_PLIST)
-    configure_file(${B_INFO_PLIST} ${contents}/Info.plist @ONLY)
-  else()
-    configure_file(${CMAKE_SOURCE_DIR}/cmake/Info.plist.in ${contents}/Info.plist @ONLY)
+  if(NOT B_INFO_PLIST)
+    set(B_INFO_PLIST ${CMAKE_CURRENT_FUNCTION_LIST_DIR}/Info.plist.in)
   endif()
+  configure_file(${B_INFO_PLIST} ${contents}/Info.plist @ONLY)
+  # Resources are copied when CMake runs and again whenever one changes (configure_file tracks its input;
+  # the glob notices files that come or go), so a bundle never carries stale resources.
   foreach(res IN LISTS B_RESOURCES)
     if(IS_DIRECTORY ${res})
-      add_custom_command(TARGET ${target} POST_BUILD
-        COMMAND ${CMAKE_COMMAND} -E copy_directory ${res} ${contents}/Resources)
+      file(GLOB_RECURSE files CONFIGURE_DEPENDS RELATIVE ${res} ${res}/*)
+      foreach(file IN LISTS files)
+        configure_file(${res}/${file} ${contents}/Resources/${file} COPYONLY)
+      endforeach()
+    elseif(EXISTS ${res})
+      get_filename_component(file ${res} NAME)
+      configure_file(${res} ${contents}/Resources/${file} COPYONLY)
     else()
+      # Made by the build itself: copied after the target is built.
       add_custom_command(TARGET ${target} POST_BUILD
         COMMAND ${CMAKE_COMMAND} -E make_directory ${contents}/Resources
         COMMAND ${CMAKE_COMMAND} -E copy ${res} ${contents}/Resources/)
