@@ -1,0 +1,34 @@
+// Whether another copy of this program runs already.
+#include <hostprobe/QBProcessManager.h>
+
+#include <hostprobe/QBHostSystem.h>
+
+#include <filesystem>
+
+namespace {
+
+// Executables are compared as the absolute URLs of their files would be: the same file by its path.
+std::filesystem::path normalized(const std::filesystem::path& path)
+{
+    std::error_code error;
+    auto canonical = std::filesystem::weakly_canonical(path, error);
+    return error ? path.lexically_normal() : canonical;
+}
+
+} // namespace
+
+bool QBProcessManager::isAppRunning()
+{
+    auto system = QBHostSystem::current();
+    const QBRunningApplication self = system->currentApplication();
+    const auto selfExecutable = self.executablePath ? std::optional(normalized(*self.executablePath)) : std::nullopt;
+    for (const auto& application : system->runningApplications()) {
+        if (application.processIdentifier == self.processIdentifier)
+            continue;
+        if (selfExecutable && application.executablePath && normalized(*application.executablePath) == *selfExecutable)
+            return true;
+        if (self.bundleIdentifier && application.bundleIdentifier == self.bundleIdentifier)
+            return true;
+    }
+    return false;
+}
