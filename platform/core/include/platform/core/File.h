@@ -17,7 +17,7 @@ public:
 
     // Writes `contents` to a temporary file in the same folder, flushes it to disk and renames it over
     // `path`. On any failure the temporary file is removed and whatever stood at `path` is untouched.
-    // The new file gets mode 0644 (less the umask), or the mode of the file it replaces.
+    // The new file gets mode 0644, or the mode of the file it replaces.
     static Expected<void> writeAtomically(const std::filesystem::path& path, std::string_view contents);
 };
 

@@ -26,7 +26,7 @@ public:
         Unrepresentable = 4, // writing: a value JSON cannot hold
     };
     static constexpr std::size_t maxDepth = 512;
-    static constexpr std::size_t maxDocumentSize = 256u << 20;
+    static constexpr std::size_t maxDocumentSize = 64u << 20;
 
     static Expected<Value> parse(std::string_view text);
     static Expected<Value> readFile(const std::filesystem::path& path);

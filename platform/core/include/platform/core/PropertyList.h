@@ -32,7 +32,7 @@ public:
         Unrepresentable = 5, // writing: null, opaque object, NaN date or the like
     };
     static constexpr std::size_t maxDepth = 512;
-    static constexpr std::size_t maxDocumentSize = 256u << 20;
+    static constexpr std::size_t maxDocumentSize = 64u << 20;
 
     // `format`, when given, receives the format that was read.
     static Expected<Value> read(std::string_view document, PropertyListFormat* format = nullptr);
