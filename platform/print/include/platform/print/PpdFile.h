@@ -1,0 +1,50 @@
+// A PPD file opened with the CUPS library, and the private copy of a queue's PPD that a filter works on.
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+
+namespace platform::print {
+
+// One "*Keyword Spec/Text: Value" line of an open PPD. The texts point into the PpdFile and stay valid
+// while it is open.
+struct PpdAttribute {
+    const char* name = nullptr;
+    const char* spec = nullptr;
+    const char* value = nullptr; // never null: an attribute without a value has ""
+};
+
+// An open PPD. Move-only; closing happens on destruction.
+class PpdFile {
+public:
+    // Opens and parses the file. Returns null with a message in `error` (when given) for a missing file
+    // or one the CUPS PPD parser refuses.
+    static std::unique_ptr<PpdFile> open(const std::string& path, std::string* error = nullptr);
+    ~PpdFile();
+    PpdFile(const PpdFile&) = delete;
+    PpdFile& operator=(const PpdFile&) = delete;
+
+    // The first attribute of that keyword (and spec, when one is given; a null or empty spec matches any).
+    std::optional<PpdAttribute> findAttribute(const char* keyword, const char* spec = nullptr) const;
+    // The *Product string with its quotes removed, "" when the PPD has none.
+    std::string product() const;
+    std::string modelName() const;
+
+private:
+    explicit PpdFile(void* ppd) : m_ppd(ppd) {}
+    void* m_ppd; // ppd_file_t*
+};
+
+// The PPD of a print queue as a private temporary file that the caller may delete.
+//
+// A filter started by CUPS finds the queue's PPD named by $PPD; otherwise the CUPS server is asked for
+// it. Either way the result is a fresh copy (mode 0600, in $TMPDIR or /tmp), never the queue's own PPD
+// file, so deleting it cannot destroy the queue's configuration. Returns nothing when there is no PPD
+// to be had (no $PPD and the server knows no such queue, or an unreadable or oversized file).
+std::optional<std::string> copyQueuePpd(const std::string& queue, const char* const* envp);
+
+// Deletes a file made by copyQueuePpd in this process; any other path is left alone and false returned.
+bool removeQueuePpdCopy(const std::string& path);
+
+} // namespace platform::print

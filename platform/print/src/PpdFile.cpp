@@ -1,0 +1,175 @@
+#include <platform/print/PpdFile.h>
+
+#include <platform/print/FilterEnvironment.h>
+
+#include <cups/cups.h>
+#include <cups/ppd.h>
+
+// libcups marks its whole PPD API deprecated, yet it is the only reader of PPD files and queue PPDs
+// there is; this file is the one place that calls it.
+#pragma GCC diagnostic ignored "-Wdeprecated-declarations"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <fcntl.h>
+#include <mutex>
+#include <set>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace platform::print {
+
+namespace {
+
+// A PPD larger than this is not a PPD of ours; refusing it keeps a copy from filling the disk.
+constexpr off_t kMaxPpdSize = 64 * 1024 * 1024;
+
+ppd_file_t* ppdOf(void* p) { return static_cast<ppd_file_t*>(p); }
+
+std::mutex& copiesMutex()
+{
+    static std::mutex mutex;
+    return mutex;
+}
+
+std::set<std::string>& copies()
+{
+    static std::set<std::string> paths;
+    return paths;
+}
+
+// Copies the regular file at `source` into a new private temporary file; returns its path.
+std::optional<std::string> copyToTemporary(const std::string& source, const std::string& tempDir)
+{
+    int in = ::open(source.c_str(), O_RDONLY | O_CLOEXEC);
+    if (in < 0)
+        return std::nullopt;
+    struct stat st {};
+    if (fstat(in, &st) != 0 || !S_ISREG(st.st_mode) || st.st_size > kMaxPpdSize) {
+        ::close(in);
+        return std::nullopt;
+    }
+    std::string pattern = tempDir + "/queue-ppd-XXXXXX";
+    int out = mkstemp(pattern.data());
+    if (out < 0) {
+        ::close(in);
+        return std::nullopt;
+    }
+    char buffer[64 * 1024];
+    off_t total = 0;
+    bool ok = true;
+    for (;;) {
+        ssize_t got = ::read(in, buffer, sizeof buffer);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got <= 0) {
+            ok = got == 0;
+            break;
+        }
+        total += got;
+        if (total > kMaxPpdSize) {
+            ok = false;
+            break;
+        }
+        for (ssize_t done = 0; done < got;) {
+            ssize_t put = ::write(out, buffer + done, static_cast<size_t>(got - done));
+            if (put < 0 && errno == EINTR)
+                continue;
+            if (put <= 0) {
+                ok = false;
+                break;
+            }
+            done += put;
+        }
+        if (!ok)
+            break;
+    }
+    ::close(in);
+    if (::close(out) != 0)
+        ok = false;
+    if (!ok) {
+        ::unlink(pattern.c_str());
+        return std::nullopt;
+    }
+    return pattern;
+}
+
+} // namespace
+
+std::unique_ptr<PpdFile> PpdFile::open(const std::string& path, std::string* error)
+{
+    ppd_file_t* ppd = ppdOpenFile(path.c_str());
+    if (!ppd) {
+        if (error) {
+            int line = 0;
+            ppd_status_t status = ppdLastError(&line);
+            *error = std::string(ppdErrorString(status)) + " (line " + std::to_string(line) + ")";
+        }
+        return nullptr;
+    }
+    return std::unique_ptr<PpdFile>(new PpdFile(ppd));
+}
+
+PpdFile::~PpdFile() { ppdClose(ppdOf(m_ppd)); }
+
+std::optional<PpdAttribute> PpdFile::findAttribute(const char* keyword, const char* spec) const
+{
+    if (!keyword || !*keyword)
+        return std::nullopt;
+    ppd_attr_t* attr = ppdFindAttr(ppdOf(m_ppd), keyword, spec && *spec ? spec : nullptr);
+    if (!attr)
+        return std::nullopt;
+    return PpdAttribute{attr->name, attr->spec, attr->value ? attr->value : ""};
+}
+
+std::string PpdFile::product() const
+{
+    const char* text = ppdOf(m_ppd)->product;
+    return text ? text : "";
+}
+
+std::string PpdFile::modelName() const
+{
+    const char* text = ppdOf(m_ppd)->modelname;
+    return text ? text : "";
+}
+
+std::optional<std::string> copyQueuePpd(const std::string& queue, const char* const* envp)
+{
+    FilterEnvironment env(envp);
+    std::string tempDir = env.get("TMPDIR").value_or("");
+    if (tempDir.empty())
+        tempDir = "/tmp";
+
+    std::optional<std::string> copy;
+    if (auto named = env.get("PPD"); named && !named->empty()) {
+        copy = copyToTemporary(*named, tempDir);
+    } else if (!queue.empty()) {
+        // The server's answer is a temporary file (or a link to the queue's PPD) that is ours to delete;
+        // unlinking a link never touches what it points to.
+        const char* served = cupsGetPPD(queue.c_str());
+        if (served) {
+            std::string servedPath(served);
+            copy = copyToTemporary(servedPath, tempDir);
+            ::unlink(servedPath.c_str());
+        }
+    }
+    if (copy) {
+        std::lock_guard lock(copiesMutex());
+        copies().insert(*copy);
+    }
+    return copy;
+}
+
+bool removeQueuePpdCopy(const std::string& path)
+{
+    {
+        std::lock_guard lock(copiesMutex());
+        if (copies().erase(path) == 0)
+            return false;
+    }
+    return ::unlink(path.c_str()) == 0;
+}
+
+} // namespace platform::print

@@ -1,0 +1,145 @@
+// Tests of the print layer: environment lookup, job options, PPD files and the private queue-PPD copy.
+#include <platform/print/FilterEnvironment.h>
+#include <platform/print/JobOptions.h>
+#include <platform/print/PpdFile.h>
+#include <platform/print/RasterPageHeader.h>
+
+#include <gtest/gtest.h>
+
+#include <cups/cups.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+using namespace platform::print;
+
+namespace {
+
+const std::string kFixture = std::string(SUITE_SOURCE_DIR) + "/platform/print/tests/data/model7.ppd";
+
+std::string readAll(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+class TempDir {
+public:
+    TempDir()
+    {
+        std::string pattern = (fs::temp_directory_path() / "print-test-XXXXXX").string();
+        m_path = mkdtemp(pattern.data());
+    }
+    ~TempDir() { fs::remove_all(m_path); }
+    const std::string& path() const { return m_path; }
+
+private:
+    std::string m_path;
+};
+
+} // namespace
+
+TEST(FilterEnvironmentTest, FindsExactNamesOnly)
+{
+    const char* env[] = {"PPDX=wrong", "PPD=/etc/cups/ppd/q.ppd", "EMPTY=", "NOEQUALS", nullptr};
+    FilterEnvironment e(env);
+    EXPECT_EQ(e.get("PPD"), "/etc/cups/ppd/q.ppd");
+    EXPECT_EQ(e.get("EMPTY"), "");
+    EXPECT_FALSE(e.get("NOEQUALS"));
+    EXPECT_FALSE(e.get("PP"));
+    EXPECT_FALSE(FilterEnvironment(nullptr).get("PPD"));
+}
+
+TEST(JobOptionsTest, SplitsWithTheCupsGrammar)
+{
+    auto options = parseJobOptions("media=A4 title='two words' Copies..n.=3 Borderless");
+    std::map<std::string, std::string> byName(options.begin(), options.end());
+    EXPECT_EQ(byName["media"], "A4");
+    EXPECT_EQ(byName["title"], "two words");
+    EXPECT_EQ(byName["Copies..n."], "3");
+    EXPECT_EQ(byName["Borderless"], "true");
+    EXPECT_TRUE(parseJobOptions("").empty());
+}
+
+TEST(PpdFileTest, ReadsProductAndAttributes)
+{
+    std::string error;
+    auto ppd = PpdFile::open(kFixture, &error);
+    ASSERT_TRUE(ppd) << error;
+    EXPECT_EQ(ppd->product(), "(NORVO Model 7 (Rev2))");
+    EXPECT_EQ(ppd->modelName(), "NORVO Model 7");
+    auto base = ppd->findAttribute("NVIJDriverBasePath");
+    ASSERT_TRUE(base);
+    EXPECT_STREQ(base->value, "/Library/Printers/NORVO/Dropline2");
+    auto code = ppd->findAttribute("NVIJModelCode", "Main");
+    ASSERT_TRUE(code);
+    EXPECT_STREQ(code->value, "M7");
+    EXPECT_FALSE(ppd->findAttribute("NVIJModelCode", "Other"));
+    EXPECT_FALSE(ppd->findAttribute("NoSuchKeyword"));
+    EXPECT_FALSE(ppd->findAttribute(""));
+}
+
+TEST(PpdFileTest, RefusesMissingAndMalformedFiles)
+{
+    TempDir dir;
+    std::string error;
+    EXPECT_FALSE(PpdFile::open(dir.path() + "/missing.ppd", &error));
+    EXPECT_FALSE(error.empty());
+    std::ofstream(dir.path() + "/bad.ppd") << "this is not a PPD\n";
+    EXPECT_FALSE(PpdFile::open(dir.path() + "/bad.ppd"));
+}
+
+TEST(QueuePpdTest, CopyOfTheNamedPpdNeverDeletesTheOriginal)
+{
+    TempDir dir;
+    std::string queuePpd = dir.path() + "/queue.ppd";
+    fs::copy_file(kFixture, queuePpd);
+    std::string ppdVar = "PPD=" + queuePpd;
+    std::string tmpVar = "TMPDIR=" + dir.path();
+    const char* env[] = {ppdVar.c_str(), tmpVar.c_str(), nullptr};
+
+    auto copy = copyQueuePpd("queue", env);
+    ASSERT_TRUE(copy);
+    EXPECT_NE(*copy, queuePpd);
+    EXPECT_EQ(fs::path(*copy).parent_path(), fs::path(dir.path()));
+    EXPECT_EQ(readAll(*copy), readAll(queuePpd));
+    EXPECT_EQ(fs::status(*copy).permissions() & fs::perms::all, fs::perms::owner_read | fs::perms::owner_write);
+
+    EXPECT_FALSE(removeQueuePpdCopy(queuePpd)) << "only copies this process made are deleted";
+    EXPECT_TRUE(fs::exists(queuePpd));
+    EXPECT_TRUE(removeQueuePpdCopy(*copy));
+    EXPECT_FALSE(fs::exists(*copy));
+    EXPECT_TRUE(fs::exists(queuePpd));
+    EXPECT_FALSE(removeQueuePpdCopy(*copy)) << "a copy is deleted once";
+}
+
+TEST(QueuePpdTest, NoPpdFromAnywhereGivesNothing)
+{
+    TempDir dir;
+    // No $PPD, and a server address where nothing listens: the server cannot answer.
+    std::string socket = dir.path() + "/no-server.sock";
+    cupsSetServer(socket.c_str());
+    const char* env[] = {nullptr};
+    EXPECT_FALSE(copyQueuePpd("unknown-queue", env));
+    std::string missing = "PPD=" + dir.path() + "/gone.ppd";
+    const char* env2[] = {missing.c_str(), nullptr};
+    EXPECT_FALSE(copyQueuePpd("q", env2));
+    std::string folder = "PPD=" + dir.path();
+    const char* env3[] = {folder.c_str(), nullptr};
+    EXPECT_FALSE(copyQueuePpd("q", env3)) << "a folder is not a PPD";
+    cupsSetServer(nullptr);
+}
+
+TEST(RasterPageHeaderTest, HasTheLibraryLayout)
+{
+    RasterPageHeader header{};
+    header.cupsWidth = 4960;
+    header.cupsHeight = 7016;
+    EXPECT_EQ(sizeof header, 1796u);
+    EXPECT_EQ(header.cupsWidth, 4960u);
+}
