@@ -1,0 +1,272 @@
+// Bundles: found by path and identifier, resources and strings by language, code and principal class.
+#include <platform/core/Bundle.h>
+
+#include <platform/core/SystemRoot.h>
+
+#include "TempFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <dlfcn.h>
+
+using platform::Bundle;
+using platform::Ref;
+
+namespace {
+
+const std::filesystem::path testKitPath = std::filesystem::path(SUITE_BUNDLE_DIR) / "CoreTestKit.bundle";
+constexpr const char* testKitIdentifier = "org.inkjetsuite.core.TestKit";
+
+Ref<Bundle> testKit()
+{
+    auto bundle = Bundle::open(testKitPath);
+    if (!bundle)
+        ADD_FAILURE() << bundle.error();
+    return bundle ? *bundle : nullptr;
+}
+
+// Sets the process's preferred languages for one test.
+class ScopedLanguages {
+public:
+    explicit ScopedLanguages(std::vector<std::string> languages) { Bundle::setPreferredLanguages(std::move(languages)); }
+    ~ScopedLanguages() { Bundle::setPreferredLanguages(std::nullopt); }
+};
+
+std::string infoPlist(const std::string& identifier, const std::string& extra = {})
+{
+    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\"><dict>"
+           "<key>CFBundleIdentifier</key><string>"
+        + identifier + "</string>" + extra + "</dict></plist>\n";
+}
+
+} // namespace
+
+TEST(Bundle, OpensByPathWithItsInformation)
+{
+    auto kit = testKit();
+    ASSERT_TRUE(kit);
+    EXPECT_EQ(kit->identifier(), testKitIdentifier);
+    EXPECT_EQ(kit->version(), "2.5.1");
+    EXPECT_EQ(kit->shortVersion(), "2.5.1");
+    EXPECT_EQ(kit->name(), "CoreTestKit");
+    EXPECT_EQ(kit->principalClassName(), "TestPrincipal");
+    EXPECT_EQ(kit->infoValue("CFBundleExecutable").toString(), "CoreTestKit.so");
+    EXPECT_TRUE(kit->infoValue("NoSuchKey").isNull());
+    EXPECT_EQ(kit->executablePath(), testKitPath / "Contents/MacOS/CoreTestKit.so");
+    EXPECT_EQ(kit->localizations(), (std::vector<std::string> { "Base", "de", "en", "fr" }));
+
+    // One object per folder, however the path is written.
+    EXPECT_EQ(Bundle::withPath(testKitPath / "Contents" / ".."), kit);
+}
+
+TEST(Bundle, FindsTheBuildsBundleByIdentifier)
+{
+    auto kit = Bundle::withIdentifier(testKitIdentifier);
+    ASSERT_TRUE(kit);
+    EXPECT_EQ(kit->path(), std::filesystem::weakly_canonical(testKitPath));
+    EXPECT_EQ(Bundle::withIdentifier("ORG.InkjetSuite.core.testkit"), kit);
+    EXPECT_FALSE(Bundle::withIdentifier("org.inkjetsuite.no.such.bundle"));
+    EXPECT_FALSE(Bundle::withIdentifier(""));
+}
+
+TEST(Bundle, FindsBundlesByIdentifierInSearchFoldersAndUnderTheSystemRoot)
+{
+    platform::testing::TempFolder root;
+    root.write("Library/Printers/NORVO/Dropline2/Libraries/DataKit.framework/Contents/Info.plist",
+        infoPlist("org.inkjetsuite.test.DataKit"));
+    root.write("vendor/Host.app/Contents/PlugIns/Inner.plugin/Contents/Info.plist", infoPlist("org.inkjetsuite.test.Inner"));
+
+    platform::ScopedSystemRoot systemRoot(root.path());
+    auto data = Bundle::withIdentifier("org.inkjetsuite.test.DataKit");
+    ASSERT_TRUE(data);
+    EXPECT_EQ(data->path(), root.path() / "Library/Printers/NORVO/Dropline2/Libraries/DataKit.framework");
+
+    EXPECT_FALSE(Bundle::withIdentifier("org.inkjetsuite.test.Inner"));
+    Bundle::addSearchFolder(root.path() / "vendor");
+    auto inner = Bundle::withIdentifier("org.inkjetsuite.test.Inner");
+    Bundle::removeSearchFolder(root.path() / "vendor");
+    ASSERT_TRUE(inner);
+    EXPECT_EQ(inner->name(), "Inner");
+}
+
+TEST(Bundle, RefusesWhatIsNoBundle)
+{
+    platform::testing::TempFolder folder;
+    folder.write("Broken.bundle/Contents/Info.plist", "<plist><dict><key>CFBundleIdentifier</key>");
+    folder.write("List.bundle/Contents/Info.plist", "<plist version=\"1.0\"><array/></plist>");
+    folder.write("plain-file", "x");
+
+    struct Case {
+        std::filesystem::path path;
+        Bundle::ErrorCode code;
+    };
+    const Case cases[] = {
+        { folder.path() / "missing.bundle", Bundle::NotFound },
+        { folder.path() / "plain-file", Bundle::NotFound },
+        { folder.path() / "Broken.bundle", Bundle::MalformedInfo },
+        { folder.path() / "List.bundle", Bundle::MalformedInfo },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path.string());
+        auto bundle = Bundle::open(c.path);
+        ASSERT_FALSE(bundle);
+        EXPECT_EQ(bundle.error().domain(), Bundle::errorDomain);
+        EXPECT_EQ(bundle.error().code(), c.code);
+    }
+}
+
+TEST(Bundle, FindsLocalizedStringsByLanguageWithFallBack)
+{
+    auto kit = testKit();
+    ASSERT_TRUE(kit);
+    struct Case {
+        std::vector<std::string> languages;
+        const char* table;
+        const char* key;
+        std::optional<std::string> expected;
+    };
+    const Case cases[] = {
+        { { "de" }, "", "greeting", "Hallo" },                    // UTF-16 table
+        { { "de-AT", "en" }, "", "greeting", "Hallo" },           // region dropped
+        { { "en-GB" }, "", "greeting", "Hello" },
+        { { "de" }, "", "only.english", "Only in English" },      // key missing in German: development region
+        { { "fr" }, "", "greeting", "Base hello" },               // no French table: Base comes first
+        { { "ja" }, "", "only.base", "From Base" },
+        { { "de" }, "", "quoted", "Sag \"Gr\xC3\xBC\xC3\x9F Gott\"\n\xC3\xA4" },
+        { { "de" }, "Errors", "E1", "Papierstau" },               // XML property list table
+        { { "de" }, "Errors", "E2", "Out of ink" },               // binary property list table, English
+        { { "de" }, "", "no.such.key", std::nullopt },
+        { { "de" }, "NoSuchTable", "greeting", std::nullopt },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.languages[0] + std::string(" ") + c.table + " " + c.key);
+        ScopedLanguages languages(c.languages);
+        EXPECT_EQ(kit->findLocalizedString(c.key, c.table), c.expected);
+    }
+
+    ScopedLanguages english({ "en" });
+    EXPECT_EQ(kit->findLocalizedString("greeting", {}, "de"), "Hallo"); // a language asked for goes first
+    EXPECT_EQ(kit->localizedString("no.such.key"), "no.such.key");
+    EXPECT_EQ(kit->localizedString("no.such.key", "Fallback"), "Fallback");
+    EXPECT_EQ(kit->searchOrder({ "de-AT", "fr" }), (std::vector<std::string> { "de", "fr", "Base", "en", "" }));
+}
+
+TEST(Bundle, FindsResourcesByNameTypeFolderAndLanguage)
+{
+    auto kit = testKit();
+    ASSERT_TRUE(kit);
+    const auto resources = kit->resourcesPath();
+    struct Case {
+        const char* language;
+        const char* name;
+        const char* type;
+        const char* subFolder;
+        std::optional<std::filesystem::path> expected;
+    };
+    const Case cases[] = {
+        { "fr", "logo", "txt", "", resources / "fr.lproj/logo.txt" },
+        { "de", "logo", ".txt", "", resources / "en.lproj/logo.txt" },   // German has none: English
+        { "de", "base-only", "txt", "", resources / "Base.lproj/base-only.txt" },
+        { "de", "start", "html", "Pages", resources / "Pages/start.html" }, // outside any .lproj
+        { "de", "start.html", "", "Pages", resources / "Pages/start.html" },
+        { "de", "missing", "txt", "", std::nullopt },
+        { "de", "..", "", "", std::nullopt },
+        { "de", "Info", "plist", "..", std::nullopt },
+        { "de", "../Info", "plist", "", std::nullopt },
+        { "de", "logo", "txt", "/etc", std::nullopt },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.language) + " " + c.name + "." + c.type + " in " + c.subFolder);
+        ScopedLanguages languages({ c.language });
+        EXPECT_EQ(kit->pathForResource(c.name, c.type, c.subFolder), c.expected);
+    }
+    EXPECT_EQ(kit->pathsForResources("txt"), std::vector<std::filesystem::path> { resources / "logo.txt" });
+    EXPECT_EQ(kit->pathsForResources("html", "Pages"), std::vector<std::filesystem::path> { resources / "Pages/start.html" });
+}
+
+TEST(Bundle, MalformedTableIsReportedAndSkipped)
+{
+    platform::testing::TempFolder folder;
+    folder.write("Tables.bundle/Contents/Info.plist", infoPlist("org.inkjetsuite.test.Tables"));
+    folder.write("Tables.bundle/Contents/Resources/de.lproj/Localizable.strings", "\"greeting\" = \"Hallo\"\n");
+    folder.write("Tables.bundle/Contents/Resources/en.lproj/Localizable.strings", "\"greeting\" = \"Hello\";\n");
+    auto bundle = Bundle::open(folder.path() / "Tables.bundle");
+    ASSERT_TRUE(bundle) << bundle.error();
+
+    auto german = (*bundle)->stringsTable("Localizable", "de");
+    ASSERT_FALSE(german);
+    EXPECT_EQ(german.error().domain(), "platform.strings");
+    ScopedLanguages languages({ "de" });
+    EXPECT_EQ((*bundle)->findLocalizedString("greeting"), "Hello");
+}
+
+TEST(Bundle, CreatesThePrincipalClassThroughTheFactory)
+{
+    auto kit = testKit();
+    ASSERT_TRUE(kit);
+    auto principal = kit->createPrincipalObject();
+    ASSERT_TRUE(principal) << principal.error();
+    EXPECT_TRUE(kit->isLoaded());
+    EXPECT_EQ((*principal)->description(), "TestPrincipal of CoreTestKit");
+    EXPECT_EQ((*principal)->retainCount(), 1u);
+
+    auto liveObjects = kit->function<int (*)()>("CoreTestKitLiveObjects");
+    ASSERT_NE(liveObjects, nullptr);
+    EXPECT_EQ(liveObjects(), 1);
+
+    // Other exported classes by full or short name.
+    for (const char* name : { "TestHelper", "kit::TestHelper" }) {
+        auto helper = kit->createPrincipalObject(name);
+        ASSERT_TRUE(helper) << helper.error();
+        EXPECT_EQ((*helper)->description(), "kit::TestHelper of CoreTestKit");
+    }
+    principal->reset();
+    EXPECT_EQ(liveObjects(), 0);
+
+    auto unknown = kit->createPrincipalObject("NoSuchClass");
+    ASSERT_FALSE(unknown);
+    EXPECT_EQ(unknown.error().code(), Bundle::NoPrincipalClass);
+}
+
+TEST(Bundle, ReportsCodeThatCannotBeLoaded)
+{
+    platform::testing::TempFolder folder;
+    auto make = [&](const std::string& name, const std::string& extra) {
+        folder.write(name + ".bundle/Contents/Info.plist", infoPlist("org.inkjetsuite.test." + name, extra));
+        return folder.path() / (name + ".bundle");
+    };
+    const std::string executable = "<key>CFBundleExecutable</key><string>Code.so</string>";
+    auto noExecutable = make("NoExecutable", "");
+    auto escaping = make("Escaping", "<key>CFBundleExecutable</key><string>../../Code.so</string>");
+    auto notCode = make("NotCode", executable);
+    folder.write("NotCode.bundle/Contents/MacOS/Code.so", "not a library");
+    auto noFactory = make("NoFactory", executable + "<key>NSPrincipalClass</key><string>X</string>");
+    std::filesystem::create_directories(noFactory / "Contents/MacOS");
+    Dl_info math {};
+    ASSERT_NE(dladdr(reinterpret_cast<void*>(static_cast<double (*)(double)>(&std::cos)), &math), 0);
+    std::filesystem::create_symlink(math.dli_fname, noFactory / "Contents/MacOS/Code.so");
+    auto noClass = make("NoClass", "<key>CFBundleExecutable</key><string>CoreTestKit.so</string>");
+    std::filesystem::create_directories(noClass / "Contents/MacOS");
+    std::filesystem::create_symlink(testKitPath / "Contents/MacOS/CoreTestKit.so", noClass / "Contents/MacOS/CoreTestKit.so");
+
+    struct Case {
+        std::filesystem::path path;
+        Bundle::ErrorCode code;
+    };
+    const Case cases[] = {
+        { noExecutable, Bundle::NoExecutable },
+        { escaping, Bundle::NoExecutable },
+        { notCode, Bundle::LoadFailed },
+        { noFactory, Bundle::NoFactory },
+        { noClass, Bundle::NoPrincipalClass },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path.string());
+        auto bundle = Bundle::open(c.path);
+        ASSERT_TRUE(bundle) << bundle.error();
+        auto created = (*bundle)->createPrincipalObject();
+        ASSERT_FALSE(created);
+        EXPECT_EQ(created.error().code(), c.code) << created.error();
+    }
+}
