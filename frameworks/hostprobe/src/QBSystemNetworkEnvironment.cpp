@@ -3,10 +3,15 @@
 
 #include <hostprobe/QBHostSystem.h>
 
+bool QBSystemNetworkEnvironment::isUsable(const QBNetworkService& service)
+{
+    return service.type != QBNetworkInterfaceType::Loopback && service.isUp && service.hasLink;
+}
+
 bool QBSystemNetworkEnvironment::isNetworkAvailable()
 {
     for (const auto& service : QBHostSystem::current()->networkServices())
-        if (service.type != QBNetworkInterfaceType::Loopback && service.isUp && service.hasLink)
+        if (isUsable(service))
             return true;
     return false;
 }
