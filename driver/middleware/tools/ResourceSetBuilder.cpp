@@ -1,0 +1,269 @@
+// Synthetic resource sets for the middleware.
+#include "ResourceSetBuilder.h"
+
+#include <algorithm>
+#include <string>
+
+namespace linewright {
+
+namespace {
+
+constexpr int kMaskSourceValues = 6657;
+constexpr int kPermutationStart = 5121;
+
+// Print-mode parameter rows shared by the presets: row 0 prints bands of 16 rasters, row 1
+// interleaves 15 nozzles at a pitch of two rasters, row 2 prints every raster in two passes
+// through complementary masks.
+std::vector<ResourceValues> modeParamRows()
+{
+    ModeParamRow band;
+    band.a = 16;
+    band.headerPasses = 0;
+    ModeParamRow interleave;
+    interleave.a = 15;
+    interleave.headerFeed = 0;
+    interleave.footerFeed = -4;
+    ModeParamRow twoPass;
+    twoPass.a = 8;
+    twoPass.b = 8;
+    twoPass.headerFeed = 1;
+    twoPass.headerMask = 1;
+    twoPass.weaveMask = 1;
+    twoPass.footerFeed = -4;
+    twoPass.footerMask = 1;
+    return {band.values(), interleave.values(), twoPass.values()};
+}
+
+} // namespace
+
+ResourceValues ModeKeyRow::values() const
+{
+    return {paper, hResolution, vResolution, weave, pageKey, modeIndex, dotSize, bitsKey, pitchDivisor, second,
+        modeByte, flagsKey, extMono};
+}
+
+ResourceValues ModeKeyRow1::values() const
+{
+    return {paper, hResolution, vResolution, weave, pageKey, bitsKey, flag16Key, 0, 0, requiredLine};
+}
+
+ResourceValues RequiredModeLine::values() const
+{
+    return {modeIndex, modeIndexWithFlags, second, modeIndexTwoHeader, pitchDivisor, 0, 0, 0, commandSetRow,
+        dotSizeRow, extMono};
+}
+
+ResourceValues ModeParamRow::values() const
+{
+    return {a, b, c, d, headerFeed, headerMask, weaveFeed, weaveMask, footerFeed, footerMask, footerRule,
+        passesGiven, e, interleaveOverride, weaveRule, headerPasses};
+}
+
+ResourceSetBuilder& ResourceSetBuilder::set(int number, ResourceValues values)
+{
+    m_rawResources.erase(number);
+    m_resources[number] = std::move(values);
+    return *this;
+}
+
+ResourceSetBuilder& ResourceSetBuilder::setBytes(int number, std::vector<uint8_t> bytes)
+{
+    m_resources.erase(number);
+    m_rawResources[number] = std::move(bytes);
+    return *this;
+}
+
+ResourceSetBuilder& ResourceSetBuilder::remove(int number)
+{
+    m_resources.erase(number);
+    m_rawResources.erase(number);
+    return *this;
+}
+
+platform::Value ResourceSetBuilder::dictionary() const
+{
+    platform::Value dictionary = platform::Value::dictionary();
+    for (const auto& [number, values] : m_resources)
+        dictionary.set(std::to_string(number), platform::Value::data(encode(values)));
+    for (const auto& [number, bytes] : m_rawResources)
+        dictionary.set(std::to_string(number), platform::Value::data(bytes));
+    return dictionary;
+}
+
+std::vector<uint8_t> ResourceSetBuilder::encode(const ResourceValues& values)
+{
+    std::vector<uint8_t> bytes;
+    bytes.reserve(values.size() * 2);
+    for (int16_t value : values) {
+        const auto word = static_cast<uint16_t>(value);
+        bytes.push_back(static_cast<uint8_t>(word >> 8));
+        bytes.push_back(static_cast<uint8_t>(word & 0xFF));
+    }
+    return bytes;
+}
+
+ResourceValues ResourceSetBuilder::counted(const ResourceValues& values)
+{
+    ResourceValues out{static_cast<int16_t>(values.size())};
+    out.insert(out.end(), values.begin(), values.end());
+    return out;
+}
+
+ResourceValues ResourceSetBuilder::countedRows(const std::vector<ResourceValues>& rows)
+{
+    ResourceValues out{static_cast<int16_t>(rows.size())};
+    for (const ResourceValues& row : rows)
+        out.insert(out.end(), row.begin(), row.end());
+    return out;
+}
+
+ResourceValues ResourceSetBuilder::widthRows(const std::vector<ResourceValues>& rows)
+{
+    size_t width = 0;
+    for (const ResourceValues& row : rows)
+        width = std::max(width, row.size());
+    ResourceValues out{static_cast<int16_t>(width)};
+    for (ResourceValues row : rows) {
+        row.resize(width, 0);
+        out.insert(out.end(), row.begin(), row.end());
+    }
+    return out;
+}
+
+ResourceValues ResourceSetBuilder::patternTable(const std::vector<PatternEntry>& entries)
+{
+    ResourceValues out{static_cast<int16_t>(entries.size())};
+    for (const PatternEntry& entry : entries) {
+        out.push_back(entry.number);
+        out.push_back(static_cast<int16_t>(entry.values.size()));
+        out.insert(out.end(), entry.values.begin(), entry.values.end());
+    }
+    return out;
+}
+
+ResourceValues ResourceSetBuilder::qualityTable(const std::vector<QualityEntry>& entries)
+{
+    ResourceValues out{static_cast<int16_t>(entries.size())};
+    for (const QualityEntry& entry : entries) {
+        out.push_back(entry.key);
+        out.push_back(entry.kind);
+        out.push_back(static_cast<int16_t>(entry.values.size()));
+        out.insert(out.end(), entry.values.begin(), entry.values.end());
+    }
+    return out;
+}
+
+ResourceValues ResourceSetBuilder::sixPhaseBlocks(
+    const std::vector<std::pair<int16_t, std::vector<ResourceValues>>>& blocks)
+{
+    constexpr int16_t kEntryValues = 15;
+    ResourceValues out;
+    for (const auto& [key, phases] : blocks) {
+        out.push_back(key);
+        out.push_back(static_cast<int16_t>(phases.size()));
+        out.push_back(kEntryValues);
+        for (ResourceValues phase : phases) {
+            phase.resize(kEntryValues, 0);
+            out.insert(out.end(), phase.begin(), phase.end());
+        }
+    }
+    out.push_back(-1);
+    return out;
+}
+
+ResourceValues ResourceSetBuilder::maskSource(int bitsPerPixel)
+{
+    // Each 256-entry table keeps alternate dots (or dot pairs at 2 bits per pixel) of a byte,
+    // starting with the even or the odd ones by table number.
+    const uint8_t even = bitsPerPixel == 2 ? 0xCC : 0xAA;
+    const uint8_t odd = static_cast<uint8_t>(~even);
+    ResourceValues out(kMaskSourceValues, 0);
+    for (int position = 1; position < kMaskSourceValues; ++position) {
+        const int table = (position - 1) / 256;
+        const int byte = (position - 1) % 256;
+        // From value 5,121 on the blocks double as row permutations; identity ones keep a
+        // one-column mode's tables equal to their base.
+        if (position >= kPermutationStart)
+            out[position] = static_cast<int16_t>(byte);
+        else
+            out[position] = static_cast<int16_t>(byte & (table % 2 == 0 ? even : odd));
+    }
+    return out;
+}
+
+ResourceSetBuilder ResourceSetBuilder::common()
+{
+    ResourceSetBuilder set;
+    // Threshold, top, bottom (normal and extended page), value 4, two-header top, first printable
+    // offset, table layout, no head colour row.
+    set.set(1000, driverValues({-3, 0, 0, 0, 1, 0, 0, 0, -1}));
+    // Colour command form 0, no carriage return, left offset split, one head, short positions,
+    // print-mode command 5 once per page.
+    set.set(1014, counted({0, 0, 0, 0, 0, 0, 0, 0, 1, 0, 0, 0, 0}));
+    set.set(1010, widthRows(modeParamRows()));
+    set.set(1011, patternTable({{0, {1, 15}}, {1, {8}}}));
+    set.set(1012, patternTable({{1, {0x55, 0xAA}}}));
+    set.set(1013, widthRows({{8, 0, 0, 0, -1, -1, -200, -1}}));
+    set.set(1015, qualityTable({{1000, -1, {0, 1, 2, 0, 1}}}));
+    set.set(1016, qualityTable({{1000, -1, {-1, -1, -1, -1, -1}}}));
+    set.set(1018, widthRows({{360, 0, 0, 0, 0, 0, 0, 0, 0, 0}}));
+    set.set(1020, maskSource(1));
+    set.set(1021, maskSource(2));
+    // Layout 1 tables and their lines, for configurations that select layout 1 in resource 1000.
+    set.set(1004, countedRows({ModeKeyRow1{}.values()}));
+    set.set(1005, countedRows({ModeKeyRow1{}.values()}));
+    set.set(1006, widthRows({RequiredModeLine{}.values()}));
+    set.set(1007, widthRows({{1, 0}, {0, 0x10}}));
+    return set;
+}
+
+ResourceSetBuilder ResourceSetBuilder::bandPrinting()
+{
+    ResourceSetBuilder set = common();
+    const ResourceValues keys = countedRows({ModeKeyRow{}.values()});
+    for (int table : {1001, 1002, 1003})
+        set.set(table, keys);
+    return set;
+}
+
+ResourceSetBuilder ResourceSetBuilder::interleaved()
+{
+    ResourceSetBuilder set = common();
+    ModeKeyRow row;
+    row.hResolution = 720;
+    row.vResolution = 720;
+    row.weave = 1;
+    row.modeIndex = 1;
+    row.pitchDivisor = 360;
+    row.dotSize = 0x11;
+    row.modeByte = 1;
+    const ResourceValues keys = countedRows({row.values()});
+    for (int table : {1001, 1002, 1003})
+        set.set(table, keys);
+    set.config().hResolution = 720;
+    set.config().vResolution = 720;
+    set.config().initFlags = 1u << 4;
+    return set;
+}
+
+ResourceSetBuilder ResourceSetBuilder::twoPassMasked()
+{
+    ResourceSetBuilder set = common();
+    ModeKeyRow row;
+    row.hResolution = 720;
+    row.vResolution = 720;
+    row.weave = 1;
+    row.modeIndex = 2;
+    row.pitchDivisor = 720;
+    row.dotSize = 0x12;
+    row.modeByte = 2;
+    const ResourceValues keys = countedRows({row.values()});
+    for (int table : {1001, 1002, 1003})
+        set.set(table, keys);
+    set.config().hResolution = 720;
+    set.config().vResolution = 720;
+    set.config().initFlags = 1u << 4;
+    return set;
+}
+
+} // namespace linewright
