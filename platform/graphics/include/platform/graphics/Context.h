@@ -1,0 +1,77 @@
+// A 2-D drawing context over cairo: the base of bitmap, PDF and layer contexts.
+//
+// User space has its origin at the bottom left of the context (or of the PDF page's media box) with y
+// growing upwards; the context turns that into cairo's top-down device space once, at creation. Drawing
+// state (transform, clip, fill colour, blend mode, antialiasing) nests with saveGState/restoreGState.
+// A context is used by one thread at a time.
+#pragma once
+
+#include <platform/core/Object.h>
+#include <platform/graphics/Geometry.h>
+
+#include <cstdint>
+
+struct _cairo;
+
+namespace platform::graphics {
+
+class Image;
+class PdfPage;
+
+enum class BlendMode {
+    Normal, Multiply, Screen, Overlay, Darken, Lighten, ColorDodge, ColorBurn, SoftLight, HardLight,
+    Difference, Exclusion, Hue, Saturation, Color, Luminosity, Clear, Copy, SourceIn, SourceOut,
+    SourceAtop, DestinationOver, DestinationIn, DestinationOut, DestinationAtop, XOR, PlusDarker, PlusLighter
+};
+
+class Context : public Object {
+public:
+    enum class Kind { Bitmap, Pdf, Layer };
+    virtual Kind kind() const = 0;
+
+    void setShouldAntialias(bool antialias);
+    // False for a mode cairo cannot do; the mode is then left as it was.
+    bool setBlendMode(BlendMode mode);
+    void setFillColor(float red, float green, float blue, float alpha);
+    void fillRect(Rect rect);
+    // Makes the rectangle transparent (white paper for PDF pages).
+    void clearRect(Rect rect);
+    void translateCTM(float x, float y);
+    void scaleCTM(float x, float y);
+    void rotateCTM(float radians);
+    void concatCTM(const AffineTransform& transform);
+    // The user-to-device transform, the device being top-down in pixels or points.
+    AffineTransform ctm() const;
+    void saveGState();
+    // An unmatched restore is ignored.
+    void restoreGState();
+
+    // Draws the page's content in its own user space (as the page's boxes give it, unrotated), clipped
+    // to its crop box. False when the page cannot be rendered.
+    bool drawPdfPage(const PdfPage& page);
+    // Draws the image scaled into the rectangle, its first row at the top of the rectangle.
+    bool drawImage(Rect rect, const Image& image);
+
+    _cairo* cairo() const { return m_cr; }
+
+protected:
+    Context() = default;
+    ~Context() override;
+    // Takes over `cr` and sets the user space up for a device `height` units high.
+    void adopt(_cairo* cr, double height);
+    void resetUserSpace(double originX, double originY, double height);
+    // Restores every state the caller saved and left unrestored.
+    void unwindGStates();
+    // Bitmap contexts with a layout of their own bring their pixels in and out around each drawing.
+    virtual void willDraw() {}
+    virtual void didDraw() {}
+
+    friend class Layer;
+
+private:
+    _cairo* m_cr = nullptr;
+    int m_saveDepth = 0;
+    double m_fill[4] = {0, 0, 0, 1};
+};
+
+} // namespace platform::graphics

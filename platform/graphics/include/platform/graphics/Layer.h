@@ -1,0 +1,28 @@
+// An offscreen drawing that can be drawn into other contexts many times.
+#pragma once
+
+#include <platform/core/Object.h>
+#include <platform/graphics/Context.h>
+
+namespace platform::graphics {
+
+class Layer final : public Object {
+public:
+    // A transparent layer of `size` (in the reference context's user units). Null for an empty or
+    // oversized size.
+    static Ref<Layer> create(const Context& reference, Size size);
+
+    Size size() const { return m_size; }
+    // The layer's own context; draw into it, then draw the layer.
+    const Ref<Context>& context() const { return m_context; }
+    // Draws the layer with its bottom left corner at `point` of the target's user space.
+    void drawAt(Context& target, Point point) const;
+
+private:
+    Layer() = default;
+    ~Layer() override = default;
+    Size m_size;
+    Ref<Context> m_context;
+};
+
+} // namespace platform::graphics

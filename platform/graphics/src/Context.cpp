@@ -1,0 +1,230 @@
+#include <platform/graphics/Context.h>
+
+#include <platform/graphics/Image.h>
+#include <platform/graphics/PdfPage.h>
+
+#include "PdfDocumentState.h"
+
+#include <cairo.h>
+#include <glib-object.h>
+#include <poppler.h>
+
+#include <vector>
+
+namespace platform::graphics {
+
+namespace {
+
+bool cairoOperator(BlendMode mode, cairo_operator_t& op)
+{
+    static const cairo_operator_t table[] = {CAIRO_OPERATOR_OVER, CAIRO_OPERATOR_MULTIPLY, CAIRO_OPERATOR_SCREEN,
+        CAIRO_OPERATOR_OVERLAY, CAIRO_OPERATOR_DARKEN, CAIRO_OPERATOR_LIGHTEN, CAIRO_OPERATOR_COLOR_DODGE,
+        CAIRO_OPERATOR_COLOR_BURN, CAIRO_OPERATOR_SOFT_LIGHT, CAIRO_OPERATOR_HARD_LIGHT, CAIRO_OPERATOR_DIFFERENCE,
+        CAIRO_OPERATOR_EXCLUSION, CAIRO_OPERATOR_HSL_HUE, CAIRO_OPERATOR_HSL_SATURATION, CAIRO_OPERATOR_HSL_COLOR,
+        CAIRO_OPERATOR_HSL_LUMINOSITY, CAIRO_OPERATOR_CLEAR, CAIRO_OPERATOR_SOURCE, CAIRO_OPERATOR_IN,
+        CAIRO_OPERATOR_OUT, CAIRO_OPERATOR_ATOP, CAIRO_OPERATOR_DEST_OVER, CAIRO_OPERATOR_DEST_IN,
+        CAIRO_OPERATOR_DEST_OUT, CAIRO_OPERATOR_DEST_ATOP, CAIRO_OPERATOR_XOR};
+    auto index = static_cast<std::size_t>(mode);
+    if (mode == BlendMode::PlusLighter) {
+        op = CAIRO_OPERATOR_ADD;
+        return true;
+    }
+    if (index >= sizeof table / sizeof table[0])
+        return false; // cairo has no "plus darker"
+    op = table[index];
+    return true;
+}
+
+// Poppler draws a page top-down from the top left of its rotated crop box; this maps those
+// coordinates back to the page's user space.
+cairo_matrix_t popplerToUser(const Rect& crop, int rotation)
+{
+    double x1 = crop.minX(), y1 = crop.minY(), x2 = crop.maxX(), y2 = crop.maxY();
+    cairo_matrix_t m;
+    switch (rotation) {
+    case 90: // u = y - y1, v = x - x1
+        cairo_matrix_init(&m, 0, 1, 1, 0, x1, y1);
+        break;
+    case 180: // u = x2 - x, v = y - y1
+        cairo_matrix_init(&m, -1, 0, 0, 1, x2, y1);
+        break;
+    case 270: // u = y2 - y, v = x2 - x
+        cairo_matrix_init(&m, 0, -1, -1, 0, x2, y2);
+        break;
+    default: // u = x - x1, v = y2 - y
+        cairo_matrix_init(&m, 1, 0, 0, -1, x1, y2);
+        break;
+    }
+    return m;
+}
+
+} // namespace
+
+Context::~Context()
+{
+    if (m_cr)
+        cairo_destroy(m_cr);
+}
+
+void Context::adopt(_cairo* cr, double height)
+{
+    m_cr = cr;
+    resetUserSpace(0, 0, height);
+}
+
+void Context::resetUserSpace(double originX, double originY, double height)
+{
+    cairo_identity_matrix(m_cr);
+    cairo_translate(m_cr, -originX, height + originY);
+    cairo_scale(m_cr, 1, -1);
+}
+
+void Context::setShouldAntialias(bool antialias)
+{
+    cairo_set_antialias(m_cr, antialias ? CAIRO_ANTIALIAS_DEFAULT : CAIRO_ANTIALIAS_NONE);
+}
+
+bool Context::setBlendMode(BlendMode mode)
+{
+    cairo_operator_t op;
+    if (!cairoOperator(mode, op))
+        return false;
+    cairo_set_operator(m_cr, op);
+    return true;
+}
+
+void Context::setFillColor(float red, float green, float blue, float alpha)
+{
+    m_fill[0] = red;
+    m_fill[1] = green;
+    m_fill[2] = blue;
+    m_fill[3] = alpha;
+}
+
+void Context::fillRect(Rect rect)
+{
+    willDraw();
+    cairo_save(m_cr);
+    cairo_set_source_rgba(m_cr, m_fill[0], m_fill[1], m_fill[2], m_fill[3]);
+    cairo_rectangle(m_cr, rect.x, rect.y, rect.width, rect.height);
+    cairo_fill(m_cr);
+    cairo_restore(m_cr);
+    didDraw();
+}
+
+void Context::clearRect(Rect rect)
+{
+    willDraw();
+    cairo_save(m_cr);
+    cairo_set_operator(m_cr, CAIRO_OPERATOR_CLEAR);
+    cairo_rectangle(m_cr, rect.x, rect.y, rect.width, rect.height);
+    cairo_fill(m_cr);
+    cairo_restore(m_cr);
+    didDraw();
+}
+
+void Context::translateCTM(float x, float y) { cairo_translate(m_cr, x, y); }
+void Context::scaleCTM(float x, float y) { cairo_scale(m_cr, x, y); }
+void Context::rotateCTM(float radians) { cairo_rotate(m_cr, radians); }
+
+void Context::concatCTM(const AffineTransform& t)
+{
+    cairo_matrix_t m;
+    cairo_matrix_init(&m, t.a, t.b, t.c, t.d, t.tx, t.ty);
+    cairo_transform(m_cr, &m);
+}
+
+AffineTransform Context::ctm() const
+{
+    cairo_matrix_t m;
+    cairo_get_matrix(m_cr, &m);
+    return {float(m.xx), float(m.yx), float(m.xy), float(m.yy), float(m.x0), float(m.y0)};
+}
+
+void Context::saveGState()
+{
+    cairo_save(m_cr);
+    ++m_saveDepth;
+}
+
+void Context::restoreGState()
+{
+    // cairo puts a context into a permanent error state on an unmatched restore.
+    if (m_saveDepth == 0)
+        return;
+    --m_saveDepth;
+    cairo_restore(m_cr);
+}
+
+void Context::unwindGStates()
+{
+    while (m_saveDepth > 0)
+        restoreGState();
+}
+
+bool Context::drawPdfPage(const PdfPage& page)
+{
+    auto& state = *page.state();
+    std::lock_guard lock(state.mutex);
+    PopplerPage* popplerPage = state.popplerPage(page.number());
+    if (!popplerPage)
+        return false;
+    willDraw();
+    cairo_save(m_cr);
+    Rect crop = page.box(PdfBox::Crop);
+    cairo_rectangle(m_cr, crop.x, crop.y, crop.width, crop.height);
+    cairo_clip(m_cr);
+    cairo_matrix_t m = popplerToUser(crop, page.rotation());
+    cairo_transform(m_cr, &m);
+    poppler_page_render_for_printing(popplerPage, m_cr);
+    cairo_restore(m_cr);
+    g_object_unref(popplerPage);
+    didDraw();
+    return cairo_status(m_cr) == CAIRO_STATUS_SUCCESS;
+}
+
+bool Context::drawImage(Rect rect, const Image& image)
+{
+    const std::uint32_t w = image.width(), h = image.height();
+    std::vector<std::uint8_t> rgba = image.toPremultipliedRGBA();
+    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, int(w), int(h));
+    if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) {
+        cairo_surface_destroy(surface);
+        return false;
+    }
+    cairo_surface_flush(surface);
+    unsigned char* pixels = cairo_image_surface_get_data(surface);
+    int stride = cairo_image_surface_get_stride(surface);
+    for (std::uint32_t y = 0; y < h; ++y) {
+        auto* row = reinterpret_cast<std::uint32_t*>(pixels + std::size_t(y) * stride);
+        const std::uint8_t* src = rgba.data() + std::size_t(y) * w * 4;
+        for (std::uint32_t x = 0; x < w; ++x)
+            row[x] = (std::uint32_t(src[4 * x + 3]) << 24) | (std::uint32_t(src[4 * x]) << 16)
+                | (std::uint32_t(src[4 * x + 1]) << 8) | src[4 * x + 2];
+    }
+    cairo_surface_mark_dirty(surface);
+
+    willDraw();
+    cairo_save(m_cr);
+    cairo_rectangle(m_cr, rect.x, rect.y, rect.width, rect.height);
+    cairo_clip(m_cr);
+    // The image's first row goes to the top of the rectangle.
+    cairo_translate(m_cr, rect.x, rect.y + rect.height);
+    cairo_scale(m_cr, rect.width / w, -rect.height / h);
+    cairo_set_source_surface(m_cr, surface, 0, 0);
+    cairo_pattern_set_filter(cairo_get_source(m_cr), image.interpolates() ? CAIRO_FILTER_GOOD : CAIRO_FILTER_NEAREST);
+    if (image.isMask()) {
+        cairo_pattern_t* mask = cairo_pattern_reference(cairo_get_source(m_cr));
+        cairo_set_source_rgba(m_cr, m_fill[0], m_fill[1], m_fill[2], m_fill[3]);
+        cairo_mask(m_cr, mask);
+        cairo_pattern_destroy(mask);
+    } else {
+        cairo_paint(m_cr);
+    }
+    cairo_restore(m_cr);
+    cairo_surface_destroy(surface);
+    didDraw();
+    return cairo_status(m_cr) == CAIRO_STATUS_SUCCESS;
+}
+
+} // namespace platform::graphics

@@ -1,0 +1,67 @@
+#include <platform/graphics/Layer.h>
+
+#include <cairo.h>
+
+#include <cmath>
+
+namespace platform::graphics {
+
+namespace {
+
+class LayerContext final : public Context {
+public:
+    static Ref<LayerContext> make(int width, int height)
+    {
+        cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
+        if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) {
+            cairo_surface_destroy(surface);
+            return nullptr;
+        }
+        auto context = Ref<LayerContext>::adopt(new LayerContext());
+        context->m_surface = surface;
+        context->m_height = height;
+        context->adopt(cairo_create(surface), height);
+        return context;
+    }
+    Kind kind() const override { return Kind::Layer; }
+    cairo_surface_t* surface() const { return m_surface; }
+    int height() const { return m_height; }
+
+private:
+    ~LayerContext() override { cairo_surface_destroy(m_surface); }
+    void didDraw() override { cairo_surface_flush(m_surface); }
+    cairo_surface_t* m_surface = nullptr;
+    int m_height = 0;
+};
+
+} // namespace
+
+Ref<Layer> Layer::create(const Context&, Size size)
+{
+    if (!(size.width > 0 && size.height > 0) || size.width > 16384 || size.height > 16384)
+        return nullptr;
+    auto context = LayerContext::make(int(std::ceil(size.width)), int(std::ceil(size.height)));
+    if (!context)
+        return nullptr;
+    auto layer = Ref<Layer>::adopt(new Layer());
+    layer->m_size = size;
+    layer->m_context = context;
+    return layer;
+}
+
+void Layer::drawAt(Context& target, Point point) const
+{
+    auto* layerContext = static_cast<LayerContext*>(m_context.get());
+    target.willDraw();
+    cairo_t* cr = target.cairo();
+    cairo_save(cr);
+    // The layer's surface is top-down; its bottom left lands on the point.
+    cairo_translate(cr, point.x, point.y + layerContext->height());
+    cairo_scale(cr, 1, -1);
+    cairo_set_source_surface(cr, layerContext->surface(), 0, 0);
+    cairo_paint(cr);
+    cairo_restore(cr);
+    target.didDraw();
+}
+
+} // namespace platform::graphics
