@@ -196,7 +196,9 @@ struct Reader {
         // The getter cuts the seconds to 32 bits (1933 to 2069); the XML text carries all of them.
         const std::optional<std::int64_t> wide = parseIsoSeconds(elementText(nodeXml(node), "date"));
         const double whole = wide ? static_cast<double>(*wide) : static_cast<double>(seconds);
-        return Value(Date(whole + micros / 1e6));
+        // libplist 2.2 reads binary dates as seconds cut toward zero and the fraction's magnitude, so
+        // before 2001 the fraction counts backwards. Within the second before 2001 the sign is lost.
+        return Value(Date(whole < 0 ? whole - micros / 1e6 : whole + micros / 1e6));
     }
 };
 

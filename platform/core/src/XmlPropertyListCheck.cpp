@@ -261,8 +261,9 @@ private:
 Expected<void> checkXmlPropertyList(std::string_view document, const PropertyListLimits& limits)
 {
     pugi::xml_document parsed;
-    // parse_ws_pcdata keeps text between elements, so that stray text is seen.
-    const unsigned options = pugi::parse_default | pugi::parse_ws_pcdata | pugi::parse_doctype;
+    // parse_ws_pcdata keeps text between elements and parse_fragment text beside the root, so that stray
+    // text is seen; checkRoot still asks for exactly one root element.
+    const unsigned options = pugi::parse_default | pugi::parse_ws_pcdata | pugi::parse_doctype | pugi::parse_fragment;
     const pugi::xml_parse_result result = parsed.load_buffer(document.data(), document.size(), options, pugi::encoding_utf8);
     if (!result)
         return malformed(result.description(), static_cast<std::uint64_t>(result.offset));
