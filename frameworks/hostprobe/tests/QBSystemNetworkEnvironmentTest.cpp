@@ -60,7 +60,8 @@ std::map<std::string, LinkFlags> ipLinks()
             continue;
         std::string name = line.substr(nameStart + 2, nameEnd - nameStart - 2);
         name = name.substr(0, name.find('@'));
-        std::string flags = "," + line.substr(flagsStart + 1, flagsEnd - flagsStart - 1) + ",";
+        std::string flags = ",";
+        flags.append(line, flagsStart + 1, flagsEnd - flagsStart - 1).append(",");
         links[name] = {flags.find(",LOOPBACK,") != std::string::npos, flags.find(",UP,") != std::string::npos,
             flags.find(",LOWER_UP,") != std::string::npos};
     }

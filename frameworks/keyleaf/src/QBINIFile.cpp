@@ -4,7 +4,9 @@
 #include "QBINIText.h"
 
 #include <cerrno>
+#include <algorithm>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -18,6 +20,9 @@ std::optional<std::string> readWholeFile(const std::filesystem::path& path, std:
         return std::nullopt;
     }
     std::string bytes;
+    struct stat info {};
+    if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_size > 0)
+        bytes.reserve(static_cast<std::size_t>(std::min<std::uintmax_t>(static_cast<std::uintmax_t>(info.st_size), limit)));
     char buffer[64 * 1024];
     for (;;) {
         ssize_t got = ::read(fd, buffer, sizeof buffer);
@@ -90,7 +95,9 @@ void QBINIFile::parseINIString(std::optional<std::string_view> text)
     std::string_view rest = *text;
     std::size_t lineStart = 0;
     for (std::size_t at = 0; at < rest.size();) {
-        std::size_t cut = QBINIText::newlineLengthAt(rest, at);
+        std::size_t cut = QBINIText::mayStartNewline(static_cast<unsigned char>(rest[at]))
+            ? QBINIText::newlineLengthAt(rest, at)
+            : 0;
         if (cut == 0) {
             ++at;
             continue;

@@ -48,6 +48,10 @@ std::optional<std::string> decodeUTF8(std::string_view bytes, std::error_code& e
     if (bytes.starts_with("\xEF\xBB\xBF"))
         bytes.remove_prefix(3);
     for (std::size_t at = 0; at < bytes.size();) {
+        if (static_cast<unsigned char>(bytes[at]) < 0x80) {
+            ++at;
+            continue;
+        }
         CodePoint c = codePointAt(bytes, at);
         if (!c.valid)
             return refuse(error);
@@ -137,19 +141,38 @@ bool isBlank(char32_t c)
 
 std::string_view trimmed(std::string_view text)
 {
-    std::size_t first = text.size();
-    std::size_t end = 0;
-    for (std::size_t at = 0; at < text.size();) {
-        CodePoint c = codePointAt(text, at);
-        if (!(c.valid && isBlank(c.value))) {
-            if (first == text.size())
-                first = at;
-            end = at + c.length;
+    std::size_t first = 0;
+    while (first < text.size()) {
+        auto byte = static_cast<unsigned char>(text[first]);
+        if (byte < 0x80) {
+            if (byte != ' ' && byte != '\t')
+                break;
+            ++first;
+            continue;
         }
-        at += c.length;
+        CodePoint c = codePointAt(text, first);
+        if (!c.valid || !isBlank(c.value))
+            break;
+        first += c.length;
     }
-    if (first == text.size())
-        return {};
+    std::size_t end = text.size();
+    while (end > first) {
+        auto byte = static_cast<unsigned char>(text[end - 1]);
+        if (byte < 0x80) {
+            if (byte != ' ' && byte != '\t')
+                break;
+            --end;
+            continue;
+        }
+        // Step back to the lead byte of the last sequence and check that it ends exactly here.
+        std::size_t start = end - 1;
+        while (start > first && end - start < 4 && isContinuation(static_cast<unsigned char>(text[start])))
+            --start;
+        CodePoint c = codePointAt(text, start);
+        if (!c.valid || start + c.length != end || !isBlank(c.value))
+            break;
+        end = start;
+    }
     return text.substr(first, end - first);
 }
 

@@ -31,6 +31,11 @@ std::string_view trimmed(std::string_view text);
 
 // Bytes of the newline character at `at`, 0 when none stands there.
 std::size_t newlineLengthAt(std::string_view text, std::size_t at);
+// Whether a newline character can start with this byte (a quick test before newlineLengthAt).
+inline bool mayStartNewline(unsigned char byte)
+{
+    return (byte >= 0x0A && byte <= 0x0D) || byte == 0xC2 || byte == 0xE2;
+}
 
 // Characters (code points, invalid bytes counted one each) in text.
 uint64_t characterCount(std::string_view text);

@@ -47,6 +47,8 @@ TEST(QBINIEntry, ParsesEachKindOfLine)
         {" \t ", QBINIEntryTypeOther, std::nullopt, std::nullopt, std::nullopt},
         // No-break space and ideographic space are blanks at the ends, key text inside.
         {"\xC2\xA0k\xC2\xA0x=1\xE3\x80\x80", QBINIEntryTypeKeyValue, "k\xC2\xA0x", "1", ""},
+        {"k=caf\xC3\xA9\xE3\x80\x80 \xE2\x80\x8A", QBINIEntryTypeKeyValue, "k", "caf\xC3\xA9", ""},
+        {"k=\xE3\x80\x80\x80", QBINIEntryTypeKeyValue, "k", "\xE3\x80\x80\x80", ""}, // no blank once cut
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.line);
