@@ -1,0 +1,251 @@
+// IPv4 sockets.
+#include <netsetup/core/CKLSocket.h>
+
+#include <netsetup/core/CKLStdCLib.h>
+#include <netsetup/core/EKLException.h>
+
+#include <arpa/inet.h>
+#include <cerrno>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#define KL_SK_FILE "KLSocket"
+
+bool CKLSocket::m_initialized = false;
+
+CKLSocket::CKLSocket() : m_descriptor(-1), m_bound(false), m_protocol(KL_PROTOCOL_UDP) {}
+
+CKLSocket::CKLSocket(const CKLSocket& other) : CKLSocket()
+{
+    operator=(other);
+}
+
+CKLSocket& CKLSocket::operator=(const CKLSocket& other)
+{
+    if (this != &other) {
+        m_descriptor = other.m_descriptor;
+        m_bound = other.m_bound;
+        m_bindAddress = other.m_bindAddress;
+        m_protocol = other.m_protocol;
+        m_peerAddress = other.m_peerAddress;
+    }
+    return *this;
+}
+
+CKLSocket::~CKLSocket() = default;
+
+void CKLSocket::Initialize() { m_initialized = true; }
+void CKLSocket::Terminate() { m_initialized = false; }
+
+void CKLSocket::raise(int line, int error, const char* address) const
+{
+    throw new EKLCommunicationException(KL_STD_TAG, KL_SK_FILE, line, error, address, false);
+}
+
+bool CKLSocket::IsOpen() const
+{
+    return m_descriptor != -1;
+}
+
+_KL_PROTOCOLS CKLSocket::GetProtocol() const
+{
+    return m_protocol;
+}
+
+void CKLSocket::Open(_KL_PROTOCOLS protocol, int receiveBufferSize, int sendBufferSize)
+{
+    CKLThreadLock lock(&m_sync);
+    lock.Lock();
+    if (IsOpen())
+        return;
+    m_protocol = protocol;
+    m_bound = false;
+    if (protocol == KL_PROTOCOL_UDP)
+        m_descriptor = ::socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
+    else if (protocol == KL_PROTOCOL_TCP)
+        m_descriptor = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    else if (protocol != KL_PROTOCOL_IPX)
+        return;
+    if (m_descriptor < 0) {
+        m_descriptor = -1;
+        raise(__LINE__, protocol == KL_PROTOCOL_IPX ? EAFNOSUPPORT : errno, nullptr);
+    }
+    if (protocol != KL_PROTOCOL_UDP)
+        return;
+    const int options[2] = {SO_SNDBUF, SO_RCVBUF};
+    const int sizes[2] = {sendBufferSize, receiveBufferSize};
+    for (int k = 0; k < 2; ++k) {
+        int current = 0;
+        socklen_t length = sizeof current;
+        if (::getsockopt(m_descriptor, SOL_SOCKET, options[k], &current, &length) != 0)
+            raise(__LINE__, errno, nullptr);
+        if (sizes[k] > current && ::setsockopt(m_descriptor, SOL_SOCKET, options[k], &sizes[k], sizeof sizes[k]) != 0)
+            raise(__LINE__, errno, nullptr);
+    }
+}
+
+void CKLSocket::Close()
+{
+    CKLThreadLock lock(&m_sync);
+    lock.Lock();
+    if (!IsOpen())
+        return;
+    ::shutdown(m_descriptor, SHUT_RDWR);
+    CKLStdCLib::Close(m_descriptor);
+    m_descriptor = -1;
+}
+
+void CKLSocket::Bind(const CKLSocketAddress* address)
+{
+    CKLThreadLock lock(&m_sync);
+    lock.Lock();
+    if (m_bound)
+        return;
+    CKLSocketAddress local(m_protocol, nullptr, 0);
+    if (address)
+        local = *address;
+    if (::bind(m_descriptor, local.GetSockaddr(), static_cast<socklen_t>(local.GetSockaddrLength())) != 0)
+        raise(__LINE__, errno, local.GetAddress());
+    m_bindAddress = local;
+    m_bound = true;
+}
+
+CKLSocketAddress CKLSocket::GetBindAddress() const
+{
+    return m_bindAddress;
+}
+
+void CKLSocket::SetMulticast(int timeToLive, const char* interfaceAddress)
+{
+    CKLThreadLock lock(&m_sync);
+    lock.Lock();
+    if (interfaceAddress && *interfaceAddress) {
+        CKLSocketAddress address(m_protocol, interfaceAddress, 0);
+        in_addr bytes{};
+        const unsigned char* ip = address.GetIPAddress();
+        if (ip)
+            std::copy(ip, ip + 4, reinterpret_cast<unsigned char*>(&bytes));
+        if (::setsockopt(m_descriptor, IPPROTO_IP, IP_MULTICAST_IF, &bytes, sizeof bytes) != 0)
+            raise(__LINE__, errno, interfaceAddress);
+    }
+    int ttl = timeToLive;
+    if (::setsockopt(m_descriptor, IPPROTO_IP, IP_MULTICAST_TTL, &ttl, sizeof ttl) != 0)
+        raise(__LINE__, errno, interfaceAddress);
+}
+
+void CKLSocket::SetBroadcast(int timeToLive, bool enable)
+{
+    CKLThreadLock lock(&m_sync);
+    lock.Lock();
+    int flag = enable ? 1 : 0;
+    if (::setsockopt(m_descriptor, SOL_SOCKET, SO_BROADCAST, &flag, sizeof flag) != 0)
+        raise(__LINE__, errno, nullptr);
+    int ttl = timeToLive;
+    if (::setsockopt(m_descriptor, IPPROTO_IP, IP_TTL, &ttl, sizeof ttl) != 0)
+        raise(__LINE__, errno, nullptr);
+}
+
+void CKLSocket::Connect(const CKLSocketAddress& address)
+{
+    CKLThreadLock lock(&m_sync);
+    lock.Lock();
+    m_peerAddress = address;
+    if (::connect(m_descriptor, m_peerAddress.GetSockaddr(), static_cast<socklen_t>(m_peerAddress.GetSockaddrLength())) != 0)
+        raise(__LINE__, errno, m_peerAddress.GetAddress());
+}
+
+void CKLSocket::Listen(int backlog)
+{
+    CKLThreadLock lock(&m_sync);
+    lock.Lock();
+    if (::listen(m_descriptor, backlog) != 0)
+        raise(__LINE__, errno, nullptr);
+}
+
+CKLSocket CKLSocket::Accept()
+{
+    CKLThreadLock lock(&m_sync);
+    lock.Lock();
+    int descriptor = ::accept4(m_descriptor, nullptr, nullptr, SOCK_CLOEXEC);
+    if (descriptor < 0)
+        raise(__LINE__, errno, nullptr);
+    CKLSocket accepted;
+    accepted.m_descriptor = descriptor;
+    return accepted;
+}
+
+void CKLSocket::Send(const unsigned char* bytes, int length)
+{
+    CKLThreadLock lock(&m_sync);
+    lock.Lock();
+    int done = 0;
+    while (done < length) {
+        ssize_t n = ::send(m_descriptor, bytes + done, static_cast<size_t>(length - done), MSG_NOSIGNAL);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            raise(__LINE__, errno, m_peerAddress.GetAddress());
+        done += static_cast<int>(n);
+    }
+}
+
+int CKLSocket::Recv(unsigned char* buffer, int capacity)
+{
+    CKLThreadLock lock(&m_sync);
+    lock.Lock();
+    ssize_t n;
+    do
+        n = ::recv(m_descriptor, buffer, static_cast<size_t>(capacity > 0 ? capacity : 0), 0);
+    while (n < 0 && errno == EINTR);
+    if (n == 0)
+        throw new EKLOpenException(KL_STD_TAG, KL_SK_FILE, __LINE__, m_peerAddress.GetAddress(), 0);
+    if (n < 0)
+        raise(__LINE__, errno, m_peerAddress.GetAddress());
+    return static_cast<int>(n);
+}
+
+void CKLSocket::SendTo(const unsigned char* bytes, int length, CKLSocketAddress& address)
+{
+    CKLThreadLock lock(&m_sync);
+    lock.Lock();
+    ssize_t n;
+    do
+        n = ::sendto(m_descriptor, bytes, static_cast<size_t>(length > 0 ? length : 0), MSG_NOSIGNAL,
+                     address.GetSockaddr(), static_cast<socklen_t>(address.GetSockaddrLength()));
+    while (n < 0 && errno == EINTR);
+    if (n < 0)
+        raise(__LINE__, errno, address.GetAddress());
+}
+
+int CKLSocket::RecvFrom(unsigned char* buffer, int capacity, CKLSocketAddress* from)
+{
+    CKLThreadLock lock(&m_sync);
+    lock.Lock();
+    sockaddr_in sender{};
+    socklen_t length = sizeof sender;
+    ssize_t n;
+    do
+        n = ::recvfrom(m_descriptor, buffer, static_cast<size_t>(capacity > 0 ? capacity : 0), 0,
+                       reinterpret_cast<sockaddr*>(&sender), &length);
+    while (n < 0 && errno == EINTR);
+    if (n == 0)
+        throw new EKLOpenException(KL_STD_TAG, KL_SK_FILE, __LINE__, "", 0);
+    if (n < 0)
+        raise(__LINE__, errno, nullptr);
+    if (from)
+        from->SetSockaddr(reinterpret_cast<const sockaddr*>(&sender));
+    return static_cast<int>(n);
+}
+
+bool CKLSocket::WaitRecv(int milliseconds, const char* addressText)
+{
+    if (m_descriptor < 0)
+        raise(__LINE__, EBADF, addressText);
+    int r = CKLStdCLib::WaitReadable(m_descriptor, milliseconds);
+    if (r == 0)
+        throw new EKLTimeoutException(KL_STD_TAG, KL_SK_FILE, __LINE__, false);
+    if (r < 0)
+        raise(__LINE__, errno, addressText);
+    return true;
+}
