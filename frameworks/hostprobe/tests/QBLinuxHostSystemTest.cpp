@@ -111,12 +111,17 @@ TEST(QBLinuxHostSystem, LocaleComesFromTheFirstSetVariable)
         else
             ::unsetenv(name);
     };
+    std::vector<std::pair<const char*, std::optional<std::string>>> saved;
+    for (const char* name : {"LC_ALL", "LC_MESSAGES", "LANG"})
+        saved.emplace_back(name, std::getenv(name) ? std::optional<std::string>(std::getenv(name)) : std::nullopt);
     for (const auto& c : cases) {
         set("LC_ALL", c.all);
         set("LC_MESSAGES", c.messages);
         set("LANG", c.lang);
         EXPECT_EQ(QBLinuxHostSystem().currentLocaleIdentifier(), c.expected);
     }
+    for (const auto& [name, value] : saved)
+        set(name, value ? value->c_str() : nullptr);
 }
 
 TEST(QBLinuxHostSystem, ThisProcessIsAmongTheRunningOnes)

@@ -70,9 +70,18 @@ std::map<std::string, LinkFlags> ipLinks()
 
 TEST(QBSystemNetworkEnvironment, AgreesWithIpLinkOnThisMachine)
 {
-    auto links = ipLinks();
+    // Interfaces may come and go while the test runs (other tests make them): ask until ip link tells the
+    // same before and after reading them ourselves.
+    std::map<std::string, LinkFlags> links;
+    std::vector<QBNetworkService> services;
+    for (int attempt = 0; attempt < 5; ++attempt) {
+        auto before = commandOutput("ip -o link show");
+        links = ipLinks();
+        services = QBLinuxHostSystem().networkServices();
+        if (commandOutput("ip -o link show") == before)
+            break;
+    }
     ASSERT_FALSE(links.empty()) << "ip link printed nothing";
-    auto services = QBLinuxHostSystem().networkServices();
     bool expected = false;
     for (const auto& [name, flags] : links)
         expected = expected || (!flags.loopback && flags.up && flags.lowerUp);
