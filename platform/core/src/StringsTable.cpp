@@ -8,6 +8,8 @@
 
 #include <cctype>
 
+#include "HexDigit.h"
+
 namespace platform {
 
 namespace {
@@ -42,17 +44,6 @@ bool isLowSurrogate(std::uint32_t unit) { return unit >= 0xDC00 && unit <= 0xDFF
 bool isWordCharacter(char c)
 {
     return std::isalnum(static_cast<unsigned char>(c)) || std::string_view("_$+/:.-").find(c) != std::string_view::npos;
-}
-
-int hexDigit(char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
 }
 
 // The text form, over UTF-8 text.
@@ -154,8 +145,8 @@ private:
     std::uint32_t readHexUnit()
     {
         std::uint32_t unit = 0;
-        for (int digits = 0; digits < 4 && !atEnd() && hexDigit(m_text[m_at]) >= 0; ++digits)
-            unit = unit * 16 + static_cast<std::uint32_t>(hexDigit(m_text[m_at++]));
+        for (int digits = 0; digits < 4 && !atEnd() && detail::hexDigitValue(m_text[m_at]) >= 0; ++digits)
+            unit = unit * 16 + static_cast<std::uint32_t>(detail::hexDigitValue(m_text[m_at++]));
         return unit;
     }
 

@@ -5,6 +5,8 @@
 #include <cctype>
 #include <system_error>
 
+#include "HexDigit.h"
+
 namespace platform {
 
 namespace {
@@ -37,17 +39,6 @@ bool isKept(unsigned char c, URL::Component component)
     return isUnreserved(c) || keptCharacters(component).find(static_cast<char>(c)) != std::string_view::npos;
 }
 
-int hexValue(char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
-}
-
 // A component read from text is acceptable when each character is allowed there or starts a valid escape.
 bool isValidEncoded(std::string_view text, URL::Component component, std::string_view extra = {})
 {
@@ -56,7 +47,7 @@ bool isValidEncoded(std::string_view text, URL::Component component, std::string
         if (c == '%') {
             if (i + 2 >= text.size())
                 return false;
-            if (hexValue(text[i + 1]) < 0 || hexValue(text[i + 2]) < 0)
+            if (detail::hexDigitValue(text[i + 1]) < 0 || detail::hexDigitValue(text[i + 2]) < 0)
                 return false;
             i += 2;
             continue;
@@ -153,8 +144,8 @@ std::optional<std::string> URL::percentDecode(std::string_view text)
         }
         if (i + 2 >= text.size())
             return std::nullopt;
-        int high = hexValue(text[i + 1]);
-        int low = hexValue(text[i + 2]);
+        int high = detail::hexDigitValue(text[i + 1]);
+        int low = detail::hexDigitValue(text[i + 2]);
         if (high < 0 || low < 0)
             return std::nullopt;
         result += static_cast<char>(high * 16 + low);
