@@ -1,0 +1,30 @@
+// A small, valid resource set for the halftoning library: a print-mode table with a colour row
+// and a black-only row, their colour LUTs and dot-size-rate tables. Tests change one piece and
+// rebuild; the resource command writes it to disk.
+#pragma once
+
+#include <halftone/tools/LutBuilder.h>
+#include <halftone/tools/PrintModeTableBuilder.h>
+#include <halftone/tools/ResourceSet.h>
+#include <halftone/tools/SmbBuilder.h>
+
+namespace stipplex::tools {
+
+struct SyntheticResources {
+    static constexpr int kColourLut = 100;
+    static constexpr int kMonoLut = 101;
+    static constexpr int kColourSmb = 200;
+    static constexpr int kMonoSmb = 201;
+
+    PrintModeTableBuilder table;
+    LutBuilder colourLut;
+    LutBuilder monoLut;
+    SmbBuilder colourSmb;
+    SmbBuilder monoSmb;
+    bool compressed = false;
+
+    SyntheticResources();
+    ResourceSet build() const;
+};
+
+} // namespace stipplex::tools
