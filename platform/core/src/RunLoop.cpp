@@ -382,7 +382,8 @@ std::size_t RunLoop::pump(WaitMode mode, std::optional<Clock::TimePoint> limit)
     }
     calls.clear();
 
-    ran += fireDueTimers(clock->now());
+    // Read the clock afresh: a test may have installed another one while the loop was waiting.
+    ran += fireDueTimers(Clock::current().now());
 
     for (std::size_t i = 0; i < watched.size(); ++i) {
         auto events = eventsFrom(fds[i + 1].revents);

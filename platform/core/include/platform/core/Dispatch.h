@@ -9,6 +9,7 @@
 
 #include <platform/core/Clock.h>
 
+#include <atomic>
 #include <condition_variable>
 #include <cstddef>
 #include <functional>
@@ -80,11 +81,18 @@ public:
     template <class F>
     void operator()(F&& f)
     {
-        std::call_once(m_flag, std::forward<F>(f));
+        if (m_done.load(std::memory_order_acquire))
+            return;
+        std::lock_guard lock(m_mutex);
+        if (m_done.load(std::memory_order_relaxed))
+            return;
+        std::forward<F>(f)();
+        m_done.store(true, std::memory_order_release);
     }
 
 private:
-    std::once_flag m_flag;
+    std::atomic<bool> m_done { false };
+    std::mutex m_mutex;
 };
 
 } // namespace platform
