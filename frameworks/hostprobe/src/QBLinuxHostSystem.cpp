@@ -163,16 +163,18 @@ std::vector<std::string> QBLinuxHostSystem::preferredLanguages()
 
 std::vector<std::string> QBLinuxHostSystem::availableLocaleIdentifiers()
 {
-    std::vector<std::string> identifiers;
     auto list = readSmallFile("/usr/share/i18n/SUPPORTED");
-    if (!list)
-        return identifiers;
-    std::string_view rest = *list;
+    return list ? localeIdentifiersFromList(*list) : std::vector<std::string>();
+}
+
+std::vector<std::string> QBLinuxHostSystem::localeIdentifiersFromList(std::string_view rest)
+{
+    std::vector<std::string> identifiers;
     while (!rest.empty()) {
         auto end = rest.find('\n');
         std::string_view line = rest.substr(0, end);
         rest = end == std::string_view::npos ? std::string_view() : rest.substr(end + 1);
-        auto word = line.substr(0, line.find_first_of(" \t"));
+        auto word = line.substr(0, line.find_first_of(" \t\r"));
         if (!word.empty() && word[0] != '#')
             identifiers.emplace_back(word);
     }
@@ -189,11 +191,14 @@ std::optional<std::string> QBLinuxHostSystem::consoleUserName()
 std::optional<std::string> QBLinuxHostSystem::consoleUserFromUtmp(const std::filesystem::path& utmpFile)
 {
     auto bytes = readSmallFile(utmpFile);
-    if (!bytes)
-        return std::nullopt;
-    for (std::size_t at = 0; bytes->size() - at >= sizeof(utmpx); at += sizeof(utmpx)) {
+    return bytes ? consoleUserFromUtmpRecords(*bytes) : std::nullopt;
+}
+
+std::optional<std::string> QBLinuxHostSystem::consoleUserFromUtmpRecords(std::string_view records)
+{
+    for (std::size_t at = 0; records.size() - at >= sizeof(utmpx); at += sizeof(utmpx)) {
         utmpx record;
-        std::memcpy(&record, bytes->data() + at, sizeof record);
+        std::memcpy(&record, records.data() + at, sizeof record);
         if (record.ut_type != USER_PROCESS)
             continue;
         std::string_view line(record.ut_line, ::strnlen(record.ut_line, sizeof record.ut_line));

@@ -185,3 +185,36 @@ TEST(QBINIFile, RefusesDirectoriesAndOversizedFiles)
 }
 
 } // namespace
+
+namespace {
+
+TEST(QBINIFile, DecodesEachEncoding)
+{
+    using namespace std::string_view_literals;
+    struct Case {
+        const char* name;
+        std::string_view bytes;
+        QBINIEncoding encoding;
+        std::optional<std::string> text;
+    };
+    const Case cases[] = {
+        {"UTF-16 without mark is big-endian", "\0k\0=\0v"sv, QBINIEncoding::UTF16, "k=v"},
+        {"UTF-16 surrogate pair", "\xFF\xFE=\0\x3D\xD8\x00\xDE"sv, QBINIEncoding::UTF16, "=\xF0\x9F\x98\x80"},
+        {"UTF-16 lone low surrogate", "\xFE\xFF\xDC\x00"sv, QBINIEncoding::UTF16, std::nullopt},
+        {"UTF-16 high surrogate at the end", "\xFE\xFF\xD8\x00"sv, QBINIEncoding::UTF16, std::nullopt},
+        {"UTF-16 mark only", "\xFF\xFE"sv, QBINIEncoding::UTF16, ""},
+        {"UTF-8 mark only", "\xEF\xBB\xBF"sv, QBINIEncoding::UTF8, ""},
+        {"UTF-8 overlong slash", "k=\xC0\xAF"sv, QBINIEncoding::UTF8, std::nullopt},
+        {"UTF-8 encoded surrogate", "k=\xED\xA0\x80"sv, QBINIEncoding::UTF8, std::nullopt},
+        {"UTF-8 cut-off sequence", "k=\xE2\x82"sv, QBINIEncoding::UTF8, std::nullopt},
+        {"ASCII with NUL", "k=\0v"sv, QBINIEncoding::ASCII, std::string("k=\0v", 4)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::error_code error;
+        EXPECT_EQ(QBINIFile::decodeText(c.bytes, c.encoding, error), c.text);
+        EXPECT_EQ(static_cast<bool>(error), !c.text);
+    }
+}
+
+} // namespace

@@ -33,6 +33,10 @@ public:
     // The console user as utmp (or a file of the same records) tells it: the first user process on a local
     // line (a display ":N", "console" or "ttyN") that still runs. A cut-off last record is ignored.
     static std::optional<std::string> consoleUserFromUtmp(const std::filesystem::path& utmpFile);
+    static std::optional<std::string> consoleUserFromUtmpRecords(std::string_view records);
+    // The identifiers of a locale list such as /usr/share/i18n/SUPPORTED: the first word of each line
+    // that is not a comment.
+    static std::vector<std::string> localeIdentifiersFromList(std::string_view list);
     // The identifier in the Info.plist of the bundle around an executable ".../Contents/MacOS/<name>".
     static std::optional<std::string> bundleIdentifierOfExecutable(const std::filesystem::path& executable);
 };
