@@ -12,7 +12,8 @@
 #include <dlfcn.h>
 #include <map>
 #include <mutex>
-#include <unistd.h>
+
+#include "SplitText.h"
 
 namespace platform {
 
@@ -112,12 +113,8 @@ std::vector<std::string> languagesFromEnvironment()
             languages.push_back(language);
     };
     if (const char* list = std::getenv("LANGUAGE")) {
-        std::string_view rest = list;
-        while (!rest.empty()) {
-            size_t colon = std::min(rest.find(':'), rest.size());
-            add(rest.substr(0, colon));
-            rest.remove_prefix(std::min(colon + 1, rest.size()));
-        }
+        for (const auto& locale : detail::splitNonEmpty(list, ':'))
+            add(locale);
     }
     for (const char* variable : { "LC_ALL", "LC_MESSAGES", "LANG" }) {
         if (const char* locale = std::getenv(variable); locale && *locale) {
@@ -161,13 +158,8 @@ std::vector<fs::path> environmentFolders()
 {
     std::vector<fs::path> folders;
     if (const char* list = std::getenv("SUITE_BUNDLE_PATH")) {
-        std::string_view rest = list;
-        while (!rest.empty()) {
-            size_t colon = std::min(rest.find(':'), rest.size());
-            if (colon > 0)
-                folders.emplace_back(std::string(rest.substr(0, colon)));
-            rest.remove_prefix(std::min(colon + 1, rest.size()));
-        }
+        for (const auto& folder : detail::splitNonEmpty(list, ':'))
+            folders.emplace_back(folder);
     }
     return folders;
 }

@@ -6,6 +6,8 @@
 #include <dlfcn.h>
 #include <utility>
 
+#include "SplitText.h"
+
 namespace platform {
 
 namespace fs = std::filesystem;
@@ -29,14 +31,8 @@ std::vector<fs::path> libraryFolders()
 {
     std::vector<fs::path> folders;
     if (const char* fromEnvironment = std::getenv("LD_LIBRARY_PATH")) {
-        std::string list = fromEnvironment;
-        size_t start = 0;
-        while (start <= list.size()) {
-            size_t end = std::min(list.find(':', start), list.size());
-            if (end > start)
-                folders.emplace_back(list.substr(start, end - start));
-            start = end + 1;
-        }
+        for (const auto& folder : detail::splitNonEmpty(fromEnvironment, ':'))
+            folders.emplace_back(folder);
     }
     for (const char* folder : { "/lib/x86_64-linux-gnu", "/usr/lib/x86_64-linux-gnu", "/lib/aarch64-linux-gnu",
              "/usr/lib/aarch64-linux-gnu", "/lib64", "/usr/lib64", "/lib", "/usr/lib", "/usr/local/lib" })

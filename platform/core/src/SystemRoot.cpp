@@ -7,6 +7,8 @@
 #include <unistd.h>
 #include <vector>
 
+#include "SplitText.h"
+
 namespace platform {
 
 namespace fs = std::filesystem;
@@ -16,21 +18,7 @@ namespace {
 std::mutex g_rootMutex;
 std::optional<fs::path> g_installedRoot;
 
-std::vector<std::string> splitComponents(std::string_view path)
-{
-    std::vector<std::string> parts;
-    size_t start = 0;
-    while (start <= path.size()) {
-        size_t end = path.find('/', start);
-        if (end == std::string_view::npos)
-            end = path.size();
-        std::string_view part = path.substr(start, end - start);
-        if (!part.empty())
-            parts.emplace_back(part);
-        start = end + 1;
-    }
-    return parts;
-}
+std::vector<std::string> splitComponents(std::string_view path) { return detail::splitNonEmpty(path, '/'); }
 
 // Folds "." and ".."; nullopt when ".." climbs above the first component.
 std::optional<std::vector<std::string>> foldComponents(std::string_view path)
