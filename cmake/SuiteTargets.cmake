@@ -46,7 +46,8 @@ endfunction()
 
 # suite_add_bundle(TARGET NAME name EXTENSION bundle|framework|plugin|app IDENTIFIER id
 #                  [PRINCIPAL_CLASS cls] [VERSION v] [RESOURCES file-or-dir ...] [INFO_PLIST template])
-# Lays a module or shared library target out as NAME.EXTENSION/Contents/{Info.plist,MacOS/NAME.so,Resources/}.
+# Lays a module or shared library target out as NAME.EXTENSION/Contents/{Info.plist,MacOS/NAME.so,Resources/},
+# an executable target (an application) as NAME.EXTENSION/Contents/MacOS/NAME.
 # A folder given in RESOURCES is copied with its inner folders (so "en.lproj/..." lands in Resources/en.lproj).
 function(suite_add_bundle target)
   cmake_parse_arguments(B "" "NAME;EXTENSION;IDENTIFIER;PRINCIPAL_CLASS;VERSION;INFO_PLIST;DESTINATION" "RESOURCES" ${ARGN})
@@ -63,14 +64,22 @@ function(suite_add_bundle target)
     set(B_DESTINATION ${SUITE_BUNDLE_DIR})
   endif()
   set(contents ${B_DESTINATION}/${B_NAME}.${B_EXTENSION}/Contents)
-  set_target_properties(${target} PROPERTIES
-    PREFIX "" OUTPUT_NAME ${B_NAME} SUFFIX ".so"
-    LIBRARY_OUTPUT_DIRECTORY ${contents}/MacOS)
+  get_target_property(kind ${target} TYPE)
+  if(kind STREQUAL "EXECUTABLE")
+    # An application's program: Contents/MacOS/NAME.
+    set_target_properties(${target} PROPERTIES
+      OUTPUT_NAME ${B_NAME} RUNTIME_OUTPUT_DIRECTORY ${contents}/MacOS)
+    set(BUNDLE_EXECUTABLE ${B_NAME})
+  else()
+    set_target_properties(${target} PROPERTIES
+      PREFIX "" OUTPUT_NAME ${B_NAME} SUFFIX ".so"
+      LIBRARY_OUTPUT_DIRECTORY ${contents}/MacOS)
+    set(BUNDLE_EXECUTABLE ${B_NAME}.so)
+  endif()
   set(BUNDLE_NAME ${B_NAME})
   set(BUNDLE_IDENTIFIER ${B_IDENTIFIER})
   set(BUNDLE_PRINCIPAL_CLASS ${B_PRINCIPAL_CLASS})
   set(BUNDLE_VERSION ${B_VERSION})
-  set(BUNDLE_EXECUTABLE ${B_NAME}.so)
   if(B_EXTENSION STREQUAL "app")
     set(BUNDLE_PACKAGE_TYPE APPL)
   elseif(B_EXTENSION STREQUAL "framework")

@@ -313,6 +313,14 @@ Ref<Bundle> Bundle::main()
     return found;
 }
 
+void Bundle::setMain(Ref<Bundle> bundle)
+{
+    auto& reg = registry();
+    std::lock_guard lock(reg.mutex);
+    reg.mainLooked = bundle != nullptr;
+    reg.main = std::move(bundle);
+}
+
 void Bundle::addSearchFolder(const fs::path& folder)
 {
     auto& reg = registry();

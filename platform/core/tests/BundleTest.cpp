@@ -270,3 +270,27 @@ TEST(Bundle, ReportsCodeThatCannotBeLoaded)
         EXPECT_EQ(created.error().code(), c.code) << created.error();
     }
 }
+
+TEST(Bundle, AnApplicationsProgramFindsItsOwnBundle)
+{
+    const auto program = std::filesystem::path(SUITE_BUNDLE_DIR) / "CoreTestApp.app/Contents/MacOS/CoreTestApp";
+    FILE* output = popen(program.c_str(), "r");
+    ASSERT_NE(output, nullptr);
+    std::string text;
+    char buffer[256];
+    while (size_t count = fread(buffer, 1, sizeof buffer, output))
+        text.append(buffer, count);
+    EXPECT_EQ(pclose(output), 0);
+    EXPECT_EQ(text, "org.inkjetsuite.core.TestApp\nCoreTestApp.app\nHello\n");
+}
+
+TEST(Bundle, TestsCanInstallTheMainBundle)
+{
+    auto kit = testKit();
+    ASSERT_TRUE(kit);
+    auto own = Bundle::main();
+    Bundle::setMain(kit);
+    EXPECT_EQ(Bundle::main(), kit);
+    Bundle::setMain(nullptr);
+    EXPECT_EQ(Bundle::main(), own);
+}

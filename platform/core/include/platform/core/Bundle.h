@@ -99,6 +99,9 @@ public:
     static Ref<Bundle> withIdentifier(std::string_view identifier);
     // The program's own bundle: the ".app" holding the executable in Contents/MacOS, else the executable's folder.
     static Ref<Bundle> main();
+    // Installs `bundle` as the program's own (tests of code that reads its resources from the main bundle);
+    // nullptr makes main() look at the executable again.
+    static void setMain(Ref<Bundle> bundle);
 
     // Folders searched by withIdentifier(), in order: those added here, the entries of $SUITE_BUNDLE_PATH
     // (separated by ':'), the build's bundle folder, the main bundle's Frameworks and PlugIns, and under the
