@@ -41,6 +41,11 @@ TEST(QBINIFile, SplitsAtEveryNewlineCharacter)
     auto file = std::make_shared<QBINIFile>();
     file->parseINIString(std::nullopt);
     EXPECT_TRUE(file->entries().empty());
+
+    auto empty = parsed("");
+    EXPECT_EQ(empty->entries()[0]->type(), QBINIEntryTypeOther);
+    EXPECT_FALSE(empty->entries()[0]->line());
+    EXPECT_TRUE(empty->allKeys().empty());
 }
 
 TEST(QBINIFile, CRLFGivesEmptyEntriesBetweenLinesAndSameLookups)
