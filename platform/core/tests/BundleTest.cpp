@@ -9,6 +9,7 @@
 
 #include <cmath>
 #include <dlfcn.h>
+#include <thread>
 
 using platform::Bundle;
 using platform::Ref;
@@ -58,6 +59,21 @@ TEST(Bundle, OpensByPathWithItsInformation)
 
     // One object per folder, however the path is written.
     EXPECT_EQ(Bundle::withPath(testKitPath / "Contents" / ".."), kit);
+}
+
+TEST(Bundle, ThreadsOpeningOneFolderShareOneObject)
+{
+    platform::testing::TempFolder folder;
+    folder.write("Shared.bundle/Contents/Info.plist", infoPlist("org.inkjetsuite.test.Shared"));
+    std::vector<Ref<Bundle>> opened(8);
+    std::vector<std::thread> threads;
+    for (auto& slot : opened)
+        threads.emplace_back([&slot, &folder] { slot = Bundle::withPath(folder.path() / "Shared.bundle"); });
+    for (auto& thread : threads)
+        thread.join();
+    ASSERT_TRUE(opened[0]);
+    for (const auto& bundle : opened)
+        EXPECT_EQ(bundle, opened[0]);
 }
 
 TEST(Bundle, FindsTheBuildsBundleByIdentifier)
