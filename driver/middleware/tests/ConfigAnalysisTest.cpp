@@ -4,7 +4,7 @@
 
 #include "HostServices.h"
 
-#include <TestHost.h>
+#include <FbInstanceFixture.h>
 
 #include <gtest/gtest.h>
 
@@ -15,33 +15,9 @@ using linewright::ResourceSetBuilder;
 using linewright::ResourceValues;
 using linewright::TestHost;
 
-namespace {
-
-struct InstanceDeleter {
-    void operator()(UNI_FB_GLOBAL* fb) const { FbReleaseInstance(fb); }
-};
-using Instance = std::unique_ptr<UNI_FB_GLOBAL, InstanceDeleter>;
-
-// Runs the analysis on a set with its preset's arguments, changed by the caller if wanted.
-Instance analyze(const ResourceSetBuilder& set, const FB_INIT_REC* initRec = nullptr, uint32_t leftOffset = 0,
-    uint32_t extraFlags = 0)
-{
-    TestHost host(set);
-    const auto& c = set.config();
-    const FB_INIT_ARGS args{c.colorDef, c.hResolution, c.vResolution, c.paperType, c.initFlags | extraFlags,
-        leftOffset, c.bytesPerRaster, c.pageLength, host.hostRecord(), initRec};
-    return Instance(AnalyzeFbInit(&args));
-}
-
-// A local area over `set`, kept alive with its dictionary.
-struct LocalArea {
-    explicit LocalArea(const ResourceSetBuilder& set) : host(set), local(FB_AllocateLocalArea(host.hostRecord())) { }
-    ~LocalArea() { FB_DeleteLocalArea(local); }
-    TestHost host;
-    FB_LOCAL_AREA* local;
-};
-
-} // namespace
+using linewright::analyze;
+using linewright::Instance;
+using linewright::LocalArea;
 
 TEST(LinewrightConfig, InitFlags)
 {

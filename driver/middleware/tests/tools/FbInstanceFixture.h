@@ -2,12 +2,14 @@
 // need a full initialisation.
 #pragma once
 
+#include "ConfigAnalysis.h"
 #include "FbRecords.h"
 #include "HostServices.h"
 
 #include <TestHost.h>
 
 #include <cstdlib>
+#include <memory>
 
 namespace linewright {
 
@@ -39,6 +41,36 @@ struct FbInstanceFixture {
 
     TestHost host;
     UNI_FB_GLOBAL* fb = nullptr;
+};
+
+struct InstanceDeleter {
+    void operator()(UNI_FB_GLOBAL* fb) const { FbReleaseInstance(fb); }
+};
+using Instance = std::unique_ptr<UNI_FB_GLOBAL, InstanceDeleter>;
+
+// Runs the whole analysis on a set with its preset's arguments; null when it fails.
+inline Instance analyze(const ResourceSetBuilder& set, const FB_INIT_REC* initRec = nullptr,
+    uint32_t leftOffset = 0, uint32_t extraFlags = 0)
+{
+    TestHost host(set);
+    const auto& c = set.config();
+    const FB_INIT_ARGS args{c.colorDef, c.hResolution, c.vResolution, c.paperType, c.initFlags | extraFlags,
+        leftOffset, c.bytesPerRaster, c.pageLength, host.hostRecord(), initRec};
+    return Instance(AnalyzeFbInit(&args));
+}
+
+// A local area over a set, kept alive with its dictionary.
+struct LocalArea {
+    explicit LocalArea(const ResourceSetBuilder& set)
+        : host(set)
+        , local(FB_AllocateLocalArea(host.hostRecord()))
+    {
+    }
+    ~LocalArea() { FB_DeleteLocalArea(local); }
+    LocalArea(const LocalArea&) = delete;
+    LocalArea& operator=(const LocalArea&) = delete;
+    TestHost host;
+    FB_LOCAL_AREA* local;
 };
 
 } // namespace linewright
