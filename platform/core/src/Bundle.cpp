@@ -5,6 +5,7 @@
 #include <platform/core/PropertyList.h>
 #include <platform/core/StringsTable.h>
 #include <platform/core/SystemRoot.h>
+#include <platform/core/UserDefaults.h>
 
 #include <algorithm>
 #include <cctype>
@@ -366,7 +367,14 @@ std::vector<std::string> Bundle::preferredLanguages()
         if (reg.languages)
             return *reg.languages;
     }
-    return languagesFromEnvironment();
+    // A program steers its own lookups by storing this default, as the print filter does for each job.
+    std::vector<std::string> fromDefaults;
+    Value stored = UserDefaults::standard().object("AppleLanguages");
+    for (size_t i = 0; i < stored.size() && stored.isArray(); ++i) {
+        if (Value language = stored.at(i); language.isString() && !language.asString().empty())
+            fromDefaults.push_back(language.asString());
+    }
+    return fromDefaults.empty() ? languagesFromEnvironment() : fromDefaults;
 }
 
 void Bundle::setPreferredLanguages(std::optional<std::vector<std::string>> languages)

@@ -2,6 +2,7 @@
 #include <platform/core/Bundle.h>
 
 #include <platform/core/SystemRoot.h>
+#include <platform/core/UserDefaults.h>
 
 #include "TempFolder.h"
 
@@ -13,6 +14,7 @@
 
 using platform::Bundle;
 using platform::Ref;
+using platform::Value;
 
 namespace {
 
@@ -309,4 +311,21 @@ TEST(Bundle, TestsCanInstallTheMainBundle)
     EXPECT_EQ(Bundle::main(), kit);
     Bundle::setMain(nullptr);
     EXPECT_EQ(Bundle::main(), own);
+}
+
+TEST(Bundle, ProgramsLanguageDefaultSteersLookups)
+{
+    auto kit = testKit();
+    ASSERT_TRUE(kit);
+    auto& defaults = platform::UserDefaults::standard();
+    const auto before = Bundle::preferredLanguages();
+    ASSERT_TRUE(defaults.set("AppleLanguages", Value::array({ "de" })));
+    EXPECT_EQ(Bundle::preferredLanguages(), std::vector<std::string> { "de" });
+    EXPECT_EQ(kit->localizedString("greeting"), "Hallo");
+    {
+        ScopedLanguages english({ "en" }); // set by the program itself: wins
+        EXPECT_EQ(kit->localizedString("greeting"), "Hello");
+    }
+    defaults.remove("AppleLanguages");
+    EXPECT_EQ(Bundle::preferredLanguages(), before);
 }

@@ -111,8 +111,9 @@ public:
     static void removeSearchFolder(const std::filesystem::path& folder);
     static std::vector<std::filesystem::path> searchFolders();
 
-    // The languages of the user, most wanted first ("de-DE", "en"): those set here, else from $LANGUAGE,
-    // $LC_ALL, $LC_MESSAGES or $LANG; "en" when none says anything.
+    // The languages of the user, most wanted first ("de-DE", "en"): those set here, else the strings of the
+    // array "AppleLanguages" in the program's standard user defaults, else from $LANGUAGE, $LC_ALL,
+    // $LC_MESSAGES or $LANG; "en" when none says anything.
     static std::vector<std::string> preferredLanguages();
     // Sets the list for the process (tests); nullopt returns to the environment.
     static void setPreferredLanguages(std::optional<std::vector<std::string>> languages);
