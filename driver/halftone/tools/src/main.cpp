@@ -1,5 +1,65 @@
-// stipplex-resgen: writes a synthetic resource set for the halftoning library.
-int main()
+// stipplex-resgen: writes a synthetic resource set for the halftoning library, either as one
+// property list (the dictionary a host hands to the library) or as one file per resource.
+#include <halftone/tools/ResourceSet.h>
+#include <halftone/tools/SyntheticResources.h>
+
+#include <platform/core/File.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <string>
+
+namespace {
+
+int usage()
 {
-    return 0;
+    std::fprintf(stderr,
+        "usage: stipplex-resgen write FILE.plist [--compressed] [--smb-version 2..5]\n"
+        "       stipplex-resgen dump DIRECTORY [--compressed] [--smb-version 2..5]\n");
+    return 2;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc < 3)
+        return usage();
+    std::string command = argv[1];
+    std::filesystem::path target = argv[2];
+    stipplex::tools::SyntheticResources resources;
+    for (int i = 3; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--compressed") == 0)
+            resources.compressed = true;
+        else if (std::strcmp(argv[i], "--smb-version") == 0 && i + 1 < argc)
+            resources.colourSmb.version = resources.monoSmb.version = std::atoi(argv[++i]);
+        else
+            return usage();
+    }
+    stipplex::tools::ResourceSet set = resources.build();
+    if (command == "write") {
+        auto written = set.writeFile(target);
+        if (!written) {
+            std::fprintf(stderr, "stipplex-resgen: %s\n", written.error().describe().c_str());
+            return 1;
+        }
+        return 0;
+    }
+    if (command == "dump") {
+        std::error_code error;
+        std::filesystem::create_directories(target, error);
+        for (const auto& [number, bytes] : set.resources()) {
+            std::filesystem::path file = target / (std::to_string(number) + ".bin");
+            std::string contents(bytes.begin(), bytes.end());
+            auto written = platform::File::writeAtomically(file, contents);
+            if (!written) {
+                std::fprintf(stderr, "stipplex-resgen: %s\n", written.error().describe().c_str());
+                return 1;
+            }
+        }
+        return 0;
+    }
+    return usage();
 }
