@@ -202,14 +202,10 @@ namespace principal_detail {
 
 bool matchesName(std::string_view names, std::size_t index, const char* className)
 {
-    std::string_view rest = names;
-    for (std::size_t i = 0; i < index; ++i) {
-        size_t comma = rest.find(',');
-        if (comma == std::string_view::npos)
-            return false;
-        rest.remove_prefix(comma + 1);
-    }
-    std::string_view entry = rest.substr(0, rest.find(','));
+    auto entries = detail::splitNonEmpty(names, ',');
+    if (index >= entries.size())
+        return false;
+    std::string_view entry = entries[index];
     while (!entry.empty() && std::isspace(static_cast<unsigned char>(entry.front())))
         entry.remove_prefix(1);
     while (!entry.empty() && std::isspace(static_cast<unsigned char>(entry.back())))
