@@ -602,6 +602,46 @@ Expected<Ref<Object>> Bundle::createPrincipalObject(std::string_view className)
     return Ref<Object>::adopt(created);
 }
 
+std::vector<UUID> Bundle::plugInFactories(const UUID& type) const
+{
+    std::vector<UUID> factories;
+    // Keys are compared as UUIDs, so the case they were written in does not matter.
+    Value types = m_info.get("CFPlugInTypes");
+    for (const auto& key : types.keys()) {
+        if (UUID::parse(key) != type)
+            continue;
+        Value listed = types.get(key);
+        for (size_t i = 0; i < listed.size(); ++i) {
+            if (auto factory = UUID::parse(listed.at(i).toString()))
+                factories.push_back(*factory);
+        }
+    }
+    return factories;
+}
+
+Expected<void*> Bundle::createPlugInInstance(const UUID& factory, const UUID& type, void* allocator)
+{
+    std::string functionName;
+    Value factories = m_info.get("CFPlugInFactories");
+    for (const auto& key : factories.keys()) {
+        if (UUID::parse(key) == factory)
+            functionName = factories.get(key).toString();
+    }
+    if (functionName.empty())
+        return bundleError(NoFactory, "bundle " + m_path.string() + " lists no plug-in factory " + factory.toString());
+    if (auto loaded = load(); !loaded)
+        return loaded.error();
+    auto function = this->function<SuitePlugInFactory>(functionName.c_str());
+    if (!function)
+        return bundleError(NoFactory, "bundle " + m_path.string() + " exports no " + functionName);
+    SuiteUUIDBytes typeBytes;
+    std::copy(type.bytes().begin(), type.bytes().end(), typeBytes.bytes);
+    void* instance = function(allocator, &typeBytes);
+    if (!instance)
+        return bundleError(NoInstance, functionName + " made no instance of " + type.toString());
+    return instance;
+}
+
 std::string Bundle::description() const
 {
     std::string id = identifier();

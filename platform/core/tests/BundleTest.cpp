@@ -329,3 +329,41 @@ TEST(Bundle, ProgramsLanguageDefaultSteersLookups)
     defaults.remove("AppleLanguages");
     EXPECT_EQ(Bundle::preferredLanguages(), before);
 }
+
+TEST(Bundle, CreatesPlugInInstancesThroughTheListedFactories)
+{
+    auto kit = testKit();
+    ASSERT_TRUE(kit);
+    const auto type = *platform::UUID::parse("A1B2C3D4-E5F6-4789-8ABC-DEF012345678");
+    const auto factory = *platform::UUID::parse("6E0D1C2B-7A4F-4C51-9F0E-2B8C3D4E5F60");
+    const auto missingFunction = *platform::UUID::parse("0B1C2D3E-4F50-4617-8293-A4B5C6D7E8F9");
+    EXPECT_EQ(kit->plugInFactories(type), (std::vector<platform::UUID> { factory, missingFunction }));
+    EXPECT_TRUE(kit->plugInFactories(platform::UUID::generate()).empty());
+
+    struct Instance {
+        int magic;
+        SuiteUUIDBytes type;
+    };
+    auto instance = kit->createPlugInInstance(factory, type);
+    ASSERT_TRUE(instance) << instance.error();
+    auto* made = static_cast<Instance*>(*instance);
+    EXPECT_EQ(made->magic, 42);
+    EXPECT_EQ(platform::UUID(std::to_array(made->type.bytes)), type);
+
+    struct Case {
+        platform::UUID factory;
+        platform::UUID type;
+        Bundle::ErrorCode code;
+    };
+    const Case cases[] = {
+        { platform::UUID::generate(), type, Bundle::NoFactory },   // not listed
+        { missingFunction, type, Bundle::NoFactory },              // listed, function not exported
+        { factory, platform::UUID::generate(), Bundle::NoInstance }, // the factory does not make that type
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.factory.toString());
+        auto failed = kit->createPlugInInstance(c.factory, c.type);
+        ASSERT_FALSE(failed);
+        EXPECT_EQ(failed.error().code(), c.code) << failed.error();
+    }
+}

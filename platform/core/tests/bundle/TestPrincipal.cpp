@@ -2,6 +2,7 @@
 #include <platform/core/Bundle.h>
 
 #include <atomic>
+#include <cstring>
 
 namespace {
 
@@ -30,3 +31,21 @@ public:
 SUITE_EXPORT_PRINCIPAL_CLASSES(TestPrincipal, kit::TestHelper)
 
 extern "C" __attribute__((visibility("default"))) int CoreTestKitLiveObjects() { return g_liveObjects.load(); }
+
+// A plug-in instance: the tests read it through the same layout.
+struct CoreTestKitInstance {
+    int magic;
+    SuiteUUIDBytes type;
+};
+
+extern "C" __attribute__((visibility("default"))) void* CoreTestKitPlugInFactory(void*, const SuiteUUIDBytes* type)
+{
+    static const unsigned char served[16] = { 0xA1, 0xB2, 0xC3, 0xD4, 0xE5, 0xF6, 0x47, 0x89, 0x8A, 0xBC, 0xDE, 0xF0,
+        0x12, 0x34, 0x56, 0x78 };
+    static CoreTestKitInstance instance;
+    if (!type || std::memcmp(type->bytes, served, sizeof served) != 0)
+        return nullptr;
+    instance.magic = 42;
+    instance.type = *type;
+    return &instance;
+}

@@ -24,6 +24,7 @@
 
 #include <platform/core/Error.h>
 #include <platform/core/Object.h>
+#include <platform/core/UUID.h>
 #include <platform/core/Value.h>
 
 #include <cstddef>
@@ -41,6 +42,15 @@ extern "C" {
 typedef platform::Object* (*SuitePrincipalFactory)(const char* className);
 }
 #define SUITE_PRINCIPAL_FACTORY_NAME "SuiteCreatePrincipalObject"
+
+// A plug-in factory function, named in the Info.plist under CFPlugInFactories (see Bundle::plugInFactories).
+// It returns a new instance implementing `typeID`, or nullptr; what the instance is belongs to the type.
+extern "C" {
+typedef struct SuiteUUIDBytes {
+    unsigned char bytes[16];
+} SuiteUUIDBytes;
+typedef void* (*SuitePlugInFactory)(void* allocator, const SuiteUUIDBytes* typeID);
+}
 
 // Defines the factory for the listed classes (each derived from platform::Object, default-constructible).
 // The Info.plist's class name matches a listed class by its full name ("ns::Cls") or its last part ("Cls").
@@ -87,6 +97,7 @@ public:
         LoadFailed = 4,       // the loader refused the executable (message: its text)
         NoFactory = 5,        // the executable exports no SuiteCreatePrincipalObject
         NoPrincipalClass = 6, // no class name given or in NSPrincipalClass, or the factory does not know it
+        NoInstance = 7,       // a plug-in factory made nothing for the type asked for
     };
 
     // The bundle of a folder (a host path; resolve system paths through SystemRoot first). The same folder
@@ -180,6 +191,16 @@ public:
     // A new object of the named class (the NSPrincipalClass when empty) through the bundle's factory,
     // loading the executable first. Errors: those of load(), NoFactory, NoPrincipalClass.
     Expected<Ref<Object>> createPrincipalObject(std::string_view className = {});
+
+    // Plug-in factories as the Info.plist lists them:
+    //   CFPlugInTypes:     { "<type UUID>": ["<factory UUID>", ...] }
+    //   CFPlugInFactories: { "<factory UUID>": "<name of an exported SuitePlugInFactory>" }
+    // The factories listed for `type`, in order; entries that are no UUIDs are skipped.
+    std::vector<UUID> plugInFactories(const UUID& type) const;
+    // Calls the factory's function with `type` (loading the code first). Errors: those of load(), NoFactory
+    // when the factory is not in CFPlugInFactories or its function is not exported, NoInstance when it
+    // makes nothing.
+    Expected<void*> createPlugInInstance(const UUID& factory, const UUID& type, void* allocator = nullptr);
 
     std::string description() const override;
 
