@@ -234,7 +234,7 @@ void DispatchSemaphore::wait()
     --m_value;
 }
 
-bool DispatchSemaphore::waitFor(Clock::Duration timeout) { return waitUntil(Clock::current().now() + timeout); }
+bool DispatchSemaphore::waitFor(Clock::Duration timeout) { return waitUntil(Clock::current().deadlineAfter(timeout)); }
 
 bool DispatchSemaphore::waitUntil(Clock::TimePoint deadline)
 {

@@ -170,7 +170,7 @@ TimerHandle RunLoop::addTimer(Clock::Duration delay, Clock::Duration interval, b
 {
     auto record = std::make_shared<TimerHandle::Record>();
     record->loop = weak_from_this();
-    record->deadline = Clock::current().now() + std::max<Clock::Duration>(delay, Clock::Duration::zero());
+    record->deadline = Clock::current().deadlineAfter(std::max<Clock::Duration>(delay, Clock::Duration::zero()));
     record->interval = interval;
     record->repeating = repeating;
     record->callback = std::make_shared<std::function<void()>>(std::move(callback));
@@ -417,7 +417,7 @@ std::size_t RunLoop::runUntilIdle()
 bool RunLoop::runUntil(const std::function<bool()>& done, Clock::Duration timeout)
 {
     auto clock = Clock::currentShared();
-    auto deadline = clock->now() + timeout;
+    auto deadline = clock->deadlineAfter(timeout);
     while (!done()) {
         if (clock->now() >= deadline)
             return false;

@@ -152,7 +152,7 @@ void VirtualClock::moveTo(TimePoint target)
         m_state->waitersChanged.notify_all();
 }
 
-void VirtualClock::advance(Duration duration) { advanceTo(now() + duration); }
+void VirtualClock::advance(Duration duration) { advanceTo(deadlineAfter(duration)); }
 
 void VirtualClock::advanceTo(TimePoint target)
 {

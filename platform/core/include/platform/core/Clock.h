@@ -32,7 +32,16 @@ public:
 
     // Blocks the calling thread until `deadline` has passed on this clock.
     virtual void sleepUntil(TimePoint deadline) = 0;
-    void sleepFor(Duration duration) { sleepUntil(now() + duration); }
+    void sleepFor(Duration duration) { sleepUntil(deadlineAfter(duration)); }
+
+    // now() + `duration`, held at the end of time instead of overflowing (Duration::max() waits for ever).
+    TimePoint deadlineAfter(Duration duration) const
+    {
+        auto start = now();
+        if (duration > TimePoint::max() - start)
+            return TimePoint::max();
+        return start + duration;
+    }
 
     // Waits on `cv` (with `lock` held, released while waiting) until it is notified or `deadline`
     // passes on this clock. May wake spuriously, as any condition wait. Returns false once the deadline
@@ -40,7 +49,7 @@ public:
     virtual bool waitUntil(std::condition_variable_any& cv, std::unique_lock<std::mutex>& lock, TimePoint deadline) = 0;
     bool waitFor(std::condition_variable_any& cv, std::unique_lock<std::mutex>& lock, Duration duration)
     {
-        return waitUntil(cv, lock, now() + duration);
+        return waitUntil(cv, lock, deadlineAfter(duration));
     }
 
     // Event loops block in poll() rather than on a condition variable. beginPollWait() tells such a loop
