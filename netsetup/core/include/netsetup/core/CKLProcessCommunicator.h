@@ -12,10 +12,10 @@
 
 class CKLProcessCommunicator {
 public:
-    static const uint32_t kResultDone = 0;
-    static const uint32_t kResultFailure = 2;
-    static const uint32_t kResultNothing = 3;
-    static const uint32_t kMaxFrameLength = 1024 * 1024;
+    static constexpr uint32_t kResultDone = 0;
+    static constexpr uint32_t kResultFailure = 2;
+    static constexpr uint32_t kResultNothing = 3;
+    static constexpr uint32_t kMaxFrameLength = 1024 * 1024;
 
     CKLProcessCommunicator();
     virtual ~CKLProcessCommunicator();
