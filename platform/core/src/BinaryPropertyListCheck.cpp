@@ -30,7 +30,39 @@ struct Document {
     std::uint64_t objectsEnd; // the offset table follows the objects
     unsigned refSize;
     std::uint64_t objectCount;
+    const std::vector<std::uint64_t>* offsets;
 };
+
+// Dictionary keys must be strings without NUL: libplist 2.2 aborts on a key that holds one.
+Expected<void> checkKey(const Document& doc, std::uint64_t ref)
+{
+    const std::uint64_t offset = (*doc.offsets)[ref];
+    const unsigned char marker = doc.bytes[offset];
+    const unsigned type = marker >> 4;
+    if (type != 0x5 && type != 0x6)
+        return malformed("dictionary key is not a string", offset);
+    std::uint64_t position = offset + 1;
+    std::uint64_t count = marker & 0x0f;
+    if (count == 0x0f) {
+        // The length was checked with the object itself; only read it here.
+        if (doc.objectsEnd - position < 1)
+            return malformed("object runs past the offset table", offset);
+        const std::size_t size = std::size_t(1) << (doc.bytes[position] & 0x03);
+        if (doc.objectsEnd - position - 1 < size)
+            return malformed("object runs past the offset table", offset);
+        count = readBigEndian(doc.bytes + position + 1, size);
+        position += 1 + size;
+    }
+    const std::uint64_t unit = type == 0x6 ? 2 : 1;
+    if (count > (doc.objectsEnd - position) / unit)
+        return malformed("object runs past the offset table", offset);
+    for (std::uint64_t i = 0; i < count; ++i) {
+        const unsigned char* at = doc.bytes + position + i * unit;
+        if (at[0] == 0 && (unit == 1 || at[1] == 0))
+            return malformed("dictionary key holds a NUL character", offset);
+    }
+    return {};
+}
 
 // The refs (children) of the object at `offset`, or an error if the object does not fit.
 Expected<std::vector<std::uint64_t>> childrenOf(const Document& doc, std::uint64_t offset)
@@ -102,6 +134,10 @@ Expected<std::vector<std::uint64_t>> childrenOf(const Document& doc, std::uint64
             const std::uint64_t ref = readBigEndian(doc.bytes + position + i * doc.refSize, doc.refSize);
             if (ref >= doc.objectCount)
                 return malformed("reference to object " + std::to_string(ref) + " out of range", offset);
+            if (type == 0xD && i < count) {
+                if (auto key = checkKey(doc, ref); !key)
+                    return key.error();
+            }
             children.push_back(ref);
         }
         return children;
@@ -140,8 +176,8 @@ Expected<void> checkBinaryPropertyList(std::string_view document, const Property
         || objectCount > (trailerOffset - tableOffset) / offsetSize)
         return malformed("offset table out of range", trailerOffset);
 
-    Document doc { bytes, tableOffset, refSize, objectCount };
     std::vector<std::uint64_t> offsets(objectCount);
+    const Document doc { bytes, tableOffset, refSize, objectCount, &offsets };
     for (std::uint64_t i = 0; i < objectCount; ++i) {
         offsets[i] = readBigEndian(bytes + tableOffset + i * offsetSize, offsetSize);
         if (offsets[i] < headerSize || offsets[i] >= tableOffset)

@@ -288,11 +288,15 @@ struct Writer {
             whole += 1;
             micros -= 1'000'000;
         }
+        // libplist writes the year without padding, so only four-digit years read back.
+        const auto reference = static_cast<std::int64_t>(Date::referenceDateOffset);
+        const double first = static_cast<double>(daysFromCivil(1000, 1, 1) * 86400 - reference);
+        const double end = static_cast<double>(daysFromCivil(10000, 1, 1) * 86400 - reference);
+        if (whole < first || whole >= end)
+            return error(PropertyList::Unrepresentable, "date outside the years 1000 to 9999: " + date.iso8601());
         if (whole >= std::numeric_limits<int32_t>::min() && whole <= std::numeric_limits<int32_t>::max())
             return PlistPtr(plist_new_date(static_cast<int32_t>(whole), micros));
         // Beyond 1933 to 2069 the creation call cannot reach; libplist's XML reader can, in whole seconds.
-        if (std::fabs(whole) > 3e15)
-            return error(PropertyList::Unrepresentable, "date out of range: " + date.iso8601());
         return made(nodeFromXml("<date>" + Date(whole).iso8601() + "</date>"));
     }
 };

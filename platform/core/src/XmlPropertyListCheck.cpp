@@ -258,8 +258,30 @@ private:
 
 } // namespace
 
+// XML allows neither NUL bytes nor references to character 0; libplist 2.2 would cut strings at them and
+// abort on a key that holds one.
+Expected<void> checkNoNul(std::string_view document)
+{
+    if (const auto at = document.find('\0'); at != std::string_view::npos)
+        return malformed("NUL byte in the document", at);
+    for (std::size_t at = document.find("&#"); at != std::string_view::npos; at = document.find("&#", at + 2)) {
+        std::size_t i = at + 2;
+        const bool hex = i < document.size() && (document[i] == 'x' || document[i] == 'X');
+        if (hex)
+            ++i;
+        const std::size_t digits = i;
+        while (i < document.size() && document[i] == '0')
+            ++i;
+        if (i > digits && i < document.size() && document[i] == ';')
+            return malformed("reference to character 0", at);
+    }
+    return {};
+}
+
 Expected<void> checkXmlPropertyList(std::string_view document, const PropertyListLimits& limits)
 {
+    if (auto clean = checkNoNul(document); !clean)
+        return clean;
     pugi::xml_document parsed;
     // parse_ws_pcdata keeps text between elements and parse_fragment text beside the root, so that stray
     // text is seen; checkRoot still asks for exactly one root element.

@@ -89,6 +89,8 @@ TEST(PropertyListTest, WritingRefusesWhatAPropertyListCannotHold)
         { "invalid UTF-8", Value("\xC3\x28"), PropertyList::InvalidUtf8 },
         { "invalid UTF-8 key", Value::dictionary({ { "\xFF", 1 } }), PropertyList::InvalidUtf8 },
         { "NaN date", Value(Date(std::numeric_limits<double>::quiet_NaN())), PropertyList::Unrepresentable },
+        { "date before the year 1000", Value(Date::fromUnixTime(-31000000000.0)), PropertyList::Unrepresentable },
+        { "date after the year 9999", Value(Date::fromUnixTime(253402300800.0)), PropertyList::Unrepresentable },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -162,6 +164,8 @@ TEST(PropertyListTest, MalformedXmlIsRefused)
         { "invalid UTF-8 string", xmlDocument("<string>\xC3\x28</string>"), E::InvalidUtf8 },
         { "surrogate in UTF-8", xmlDocument("<string>\xED\xA0\x80</string>"), E::InvalidUtf8 },
         { "invalid UTF-8 key", xmlDocument("<dict><key>\xFF</key><true/></dict>"), E::InvalidUtf8 },
+        { "NUL byte", xmlDocument(std::string("<string>a\0b</string>", 20)), E::Malformed },
+        { "reference to character 0", xmlDocument("<dict><key>a&#x00;b</key><true/></dict>"), E::Malformed },
         { "deep nesting", xmlDocument(nested(PropertyList::maxDepth + 1)), E::TooDeep },
         { "deeper nesting", xmlDocument(nested(100000)), E::TooDeep },
     };
@@ -275,6 +279,9 @@ TEST(PropertyListTest, MalformedBinaryIsRefused)
         { "array past its end", binaryPlist({ chars({ 0xAF, 0x11, 0x7F, 0xFF }) }), E::Malformed },
         { "bad integer size", binaryPlist({ chars({ 0x17, 1 }) }), E::Malformed },
         { "unknown marker", binaryPlist({ chars({ 0x70 }) }), E::Malformed },
+        { "key that is no string", binaryPlist({ chars({ 0xD1, 1, 1 }), chars({ 0x09 }) }), E::Malformed },
+        { "key holding NUL", binaryPlist({ chars({ 0xD1, 1, 2 }), chars({ 0x52, 'a', 0 }), chars({ 0x09 }) }), E::Malformed },
+        { "UTF-16 key holding NUL", binaryPlist({ chars({ 0xD1, 1, 2 }), chars({ 0x61, 0, 0 }), chars({ 0x09 }) }), E::Malformed },
         { "high bytes in ASCII string", binaryPlist({ chars({ 0x52, 0xC3, 0x28 }) }), E::InvalidUtf8 },
         { "deep nesting", deep, E::TooDeep },
         { "shared objects expanding", binaryPlist(doubling), E::TooLarge },

@@ -4,7 +4,8 @@
 // partial Value; so do documents nested deeper than maxDepth, larger than maxDocumentSize, or holding
 // strings that are not valid UTF-8. What was read comes back mutable.
 //
-// Writing refuses values a property list cannot hold (null, opaque objects, invalid UTF-8) with an Error.
+// Writing refuses values a property list cannot hold (null, opaque objects, invalid UTF-8, strings with
+// NUL, dates outside the years 1000 to 9999) with an Error. XML keeps dates to the whole second.
 #pragma once
 
 #include <platform/core/Error.h>
