@@ -305,8 +305,9 @@ int32_t SendRasterCommandHead(UNI_FB_GLOBAL* fb, const HEAD_REC* head, int32_t d
 int32_t SendRasterCommand1Head(UNI_FB_GLOBAL* fb, uint32_t bytes, int32_t density, int32_t rows,
     uint32_t compression)
 {
+    // Too many rows is the caller's mistake, not a refused output: no status.
     if (rows < 0 || rows > 255)
-        return failOutput(fb);
+        return 0;
     const int32_t interleave = interleaveOf(currentPassData(fb));
     const uint64_t columns = static_cast<uint64_t>(bytes) * 8 / interleave;
     if (columns >= 65536 || fb->init.hResolution == 0)

@@ -4,6 +4,7 @@
 
 #include "ConfigAnalysis.h"
 #include "HostServices.h"
+#include "RasterInput.h"
 
 #include <algorithm>
 #include <cstring>
@@ -99,15 +100,20 @@ int32_t FbWrite2(FB_HANDLE fb, const FB_WRITE_REC* record, int32_t flush, int32_
         return 0;
     if (fb->setting.noBuffer)
         return 0;
-    if (!flush) {
-        if (record->kind > 1 || !record->block)
-            return 0;
-    }
-    // Rasters are stored only once the raster buffers exist.
-    if (!fb->index) {
-        fb->status = FB_STATUS_NO_BUFFER;
+    if (flush)
+        return 0;  // draining needs the pass driver, which is not part of this library yet
+    if (record->kind > 1 || !record->block)
         return 0;
+    INPUT_RASTER_2 converted;
+    const INPUT_RASTER_2* block = static_cast<const INPUT_RASTER_2*>(record->block);
+    if (record->kind == 0) {
+        FbConvertShortForm(static_cast<const INPUT_RASTER*>(record->block), &converted);
+        block = &converted;
     }
+    if (!FbExtendPage(fb, block))
+        return 0;
+    // Storing rasters needs the raster buffers, which come with the pass driver; until then
+    // every block is refused.
     return 0;
 }
 

@@ -336,6 +336,7 @@ TEST(LinewrightEcl, RasterHeaderLimits)
     // 100 bytes at interleave 2 are 400 columns; horizontal density 2 x 3600 / 720.
     EXPECT_EQ(hex(f.host.commands()[0].bytes), "1B 2E 01 05 0A 08 90 01");
     EXPECT_EQ(SendRasterCommand1Head(f.fb, 100, 5, 256, 1), 0);
+    EXPECT_EQ(f.fb->status, 0);
     EXPECT_EQ(SendRasterCommand1Head(f.fb, 16384, 5, 8, 1), 0);
     EXPECT_EQ(f.fb->status, FB_STATUS_OUTPUT);
 
