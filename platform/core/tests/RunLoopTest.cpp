@@ -71,6 +71,8 @@ struct Pipe {
 
 class RunLoopTest : public ::testing::Test {
 protected:
+    // Calls that earlier tests left posted to this thread's loop are not this test's business.
+    void SetUp() override { m_loop.runUntilIdle(); }
     void TearDown() override
     {
         // Nothing a test armed may leak into the next one on this thread's loop.
@@ -337,7 +339,9 @@ TEST_F(RunLoopTest, HandlesOutliveTheirLoop)
 
 TEST(RunLoopMainTest, MainIsTheFirstAskingThreadUnlessSet)
 {
-    auto& main = RunLoop::main();
+    // Held, because setMain() lets go of the loop it replaces.
+    auto held = RunLoop::main().shared();
+    auto& main = *held;
     EXPECT_EQ(&main, &RunLoop::main());
     std::thread([&] {
         EXPECT_EQ(&RunLoop::main(), &main);

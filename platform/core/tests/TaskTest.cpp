@@ -259,10 +259,7 @@ TEST(TaskTest, WaitFromAnotherThreadWhileTheLoopRuns)
     task.setExecutablePath("/bin/true");
     ASSERT_TRUE(task.launch());
     bool ended = false;
-    std::thread waiter([&] {
-        ended = task.waitUntilExit(safetyTimeout);
-        RunLoop::main().post([] { });
-    });
+    std::thread waiter([&] { ended = task.waitUntilExit(safetyTimeout); });
     RunLoop::current().runUntil([&] { return task.hasTerminated(); }, safetyTimeout);
     waiter.join();
     EXPECT_TRUE(ended);
