@@ -1,0 +1,11 @@
+// File-system reference helpers.
+#pragma once
+
+#include <driver/utility/CCFURL.h>
+#include <driver/utility/DriverStatus.h>
+
+class UFSRef {
+public:
+    // The absolute POSIX path of the item; on failure the string wrapper is emptied.
+    static DriverStatus GetFullPath(const FSRef& ref, CCFString* path);
+};

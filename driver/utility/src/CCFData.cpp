@@ -1,0 +1,77 @@
+#include <driver/utility/CCFData.h>
+
+#include <driver/utility/CBuffer.h>
+#include <driver/utility/CException.h>
+#include <driver/utility/UPlatformRef.h>
+
+#include <algorithm>
+#include <cstring>
+
+CCFData::~CCFData() { Release(); }
+
+DriverStatus CCFData::Store(const void* bytes, std::int32_t length, bool frozen)
+{
+    try {
+        Release();
+        if (length < 0 || (length > 0 && !bytes))
+            CException::Throw(kDriverParamErr);
+        auto* begin = static_cast<const std::uint8_t*>(bytes);
+        platform::Value data = platform::Value::data(platform::Value::Bytes(begin, begin + length));
+        if (frozen)
+            data.freeze();
+        SetTypeRef(UPlatformRef::Create(data));
+        if (!IsValid())
+            CException::Throw(kDriverParamErr);
+        return kDriverNoErr;
+    } catch (const CException& e) {
+        Release();
+        return e.GetErrorCode();
+    }
+}
+
+DriverStatus CCFData::CreateData(const void* bytes, std::int32_t length) { return Store(bytes, length, true); }
+
+DriverStatus CCFData::CreateData(const CBuffer& buffer)
+{
+    return CreateData(buffer.GetBuffer(), std::int32_t(buffer.GetSize()));
+}
+
+DriverStatus CCFData::CreateData(Handle)
+{
+    Release();
+    return kDriverParamErr;
+}
+
+DriverStatus CCFData::CreateData(StPointerBlock&)
+{
+    Release();
+    return kDriverParamErr;
+}
+
+std::int32_t CCFData::GetLength() const
+{
+    platform::Value data = UPlatformRef::ValueOf(m_ref);
+    return data.isData() ? std::int32_t(data.asData().size()) : 0;
+}
+
+DriverStatus CCFData::GetBytes(void* destination, const CFRange* range) const
+{
+    platform::Value data = UPlatformRef::ValueOf(m_ref);
+    if (!data.isData() || !destination)
+        return kDriverNoErr;
+    const auto& bytes = data.asData();
+    std::size_t location = range ? std::size_t(std::max(0, range->location)) : 0;
+    std::size_t length = range ? std::size_t(std::max(0, range->length)) : bytes.size();
+    if (location > bytes.size())
+        return kDriverNoErr;
+    length = std::min(length, bytes.size() - location);
+    if (length)
+        std::memcpy(destination, bytes.data() + location, length);
+    return kDriverNoErr;
+}
+
+const std::uint8_t* CCFData::GetBytePtr() const
+{
+    platform::Value data = UPlatformRef::ValueOf(m_ref);
+    return data.isData() ? data.asData().data() : nullptr;
+}

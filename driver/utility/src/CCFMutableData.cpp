@@ -1,0 +1,34 @@
+#include <driver/utility/CCFMutableData.h>
+
+#include <driver/utility/UPlatformRef.h>
+
+#include <algorithm>
+
+DriverStatus CCFMutableData::CreateMutableData(std::int32_t) { return Store(nullptr, 0, false); }
+
+DriverStatus CCFMutableData::Append(const void* bytes, std::int32_t length)
+{
+    platform::Value data = UPlatformRef::ValueOf(m_ref);
+    if (!bytes || !data.isData()) {
+        Release();
+        return kDriverParamErr;
+    }
+    if (length <= 0)
+        return kDriverNoErr;
+    auto* begin = static_cast<const std::uint8_t*>(bytes);
+    return data.appendBytes({begin, std::size_t(length)}) ? kDriverNoErr : kDriverParamErr;
+}
+
+DriverStatus CCFMutableData::Delete(CFRange range)
+{
+    platform::Value data = UPlatformRef::ValueOf(m_ref);
+    if (!data.isData())
+        return kDriverParamErr;
+    platform::Value::Bytes bytes = data.asData();
+    std::size_t location = std::size_t(std::max(0, range.location));
+    if (location > bytes.size())
+        return kDriverParamErr;
+    std::size_t length = std::min(std::size_t(std::max(0, range.length)), bytes.size() - location);
+    bytes.erase(bytes.begin() + std::ptrdiff_t(location), bytes.begin() + std::ptrdiff_t(location + length));
+    return data.setBytes(std::move(bytes)) ? kDriverNoErr : kDriverParamErr;
+}

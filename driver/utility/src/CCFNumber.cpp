@@ -1,0 +1,136 @@
+#include <driver/utility/CCFNumber.h>
+
+#include <driver/utility/CException.h>
+#include <driver/utility/UPlatformRef.h>
+
+#include <cmath>
+#include <cstring>
+#include <limits>
+
+namespace {
+
+template <class T>
+DriverStatus storeInteger(const platform::Value& number, void* destination)
+{
+    T out;
+    bool exact;
+    if (number.isReal()) {
+        double d = number.asReal();
+        double clamped = std::isnan(d) ? 0
+            : std::fmin(std::fmax(d, double(std::numeric_limits<T>::min())), double(std::numeric_limits<T>::max()));
+        out = T(clamped);
+        exact = !std::isnan(d) && double(out) == d;
+    } else {
+        std::int64_t v = number.isUnsigned() ? std::int64_t(-1) : number.asInteger();
+        out = T(v);
+        exact = !number.isUnsigned() && std::int64_t(out) == v;
+    }
+    std::memcpy(destination, &out, sizeof out);
+    return exact ? kDriverNoErr : kDriverParamErr;
+}
+
+template <class T>
+DriverStatus storeReal(const platform::Value& number, void* destination)
+{
+    double d = number.toReal(0);
+    T out = T(d);
+    std::memcpy(destination, &out, sizeof out);
+    bool exact = number.isReal() ? double(out) == d || std::isnan(d)
+                                 : !number.isUnsigned() && std::int64_t(double(out)) == number.asInteger();
+    return exact ? kDriverNoErr : kDriverParamErr;
+}
+
+} // namespace
+
+DriverStatus CCFNumber::Convert(void const* numberRef, CFNumberType type, void* destination)
+{
+    platform::Value number = UPlatformRef::ValueOf(numberRef);
+    if (!number.isNumber() || !destination)
+        return kDriverParamErr;
+    switch (type) {
+    case kCFNumberSInt8Type:
+    case kCFNumberCharType:
+        return storeInteger<std::int8_t>(number, destination);
+    case kCFNumberSInt16Type:
+    case kCFNumberShortType:
+        return storeInteger<std::int16_t>(number, destination);
+    case kCFNumberSInt32Type:
+    case kCFNumberIntType:
+        return storeInteger<std::int32_t>(number, destination);
+    case kCFNumberSInt64Type:
+    case kCFNumberLongType:
+    case kCFNumberLongLongType:
+    case kCFNumberCFIndexType:
+        return storeInteger<std::int64_t>(number, destination);
+    case kCFNumberFloat32Type:
+    case kCFNumberFloatType:
+        return storeReal<float>(number, destination);
+    case kCFNumberFloat64Type:
+    case kCFNumberDoubleType:
+        return storeReal<double>(number, destination);
+    }
+    return kDriverParamErr;
+}
+
+DriverStatus CCFNumber::CreateNumber(CFNumberType type, const void* value)
+{
+    try {
+        Release();
+        if (!value)
+            CException::Throw(kDriverParamErr);
+        platform::Value number;
+        switch (type) {
+        case kCFNumberSInt8Type:
+        case kCFNumberCharType:
+            number = platform::Value(std::int64_t(*static_cast<const std::int8_t*>(value)));
+            break;
+        case kCFNumberSInt16Type:
+        case kCFNumberShortType:
+            number = platform::Value(std::int64_t(*static_cast<const std::int16_t*>(value)));
+            break;
+        case kCFNumberSInt32Type:
+        case kCFNumberIntType:
+            number = platform::Value(std::int64_t(*static_cast<const std::int32_t*>(value)));
+            break;
+        case kCFNumberSInt64Type:
+        case kCFNumberLongType:
+        case kCFNumberLongLongType:
+        case kCFNumberCFIndexType:
+            number = platform::Value(*static_cast<const std::int64_t*>(value));
+            break;
+        case kCFNumberFloat32Type:
+        case kCFNumberFloatType:
+            number = platform::Value(double(*static_cast<const float*>(value)));
+            break;
+        case kCFNumberFloat64Type:
+        case kCFNumberDoubleType:
+            number = platform::Value(*static_cast<const double*>(value));
+            break;
+        default:
+            CException::Throw(kDriverParamErr);
+        }
+        SetTypeRef(UPlatformRef::Create(number));
+        if (!IsValid())
+            CException::Throw(kDriverParamErr);
+        return kDriverNoErr;
+    } catch (const CException& e) {
+        Release();
+        return e.GetErrorCode();
+    }
+}
+
+DriverStatus CCFNumber::CreateNumber(double value) { return CreateNumber(kCFNumberDoubleType, &value); }
+DriverStatus CCFNumber::CreateNumber(std::int32_t value) { return CreateNumber(kCFNumberSInt32Type, &value); }
+
+DriverStatus CCFNumber::GetValue(CFNumberType type, void* destination) const { return Convert(m_ref, type, destination); }
+DriverStatus CCFNumber::GetValue(std::int32_t* destination) const { return Convert(m_ref, kCFNumberSInt32Type, destination); }
+DriverStatus CCFNumber::GetValue(std::uint32_t* destination) const { return Convert(m_ref, kCFNumberSInt32Type, destination); }
+DriverStatus CCFNumber::GetValue(double* destination) const { return Convert(m_ref, kCFNumberDoubleType, destination); }
+
+std::int32_t CCFNumber::GetValue() const
+{
+    std::int32_t value = 0;
+    if (Convert(m_ref, kCFNumberSInt32Type, &value) != kDriverNoErr && !UPlatformRef::ValueOf(m_ref).isNumber())
+        return 0;
+    return value;
+}

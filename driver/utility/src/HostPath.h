@@ -1,0 +1,20 @@
+// Where a system path named by the driver lies on this machine (under the system root).
+#pragma once
+
+#include <platform/core/SystemRoot.h>
+
+#include <optional>
+#include <string>
+
+namespace host_path {
+
+// The host path of a system path; nothing for a path that would climb above the root.
+inline std::optional<std::string> resolve(const std::string& systemPath)
+{
+    auto resolved = platform::SystemRoot::tryResolve(systemPath);
+    if (!resolved)
+        return std::nullopt;
+    return resolved->string();
+}
+
+} // namespace host_path

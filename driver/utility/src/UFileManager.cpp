@@ -1,0 +1,164 @@
+#include <driver/utility/UFileManager.h>
+
+#include <driver/utility/CCFString.h>
+#include <driver/utility/CCFURL.h>
+
+#include "HostPath.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <fcntl.h>
+#include <string>
+#include <unistd.h>
+
+namespace {
+
+std::optional<std::string> hostPathOf(const CCFURL& url)
+{
+    char path[1025];
+    if (url.GetFileSystemRepresentation(path, sizeof path, 1) != kDriverNoErr)
+        return std::nullopt;
+    return host_path::resolve(path);
+}
+
+std::optional<std::string> childPath(const CCFURL& folder, const CFKey& name)
+{
+    if (!name.IsValid() || name.Text().empty() || name.Text().find('/') != std::string::npos || name.Text() == ".."
+        || name.Text() == ".")
+        return std::nullopt;
+    char path[1025];
+    if (folder.GetFileSystemRepresentation(path, sizeof path, 1) != kDriverNoErr)
+        return std::nullopt;
+    std::string joined = std::string(path) + (std::string(path) == "/" ? "" : "/") + name.Text();
+    if (joined.size() > 1024)
+        return std::nullopt;
+    return joined;
+}
+
+// Sets the process's file-creation mask to 0 for its life, so modes are what the call asks for.
+class ScopedZeroMask {
+public:
+    ScopedZeroMask() : m_saved(::umask(0)) {}
+    ~ScopedZeroMask() { ::umask(m_saved); }
+
+private:
+    mode_t m_saved;
+};
+
+} // namespace
+
+DriverStatus UFileManager::GetState(const char* path, struct stat* state)
+{
+    if (!path || !state)
+        return kDriverParamErr;
+    auto host = host_path::resolve(path);
+    return host && ::stat(host->c_str(), state) == 0 ? kDriverNoErr : kDriverParamErr;
+}
+
+DriverStatus UFileManager::GetState(const CCFURL& url, struct stat* state)
+{
+    char path[1025];
+    if (url.GetFileSystemRepresentation(path, sizeof path, 1) != kDriverNoErr)
+        return kDriverParamErr;
+    return GetState(path, state);
+}
+
+unsigned char UFileManager::IsExist(const CCFURL& url)
+{
+    struct stat st {};
+    return GetState(url, &st) == kDriverNoErr;
+}
+
+unsigned char UFileManager::IsExist(const CCFURL& folder, const CFKey& name)
+{
+    auto path = childPath(folder, name);
+    struct stat st {};
+    return path && GetState(path->c_str(), &st) == kDriverNoErr;
+}
+
+DriverStatus UFileManager::GetSubFile(const CCFURL& folder, const CFKey& name, CCFURL* item, unsigned char isFolder)
+{
+    auto path = childPath(folder, name);
+    struct stat st {};
+    if (!item || !path || GetState(path->c_str(), &st) != kDriverNoErr)
+        return kDriverParamErr;
+    return item->CreateFromFileSystem(path->c_str(), nullptr, isFolder, kCFURLPOSIXPathStyle);
+}
+
+DriverStatus UFileManager::GetSubFile(CCFURL* folderThenItem, const CFKey& name, unsigned char isFolder)
+{
+    if (!folderThenItem)
+        return kDriverParamErr;
+    CCFURL item;
+    DriverStatus status = GetSubFile(*folderThenItem, name, &item, isFolder);
+    if (status != kDriverNoErr)
+        return status;
+    folderThenItem->Attach(item.Detach(), 0);
+    return kDriverNoErr;
+}
+
+DriverStatus UFileManager::PathToURL(const char* path, CCFURL* url, unsigned char mustExist)
+{
+    if (!path || !url)
+        return kDriverParamErr;
+    struct stat st {};
+    if (mustExist && GetState(path, &st) != kDriverNoErr)
+        return kDriverParamErr;
+    return url->CreateFromFileSystem(path, nullptr, 0, kCFURLPOSIXPathStyle);
+}
+
+DriverStatus UFileManager::SetPermission(const CCFURL& url, std::int16_t mode)
+{
+    auto host = hostPathOf(url);
+    return host && ::chmod(host->c_str(), mode_t(std::uint16_t(mode))) == 0 ? kDriverNoErr : kDriverParamErr;
+}
+
+DriverStatus UFileManager::DeleteFile(const CCFURL& url)
+{
+    auto host = hostPathOf(url);
+    return host && std::remove(host->c_str()) == 0 ? kDriverNoErr : kDriverParamErr;
+}
+
+DriverStatus UFileManager::CreateFolderWithMode(const CCFURL& folder, const CFKey& name, CCFURL* created, mode_t mode)
+{
+    auto path = childPath(folder, name);
+    if (!path)
+        return kDriverParamErr;
+    auto host = host_path::resolve(*path);
+    if (!host)
+        return kDriverParamErr;
+    {
+        ScopedZeroMask mask;
+        if (::mkdir(host->c_str(), mode) != 0)
+            return kDriverParamErr;
+    }
+    if (created)
+        return created->CreateFromFileSystem(path->c_str(), nullptr, 1, kCFURLPOSIXPathStyle);
+    return kDriverNoErr;
+}
+
+DriverStatus UFileManager::CreateFolder(const CCFURL& folder, const CFKey& name, CCFURL* created)
+{
+    return CreateFolderWithMode(folder, name, created, 0755);
+}
+
+DriverStatus UFileManager::CreateFile(const CCFURL& folder, const CFKey& name, CCFURL* created)
+{
+    auto path = childPath(folder, name);
+    if (!path)
+        return kDriverParamErr;
+    auto host = host_path::resolve(*path);
+    if (!host)
+        return kDriverParamErr;
+    int fd;
+    {
+        ScopedZeroMask mask;
+        fd = ::open(host->c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    }
+    if (fd < 0)
+        return kDriverParamErr;
+    ::close(fd);
+    if (created)
+        return created->CreateFromFileSystem(path->c_str(), nullptr, 0, kCFURLPOSIXPathStyle);
+    return kDriverNoErr;
+}
