@@ -335,6 +335,8 @@ Expected<void> Task::launch(RunLoop& loop)
             }
             if (done == state->pid)
                 state->recordExit(status);
+            else if (done < 0 && errno == ECHILD)
+                state->recordExit(W_EXITCODE(255, 0)); // Reaped behind our back (SIGCHLD ignored): status lost.
         });
     } else {
         // Kernels without process descriptors: one thread waits and hands the end to the loop.

@@ -266,6 +266,21 @@ TEST(TaskTest, WaitFromAnotherThreadWhileTheLoopRuns)
     EXPECT_EQ(task.exitStatus(), 0);
 }
 
+TEST(TaskTest, ProcessReapedBehindOurBackStillEnds)
+{
+    // With SIGCHLD ignored the kernel reaps children itself; the task must still end, not hang.
+    struct sigaction ignore {}, previous {};
+    ignore.sa_handler = SIG_IGN;
+    ASSERT_EQ(::sigaction(SIGCHLD, &ignore, &previous), 0);
+    Task task;
+    task.setExecutablePath("/bin/true");
+    ASSERT_TRUE(task.launch());
+    bool ended = task.waitUntilExit(safetyTimeout);
+    ::sigaction(SIGCHLD, &previous, nullptr);
+    EXPECT_TRUE(ended);
+    EXPECT_EQ(task.exitStatus(), 255);
+}
+
 TEST(TaskTest, TaskDestroyedWhileRunningCallsNoHandler)
 {
     bool called = false;
