@@ -18,14 +18,12 @@ using linewright::ResourceValues;
 
 namespace {
 
-// A band set whose only key row selects `index` with the given second value.
-ResourceSetBuilder withKeyRow(ModeKeyRow row)
+ResourceSetBuilder withKeyRow(const ModeKeyRow& row)
 {
-    ResourceSetBuilder set = ResourceSetBuilder::bandPrinting();
-    set.set(1001, ResourceSetBuilder::countedRows({row.values()}));
-    return set;
+    return ResourceSetBuilder::withKeyRow(row);
 }
 
+// A key row at 360 x 360 without weave flags that selects `index` with the given second value.
 ModeKeyRow selecting(int16_t index, int16_t second = -1)
 {
     ModeKeyRow row;

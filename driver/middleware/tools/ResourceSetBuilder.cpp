@@ -217,53 +217,46 @@ ResourceSetBuilder ResourceSetBuilder::common()
     return set;
 }
 
-ResourceSetBuilder ResourceSetBuilder::bandPrinting()
+ResourceSetBuilder ResourceSetBuilder::withKeyRow(const ModeKeyRow& row)
 {
     ResourceSetBuilder set = common();
-    const ResourceValues keys = countedRows({ModeKeyRow{}.values()});
+    const ResourceValues keys = countedRows({row.values()});
     for (int table : {1001, 1002, 1003})
         set.set(table, keys);
+    set.config().hResolution = static_cast<uint16_t>(row.hResolution);
+    set.config().vResolution = static_cast<uint16_t>(row.vResolution);
+    if (row.weave == 1)
+        set.config().initFlags = 1u << 4;
     return set;
+}
+
+ResourceSetBuilder ResourceSetBuilder::bandPrinting()
+{
+    return withKeyRow(ModeKeyRow{});
+}
+
+// A weaving mode at 720 x 720 with the given index, nozzle spacing and command bytes.
+static ModeKeyRow weavingRow(int16_t index, int16_t pitchDivisor, int16_t dotSize)
+{
+    ModeKeyRow row;
+    row.hResolution = 720;
+    row.vResolution = 720;
+    row.weave = 1;
+    row.modeIndex = index;
+    row.pitchDivisor = pitchDivisor;
+    row.dotSize = dotSize;
+    row.modeByte = index;
+    return row;
 }
 
 ResourceSetBuilder ResourceSetBuilder::interleaved()
 {
-    ResourceSetBuilder set = common();
-    ModeKeyRow row;
-    row.hResolution = 720;
-    row.vResolution = 720;
-    row.weave = 1;
-    row.modeIndex = 1;
-    row.pitchDivisor = 360;
-    row.dotSize = 0x11;
-    row.modeByte = 1;
-    const ResourceValues keys = countedRows({row.values()});
-    for (int table : {1001, 1002, 1003})
-        set.set(table, keys);
-    set.config().hResolution = 720;
-    set.config().vResolution = 720;
-    set.config().initFlags = 1u << 4;
-    return set;
+    return withKeyRow(weavingRow(1, 360, 0x11));
 }
 
 ResourceSetBuilder ResourceSetBuilder::twoPassMasked()
 {
-    ResourceSetBuilder set = common();
-    ModeKeyRow row;
-    row.hResolution = 720;
-    row.vResolution = 720;
-    row.weave = 1;
-    row.modeIndex = 2;
-    row.pitchDivisor = 720;
-    row.dotSize = 0x12;
-    row.modeByte = 2;
-    const ResourceValues keys = countedRows({row.values()});
-    for (int table : {1001, 1002, 1003})
-        set.set(table, keys);
-    set.config().hResolution = 720;
-    set.config().vResolution = 720;
-    set.config().initFlags = 1u << 4;
-    return set;
+    return withKeyRow(weavingRow(2, 720, 0x12));
 }
 
 } // namespace linewright

@@ -109,6 +109,9 @@ public:
     static ResourceSetBuilder bandPrinting();
     static ResourceSetBuilder interleaved();
     static ResourceSetBuilder twoPassMasked();
+    // The common resources with `row` as the only key row of every layout 0 table, and the
+    // arguments it matches.
+    static ResourceSetBuilder withKeyRow(const ModeKeyRow& row);
 
     const PresetConfig& config() const { return m_config; }
     PresetConfig& config() { return m_config; }
