@@ -68,6 +68,7 @@ TEST(JsonTest, MalformedTextIsRefusedWithOffset)
         { "single quotes", "{'a': 1}", Json::Malformed, 1 },
         { "invalid UTF-8", "[\"\xC3\x28\"]", Json::Malformed, 3 },
         { "bad escape", R"(["\q"])", Json::Malformed, 3 },
+        { "number too large", "1e400", Json::Malformed, 4 },
         { "deep nesting", deep, Json::TooDeep, 0 },
     };
     for (const Case& c : cases) {
