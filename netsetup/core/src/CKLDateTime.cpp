@@ -123,36 +123,40 @@ CKLString CKLDateTime::zeroPadding(int value, int width)
     return result;
 }
 
+namespace {
+
+// Two-digit (or wider) parts joined by a separator.
+CKLString joinPadded(const int* parts, int count, const char* separator)
+{
+    CKLString text;
+    for (int k = 0; k < count; ++k) {
+        if (k > 0)
+            text += separator;
+        text += CKLDateTime::zeroPadding(parts[k], 2);
+    }
+    return text;
+}
+
+} // namespace
+
 CKLString CKLDateTime::GetFaxTimeString() const
 {
-    CKLString text = zeroPadding(GetHour(), 2);
-    text += ":";
-    text += zeroPadding(GetMinute(), 2);
-    return text;
+    const int parts[2] = {GetHour(), GetMinute()};
+    return joinPadded(parts, 2, ":");
 }
 
 CKLString CKLDateTime::GetDateString() const
 {
-    int y, m, d;
-    GetDate(y, m, d);
-    CKLString text = zeroPadding(y, 2);
-    text += "/";
-    text += zeroPadding(m, 2);
-    text += "/";
-    text += zeroPadding(d, 2);
-    return text;
+    int parts[3];
+    GetDate(parts[0], parts[1], parts[2]);
+    return joinPadded(parts, 3, "/");
 }
 
 CKLString CKLDateTime::GetTimeString() const
 {
-    int h, m, s;
-    GetTime(h, m, s);
-    CKLString text = zeroPadding(h, 2);
-    text += ":";
-    text += zeroPadding(m, 2);
-    text += ":";
-    text += zeroPadding(s, 2);
-    return text;
+    int parts[3];
+    GetTime(parts[0], parts[1], parts[2]);
+    return joinPadded(parts, 3, ":");
 }
 
 CKLString CKLDateTime::GetTimeZoneString() const

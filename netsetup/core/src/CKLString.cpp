@@ -800,32 +800,29 @@ void CKLString::Trim()
     trimImpl(true, true, false);
 }
 
-CKLString CKLString::GetAsciiToLower() const
+// A UTF-8 copy without zero bytes, with the ASCII letters of one case moved to the other.
+static CKLString asciiCaseCopy(const char* data, int length, char from, char to)
 {
-    CKLString result;
     std::string bytes;
-    for (int i = 0; i < GetLength(); ++i) {
-        char c = m_block->data[i];
+    for (int i = 0; i < length; ++i) {
+        char c = data[i];
         if (c == 0)
             continue;
-        bytes += (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+        bytes += (c >= from && c <= from + 25) ? static_cast<char>(c - from + to) : c;
     }
+    CKLString result;
     result.Assign(bytes.data(), static_cast<int>(bytes.size()), KL_CHARSET_UNKNOWN);
     return result;
 }
 
+CKLString CKLString::GetAsciiToLower() const
+{
+    return asciiCaseCopy(*this, GetLength(), 'A', 'a');
+}
+
 CKLString CKLString::GetAsciiToUpper() const
 {
-    CKLString result;
-    std::string bytes;
-    for (int i = 0; i < GetLength(); ++i) {
-        char c = m_block->data[i];
-        if (c == 0)
-            continue;
-        bytes += (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
-    }
-    result.Assign(bytes.data(), static_cast<int>(bytes.size()), KL_CHARSET_UNKNOWN);
-    return result;
+    return asciiCaseCopy(*this, GetLength(), 'a', 'A');
 }
 
 int CKLString::Replace(const char* from, const char* to)
