@@ -22,10 +22,22 @@ namespace platform {
 
 using Callback = std::shared_ptr<std::function<void()>>;
 
-// Fields other than `loop` and `active` are guarded by the loop's mutex.
-struct TimerHandle::Record {
+struct RunLoopSourceHandle::Record {
+    virtual ~Record() = default;
+    // Under the loop's mutex: takes the source off the loop and hands back its callback, which the
+    // caller drops after unlocking, as the callback's captures may call into the loop.
+    virtual std::shared_ptr<void> detach(RunLoop::State& loop) = 0;
+
     std::weak_ptr<RunLoop> loop;
     std::atomic<bool> active { true };
+};
+
+namespace {
+
+// Fields other than those of the base are guarded by the loop's mutex.
+struct TimerRecord final : RunLoopSourceHandle::Record {
+    std::shared_ptr<void> detach(RunLoop::State& loop) override;
+
     Clock::TimePoint deadline;
     Clock::Duration interval {};
     bool repeating = false;
@@ -33,13 +45,15 @@ struct TimerHandle::Record {
     Callback callback;
 };
 
-struct NotifierHandle::Record {
-    std::weak_ptr<RunLoop> loop;
-    std::atomic<bool> active { true };
+struct NotifierRecord final : RunLoopSourceHandle::Record {
+    std::shared_ptr<void> detach(RunLoop::State& loop) override;
+
     int fd = -1;
     RunLoop::Events interest = 0;
     std::shared_ptr<std::function<void(RunLoop::Events)>> callback;
 };
+
+} // namespace
 
 struct RunLoop::State {
     std::thread::id thread;
@@ -48,9 +62,9 @@ struct RunLoop::State {
     mutable std::mutex mutex;
     std::deque<std::function<void()>> posted;
     // Ordered by deadline, then by the order timers were armed.
-    std::map<std::pair<Clock::TimePoint, std::uint64_t>, std::shared_ptr<TimerHandle::Record>> timers;
+    std::map<std::pair<Clock::TimePoint, std::uint64_t>, std::shared_ptr<TimerRecord>> timers;
     std::uint64_t nextSequence = 1;
-    std::vector<std::shared_ptr<NotifierHandle::Record>> notifiers;
+    std::vector<std::shared_ptr<NotifierRecord>> notifiers;
     bool stopRequested = false;
 };
 
@@ -168,7 +182,7 @@ TimerHandle RunLoop::addRepeatingTimer(Clock::Duration interval, std::function<v
 
 TimerHandle RunLoop::addTimer(Clock::Duration delay, Clock::Duration interval, bool repeating, std::function<void()> callback)
 {
-    auto record = std::make_shared<TimerHandle::Record>();
+    auto record = std::make_shared<TimerRecord>();
     record->loop = weak_from_this();
     record->deadline = Clock::current().deadlineAfter(std::max<Clock::Duration>(delay, Clock::Duration::zero()));
     record->interval = interval;
@@ -183,30 +197,9 @@ TimerHandle RunLoop::addTimer(Clock::Duration delay, Clock::Duration interval, b
     return TimerHandle(record);
 }
 
-void TimerHandle::cancel()
-{
-    if (!m_record)
-        return;
-    auto loop = m_record->loop.lock();
-    if (!loop)
-        return;
-    Callback dropped;
-    {
-        std::lock_guard lock(loop->m_state->mutex);
-        if (!m_record->active)
-            return;
-        m_record->active = false;
-        loop->m_state->timers.erase(std::pair(m_record->deadline, m_record->sequence));
-        dropped = std::move(m_record->callback);
-    }
-    // `dropped` dies here, outside the lock, as its captures may call into the loop.
-}
-
-bool TimerHandle::isActive() const { return m_record && m_record->active; }
-
 NotifierHandle RunLoop::addNotifier(int fd, Events interest, std::function<void(Events)> callback)
 {
-    auto record = std::make_shared<NotifierHandle::Record>();
+    auto record = std::make_shared<NotifierRecord>();
     record->loop = weak_from_this();
     record->fd = fd;
     record->interest = interest & (Readable | Writable);
@@ -219,28 +212,39 @@ NotifierHandle RunLoop::addNotifier(int fd, Events interest, std::function<void(
     return NotifierHandle(record);
 }
 
-void NotifierHandle::cancel()
+void RunLoopSourceHandle::cancel()
 {
     if (!m_record)
         return;
     auto loop = m_record->loop.lock();
     if (!loop)
         return;
-    std::shared_ptr<std::function<void(RunLoop::Events)>> dropped;
+    std::shared_ptr<void> dropped;
     {
         std::lock_guard lock(loop->m_state->mutex);
         if (!m_record->active)
             return;
         m_record->active = false;
-        std::erase(loop->m_state->notifiers, m_record);
-        dropped = std::move(m_record->callback);
+        dropped = m_record->detach(*loop->m_state);
     }
-    // The loop may be in poll() on this descriptor; wake it so it stops watching before the caller
-    // closes the descriptor and the number is reused.
+    // The loop may be in poll() on a cancelled descriptor; wake it so it stops watching before the
+    // caller closes the descriptor and the number is reused.
     loop->wake();
 }
 
-bool NotifierHandle::isActive() const { return m_record && m_record->active; }
+bool RunLoopSourceHandle::isActive() const { return m_record && m_record->active; }
+
+std::shared_ptr<void> TimerRecord::detach(RunLoop::State& loop)
+{
+    loop.timers.erase(std::pair(deadline, sequence));
+    return std::move(callback);
+}
+
+std::shared_ptr<void> NotifierRecord::detach(RunLoop::State& loop)
+{
+    std::erase_if(loop.notifiers, [this](const auto& record) { return record.get() == this; });
+    return std::move(callback);
+}
 
 std::size_t RunLoop::timerCount() const
 {
@@ -321,7 +325,7 @@ std::size_t RunLoop::pump(WaitMode mode, std::optional<Clock::TimePoint> limit)
     auto clock = Clock::currentShared();
 
     std::vector<pollfd> fds;
-    std::vector<std::shared_ptr<NotifierHandle::Record>> watched;
+    std::vector<std::shared_ptr<NotifierRecord>> watched;
     bool ready;
     std::optional<Clock::TimePoint> until = limit;
     {

@@ -26,18 +26,20 @@ namespace platform {
 
 class RunLoop;
 
-// A timer armed on a run loop. cancel() may be called from any thread, also from the timer's own
-// callback; dropping the handle leaves the timer armed.
-class TimerHandle {
+// A timer or notifier on a run loop. cancel() may be called from any thread, also from the source's own
+// callback, and releases the callback; dropping the handle leaves the source in place. Handles may
+// outlive their loop (they are then inactive).
+class RunLoopSourceHandle {
 public:
     struct Record;
 
-    TimerHandle() = default;
-    explicit TimerHandle(std::shared_ptr<Record> record) : m_record(std::move(record)) { }
+    RunLoopSourceHandle() = default;
+    explicit RunLoopSourceHandle(std::shared_ptr<Record> record) : m_record(std::move(record)) { }
 
-    // Stops the timer and releases its callback. A no-op for an empty, fired or cancelled handle.
+    // A no-op for an empty, fired or cancelled handle.
     void cancel();
-    // True while the timer will still fire: armed, not cancelled, and (single shot) not yet fired.
+    // True while the source will still call back: a timer armed and (single shot) not yet fired, a
+    // notifier not cancelled.
     bool isActive() const;
     explicit operator bool() const { return m_record != nullptr; }
 
@@ -45,21 +47,15 @@ private:
     std::shared_ptr<Record> m_record;
 };
 
-// A descriptor watched by a run loop, until cancel(). The loop never closes the descriptor; remove the
-// notifier before closing it.
-class NotifierHandle {
+class TimerHandle : public RunLoopSourceHandle {
 public:
-    struct Record;
+    using RunLoopSourceHandle::RunLoopSourceHandle;
+};
 
-    NotifierHandle() = default;
-    explicit NotifierHandle(std::shared_ptr<Record> record) : m_record(std::move(record)) { }
-
-    void cancel();
-    bool isActive() const;
-    explicit operator bool() const { return m_record != nullptr; }
-
-private:
-    std::shared_ptr<Record> m_record;
+// The loop never closes the descriptor; cancel the notifier before closing it.
+class NotifierHandle : public RunLoopSourceHandle {
+public:
+    using RunLoopSourceHandle::RunLoopSourceHandle;
 };
 
 class RunLoop : public std::enable_shared_from_this<RunLoop> {
@@ -129,8 +125,7 @@ public:
 
 private:
     friend class VirtualClock;
-    friend class TimerHandle;
-    friend class NotifierHandle;
+    friend class RunLoopSourceHandle;
 
     RunLoop();
 
