@@ -1,6 +1,7 @@
 // The value type: construction, accessors, changes, freezing, copying, equality and printing.
 #include <platform/core/Value.h>
 
+#include "Text.h"
 #include "ValueObjects.h"
 
 #include <algorithm>
@@ -80,16 +81,6 @@ std::string realText(double value)
     char buffer[64];
     const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
     return std::string(buffer, result.ptr);
-}
-
-std::string_view trimmed(std::string_view text)
-{
-    const auto isSpace = [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; };
-    while (!text.empty() && isSpace(text.front()))
-        text.remove_prefix(1);
-    while (!text.empty() && isSpace(text.back()))
-        text.remove_suffix(1);
-    return text;
 }
 
 // Parses the whole of `text` (after trimming, with an optional '+') as a number of type T.

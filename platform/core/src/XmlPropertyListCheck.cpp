@@ -1,5 +1,6 @@
 // The grammar of an XML property list, checked with pugixml before libplist reads the document.
 #include "PropertyListChecks.h"
+#include "Text.h"
 
 #include <platform/core/PropertyList.h>
 
@@ -15,20 +16,6 @@ namespace {
 Error malformed(const std::string& message, std::optional<std::uint64_t> offset = {})
 {
     return Error(std::string(PropertyList::errorDomain), PropertyList::Malformed, "XML property list: " + message, offset);
-}
-
-bool isSpace(char c)
-{
-    return c == ' ' || c == '\t' || c == '\n' || c == '\r';
-}
-
-std::string_view trimmed(std::string_view text)
-{
-    while (!text.empty() && isSpace(text.front()))
-        text.remove_prefix(1);
-    while (!text.empty() && isSpace(text.back()))
-        text.remove_suffix(1);
-    return text;
 }
 
 bool isBlank(std::string_view text)
@@ -239,7 +226,7 @@ private:
         std::size_t symbols = 0;
         std::size_t padding = 0;
         for (char c : text) {
-            if (isSpace(c))
+            if (isAsciiSpace(c))
                 continue;
             const bool alphabet = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '+'
                 || c == '/';
