@@ -22,6 +22,9 @@ long double wallSeconds()
 
 } // namespace
 
+CKLFileLock CKLLogDebug::m_objFileLock;
+CKLString CKLLogDebug::m_strFilePath;
+
 CKLString CKLTrace::m_strRecvMutexName;
 CKLThreadSync CKLTrace::m_ThreadSync;
 CKLLogSender CKLTrace::m_LogSender;

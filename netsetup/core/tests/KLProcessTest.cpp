@@ -2,6 +2,8 @@
 #include <netsetup/core/CKLDebugLogger.h>
 #include <netsetup/core/CKLProcessCommunicator.h>
 #include <netsetup/core/CKLProcessStartCheck.h>
+#include <netsetup/core/CKLSocketAddress.h>
+#include <netsetup/core/CKLStdCLib.h>
 #include <netsetup/core/OSVersion.h>
 
 #include <platform/core/Clock.h>
@@ -11,6 +13,8 @@
 #include "KLTestSupport.h"
 
 #include <chrono>
+#include <cstring>
+#include <list>
 #include <cstdio>
 #include <cstdlib>
 #include <fcntl.h>
@@ -203,4 +207,40 @@ TEST(KLDebugLogger, SilentChannelsAndTheDateTimeName)
     ASSERT_TRUE(channel.Open(KL_TRACE_RECV_MODE_SUFFIX, name.c_str(), "recv", true));
     EXPECT_EQ(access(("/tmp/" + name + "_recv").c_str(), F_OK), 0);
     channel.Close();
+}
+
+// Regression: the formatting wrapper wrote past the caller's buffer.
+TEST(KLStdCLib, SprintfStaysInsideTheBuffer)
+{
+    char buffer[8];
+    std::memset(buffer, 'x', sizeof buffer);
+    int full = CKLStdCLib::Sprintf(buffer, 5, "%s-%d", "abcdef", 12);
+    EXPECT_EQ(full, 9);
+    EXPECT_STREQ(buffer, "abcd");
+    EXPECT_EQ(buffer[5], 'x');
+}
+
+TEST(KLOSVersion, AddressListStandInFollowsTheVersion)
+{
+    KLResetOSVersionCache();
+    setenv("SUITE_COMPAT_OS_VERSION", "10.15", 1);
+    std::list<CKLSocketAddress> modern;
+    CKLSocketAddress::GetAddressList(modern);
+    size_t interfaces = 0;
+    for (const CKLSocketAddress& address : modern)
+        interfaces += klText(address.GetAddress()) != "0.0.0.0";
+    // From 10.5 on the stand-in stands alone when no interface was found.
+    EXPECT_EQ(modern.size(), interfaces == 0 ? 1u : interfaces);
+
+    KLResetOSVersionCache();
+    setenv("SUITE_COMPAT_OS_VERSION", "10.4.11", 1);
+    std::list<CKLSocketAddress> older;
+    CKLSocketAddress::GetAddressList(older);
+    // Before 10.5 it follows the interfaces found.
+    EXPECT_EQ(older.size(), interfaces == 0 ? 0u : interfaces + 1);
+    if (!older.empty()) {
+        EXPECT_EQ(klText(older.back().GetAddress()), "0.0.0.0");
+    }
+    unsetenv("SUITE_COMPAT_OS_VERSION");
+    KLResetOSVersionCache();
 }

@@ -48,6 +48,13 @@ private:
     long double m_value;
 };
 
+// Class-wide state of the debug log: a lock-file holder and a path, neither ever used.
+class CKLLogDebug {
+public:
+    static CKLFileLock m_objFileLock;
+    static CKLString m_strFilePath;
+};
+
 class CKLLogProcessCommunicator : public CKLProcessCommunicator {
 public:
     // Refuses: the log channel is opened only under a formed name.
