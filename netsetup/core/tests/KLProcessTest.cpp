@@ -151,6 +151,13 @@ TEST(KLProcessStartCheck, LockFileProbeAndRelease)
     writeLockFile(path, child);
     EXPECT_EQ(CKLProcessStartCheck::GetProcessIDForLockFile(path, id), 2);
     EXPECT_NE(access(path, F_OK), 0);
+
+    // Regression: 0 and negative IDs address process groups, never one living owner.
+    for (int groupId : {0, -1}) {
+        writeLockFile(path, groupId);
+        EXPECT_EQ(CKLProcessStartCheck::GetProcessIDForLockFile(path, id), 2);
+        EXPECT_NE(access(path, F_OK), 0);
+    }
 }
 
 TEST(KLOSVersion, ParsesTheCompatibilitySetting)
