@@ -147,6 +147,9 @@ Expected<std::vector<std::uint64_t>> childrenOf(const Document& doc, std::uint64
     }
     if (payload > remaining())
         return malformed("object runs past the offset table", offset);
+    // 16-byte integers carry unsigned 64-bit values; libplist would drop any higher bits unseen.
+    if (type == 0x1 && low == 4 && readBigEndian(doc.bytes + position, 8) != 0)
+        return malformed("integer beyond 64 bits", offset);
     return std::vector<std::uint64_t>();
 }
 

@@ -236,6 +236,14 @@ TEST(PropertyListTest, HandMadeBinaryListIsRead)
         Value::dictionary({ { "a", Value::array({ 1, "x" }) }, { "u", Value::dictionary({ { "CF$UID", 7 } }) } }));
 }
 
+TEST(PropertyListTest, SixteenByteIntegerReadsAsUnsigned)
+{
+    auto read = PropertyList::read(binaryPlist({ chars({ 0x14, 0, 0, 0, 0, 0, 0, 0, 0, 0xff, 0xff, 0xff, 0xff, 0xff,
+        0xff, 0xff, 0xff }) }));
+    ASSERT_TRUE(read) << read.error();
+    EXPECT_EQ(*read, Value::unsignedInteger(std::numeric_limits<std::uint64_t>::max()));
+}
+
 TEST(PropertyListTest, MalformedBinaryIsRefused)
 {
     using E = PropertyList::ErrorCode;
@@ -278,6 +286,8 @@ TEST(PropertyListTest, MalformedBinaryIsRefused)
         { "string past its end", binaryPlist({ chars({ 0x5F, 0x10, 0x7F, 'a' }) }), E::Malformed },
         { "array past its end", binaryPlist({ chars({ 0xAF, 0x11, 0x7F, 0xFF }) }), E::Malformed },
         { "bad integer size", binaryPlist({ chars({ 0x17, 1 }) }), E::Malformed },
+        { "integer beyond 64 bits",
+            binaryPlist({ chars({ 0x14, 0, 0, 0, 0, 0, 0, 0, 1, 0, 0, 0, 0, 0, 0, 0, 0 }) }), E::Malformed },
         { "unknown marker", binaryPlist({ chars({ 0x70 }) }), E::Malformed },
         { "key that is no string", binaryPlist({ chars({ 0xD1, 1, 1 }), chars({ 0x09 }) }), E::Malformed },
         { "key holding NUL", binaryPlist({ chars({ 0xD1, 1, 2 }), chars({ 0x52, 'a', 0 }), chars({ 0x09 }) }), E::Malformed },
