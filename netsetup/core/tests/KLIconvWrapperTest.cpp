@@ -104,6 +104,10 @@ TEST(KLIconvWrapper, ByteOrderMarkOfTheTextSurvives)
     EXPECT_EQ(bytes(le), std::string("\xFF\xFE" "A\0", 4));
     CKLString utf16 = convert(72, "\xEF\xBB\xBF", 79);
     EXPECT_EQ(utf16.GetLength(), 2);
+    // A four-byte mark plus the letter no longer overflows the output.
+    CKLString utf32 = convert(72, "a", 82);
+    EXPECT_EQ(utf32.GetCharset(), 82);
+    EXPECT_EQ(utf32.GetLength(), 4);
 }
 
 // Regression: a stateful target is returned to its initial state at the end.
