@@ -337,6 +337,17 @@ TEST(PropertyListTest, FailedWriteLosesNothing)
     EXPECT_EQ(entries, 2u) << "no temporary file is left behind";
 }
 
+TEST(PropertyListTest, OversizedFileIsRefusedUnread)
+{
+    TempFolder folder;
+    const auto path = folder.write("huge.plist", "");
+    std::filesystem::resize_file(path, PropertyList::maxDocumentSize + 1); // sparse: costs no disk
+    auto read = PropertyList::readFile(path);
+    ASSERT_FALSE(read);
+    EXPECT_EQ(read.error().domain(), "posix");
+    EXPECT_EQ(read.error().code(), EFBIG);
+}
+
 TEST(PropertyListTest, ReadFileReportsMissingFileAndPath)
 {
     TempFolder folder;
