@@ -159,16 +159,35 @@ Task::~Task()
     m_state->exited = true;
 }
 
-void Task::setExecutablePath(std::string path) { m_state->path = std::move(path); }
-void Task::setArguments(std::vector<std::string> arguments) { m_state->arguments = std::move(arguments); }
-void Task::setEnvironment(std::map<std::string, std::string> environment) { m_state->environment = std::move(environment); }
-void Task::setCurrentDirectory(std::string path) { m_state->currentDirectory = std::move(path); }
-void Task::setStandardInput(Stream stream) { m_state->input = stream; }
-void Task::setStandardOutput(Stream stream) { m_state->output = stream; }
-void Task::setStandardError(Stream stream) { m_state->error = stream; }
-void Task::setOutputHandler(OutputHandler handler) { m_state->outputHandler = std::move(handler); }
-void Task::setErrorHandler(OutputHandler handler) { m_state->errorHandler = std::move(handler); }
-void Task::setTerminationHandler(TerminationHandler handler) { m_state->terminationHandler = std::move(handler); }
+namespace {
+
+// Setters after launch are ignored: the loop's thread reads the handlers from then on.
+template <class Field, class Value>
+void setBeforeLaunch(Task::State& state, Field& field, Value&& value)
+{
+    std::lock_guard lock(state.mutex);
+    if (!state.launched)
+        field = std::forward<Value>(value);
+}
+
+} // namespace
+
+void Task::setExecutablePath(std::string path) { setBeforeLaunch(*m_state, m_state->path, std::move(path)); }
+void Task::setArguments(std::vector<std::string> arguments) { setBeforeLaunch(*m_state, m_state->arguments, std::move(arguments)); }
+void Task::setEnvironment(std::map<std::string, std::string> environment)
+{
+    setBeforeLaunch(*m_state, m_state->environment, std::move(environment));
+}
+void Task::setCurrentDirectory(std::string path) { setBeforeLaunch(*m_state, m_state->currentDirectory, std::move(path)); }
+void Task::setStandardInput(Stream stream) { setBeforeLaunch(*m_state, m_state->input, stream); }
+void Task::setStandardOutput(Stream stream) { setBeforeLaunch(*m_state, m_state->output, stream); }
+void Task::setStandardError(Stream stream) { setBeforeLaunch(*m_state, m_state->error, stream); }
+void Task::setOutputHandler(OutputHandler handler) { setBeforeLaunch(*m_state, m_state->outputHandler, std::move(handler)); }
+void Task::setErrorHandler(OutputHandler handler) { setBeforeLaunch(*m_state, m_state->errorHandler, std::move(handler)); }
+void Task::setTerminationHandler(TerminationHandler handler)
+{
+    setBeforeLaunch(*m_state, m_state->terminationHandler, std::move(handler));
+}
 
 Expected<void> Task::launch() { return launch(RunLoop::current()); }
 

@@ -9,7 +9,8 @@
 // under the system root by the caller, not here.
 //
 // A Task that is destroyed while its process runs does not kill it; the process is reaped in the
-// background when it ends. The handlers never run after the Task is gone.
+// background when it ends. The handlers never run after the Task is gone; destroy it on the loop's thread
+// (or once it has terminated), so that it cannot go while a handler runs.
 #pragma once
 
 #include <platform/core/Clock.h>
@@ -45,7 +46,7 @@ public:
     Task(const Task&) = delete;
     Task& operator=(const Task&) = delete;
 
-    // All setters take effect at launch().
+    // All setters take effect at launch(); after it they are ignored.
     void setExecutablePath(std::string path);
     // The arguments after the program name (argv[1] ...); argv[0] is the executable path.
     void setArguments(std::vector<std::string> arguments);
