@@ -379,12 +379,25 @@ std::size_t RunLoop::pump(WaitMode mode, std::optional<Clock::TimePoint> limit)
         std::lock_guard lock(m_state->mutex);
         calls.swap(m_state->posted);
     }
-    for (auto& call : calls) {
+    // A call that throws leaves the calls after it queued, in front of anything posted meanwhile.
+    struct Requeue {
+        State& state;
+        std::deque<std::function<void()>>& calls;
+        ~Requeue()
+        {
+            if (calls.empty())
+                return;
+            std::lock_guard lock(state.mutex);
+            state.posted.insert(state.posted.begin(), std::make_move_iterator(calls.begin()), std::make_move_iterator(calls.end()));
+        }
+    } requeue { *m_state, calls };
+    while (!calls.empty()) {
+        auto call = std::move(calls.front());
+        calls.pop_front();
         if (call)
             call();
         ++ran;
     }
-    calls.clear();
 
     // Read the clock afresh: a test may have installed another one while the loop was waiting.
     ran += fireDueTimers(Clock::current().now());

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <future>
+#include <stdexcept>
 #include <string>
 #include <thread>
 #include <vector>
@@ -101,6 +102,16 @@ TEST_F(RunLoopTest, PostedCallsRunInPostingOrderOnThePass)
     EXPECT_EQ(m_loop.runUntilIdle(), 1u);
     EXPECT_EQ(m_events.back(), "d");
     EXPECT_EQ(m_loop.pumpOnce(RunLoop::WaitMode::PollForEvents), 0u);
+}
+
+TEST_F(RunLoopTest, CallAfterOneThatThrowsStaysQueued)
+{
+    m_loop.post([] { throw std::runtime_error("posted call failed"); });
+    m_loop.post([&] { m_events.push_back("after"); });
+    EXPECT_THROW(m_loop.pumpOnce(RunLoop::WaitMode::PollForEvents), std::runtime_error);
+    EXPECT_TRUE(m_events.empty());
+    m_loop.runUntilIdle();
+    EXPECT_EQ(m_events, (std::vector<std::string> { "after" }));
 }
 
 TEST_F(RunLoopTest, TimersFireInDeadlineOrderTiesInArmingOrder)
