@@ -18,7 +18,7 @@ Error bitmapError(std::string message) { return Error(std::string(BitmapContext:
 } // namespace
 
 Expected<Ref<BitmapContext>> BitmapContext::create(std::uint8_t* data, std::uint32_t width, std::uint32_t height,
-    std::uint32_t bpc, std::uint32_t rowBytes, Ref<ColorSpace> space, std::uint32_t bitmapInfo)
+    std::uint32_t bpc, std::uint32_t rowBytes, Ref<ColorSpace> space, std::uint32_t bitmapInfo, ReleaseData releaseData)
 {
     if (!data)
         return bitmapError("no pixel memory");
@@ -63,6 +63,7 @@ Expected<Ref<BitmapContext>> BitmapContext::create(std::uint8_t* data, std::uint
         return bitmapError("cairo refused the bitmap");
     }
     context->adopt(cr, height);
+    context->m_releaseData = std::move(releaseData);
     return context;
 }
 
@@ -71,6 +72,12 @@ BitmapContext::~BitmapContext()
     // The cairo context keeps its own reference to the surface until the base class destroys it.
     if (m_surface)
         cairo_surface_destroy(m_surface);
+    if (m_releaseData) {
+        // The memory may only go once cairo is done with it.
+        cairo_destroy(cairo());
+        adopt(nullptr, 0);
+        m_releaseData(m_data);
+    }
 }
 
 void BitmapContext::willDraw()

@@ -69,7 +69,8 @@ Context::~Context()
 void Context::adopt(_cairo* cr, double height)
 {
     m_cr = cr;
-    resetUserSpace(0, 0, height);
+    if (m_cr)
+        resetUserSpace(0, 0, height);
 }
 
 void Context::resetUserSpace(double originX, double originY, double height)

@@ -14,6 +14,7 @@
 #include <platform/graphics/PixelFormat.h>
 
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 struct _cairo_surface;
@@ -27,10 +28,15 @@ public:
     static constexpr std::string_view errorDomain = "platform.graphics.bitmap";
     static constexpr std::uint32_t maxDimension = 1u << 16;
 
+    // Runs once with the memory when the context is destroyed, so memory handed over lives exactly as
+    // long as every holder of the context.
+    using ReleaseData = std::function<void(std::uint8_t* data)>;
+
     // Refuses null memory, an empty or oversized size, rows shorter than width pixels, and layouts other
-    // than those above (the colour space decides RGB or grey).
+    // than those above (the colour space decides RGB or grey). On refusal `releaseData` is not run.
     static Expected<Ref<BitmapContext>> create(std::uint8_t* data, std::uint32_t width, std::uint32_t height,
-        std::uint32_t bitsPerComponent, std::uint32_t bytesPerRow, Ref<ColorSpace> space, std::uint32_t bitmapInfo);
+        std::uint32_t bitsPerComponent, std::uint32_t bytesPerRow, Ref<ColorSpace> space, std::uint32_t bitmapInfo,
+        ReleaseData releaseData = {});
 
     Kind kind() const override { return Kind::Bitmap; }
     std::uint8_t* data() const { return m_data; }
@@ -57,6 +63,7 @@ private:
     Ref<ColorSpace> m_space;
     _cairo_surface* m_surface = nullptr;
     bool m_inPlace = false;
+    ReleaseData m_releaseData;
 };
 
 } // namespace platform::graphics

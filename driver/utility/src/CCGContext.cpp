@@ -1,0 +1,114 @@
+#include <driver/utility/CCGContext.h>
+
+#include <driver/utility/CCGImage.h>
+#include <driver/utility/CCGPDFPage.h>
+#include <driver/utility/UEnv.h>
+
+#include "GraphicsRef.h"
+
+using platform::graphics::Context;
+
+void CCGContext::Release()
+{
+    if (!IsValid())
+        return;
+    if (UPlatformRef::RetainCount(m_ref) > 0)
+        UPlatformRef::Release(m_ref);
+    SetTypeRef(nullptr);
+}
+
+CCGContext::operator Context*() const { return graphicsOf<Context>(m_ref); }
+
+DriverStatus CCGContext::SetShouldAntialias(unsigned char antialias)
+{
+    Context* context = *this;
+    if (!context)
+        return kDriverParamErr;
+    context->setShouldAntialias(antialias != 0);
+    return kDriverNoErr;
+}
+
+DriverStatus CCGContext::SetBlendMode(std::int32_t mode)
+{
+    Context* context = *this;
+    if (!context || !UEnv::IsAboveOSVersion(kOSVersion10_4) || mode < 0 || mode > 27)
+        return kDriverParamErr;
+    return context->setBlendMode(static_cast<platform::graphics::BlendMode>(mode)) ? kDriverNoErr : kDriverParamErr;
+}
+
+DriverStatus CCGContext::ClearRect(const platform::graphics::Rect& rect)
+{
+    Context* context = *this;
+    if (!context)
+        return kDriverParamErr;
+    context->clearRect(rect);
+    return kDriverNoErr;
+}
+
+DriverStatus CCGContext::TranslateCTM(float x, float y)
+{
+    Context* context = *this;
+    if (!context)
+        return kDriverParamErr;
+    context->translateCTM(x, y);
+    return kDriverNoErr;
+}
+
+DriverStatus CCGContext::ScaleCTM(float x, float y)
+{
+    Context* context = *this;
+    if (!context)
+        return kDriverParamErr;
+    context->scaleCTM(x, y);
+    return kDriverNoErr;
+}
+
+DriverStatus CCGContext::RotateCTM(float radians)
+{
+    Context* context = *this;
+    if (!context)
+        return kDriverParamErr;
+    context->rotateCTM(radians);
+    return kDriverNoErr;
+}
+
+DriverStatus CCGContext::ConcatCTM(const platform::graphics::AffineTransform& transform)
+{
+    Context* context = *this;
+    if (!context)
+        return kDriverParamErr;
+    context->concatCTM(transform);
+    return kDriverNoErr;
+}
+
+void CCGContext::SaveGState()
+{
+    if (Context* context = *this)
+        context->saveGState();
+}
+
+void CCGContext::RestoreGState()
+{
+    if (Context* context = *this)
+        context->restoreGState();
+}
+
+DriverStatus CCGContext::DrawImage(const CCGPDFPage& page)
+{
+    Context* context = *this;
+    platform::graphics::PdfPage* pdfPage = page;
+    if (!context || !pdfPage)
+        return kDriverParamErr;
+    context->drawPdfPage(*pdfPage);
+    return kDriverNoErr;
+}
+
+DriverStatus CCGContext::DrawImage(const platform::graphics::Rect& rect, const CCGImage& image)
+{
+    Context* context = *this;
+    platform::graphics::Image* img = image;
+    if (!context || !img)
+        return kDriverParamErr;
+    context->drawImage(rect, *img);
+    return kDriverNoErr;
+}
