@@ -3,7 +3,7 @@
 #include <QrvStatus.h>
 #include <SmbCorrect.h>
 
-#include <halftone/tools/ByteWriter.h>
+#include <halftone/tools/HostRecordBuilder.h>
 #include <halftone/tools/SmbBuilder.h>
 
 #include <gtest/gtest.h>
@@ -13,7 +13,7 @@
 #include <vector>
 
 using stipplex::tools::Bytes;
-using stipplex::tools::ByteWriter;
+using stipplex::tools::calibrationRecord;
 using stipplex::tools::SmbBuilder;
 
 namespace {
@@ -57,20 +57,6 @@ SmbBuilder smallRates()
     SmbBuilder b;
     b.maxValue = 4080;
     return b;
-}
-
-Bytes calibration(const std::vector<std::pair<int32_t, std::vector<uint16_t>>>& inks)
-{
-    ByteWriter w;
-    int32_t n = static_cast<int32_t>(inks.size());
-    w.i32(n * 512 + 128 + 8 * n).zeros(4).i32(400).zeros(4).i32(256).i32(12).i32(n).zeros(4);
-    size_t tables = 32 + 8 * inks.size();
-    for (size_t e = 0; e < inks.size(); ++e)
-        w.i32(static_cast<int32_t>(tables + 512 * e)).i32(inks[e].first);
-    for (const auto& ink : inks)
-        for (uint16_t v : ink.second)
-            w.u16(v);
-    return w.take();
 }
 
 } // namespace
@@ -144,9 +130,9 @@ TEST(SmbCorrect, CalibrationTables)
         int ink;
         bool changed;
     } cases[] = {
-        {"identity table", calibration({{1, identity}}), 0, false},
-        {"zero table", calibration({{1, zero}}), 0, true},
-        {"ink the set does not have", calibration({{9, zero}}), 0, false},
+        {"identity table", calibrationRecord({{1, identity}}), 0, false},
+        {"zero table", calibrationRecord({{1, zero}}), 0, true},
+        {"ink the set does not have", calibrationRecord({{9, zero}}), 0, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -168,12 +154,12 @@ TEST(SmbCorrect, CalibrationTables)
 TEST(SmbCorrect, BrokenCalibrationChangesNothingButCounts)
 {
     std::vector<uint16_t> zero(256, 0);
-    Bytes wrongMagic = calibration({{1, zero}});
+    Bytes wrongMagic = calibrationRecord({{1, zero}});
     wrongMagic[8] = 1;
-    Bytes tableOutside = calibration({{1, zero}});
+    Bytes tableOutside = calibrationRecord({{1, zero}});
     tableOutside[32] = 0xF0;
     tableOutside[33] = 0x7F;
-    Bytes tooSmall = calibration({{1, zero}});
+    Bytes tooSmall = calibrationRecord({{1, zero}});
     tooSmall[0] = 10;
     tooSmall[1] = 0;
     for (const Bytes& record : {wrongMagic, tableOutside, tooSmall}) {

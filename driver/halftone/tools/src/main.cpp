@@ -1,5 +1,6 @@
 // stipplex-resgen: writes a synthetic resource set for the halftoning library, either as one
 // property list (the dictionary a host hands to the library) or as one file per resource.
+// --demo takes a void-and-cluster dither matrix in place of the Bayer matrix of the tests.
 #include <halftone/tools/ResourceSet.h>
 #include <halftone/tools/SyntheticResources.h>
 
@@ -16,8 +17,8 @@ namespace {
 int usage()
 {
     std::fprintf(stderr,
-        "usage: stipplex-resgen write FILE.plist [--compressed] [--smb-version 2..5]\n"
-        "       stipplex-resgen dump DIRECTORY [--compressed] [--smb-version 2..5]\n");
+        "usage: stipplex-resgen write FILE.plist [--compressed] [--demo] [--smb-version 2..5]\n"
+        "       stipplex-resgen dump DIRECTORY [--compressed] [--demo] [--smb-version 2..5]\n");
     return 2;
 }
 
@@ -33,6 +34,8 @@ int main(int argc, char** argv)
     for (int i = 3; i < argc; ++i) {
         if (std::strcmp(argv[i], "--compressed") == 0)
             resources.compressed = true;
+        else if (std::strcmp(argv[i], "--demo") == 0)
+            resources.voidAndCluster();
         else if (std::strcmp(argv[i], "--smb-version") == 0 && i + 1 < argc)
             resources.colourSmb.version = resources.monoSmb.version = std::atoi(argv[++i]);
         else
