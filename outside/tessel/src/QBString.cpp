@@ -66,14 +66,21 @@ std::uint64_t QBString::logicalANDWithString(std::string_view receiver, std::str
 }
 
 std::size_t QBString::replaceOccurrencesOfStringInTarget(std::string& receiver, std::string_view target,
-    std::string_view replacement)
+    std::string_view replacement, bool ignoringCase)
 {
     if (target.empty())
         return 0;
+    auto find = [&](std::size_t from) -> std::size_t {
+        if (!ignoringCase)
+            return receiver.find(target, from);
+        auto it = std::search(receiver.begin() + static_cast<std::ptrdiff_t>(from), receiver.end(), target.begin(),
+            target.end(), [](char a, char b) { return upper(a) == upper(b); });
+        return it == receiver.end() ? std::string::npos : static_cast<std::size_t>(it - receiver.begin());
+    };
     std::size_t count = 0;
     std::string result;
     std::size_t from = 0;
-    for (std::size_t at = receiver.find(target); at != std::string::npos; at = receiver.find(target, from)) {
+    for (std::size_t at = find(0); at != std::string::npos; at = find(from)) {
         result.append(receiver, from, at - from);
         result.append(replacement);
         from = at + target.size();

@@ -145,6 +145,11 @@ TEST(QBString, ReplaceDoesNotRescanReplacedText)
     EXPECT_EQ(text, "aaaaaa");
     EXPECT_EQ(QBString::replaceOccurrencesOfStringInTarget(text, "", "x"), 0u);
     EXPECT_EQ(text, "aaaaaa");
+
+    std::string mixed = "%Next% or %NEXT% or %next";
+    EXPECT_EQ(QBString::replaceOccurrencesOfStringInTarget(mixed, "%NEXT%", "Go", true), 2u);
+    EXPECT_EQ(mixed, "Go or Go or %next");
+    EXPECT_EQ(QBString::replaceOccurrencesOfStringInTarget(mixed, "go", "x"), 0u);
 }
 
 TEST(QBString, JsonRoundTripOfDictionaries)

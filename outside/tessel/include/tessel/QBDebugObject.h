@@ -28,9 +28,9 @@ public:
     // The settings of the file at `path`; a null Value when it is not a readable dictionary.
     static platform::Value readSettingsFile(std::string_view path);
 
-    bool isDebugMode() const;
+    virtual bool isDebugMode() const;
     // The setting of `key`, a null Value when absent or outside test mode.
-    platform::Value objectForKey(std::string_view key) const;
+    virtual platform::Value objectForKey(std::string_view key) const;
 
 private:
     mutable std::mutex m_mutex;

@@ -18,10 +18,10 @@ public:
     // The mask a flag text stands for; nothing when it is not one.
     static std::optional<std::uint64_t> flagMask(std::string_view text);
 
-    // Replaces every occurrence of `target` in `receiver`, left to right, not rescanning replaced text.
-    // An empty target changes nothing. Returns the number of replacements.
+    // Replaces every occurrence of `target` in `receiver`, left to right, not rescanning replaced text;
+    // `ignoringCase` folds ASCII letters. An empty target changes nothing. Returns the number of replacements.
     static std::size_t replaceOccurrencesOfStringInTarget(std::string& receiver, std::string_view target,
-        std::string_view replacement);
+        std::string_view replacement, bool ignoringCase = false);
 
     // Device IDs compared without regard to ASCII case, surrounding white space or the width of inner
     // white space runs. Empty IDs are never equal to anything.
