@@ -1,0 +1,39 @@
+// The printer behind every protocol module of the simulator: answers packet commands, status requests
+// and the device ID from its fixture, whatever transport carried them. Not thread-safe; the simulator
+// runs on one thread.
+#pragma once
+
+#include "PrinterFixture.h"
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace printersim {
+
+class PacketResponder {
+public:
+    explicit PacketResponder(PrinterFixture fixture) : m_fixture(std::move(fixture)) { }
+
+    const PrinterFixture& fixture() const { return m_fixture; }
+
+    // "cd:00", "ii:0101": the command's letters and its parameter bytes in hex; nullopt when the bytes
+    // are no whole packet command.
+    static std::optional<std::string> commandKey(std::string_view command);
+
+    // The reply to a packet command; nullopt when the fixture stalls it.
+    std::optional<Bytes> reply(std::string_view command);
+    // The status reply ("@BDC ST2\r\n", length, fields), taking the next status code of the sequence.
+    std::optional<Bytes> statusReply();
+    // The device ID with its 2-byte big-endian length prefix.
+    std::optional<Bytes> deviceIDReply();
+
+private:
+    Bytes extensionReply(std::string_view parameters) const;
+    Bytes lengthened(const std::string& key, Bytes reply) const;
+
+    PrinterFixture m_fixture;
+    std::size_t m_statusIndex = 0;
+};
+
+} // namespace printersim

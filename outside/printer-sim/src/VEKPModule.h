@@ -1,0 +1,49 @@
+// The I/O plug-in stand-in's wire protocol (io-plugin/VEKWire.h) over TCP: describe, info record,
+// status, device ID, the D4 control exchange and the END4 write and read.
+#pragma once
+
+#include "PacketResponder.h"
+#include "SimModule.h"
+
+#include <platform/core/RunLoop.h>
+
+#include <map>
+#include <memory>
+#include <string>
+
+namespace printersim {
+
+class VEKPModule final : public SimModule {
+public:
+    explicit VEKPModule(PacketResponder& responder) : m_responder(responder) { }
+    ~VEKPModule() override;
+
+    std::string name() const override { return "vekp"; }
+    bool start(platform::RunLoop& loop, std::uint16_t port) override;
+    std::uint16_t port() const override { return m_port; }
+
+    // The answer frame to one request frame; nullopt when the printer stalls it. Exposed for tests.
+    std::optional<std::string> answer(std::uint8_t operation, const std::string& payload);
+
+private:
+    struct Client {
+        int fd = -1;
+        std::string input;
+        std::string lastEnd4Command;
+        platform::NotifierHandle notifier;
+    };
+
+    void accept();
+    void serve(int fd);
+    void drop(int fd);
+
+    PacketResponder& m_responder;
+    platform::RunLoop* m_loop = nullptr;
+    int m_listener = -1;
+    std::uint16_t m_port = 0;
+    platform::NotifierHandle m_listenNotifier;
+    std::map<int, std::unique_ptr<Client>> m_clients;
+    Client* m_current = nullptr;
+};
+
+} // namespace printersim

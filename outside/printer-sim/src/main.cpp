@@ -1,0 +1,84 @@
+// The simulated printer: serves one fixture's printer on 127.0.0.1 through each protocol module and
+// prints one ready line naming the modules' ports, "printer-sim ready vekp=127.0.0.1:PORT".
+//
+//   printer-sim --fixture FILE [--vekp-port N] [--watch-stdin]
+// With --watch-stdin it ends when its standard input closes, so it never outlives the test that
+// started it.
+#include "PacketResponder.h"
+#include "VEKPModule.h"
+
+#include <platform/core/RunLoop.h>
+
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+int usage()
+{
+    std::fprintf(stderr, "usage: printer-sim --fixture FILE [--vekp-port N] [--watch-stdin]\n");
+    return 2;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    std::string fixturePath;
+    std::uint16_t vekpPort = 0;
+    bool watchInput = false;
+    for (int index = 1; index < argc; ++index) {
+        std::string argument = argv[index];
+        if (argument == "--fixture" && index + 1 < argc) {
+            fixturePath = argv[++index];
+        } else if (argument == "--vekp-port" && index + 1 < argc) {
+            long port = std::strtol(argv[++index], nullptr, 10);
+            if (port < 0 || port > 65535)
+                return usage();
+            vekpPort = static_cast<std::uint16_t>(port);
+        } else if (argument == "--watch-stdin") {
+            watchInput = true;
+        } else {
+            return usage();
+        }
+    }
+    if (fixturePath.empty())
+        return usage();
+    auto fixture = printersim::PrinterFixture::readFile(fixturePath);
+    if (!fixture) {
+        std::fprintf(stderr, "printer-sim: %s\n", fixture.error().describe().c_str());
+        return 1;
+    }
+    std::signal(SIGPIPE, SIG_IGN);
+
+    auto& loop = platform::RunLoop::current();
+    printersim::PacketResponder responder(std::move(fixture.value()));
+    std::vector<std::unique_ptr<printersim::SimModule>> modules;
+    modules.push_back(std::make_unique<printersim::VEKPModule>(responder));
+
+    std::string ready = "printer-sim ready";
+    for (auto& module : modules) {
+        if (!module->start(loop, vekpPort))
+            return 1;
+        ready += " " + module->name() + "=127.0.0.1:" + std::to_string(module->port());
+    }
+    platform::NotifierHandle input;
+    if (watchInput) {
+        input = loop.addNotifier(STDIN_FILENO, platform::RunLoop::Readable, [&](platform::RunLoop::Events) {
+            char buffer[256];
+            if (::read(STDIN_FILENO, buffer, sizeof buffer) <= 0) {
+                input.cancel();
+                loop.stop();
+            }
+        });
+    }
+    std::printf("%s\n", ready.c_str());
+    std::fflush(stdout);
+    loop.run();
+    return 0;
+}
