@@ -50,9 +50,9 @@ DriverStatus CCFBundle::CreateByID(const CFKey& identifier)
     platform::Ref<platform::Bundle> bundle = platform::Bundle::withIdentifier(identifier.Text());
     if (!bundle)
         return kDriverParamErr;
+    // The wrapper holds one count. Entry points stay valid after it is released all the same: the platform
+    // never unloads a bundle's code once loaded.
     SetTypeRef(bundle.get());
-    // One more count of the wrapper's own: a bound bundle stays for the rest of the process.
-    Retain();
     return kDriverNoErr;
 }
 
@@ -68,8 +68,7 @@ DriverStatus CCFBundle::Create(const CCFURL& folder)
     auto bundle = platform::Bundle::open(*host);
     if (!bundle)
         return kDriverParamErr;
-    // The created reference plus the one SetTypeRef takes.
-    SetTypeRef(bundle->leak());
+    SetTypeRef(bundle->get());
     return kDriverNoErr;
 }
 

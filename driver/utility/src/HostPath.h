@@ -1,6 +1,8 @@
 // Where a system path named by the driver lies on this machine (under the system root).
 #pragma once
 
+#include <driver/utility/CCFURL.h>
+
 #include <platform/core/SystemRoot.h>
 
 #include <optional>
@@ -15,6 +17,15 @@ inline std::optional<std::string> resolve(const std::string& systemPath)
     if (!resolved)
         return std::nullopt;
     return resolved->string();
+}
+
+// The host path of a file URL's path.
+inline std::optional<std::string> ofURL(const CCFURL& url)
+{
+    char path[1025];
+    if (url.GetFileSystemRepresentation(path, sizeof path, 1) != kDriverNoErr)
+        return std::nullopt;
+    return resolve(path);
 }
 
 } // namespace host_path

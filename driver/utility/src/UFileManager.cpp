@@ -13,13 +13,6 @@
 
 namespace {
 
-std::optional<std::string> hostPathOf(const CCFURL& url)
-{
-    char path[1025];
-    if (url.GetFileSystemRepresentation(path, sizeof path, 1) != kDriverNoErr)
-        return std::nullopt;
-    return host_path::resolve(path);
-}
 
 std::optional<std::string> childPath(const CCFURL& folder, const CFKey& name)
 {
@@ -109,13 +102,13 @@ DriverStatus UFileManager::PathToURL(const char* path, CCFURL* url, unsigned cha
 
 DriverStatus UFileManager::SetPermission(const CCFURL& url, std::int16_t mode)
 {
-    auto host = hostPathOf(url);
+    auto host = host_path::ofURL(url);
     return host && ::chmod(host->c_str(), mode_t(std::uint16_t(mode))) == 0 ? kDriverNoErr : kDriverParamErr;
 }
 
 DriverStatus UFileManager::DeleteFile(const CCFURL& url)
 {
-    auto host = hostPathOf(url);
+    auto host = host_path::ofURL(url);
     return host && std::remove(host->c_str()) == 0 ? kDriverNoErr : kDriverParamErr;
 }
 

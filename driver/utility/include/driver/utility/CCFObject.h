@@ -27,7 +27,7 @@ public:
     void Attach(void const* ref, unsigned char retain);
     void const* Detach();
     void const* GetTypeRef() const { return m_ref; }
-    operator void const*() const { return m_ref; }
+    explicit operator void const*() const { return m_ref; }
     unsigned long GetTypeID() const;
     std::size_t GetRetainCount() const;
     void Show() const {}
