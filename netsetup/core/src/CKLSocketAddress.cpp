@@ -172,6 +172,8 @@ void CKLSocketAddress::applyMask(const CKLSocketAddress& maskAddress, bool broad
     int size = GetIPAddressSize();
     int maskSize = mask.GetIPAddressSize();
     int n = size < maskSize ? size : maskSize;
+    if (n > 4)
+        n = 4;
     unsigned char bytes[4];
     const unsigned char* mine = GetIPAddress();
     const unsigned char* maskBytes = mask.GetIPAddress();
