@@ -147,6 +147,8 @@ TEST(Decompressor, RefusesBrokenContainers)
     codedPastEnd[8] = static_cast<uint8_t>(good.size() - 11);
     Bytes headerOnly(good.begin(), good.begin() + 12);
     Bytes shortStream = ResourceEncoder::container(Bytes{5, 0, 0}, kContainerPlain);
+    // A five-byte stream that claims a megabyte: more than any stream of its length can give.
+    Bytes inflated = ResourceEncoder::container(Bytes{0, 0, 16, 0, 0}, kContainerPlain);
     struct Case {
         const char* name;
         Bytes resource;
@@ -156,6 +158,7 @@ TEST(Decompressor, RefusesBrokenContainers)
         {"coded length beyond the resource", codedPastEnd},
         {"no room for the lengths", headerOnly},
         {"coded stream shorter than its first word", shortStream},
+        {"expanded length beyond what the stream can hold", inflated},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

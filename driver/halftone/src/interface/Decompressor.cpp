@@ -329,7 +329,9 @@ int32_t QRVDeComp(DecompCommonInfo* state, const uint8_t* resource, uint32_t len
     if (coded > length - 12 || coded < 4)
         return QRV_ERR_CONTAINER;
     uint32_t expanded = qrv_le_to_uint32(resource + 12);
-    if (expanded == 0)
+    // No symbol yields more than 257 bytes, and none is shorter than one bit: a larger expanded
+    // length cannot come from this stream and would only make the decoder run on padding.
+    if (expanded == 0 || expanded > kContainerMaxExpanded || uint64_t(expanded) > uint64_t(coded) * 8 * 257 + 257)
         return QRV_ERR_CONTAINER;
     if (expanded > state->capacity) {
         if (state->expanded) {

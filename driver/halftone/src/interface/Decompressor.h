@@ -19,6 +19,8 @@ constexpr uint8_t kContainerMagic[7] = {0x7A, 0xCF, 0x86, 0x5C, 0x7D, 0x90, 0x3C
 constexpr uint8_t kContainerPlain = 0xB9;
 constexpr uint8_t kContainerPlanarLut = 0xBA;
 constexpr int kContainerHeaderSize = 16;
+// The largest expanded resource accepted; the biggest table (a 64-node LUT of 16 channels) is 4 MiB.
+constexpr uint32_t kContainerMaxExpanded = 64u << 20;
 
 struct DecompTreeNode {
     int32_t left;
