@@ -205,3 +205,34 @@ TEST(Decompressor, SecondResourceStartsFromAFreshModel)
     EXPECT_EQ(out, second);
     EXPECT_GE(decoder.state->capacity, first.size());
 }
+
+TEST(Decompressor, SkewedCountsAreLimitedToTwelveBitCodes)
+{
+    auto state = std::make_unique<DecompCommonInfo>();
+    std::memset(state.get(), 0, sizeof(DecompCommonInfo));
+    for (int32_t& count : state->count)
+        count = 1;
+    // Fibonacci counts make the unlimited tree about 25 levels deep.
+    int32_t a = 1, b = 2;
+    for (int s = 0; s < 22; ++s) {
+        state->count[300 + s] = b;
+        int32_t next = a + b;
+        a = b;
+        b = next;
+    }
+    makecode_r(state.get());
+    uint32_t kraft = 0;
+    for (int s = 0; s < kDecompSymbols; ++s) {
+        SCOPED_TRACE(s);
+        ASSERT_GE(state->codeLength[s], 1);
+        ASSERT_LE(state->codeLength[s], 12);
+        kraft += 1u << (12 - state->codeLength[s]);
+    }
+    EXPECT_EQ(kraft, 4096u);
+    EXPECT_LE(state->codeLength[321], state->codeLength[0]);
+    int entries[kDecompSymbols] = {};
+    for (int32_t symbol : state->decodeTable)
+        ++entries[symbol];
+    for (int s = 0; s < kDecompSymbols; ++s)
+        EXPECT_EQ(entries[s], 1 << (12 - state->codeLength[s])) << s;
+}

@@ -356,14 +356,10 @@ int32_t qrv_smb_id_correction(SmbTotalInfo* total, SmbIdCorrectInfo** result, in
     for (int32_t& code : record->inkCodes)
         code = kInkCodeNone;
 
-    const uint8_t* config = QRVGetResource(resources, kIdConfigResource, &status);
-    if (!config)
-        return status;
     bool applies = false;
-    status = QRVIdReadConfig(record, config, QRVGetResourceLength(resources), &applies);
-    if (status != QRV_OK)
-        return status;
-    status = QRVFreeResource(resources);
+    status = QRVReadResource(resources, kIdConfigResource, [&](const uint8_t* data, uint32_t length) {
+        return QRVIdReadConfig(record, data, length, &applies);
+    });
     if (status != QRV_OK)
         return status;
     if (!applies)
@@ -372,13 +368,9 @@ int32_t qrv_smb_id_correction(SmbTotalInfo* total, SmbIdCorrectInfo** result, in
     int32_t duty[kMaxInks];
     if (QRVGetMultiDuty(duty, dutyList) == -1)
         return QRV_ERR_INIT_ARGUMENT;
-    const uint8_t* rates = QRVGetResource(resources, key, &status);
-    if (!rates)
-        return status;
-    status = QRVIdReadRateTable(record, rates, QRVGetResourceLength(resources), colors);
-    if (status != QRV_OK)
-        return status;
-    status = QRVFreeResource(resources);
+    status = QRVReadResource(resources, key, [&](const uint8_t* data, uint32_t length) {
+        return QRVIdReadRateTable(record, data, length, colors);
+    });
     if (status != QRV_OK)
         return status;
 

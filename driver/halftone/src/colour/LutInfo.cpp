@@ -301,12 +301,8 @@ LutInfo* QRVLUTCreate(ADJUST_INFO* adjust, int lutResource, int inkSetCode, MemM
         if (!adjust->graph)
             return nullptr;
     }
-    const uint8_t* data = QRVGetResource(resources, lutResource, status);
-    if (!data)
-        return nullptr;
-    *status = QRVLUTRead(lut, adjust, data, QRVGetResourceLength(resources), inkSetCode, memory);
-    if (*status != QRV_OK)
-        return nullptr;
-    *status = QRVFreeResource(resources);
+    *status = QRVReadResource(resources, lutResource, [&](const uint8_t* data, uint32_t length) {
+        return QRVLUTRead(lut, adjust, data, length, inkSetCode, memory);
+    });
     return *status == QRV_OK ? lut : nullptr;
 }

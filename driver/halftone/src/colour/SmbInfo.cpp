@@ -405,16 +405,11 @@ SmbTotalInfo* QRVSMBCreate(int smbResource, const QrvColorInfo* colors, uint32_t
     *status = qrv_alloc_dot_rate(total->table, kSmbLevels, memory);
     if (*status != QRV_OK)
         return nullptr;
-    const uint8_t* data = QRVGetResource(resources, smbResource, status);
-    if (!data)
-        return nullptr;
-    *status = qrv_read_smb_resource(total, data, QRVGetResourceLength(resources), colors, QRVColorSmbFuncList());
-    if (*status != QRV_OK)
-        return nullptr;
-    if (qrv_trans_dotrate(total, dotMode, kSmbLevels) == 0) {
-        *status = QRV_ERR_SMB_RESOURCE;
-        return nullptr;
-    }
-    *status = QRVFreeResource(resources);
+    *status = QRVReadResource(resources, smbResource, [&](const uint8_t* data, uint32_t length) {
+        int32_t code = qrv_read_smb_resource(total, data, length, colors, QRVColorSmbFuncList());
+        if (code == QRV_OK && qrv_trans_dotrate(total, dotMode, kSmbLevels) == 0)
+            code = QRV_ERR_SMB_RESOURCE;
+        return code;
+    });
     return *status == QRV_OK ? total : nullptr;
 }

@@ -219,17 +219,29 @@ int32_t QRVDeCompNew(DecompCommonInfo** state, MemManageBlock* memory)
     return status;
 }
 
+namespace {
+
+int32_t releaseExpanded(DecompCommonInfo* state, MemManageBlock* memory)
+{
+    if (!state->expanded)
+        return QRV_OK;
+    int32_t code = QRVMemFree(memory, state->expanded);
+    if (code != QRV_OK)
+        return code;
+    state->expanded = nullptr;
+    state->capacity = 0;
+    return QRV_OK;
+}
+
+} // namespace
+
 int32_t QRVDeCompDelete(DecompCommonInfo* state, MemManageBlock* memory)
 {
     if (!state || !memory)
         return QRV_ERR_BAD_OBJECT;
-    if (state->expanded) {
-        int32_t code = QRVMemFree(memory, state->expanded);
-        if (code != QRV_OK)
-            return code;
-        state->expanded = nullptr;
-        state->capacity = 0;
-    }
+    int32_t code = releaseExpanded(state, memory);
+    if (code != QRV_OK)
+        return code;
     return QRVMemFree(memory, state);
 }
 
@@ -334,14 +346,9 @@ int32_t QRVDeComp(DecompCommonInfo* state, const uint8_t* resource, uint32_t len
     if (expanded == 0 || expanded > kContainerMaxExpanded || uint64_t(expanded) > uint64_t(coded) * 8 * 257 + 257)
         return QRV_ERR_CONTAINER;
     if (expanded > state->capacity) {
-        if (state->expanded) {
-            int32_t code = QRVMemFree(memory, state->expanded);
-            if (code != QRV_OK)
-                return code;
-            state->expanded = nullptr;
-            state->capacity = 0;
-        }
-        int32_t status = QRV_OK;
+        int32_t status = releaseExpanded(state, memory);
+        if (status != QRV_OK)
+            return status;
         state->expanded = static_cast<uint8_t*>(QRVMemAlloc(memory, expanded, 1, &status));
         if (!state->expanded)
             return status;

@@ -349,13 +349,11 @@ PRINT_MODE_STRUCT* QRVPMCreate(MemManageBlock* memory, ResManageInfo* resources,
     auto* mode = QRVMemNew<PRINT_MODE_STRUCT>(memory, status);
     if (!mode)
         return nullptr;
-    const uint8_t* text = QRVGetResource(resources, kPrintModeTableResource, status);
-    if (!text)
-        return nullptr;
-    *status = QRVPMParse(text, QRVGetResourceLength(resources), key, mode);
+    *status = QRVReadResource(resources, kPrintModeTableResource, [&](const uint8_t* text, uint32_t length) {
+        return QRVPMParse(text, length, key, mode);
+    });
     if (*status != QRV_OK)
         return nullptr;
-    *status = QRVFreeResource(resources);
     return mode;
 }
 

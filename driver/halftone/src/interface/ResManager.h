@@ -29,4 +29,18 @@ const uint8_t* QRVGetResource(ResManageInfo* manager, int number, int32_t* statu
 // Length of the bytes the last successful QRVGetResource returned; every reader bounds itself by it.
 uint32_t QRVGetResourceLength(const ResManageInfo* manager);
 int32_t QRVFreeResource(ResManageInfo* manager);
+// Fetches resource `number`, hands its bytes and length to `reader` and releases it. A failing
+// fetch or reader returns its code and leaves the resource held, as every reader expects.
+template <typename Reader>
+int32_t QRVReadResource(ResManageInfo* manager, int number, Reader&& reader)
+{
+    int32_t status = 0;
+    const uint8_t* data = QRVGetResource(manager, number, &status);
+    if (!data)
+        return status;
+    status = reader(data, QRVGetResourceLength(manager));
+    if (status != 0)
+        return status;
+    return QRVFreeResource(manager);
+}
 int32_t QRVDeleteResMgr(ResManageInfo* manager);
