@@ -10,20 +10,11 @@ const CFArrayCallBacks kCFTypeArrayCallBacks{0};
 
 DriverStatus CCFArray::StoreArray(const platform::Value& array, bool frozen)
 {
-    try {
-        Release();
-        if (!array.isArray())
-            CException::Throw(kDriverParamErr);
-        // A mutable copy shares the elements; an immutable one is frozen through and through.
-        platform::Value copy = frozen ? array.frozenCopy() : platform::Value::array(array.asArray());
-        SetTypeRef(UPlatformRef::Create(copy));
-        if (!IsValid())
-            CException::Throw(kDriverParamErr);
-        return kDriverNoErr;
-    } catch (const CException& e) {
-        Release();
-        return e.GetErrorCode();
-    }
+    Release();
+    if (!array.isArray())
+        return kDriverParamErr;
+    // A mutable copy shares the elements; an immutable one is frozen through and through.
+    return AdoptCreated(UPlatformRef::Create(frozen ? array.frozenCopy() : platform::Value::array(array.asArray())));
 }
 
 DriverStatus CCFArray::CreateArray(void const* array) { return StoreArray(UPlatformRef::ValueOf(array), true); }

@@ -11,22 +11,14 @@ CCFData::~CCFData() { Release(); }
 
 DriverStatus CCFData::Store(const void* bytes, std::int32_t length, bool frozen)
 {
-    try {
-        Release();
-        if (length < 0 || (length > 0 && !bytes))
-            CException::Throw(kDriverParamErr);
-        auto* begin = static_cast<const std::uint8_t*>(bytes);
-        platform::Value data = platform::Value::data(platform::Value::Bytes(begin, begin + length));
-        if (frozen)
-            data.freeze();
-        SetTypeRef(UPlatformRef::Create(data));
-        if (!IsValid())
-            CException::Throw(kDriverParamErr);
-        return kDriverNoErr;
-    } catch (const CException& e) {
-        Release();
-        return e.GetErrorCode();
-    }
+    Release();
+    if (length < 0 || (length > 0 && !bytes))
+        return kDriverParamErr;
+    auto* begin = static_cast<const std::uint8_t*>(bytes);
+    platform::Value data = platform::Value::data(platform::Value::Bytes(begin, begin + length));
+    if (frozen)
+        data.freeze();
+    return AdoptCreated(UPlatformRef::Create(data));
 }
 
 DriverStatus CCFData::CreateData(const void* bytes, std::int32_t length) { return Store(bytes, length, true); }

@@ -15,20 +15,12 @@ const CFDictionaryValueCallBacks kCFTypeDictionaryValueCallBacks{0};
 
 DriverStatus CCFDictionary::StoreDictionary(const platform::Value& dictionary, bool frozen)
 {
-    try {
-        Release();
-        if (!dictionary.isDictionary())
-            CException::Throw(kDriverParamErr);
-        // A mutable copy shares the values; an immutable one is frozen through and through.
-        platform::Value copy = frozen ? dictionary.frozenCopy() : platform::Value::dictionary(dictionary.asDictionary());
-        SetTypeRef(UPlatformRef::Create(copy));
-        if (!IsValid())
-            CException::Throw(kDriverParamErr);
-        return kDriverNoErr;
-    } catch (const CException& e) {
-        Release();
-        return e.GetErrorCode();
-    }
+    Release();
+    if (!dictionary.isDictionary())
+        return kDriverParamErr;
+    // A mutable copy shares the values; an immutable one is frozen through and through.
+    return AdoptCreated(
+        UPlatformRef::Create(frozen ? dictionary.frozenCopy() : platform::Value::dictionary(dictionary.asDictionary())));
 }
 
 DriverStatus CCFDictionary::CreateDictionaryCopy(void const* dictionary)

@@ -109,10 +109,7 @@ DriverStatus CCFNumber::CreateNumber(CFNumberType type, const void* value)
         default:
             CException::Throw(kDriverParamErr);
         }
-        SetTypeRef(UPlatformRef::Create(number));
-        if (!IsValid())
-            CException::Throw(kDriverParamErr);
-        return kDriverNoErr;
+        return AdoptCreated(UPlatformRef::Create(number));
     } catch (const CException& e) {
         Release();
         return e.GetErrorCode();

@@ -40,6 +40,15 @@ void CCFObject::Attach(void const* ref, unsigned char retain)
     m_ref = ref;
 }
 
+DriverStatus CCFObject::AdoptCreated(void const* ref)
+{
+    SetTypeRef(ref);
+    if (IsValid())
+        return kDriverNoErr;
+    Release();
+    return kDriverParamErr;
+}
+
 void const* CCFObject::Detach()
 {
     void const* ref = m_ref;

@@ -176,10 +176,7 @@ DriverStatus CCFString::StoreText(const std::string& utf8)
     Release();
     if (!string_encoding::isValidUTF8(utf8))
         return kDriverParamErr;
-    SetTypeRef(UPlatformRef::Create(platform::Value(utf8)));
-    if (!IsValid())
-        return kDriverParamErr;
-    return kDriverNoErr;
+    return AdoptCreated(UPlatformRef::Create(platform::Value(utf8)));
 }
 
 DriverStatus CCFString::Create(const char* text)

@@ -63,10 +63,7 @@ DriverStatus CCFURL::CreateFromFileSystem(const char* path, const CCFURL* base, 
         } else {
             url = platform::makeRef<FileURL>(text, isFolder != 0, nullptr);
         }
-        SetTypeRef(url.leak());
-        if (!IsValid())
-            CException::Throw(kDriverParamErr);
-        return kDriverNoErr;
+        return AdoptCreated(url.leak());
     } catch (const CException& e) {
         Release();
         return e.GetErrorCode();

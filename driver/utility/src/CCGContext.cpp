@@ -8,6 +8,20 @@
 
 using platform::graphics::Context;
 
+namespace {
+
+// Runs one drawing-state call on the held context; -50 without one.
+template <class Call>
+DriverStatus onContext(Context* context, Call call)
+{
+    if (!context)
+        return kDriverParamErr;
+    call(*context);
+    return kDriverNoErr;
+}
+
+} // namespace
+
 void CCGContext::Release()
 {
     if (!IsValid())
@@ -21,11 +35,7 @@ CCGContext::operator Context*() const { return graphicsOf<Context>(m_ref); }
 
 DriverStatus CCGContext::SetShouldAntialias(unsigned char antialias)
 {
-    Context* context = *this;
-    if (!context)
-        return kDriverParamErr;
-    context->setShouldAntialias(antialias != 0);
-    return kDriverNoErr;
+    return onContext(*this, [&](Context& c) { c.setShouldAntialias(antialias != 0); });
 }
 
 DriverStatus CCGContext::SetBlendMode(std::int32_t mode)
@@ -38,47 +48,27 @@ DriverStatus CCGContext::SetBlendMode(std::int32_t mode)
 
 DriverStatus CCGContext::ClearRect(const platform::graphics::Rect& rect)
 {
-    Context* context = *this;
-    if (!context)
-        return kDriverParamErr;
-    context->clearRect(rect);
-    return kDriverNoErr;
+    return onContext(*this, [&](Context& c) { c.clearRect(rect); });
 }
 
 DriverStatus CCGContext::TranslateCTM(float x, float y)
 {
-    Context* context = *this;
-    if (!context)
-        return kDriverParamErr;
-    context->translateCTM(x, y);
-    return kDriverNoErr;
+    return onContext(*this, [&](Context& c) { c.translateCTM(x, y); });
 }
 
 DriverStatus CCGContext::ScaleCTM(float x, float y)
 {
-    Context* context = *this;
-    if (!context)
-        return kDriverParamErr;
-    context->scaleCTM(x, y);
-    return kDriverNoErr;
+    return onContext(*this, [&](Context& c) { c.scaleCTM(x, y); });
 }
 
 DriverStatus CCGContext::RotateCTM(float radians)
 {
-    Context* context = *this;
-    if (!context)
-        return kDriverParamErr;
-    context->rotateCTM(radians);
-    return kDriverNoErr;
+    return onContext(*this, [&](Context& c) { c.rotateCTM(radians); });
 }
 
 DriverStatus CCGContext::ConcatCTM(const platform::graphics::AffineTransform& transform)
 {
-    Context* context = *this;
-    if (!context)
-        return kDriverParamErr;
-    context->concatCTM(transform);
-    return kDriverNoErr;
+    return onContext(*this, [&](Context& c) { c.concatCTM(transform); });
 }
 
 void CCGContext::SaveGState()

@@ -109,6 +109,14 @@ bool CCUPSOptionParseData::OptionAt(std::int32_t index, std::string* name, std::
     return true;
 }
 
+DriverStatus CCUPSOptionParseData::Finish(DriverStatus status, const std::string& key, const platform::Value& value,
+    CCFString* outKey, CCFObject* outValue)
+{
+    if (status == kDriverNoErr)
+        Deliver(key, value, outKey, outValue);
+    return status;
+}
+
 void CCUPSOptionParseData::Deliver(const std::string& key, const platform::Value& value, CCFString* outKey, CCFObject* outValue)
 {
     if (outKey) {
@@ -205,10 +213,7 @@ DriverStatus CCUPSOptionParseData::CreateCUPSOptionParseData(std::int32_t* index
         return kDriverMemFullErr;
     std::string k;
     platform::Value v;
-    DriverStatus status = Dispatch(index, &k, &v);
-    if (status == kDriverNoErr)
-        Deliver(k, v, key, value);
-    return status;
+    return Finish(Dispatch(index, &k, &v), k, v, key, value);
 }
 
 DriverStatus CCUPSOptionParseData::CreateFlattenCUPSOptionParseData(std::int32_t* index, CCFString* key, CCFObject* value)
@@ -217,10 +222,7 @@ DriverStatus CCUPSOptionParseData::CreateFlattenCUPSOptionParseData(std::int32_t
         return kDriverMemFullErr;
     std::string k;
     platform::Value v;
-    DriverStatus status = Flatten(index, &k, &v);
-    if (status == kDriverNoErr)
-        Deliver(k, v, key, value);
-    return status;
+    return Finish(Flatten(index, &k, &v), k, v, key, value);
 }
 
 DriverStatus CCUPSOptionParseData::RemoveCUPSOptionDictionaryKey(CCFMutableString* name)
@@ -268,10 +270,7 @@ DriverStatus CCUPSOptionParseData::CreateCoupleCUPSOptionParseData(std::int32_t*
     ++*index;
     std::string k;
     platform::Value v;
-    DriverStatus status = Couple(name, text, &k, &v);
-    if (status == kDriverNoErr)
-        Deliver(k, v, key, value);
-    return status;
+    return Finish(Couple(name, text, &k, &v), k, v, key, value);
 }
 
 DriverStatus CCUPSOptionParseData::CreateCoupleCUPSOptionParseData(const CCFString& name, const CCFString& valueText,
@@ -279,10 +278,7 @@ DriverStatus CCUPSOptionParseData::CreateCoupleCUPSOptionParseData(const CCFStri
 {
     std::string k;
     platform::Value v;
-    DriverStatus status = Couple(name.GetUTF8(), valueText.GetUTF8(), &k, &v);
-    if (status == kDriverNoErr)
-        Deliver(k, v, key, value);
-    return status;
+    return Finish(Couple(name.GetUTF8(), valueText.GetUTF8(), &k, &v), k, v, key, value);
 }
 
 unsigned char CCUPSOptionParseData::IsEmbedCUPSOption(std::int32_t index, CCFString* embedKey)
@@ -308,10 +304,7 @@ DriverStatus CCUPSOptionParseData::CreateArrayCUPSOptionParseData(std::int32_t* 
         return kDriverMemFullErr;
     std::string k;
     platform::Value v;
-    DriverStatus status = ArrayRun(index, &k, &v);
-    if (status == kDriverNoErr)
-        Deliver(k, v, key, value);
-    return status;
+    return Finish(ArrayRun(index, &k, &v), k, v, key, value);
 }
 
 DriverStatus CCUPSOptionParseData::ParseAndRemoveCUPSOptionArrayKey(CCFMutableString* name, std::int32_t* index)

@@ -28,6 +28,23 @@ std::optional<std::string> childPath(const CCFURL& folder, const CFKey& name)
     return joined;
 }
 
+// The system path of the named item in the folder and its host path.
+struct Child {
+    std::string path;
+    std::string host;
+};
+
+std::optional<Child> hostChild(const CCFURL& folder, const CFKey& name)
+{
+    auto path = childPath(folder, name);
+    if (!path)
+        return std::nullopt;
+    auto host = host_path::resolve(*path);
+    if (!host)
+        return std::nullopt;
+    return Child{*path, *host};
+}
+
 // Sets the process's file-creation mask to 0 for its life, so modes are what the call asks for.
 class ScopedZeroMask {
 public:
@@ -114,19 +131,16 @@ DriverStatus UFileManager::DeleteFile(const CCFURL& url)
 
 DriverStatus UFileManager::CreateFolderWithMode(const CCFURL& folder, const CFKey& name, CCFURL* created, mode_t mode)
 {
-    auto path = childPath(folder, name);
-    if (!path)
-        return kDriverParamErr;
-    auto host = host_path::resolve(*path);
-    if (!host)
+    auto child = hostChild(folder, name);
+    if (!child)
         return kDriverParamErr;
     {
         ScopedZeroMask mask;
-        if (::mkdir(host->c_str(), mode) != 0)
+        if (::mkdir(child->host.c_str(), mode) != 0)
             return kDriverParamErr;
     }
     if (created)
-        return created->CreateFromFileSystem(path->c_str(), nullptr, 1, kCFURLPOSIXPathStyle);
+        return created->CreateFromFileSystem(child->path.c_str(), nullptr, 1, kCFURLPOSIXPathStyle);
     return kDriverNoErr;
 }
 
@@ -137,21 +151,18 @@ DriverStatus UFileManager::CreateFolder(const CCFURL& folder, const CFKey& name,
 
 DriverStatus UFileManager::CreateFile(const CCFURL& folder, const CFKey& name, CCFURL* created)
 {
-    auto path = childPath(folder, name);
-    if (!path)
-        return kDriverParamErr;
-    auto host = host_path::resolve(*path);
-    if (!host)
+    auto child = hostChild(folder, name);
+    if (!child)
         return kDriverParamErr;
     int fd;
     {
         ScopedZeroMask mask;
-        fd = ::open(host->c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+        fd = ::open(child->host.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
     }
     if (fd < 0)
         return kDriverParamErr;
     ::close(fd);
     if (created)
-        return created->CreateFromFileSystem(path->c_str(), nullptr, 0, kCFURLPOSIXPathStyle);
+        return created->CreateFromFileSystem(child->path.c_str(), nullptr, 0, kCFURLPOSIXPathStyle);
     return kDriverNoErr;
 }

@@ -21,6 +21,19 @@ bool linkState(const CCFURL& parent, const CFKey& name, struct stat* st)
     return host && ::lstat(host->c_str(), st) == 0;
 }
 
+// The named folder inside the parent's folder (made, with `create`, where missing).
+DriverStatus subFolderOf(DriverStatus (*parent)(CCFURL*, unsigned char), const char* name, CCFURL* folder, unsigned char create)
+{
+    if (!folder)
+        return kDriverMemFullErr;
+    CCFURL base;
+    DriverStatus status = parent(&base, create);
+    if (status != kDriverNoErr)
+        return status;
+    return UNorvoCache::GetSubFolder(base, name, folder, create);
+}
+
+// A folder that must exist already, inside the parent's folder (which is made where missing).
 DriverStatus existingSubFolder(DriverStatus (*parent)(CCFURL*, unsigned char), const char* name, CCFURL* folder)
 {
     if (!folder)
@@ -73,24 +86,12 @@ DriverStatus UNorvoCache::GetNorvo(CCFURL* folder, unsigned char create)
 
 DriverStatus UNorvoCache::GetIJPrinter(CCFURL* folder, unsigned char create)
 {
-    if (!folder)
-        return kDriverMemFullErr;
-    CCFURL norvo;
-    DriverStatus status = GetNorvo(&norvo, create);
-    if (status != kDriverNoErr)
-        return status;
-    return GetSubFolder(norvo, "IJPrinter", folder, create);
+    return subFolderOf(&GetNorvo, "IJPrinter", folder, create);
 }
 
 DriverStatus UNorvoCache::GetPrintCache(CCFURL* folder, unsigned char create)
 {
-    if (!folder)
-        return kDriverMemFullErr;
-    CCFURL printer;
-    DriverStatus status = GetIJPrinter(&printer, create);
-    if (status != kDriverNoErr)
-        return status;
-    return GetSubFolder(printer, "PrintCache", folder, create);
+    return subFolderOf(&GetIJPrinter, "PrintCache", folder, create);
 }
 
 DriverStatus UNorvoCache::GetTamskLog(CCFURL* folder) { return existingSubFolder(&GetIJPrinter, "TamskLog", folder); }

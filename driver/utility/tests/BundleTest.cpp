@@ -90,3 +90,15 @@ TEST(CCFBundleTest, CodeOutsideTheDriversFolderIsNotLoaded)
     EXPECT_EQ(none.CreateByID("com.norvo.no.such.bundle"), kDriverParamErr);
     EXPECT_FALSE(none.IsValid());
 }
+
+TEST(CCFBundleTest, BoundByIdentifier)
+{
+    Sandbox sandbox;
+    makeBundle(sandbox, "/Library/Printers/NORVO/Dropline2/Libraries/Found.framework", "com.norvo.test.found");
+    CCFBundle byPath;
+    ASSERT_EQ(byPath.Create(urlOf("/Library/Printers/NORVO/Dropline2/Libraries/Found.framework")), kDriverNoErr);
+    CCFBundle byID;
+    ASSERT_EQ(byID.CreateByID("com.norvo.test.found"), kDriverNoErr) << "a bundle opened before is known by identifier";
+    EXPECT_EQ(byID.GetTypeRef(), byPath.GetTypeRef()) << "one bundle object per folder";
+    EXPECT_EQ(byID.Load(), kDriverNoErr);
+}

@@ -9,6 +9,7 @@
 #include <driver/utility/CFILE.h>
 #include <driver/utility/CFileLog.h>
 #include <driver/utility/UEnv.h>
+#include <driver/utility/UFSRef.h>
 #include <driver/utility/UFileManager.h>
 #include <driver/utility/UNorvoCache.h>
 #include <driver/utility/UPath.h>
@@ -292,4 +293,29 @@ TEST(UNorvoCacheTest, PlantedLinkIsRefused)
     CCFURL caches, sub;
     UPath::GetPath(1009, nullptr, &caches);
     EXPECT_EQ(UNorvoCache::GetSubFolder(caches, "Other", &sub, 1), kDriverParamErr) << "a file is not a folder";
+}
+
+TEST(CCFURLTest, FileSystemReferencesOnlyForExistingItems)
+{
+    Sandbox sandbox;
+    sandbox.writeFile("/docs/a.txt", "x");
+    CCFURL url;
+    url.CreateFromFileSystem("/docs/a.txt", nullptr, 0, kCFURLPOSIXPathStyle);
+    FSRef ref;
+    ASSERT_EQ(url.GetFSRef(&ref), kDriverNoErr);
+    EXPECT_STREQ(ref.path, "/docs/a.txt");
+    CCFString path;
+    ASSERT_EQ(UFSRef::GetFullPath(ref, &path), kDriverNoErr);
+    EXPECT_EQ(path.GetUTF8(), "/docs/a.txt");
+    CCFURL back;
+    ASSERT_EQ(back.Create(ref), kDriverNoErr);
+    EXPECT_EQ(pathOf(back), "/docs/a.txt");
+    CCFURL missing;
+    missing.CreateFromFileSystem("/docs/none.txt", nullptr, 0, kCFURLPOSIXPathStyle);
+    EXPECT_EQ(missing.GetFSRef(&ref), kDriverParamErr);
+    char full[1025];
+    CCFString relative;
+    relative.Create("/docs/a.txt");
+    ASSERT_EQ(relative.GetFullPath(full), kDriverNoErr);
+    EXPECT_STREQ(full, "/docs/a.txt");
 }

@@ -28,6 +28,7 @@
 using platform::graphics::AlphaInfo;
 using platform::graphics::PdfBox;
 using platform::graphics::Rect;
+namespace fs = std::filesystem;
 using test_support::Sandbox;
 
 namespace {
@@ -295,4 +296,64 @@ TEST(CColorSyncProfileTest, OpensFromFileAndData)
     missing.CreateFromFileSystem("/none.icc", nullptr, 0, kCFURLPOSIXPathStyle);
     EXPECT_EQ(bad.OpenProfile(missing), kDriverParamErr);
     EXPECT_EQ(bad.GetRetainCount(), 0u);
+}
+
+TEST(CCGPDFTest, FixturePageOneIntoAnRgbaBitmap)
+{
+    std::string bytes = test_support::readFile(fs::path(SUITE_SOURCE_DIR) / "driver/utility/tests/data/two_pages.pdf");
+    CCFData data;
+    ASSERT_EQ(data.CreateData(bytes.data(), std::int32_t(bytes.size())), kDriverNoErr);
+    CCGDataProvider provider;
+    ASSERT_EQ(provider.CreateWithCFData(data.GetTypeRef()), kDriverNoErr);
+    CCGPDFDocument document;
+    ASSERT_EQ(document.Create(provider), kDriverNoErr);
+    ASSERT_EQ(document.GetNumberOfPages(), 2);
+    CCGPDFPage page;
+    document.GetPDFPage(1, &page);
+    Rect media;
+    page.GetMediaBoxRect(&media);
+    CCGBitmapContext bitmap;
+    ASSERT_EQ(bitmap.CreateARGB(std::uint32_t(media.width), std::uint32_t(media.height), kRGBA, 8, nullptr), kDriverNoErr);
+    bitmap.DrawWhiteBackground();
+    ASSERT_EQ(bitmap.DrawImage(page), kDriverNoErr);
+    EXPECT_EQ(bitmap.GetWidth(), 200u);
+    EXPECT_EQ(bitmap.GetHeight(), 100u);
+    std::size_t red = 0, other = 0;
+    for (std::uint32_t i = 0; i < bitmap.GetSize(); i += 4) {
+        const std::uint8_t* p = bitmap.GetData() + i;
+        if (p[0] == 255 && p[1] == 0 && p[2] == 0)
+            ++red;
+        else if (p[0] != 255 || p[1] != 255 || p[2] != 255)
+            ++other;
+    }
+    EXPECT_NEAR(double(red), 1600.0, 120.0);
+    EXPECT_LT(other, 200u) << "only antialiased edges besides the square";
+
+    CCGPDFPage second;
+    document.GetPDFPage(2, &second);
+    Rect trim;
+    second.GetBoxRect(PdfBox::Trim, &trim);
+    EXPECT_EQ(trim, (Rect{10, 10, 280, 380}));
+    CCGAffineTransform transform;
+    ASSERT_EQ(second.GetDrawingTransform(PdfBox::Media, Rect{0, 0, 150, 200}, 0, 1, &transform), kDriverNoErr);
+    EXPECT_FLOAT_EQ(transform.a, 0.5f);
+}
+
+TEST(CCGContextTest, StateCallsNeedAContext)
+{
+    CCGContext none;
+    EXPECT_EQ(none.TranslateCTM(1, 1), kDriverParamErr);
+    EXPECT_EQ(none.SetBlendMode(0), kDriverParamErr);
+    CCGBitmapContext bitmap;
+    ASSERT_EQ(bitmap.CreateARGB(2, 2, kRGBA, 8, nullptr), kDriverNoErr);
+    EXPECT_EQ(bitmap.SetBlendMode(1), kDriverNoErr);
+    EXPECT_EQ(bitmap.SetBlendMode(26), kDriverParamErr) << "cairo has no plus-darker";
+    EXPECT_EQ(bitmap.SetBlendMode(99), kDriverParamErr);
+    CCGColorSpace space;
+    EXPECT_EQ(space.CreateWithName("sRGB"), kDriverNoErr);
+    EXPECT_EQ(space.CreateWithName("NoSuchSpace"), kDriverParamErr);
+    EXPECT_FALSE(space.IsValid());
+    CCGBitmapContext gray;
+    EXPECT_EQ(gray.CreateGlay(4, 4, 0, 8), kDriverNoErr);
+    EXPECT_EQ(gray.GetBitsPerPixel(), 8u);
 }

@@ -33,5 +33,9 @@ public:
     void Show() const {}
 
 protected:
+    // The end of every create: stores a newly created reference (the wrapper takes over its count); -50 and
+    // empty when there is none.
+    DriverStatus AdoptCreated(void const* ref);
+
     void const* m_ref = nullptr;
 };

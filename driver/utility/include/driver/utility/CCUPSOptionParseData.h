@@ -57,6 +57,9 @@ protected:
     DriverStatus ArrayRun(std::int32_t* index, std::string* key, platform::Value* value);
     DriverStatus Dispatch(std::int32_t* index, std::string* key, platform::Value* value);
     bool OptionAt(std::int32_t index, std::string* name, std::string* value) const;
+    // Hands key and value to the caller's wrappers when the step succeeded; the step's status.
+    static DriverStatus Finish(DriverStatus status, const std::string& key, const platform::Value& value, CCFString* outKey,
+        CCFObject* outValue);
     static void Deliver(const std::string& key, const platform::Value& value, CCFString* outKey, CCFObject* outValue);
 
     CCUPSOptionParser* m_parser = nullptr;
