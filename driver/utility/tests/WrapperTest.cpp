@@ -8,6 +8,11 @@
 #include <driver/utility/CCFMutableData.h>
 #include <driver/utility/CCFMutableDictionary.h>
 #include <driver/utility/CCFNumber.h>
+#include <driver/utility/CCFString.h>
+#include <driver/utility/CCFURL.h>
+#include <driver/utility/CCGBitmapContext.h>
+#include <driver/utility/CCGColorSpace.h>
+#include <driver/utility/CColorSyncProfile.h>
 #include <driver/utility/CException.h>
 #include <driver/utility/StMalloc.h>
 #include <driver/utility/UBasisEndianSwap.h>
@@ -96,6 +101,33 @@ TEST(CCFObjectTest, FailedCreateLeavesEachWrapperEmpty)
              CCFDictionary d;
              d.CreateDictionaryCopy(UPlatformRef::Borrow(dictionary));
              return d.CreateDictionaryCopy(UPlatformRef::Borrow(array)) == kDriverParamErr && !d.IsValid();
+         }},
+        {"string", [] {
+             CCFString t;
+             t.Create("old");
+             t.SetStringEncoding(kCFStringEncodingUTF8);
+             return t.Create("\xFF") == kDriverParamErr && !t.IsValid();
+         }},
+        {"URL", [] {
+             CCFURL u;
+             u.CreateFromFileSystem("/tmp", nullptr, 1, kCFURLPOSIXPathStyle);
+             return u.CreateFromFileSystem(static_cast<const char*>(nullptr), nullptr, 0, kCFURLPOSIXPathStyle) == kDriverParamErr
+                 && !u.IsValid();
+         }},
+        {"bitmap context", [] {
+             CCGBitmapContext b;
+             b.CreateARGB(4, 4, 1, 8, nullptr);
+             return b.CreateARGB(4, 4, 3, 8, nullptr) == kDriverParamErr && !b.IsValid() && !b.GetData();
+         }},
+        {"colour space", [] {
+             CCGColorSpace c;
+             c.CreateDeviceRGB();
+             return c.CreateWithName("none") == kDriverParamErr && !c.IsValid();
+         }},
+        {"colour profile", [] {
+             CColorSyncProfile p;
+             p.OpenProfile("sRGB");
+             return p.OpenProfile("missing-profile") == kDriverParamErr && p.GetRetainCount() == 0;
          }},
     };
     for (const auto& c : cases) {

@@ -5,6 +5,7 @@
 
 #include <cerrno>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace platform::graphics {
@@ -71,6 +72,8 @@ Expected<Ref<PdfContext>> PdfContext::createWithFile(const std::filesystem::path
     int fd = mkstemp(pattern.data());
     if (fd < 0)
         return Error::posix(errno, "cannot write beside " + path.string());
+    // The finished document is an ordinary file for its readers, not a private temporary one.
+    ::fchmod(fd, 0644);
     auto consumer = DataConsumer::create([fd](const std::uint8_t* bytes, std::size_t count) -> std::size_t {
         std::size_t done = 0;
         while (done < count) {
