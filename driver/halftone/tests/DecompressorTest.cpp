@@ -6,6 +6,8 @@
 
 #include <halftone/tools/ResourceEncoder.h>
 
+#include "MemoryScope.h"
+
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -19,17 +21,14 @@ using stipplex::tools::StreamWriter;
 
 namespace {
 
-struct Decoder {
+struct Decoder : MemoryScope {
     Decoder()
     {
-        int32_t status = -1;
-        memory = QRVCreateMemMgr(&status);
         EXPECT_EQ(QRVDeCompNew(&state, memory), QRV_OK);
     }
     ~Decoder()
     {
         EXPECT_EQ(QRVDeCompDelete(state, memory), QRV_OK);
-        EXPECT_EQ(QRVDeleteMemMgr(memory), QRV_OK);
     }
     int32_t unpack(const Bytes& resource, Bytes& out)
     {
@@ -41,7 +40,6 @@ struct Decoder {
             out.assign(data, data + length);
         return code;
     }
-    MemManageBlock* memory = nullptr;
     DecompCommonInfo* state = nullptr;
 };
 

@@ -8,6 +8,8 @@
 #include <halftone/tools/ResourceSet.h>
 #include <halftone/tools/SmbBuilder.h>
 
+#include "MemoryScope.h"
+
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -45,14 +47,13 @@ IdRateTableBuilder flatRates(int format = 0)
     return rates;
 }
 
-struct Fixture {
+struct Fixture : MemoryScope {
     Fixture(const Bytes& config, const Bytes& rates)
     {
         set.set(kIdConfigResource, config);
         set.set(kRateTable, rates);
         dictionary = set.dictionary();
         int32_t status = 0;
-        memory = QRVCreateMemMgr(&status);
         resources = QRVCreateResMgr(memory, dictionary.object(), &status);
         total = std::make_unique<SmbTotalInfo>();
         EXPECT_EQ(qrv_alloc_dot_rate(total->table, kSmbLevels, memory), QRV_OK);
@@ -68,7 +69,6 @@ struct Fixture {
     ~Fixture()
     {
         EXPECT_EQ(QRVDeleteResMgr(resources), QRV_OK);
-        EXPECT_EQ(QRVDeleteMemMgr(memory), QRV_OK);
     }
     int32_t run(const Bytes* data, int32_t key = kRateTable, const int32_t* duty = nullptr)
     {
@@ -79,7 +79,6 @@ struct Fixture {
 
     ResourceSet set;
     platform::Value dictionary;
-    MemManageBlock* memory;
     ResManageInfo* resources;
     std::unique_ptr<SmbTotalInfo> total;
     QrvColorInfo colors;

@@ -3,20 +3,19 @@
 #include <QrvStatus.h>
 #include <Rand.h>
 
+#include "MemoryScope.h"
+
 #include <gtest/gtest.h>
 
 namespace {
 
-struct Buffers {
+struct Buffers : MemoryScope {
     explicit Buffers(unsigned capacity = 100, int inks = 4)
     {
         int32_t status = 0;
-        memory = QRVCreateMemMgr(&status);
         info = QRVInitInkInfo(capacity, inks, memory, &status);
         EXPECT_EQ(status, QRV_OK);
     }
-    ~Buffers() { EXPECT_EQ(QRVDeleteMemMgr(memory), QRV_OK); }
-    MemManageBlock* memory;
     INK_INFO* info;
 };
 
@@ -84,9 +83,9 @@ TEST(InkInfo, OutputOrder)
 
 TEST(Rand, SeedVectorsAndStartValues)
 {
+    MemoryScope scope;
     int32_t status = 0;
-    MemManageBlock* memory = QRVCreateMemMgr(&status);
-    MPS_RAND_STRUCT* rand = QRVInitRand(memory, &status);
+    MPS_RAND_STRUCT* rand = QRVInitRand(scope.memory, &status);
     ASSERT_NE(rand, nullptr);
     for (uint32_t expected : {0x234a0147u, 0x8799b659u, 0x595e0960u, 0x7c393a00u})
         EXPECT_EQ(QRVGetRandUint32(rand), expected);
@@ -108,5 +107,4 @@ TEST(Rand, SeedVectorsAndStartValues)
     }
     EXPECT_EQ(QRVGetRandUint32(nullptr), 0u);
     EXPECT_EQ(QRVGetHtStartRand(nullptr), 0u);
-    EXPECT_EQ(QRVDeleteMemMgr(memory), QRV_OK);
 }

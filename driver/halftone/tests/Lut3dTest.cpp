@@ -3,6 +3,8 @@
 #include <Lut3d.h>
 #include <QrvStatus.h>
 
+#include "MemoryScope.h"
+
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -11,15 +13,12 @@
 
 namespace {
 
-struct Fixture {
+struct Fixture : MemoryScope {
     Fixture()
     {
-        int32_t status = 0;
-        memory = QRVCreateMemMgr(&status);
         std::memset(&lut, 0, sizeof(lut));
         std::memset(&out, 0, sizeof(out));
     }
-    ~Fixture() { EXPECT_EQ(QRVDeleteMemMgr(memory), QRV_OK); }
 
     // A cubic LUT of n nodes per axis; value(r, g, b, c) fills the nodes.
     void make(int channels, std::vector<uint8_t> positions, uint8_t (*value)(int, int, int, int, const uint8_t*))
@@ -48,8 +47,6 @@ struct Fixture {
     {
         return out.rebuild_lut[((size_t(r) * 64 + g) * 64 + b) * QRVLut3dWords(lut.channelCount) + w];
     }
-
-    MemManageBlock* memory;
     LutInfo lut;
     std::vector<uint8_t> nodes;
     HT_LUT_STRUCT_TAG out;

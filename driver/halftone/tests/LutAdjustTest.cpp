@@ -2,6 +2,8 @@
 #include <LutAdjust.h>
 #include <QrvStatus.h>
 
+#include "MemoryScope.h"
+
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -17,11 +19,10 @@ std::vector<int32_t> identity()
     return v;
 }
 
-struct Fixture {
+struct Fixture : MemoryScope {
     Fixture()
     {
         int32_t status = 0;
-        memory = QRVCreateMemMgr(&status);
         std::memset(&lut, 0, sizeof(lut));
         std::memset(&adjust, 0, sizeof(adjust));
         adjust.gamma = -1;
@@ -44,9 +45,7 @@ struct Fixture {
                 }
         original.assign(lut.nodes, lut.nodes + n * n * n * 3);
     }
-    ~Fixture() { EXPECT_EQ(QRVDeleteMemMgr(memory), QRV_OK); }
     std::vector<uint8_t> nodes() const { return std::vector<uint8_t>(lut.nodes, lut.nodes + original.size()); }
-    MemManageBlock* memory;
     LutInfo lut;
     CmStruct adjust;
     std::vector<uint8_t> original;

@@ -6,6 +6,8 @@
 #include <halftone/tools/LutBuilder.h>
 #include <halftone/tools/ResourceEncoder.h>
 
+#include "MemoryScope.h"
+
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -16,13 +18,10 @@ using stipplex::tools::ResourceEncoder;
 
 namespace {
 
-struct Reader {
+struct Reader : MemoryScope {
     Reader()
     {
-        int32_t status = 0;
-        memory = QRVCreateMemMgr(&status);
     }
-    ~Reader() { EXPECT_EQ(QRVDeleteMemMgr(memory), QRV_OK); }
     int32_t read(const Bytes& bytes, int inkSet = 1, int intent = 0, int adjustSwitch = 0)
     {
         std::memset(&lut, 0, sizeof(lut));
@@ -33,7 +32,6 @@ struct Reader {
         adjust.graph = intent == 2 ? &graph : nullptr;
         return QRVLUTRead(&lut, &adjust, bytes.data(), static_cast<uint32_t>(bytes.size()), inkSet, memory);
     }
-    MemManageBlock* memory;
     LutInfo lut;
     CmStruct adjust;
     GRAPH_STRUCT graph;

@@ -2,20 +2,15 @@
 #include <MemManager.h>
 #include <QrvStatus.h>
 
+#include "MemoryScope.h"
+
 #include <gtest/gtest.h>
 
 #include <vector>
 
 namespace {
 
-struct Manager {
-    Manager()
-    {
-        int32_t status = -1;
-        memory = QRVCreateMemMgr(&status);
-        EXPECT_EQ(status, QRV_OK);
-    }
-    ~Manager() { EXPECT_EQ(QRVDeleteMemMgr(memory), QRV_OK); }
+struct Manager : MemoryScope {
     void* alloc(uint64_t size)
     {
         int32_t status = -1;
@@ -23,7 +18,6 @@ struct Manager {
         EXPECT_EQ(status, QRV_OK);
         return p;
     }
-    MemManageBlock* memory;
 };
 
 } // namespace

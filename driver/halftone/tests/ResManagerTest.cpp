@@ -6,6 +6,8 @@
 #include <halftone/tools/ResourceEncoder.h>
 #include <halftone/tools/ResourceSet.h>
 
+#include "MemoryScope.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -16,26 +18,23 @@ using stipplex::tools::ResourceSet;
 
 namespace {
 
-struct Fixture {
+struct Fixture : MemoryScope {
     Fixture()
     {
         set.set(5, Bytes{1, 2, 3});
         set.set(-2, Bytes{9});
         set.set(7, ResourceEncoder::compress(Bytes(1000, 0x33)));
         dictionary = set.dictionary();
-        int32_t status = -1;
-        memory = QRVCreateMemMgr(&status);
+        int32_t status = 0;
         manager = QRVCreateResMgr(memory, dictionary.object(), &status);
         EXPECT_EQ(status, QRV_OK);
     }
     ~Fixture()
     {
         EXPECT_EQ(QRVDeleteResMgr(manager), QRV_OK);
-        EXPECT_EQ(QRVDeleteMemMgr(memory), QRV_OK);
     }
     ResourceSet set;
     platform::Value dictionary;
-    MemManageBlock* memory;
     ResManageInfo* manager;
 };
 

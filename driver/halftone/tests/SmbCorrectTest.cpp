@@ -6,6 +6,8 @@
 #include <halftone/tools/HostRecordBuilder.h>
 #include <halftone/tools/SmbBuilder.h>
 
+#include "MemoryScope.h"
+
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -18,11 +20,9 @@ using stipplex::tools::SmbBuilder;
 
 namespace {
 
-struct Tables {
+struct Tables : MemoryScope {
     explicit Tables(SmbBuilder builder = {})
     {
-        int32_t status = 0;
-        memory = QRVCreateMemMgr(&status);
         total = std::make_unique<SmbTotalInfo>();
         EXPECT_EQ(qrv_alloc_dot_rate(total->table, kSmbLevels, memory), QRV_OK);
         EXPECT_EQ(QRVOutputColorCreate(&colors, 1, 0, 0), QRV_OK);
@@ -31,7 +31,6 @@ struct Tables {
                       QRVColorSmbFuncList()),
             QRV_OK);
     }
-    ~Tables() { EXPECT_EQ(QRVDeleteMemMgr(memory), QRV_OK); }
     // Ink amount of ink i at input level l: the weighted rates at its level-map value.
     uint64_t amount(int ink, int level) const
     {
@@ -46,7 +45,6 @@ struct Tables {
         SmbCorrectData correct{nullptr, nullptr, list.data()};
         return QRVMultiDutyFactor(total.get(), &correct, kSmbLevels, memory);
     }
-    MemManageBlock* memory;
     std::unique_ptr<SmbTotalInfo> total;
     QrvColorInfo colors;
 };

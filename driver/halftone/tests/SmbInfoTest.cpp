@@ -6,6 +6,8 @@
 
 #include <halftone/tools/SmbBuilder.h>
 
+#include "MemoryScope.h"
+
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -15,22 +17,18 @@ using stipplex::tools::SmbBuilder;
 
 namespace {
 
-struct Reader {
+struct Reader : MemoryScope {
     Reader()
     {
-        int32_t status = 0;
-        memory = QRVCreateMemMgr(&status);
         total = std::make_unique<SmbTotalInfo>();
         EXPECT_EQ(qrv_alloc_dot_rate(total->table, kSmbLevels, memory), QRV_OK);
         EXPECT_EQ(QRVOutputColorCreate(&colors, 1, 0, 0), QRV_OK);
     }
-    ~Reader() { EXPECT_EQ(QRVDeleteMemMgr(memory), QRV_OK); }
     int32_t read(const Bytes& bytes)
     {
         return qrv_read_smb_resource(total.get(), bytes.data(), static_cast<uint32_t>(bytes.size()), &colors,
             QRVColorSmbFuncList());
     }
-    MemManageBlock* memory;
     std::unique_ptr<SmbTotalInfo> total;
     QrvColorInfo colors;
 };
