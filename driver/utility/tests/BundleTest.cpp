@@ -5,7 +5,10 @@
 
 #include "TestSupport.h"
 
+#include <driver/utility/CFileLog.h>
+
 #include <platform/core/Bundle.h>
+#include <platform/core/DynamicLibrary.h>
 
 #include <gtest/gtest.h>
 
@@ -101,4 +104,15 @@ TEST(CCFBundleTest, BoundByIdentifier)
     ASSERT_EQ(byID.CreateByID("com.norvo.test.found"), kDriverNoErr) << "a bundle opened before is known by identifier";
     EXPECT_EQ(byID.GetTypeRef(), byPath.GetTypeRef()) << "one bundle object per folder";
     EXPECT_EQ(byID.Load(), kDriverNoErr);
+}
+
+TEST(PrivateCopyTest, KeepsItsGlobalsToItself)
+{
+    auto library = platform::DynamicLibrary::open(DRIVER_UTILITY_PRIVATE_COPY);
+    ASSERT_TRUE(library) << library.error();
+    auto logOf = library.function<void* (*)()>("DriverUtilityPrivateCopyLog");
+    ASSERT_TRUE(logOf);
+    EXPECT_NE(logOf(), static_cast<void*>(&CFileLog::sDefaultFileLog));
+    EXPECT_FALSE(library.symbol("_ZN8CFileLog15sDefaultFileLogE")) << "the copy exports none of the library's names";
+    library.release(); // stays loaded, as a bundle's code does
 }
