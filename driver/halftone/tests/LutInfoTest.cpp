@@ -96,6 +96,30 @@ TEST(LutInfo, PlanarContainerIsReinterleaved)
         QRV_ERR_PLANAR_LUT);
 }
 
+TEST(LutInfo, OlderLayoutIsReinterleavedToo)
+{
+    Bytes old(76, 0);
+    old[0] = 'N', old[1] = 'V', old[14] = ' ', old[15] = '1';
+    old[72] = old[73] = old[74] = 2;
+    old[75] = 3;
+    for (int i = 0; i < 6; ++i)
+        old.push_back(i % 2 ? 255 : 0);
+    for (int i = 0; i < 24; ++i)
+        old.push_back(static_cast<uint8_t>(i));
+    Bytes packed = ResourceEncoder::compressPlanarLut(old, 82, 8, 3);
+    MemoryScope scope;
+    DecompCommonInfo* state = nullptr;
+    ASSERT_EQ(QRVDeCompNew(&state, scope.memory), QRV_OK);
+    const uint8_t* data = nullptr;
+    uint32_t length = 0;
+    ASSERT_EQ(QRVDeComp(state, packed.data(), static_cast<uint32_t>(packed.size()), &data, &length, scope.memory), QRV_OK);
+    EXPECT_EQ(Bytes(data, data + length), old);
+    Bytes cut(old.begin(), old.begin() + 70);
+    Bytes tooShort = ResourceEncoder::container(ResourceEncoder::encodeStream(cut), kContainerPlanarLut);
+    EXPECT_EQ(QRVDeComp(state, tooShort.data(), static_cast<uint32_t>(tooShort.size()), &data, &length, scope.memory),
+        QRV_ERR_PLANAR_LUT);
+}
+
 TEST(LutInfo, BlackOnlyInkSetBuildsAGreyDiagonal)
 {
     LutBuilder b;
