@@ -3,10 +3,10 @@
 #include <driver/utility/CException.h>
 #include <driver/utility/UPlatformRef.h>
 
-struct CFArrayCallBacks {
+struct ArrayCallbacks {
     int version;
 };
-const CFArrayCallBacks kCFTypeArrayCallBacks{0};
+const ArrayCallbacks kStandardArrayCallbacks{0};
 
 DriverStatus CCFArray::StoreArray(const platform::Value& array, bool frozen)
 {
@@ -19,7 +19,7 @@ DriverStatus CCFArray::StoreArray(const platform::Value& array, bool frozen)
 
 DriverStatus CCFArray::CreateArray(void const* array) { return StoreArray(UPlatformRef::ValueOf(array), true); }
 
-DriverStatus CCFArray::CreateArray(void const* const* values, std::int32_t count, const CFArrayCallBacks*)
+DriverStatus CCFArray::CreateArray(void const* const* values, std::int32_t count, const ArrayCallbacks*)
 {
     platform::Value array = platform::Value::array();
     for (std::int32_t i = 0; i < count; ++i) {

@@ -42,7 +42,7 @@ void CCFBundle::SetTypeRef(void const* ref)
     UPlatformRef::Retain(ref);
 }
 
-DriverStatus CCFBundle::CreateByID(const CFKey& identifier)
+DriverStatus CCFBundle::CreateByID(const DictionaryKey& identifier)
 {
     Release();
     if (!identifier.IsValid())
@@ -133,10 +133,10 @@ DriverStatus CCFBundle::CopyResourcesDirectoryURL(CCFURL* url) const
         return kDriverParamErr;
     // URLs hold the system's paths; the host path goes back through the root.
     std::string path = platform::SystemRoot::systemPathOf(bundle->resourcesPath()).value_or(bundle->resourcesPath().string());
-    return url->CreateFromFileSystem(path.c_str(), nullptr, 1, kCFURLPOSIXPathStyle);
+    return url->CreateFromFileSystem(path.c_str(), nullptr, 1, kPathStylePOSIX);
 }
 
-DriverStatus CCFBundle::CopyLocalizedString(const CFKey& key, CCFString* string, const CFKey& table) const
+DriverStatus CCFBundle::CopyLocalizedString(const DictionaryKey& key, CCFString* string, const DictionaryKey& table) const
 {
     platform::Bundle* bundle = bundleOf(m_ref);
     if (!bundle || !string || !key.IsValid())

@@ -28,7 +28,7 @@ DriverStatus CCFData::CreateData(const CBuffer& buffer)
     return CreateData(buffer.GetBuffer(), std::int32_t(buffer.GetSize()));
 }
 
-DriverStatus CCFData::CreateData(Handle)
+DriverStatus CCFData::CreateData(MemoryHandle)
 {
     Release();
     return kDriverParamErr;
@@ -46,7 +46,7 @@ std::int32_t CCFData::GetLength() const
     return data.isData() ? std::int32_t(data.asData().size()) : 0;
 }
 
-DriverStatus CCFData::GetBytes(void* destination, const CFRange* range) const
+DriverStatus CCFData::GetBytes(void* destination, const TextRange* range) const
 {
     platform::Value data = UPlatformRef::ValueOf(m_ref);
     if (!data.isData() || !destination)

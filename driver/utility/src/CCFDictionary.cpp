@@ -4,14 +4,14 @@
 #include <driver/utility/CException.h>
 #include <driver/utility/UPlatformRef.h>
 
-struct CFDictionaryKeyCallBacks {
+struct DictionaryKeyCallbacks {
     int version;
 };
-struct CFDictionaryValueCallBacks {
+struct DictionaryValueCallbacks {
     int version;
 };
-const CFDictionaryKeyCallBacks kCFTypeDictionaryKeyCallBacks{0};
-const CFDictionaryValueCallBacks kCFTypeDictionaryValueCallBacks{0};
+const DictionaryKeyCallbacks kStandardDictionaryKeyCallbacks{0};
+const DictionaryValueCallbacks kStandardDictionaryValueCallbacks{0};
 
 DriverStatus CCFDictionary::StoreDictionary(const platform::Value& dictionary, bool frozen)
 {
@@ -29,11 +29,11 @@ DriverStatus CCFDictionary::CreateDictionaryCopy(void const* dictionary)
 }
 
 DriverStatus CCFDictionary::CreateDictionary(std::int32_t count, void const* const* keys, void const* const* values,
-    const CFDictionaryKeyCallBacks*, const CFDictionaryValueCallBacks*)
+    const DictionaryKeyCallbacks*, const DictionaryValueCallbacks*)
 {
     platform::Value dictionary = platform::Value::dictionary();
     for (std::int32_t i = 0; i < count; ++i) {
-        CFKey key(keys ? keys[i] : nullptr);
+        DictionaryKey key(keys ? keys[i] : nullptr);
         if (!key.IsValid() || !values || !values[i]) {
             Release();
             return kDriverParamErr;
@@ -43,13 +43,13 @@ DriverStatus CCFDictionary::CreateDictionary(std::int32_t count, void const* con
     return StoreDictionary(dictionary, true);
 }
 
-unsigned char CCFDictionary::IsKeyExist(const CFKey& key) const
+unsigned char CCFDictionary::IsKeyExist(const DictionaryKey& key) const
 {
     platform::Value dictionary = UPlatformRef::ValueOf(m_ref);
     return key.IsValid() && dictionary.isDictionary() && dictionary.contains(key.Text()) ? 1 : 0;
 }
 
-DriverStatus CCFDictionary::GetValue(const CFKey& key, void const** value) const
+DriverStatus CCFDictionary::GetValue(const DictionaryKey& key, void const** value) const
 {
     platform::Value dictionary = UPlatformRef::ValueOf(m_ref);
     if (!value || !key.IsValid() || !dictionary.isDictionary())
@@ -62,7 +62,7 @@ DriverStatus CCFDictionary::GetValue(const CFKey& key, void const** value) const
     return kDriverNoErr;
 }
 
-DriverStatus CCFDictionary::GetValue(const CFKey& key, CCFObject* value) const
+DriverStatus CCFDictionary::GetValue(const DictionaryKey& key, CCFObject* value) const
 {
     void const* raw = nullptr;
     DriverStatus status = GetValue(key, &raw);
@@ -74,26 +74,26 @@ DriverStatus CCFDictionary::GetValue(const CFKey& key, CCFObject* value) const
     return kDriverNoErr;
 }
 
-DriverStatus CCFDictionary::GetValue(const CFKey& key, std::int32_t* value) const
+DriverStatus CCFDictionary::GetValue(const DictionaryKey& key, std::int32_t* value) const
 {
     void const* raw = nullptr;
     DriverStatus status = GetValue(key, &raw);
-    return status != kDriverNoErr ? status : CCFNumber::Convert(raw, kCFNumberSInt32Type, value);
+    return status != kDriverNoErr ? status : CCFNumber::Convert(raw, kNumberSInt32, value);
 }
 
-DriverStatus CCFDictionary::GetValue(const CFKey& key, std::uint32_t* value) const
+DriverStatus CCFDictionary::GetValue(const DictionaryKey& key, std::uint32_t* value) const
 {
     return GetValue(key, reinterpret_cast<std::int32_t*>(value));
 }
 
-DriverStatus CCFDictionary::GetValue(const CFKey& key, double* value) const
+DriverStatus CCFDictionary::GetValue(const DictionaryKey& key, double* value) const
 {
     void const* raw = nullptr;
     DriverStatus status = GetValue(key, &raw);
-    return status != kDriverNoErr ? status : CCFNumber::Convert(raw, kCFNumberDoubleType, value);
+    return status != kDriverNoErr ? status : CCFNumber::Convert(raw, kNumberDouble, value);
 }
 
-DriverStatus CCFDictionary::GetValue(const CFKey& key, PMRect* value) const
+DriverStatus CCFDictionary::GetValue(const DictionaryKey& key, PMRect* value) const
 {
     void const* raw = nullptr;
     DriverStatus status = GetValue(key, &raw);
@@ -104,7 +104,7 @@ DriverStatus CCFDictionary::GetValue(const CFKey& key, PMRect* value) const
         return kDriverParamErr;
     double sides[4];
     for (std::size_t i = 0; i < 4; ++i) {
-        status = CCFNumber::Convert(UPlatformRef::Borrow(array.asArray()[i]), kCFNumberDoubleType, &sides[i]);
+        status = CCFNumber::Convert(UPlatformRef::Borrow(array.asArray()[i]), kNumberDouble, &sides[i]);
         if (status != kDriverNoErr)
             return status;
     }

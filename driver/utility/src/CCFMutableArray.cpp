@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-DriverStatus CCFMutableArray::CreateMutableArray(std::int32_t, const CFArrayCallBacks*)
+DriverStatus CCFMutableArray::CreateMutableArray(std::int32_t, const ArrayCallbacks*)
 {
     return StoreArray(platform::Value::array(), false);
 }
@@ -16,7 +16,7 @@ DriverStatus CCFMutableArray::CreateArray(void const* array)
     return StoreArray(UPlatformRef::ValueOf(array), false);
 }
 
-DriverStatus CCFMutableArray::CreateArray(void const* const* values, std::int32_t count, const CFArrayCallBacks* callbacks)
+DriverStatus CCFMutableArray::CreateArray(void const* const* values, std::int32_t count, const ArrayCallbacks* callbacks)
 {
     DriverStatus status = CCFArray::CreateArray(values, count, callbacks);
     if (status != kDriverNoErr)

@@ -19,7 +19,7 @@ DriverStatus CCFMutableData::Append(const void* bytes, std::int32_t length)
     return data.appendBytes({begin, std::size_t(length)}) ? kDriverNoErr : kDriverParamErr;
 }
 
-DriverStatus CCFMutableData::Delete(CFRange range)
+DriverStatus CCFMutableData::Delete(TextRange range)
 {
     platform::Value data = UPlatformRef::ValueOf(m_ref);
     if (!data.isData())

@@ -2,8 +2,8 @@
 
 #include <driver/utility/UPlatformRef.h>
 
-DriverStatus CCFMutableDictionary::CreateMutableDictionary(std::int32_t, const CFDictionaryKeyCallBacks*,
-    const CFDictionaryValueCallBacks*)
+DriverStatus CCFMutableDictionary::CreateMutableDictionary(std::int32_t, const DictionaryKeyCallbacks*,
+    const DictionaryValueCallbacks*)
 {
     return StoreDictionary(platform::Value::dictionary(), false);
 }
@@ -13,7 +13,7 @@ DriverStatus CCFMutableDictionary::CreateMutableDictionaryCopy(void const* dicti
     return StoreDictionary(UPlatformRef::ValueOf(dictionary), false);
 }
 
-DriverStatus CCFMutableDictionary::SetValue(const CFKey& key, void const* value)
+DriverStatus CCFMutableDictionary::SetValue(const DictionaryKey& key, void const* value)
 {
     platform::Value dictionary = UPlatformRef::ValueOf(m_ref);
     if (!key.IsValid() || !value || !dictionary.isDictionary())
@@ -21,13 +21,13 @@ DriverStatus CCFMutableDictionary::SetValue(const CFKey& key, void const* value)
     return dictionary.set(key.Text(), UPlatformRef::ValueOf(value)) ? kDriverNoErr : kDriverParamErr;
 }
 
-DriverStatus CCFMutableDictionary::SetValue(const CFKey& key, std::int32_t value)
+DriverStatus CCFMutableDictionary::SetValue(const DictionaryKey& key, std::int32_t value)
 {
     platform::Value number(static_cast<std::int64_t>(value));
     return SetValue(key, UPlatformRef::Borrow(number));
 }
 
-DriverStatus CCFMutableDictionary::AddValue(const CFKey& key, void const* value)
+DriverStatus CCFMutableDictionary::AddValue(const DictionaryKey& key, void const* value)
 {
     if (IsKeyExist(key))
         return kDriverNoErr;

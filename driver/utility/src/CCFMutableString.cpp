@@ -23,7 +23,7 @@ DriverStatus CCFMutableString::Create() { return StoreText(""); }
 DriverStatus CCFMutableString::AppendText(const std::string& utf8)
 {
     std::string text = GetUTF8() + utf8;
-    CFStringEncoding encoding = m_encoding;
+    TextEncoding encoding = m_encoding;
     DriverStatus status = StoreText(text);
     m_encoding = encoding;
     return status;
@@ -52,7 +52,7 @@ DriverStatus CCFMutableString::Append(const unsigned char* pascal)
     return utf8 ? AppendText(*utf8) : kDriverParamErr;
 }
 
-DriverStatus CCFMutableString::Append(const UniChar* units, std::int32_t count)
+DriverStatus CCFMutableString::Append(const UTF16Unit* units, std::int32_t count)
 {
     if ((!units && count) || count < 0)
         return kDriverParamErr;
@@ -79,7 +79,7 @@ DriverStatus CCFMutableString::SetString(void const* string)
     return Append(string);
 }
 
-DriverStatus CCFMutableString::SetString(const UniChar* units, std::int32_t count)
+DriverStatus CCFMutableString::SetString(const UTF16Unit* units, std::int32_t count)
 {
     Clear();
     return Append(units, count);
@@ -92,7 +92,7 @@ DriverStatus CCFMutableString::Clear()
     return StoreText("");
 }
 
-DriverStatus CCFMutableString::Delete(CFRange range)
+DriverStatus CCFMutableString::Delete(TextRange range)
 {
     std::u16string units = string_encoding::toUTF16(GetUTF8());
     if (range.location < 0 || range.length < 0 || std::size_t(range.location) + std::size_t(range.length) > units.size())
@@ -107,7 +107,7 @@ DriverStatus CCFMutableString::DeleteAfter(std::int32_t index)
     std::int32_t length = GetLength();
     if (index < 0 || index > length)
         return kDriverParamErr;
-    return Delete(CFRangeMake(index, length - index));
+    return Delete(MakeTextRange(index, length - index));
 }
 
 DriverStatus CCFMutableString::DeleteEnd(std::int32_t count)
@@ -115,26 +115,26 @@ DriverStatus CCFMutableString::DeleteEnd(std::int32_t count)
     std::int32_t length = GetLength();
     if (count < 0 || length < count)
         return kDriverParamErr;
-    return Delete(CFRangeMake(length - count, count));
+    return Delete(MakeTextRange(length - count, count));
 }
 
-DriverStatus CCFMutableString::FindAndReplace(void const* find, void const* replacement, CFStringCompareFlags options,
-    const CFRange* range)
+DriverStatus CCFMutableString::FindAndReplace(void const* find, void const* replacement, CompareOptions options,
+    const TextRange* range)
 {
     std::u16string units = string_encoding::toUTF16(GetUTF8());
     std::u16string needle = string_encoding::toUTF16(textOf(find));
     std::u16string with = string_encoding::toUTF16(textOf(replacement));
     if (!IsValid() || needle.empty())
         return kDriverParamErr;
-    CFRange scope = range ? *range : CFRangeMake(0, std::int32_t(units.size()));
+    TextRange scope = range ? *range : MakeTextRange(0, std::int32_t(units.size()));
     if (scope.location < 0 || scope.length < 0 || std::size_t(scope.location) + std::size_t(scope.length) > units.size())
         return kDriverParamErr;
-    options &= ~(kCFCompareBackwards | kCFCompareAnchored);
+    options &= ~(kCompareBackwards | kCompareAnchored);
     std::u16string out = units.substr(0, std::size_t(scope.location));
     std::size_t position = std::size_t(scope.location);
     const std::size_t end = position + std::size_t(scope.length);
     while (position < end) {
-        CFRange match = string_search::find(units, needle, CFRangeMake(std::int32_t(position), std::int32_t(end - position)), options);
+        TextRange match = string_search::find(units, needle, MakeTextRange(std::int32_t(position), std::int32_t(end - position)), options);
         if (match.location < 0)
             break;
         out.append(units, position, std::size_t(match.location) - position);
@@ -142,7 +142,7 @@ DriverStatus CCFMutableString::FindAndReplace(void const* find, void const* repl
         position = std::size_t(match.location + match.length);
     }
     out.append(units, position, std::u16string::npos);
-    CFStringEncoding encoding = m_encoding;
+    TextEncoding encoding = m_encoding;
     DriverStatus status = StoreText(string_encoding::fromUTF16(out));
     m_encoding = encoding;
     return status;

@@ -42,37 +42,37 @@ DriverStatus storeReal(const platform::Value& number, void* destination)
 
 } // namespace
 
-DriverStatus CCFNumber::Convert(void const* numberRef, CFNumberType type, void* destination)
+DriverStatus CCFNumber::Convert(void const* numberRef, ENumberType type, void* destination)
 {
     platform::Value number = UPlatformRef::ValueOf(numberRef);
     if (!number.isNumber() || !destination)
         return kDriverParamErr;
     switch (type) {
-    case kCFNumberSInt8Type:
-    case kCFNumberCharType:
+    case kNumberSInt8:
+    case kNumberChar:
         return storeInteger<std::int8_t>(number, destination);
-    case kCFNumberSInt16Type:
-    case kCFNumberShortType:
+    case kNumberSInt16:
+    case kNumberShort:
         return storeInteger<std::int16_t>(number, destination);
-    case kCFNumberSInt32Type:
-    case kCFNumberIntType:
+    case kNumberSInt32:
+    case kNumberInt:
         return storeInteger<std::int32_t>(number, destination);
-    case kCFNumberSInt64Type:
-    case kCFNumberLongType:
-    case kCFNumberLongLongType:
-    case kCFNumberCFIndexType:
+    case kNumberSInt64:
+    case kNumberLong:
+    case kNumberLongLong:
+    case kNumberIndex:
         return storeInteger<std::int64_t>(number, destination);
-    case kCFNumberFloat32Type:
-    case kCFNumberFloatType:
+    case kNumberFloat32:
+    case kNumberFloat:
         return storeReal<float>(number, destination);
-    case kCFNumberFloat64Type:
-    case kCFNumberDoubleType:
+    case kNumberFloat64:
+    case kNumberDouble:
         return storeReal<double>(number, destination);
     }
     return kDriverParamErr;
 }
 
-DriverStatus CCFNumber::CreateNumber(CFNumberType type, const void* value)
+DriverStatus CCFNumber::CreateNumber(ENumberType type, const void* value)
 {
     try {
         Release();
@@ -80,30 +80,30 @@ DriverStatus CCFNumber::CreateNumber(CFNumberType type, const void* value)
             CException::Throw(kDriverParamErr);
         platform::Value number;
         switch (type) {
-        case kCFNumberSInt8Type:
-        case kCFNumberCharType:
+        case kNumberSInt8:
+        case kNumberChar:
             number = platform::Value(std::int64_t(*static_cast<const std::int8_t*>(value)));
             break;
-        case kCFNumberSInt16Type:
-        case kCFNumberShortType:
+        case kNumberSInt16:
+        case kNumberShort:
             number = platform::Value(std::int64_t(*static_cast<const std::int16_t*>(value)));
             break;
-        case kCFNumberSInt32Type:
-        case kCFNumberIntType:
+        case kNumberSInt32:
+        case kNumberInt:
             number = platform::Value(std::int64_t(*static_cast<const std::int32_t*>(value)));
             break;
-        case kCFNumberSInt64Type:
-        case kCFNumberLongType:
-        case kCFNumberLongLongType:
-        case kCFNumberCFIndexType:
+        case kNumberSInt64:
+        case kNumberLong:
+        case kNumberLongLong:
+        case kNumberIndex:
             number = platform::Value(*static_cast<const std::int64_t*>(value));
             break;
-        case kCFNumberFloat32Type:
-        case kCFNumberFloatType:
+        case kNumberFloat32:
+        case kNumberFloat:
             number = platform::Value(double(*static_cast<const float*>(value)));
             break;
-        case kCFNumberFloat64Type:
-        case kCFNumberDoubleType:
+        case kNumberFloat64:
+        case kNumberDouble:
             number = platform::Value(*static_cast<const double*>(value));
             break;
         default:
@@ -116,18 +116,18 @@ DriverStatus CCFNumber::CreateNumber(CFNumberType type, const void* value)
     }
 }
 
-DriverStatus CCFNumber::CreateNumber(double value) { return CreateNumber(kCFNumberDoubleType, &value); }
-DriverStatus CCFNumber::CreateNumber(std::int32_t value) { return CreateNumber(kCFNumberSInt32Type, &value); }
+DriverStatus CCFNumber::CreateNumber(double value) { return CreateNumber(kNumberDouble, &value); }
+DriverStatus CCFNumber::CreateNumber(std::int32_t value) { return CreateNumber(kNumberSInt32, &value); }
 
-DriverStatus CCFNumber::GetValue(CFNumberType type, void* destination) const { return Convert(m_ref, type, destination); }
-DriverStatus CCFNumber::GetValue(std::int32_t* destination) const { return Convert(m_ref, kCFNumberSInt32Type, destination); }
-DriverStatus CCFNumber::GetValue(std::uint32_t* destination) const { return Convert(m_ref, kCFNumberSInt32Type, destination); }
-DriverStatus CCFNumber::GetValue(double* destination) const { return Convert(m_ref, kCFNumberDoubleType, destination); }
+DriverStatus CCFNumber::GetValue(ENumberType type, void* destination) const { return Convert(m_ref, type, destination); }
+DriverStatus CCFNumber::GetValue(std::int32_t* destination) const { return Convert(m_ref, kNumberSInt32, destination); }
+DriverStatus CCFNumber::GetValue(std::uint32_t* destination) const { return Convert(m_ref, kNumberSInt32, destination); }
+DriverStatus CCFNumber::GetValue(double* destination) const { return Convert(m_ref, kNumberDouble, destination); }
 
 std::int32_t CCFNumber::GetValue() const
 {
     std::int32_t value = 0;
-    if (Convert(m_ref, kCFNumberSInt32Type, &value) != kDriverNoErr && !UPlatformRef::ValueOf(m_ref).isNumber())
+    if (Convert(m_ref, kNumberSInt32, &value) != kDriverNoErr && !UPlatformRef::ValueOf(m_ref).isNumber())
         return 0;
     return value;
 }

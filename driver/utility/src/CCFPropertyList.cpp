@@ -18,21 +18,21 @@ void reportError(CCFString* errorText, const std::string& message)
         errorText->Attach(UPlatformRef::Create(platform::Value(message)), 0);
 }
 
-platform::PropertyListFormat formatOf(CFPropertyListFormat format)
+platform::PropertyListFormat formatOf(EPropertyListFormat format)
 {
-    return format == kCFPropertyListBinaryFormat_v1_0 ? platform::PropertyListFormat::Binary
+    return format == kPropertyListBinary ? platform::PropertyListFormat::Binary
                                                       : platform::PropertyListFormat::Xml;
 }
 
 bool urlFromPath(const CCFString& posixPath, CCFURL& url)
 {
-    return url.CreateFromFileSystem(posixPath, nullptr, 0, kCFURLPOSIXPathStyle) == kDriverNoErr;
+    return url.CreateFromFileSystem(posixPath, nullptr, 0, kPathStylePOSIX) == kDriverNoErr;
 }
 
 } // namespace
 
-DriverStatus CCFPropertyList::CreatePropertyList(const CCFURL& fileURL, CFPropertyListMutabilityOptions options,
-    CFPropertyListFormat* format, CCFString* errorText)
+DriverStatus CCFPropertyList::CreatePropertyList(const CCFURL& fileURL, EPropertyListMutability options,
+    EPropertyListFormat* format, CCFString* errorText)
 {
     Release();
     CCFReadStream stream;
@@ -50,17 +50,17 @@ DriverStatus CCFPropertyList::CreatePropertyList(const CCFURL& fileURL, CFProper
         reportError(errorText, value.error().message());
         return kDriverParamErr;
     }
-    if (options == kCFPropertyListImmutable)
+    if (options == kPropertyListImmutable)
         value->freeze();
     SetTypeRef(UPlatformRef::Create(*value));
     if (format)
-        *format = read == platform::PropertyListFormat::Binary ? kCFPropertyListBinaryFormat_v1_0
-                                                                : kCFPropertyListXMLFormat_v1_0;
+        *format = read == platform::PropertyListFormat::Binary ? kPropertyListBinary
+                                                                : kPropertyListXML;
     return kDriverNoErr;
 }
 
-DriverStatus CCFPropertyList::CreatePropertyList(const CCFString& posixPath, CFPropertyListMutabilityOptions options,
-    CFPropertyListFormat* format, CCFString* errorText)
+DriverStatus CCFPropertyList::CreatePropertyList(const CCFString& posixPath, EPropertyListMutability options,
+    EPropertyListFormat* format, CCFString* errorText)
 {
     CCFURL url;
     if (!urlFromPath(posixPath, url)) {
@@ -70,7 +70,7 @@ DriverStatus CCFPropertyList::CreatePropertyList(const CCFString& posixPath, CFP
     return CreatePropertyList(url, options, format, errorText);
 }
 
-DriverStatus CCFPropertyList::WriteToStream(CCFWriteStream& stream, CFPropertyListFormat format, CCFString* errorText)
+DriverStatus CCFPropertyList::WriteToStream(CCFWriteStream& stream, EPropertyListFormat format, CCFString* errorText)
 {
     auto document = platform::PropertyList::write(UPlatformRef::ValueOf(m_ref), formatOf(format));
     if (!document) {
@@ -80,7 +80,7 @@ DriverStatus CCFPropertyList::WriteToStream(CCFWriteStream& stream, CFPropertyLi
     return stream.Write(document->data(), std::int32_t(document->size()));
 }
 
-DriverStatus CCFPropertyList::WriteToFile(const CCFURL& fileURL, CFPropertyListFormat format, CCFString* errorText)
+DriverStatus CCFPropertyList::WriteToFile(const CCFURL& fileURL, EPropertyListFormat format, CCFString* errorText)
 {
     char path[1025];
     if (fileURL.GetFileSystemRepresentation(path, sizeof path, 1) != kDriverNoErr)
@@ -96,7 +96,7 @@ DriverStatus CCFPropertyList::WriteToFile(const CCFURL& fileURL, CFPropertyListF
     return kDriverNoErr;
 }
 
-DriverStatus CCFPropertyList::WriteToFile(const CCFString& posixPath, CFPropertyListFormat format, CCFString* errorText)
+DriverStatus CCFPropertyList::WriteToFile(const CCFString& posixPath, EPropertyListFormat format, CCFString* errorText)
 {
     CCFURL url;
     if (!urlFromPath(posixPath, url))

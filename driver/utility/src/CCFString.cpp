@@ -197,7 +197,7 @@ DriverStatus CCFString::Create(const unsigned char* pascal)
     return Create(pascal + 1, pascal[0], m_encoding, 0);
 }
 
-DriverStatus CCFString::Create(const UniChar* units, std::int32_t count)
+DriverStatus CCFString::Create(const UTF16Unit* units, std::int32_t count)
 {
     if ((!units && count) || count < 0) {
         Release();
@@ -206,7 +206,7 @@ DriverStatus CCFString::Create(const UniChar* units, std::int32_t count)
     return StoreText(string_encoding::fromUTF16(std::u16string(units, units + count)));
 }
 
-DriverStatus CCFString::Create(void const* string, const CFRange* range)
+DriverStatus CCFString::Create(void const* string, const TextRange* range)
 {
     platform::Value value = UPlatformRef::ValueOf(string);
     if (!value.isString()) {
@@ -229,7 +229,7 @@ DriverStatus CCFString::Create(std::int64_t value) { return CreateWithFormat("%q
 DriverStatus CCFString::Create(std::uint64_t value) { return CreateWithFormat("%qu", static_cast<unsigned long long>(value)); }
 DriverStatus CCFString::Create(double value) { return CreateWithFormat("%f", value); }
 
-DriverStatus CCFString::Create(const void* bytes, std::int32_t length, CFStringEncoding encoding, unsigned char external)
+DriverStatus CCFString::Create(const void* bytes, std::int32_t length, TextEncoding encoding, unsigned char external)
 {
     if (length < 0) {
         Release();
@@ -305,7 +305,7 @@ DriverStatus CCFString::CreateStringByReplacingPercentEscapes(void const* string
 unsigned char CCFString::GetAt(unsigned char index) const
 {
     unsigned char pascal[256] = {};
-    if (GetString(pascal, kCFStringEncodingSystem, sizeof pascal) != kDriverNoErr || index >= pascal[0])
+    if (GetString(pascal, kTextEncodingSystem, sizeof pascal) != kDriverNoErr || index >= pascal[0])
         return 0;
     return pascal[1 + index];
 }
@@ -314,7 +314,7 @@ std::string CCFString::GetUTF8() const { return textOf(m_ref); }
 
 std::int32_t CCFString::GetLength() const { return std::int32_t(string_encoding::toUTF16(GetUTF8()).size()); }
 
-std::int32_t CCFString::Compare(void const* other, const CFRange* range, CFStringCompareFlags options) const
+std::int32_t CCFString::Compare(void const* other, const TextRange* range, CompareOptions options) const
 {
     std::u16string a = string_encoding::toUTF16(GetUTF8());
     if (range) {
@@ -324,18 +324,18 @@ std::int32_t CCFString::Compare(void const* other, const CFRange* range, CFStrin
     return string_search::compare(a, string_encoding::toUTF16(textOf(other)), options);
 }
 
-unsigned char CCFString::Find(void const* text, CFRange* found, CFStringCompareFlags options) const
+unsigned char CCFString::Find(void const* text, TextRange* found, CompareOptions options) const
 {
-    return FindWithOptions(text, CFRangeMake(0, GetLength()), options, found);
+    return FindWithOptions(text, MakeTextRange(0, GetLength()), options, found);
 }
 
-unsigned char CCFString::FindWithOptions(void const* text, CFRange searchRange, CFStringCompareFlags options, CFRange* found) const
+unsigned char CCFString::FindWithOptions(void const* text, TextRange searchRange, CompareOptions options, TextRange* found) const
 {
     std::u16string haystack = string_encoding::toUTF16(GetUTF8());
     std::u16string needle = string_encoding::toUTF16(textOf(text));
-    CFRange match = string_search::find(haystack, needle, searchRange, options);
+    TextRange match = string_search::find(haystack, needle, searchRange, options);
     if (found)
-        *found = match.location < 0 ? CFRangeMake(-1, 0) : match;
+        *found = match.location < 0 ? MakeTextRange(-1, 0) : match;
     return match.location >= 0;
 }
 
@@ -359,7 +359,7 @@ double CCFString::GetDoubleValue() const { return std::strtod(GetUTF8().c_str(),
 
 namespace {
 
-std::optional<std::string> convertRange(const std::string& utf8, CFStringEncoding encoding, const CFRange* range,
+std::optional<std::string> convertRange(const std::string& utf8, TextEncoding encoding, const TextRange* range,
     unsigned char lossByte, unsigned char external)
 {
     std::string text = utf8;
@@ -374,8 +374,8 @@ std::optional<std::string> convertRange(const std::string& utf8, CFStringEncodin
 
 } // namespace
 
-void CCFString::GetBytes(CFStringEncoding encoding, std::uint8_t* destination, std::int32_t maxLength, std::int32_t* usedLength,
-    const CFRange* range, unsigned char lossByte, unsigned char external) const
+void CCFString::GetBytes(TextEncoding encoding, std::uint8_t* destination, std::int32_t maxLength, std::int32_t* usedLength,
+    const TextRange* range, unsigned char lossByte, unsigned char external) const
 {
     auto bytes = convertRange(GetUTF8(), encoding, range, lossByte, external);
     std::int32_t used = 0;
@@ -390,14 +390,14 @@ void CCFString::GetBytes(CFStringEncoding encoding, std::uint8_t* destination, s
         *usedLength = used;
 }
 
-std::int32_t CCFString::GetByteLength(CFStringEncoding encoding, const CFRange* range, unsigned char lossByte,
+std::int32_t CCFString::GetByteLength(TextEncoding encoding, const TextRange* range, unsigned char lossByte,
     unsigned char external) const
 {
     auto bytes = convertRange(GetUTF8(), encoding, range, lossByte, external);
     return bytes ? std::int32_t(bytes->size()) : 0;
 }
 
-std::int32_t CCFString::GetBytes(CFStringEncoding encoding, CCFData* data, const CFRange* range, unsigned char lossByte,
+std::int32_t CCFString::GetBytes(TextEncoding encoding, CCFData* data, const TextRange* range, unsigned char lossByte,
     unsigned char external) const
 {
     if (!data || !IsValid())
@@ -412,7 +412,7 @@ std::int32_t CCFString::GetBytes(CFStringEncoding encoding, CCFData* data, const
     return std::int32_t(bytes->size());
 }
 
-DriverStatus CCFString::GetCString(char* destination, CFStringEncoding encoding, std::int32_t size, const CFRange* range,
+DriverStatus CCFString::GetCString(char* destination, TextEncoding encoding, std::int32_t size, const TextRange* range,
     unsigned char lossByte, unsigned char external) const
 {
     if (!destination)
@@ -426,7 +426,7 @@ DriverStatus CCFString::GetCString(char* destination, CFStringEncoding encoding,
     return kDriverNoErr;
 }
 
-DriverStatus CCFString::GetString(unsigned char* destination, CFStringEncoding encoding, std::int32_t size) const
+DriverStatus CCFString::GetString(unsigned char* destination, TextEncoding encoding, std::int32_t size) const
 {
     if (!destination)
         return kDriverMemFullErr;
@@ -441,7 +441,7 @@ DriverStatus CCFString::GetString(unsigned char* destination, CFStringEncoding e
 DriverStatus CCFString::GetHexToDecimalValue(std::uint64_t* value) const
 {
     char text[256] = {};
-    DriverStatus status = GetCString(text, kCFStringEncodingSystem, sizeof text - 1);
+    DriverStatus status = GetCString(text, kTextEncodingSystem, sizeof text - 1);
     if (status != kDriverNoErr)
         return status;
     return UString::HexStringToNum(text, value);
@@ -452,7 +452,7 @@ DriverStatus CCFString::GetFullPath(char* destination) const
     if (!destination)
         return kDriverMemFullErr;
     CCFURL url;
-    DriverStatus status = url.CreateFromFileSystem(*this, nullptr, 0, kCFURLPOSIXPathStyle);
+    DriverStatus status = url.CreateFromFileSystem(*this, nullptr, 0, kPathStylePOSIX);
     if (status != kDriverNoErr)
         return status;
     return url.GetFileSystemRepresentation(destination, 1025, 1);

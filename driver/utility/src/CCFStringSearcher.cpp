@@ -18,45 +18,45 @@ DriverStatus CCFStringSearcher::SetSearchString(void const* string)
 void CCFStringSearcher::ResetSearchStringRange()
 {
     std::int32_t length = IsValid() ? GetLength() : 0;
-    m_next = CFRangeMake(0, length);
+    m_next = MakeTextRange(0, length);
     m_front = m_next;
-    m_match = CFRangeMake(-1, 0);
+    m_match = MakeTextRange(-1, 0);
 }
 
-unsigned char CCFStringSearcher::Search(void const* text, CFRange range, CFStringCompareFlags options, CFRange* found)
+unsigned char CCFStringSearcher::Search(void const* text, TextRange range, CompareOptions options, TextRange* found)
 {
-    CFRange match{-1, 0};
+    TextRange match{-1, 0};
     unsigned char ok = FindWithOptions(text, range, options, &match);
-    m_match = ok ? match : CFRangeMake(-1, 0);
-    m_front = ok ? CFRangeMake(0, match.location) : CFRangeMake(0, 0);
+    m_match = ok ? match : MakeTextRange(-1, 0);
+    m_front = ok ? MakeTextRange(0, match.location) : MakeTextRange(0, 0);
     SetNextSearchStringRange();
     if (found)
         *found = m_match;
     return ok;
 }
 
-unsigned char CCFStringSearcher::FindFront(void const* text, CFRange* found, CFStringCompareFlags options)
+unsigned char CCFStringSearcher::FindFront(void const* text, TextRange* found, CompareOptions options)
 {
     ResetSearchStringRange();
-    return Search(text, m_next, options & ~kCFCompareBackwards, found);
+    return Search(text, m_next, options & ~kCompareBackwards, found);
 }
 
-unsigned char CCFStringSearcher::FindNext(void const* text, CFRange* found, CFStringCompareFlags options)
+unsigned char CCFStringSearcher::FindNext(void const* text, TextRange* found, CompareOptions options)
 {
     if (m_next.length == 0 && m_next.location >= GetLength()) {
-        m_match = CFRangeMake(-1, 0);
-        m_front = CFRangeMake(0, 0);
+        m_match = MakeTextRange(-1, 0);
+        m_front = MakeTextRange(0, 0);
         if (found)
             *found = m_match;
         return 0;
     }
-    return Search(text, m_next, options & ~kCFCompareBackwards, found);
+    return Search(text, m_next, options & ~kCompareBackwards, found);
 }
 
-unsigned char CCFStringSearcher::FindBack(void const* text, CFRange* found, CFStringCompareFlags options)
+unsigned char CCFStringSearcher::FindBack(void const* text, TextRange* found, CompareOptions options)
 {
     ResetSearchStringRange();
-    return Search(text, m_next, options | kCFCompareBackwards, found);
+    return Search(text, m_next, options | kCompareBackwards, found);
 }
 
 void CCFStringSearcher::SetNextSearchStringRange()
@@ -64,9 +64,9 @@ void CCFStringSearcher::SetNextSearchStringRange()
     std::int32_t length = GetLength();
     if (m_match.location >= 0) {
         std::int32_t start = m_match.location + m_match.length;
-        m_next = CFRangeMake(start, length - start);
+        m_next = MakeTextRange(start, length - start);
     } else {
-        m_next = CFRangeMake(length, 0);
+        m_next = MakeTextRange(length, 0);
     }
 }
 

@@ -16,9 +16,9 @@ namespace {
 
 constexpr std::size_t kMaxPath = 1024;
 
-std::string posixOf(const std::string& path, CFURLPathStyle style)
+std::string posixOf(const std::string& path, EPathStyle style)
 {
-    if (style != kCFURLHFSPathStyle)
+    if (style != kPathStyleHFS)
         return path;
     // "Volume:folder:file" names the same item as "/folder/file" on the start-up volume.
     std::string out = path;
@@ -34,7 +34,7 @@ void attachString(CCFString* out, const std::string& text)
 
 } // namespace
 
-DriverStatus CCFURL::CreateFromFileSystem(const CCFString& path, const CCFURL* base, unsigned char isFolder, CFURLPathStyle style)
+DriverStatus CCFURL::CreateFromFileSystem(const CCFString& path, const CCFURL* base, unsigned char isFolder, EPathStyle style)
 {
     if (!path.IsValid()) {
         Release();
@@ -43,7 +43,7 @@ DriverStatus CCFURL::CreateFromFileSystem(const CCFString& path, const CCFURL* b
     return CreateFromFileSystem(path.GetUTF8().c_str(), base, isFolder, style);
 }
 
-DriverStatus CCFURL::CreateFromFileSystem(const char* path, const CCFURL* base, unsigned char isFolder, CFURLPathStyle style)
+DriverStatus CCFURL::CreateFromFileSystem(const char* path, const CCFURL* base, unsigned char isFolder, EPathStyle style)
 {
     try {
         // Copied first: the base may be this wrapper itself.
@@ -70,7 +70,7 @@ DriverStatus CCFURL::CreateFromFileSystem(const char* path, const CCFURL* base, 
     }
 }
 
-DriverStatus CCFURL::Create(const FSRef& ref)
+DriverStatus CCFURL::Create(const FileReference& ref)
 {
     std::size_t length = strnlen(ref.path, sizeof ref.path);
     if (length == 0 || length >= sizeof ref.path) {
@@ -81,10 +81,10 @@ DriverStatus CCFURL::Create(const FSRef& ref)
     bool folder = false;
     if (auto host = host_path::resolve(ref.path); host && ::stat(host->c_str(), &st) == 0)
         folder = S_ISDIR(st.st_mode);
-    return CreateFromFileSystem(ref.path, nullptr, folder, kCFURLPOSIXPathStyle);
+    return CreateFromFileSystem(ref.path, nullptr, folder, kPathStylePOSIX);
 }
 
-DriverStatus CCFURL::GetFSRef(FSRef* ref) const
+DriverStatus CCFURL::GetFSRef(FileReference* ref) const
 {
     FileURL* url = FileURL::of(m_ref);
     if (!ref || !url)
@@ -108,7 +108,7 @@ DriverStatus CCFURL::CreateAbsoluteURL(const CCFURL& other)
     }
     std::string path = url->absolutePath();
     bool folder = url->isFolder();
-    return CreateFromFileSystem(path.c_str(), nullptr, folder, kCFURLPOSIXPathStyle);
+    return CreateFromFileSystem(path.c_str(), nullptr, folder, kPathStylePOSIX);
 }
 
 DriverStatus CCFURL::RelativeToAbsoluteURL()
@@ -119,7 +119,7 @@ DriverStatus CCFURL::RelativeToAbsoluteURL()
         return kDriverParamErr;
     }
     std::string path = url->absolutePath();
-    return CreateFromFileSystem(path.c_str(), nullptr, url->isFolder(), kCFURLPOSIXPathStyle);
+    return CreateFromFileSystem(path.c_str(), nullptr, url->isFolder(), kPathStylePOSIX);
 }
 
 DriverStatus CCFURL::CopyPath(CCFString* path) const
@@ -134,7 +134,7 @@ DriverStatus CCFURL::CopyPath(CCFString* path) const
     return kDriverNoErr;
 }
 
-DriverStatus CCFURL::CopyFileSystemPath(CCFString* path, unsigned char absoluteFirst, CFURLPathStyle)
+DriverStatus CCFURL::CopyFileSystemPath(CCFString* path, unsigned char absoluteFirst, EPathStyle)
 {
     if (absoluteFirst) {
         DriverStatus status = RelativeToAbsoluteURL();
@@ -166,14 +166,14 @@ unsigned char CCFURL::IsFolder() const
     return url && url->isFolder();
 }
 
-DriverStatus UFSRef::GetFullPath(const FSRef& ref, CCFString* path)
+DriverStatus UFSRef::GetFullPath(const FileReference& ref, CCFString* path)
 {
     if (!path)
         return kDriverMemFullErr;
     CCFURL url;
     DriverStatus status = url.Create(ref);
     if (status == kDriverNoErr)
-        status = url.CopyFileSystemPath(path, 1, kCFURLPOSIXPathStyle);
+        status = url.CopyFileSystemPath(path, 1, kPathStylePOSIX);
     if (status != kDriverNoErr)
         path->Release();
     return status;

@@ -8,7 +8,7 @@ using platform::graphics::ColorSpace;
 
 CCGColorSpace::operator ColorSpace*() const { return graphicsOf<ColorSpace>(m_ref); }
 
-DriverStatus CCGColorSpace::CreateWithName(const CFKey& name)
+DriverStatus CCGColorSpace::CreateWithName(const DictionaryKey& name)
 {
     Release();
     auto space = name.IsValid() ? ColorSpace::named(name.Text()) : nullptr;

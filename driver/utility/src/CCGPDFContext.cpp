@@ -26,8 +26,6 @@ platform::graphics::PdfInfo infoOf(const CCFDictionary* auxiliary)
     platform::Value dictionary = UPlatformRef::ValueOf(auxiliary->GetTypeRef());
     auto text = [&](const char* key) {
         platform::Value value = dictionary.get(key);
-        if (!value.isString())
-            value = dictionary.get(std::string("kCGPDFContext") + key);
         return value.isString() ? value.asString() : std::string();
     };
     info.title = text("Title");

@@ -8,7 +8,7 @@ DriverStatus CCUPSFilterArgument::GetAt(std::uint32_t index, CCFString* argument
     const char* text = At(index);
     if (!text || !argument)
         return kDriverMemFullErr;
-    argument->SetStringEncoding(kCFStringEncodingUTF8);
+    argument->SetStringEncoding(kTextEncodingUTF8);
     return argument->Create(text);
 }
 

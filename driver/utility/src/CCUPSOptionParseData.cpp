@@ -120,7 +120,7 @@ DriverStatus CCUPSOptionParseData::Finish(DriverStatus status, const std::string
 void CCUPSOptionParseData::Deliver(const std::string& key, const platform::Value& value, CCFString* outKey, CCFObject* outValue)
 {
     if (outKey) {
-        outKey->SetStringEncoding(kCFStringEncodingUTF8);
+        outKey->SetStringEncoding(kTextEncodingUTF8);
         outKey->Create(key.c_str());
     }
     if (outValue)

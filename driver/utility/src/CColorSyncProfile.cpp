@@ -106,7 +106,7 @@ DriverStatus CColorSyncProfile::OpenProfile(const char* name)
     return OpenPath(path.c_str());
 }
 
-DriverStatus CColorSyncProfile::OpenProfile(const CMProfileLocation& location)
+DriverStatus CColorSyncProfile::OpenProfile(const ProfileLocation& location)
 {
     Release();
     if (location.locType != 5)
@@ -117,11 +117,11 @@ DriverStatus CColorSyncProfile::OpenProfile(const CMProfileLocation& location)
     return OpenPath(path);
 }
 
-DriverStatus CColorSyncProfile::SetupProfileLocation(const FSRef& ref, CMProfileLocation* location)
+DriverStatus CColorSyncProfile::SetupProfileLocation(const FileReference& ref, ProfileLocation* location)
 {
     if (!location)
         return kDriverMemFullErr;
-    *location = CMProfileLocation{};
+    *location = ProfileLocation{};
     location->locType = 5;
     CCFString path;
     DriverStatus status = UFSRef::GetFullPath(ref, &path);

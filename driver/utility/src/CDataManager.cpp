@@ -102,7 +102,7 @@ DriverStatus CDataManager::GetJobID(std::int32_t* job) const
 DriverStatus CDataManager::FindAttribute(const CCFString& keyword, CPPDAttribute* attribute) const
 {
     char text[256] = {};
-    DriverStatus status = keyword.GetCString(text, kCFStringEncodingSystem, sizeof text - 1);
+    DriverStatus status = keyword.GetCString(text, kTextEncodingSystem, sizeof text - 1);
     if (status != kDriverNoErr)
         return status;
     return m_ppd.FindAttribute(text, nullptr, attribute) ? kDriverNoErr : kDriverParamErr;

@@ -40,7 +40,7 @@ DriverStatus CFILE::Open(const CCFURL& url, std::int32_t mode)
     return Open(full, mode);
 }
 
-DriverStatus CFILE::Open(const CCFURL& folder, const CFKey& name, std::int32_t mode)
+DriverStatus CFILE::Open(const CCFURL& folder, const DictionaryKey& name, std::int32_t mode)
 {
     if (!name.IsValid())
         return kDriverParamErr;
@@ -49,7 +49,7 @@ DriverStatus CFILE::Open(const CCFURL& folder, const CFKey& name, std::int32_t m
     if (folder.GetFileSystemRepresentation(base, sizeof base, 1) != kDriverNoErr)
         return kDriverParamErr;
     std::string path = std::string(base) + "/" + name.Text();
-    if (item.CreateFromFileSystem(path.c_str(), nullptr, 0, kCFURLPOSIXPathStyle) != kDriverNoErr)
+    if (item.CreateFromFileSystem(path.c_str(), nullptr, 0, kPathStylePOSIX) != kDriverNoErr)
         return kDriverParamErr;
     return Open(item, mode);
 }

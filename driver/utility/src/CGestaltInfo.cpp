@@ -7,7 +7,7 @@ DriverStatus CGestaltInfo::OnInitialize(const CCFDictionary* printerInfo)
     return printerInfo->GetValue("GestaltInfo", static_cast<CCFObject*>(&m_table));
 }
 
-unsigned char CGestaltInfo::Gestalt(const CFKey& key, std::int32_t* value) const
+unsigned char CGestaltInfo::Gestalt(const DictionaryKey& key, std::int32_t* value) const
 {
     std::int32_t v = 0;
     if (m_table.GetValue(key, &v) != kDriverNoErr)

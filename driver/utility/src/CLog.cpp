@@ -19,7 +19,7 @@ void CLog::WriteLog(void const* string)
 {
     CCFString text(string, 1);
     CCFData data;
-    if (text.GetBytes(kCFStringEncodingUTF8, &data, nullptr, 0, 0) > 0)
+    if (text.GetBytes(kTextEncodingUTF8, &data, nullptr, 0, 0) > 0)
         WriteLog(data);
 }
 

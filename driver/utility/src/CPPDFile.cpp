@@ -54,6 +54,6 @@ DriverStatus CPPDAttribute::GetValue(CCFString* value) const
 {
     if (!value || !m_attribute.value)
         return kDriverMemFullErr;
-    value->SetStringEncoding(m_file ? m_file->GetStringEncoding() : kCFStringEncodingUTF8);
+    value->SetStringEncoding(m_file ? m_file->GetStringEncoding() : kTextEncodingUTF8);
     return value->Create(m_attribute.value);
 }

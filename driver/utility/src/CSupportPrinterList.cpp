@@ -7,13 +7,13 @@ DriverStatus CSupportPrinterList::OnInitialize(const CCFString& basePath, const 
 {
     if (!basePath.IsValid() || !model.IsValid())
         return kDriverParamErr;
-    m_path.SetStringEncoding(kCFStringEncodingUTF8);
+    m_path.SetStringEncoding(kTextEncodingUTF8);
     std::string path = basePath.GetUTF8() + "/SupportPrinters/" + model.GetUTF8() + ".data";
     DriverStatus status = m_path.Create(path.c_str());
     if (status != kDriverNoErr)
         return status;
     CCFURL folder;
-    if (folder.CreateFromFileSystem(m_path, nullptr, 1, kCFURLPOSIXPathStyle) != kDriverNoErr)
+    if (folder.CreateFromFileSystem(m_path, nullptr, 1, kPathStylePOSIX) != kDriverNoErr)
         return kDriverParamErr;
     if (Create(folder) != kDriverNoErr)
         return kDriverParamErr;
@@ -23,7 +23,7 @@ DriverStatus CSupportPrinterList::OnInitialize(const CCFString& basePath, const 
     CCFURL table;
     if (UFileManager::GetSubFile(resources, "SupportPrinter.xml", &table, 0) != kDriverNoErr)
         return kDriverParamErr;
-    if (m_table.CreatePropertyList(table, kCFPropertyListImmutable, nullptr, nullptr) != kDriverNoErr)
+    if (m_table.CreatePropertyList(table, kPropertyListImmutable, nullptr, nullptr) != kDriverNoErr)
         return kDriverParamErr;
     return kDriverNoErr;
 }

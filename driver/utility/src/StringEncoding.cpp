@@ -9,21 +9,21 @@ namespace string_encoding {
 
 namespace {
 
-const char* iconvName(CFStringEncoding encoding)
+const char* iconvName(TextEncoding encoding)
 {
     switch (encoding) {
-    case kCFStringEncodingMacRoman:
+    case kTextEncodingMacRoman:
         return "MACINTOSH";
-    case kCFStringEncodingMacJapanese:
-    case kCFStringEncodingShiftJIS:
+    case kTextEncodingMacJapanese:
+    case kTextEncodingShiftJIS:
         return "SHIFT_JIS";
-    case kCFStringEncodingWindowsLatin1:
+    case kTextEncodingWindowsLatin1:
         return "CP1252";
-    case kCFStringEncodingISOLatin1:
+    case kTextEncodingISOLatin1:
         return "ISO-8859-1";
-    case kCFStringEncodingASCII:
+    case kTextEncodingASCII:
         return "ASCII";
-    case kCFStringEncodingEUC_JP:
+    case kTextEncodingEUC_JP:
         return "EUC-JP";
     default:
         return nullptr;
@@ -118,20 +118,20 @@ std::optional<std::string> throughIconv(const char* to, const char* from, const 
     return out;
 }
 
-bool isUTF16(CFStringEncoding e)
+bool isUTF16(TextEncoding e)
 {
-    return e == kCFStringEncodingUTF16 || e == kCFStringEncodingUTF16BE || e == kCFStringEncodingUTF16LE;
+    return e == kTextEncodingUTF16 || e == kTextEncodingUTF16BE || e == kTextEncodingUTF16LE;
 }
-bool isUTF32(CFStringEncoding e)
+bool isUTF32(TextEncoding e)
 {
-    return e == kCFStringEncodingUTF32 || e == kCFStringEncodingUTF32BE || e == kCFStringEncodingUTF32LE;
+    return e == kTextEncodingUTF32 || e == kTextEncodingUTF32BE || e == kTextEncodingUTF32LE;
 }
 
 } // namespace
 
-bool isKnown(CFStringEncoding encoding)
+bool isKnown(TextEncoding encoding)
 {
-    return iconvName(encoding) || encoding == kCFStringEncodingUTF8 || isUTF16(encoding) || isUTF32(encoding);
+    return iconvName(encoding) || encoding == kTextEncodingUTF8 || isUTF16(encoding) || isUTF32(encoding);
 }
 
 bool isValidUTF8(const std::string& text)
@@ -177,13 +177,13 @@ std::string fromUTF16(const std::u16string& units)
     return out;
 }
 
-std::optional<std::string> decode(const void* bytes, std::size_t length, CFStringEncoding encoding, bool external)
+std::optional<std::string> decode(const void* bytes, std::size_t length, TextEncoding encoding, bool external)
 {
     const auto* p = static_cast<const unsigned char*>(bytes);
     if (!p && length)
         return std::nullopt;
     std::string input(reinterpret_cast<const char*>(p), length);
-    if (encoding == kCFStringEncodingUTF8) {
+    if (encoding == kTextEncodingUTF8) {
         if (external && input.compare(0, 3, "\xEF\xBB\xBF") == 0)
             input.erase(0, 3);
         return isValidUTF8(input) ? std::optional(input) : std::nullopt;
@@ -192,9 +192,9 @@ std::optional<std::string> decode(const void* bytes, std::size_t length, CFStrin
         std::size_t unit = isUTF16(encoding) ? 2 : 4;
         if (length % unit)
             return std::nullopt;
-        bool big = encoding == kCFStringEncodingUTF16BE || encoding == kCFStringEncodingUTF32BE;
+        bool big = encoding == kTextEncodingUTF16BE || encoding == kTextEncodingUTF32BE;
         std::size_t start = 0;
-        if (encoding == kCFStringEncodingUTF16 || encoding == kCFStringEncodingUTF32) {
+        if (encoding == kTextEncodingUTF16 || encoding == kTextEncodingUTF32) {
             big = false; // the platform's own order without a mark
             if (external && length >= unit) {
                 if (unit == 2 && p[0] == 0xFE && p[1] == 0xFF)
@@ -229,13 +229,13 @@ std::optional<std::string> decode(const void* bytes, std::size_t length, CFStrin
     return throughIconv("UTF-8", name, input, 0);
 }
 
-std::optional<std::string> encode(const std::string& utf8, CFStringEncoding encoding, std::uint8_t lossByte, bool external)
+std::optional<std::string> encode(const std::string& utf8, TextEncoding encoding, std::uint8_t lossByte, bool external)
 {
-    if (encoding == kCFStringEncodingUTF8)
+    if (encoding == kTextEncodingUTF8)
         return utf8;
     if (isUTF16(encoding) || isUTF32(encoding)) {
-        bool big = encoding == kCFStringEncodingUTF16BE || encoding == kCFStringEncodingUTF32BE;
-        bool mark = external && (encoding == kCFStringEncodingUTF16 || encoding == kCFStringEncodingUTF32);
+        bool big = encoding == kTextEncodingUTF16BE || encoding == kTextEncodingUTF32BE;
+        bool mark = external && (encoding == kTextEncodingUTF16 || encoding == kTextEncodingUTF32);
         std::size_t unit = isUTF16(encoding) ? 2 : 4;
         std::string out;
         auto put = [&](std::uint32_t v) {

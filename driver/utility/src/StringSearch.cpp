@@ -17,10 +17,10 @@ bool isDigit(char16_t c) { return c >= u'0' && c <= u'9'; }
 
 } // namespace
 
-int compare(const std::u16string& a, const std::u16string& b, CFStringCompareFlags options)
+int compare(const std::u16string& a, const std::u16string& b, CompareOptions options)
 {
-    bool caseless = options & kCFCompareCaseInsensitive;
-    bool numeric = options & kCFCompareNumerically;
+    bool caseless = options & kCompareCaseInsensitive;
+    bool numeric = options & kCompareNumerically;
     std::size_t i = 0, j = 0;
     while (i < a.size() && j < b.size()) {
         if (numeric && isDigit(a[i]) && isDigit(b[j])) {
@@ -57,17 +57,17 @@ int compare(const std::u16string& a, const std::u16string& b, CFStringCompareFla
     return 0;
 }
 
-CFRange find(const std::u16string& haystack, const std::u16string& needle, CFRange range, CFStringCompareFlags options)
+TextRange find(const std::u16string& haystack, const std::u16string& needle, TextRange range, CompareOptions options)
 {
-    const CFRange none{-1, 0};
+    const TextRange none{-1, 0};
     if (needle.empty() || range.location < 0 || range.length < 0
         || std::size_t(range.location) + std::size_t(range.length) > haystack.size())
         return none;
     if (needle.size() > std::size_t(range.length))
         return none;
-    bool caseless = options & kCFCompareCaseInsensitive;
-    bool backwards = options & kCFCompareBackwards;
-    bool anchored = options & kCFCompareAnchored;
+    bool caseless = options & kCompareCaseInsensitive;
+    bool backwards = options & kCompareBackwards;
+    bool anchored = options & kCompareAnchored;
     std::size_t first = std::size_t(range.location);
     std::size_t last = first + std::size_t(range.length) - needle.size();
     auto matchesAt = [&](std::size_t at) {
@@ -78,7 +78,7 @@ CFRange find(const std::u16string& haystack, const std::u16string& needle, CFRan
     };
     if (anchored) {
         std::size_t at = backwards ? last : first;
-        return matchesAt(at) ? CFRange{std::int32_t(at), std::int32_t(needle.size())} : none;
+        return matchesAt(at) ? TextRange{std::int32_t(at), std::int32_t(needle.size())} : none;
     }
     if (backwards) {
         for (std::size_t at = last + 1; at-- > first;)

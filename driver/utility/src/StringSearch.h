@@ -2,16 +2,16 @@
 // anchored, numeric).
 #pragma once
 
-#include <driver/utility/CFTypes.h>
+#include <driver/utility/DriverTypes.h>
 
 #include <string>
 
 namespace string_search {
 
 // -1, 0 or 1.
-int compare(const std::u16string& a, const std::u16string& b, CFStringCompareFlags options);
-// The first (with kCFCompareBackwards the last) occurrence of `needle` inside `range` of `haystack`;
+int compare(const std::u16string& a, const std::u16string& b, CompareOptions options);
+// The first (with kCompareBackwards the last) occurrence of `needle` inside `range` of `haystack`;
 // location -1 when there is none, the range is out of bounds or the needle is empty.
-CFRange find(const std::u16string& haystack, const std::u16string& needle, CFRange range, CFStringCompareFlags options);
+TextRange find(const std::u16string& haystack, const std::u16string& needle, TextRange range, CompareOptions options);
 
 } // namespace string_search

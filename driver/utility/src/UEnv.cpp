@@ -56,7 +56,7 @@ std::int32_t UEnv::GetIntValueBundleVersionCFString(void const* string)
         return 0;
     CCFString text(string, 1);
     char bytes[32] = {};
-    if (text.GetCString(bytes, kCFStringEncodingMacRoman, sizeof bytes - 1) != kDriverNoErr)
+    if (text.GetCString(bytes, kTextEncodingMacRoman, sizeof bytes - 1) != kDriverNoErr)
         return 0;
     return GetIntValueBundleVersion(bytes);
 }
@@ -73,8 +73,8 @@ std::int32_t UEnv::GetOSVersion()
     if (host && std::filesystem::exists(*host, ignored)) {
         CCFDictionary info;
         CCFString path;
-        path.SetStringEncoding(kCFStringEncodingUTF8);
-        if (path.Create(file) == kDriverNoErr && info.CreatePropertyList(path, kCFPropertyListImmutable, nullptr, nullptr) == kDriverNoErr) {
+        path.SetStringEncoding(kTextEncodingUTF8);
+        if (path.Create(file) == kDriverNoErr && info.CreatePropertyList(path, kPropertyListImmutable, nullptr, nullptr) == kDriverNoErr) {
             void const* product = nullptr;
             if (info.GetValue("ProductVersion", &product) == kDriverNoErr)
                 version = GetIntValueBundleVersionCFString(product);

@@ -14,7 +14,7 @@
 namespace {
 
 
-std::optional<std::string> childPath(const CCFURL& folder, const CFKey& name)
+std::optional<std::string> childPath(const CCFURL& folder, const DictionaryKey& name)
 {
     if (!name.IsValid() || name.Text().empty() || name.Text().find('/') != std::string::npos || name.Text() == ".."
         || name.Text() == ".")
@@ -34,7 +34,7 @@ struct Child {
     std::string host;
 };
 
-std::optional<Child> hostChild(const CCFURL& folder, const CFKey& name)
+std::optional<Child> hostChild(const CCFURL& folder, const DictionaryKey& name)
 {
     auto path = childPath(folder, name);
     if (!path)
@@ -79,23 +79,23 @@ unsigned char UFileManager::IsExist(const CCFURL& url)
     return GetState(url, &st) == kDriverNoErr;
 }
 
-unsigned char UFileManager::IsExist(const CCFURL& folder, const CFKey& name)
+unsigned char UFileManager::IsExist(const CCFURL& folder, const DictionaryKey& name)
 {
     auto path = childPath(folder, name);
     struct stat st {};
     return path && GetState(path->c_str(), &st) == kDriverNoErr;
 }
 
-DriverStatus UFileManager::GetSubFile(const CCFURL& folder, const CFKey& name, CCFURL* item, unsigned char isFolder)
+DriverStatus UFileManager::GetSubFile(const CCFURL& folder, const DictionaryKey& name, CCFURL* item, unsigned char isFolder)
 {
     auto path = childPath(folder, name);
     struct stat st {};
     if (!item || !path || GetState(path->c_str(), &st) != kDriverNoErr)
         return kDriverParamErr;
-    return item->CreateFromFileSystem(path->c_str(), nullptr, isFolder, kCFURLPOSIXPathStyle);
+    return item->CreateFromFileSystem(path->c_str(), nullptr, isFolder, kPathStylePOSIX);
 }
 
-DriverStatus UFileManager::GetSubFile(CCFURL* folderThenItem, const CFKey& name, unsigned char isFolder)
+DriverStatus UFileManager::GetSubFile(CCFURL* folderThenItem, const DictionaryKey& name, unsigned char isFolder)
 {
     if (!folderThenItem)
         return kDriverParamErr;
@@ -114,7 +114,7 @@ DriverStatus UFileManager::PathToURL(const char* path, CCFURL* url, unsigned cha
     struct stat st {};
     if (mustExist && GetState(path, &st) != kDriverNoErr)
         return kDriverParamErr;
-    return url->CreateFromFileSystem(path, nullptr, 0, kCFURLPOSIXPathStyle);
+    return url->CreateFromFileSystem(path, nullptr, 0, kPathStylePOSIX);
 }
 
 DriverStatus UFileManager::SetPermission(const CCFURL& url, std::int16_t mode)
@@ -129,7 +129,7 @@ DriverStatus UFileManager::DeleteFile(const CCFURL& url)
     return host && std::remove(host->c_str()) == 0 ? kDriverNoErr : kDriverParamErr;
 }
 
-DriverStatus UFileManager::CreateFolderWithMode(const CCFURL& folder, const CFKey& name, CCFURL* created, mode_t mode)
+DriverStatus UFileManager::CreateFolderWithMode(const CCFURL& folder, const DictionaryKey& name, CCFURL* created, mode_t mode)
 {
     auto child = hostChild(folder, name);
     if (!child)
@@ -140,16 +140,16 @@ DriverStatus UFileManager::CreateFolderWithMode(const CCFURL& folder, const CFKe
             return kDriverParamErr;
     }
     if (created)
-        return created->CreateFromFileSystem(child->path.c_str(), nullptr, 1, kCFURLPOSIXPathStyle);
+        return created->CreateFromFileSystem(child->path.c_str(), nullptr, 1, kPathStylePOSIX);
     return kDriverNoErr;
 }
 
-DriverStatus UFileManager::CreateFolder(const CCFURL& folder, const CFKey& name, CCFURL* created)
+DriverStatus UFileManager::CreateFolder(const CCFURL& folder, const DictionaryKey& name, CCFURL* created)
 {
     return CreateFolderWithMode(folder, name, created, 0755);
 }
 
-DriverStatus UFileManager::CreateFile(const CCFURL& folder, const CFKey& name, CCFURL* created)
+DriverStatus UFileManager::CreateFile(const CCFURL& folder, const DictionaryKey& name, CCFURL* created)
 {
     auto child = hostChild(folder, name);
     if (!child)
@@ -163,6 +163,6 @@ DriverStatus UFileManager::CreateFile(const CCFURL& folder, const CFKey& name, C
         return kDriverParamErr;
     ::close(fd);
     if (created)
-        return created->CreateFromFileSystem(child->path.c_str(), nullptr, 0, kCFURLPOSIXPathStyle);
+        return created->CreateFromFileSystem(child->path.c_str(), nullptr, 0, kPathStylePOSIX);
     return kDriverNoErr;
 }

@@ -12,7 +12,7 @@
 namespace {
 
 // The item's own status, not that of what a link points to.
-bool linkState(const CCFURL& parent, const CFKey& name, struct stat* st)
+bool linkState(const CCFURL& parent, const DictionaryKey& name, struct stat* st)
 {
     char path[1025];
     if (parent.GetFileSystemRepresentation(path, sizeof path, 1) != kDriverNoErr)
@@ -53,12 +53,12 @@ DriverStatus pathOf(DriverStatus (*folderOf)(CCFURL*), CCFString* path)
     DriverStatus status = folderOf(&folder);
     if (status != kDriverNoErr)
         return status;
-    return folder.CopyFileSystemPath(path, 1, kCFURLPOSIXPathStyle);
+    return folder.CopyFileSystemPath(path, 1, kPathStylePOSIX);
 }
 
 } // namespace
 
-DriverStatus UNorvoCache::GetSubFolder(const CCFURL& parent, const CFKey& name, CCFURL* folder, unsigned char create)
+DriverStatus UNorvoCache::GetSubFolder(const CCFURL& parent, const DictionaryKey& name, CCFURL* folder, unsigned char create)
 {
     if (!folder || !name.IsValid())
         return kDriverMemFullErr;

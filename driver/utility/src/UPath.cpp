@@ -107,7 +107,7 @@ DriverStatus UPath::GetInkjetFolderName(CCFString* name)
     return kDriverParamErr;
 }
 
-DriverStatus UPath::GetPathWithSubFile(EPathID parent, const CCFString* vendorFolder, const CFKey& name, CCFURL* url)
+DriverStatus UPath::GetPathWithSubFile(EPathID parent, const CCFString* vendorFolder, const DictionaryKey& name, CCFURL* url)
 {
     if (!url)
         return kDriverMemFullErr;

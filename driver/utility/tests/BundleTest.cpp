@@ -30,7 +30,7 @@ void makeBundle(const Sandbox& sandbox, const std::string& folder, const std::st
 
 // A folder URL of the system path, for one call.
 struct FolderURL {
-    explicit FolderURL(const std::string& path) { url.CreateFromFileSystem(path.c_str(), nullptr, 1, kCFURLPOSIXPathStyle); }
+    explicit FolderURL(const std::string& path) { url.CreateFromFileSystem(path.c_str(), nullptr, 1, kPathStylePOSIX); }
     operator const CCFURL&() const { return url; }
     CCFURL url;
 };

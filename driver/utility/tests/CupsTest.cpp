@@ -119,7 +119,7 @@ TEST(CCUPSPageHeader2Test, SizeAndCopy)
     EXPECT_EQ(header.GetCUPSSize(&width, &height), kDriverNoErr);
     EXPECT_EQ(width, 4960u);
     EXPECT_EQ(height, 7016u);
-    EXPECT_EQ(header.GetStringEncoding(), kCFStringEncodingUTF8);
+    EXPECT_EQ(header.GetStringEncoding(), kTextEncodingUTF8);
 }
 
 namespace {

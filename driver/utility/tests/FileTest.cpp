@@ -30,7 +30,7 @@ namespace {
 std::string pathOf(CCFURL& url)
 {
     CCFString path;
-    EXPECT_EQ(url.CopyFileSystemPath(&path, 0, kCFURLPOSIXPathStyle), kDriverNoErr);
+    EXPECT_EQ(url.CopyFileSystemPath(&path, 0, kPathStylePOSIX), kDriverNoErr);
     return path.GetUTF8();
 }
 
@@ -46,20 +46,20 @@ mode_t modeOf(const fs::path& path)
 TEST(CCFURLTest, BasesAndAbsolutePaths)
 {
     CCFURL base, url;
-    ASSERT_EQ(base.CreateFromFileSystem("/tmp/a", nullptr, 1, kCFURLPOSIXPathStyle), kDriverNoErr);
-    ASSERT_EQ(url.CreateFromFileSystem("b", &base, 0, kCFURLPOSIXPathStyle), kDriverNoErr);
+    ASSERT_EQ(base.CreateFromFileSystem("/tmp/a", nullptr, 1, kPathStylePOSIX), kDriverNoErr);
+    ASSERT_EQ(url.CreateFromFileSystem("b", &base, 0, kPathStylePOSIX), kDriverNoErr);
     EXPECT_EQ(pathOf(url), "/tmp/a/b");
     CCFURL relativeBase, relative;
-    relativeBase.CreateFromFileSystem("rel", nullptr, 1, kCFURLPOSIXPathStyle);
-    relative.CreateFromFileSystem("b", &relativeBase, 0, kCFURLPOSIXPathStyle);
+    relativeBase.CreateFromFileSystem("rel", nullptr, 1, kPathStylePOSIX);
+    relative.CreateFromFileSystem("b", &relativeBase, 0, kPathStylePOSIX);
     EXPECT_EQ(pathOf(relative), (fs::current_path() / "rel" / "b").string());
 
     CCFURL plain;
-    plain.CreateFromFileSystem("x/y", nullptr, 0, kCFURLPOSIXPathStyle);
+    plain.CreateFromFileSystem("x/y", nullptr, 0, kPathStylePOSIX);
     CCFString path;
     plain.CopyPath(&path);
     EXPECT_EQ(path.GetUTF8(), "x/y");
-    EXPECT_EQ(plain.CopyFileSystemPath(&path, 1, kCFURLPOSIXPathStyle), kDriverNoErr);
+    EXPECT_EQ(plain.CopyFileSystemPath(&path, 1, kPathStylePOSIX), kDriverNoErr);
     CCFString afterwards;
     plain.CopyPath(&afterwards);
     EXPECT_EQ(afterwards.GetUTF8(), (fs::current_path() / "x" / "y").string()) << "now holding the absolute URL";
@@ -68,7 +68,7 @@ TEST(CCFURLTest, BasesAndAbsolutePaths)
     EXPECT_EQ(url.GetFileSystemRepresentation(small, sizeof small, 1), kDriverParamErr);
     std::string tooLong = "/" + std::string(1100, 'a');
     CCFURL longURL;
-    longURL.CreateFromFileSystem(tooLong.c_str(), nullptr, 0, kCFURLPOSIXPathStyle);
+    longURL.CreateFromFileSystem(tooLong.c_str(), nullptr, 0, kPathStylePOSIX);
     char big[2048];
     EXPECT_EQ(longURL.GetFileSystemRepresentation(big, sizeof big, 1), kDriverParamErr) << "over 1024 bytes";
 }
@@ -102,7 +102,7 @@ TEST(CCFWriteStreamTest, MissingFolderFailsAtTheFirstWrite)
 {
     Sandbox sandbox;
     CCFURL url;
-    url.CreateFromFileSystem("/missing/out.bin", nullptr, 0, kCFURLPOSIXPathStyle);
+    url.CreateFromFileSystem("/missing/out.bin", nullptr, 0, kPathStylePOSIX);
     CCFWriteStream stream;
     EXPECT_EQ(stream.CreateWithFile(url, 0, 0), kDriverNoErr);
     EXPECT_EQ(stream.Write("x", 1), kDriverParamErr);
@@ -114,31 +114,31 @@ TEST(CCFPropertyListTest, RoundTripsInXmlAndBinary)
     sandbox.makeFolder("/prefs");
     platform::Value value = platform::Value::dictionary({{"Name", "Model 7"}, {"Count", 3}, {"List", platform::Value::array({1.5, true})}});
     CCFDictionary dictionary(UPlatformRef::Borrow(value), 1);
-    for (CFPropertyListFormat format : {kCFPropertyListXMLFormat_v1_0, kCFPropertyListBinaryFormat_v1_0}) {
+    for (EPropertyListFormat format : {kPropertyListXML, kPropertyListBinary}) {
         SCOPED_TRACE(format);
         CCFString path;
         path.Create("/prefs/settings.plist");
         ASSERT_EQ(dictionary.WriteToFile(path, format, nullptr), kDriverNoErr);
         CCFDictionary read;
-        CFPropertyListFormat detected = kCFPropertyListOpenStepFormat;
-        ASSERT_EQ(read.CreatePropertyList(path, kCFPropertyListImmutable, &detected, nullptr), kDriverNoErr);
+        EPropertyListFormat detected = kPropertyListOpenStep;
+        ASSERT_EQ(read.CreatePropertyList(path, kPropertyListImmutable, &detected, nullptr), kDriverNoErr);
         EXPECT_EQ(detected, format);
         EXPECT_EQ(UPlatformRef::ValueOf(read.GetTypeRef()), value);
         EXPECT_FALSE(UPlatformRef::ValueOf(read.GetTypeRef()).isMutable());
         CCFDictionary mutableRead;
-        mutableRead.CreatePropertyList(path, kCFPropertyListMutableContainers, nullptr, nullptr);
+        mutableRead.CreatePropertyList(path, kPropertyListMutableContainers, nullptr, nullptr);
         EXPECT_TRUE(UPlatformRef::ValueOf(mutableRead.GetTypeRef()).isMutable());
     }
     sandbox.writeFile("/prefs/broken.plist", "<plist><dict><key>x</key></plist>");
     CCFString broken, error;
     broken.Create("/prefs/broken.plist");
     CCFDictionary read;
-    EXPECT_EQ(read.CreatePropertyList(broken, kCFPropertyListImmutable, nullptr, &error), kDriverParamErr);
+    EXPECT_EQ(read.CreatePropertyList(broken, kPropertyListImmutable, nullptr, &error), kDriverParamErr);
     EXPECT_FALSE(read.IsValid());
     EXPECT_FALSE(error.GetUTF8().empty());
     CCFString missing;
     missing.Create("/prefs/none.plist");
-    EXPECT_EQ(read.CreatePropertyList(missing, kCFPropertyListImmutable, nullptr, nullptr), kDriverParamErr);
+    EXPECT_EQ(read.CreatePropertyList(missing, kPropertyListImmutable, nullptr, nullptr), kDriverParamErr);
 }
 
 TEST(UEnvTest, BundleVersions)
@@ -300,8 +300,8 @@ TEST(CCFURLTest, FileSystemReferencesOnlyForExistingItems)
     Sandbox sandbox;
     sandbox.writeFile("/docs/a.txt", "x");
     CCFURL url;
-    url.CreateFromFileSystem("/docs/a.txt", nullptr, 0, kCFURLPOSIXPathStyle);
-    FSRef ref;
+    url.CreateFromFileSystem("/docs/a.txt", nullptr, 0, kPathStylePOSIX);
+    FileReference ref;
     ASSERT_EQ(url.GetFSRef(&ref), kDriverNoErr);
     EXPECT_STREQ(ref.path, "/docs/a.txt");
     CCFString path;
@@ -311,7 +311,7 @@ TEST(CCFURLTest, FileSystemReferencesOnlyForExistingItems)
     ASSERT_EQ(back.Create(ref), kDriverNoErr);
     EXPECT_EQ(pathOf(back), "/docs/a.txt");
     CCFURL missing;
-    missing.CreateFromFileSystem("/docs/none.txt", nullptr, 0, kCFURLPOSIXPathStyle);
+    missing.CreateFromFileSystem("/docs/none.txt", nullptr, 0, kPathStylePOSIX);
     EXPECT_EQ(missing.GetFSRef(&ref), kDriverParamErr);
     char full[1025];
     CCFString relative;

@@ -157,7 +157,7 @@ TEST(CCGPDFTest, OnePagePdfWrittenToAFileReopens)
     Sandbox sandbox;
     sandbox.makeFolder("/out");
     CCFURL url;
-    url.CreateFromFileSystem("/out/page.pdf", nullptr, 0, kCFURLPOSIXPathStyle);
+    url.CreateFromFileSystem("/out/page.pdf", nullptr, 0, kPathStylePOSIX);
     {
         CCGPDFContext pdf;
         ASSERT_EQ(pdf.Create(url, Rect{0, 0, 100, 50}, nullptr), kDriverNoErr);
@@ -261,7 +261,7 @@ TEST(CColorSyncProfileTest, OpensFromFileAndData)
     auto bytes = platform::graphics::ColorProfile::sRGB()->data();
     sandbox.writeFile("/Library/ColorSync/Profiles/sRGB Test.icc", std::string(bytes.begin(), bytes.end()));
     CCFURL url;
-    url.CreateFromFileSystem("/Library/ColorSync/Profiles/sRGB Test.icc", nullptr, 0, kCFURLPOSIXPathStyle);
+    url.CreateFromFileSystem("/Library/ColorSync/Profiles/sRGB Test.icc", nullptr, 0, kPathStylePOSIX);
     CColorSyncProfile fromFile;
     ASSERT_EQ(fromFile.OpenProfile(url), kDriverNoErr);
     CCFData icc;
@@ -293,7 +293,7 @@ TEST(CColorSyncProfileTest, OpensFromFileAndData)
     EXPECT_EQ(bad.OpenProfile(garbage), kDriverParamErr);
     EXPECT_EQ(bad.OpenProfile("../escape"), kDriverParamErr);
     CCFURL missing;
-    missing.CreateFromFileSystem("/none.icc", nullptr, 0, kCFURLPOSIXPathStyle);
+    missing.CreateFromFileSystem("/none.icc", nullptr, 0, kPathStylePOSIX);
     EXPECT_EQ(bad.OpenProfile(missing), kDriverParamErr);
     EXPECT_EQ(bad.GetRetainCount(), 0u);
 }

@@ -48,17 +48,17 @@ TEST(CCFStringTest, EncodingsOfZeroTerminatedText)
     ASSERT_EQ(s.Create(macRoman), kDriverNoErr);
     EXPECT_EQ(s.GetUTF8(), "C\xC3\xA9r");
     EXPECT_EQ(s.GetLength(), 3);
-    s.SetStringEncoding(kCFStringEncodingUTF8);
+    s.SetStringEncoding(kTextEncodingUTF8);
     EXPECT_EQ(s.Create(macRoman), kDriverParamErr) << "not valid UTF-8";
     EXPECT_FALSE(s.IsValid());
     const unsigned char pascal[] = {3, 'a', 'b', 'c'};
     ASSERT_EQ(s.Create(pascal), kDriverNoErr);
     EXPECT_EQ(s.GetUTF8(), "abc");
-    const UniChar units[] = {u'h', u'\u00E9'};
+    const UTF16Unit units[] = {u'h', u'\u00E9'};
     ASSERT_EQ(s.Create(units, 2), kDriverNoErr);
     EXPECT_EQ(s.GetUTF8(), "h\xC3\xA9");
     unsigned char out[16] = {};
-    ASSERT_EQ(s.GetString(out, kCFStringEncodingMacRoman, sizeof out), kDriverNoErr);
+    ASSERT_EQ(s.GetString(out, kTextEncodingMacRoman, sizeof out), kDriverNoErr);
     EXPECT_EQ(out[0], 2);
     EXPECT_EQ(out[2], 0x8E);
     EXPECT_EQ(s.GetAt(1), 0x8E);
@@ -67,26 +67,26 @@ TEST(CCFStringTest, EncodingsOfZeroTerminatedText)
 TEST(CCFStringTest, BytesIntoDataAndCStrings)
 {
     CCFString s;
-    s.SetStringEncoding(kCFStringEncodingUTF8);
+    s.SetStringEncoding(kTextEncodingUTF8);
     ASSERT_EQ(s.Create("abc"), kDriverNoErr);
     CCFData data;
     EXPECT_EQ(data.CreateData(s, 0), kDriverNoErr);
     ASSERT_EQ(data.GetLength(), 3) << "the external representation has no terminator";
     EXPECT_EQ(std::memcmp(data.GetBytePtr(), "abc", 3), 0);
-    EXPECT_EQ(s.GetBytes(kCFStringEncodingUTF8, &data, nullptr, 0, 0), 3);
+    EXPECT_EQ(s.GetBytes(kTextEncodingUTF8, &data, nullptr, 0, 0), 3);
     ASSERT_EQ(data.GetLength(), 5);
     EXPECT_EQ(data.GetBytePtr()[3], 0);
     EXPECT_EQ(data.GetBytePtr()[4], 0);
     char buffer[4] = {'x', 'x', 'x', 'x'};
-    EXPECT_EQ(s.GetCString(buffer, kCFStringEncodingUTF8, 3), kDriverNoErr);
+    EXPECT_EQ(s.GetCString(buffer, kTextEncodingUTF8, 3), kDriverNoErr);
     EXPECT_EQ(std::string(buffer, 3), "abc");
     EXPECT_EQ(buffer[3], 'x') << "nothing written past the size";
-    EXPECT_EQ(s.GetCString(buffer, kCFStringEncodingUTF8, 2), kDriverParamErr);
+    EXPECT_EQ(s.GetCString(buffer, kTextEncodingUTF8, 2), kDriverParamErr);
     CCFString japanese;
-    japanese.SetStringEncoding(kCFStringEncodingUTF8);
+    japanese.SetStringEncoding(kTextEncodingUTF8);
     japanese.Create("\xE6\x97\xA5");
-    EXPECT_EQ(japanese.GetByteLength(kCFStringEncodingMacRoman, nullptr, 0, 0), 0) << "not convertible";
-    EXPECT_EQ(japanese.GetByteLength(kCFStringEncodingMacRoman, nullptr, '?', 0), 1) << "the loss byte stands in";
+    EXPECT_EQ(japanese.GetByteLength(kTextEncodingMacRoman, nullptr, 0, 0), 0) << "not convertible";
+    EXPECT_EQ(japanese.GetByteLength(kTextEncodingMacRoman, nullptr, '?', 0), 1) << "the loss byte stands in";
 }
 
 TEST(CCFStringTest, CompareFindAndValues)
@@ -94,9 +94,9 @@ TEST(CCFStringTest, CompareFindAndValues)
     CCFString s;
     s.Create("Hello World 42");
     EXPECT_EQ(s.Compare(Str("hello world 42"), nullptr, 0), -1);
-    EXPECT_TRUE(s.IsEqual(Str("hello world 42"), nullptr, kCFCompareCaseInsensitive));
-    CFRange range{};
-    EXPECT_TRUE(s.Find(Str("o"), &range, kCFCompareBackwards));
+    EXPECT_TRUE(s.IsEqual(Str("hello world 42"), nullptr, kCompareCaseInsensitive));
+    TextRange range{};
+    EXPECT_TRUE(s.Find(Str("o"), &range, kCompareBackwards));
     EXPECT_EQ(range.location, 7);
     EXPECT_FALSE(s.Find(Str("zzz"), &range));
     EXPECT_EQ(range.location, -1);
@@ -108,7 +108,7 @@ TEST(CCFStringTest, CompareFindAndValues)
     EXPECT_DOUBLE_EQ(number.GetDoubleValue(), 2.75);
     CCFString file9, file10;
     file9.Create("file9");
-    EXPECT_EQ(file9.Compare(Str("file10"), nullptr, kCFCompareNumerically), -1);
+    EXPECT_EQ(file9.Compare(Str("file10"), nullptr, kCompareNumerically), -1);
 }
 
 TEST(CCFStringTest, PercentEscapes)
@@ -161,7 +161,7 @@ TEST(CCFMutableStringTest, EditsInPlace)
 TEST(CCFStringSearcherTest, WalksOccurrences)
 {
     CCFStringSearcher searcher(Str("a..a.b"));
-    CFRange found{};
+    TextRange found{};
     ASSERT_TRUE(searcher.FindFront(Str("..a."), &found));
     EXPECT_EQ(found.location, 1);
     EXPECT_EQ(found.length, 4);

@@ -85,12 +85,12 @@ TEST(CCFObjectTest, FailedCreateLeavesEachWrapperEmpty)
         {"data from handle", [] {
              CCFData d;
              d.CreateData("abc", 3);
-             return d.CreateData(Handle(nullptr)) == kDriverParamErr && !d.IsValid();
+             return d.CreateData(MemoryHandle(nullptr)) == kDriverParamErr && !d.IsValid();
          }},
         {"number", [] {
              CCFNumber n;
              n.CreateNumber(std::int32_t(4));
-             return n.CreateNumber(kCFNumberSInt32Type, nullptr) == kDriverParamErr && !n.IsValid();
+             return n.CreateNumber(kNumberSInt32, nullptr) == kDriverParamErr && !n.IsValid();
          }},
         {"array", [&] {
              CCFArray a;
@@ -105,13 +105,13 @@ TEST(CCFObjectTest, FailedCreateLeavesEachWrapperEmpty)
         {"string", [] {
              CCFString t;
              t.Create("old");
-             t.SetStringEncoding(kCFStringEncodingUTF8);
+             t.SetStringEncoding(kTextEncodingUTF8);
              return t.Create("\xFF") == kDriverParamErr && !t.IsValid();
          }},
         {"URL", [] {
              CCFURL u;
-             u.CreateFromFileSystem("/tmp", nullptr, 1, kCFURLPOSIXPathStyle);
-             return u.CreateFromFileSystem(static_cast<const char*>(nullptr), nullptr, 0, kCFURLPOSIXPathStyle) == kDriverParamErr
+             u.CreateFromFileSystem("/tmp", nullptr, 1, kPathStylePOSIX);
+             return u.CreateFromFileSystem(static_cast<const char*>(nullptr), nullptr, 0, kPathStylePOSIX) == kDriverParamErr
                  && !u.IsValid();
          }},
         {"bitmap context", [] {
@@ -187,7 +187,7 @@ TEST(CCFDataTest, MutableDataAppendAndDelete)
     EXPECT_EQ(data.Append("abcd", 4), kDriverNoErr);
     EXPECT_EQ(data.Append("zz", 0), kDriverNoErr);
     EXPECT_EQ(data.GetLength(), 4);
-    EXPECT_EQ(data.Delete(CFRangeMake(1, 2)), kDriverNoErr);
+    EXPECT_EQ(data.Delete(MakeTextRange(1, 2)), kDriverNoErr);
     char bytes[2];
     data.GetBytes(bytes);
     EXPECT_EQ(std::string(bytes, 2), "ad");
@@ -211,8 +211,8 @@ TEST(CCFNumberTest, ExactAndInexactConversions)
     ASSERT_EQ(number.CreateNumber(std::int32_t(-7)), kDriverNoErr);
     EXPECT_EQ(number.GetValue(), -7);
     std::int64_t big = std::int64_t(1) << 40;
-    ASSERT_EQ(number.CreateNumber(kCFNumberSInt64Type, &big), kDriverNoErr);
-    EXPECT_EQ(number.GetValue(kCFNumberSInt32Type, &i), kDriverParamErr) << "out of range";
+    ASSERT_EQ(number.CreateNumber(kNumberSInt64, &big), kDriverNoErr);
+    EXPECT_EQ(number.GetValue(kNumberSInt32, &i), kDriverParamErr) << "out of range";
     CCFBoolean flag;
     flag.CreateBoolean(1);
     EXPECT_TRUE(flag.IsTrue());

@@ -9,8 +9,8 @@
 
 // Element callbacks of the platform's arrays: the arrays hold platform objects with their standard
 // reference counting; the argument is kept for the callers' shape and must be null or the standard set.
-struct CFArrayCallBacks;
-extern const CFArrayCallBacks kCFTypeArrayCallBacks;
+struct ArrayCallbacks;
+extern const ArrayCallbacks kStandardArrayCallbacks;
 
 class CCFArray : public CCFPropertyList {
 public:
@@ -19,7 +19,7 @@ public:
     // An immutable copy of the array (a platform array reference).
     virtual DriverStatus CreateArray(void const* array);
     // An immutable array of the values (platform references; a null value is refused with -50).
-    virtual DriverStatus CreateArray(void const* const* values, std::int32_t count, const CFArrayCallBacks* callbacks);
+    virtual DriverStatus CreateArray(void const* const* values, std::int32_t count, const ArrayCallbacks* callbacks);
 
     std::int32_t GetCount() const;
     std::int32_t GetLastIndex() const { return GetCount() - 1; }

@@ -7,7 +7,7 @@
 #pragma once
 
 #include <driver/utility/CCFObject.h>
-#include <driver/utility/CFTypes.h>
+#include <driver/utility/DriverTypes.h>
 
 #include <cstdint>
 
@@ -22,7 +22,7 @@ public:
     // Stores the reference and retains it.
     void SetTypeRef(void const* ref) override;
 
-    DriverStatus CreateByID(const CFKey& identifier);
+    DriverStatus CreateByID(const DictionaryKey& identifier);
     DriverStatus Create(const CCFURL& folder);
     // -50 when the executable cannot be loaded or lies outside the driver's folder.
     DriverStatus Load();
@@ -32,7 +32,7 @@ public:
     DriverStatus GetData(const char* name, void** data);
     DriverStatus CopyResourcesDirectoryURL(CCFURL* url) const;
     // -50 when the table has no translation of the key (the caller's wrapper is then unchanged).
-    DriverStatus CopyLocalizedString(const CFKey& key, CCFString* string, const CFKey& table) const;
+    DriverStatus CopyLocalizedString(const DictionaryKey& key, CCFString* string, const DictionaryKey& table) const;
 
     // Classic resource maps do not exist on this system.
     virtual DriverStatus OpenBundleResourceMap() { return kDriverParamErr; }

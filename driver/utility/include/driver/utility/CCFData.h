@@ -18,14 +18,14 @@ public:
     virtual DriverStatus CreateData(const void* bytes, std::int32_t length);
     virtual DriverStatus CreateData(const CBuffer& buffer);
     // Classic handles and pointer blocks do not exist on this system: -50.
-    virtual DriverStatus CreateData(Handle handle);
+    virtual DriverStatus CreateData(MemoryHandle handle);
     virtual DriverStatus CreateData(StPointerBlock& block);
     // The string's external representation in its own encoding (a byte-order mark for UTF-16/32).
     DriverStatus CreateData(const CCFString& string, unsigned char lossByte);
 
     std::int32_t GetLength() const;
     // Copies the bytes of the range (all bytes without one); always 0.
-    DriverStatus GetBytes(void* destination, const CFRange* range = nullptr) const;
+    DriverStatus GetBytes(void* destination, const TextRange* range = nullptr) const;
     const std::uint8_t* GetBytePtr() const;
 
 protected:

@@ -7,10 +7,10 @@
 
 #include <cstdint>
 
-struct CFDictionaryKeyCallBacks;
-struct CFDictionaryValueCallBacks;
-extern const CFDictionaryKeyCallBacks kCFTypeDictionaryKeyCallBacks;
-extern const CFDictionaryValueCallBacks kCFTypeDictionaryValueCallBacks;
+struct DictionaryKeyCallbacks;
+struct DictionaryValueCallbacks;
+extern const DictionaryKeyCallbacks kStandardDictionaryKeyCallbacks;
+extern const DictionaryValueCallbacks kStandardDictionaryValueCallbacks;
 
 class CCFDictionary : public CCFPropertyList {
 public:
@@ -21,20 +21,20 @@ public:
     DriverStatus CreateDictionaryCopy(void const* dictionary);
     // An immutable dictionary of the keys (platform strings) and values.
     DriverStatus CreateDictionary(std::int32_t count, void const* const* keys, void const* const* values,
-        const CFDictionaryKeyCallBacks* keyCallbacks, const CFDictionaryValueCallBacks* valueCallbacks);
+        const DictionaryKeyCallbacks* keyCallbacks, const DictionaryValueCallbacks* valueCallbacks);
 
-    std::int32_t GetCountOfKey(const CFKey& key) const { return IsKeyExist(key); }
-    unsigned char IsKeyExist(const CFKey& key) const;
+    std::int32_t GetCountOfKey(const DictionaryKey& key) const { return IsKeyExist(key); }
+    unsigned char IsKeyExist(const DictionaryKey& key) const;
     // The value, lent; -50 when the key has none.
-    DriverStatus GetValue(const CFKey& key, void const** value) const;
+    DriverStatus GetValue(const DictionaryKey& key, void const** value) const;
     // Attaches the value with retain; -50 when the key has none.
-    DriverStatus GetValue(const CFKey& key, CCFObject* value) const;
+    DriverStatus GetValue(const DictionaryKey& key, CCFObject* value) const;
     // Numbers: -50 when missing, not a number or not exact.
-    DriverStatus GetValue(const CFKey& key, std::int32_t* value) const;
-    DriverStatus GetValue(const CFKey& key, std::uint32_t* value) const;
-    DriverStatus GetValue(const CFKey& key, double* value) const;
+    DriverStatus GetValue(const DictionaryKey& key, std::int32_t* value) const;
+    DriverStatus GetValue(const DictionaryKey& key, std::uint32_t* value) const;
+    DriverStatus GetValue(const DictionaryKey& key, double* value) const;
     // An array of exactly four numbers: top, left, bottom, right. -50 otherwise (the rectangle unchanged).
-    DriverStatus GetValue(const CFKey& key, PMRect* value) const;
+    DriverStatus GetValue(const DictionaryKey& key, PMRect* value) const;
 
 protected:
     DriverStatus StoreDictionary(const platform::Value& dictionary, bool frozen);

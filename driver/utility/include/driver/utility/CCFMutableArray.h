@@ -5,10 +5,10 @@
 
 class CCFMutableArray : public CCFArray {
 public:
-    DriverStatus CreateMutableArray(std::int32_t capacity, const CFArrayCallBacks* callbacks);
+    DriverStatus CreateMutableArray(std::int32_t capacity, const ArrayCallbacks* callbacks);
     // A mutable copy; for null an empty mutable array.
     DriverStatus CreateArray(void const* array) override;
-    DriverStatus CreateArray(void const* const* values, std::int32_t count, const CFArrayCallBacks* callbacks) override;
+    DriverStatus CreateArray(void const* const* values, std::int32_t count, const ArrayCallbacks* callbacks) override;
     // Comparison hook for sorting; 0 here.
     virtual std::int32_t OnSortValues(void const*, void const*) { return 0; }
 

@@ -10,7 +10,7 @@ public:
     // -50 for null bytes or no data held, and the wrapper then releases its data; a length of 0 or less
     // appends nothing.
     DriverStatus Append(const void* bytes, std::int32_t length);
-    DriverStatus Delete(CFRange range);
+    DriverStatus Delete(TextRange range);
     static void InitializeClass() {}
     static void CleanupClass() {}
 };

@@ -5,13 +5,13 @@
 
 class CCFMutableDictionary : public CCFDictionary {
 public:
-    DriverStatus CreateMutableDictionary(std::int32_t capacity, const CFDictionaryKeyCallBacks* keyCallbacks,
-        const CFDictionaryValueCallBacks* valueCallbacks);
+    DriverStatus CreateMutableDictionary(std::int32_t capacity, const DictionaryKeyCallbacks* keyCallbacks,
+        const DictionaryValueCallbacks* valueCallbacks);
     DriverStatus CreateMutableDictionaryCopy(void const* dictionary, std::int32_t capacity);
     // Sets or replaces.
-    DriverStatus SetValue(const CFKey& key, void const* value);
-    DriverStatus SetValue(const CFKey& key, const CCFObject& value) { return SetValue(key, value.GetTypeRef()); }
-    DriverStatus SetValue(const CFKey& key, std::int32_t value);
+    DriverStatus SetValue(const DictionaryKey& key, void const* value);
+    DriverStatus SetValue(const DictionaryKey& key, const CCFObject& value) { return SetValue(key, value.GetTypeRef()); }
+    DriverStatus SetValue(const DictionaryKey& key, std::int32_t value);
     // Only when the key is not present yet.
-    DriverStatus AddValue(const CFKey& key, void const* value);
+    DriverStatus AddValue(const DictionaryKey& key, void const* value);
 };

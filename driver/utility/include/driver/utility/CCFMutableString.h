@@ -13,19 +13,19 @@ public:
     virtual DriverStatus Append(void const* string);
     DriverStatus Append(const char* text);
     DriverStatus Append(const unsigned char* pascal);
-    DriverStatus Append(const UniChar* units, std::int32_t count);
+    DriverStatus Append(const UTF16Unit* units, std::int32_t count);
     DriverStatus Append(std::int32_t value);
     virtual DriverStatus SetString(const char* text);
     virtual DriverStatus SetString(const unsigned char* pascal);
     virtual DriverStatus SetString(void const* string);
-    virtual DriverStatus SetString(const UniChar* units, std::int32_t count);
+    virtual DriverStatus SetString(const UTF16Unit* units, std::int32_t count);
     DriverStatus Clear();
-    DriverStatus Delete(CFRange range);
+    DriverStatus Delete(TextRange range);
     DriverStatus DeleteAfter(std::int32_t index);
     // -50 when the string is shorter than `count`.
     DriverStatus DeleteEnd(std::int32_t count);
-    DriverStatus FindAndReplace(void const* find, void const* replacement, CFStringCompareFlags options,
-        const CFRange* range = nullptr);
+    DriverStatus FindAndReplace(void const* find, void const* replacement, CompareOptions options,
+        const TextRange* range = nullptr);
 
 private:
     DriverStatus AppendText(const std::string& utf8);

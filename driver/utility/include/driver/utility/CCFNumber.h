@@ -8,12 +8,12 @@
 class CCFNumber : public CCFPropertyList {
 public:
     ~CCFNumber() override { Release(); }
-    DriverStatus CreateNumber(CFNumberType type, const void* value);
+    DriverStatus CreateNumber(ENumberType type, const void* value);
     DriverStatus CreateNumber(double value);
     DriverStatus CreateNumber(std::int32_t value);
     // Converts into the destination of `type`; -50 when the conversion is not exact or out of range
     // (the destination still receives the converted value).
-    DriverStatus GetValue(CFNumberType type, void* destination) const;
+    DriverStatus GetValue(ENumberType type, void* destination) const;
     DriverStatus GetValue(std::int32_t* destination) const;
     DriverStatus GetValue(std::uint32_t* destination) const;
     DriverStatus GetValue(double* destination) const;
@@ -21,5 +21,5 @@ public:
     std::int32_t GetValue() const;
 
     // Conversion shared with the dictionary's typed getters.
-    static DriverStatus Convert(void const* numberRef, CFNumberType type, void* destination);
+    static DriverStatus Convert(void const* numberRef, ENumberType type, void* destination);
 };

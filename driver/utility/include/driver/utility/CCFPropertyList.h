@@ -3,7 +3,7 @@
 #pragma once
 
 #include <driver/utility/CCFObject.h>
-#include <driver/utility/CFTypes.h>
+#include <driver/utility/DriverTypes.h>
 
 class CCFString;
 class CCFURL;
@@ -13,14 +13,14 @@ class CCFPropertyList : public CCFObject {
 public:
     // Reads the file as a property list (XML or binary) into this wrapper; -50 when it is not one (the
     // reader's message goes to `errorText` when given) and the stream's status when it cannot be opened.
-    DriverStatus CreatePropertyList(const CCFURL& fileURL, CFPropertyListMutabilityOptions options,
-        CFPropertyListFormat* format, CCFString* errorText);
-    DriverStatus CreatePropertyList(const CCFString& posixPath, CFPropertyListMutabilityOptions options,
-        CFPropertyListFormat* format, CCFString* errorText);
+    DriverStatus CreatePropertyList(const CCFURL& fileURL, EPropertyListMutability options,
+        EPropertyListFormat* format, CCFString* errorText);
+    DriverStatus CreatePropertyList(const CCFString& posixPath, EPropertyListMutability options,
+        EPropertyListFormat* format, CCFString* errorText);
     // -50 when nothing was written; the writer's message goes to `errorText` when given.
-    DriverStatus WriteToStream(CCFWriteStream& stream, CFPropertyListFormat format, CCFString* errorText);
+    DriverStatus WriteToStream(CCFWriteStream& stream, EPropertyListFormat format, CCFString* errorText);
     // Writes a temporary file beside the target and renames it over the target, so a failed write keeps
     // what was there.
-    DriverStatus WriteToFile(const CCFURL& fileURL, CFPropertyListFormat format, CCFString* errorText);
-    DriverStatus WriteToFile(const CCFString& posixPath, CFPropertyListFormat format, CCFString* errorText);
+    DriverStatus WriteToFile(const CCFURL& fileURL, EPropertyListFormat format, CCFString* errorText);
+    DriverStatus WriteToFile(const CCFString& posixPath, EPropertyListFormat format, CCFString* errorText);
 };

@@ -4,12 +4,12 @@
 #pragma once
 
 #include <driver/utility/CCFObject.h>
-#include <driver/utility/CFTypes.h>
+#include <driver/utility/DriverTypes.h>
 
 #include <cstdarg>
 #include <cstdint>
 
-using UniChar = char16_t;
+using UTF16Unit = char16_t;
 class CCFData;
 
 class CCFString : public CCFObject {
@@ -25,14 +25,14 @@ public:
     // Creators under the create contract: -50 on failure, the wrapper then empty.
     virtual DriverStatus Create(const char* text);
     virtual DriverStatus Create(const unsigned char* pascal);
-    virtual DriverStatus Create(const UniChar* units, std::int32_t count);
-    virtual DriverStatus Create(void const* string, const CFRange* range = nullptr);
+    virtual DriverStatus Create(const UTF16Unit* units, std::int32_t count);
+    virtual DriverStatus Create(void const* string, const TextRange* range = nullptr);
     virtual DriverStatus Create(std::int32_t value);
     virtual DriverStatus Create(std::uint32_t value);
     virtual DriverStatus Create(std::int64_t value);
     virtual DriverStatus Create(std::uint64_t value);
     virtual DriverStatus Create(double value);
-    virtual DriverStatus Create(const void* bytes, std::int32_t length, CFStringEncoding encoding, unsigned char external);
+    virtual DriverStatus Create(const void* bytes, std::int32_t length, TextEncoding encoding, unsigned char external);
     // printf-style formatting of UTF-8 text; "%@" takes a platform reference and prints its value.
     virtual DriverStatus CreateWithFormat(const char* format, ...);
     virtual DriverStatus CreateWithFormatAndArguments(const char* format, va_list arguments);
@@ -41,40 +41,40 @@ public:
     // The character at `index` (0..254) of the string's Pascal form in the system encoding.
     virtual unsigned char GetAt(unsigned char index) const;
 
-    DriverStatus SetStringEncoding(CFStringEncoding encoding)
+    DriverStatus SetStringEncoding(TextEncoding encoding)
     {
         m_encoding = encoding;
         return kDriverNoErr;
     }
-    CFStringEncoding GetStringEncoding() const { return m_encoding; }
+    TextEncoding GetStringEncoding() const { return m_encoding; }
     std::int32_t GetLength() const;
     unsigned char IsEmpty() const { return GetLength() == 0; }
 
-    std::int32_t Compare(void const* other, const CFRange* range = nullptr, CFStringCompareFlags options = 0) const;
-    unsigned char IsEqual(void const* other, const CFRange* range = nullptr, CFStringCompareFlags options = 0) const
+    std::int32_t Compare(void const* other, const TextRange* range = nullptr, CompareOptions options = 0) const;
+    unsigned char IsEqual(void const* other, const TextRange* range = nullptr, CompareOptions options = 0) const
     {
         return Compare(other, range, options) == 0;
     }
-    unsigned char Find(void const* text, CFRange* found = nullptr, CFStringCompareFlags options = 0) const;
-    unsigned char IsExist(void const* text, CFStringCompareFlags options = 0) const { return Find(text, nullptr, options); }
-    unsigned char FindWithOptions(void const* text, CFRange searchRange, CFStringCompareFlags options, CFRange* found) const;
+    unsigned char Find(void const* text, TextRange* found = nullptr, CompareOptions options = 0) const;
+    unsigned char IsExist(void const* text, CompareOptions options = 0) const { return Find(text, nullptr, options); }
+    unsigned char FindWithOptions(void const* text, TextRange searchRange, CompareOptions options, TextRange* found) const;
     unsigned char HasSuffix(void const* text) const;
     std::int32_t GetIntValue() const;
     double GetDoubleValue() const;
 
-    void GetBytes(CFStringEncoding encoding, std::uint8_t* destination, std::int32_t maxLength, std::int32_t* usedLength,
-        const CFRange* range, unsigned char lossByte, unsigned char external) const;
-    std::int32_t GetByteLength(CFStringEncoding encoding, const CFRange* range, unsigned char lossByte,
+    void GetBytes(TextEncoding encoding, std::uint8_t* destination, std::int32_t maxLength, std::int32_t* usedLength,
+        const TextRange* range, unsigned char lossByte, unsigned char external) const;
+    std::int32_t GetByteLength(TextEncoding encoding, const TextRange* range, unsigned char lossByte,
         unsigned char external) const;
     // The converted bytes plus two zero bytes as data; the number of converted bytes, 0 on failure.
-    std::int32_t GetBytes(CFStringEncoding encoding, CCFData* data, const CFRange* range, unsigned char lossByte,
+    std::int32_t GetBytes(TextEncoding encoding, CCFData* data, const TextRange* range, unsigned char lossByte,
         unsigned char external) const;
     // Zero-fills the destination, then converts into it; -50 when it does not fit. No terminator is
     // written beyond what the zero fill leaves.
-    DriverStatus GetCString(char* destination, CFStringEncoding encoding, std::int32_t size, const CFRange* range = nullptr,
+    DriverStatus GetCString(char* destination, TextEncoding encoding, std::int32_t size, const TextRange* range = nullptr,
         unsigned char lossByte = 0, unsigned char external = 0) const;
     // A Pascal string; -50 when the conversion fails or does not fit.
-    DriverStatus GetString(unsigned char* destination, CFStringEncoding encoding, std::int32_t size) const;
+    DriverStatus GetString(unsigned char* destination, TextEncoding encoding, std::int32_t size) const;
     DriverStatus GetHexToDecimalValue(std::uint64_t* value) const;
     // The text as a POSIX path, written as its file-system representation into 1025 bytes.
     DriverStatus GetFullPath(char* destination) const;
@@ -84,5 +84,5 @@ public:
 
 protected:
     DriverStatus StoreText(const std::string& utf8);
-    CFStringEncoding m_encoding = kCFStringEncodingMacRoman;
+    TextEncoding m_encoding = kTextEncodingMacRoman;
 };

@@ -12,21 +12,21 @@ public:
 
     DriverStatus SetSearchString(void const* string);
     void ResetSearchStringRange();
-    unsigned char FindFront(void const* text, CFRange* found = nullptr, CFStringCompareFlags options = 0);
-    unsigned char FindNext(void const* text, CFRange* found = nullptr, CFStringCompareFlags options = 0);
-    unsigned char FindBack(void const* text, CFRange* found = nullptr, CFStringCompareFlags options = 0);
+    unsigned char FindFront(void const* text, TextRange* found = nullptr, CompareOptions options = 0);
+    unsigned char FindNext(void const* text, TextRange* found = nullptr, CompareOptions options = 0);
+    unsigned char FindBack(void const* text, TextRange* found = nullptr, CompareOptions options = 0);
     void SetNextSearchStringRange();
     // The text of the next search range into `out` through its own range creator; -50 when that range is
     // empty at the end of the string.
     DriverStatus CreateNextSearchRangeString(CCFString* out) const;
 
-    CFRange GetLastMatch() const { return m_match; }
-    CFRange GetNextSearchRange() const { return m_next; }
-    CFRange GetFrontRange() const { return m_front; }
+    TextRange GetLastMatch() const { return m_match; }
+    TextRange GetNextSearchRange() const { return m_next; }
+    TextRange GetFrontRange() const { return m_front; }
 
 private:
-    unsigned char Search(void const* text, CFRange range, CFStringCompareFlags options, CFRange* found);
-    CFRange m_match{-1, 0};
-    CFRange m_next{0, 0};
-    CFRange m_front{0, 0};
+    unsigned char Search(void const* text, TextRange range, CompareOptions options, TextRange* found);
+    TextRange m_match{-1, 0};
+    TextRange m_next{0, 0};
+    TextRange m_front{0, 0};
 };

@@ -2,12 +2,12 @@
 #pragma once
 
 #include <driver/utility/CCFObject.h>
-#include <driver/utility/CFTypes.h>
+#include <driver/utility/DriverTypes.h>
 
 class CCFString;
 
 // A reference to an existing item of the file system (its absolute path).
-struct FSRef {
+struct FileReference {
     char path[1025];
 };
 
@@ -18,18 +18,18 @@ public:
     ~CCFURL() override { Release(); }
 
     // Without a base: the path as given. With a base: the base's absolute path + "/" + path.
-    DriverStatus CreateFromFileSystem(const CCFString& path, const CCFURL* base, unsigned char isFolder, CFURLPathStyle style);
-    DriverStatus CreateFromFileSystem(const char* path, const CCFURL* base, unsigned char isFolder, CFURLPathStyle style);
-    DriverStatus Create(const FSRef& ref);
+    DriverStatus CreateFromFileSystem(const CCFString& path, const CCFURL* base, unsigned char isFolder, EPathStyle style);
+    DriverStatus CreateFromFileSystem(const char* path, const CCFURL* base, unsigned char isFolder, EPathStyle style);
+    DriverStatus Create(const FileReference& ref);
     // -50 when the item does not exist.
-    DriverStatus GetFSRef(FSRef* ref) const;
+    DriverStatus GetFSRef(FileReference* ref) const;
     DriverStatus CreateAbsoluteURL(const CCFURL& url);
     // On failure the wrapper is emptied.
     DriverStatus RelativeToAbsoluteURL();
     // The URL's path part as written (relative paths stay relative; folders end in "/").
     DriverStatus CopyPath(CCFString* path) const;
     // The path resolved against the base, optionally making this URL absolute first.
-    DriverStatus CopyFileSystemPath(CCFString* path, unsigned char absoluteFirst, CFURLPathStyle style);
+    DriverStatus CopyFileSystemPath(CCFString* path, unsigned char absoluteFirst, EPathStyle style);
     // -50 when the path (and its terminator) does not fit in `size` bytes or exceeds 1024 bytes.
     DriverStatus GetFileSystemRepresentation(char* destination, std::int32_t size, unsigned char resolveAgainstBase) const;
     unsigned char IsFolder() const;

@@ -2,7 +2,7 @@
 #pragma once
 
 #include <driver/utility/CCFObject.h>
-#include <driver/utility/CFTypes.h>
+#include <driver/utility/DriverTypes.h>
 
 #include <platform/graphics/ColorSpace.h>
 
@@ -10,7 +10,7 @@ class CCGColorSpace : public CCFObject {
 public:
     ~CCGColorSpace() override { Release(); }
     // Names as the graphics layer knows them ("sRGB", "GenericRGB", "GenericGray" ...); -50 for others.
-    DriverStatus CreateWithName(const CFKey& name);
+    DriverStatus CreateWithName(const DictionaryKey& name);
     // A space of the profile (a CColorSyncProfile's reference); -50 for a profile of another model.
     DriverStatus CreateWithPlatformColorSpace(void const* profile);
     DriverStatus CreateDeviceRGB();

@@ -1,7 +1,7 @@
 // The filter's command line: queue, job ID, user, title, copies, options and, when present, the file.
 #pragma once
 
-#include <driver/utility/CFTypes.h>
+#include <driver/utility/DriverTypes.h>
 #include <driver/utility/DriverStatus.h>
 
 #include <cstdint>
@@ -27,7 +27,7 @@ public:
     DriverStatus GetAt(std::uint32_t index, CCString* argument) const;
     // The queue name read in the string wrapper's own encoding.
     DriverStatus GetPrinterID(CCFString* queue) const;
-    static CFStringEncoding GetFilterEncoding() { return kCFStringEncodingUTF8; }
+    static TextEncoding GetFilterEncoding() { return kTextEncodingUTF8; }
 
 private:
     const char* At(std::uint32_t index) const { return index < m_count ? m_arguments[index] : nullptr; }

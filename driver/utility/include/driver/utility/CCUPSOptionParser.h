@@ -7,7 +7,7 @@
 
 #include <driver/utility/CCUPSOptionParseData.h>
 #include <driver/utility/CCUPSPrintingData.h>
-#include <driver/utility/CFTypes.h>
+#include <driver/utility/DriverTypes.h>
 
 #include <platform/print/JobOptions.h>
 
@@ -37,7 +37,7 @@ public:
 private:
     CCUPSOptionParseData m_parseData;
     std::vector<platform::print::JobOption> m_options;
-    CFStringEncoding m_encoding = kCFStringEncodingUTF8;
+    TextEncoding m_encoding = kTextEncodingUTF8;
     void const* const* m_embedKeys = nullptr;
     std::int32_t m_embedKeyCount = 0;
 };

@@ -1,7 +1,7 @@
 // A CUPS raster page header (version 2) with the encoding of its strings.
 #pragma once
 
-#include <driver/utility/CFTypes.h>
+#include <driver/utility/DriverTypes.h>
 #include <driver/utility/DriverStatus.h>
 
 #include <platform/print/RasterPageHeader.h>
@@ -15,8 +15,8 @@ public:
     DriverStatus GetCUPSSize(std::uint32_t* width, std::uint32_t* height) const;
     // Copies the 1796 bytes of the header.
     void Attach(const platform::print::RasterPageHeader* header);
-    CFStringEncoding GetStringEncoding() const { return m_encoding; }
+    TextEncoding GetStringEncoding() const { return m_encoding; }
 
 private:
-    CFStringEncoding m_encoding = kCFStringEncodingUTF8;
+    TextEncoding m_encoding = kTextEncodingUTF8;
 };

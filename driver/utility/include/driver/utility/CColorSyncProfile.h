@@ -1,7 +1,7 @@
 // The owning holder of an ICC colour profile.
 #pragma once
 
-#include <driver/utility/CFTypes.h>
+#include <driver/utility/DriverTypes.h>
 #include <driver/utility/DriverStatus.h>
 
 #include <cstddef>
@@ -9,10 +9,10 @@
 
 class CCFData;
 class CCFURL;
-struct FSRef;
+struct FileReference;
 
 // A profile's location in the older profile interface: kind 5 is a path.
-struct CMProfileLocation {
+struct ProfileLocation {
     std::int16_t locType = 0;
     char path[256] = {};
 };
@@ -36,8 +36,8 @@ public:
     DriverStatus OpenProfile(const CCFData& iccData);
     // "sRGB", or a profile file of that name in /Library/ColorSync/Profiles.
     DriverStatus OpenProfile(const char* name);
-    DriverStatus OpenProfile(const CMProfileLocation& location);
-    DriverStatus SetupProfileLocation(const FSRef& ref, CMProfileLocation* location);
+    DriverStatus OpenProfile(const ProfileLocation& location);
+    DriverStatus SetupProfileLocation(const FileReference& ref, ProfileLocation* location);
     // The tag's bytes; -108 for a null data wrapper, -50 when the profile has no such tag.
     DriverStatus GetProfileTag(std::uint32_t signature, CCFData* data) const;
     virtual void DumpColorSyncProfileInfo() const {}

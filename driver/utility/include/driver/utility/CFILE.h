@@ -1,7 +1,7 @@
 // The driver's buffered file.
 #pragma once
 
-#include <driver/utility/CFTypes.h>
+#include <driver/utility/DriverTypes.h>
 #include <driver/utility/DriverStatus.h>
 
 #include <cstdint>
@@ -33,7 +33,7 @@ public:
     virtual DriverStatus Open(const char* path, std::int32_t mode);
     virtual DriverStatus Open(const CCFString& path, std::int32_t mode);
     virtual DriverStatus Open(const CCFURL& url, std::int32_t mode);
-    virtual DriverStatus Open(const CCFURL& folder, const CFKey& name, std::int32_t mode);
+    virtual DriverStatus Open(const CCFURL& folder, const DictionaryKey& name, std::int32_t mode);
     virtual void Close();
     virtual DriverStatus WriteData(const void* bytes, std::uint32_t length, std::uint32_t* count);
     // With a count: the length for a whole block, the bytes read at the end of the file, -50 for a short

@@ -11,7 +11,7 @@ public:
     // -108 for a null argument; the lookup's status when the table is missing.
     DriverStatus OnInitialize(const CCFDictionary* printerInfo);
     // 1 with the value when the table has the key and it reads as a signed 32-bit number, else 0.
-    unsigned char Gestalt(const CFKey& key, std::int32_t* value) const;
+    unsigned char Gestalt(const DictionaryKey& key, std::int32_t* value) const;
 
 private:
     CCFDictionary m_table;

@@ -1,7 +1,7 @@
 // A print-manager rectangle: top, left, bottom, right (doubles).
 #pragma once
 
-#include <driver/utility/CFTypes.h>
+#include <driver/utility/DriverTypes.h>
 
 class CPMRect : public PMRect {
 public:

@@ -1,7 +1,7 @@
 // An open PPD.
 #pragma once
 
-#include <driver/utility/CFTypes.h>
+#include <driver/utility/DriverTypes.h>
 #include <driver/utility/DriverStatus.h>
 
 #include <platform/print/PpdFile.h>
@@ -20,12 +20,12 @@ public:
     void ClosePPD() { m_ppd.reset(); }
     unsigned char FindAttribute(const char* keyword, const char* spec, CPPDAttribute* attribute) const;
     unsigned char HasAttribute(const char* keyword, const char* spec) const;
-    CFStringEncoding GetStringEncoding() const { return m_encoding; }
+    TextEncoding GetStringEncoding() const { return m_encoding; }
     // The model name: the product string without "(", ")" and the maker's prefix "NORVO ".
     DriverStatus GetDeviceID(CCFString* model) const;
     const platform::print::PpdFile* GetPPD() const { return m_ppd.get(); }
 
 private:
     std::unique_ptr<platform::print::PpdFile> m_ppd;
-    CFStringEncoding m_encoding = kCFStringEncodingUTF8;
+    TextEncoding m_encoding = kTextEncodingUTF8;
 };

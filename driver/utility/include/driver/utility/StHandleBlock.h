@@ -4,11 +4,11 @@
 
 #include <cstdint>
 
-using Handle = char**;
+using MemoryHandle = char**;
 
 class StHandleBlock {
 public:
-    StHandleBlock(Handle handle, unsigned char disposeAtEnd) : m_handle(handle), m_dispose(disposeAtEnd && handle) {}
+    StHandleBlock(MemoryHandle handle, unsigned char disposeAtEnd) : m_handle(handle), m_dispose(disposeAtEnd && handle) {}
     virtual ~StHandleBlock() { Dispose(); }
     StHandleBlock(const StHandleBlock&) = delete;
     StHandleBlock& operator=(const StHandleBlock&) = delete;
@@ -22,6 +22,6 @@ public:
     }
 
 private:
-    Handle m_handle;
+    MemoryHandle m_handle;
     bool m_dispose;
 };

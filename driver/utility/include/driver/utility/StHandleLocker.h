@@ -5,9 +5,9 @@
 
 class StHandleLocker {
 public:
-    explicit StHandleLocker(Handle handle) { Adopt(handle); }
-    void Adopt(Handle handle) { m_handle = handle; }
+    explicit StHandleLocker(MemoryHandle handle) { Adopt(handle); }
+    void Adopt(MemoryHandle handle) { m_handle = handle; }
 
 private:
-    Handle m_handle = nullptr;
+    MemoryHandle m_handle = nullptr;
 };

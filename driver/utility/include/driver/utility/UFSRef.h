@@ -7,5 +7,5 @@
 class UFSRef {
 public:
     // The absolute POSIX path of the item; on failure the string wrapper is emptied.
-    static DriverStatus GetFullPath(const FSRef& ref, CCFString* path);
+    static DriverStatus GetFullPath(const FileReference& ref, CCFString* path);
 };

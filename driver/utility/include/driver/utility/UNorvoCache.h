@@ -5,7 +5,7 @@
 // to, and a link planted there must not steer the driver's files elsewhere.
 #pragma once
 
-#include <driver/utility/CFTypes.h>
+#include <driver/utility/DriverTypes.h>
 #include <driver/utility/DriverStatus.h>
 
 class CCFString;
@@ -13,7 +13,7 @@ class CCFURL;
 
 class UNorvoCache {
 public:
-    static DriverStatus GetSubFolder(const CCFURL& parent, const CFKey& name, CCFURL* folder, unsigned char create);
+    static DriverStatus GetSubFolder(const CCFURL& parent, const DictionaryKey& name, CCFURL* folder, unsigned char create);
     static DriverStatus GetNorvo(CCFURL* folder, unsigned char create);
     static DriverStatus GetIJPrinter(CCFURL* folder, unsigned char create);
     static DriverStatus GetPrintCache(CCFURL* folder, unsigned char create);

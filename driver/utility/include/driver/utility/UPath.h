@@ -4,7 +4,7 @@
 // of the installation: the environment variables SUITE_DRIVER_SIBLING_<id> override the defaults.
 #pragma once
 
-#include <driver/utility/CFTypes.h>
+#include <driver/utility/DriverTypes.h>
 #include <driver/utility/DriverStatus.h>
 
 #include <cstdint>
@@ -23,5 +23,5 @@ public:
     // The path of the identifier; -50 when it does not exist or the identifier is unknown.
     static DriverStatus GetPath(EPathID id, const CCFString* vendorFolder, CCFURL* url);
     // The named item inside the identifier's path, which must exist.
-    static DriverStatus GetPathWithSubFile(EPathID parent, const CCFString* vendorFolder, const CFKey& name, CCFURL* url);
+    static DriverStatus GetPathWithSubFile(EPathID parent, const CCFString* vendorFolder, const DictionaryKey& name, CCFURL* url);
 };

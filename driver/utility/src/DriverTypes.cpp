@@ -1,9 +1,9 @@
-#include <driver/utility/CFTypes.h>
+#include <driver/utility/DriverTypes.h>
 
 #include <driver/utility/CCFObject.h>
 #include <driver/utility/UPlatformRef.h>
 
-CFKey::CFKey(void const* stringRef)
+DictionaryKey::DictionaryKey(void const* stringRef)
 {
     platform::Value value = UPlatformRef::ValueOf(stringRef);
     m_valid = value.isString();
@@ -11,4 +11,4 @@ CFKey::CFKey(void const* stringRef)
         m_text = value.asString();
 }
 
-CFKey::CFKey(const CCFObject& stringWrapper) : CFKey(stringWrapper.GetTypeRef()) {}
+DictionaryKey::DictionaryKey(const CCFObject& stringWrapper) : DictionaryKey(stringWrapper.GetTypeRef()) {}
