@@ -11,6 +11,7 @@ namespace {
 
 constexpr int kLeafSentinel = 32767;
 constexpr int kMaxDepth = kDecompSymbols;  // a tree of 392 leaves is never deeper
+constexpr uint32_t kWindowMask = kDecompWindowSize - 1;
 
 // Shell sort of the counts in descending order over fixed gaps; equal counts are never swapped,
 // and the resulting order decides the code, so it is kept exactly.
@@ -168,7 +169,7 @@ uint32_t QRVDecompress(const uint8_t* input, uint32_t inputLength, uint8_t* outp
                 return 0;
             *state->outputCursor++ = static_cast<uint8_t>(symbol);
             state->window[window] = static_cast<uint8_t>(symbol);
-            window = (window + 1) % kDecompWindowSize;
+            window = (window + 1) & kWindowMask;
             if (--remaining == 0)
                 break;
             continue;
@@ -189,7 +190,7 @@ uint32_t QRVDecompress(const uint8_t* input, uint32_t inputLength, uint8_t* outp
         lastDistance = distance;
         lastLength = lengthValue;
         uint32_t copy = std::min(lengthValue + 2, remaining);
-        uint32_t source = (window + kDecompWindowSize - distance) % kDecompWindowSize;
+        uint32_t source = (window + kDecompWindowSize - distance) & kWindowMask;
         for (uint32_t i = 0; i < copy; ++i) {
             if (state->outputCursor >= state->outputEnd) {
                 overflow = true;
@@ -198,8 +199,8 @@ uint32_t QRVDecompress(const uint8_t* input, uint32_t inputLength, uint8_t* outp
             uint8_t byte = state->window[source];
             *state->outputCursor++ = byte;
             state->window[window] = byte;
-            window = (window + 1) % kDecompWindowSize;
-            source = (source + 1) % kDecompWindowSize;
+            window = (window + 1) & kWindowMask;
+            source = (source + 1) & kWindowMask;
         }
         remaining -= copy;
         if (remaining == 0)
