@@ -1,0 +1,49 @@
+#include <reachwell/QBConnectedScanner.h>
+
+std::shared_ptr<QBConnectedScanner> QBConnectedScanner::connectedScannerWithDictionary(platform::Value dictionary)
+{
+    return initWithScannerInfoDictionary(std::move(dictionary));
+}
+
+std::shared_ptr<QBConnectedScanner> QBConnectedScanner::initWithScannerInfoDictionary(platform::Value dictionary)
+{
+    return std::make_shared<QBConnectedScanner>(std::move(dictionary));
+}
+
+std::optional<std::string> QBConnectedScanner::text(std::string_view key) const
+{
+    auto value = m_dictionary.get(key);
+    if (!value.isString())
+        return std::nullopt;
+    return value.asString();
+}
+
+std::optional<QBData> QBConnectedScanner::scannerAddress() const
+{
+    auto value = m_dictionary.get("InfoAddress");
+    if (!value.isData())
+        return std::nullopt;
+    return value.asData();
+}
+
+std::optional<std::int64_t> QBConnectedScanner::locationID() const
+{
+    auto value = m_dictionary.get("InfoLocationID");
+    if (!value.isNumber())
+        return std::nullopt;
+    return value.toInteger();
+}
+
+int QBConnectedScanner::connectedType() const
+{
+    auto type = targetType();
+    if (type == "Bonjour")
+        return 1;
+    if (type == "IPv4")
+        return 2;
+    if (type == "IPv6")
+        return 3;
+    if (type == "USB")
+        return 4;
+    return 0;
+}
