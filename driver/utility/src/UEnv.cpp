@@ -4,6 +4,7 @@
 #include <driver/utility/CCFString.h>
 #include <driver/utility/UPlatformRef.h>
 
+#include <platform/core/CompatibilityVersion.h>
 #include <platform/core/SystemRoot.h>
 
 #include <atomic>
@@ -80,8 +81,7 @@ std::int32_t UEnv::GetOSVersion()
                 version = GetIntValueBundleVersionCFString(product);
         }
     } else {
-        const char* setting = std::getenv(compatibilityVersionVariable);
-        version = GetIntValueBundleVersion(setting && *setting ? setting : defaultCompatibilityVersion);
+        version = GetIntValueBundleVersion(platform::compatibilityOSVersion().c_str());
     }
     sOSVersion.store(version);
     return version;

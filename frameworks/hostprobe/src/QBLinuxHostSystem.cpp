@@ -2,6 +2,7 @@
 #include <hostprobe/QBLinuxHostSystem.h>
 
 #include <platform/core/Bundle.h>
+#include <platform/core/CompatibilityVersion.h>
 
 #include <systemd/sd-login.h>
 
@@ -140,7 +141,7 @@ std::string QBLinuxHostSystem::compatibilityOSVersion()
         if (versionSetting)
             return *versionSetting;
     }
-    return environment(compatibilityOSVersionVariable).value_or(defaultCompatibilityOSVersion);
+    return platform::compatibilityOSVersion();
 }
 
 std::optional<std::string> QBLinuxHostSystem::productVersion()

@@ -1,6 +1,8 @@
 // Compatibility operating-system version.
 #include <netsetup/core/OSVersion.h>
 
+#include <platform/core/CompatibilityVersion.h>
+
 #include <atomic>
 #include <cstdlib>
 #include <cstring>
@@ -49,8 +51,7 @@ int OSVersion()
     int cached = s_cache.load();
     if (cached != 0)
         return cached;
-    const char* setting = std::getenv("SUITE_COMPAT_OS_VERSION");
-    int version = KLParseOSVersion(setting ? setting : "10.15");
+    int version = KLParseOSVersion(platform::compatibilityOSVersion().c_str());
     if (version == 0)
         version = 101200;
     s_cache.store(version);

@@ -182,7 +182,7 @@ TEST(KLOSVersion, ParsesTheCompatibilitySetting)
     EXPECT_EQ(OSVersion(), 101200);
     KLResetOSVersionCache();
     unsetenv("SUITE_COMPAT_OS_VERSION");
-    EXPECT_EQ(OSVersion(), 101500);
+    EXPECT_EQ(OSVersion(), 101507);
     KLResetOSVersionCache();
 }
 

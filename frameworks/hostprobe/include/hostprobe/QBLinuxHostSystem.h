@@ -9,12 +9,14 @@
 
 #include <hostprobe/QBHostSystem.h>
 
+#include <platform/core/CompatibilityVersion.h>
+
 #include <string_view>
 
 class QBLinuxHostSystem : public QBHostSystem {
 public:
-    static constexpr const char* compatibilityOSVersionVariable = "SUITE_COMPAT_OS_VERSION";
-    static constexpr const char* defaultCompatibilityOSVersion = "10.15.7";
+    static constexpr const char* compatibilityOSVersionVariable = platform::compatibilityOSVersionVariable;
+    static constexpr const char* defaultCompatibilityOSVersion = platform::defaultCompatibilityOSVersion;
 
     // The setting; nullopt returns to the environment and the default.
     static void setCompatibilityOSVersion(std::optional<std::string> version);

@@ -5,6 +5,8 @@
 // environment variable SUITE_COMPAT_OS_VERSION, else 10.15.7), as for the rest of the suite.
 #pragma once
 
+#include <platform/core/CompatibilityVersion.h>
+
 #include <cstdint>
 
 enum EOSVersion : std::int32_t {
@@ -17,8 +19,8 @@ enum EOSVersion : std::int32_t {
 
 class UEnv {
 public:
-    static constexpr const char* compatibilityVersionVariable = "SUITE_COMPAT_OS_VERSION";
-    static constexpr const char* defaultCompatibilityVersion = "10.15.7";
+    static constexpr const char* compatibilityVersionVariable = platform::compatibilityOSVersionVariable;
+    static constexpr const char* defaultCompatibilityVersion = platform::defaultCompatibilityOSVersion;
 
     // Cached once read; 0 while unknown (then the next call tries again).
     static std::int32_t GetOSVersion();

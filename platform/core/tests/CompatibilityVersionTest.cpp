@@ -1,0 +1,27 @@
+#include <platform/core/CompatibilityVersion.h>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+using platform::compatibilityOSVersion;
+using platform::setCompatibilityOSVersion;
+
+TEST(CompatibilityVersion, OverrideThenEnvironmentThenDefault)
+{
+    unsetenv(platform::compatibilityOSVersionVariable);
+    EXPECT_EQ(compatibilityOSVersion(), platform::defaultCompatibilityOSVersion);
+
+    setenv(platform::compatibilityOSVersionVariable, "10.9.5", 1);
+    EXPECT_EQ(compatibilityOSVersion(), "10.9.5");
+
+    setCompatibilityOSVersion("10.6.8");
+    EXPECT_EQ(compatibilityOSVersion(), "10.6.8");
+
+    setCompatibilityOSVersion(std::nullopt);
+    EXPECT_EQ(compatibilityOSVersion(), "10.9.5");
+
+    setenv(platform::compatibilityOSVersionVariable, "", 1);
+    EXPECT_EQ(compatibilityOSVersion(), platform::defaultCompatibilityOSVersion);
+    unsetenv(platform::compatibilityOSVersionVariable);
+}
