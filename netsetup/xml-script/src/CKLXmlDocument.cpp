@@ -1,0 +1,473 @@
+// XML documents: node creation, copying, merging, loading through the pull parser and writing.
+#include <netsetup/xml-script/CKLXmlDocument.h>
+
+#include <netsetup/core/IKLStream.h>
+#include <netsetup/xml-script/CKLXmlAttribute.h>
+#include <netsetup/xml-script/CKLXmlComment.h>
+#include <netsetup/xml-script/CKLXmlText.h>
+#include <netsetup/xml-script/EKLXmlException.h>
+#include <netsetup/xml-script/PXP_Parser.h>
+
+#include <cstring>
+#include <new>
+#include <vector>
+
+#define KL_DOCUMENT_RAISE(code) \
+    throw new EKLXmlException(KL_STD_TAG, "KLXmlDocument", __LINE__, code, 0, nullptr, nullptr)
+
+const _KLXML_ESCAPE_INFO CKLXmlDocument::m_pEscapeInfos[] = {
+    {'<', "&lt;"}, {'>', "&gt;"}, {'&', "&amp;"}, {'\'', "&apos;"}, {'"', "&quot;"}, {0, nullptr},
+};
+
+namespace {
+
+// The configuration every loader of documents hands the parser.
+const PXP_ConfigData kLoadConfig = {32704, 32, 100, 4096, 32, 512, 1024, 10};
+
+template <typename Node>
+Node* created(Node* node, CKLXmlDocument* owner)
+{
+    if (!node)
+        throw new EKLMemoryAllocException(KL_STD_TAG, "KLXmlDocument", __LINE__);
+    node->setOwnerDocument(owner);
+    return node;
+}
+
+} // namespace
+
+CKLXmlDocument::CKLXmlDocument()
+    : m_children(new CKLXmlNodeList(true)), m_version("1.0"), m_encoding("utf-8"), m_format(false), m_crlf(true),
+      m_escape(true), m_tab("\t"), m_crlfText("\r\n"), m_escapeActive(false)
+{
+    std::memset(m_escapeTable, 0, sizeof m_escapeTable);
+}
+
+CKLXmlDocument::~CKLXmlDocument()
+{
+    delete m_children;
+}
+
+int CKLXmlDocument::GetNodeType() const { return KL_XML_DOCUMENT_NODE; }
+CKLString CKLXmlDocument::GetNodeName() const { return CKLString("#document"); }
+CKLXmlNodeList* CKLXmlDocument::GetChildNodes() const { return m_children; }
+void CKLXmlDocument::Destroy() { delete this; }
+
+bool CKLXmlDocument::Equals(const IKLXmlNode* other) const
+{
+    if (!IKLXmlNode::Equals(other))
+        return false;
+    const CKLXmlDocument* document = static_cast<const CKLXmlDocument*>(other);
+    return m_version == document->m_version && m_encoding == document->m_encoding;
+}
+
+void CKLXmlDocument::Clear()
+{
+    m_children->RemoveAll();
+    m_version = "1.0";
+    m_encoding = "utf-8";
+}
+
+CKLXmlDocument& CKLXmlDocument::operator=(const CKLXmlDocument& other)
+{
+    if (&other == this)
+        return *this;
+    copy(other);
+    m_version = other.m_version;
+    m_encoding = other.m_encoding;
+    m_format = other.m_format;
+    m_crlf = other.m_crlf;
+    m_escape = other.m_escape;
+    m_tab = other.m_tab;
+    m_fileType = other.m_fileType;
+    m_fileName = other.m_fileName;
+    copyNodeList(other.m_children, m_children, this, true);
+    return *this;
+}
+
+const CKLString& CKLXmlDocument::GetVersion() const { return m_version; }
+void CKLXmlDocument::SetVersion(const char* version) { m_version = version ? version : ""; }
+const CKLString& CKLXmlDocument::GetEncoding() const { return m_encoding; }
+void CKLXmlDocument::SetEncoding(const char* encoding) { m_encoding = encoding ? encoding : ""; }
+const CKLString& CKLXmlDocument::GetFileName() const { return m_fileName; }
+void CKLXmlDocument::SetFileName(const char* name) { m_fileName = name ? name : ""; }
+const CKLString& CKLXmlDocument::GetFilePath() const { return m_filePath; }
+void CKLXmlDocument::SetFilePath(const char* path) { m_filePath = path ? path : ""; }
+const CKLString& CKLXmlDocument::GetFileType() const { return m_fileType; }
+void CKLXmlDocument::SetFileType(const char* type) { m_fileType = type ? type : ""; }
+const CKLString& CKLXmlDocument::GetUserString() const { return m_userString; }
+void CKLXmlDocument::SetUserString(const char* text) { m_userString = text ? text : ""; }
+void CKLXmlDocument::SetFormatFlag(bool on) { m_format = on; }
+bool CKLXmlDocument::IsFormatFlag() const { return m_format; }
+void CKLXmlDocument::SetCrLfFlag(bool on) { m_crlf = on; }
+bool CKLXmlDocument::IsCrLfFlag() const { return m_crlf; }
+void CKLXmlDocument::SetEscapeFlag(bool on) { m_escape = on; }
+void CKLXmlDocument::SetTabString(const char* text) { m_tab = text ? text : ""; }
+const CKLString& CKLXmlDocument::GetTabString() const { return m_tab; }
+void CKLXmlDocument::SetCrLfString(const char* text) { m_crlfText = text ? text : ""; }
+const CKLString& CKLXmlDocument::GetCrLfString() const { return m_crlfText; }
+
+const CKLString& CKLXmlDocument::GetTabString(int depth)
+{
+    if (depth < 0)
+        depth = 0;
+    auto found = m_tabCache.find(depth);
+    if (found != m_tabCache.end())
+        return found->second;
+    CKLString text;
+    for (int i = 0; i < depth; ++i)
+        text += m_tab;
+    return m_tabCache[depth] = text;
+}
+
+void CKLXmlDocument::GetElementsByTagName(const char* name, CKLXmlNodeList& result) const
+{
+    CKLXmlElement::collectElements(m_children, name ? name : "", result);
+}
+
+CKLXmlElement* CKLXmlDocument::GetRootElement() const
+{
+    for (CKLXmlNodeConstIterator it = m_children->ConstIterator(); !it.IsDone(); it.Next())
+        if (it.Current()->GetNodeType() == KL_XML_ELEMENT_NODE)
+            return static_cast<CKLXmlElement*>(it.Current());
+    return nullptr;
+}
+
+CKLXmlElement* CKLXmlDocument::GetFirstElementByPath(const char* path, bool create)
+{
+    CKLString whole(path ? path : "");
+    int slash = whole.Find('/');
+    CKLString first = whole, rest;
+    if (slash > 0) {
+        first = whole.SubString(0, slash);
+        rest = whole.SubString(slash + 1);
+    }
+    CKLXmlElement* root = GetRootElement();
+    if (!root) {
+        if (!create)
+            return nullptr;
+        root = CreateElement(first);
+        AppendChild(root);
+    }
+    if (root->GetNodeName() != first)
+        return nullptr;
+    return rest.GetLength() > 0 ? root->GetFirstElementByPath(rest, create) : root;
+}
+
+CKLXmlElement* CKLXmlDocument::CreateElement(const char* name)
+{
+    CKLXmlElement* element = created(new (std::nothrow) CKLXmlElement(), this);
+    element->setNodeName(name);
+    return element;
+}
+
+CKLXmlAttribute* CKLXmlDocument::CreateAttribute(const char* name)
+{
+    CKLXmlAttribute* attribute = created(new (std::nothrow) CKLXmlAttribute(), this);
+    attribute->setNodeName(name);
+    return attribute;
+}
+
+CKLXmlText* CKLXmlDocument::CreateText(const char* text)
+{
+    CKLXmlText* node = created(new (std::nothrow) CKLXmlText(), this);
+    node->SetNodeValue(text);
+    return node;
+}
+
+CKLXmlComment* CKLXmlDocument::CreateComment(const char* text)
+{
+    CKLXmlComment* node = created(new (std::nothrow) CKLXmlComment(), this);
+    node->SetNodeValue(text);
+    return node;
+}
+
+IKLXmlNode* CKLXmlDocument::CreateCopyNode(const IKLXmlNode* source)
+{
+    if (!source)
+        KL_DOCUMENT_RAISE(KL_XML_ERROR_NULL);
+    IKLXmlNode* copy = nullptr;
+    switch (source->GetNodeType()) {
+    case KL_XML_DOCUMENT_NODE: {
+        CKLXmlDocument* document = new (std::nothrow) CKLXmlDocument();
+        if (!document)
+            throw new EKLMemoryAllocException(KL_STD_TAG, "KLXmlDocument", __LINE__);
+        *document = *static_cast<const CKLXmlDocument*>(source);
+        return document;
+    }
+    case KL_XML_ELEMENT_NODE: {
+        CKLXmlElement* element = CreateElement(source->GetNodeName());
+        try {
+            *element = *static_cast<const CKLXmlElement*>(source);
+        } catch (...) {
+            element->Destroy();
+            throw;
+        }
+        return element;
+    }
+    case KL_XML_ATTRIBUTE_NODE:
+        copy = CreateAttribute(source->GetNodeName());
+        copy->SetNodeValue(source->GetNodeValue());
+        break;
+    case KL_XML_TEXT_NODE: copy = CreateText(source->GetNodeValue()); break;
+    case KL_XML_COMMENT_NODE: copy = CreateComment(source->GetNodeValue()); break;
+    default: return nullptr;
+    }
+    copy->copy(*source);
+    return copy;
+}
+
+void CKLXmlDocument::copyNodeList(const CKLXmlNodeList* source, CKLXmlNodeList* target, IKLXmlNode* parent,
+                                  bool clear)
+{
+    if (!source || !target)
+        return;
+    if (source == target) {
+        // Copying a list into itself: take the copies first so the walk never meets them.
+        if (clear)
+            return;
+        std::vector<IKLXmlNode*> copies;
+        for (CKLXmlNodeConstIterator it = source->ConstIterator(); !it.IsDone(); it.Next())
+            copies.push_back(CreateCopyNode(it.Current()));
+        for (IKLXmlNode* copy : copies) {
+            target->AppendChild(copy);
+            copy->setParentNode(parent);
+        }
+        return;
+    }
+    if (clear)
+        target->RemoveAll();
+    for (CKLXmlNodeConstIterator it = source->ConstIterator(); !it.IsDone(); it.Next()) {
+        IKLXmlNode* copy = CreateCopyNode(it.Current());
+        if (!copy)
+            continue;
+        target->AppendChild(copy);
+        copy->setParentNode(parent);
+    }
+}
+
+void CKLXmlDocument::Marge(const CKLXmlDocument* source, const char* keyAttribute)
+{
+    if (!source || source == this)
+        return;
+    CKLXmlElement* from = source->GetRootElement();
+    if (!from)
+        return;
+    CKLXmlElement* root = GetRootElement();
+    if (!root) {
+        root = CreateElement(from->GetNodeName());
+        AppendChild(root);
+    }
+    root->MargeElement(from, keyAttribute);
+}
+
+void CKLXmlDocument::RemoveElements(const char* attribute, const char* value, KLXML_JUDGE relation)
+{
+    if (CKLXmlElement* root = GetRootElement())
+        root->RemoveElements(attribute, value, relation);
+}
+
+// ---- writing
+
+void CKLXmlDocument::writeTab(IKLStream& stream, int depth)
+{
+    if (m_format)
+        write(stream, GetTabString(depth));
+}
+
+void CKLXmlDocument::writeCrLf(IKLStream& stream)
+{
+    if (m_format && m_crlf)
+        write(stream, m_crlfText);
+}
+
+void CKLXmlDocument::fillEscapeTable()
+{
+    for (const _KLXML_ESCAPE_INFO* info = m_pEscapeInfos; info->character; ++info)
+        m_escapeTable[static_cast<unsigned char>(info->character)] = info->entity;
+    m_escapeActive = true;
+}
+
+void CKLXmlDocument::clearEscapeTable()
+{
+    std::memset(m_escapeTable, 0, sizeof m_escapeTable);
+    m_escapeActive = false;
+}
+
+void CKLXmlDocument::clearTabCache() { m_tabCache.clear(); }
+
+void CKLXmlDocument::escapeString(const CKLString& text, CKLString& output) const
+{
+    if (!m_escapeActive) {
+        output += text;
+        return;
+    }
+    const char* p = text;
+    int length = text.GetLength();
+    int runStart = 0;
+    for (int i = 0; i < length; ++i) {
+        const char* entity = m_escapeTable[static_cast<unsigned char>(p[i])];
+        if (!entity)
+            continue;
+        if (i > runStart)
+            output.Append(p + runStart, i - runStart);
+        output += entity;
+        runStart = i + 1;
+    }
+    if (length > runStart)
+        output.Append(p + runStart, length - runStart);
+}
+
+void CKLXmlDocument::SaveNode(IKLStream& stream, int depth, bool first, bool)
+{
+    write(stream, "<?xml");
+    if (m_version.GetLength() > 0) {
+        write(stream, " version=\"");
+        write(stream, m_version);
+        write(stream, "\"");
+    }
+    if (m_encoding.GetLength() > 0) {
+        write(stream, " encoding=\"");
+        write(stream, m_encoding);
+        write(stream, "\"");
+    }
+    write(stream, "?>");
+    bool content = false, mixed = false;
+    for (CKLXmlNodeConstIterator it = m_children->ConstIterator(); !it.IsDone(); it.Next()) {
+        IKLXmlNode* child = it.Current();
+        if (child->GetNodeType() != KL_XML_TEXT_NODE) {
+            content = true;
+            continue;
+        }
+        CKLString value = child->GetNodeValue();
+        const char* v = value;
+        for (int i = 0; i < value.GetLength(); ++i) {
+            if (v[i] != '\n' && v[i] != '\t') {
+                content = mixed = true;
+                break;
+            }
+        }
+    }
+    if (!content || first)
+        return;
+    if (!mixed)
+        writeCrLf(stream);
+    for (CKLXmlNodeConstIterator it = m_children->ConstIterator(); !it.IsDone(); it.Next())
+        it.Current()->SaveNode(stream, depth, false, mixed);
+}
+
+void CKLXmlDocument::Save(IKLStream& stream)
+{
+    bool wasOpen = stream.IsOpen();
+    KL_TRY
+    {
+        clearTabCache();
+        if (m_escape)
+            fillEscapeTable();
+        if (!wasOpen)
+            stream.Open(KL_OPEN_MODE_WRITE);
+        SaveNode(stream, 0, false, false);
+        clearTabCache();
+        clearEscapeTable();
+        if (!wasOpen)
+            stream.Close();
+    }
+    catch (...) {
+        clearTabCache();
+        clearEscapeTable();
+        KLTranslateCurrentException(KL_STD_TAG, "KLXmlDocument", __LINE__);
+    }
+}
+
+// ---- loading
+
+void CKLXmlDocument::Load(IKLStream& stream)
+{
+    bool opened = false;
+    KL_TRY
+    {
+        if (!stream.IsOpen()) {
+            stream.Open(KL_OPEN_MODE_READ);
+            opened = true;
+        }
+        Clear();
+        PXP_Parser parser;
+        CKLXmlStream input(&stream);
+        auto raise = [&](int xmlCode, int parserCode, const CKLXmlElement* element) {
+            EKLXmlException* e = new EKLXmlException(KL_STD_TAG, "KLXmlDocument", __LINE__, xmlCode, parserCode,
+                                                     stream.GetStreamName(), element);
+            if (opened)
+                stream.Close();
+            throw e;
+        };
+        if (!parser.initialize(kLoadConfig) || !parser.setInput(&input))
+            raise(KL_XML_ERROR_PARSER, parser.getError(), nullptr);
+
+        struct Open {
+            IKLXmlNode* node;
+            int namespaces;
+        };
+        std::vector<Open> stack{{this, 0}};
+        const CKLXmlElement* last = nullptr;
+        for (;;) {
+            int event = parser.next();
+            if (event == PXP_EVENT_END_DOCUMENT)
+                break;
+            if (event == PXP_EVENT_ERROR)
+                raise(KL_XML_ERROR_PARSER, parser.getError(), last);
+            switch (event) {
+            case PXP_EVENT_START_DOCUMENT: {
+                SetVersion(parser.getVersion());
+                if (m_version != "1.0")
+                    raise(KL_XML_ERROR_VERSION, 0, nullptr);
+                SetEncoding(parser.getCharacterEncodingScheme());
+                break;
+            }
+            case PXP_EVENT_START_TAG: {
+                CKLString name;
+                const char* prefix = parser.getPrefix();
+                if (prefix && *prefix) {
+                    name = prefix;
+                    name += ":";
+                }
+                name += parser.getLocalName();
+                CKLXmlElement* element = CreateElement(name);
+                stack.back().node->AppendChild(element);
+                int count = parser.getNamespaceCount();
+                for (int i = stack.back().namespaces; i < count; ++i) {
+                    const char* declared = parser.getNamespacePrefix(i);
+                    CKLString attribute("xmlns");
+                    if (declared && *declared) {
+                        attribute += ":";
+                        attribute += declared;
+                    }
+                    element->SetAttribute(attribute, parser.getNamespaceURI(i));
+                }
+                for (int i = 0; i < parser.getAttributeCount(); ++i) {
+                    CKLString attribute;
+                    const char* attributePrefix = parser.getAttributePrefix(i);
+                    if (attributePrefix && *attributePrefix) {
+                        attribute = attributePrefix;
+                        attribute += ":";
+                    }
+                    attribute += parser.getAttributeName(i);
+                    if (element->GetAttribute(attribute).GetLength() == 0)
+                        element->SetAttribute(attribute, parser.getAttributeValue(i));
+                }
+                stack.push_back({element, count});
+                last = element;
+                break;
+            }
+            case PXP_EVENT_END_TAG:
+                if (stack.size() > 1)
+                    stack.pop_back();
+                break;
+            case PXP_EVENT_TEXT: stack.back().node->AppendChild(CreateText(parser.getText())); break;
+            case PXP_EVENT_COMMENT: stack.back().node->AppendChild(CreateComment(parser.getText())); break;
+            default: break;
+            }
+        }
+        if (opened)
+            stream.Close();
+    }
+    KL_TRANSLATE(KL_STD_TAG, "KLXmlDocument")
+}

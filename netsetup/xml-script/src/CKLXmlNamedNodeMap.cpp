@@ -1,0 +1,87 @@
+// Node lists that find their nodes by name.
+#include <netsetup/xml-script/CKLXmlNamedNodeMap.h>
+
+#include <netsetup/xml-script/EKLXmlException.h>
+#include <netsetup/xml-script/IKLXmlNode.h>
+
+#include <algorithm>
+
+CKLXmlNamedNodeMap::CKLXmlNamedNodeMap(bool owning) : CKLXmlNodeList(owning) {}
+CKLXmlNamedNodeMap::~CKLXmlNamedNodeMap() = default;
+
+void CKLXmlNamedNodeMap::RemoveAll()
+{
+    m_names.clear();
+    CKLXmlNodeList::RemoveAll();
+}
+
+IKLXmlNode* CKLXmlNamedNodeMap::AppendChild(IKLXmlNode*) { return nullptr; }
+IKLXmlNode* CKLXmlNamedNodeMap::PrependChild(IKLXmlNode*) { return nullptr; }
+IKLXmlNode* CKLXmlNamedNodeMap::ReplaceChild(IKLXmlNode*, IKLXmlNode*) { return nullptr; }
+
+void CKLXmlNamedNodeMap::onErase(IKLXmlNode* node)
+{
+    auto found = m_names.find(node->GetNodeName());
+    if (found != m_names.end() && found->second == node)
+        m_names.erase(found);
+    CKLXmlNodeList::onErase(node);
+}
+
+IKLXmlNode* CKLXmlNamedNodeMap::GetNamedItem(const char* name) const
+{
+    if (!name)
+        raise(KL_XML_ERROR_NULL, "KLXmlNamedNodeMap", __LINE__);
+    auto found = m_names.find(CKLString(name));
+    return found == m_names.end() ? nullptr : found->second;
+}
+
+IKLXmlNode* CKLXmlNamedNodeMap::RemoveNamedItem(const char* name)
+{
+    if (!name)
+        raise(KL_XML_ERROR_NULL, "KLXmlNamedNodeMap", __LINE__);
+    auto found = m_names.find(CKLString(name));
+    if (found == m_names.end())
+        return nullptr;
+    IKLXmlNode* node = found->second;
+    m_names.erase(found);
+    for (CKLXmlNodeIterator it = Iterator(); !it.IsDone(); it.Next()) {
+        if (it.Current() == node) {
+            it.Erase();
+            break;
+        }
+    }
+    return node;
+}
+
+IKLXmlNode* CKLXmlNamedNodeMap::SetNamedItem(IKLXmlNode* node)
+{
+    if (!node)
+        raise(KL_XML_ERROR_NULL, "KLXmlNamedNodeMap", __LINE__);
+    return SetNamedItem(node->GetNodeName(), node);
+}
+
+IKLXmlNode* CKLXmlNamedNodeMap::SetNamedItem(const char* name, IKLXmlNode* node)
+{
+    if (!node || !name)
+        raise(KL_XML_ERROR_NULL, "KLXmlNamedNodeMap", __LINE__);
+    CKLString key(name);
+    auto found = m_names.find(key);
+    if (found == m_names.end()) {
+        m_names[key] = node;
+        m_nodes.push_back(node);
+        return nullptr;
+    }
+    IKLXmlNode* old = found->second;
+    // Storing the node already held under its name must not destroy it.
+    if (old == node)
+        return nullptr;
+    found->second = node;
+    auto position = std::find(m_nodes.begin(), m_nodes.end(), old);
+    if (position != m_nodes.end())
+        *position = node;
+    else
+        m_nodes.push_back(node);
+    if (m_owning)
+        IKLXmlNode::Destroy(old);
+    return old;
+}
