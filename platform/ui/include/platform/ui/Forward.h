@@ -1,0 +1,32 @@
+// Forward declarations of the view kit's classes, so headers stay light.
+#pragma once
+
+namespace platform::ui {
+class Alert;
+class Application;
+class AttributedString;
+class Box;
+class Button;
+class ClassRegistry;
+class Control;
+class ImageView;
+class Layout;
+class Menu;
+class MenuItem;
+class OutletBinder;
+class PopUpButton;
+class ProgressIndicator;
+class ScrollView;
+class TabView;
+class TabViewItem;
+class TableColumn;
+class TableView;
+class TextField;
+class UIObject;
+class View;
+class ViewController;
+class ViewDescription;
+class WebView;
+class Window;
+class WindowController;
+} // namespace platform::ui

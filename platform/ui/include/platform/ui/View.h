@@ -1,0 +1,117 @@
+// The base of every view: a frame in points in its superview's coordinates (origin at the lower left),
+// a hidden flag, subviews, an identifier and a tag.
+//
+// Views live on the main thread. A view holds its subviews; the superview and the window are plain back
+// links, cleared when the view is removed. Nothing is drawn: setNeedsDisplay() only counts the requests,
+// so tests can see that a view asked to be redrawn.
+#pragma once
+
+#include <platform/ui/Geometry.h>
+#include <platform/ui/UIObject.h>
+#include <platform/ui/ViewDescription.h>
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace platform::ui {
+
+class View : public UIObject {
+public:
+    View() = default;
+    explicit View(Rect frame) : m_frame(frame) { }
+    ~View() override;
+
+    Rect frame() const { return m_frame; }
+    virtual void setFrame(Rect frame);
+    void setFrameOrigin(Point origin) { setFrame({ origin.x, origin.y, m_frame.width, m_frame.height }); }
+    void setFrameSize(Size size) { setFrame({ m_frame.x, m_frame.y, size.width, size.height }); }
+    // The frame moved to the origin.
+    Rect bounds() const { return { 0, 0, m_frame.width, m_frame.height }; }
+
+    bool isHidden() const { return m_hidden; }
+    virtual void setHidden(bool hidden);
+    // Hidden itself or inside a hidden view.
+    bool isHiddenOrHasHiddenAncestor() const;
+
+    std::int64_t tag() const { return m_tag; }
+    void setTag(std::int64_t tag) { m_tag = tag; }
+    const std::string& toolTip() const { return m_toolTip; }
+    void setToolTip(std::string toolTip) { m_toolTip = std::move(toolTip); }
+
+    const std::vector<std::shared_ptr<View>>& subviews() const { return m_subviews; }
+    void addSubview(std::shared_ptr<View> view);
+    // Removes the view from its superview (a no-op without one).
+    void removeFromSuperview();
+    void removeAllSubviews();
+    View* superview() const { return m_superview; }
+    Window* window() const { return m_window; }
+    // The views that belong to this one in a layout and a dump: the subviews, for a tab view the views of
+    // every tab item.
+    virtual std::vector<std::shared_ptr<View>> childViews() const { return m_subviews; }
+
+    // Depth first, this view included; nullptr when none.
+    View* findViewWithTag(std::int64_t tag);
+    View* findView(std::string_view identifier);
+    template <class T>
+    T* findView(std::string_view identifier)
+    {
+        return dynamic_cast<T*>(findView(identifier));
+    }
+
+    // The point (in the superview's coordinates) in window coordinates, and back.
+    Point convertToWindow(Point pointInSuperview) const;
+    Point convertFromWindow(Point pointInWindow) const;
+    // The frame in window coordinates.
+    Rect frameInWindow() const;
+
+    void setNeedsDisplay(bool needs = true);
+    bool needsDisplay() const { return m_needsDisplay; }
+    // Redraw requests so far; display() clears needsDisplay.
+    std::size_t displayRequests() const { return m_displayRequests; }
+    void display() { m_needsDisplay = false; }
+
+    // The deepest shown view at `point` (in the superview's coordinates), nullptr outside.
+    virtual View* hitTest(Point point);
+    // Mouse events with the point in this view's coordinates. A control turns a mouse-down into a click.
+    virtual void mouseDown(Point point);
+    // Sent by Window::mouseMoved() to views that track the mouse.
+    virtual void mouseEntered() { }
+    virtual void mouseExited() { }
+    bool tracksMouse() const { return m_tracksMouse; }
+    void setTracksMouse(bool tracks) { m_tracksMouse = tracks; }
+
+    virtual bool acceptsFirstResponder() const { return false; }
+    // Asks the window to make this view its first responder.
+    bool becomeFirstResponder();
+
+    // Called when the view enters or leaves a window.
+    virtual void viewDidMoveToWindow() { }
+
+    // Adds this object's state to a dump; overrides call the base first.
+    virtual void describe(ViewDescription& out) const;
+
+    bool addLayoutChild(const std::shared_ptr<UIObject>& child) override;
+
+protected:
+    std::string_view kitClassName() const override { return "View"; }
+
+private:
+    friend class Window;
+    void setWindow(Window* window);
+
+    Rect m_frame;
+    bool m_hidden = false;
+    bool m_needsDisplay = false;
+    bool m_tracksMouse = false;
+    std::size_t m_displayRequests = 0;
+    std::int64_t m_tag = 0;
+    std::string m_toolTip;
+    std::vector<std::shared_ptr<View>> m_subviews;
+    View* m_superview = nullptr;
+    Window* m_window = nullptr;
+};
+
+} // namespace platform::ui

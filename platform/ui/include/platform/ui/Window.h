@@ -1,0 +1,145 @@
+// A window: frame, title, content view, visibility, key and front state, minimised state, level, the
+// standard close button, and sheets.
+//
+// The headless kit has no decorations: the frame is the content rectangle and the content view always
+// fills it. Windows enter the application's window list the first time they are ordered in. A sheet
+// begins on a window and ends with a return code that goes to the handler given at the beginning; while
+// a sheet is attached, the window's own views take no user events (UserEvents refuses them).
+#pragma once
+
+#include <platform/ui/Button.h>
+#include <platform/ui/UIObject.h>
+#include <platform/ui/View.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+
+namespace platform::ui {
+
+class WindowDelegate {
+public:
+    virtual ~WindowDelegate() = default;
+    virtual bool windowShouldClose(Window&) { return true; }
+    virtual void windowWillClose(Window&) { }
+    virtual void windowDidBecomeKey(Window&) { }
+    virtual void windowDidResignKey(Window&) { }
+    virtual void windowDidMiniaturize(Window&) { }
+    virtual void windowDidDeminiaturize(Window&) { }
+    virtual void windowDidResize(Window&) { }
+};
+
+struct WindowStyle {
+    bool titled = true;
+    bool closable = true;
+    bool miniaturizable = true;
+    bool resizable = false;
+};
+
+enum class WindowLevel : int { Normal = 0, Floating = 3, ModalPanel = 8, Status = 25 };
+
+class Window : public UIObject {
+public:
+    using SheetHandler = std::function<void(int returnCode)>;
+
+    using Style = WindowStyle;
+
+    explicit Window(Rect frame = { 0, 0, 480, 360 }, Style style = {});
+    ~Window() override;
+
+    Rect frame() const { return m_frame; }
+    // `animate` is accepted for the callers' sake; the change is immediate.
+    void setFrame(Rect frame, bool display = true, bool animate = false);
+    void setFrameOrigin(Point origin) { setFrame({ origin.x, origin.y, m_frame.width, m_frame.height }); }
+    const std::string& title() const { return m_title; }
+    void setTitle(std::string title) { m_title = std::move(title); }
+    const Style& style() const { return m_style; }
+    // A closable style makes the close button, a style that is not drops it.
+    void setStyle(Style style);
+
+    const std::shared_ptr<View>& contentView() const { return m_contentView; }
+    void setContentView(std::shared_ptr<View> view);
+
+    // The close button of a closable window (nullptr otherwise). Its action starts as performClose();
+    // callers may give it another.
+    const std::shared_ptr<Button>& closeButton() const { return m_closeButton; }
+
+    bool isVisible() const { return m_visible; }
+    bool isKeyWindow() const;
+    bool isMiniaturized() const { return m_miniaturized; }
+    WindowLevel level() const { return m_level; }
+    void setLevel(WindowLevel level) { m_level = level; }
+
+    void makeKeyAndOrderFront();
+    void orderFront();
+    void orderFrontRegardless() { orderFront(); }
+    void orderOut();
+    void makeKeyWindow();
+    void miniaturize();
+    void deminiaturize();
+    // Asks the delegate, then closes. False when the window is not closable or the delegate refuses.
+    bool performClose();
+    // Closes without asking: the delegate hears windowWillClose, the window is ordered out.
+    void close();
+    bool isClosed() const { return m_closed; }
+
+    // Sheets. beginSheet is refused (false) while another sheet is attached or when `sheet` is this window.
+    bool beginSheet(const std::shared_ptr<Window>& sheet, SheetHandler handler = {});
+    // Ends `sheet`, which must be the attached one, and calls its handler with `returnCode`.
+    bool endSheet(Window& sheet, int returnCode = 0);
+    const std::shared_ptr<Window>& attachedSheet() const { return m_attachedSheet; }
+    Window* sheetParent() const { return m_sheetParent; }
+    bool isSheet() const { return m_sheetParent != nullptr; }
+
+    View* firstResponder() const { return m_firstResponder; }
+    bool makeFirstResponder(View* view);
+
+    void setDelegate(std::weak_ptr<WindowDelegate> delegate) { m_delegate = std::move(delegate); }
+    std::shared_ptr<WindowDelegate> delegate() const { return m_delegate.lock(); }
+
+    // The content view's descendant with this identifier, nullptr when none.
+    View* findView(std::string_view identifier) const;
+    template <class T>
+    T* findView(std::string_view identifier) const
+    {
+        return dynamic_cast<T*>(findView(identifier));
+    }
+
+    // A mouse-down at a point in window coordinates goes to the view the hit test finds there.
+    // False when nothing is hit or a sheet is attached.
+    bool mouseDownAt(Point point);
+    // Moves the pointer: views that track the mouse hear mouseExited and mouseEntered as it crosses
+    // their frames.
+    void mouseMovedTo(Point point);
+
+    // Layout children become subviews of the content view.
+    bool addLayoutChild(const std::shared_ptr<UIObject>& child) override;
+    void describe(ViewDescription& out) const;
+
+protected:
+    std::string_view kitClassName() const override { return "Window"; }
+
+private:
+    friend class View;
+    void viewWillLeave(View& view);
+    void registerWithApplication();
+
+    Rect m_frame;
+    Style m_style;
+    std::string m_title;
+    std::shared_ptr<View> m_contentView;
+    std::shared_ptr<Button> m_closeButton;
+    bool m_visible = false;
+    bool m_miniaturized = false;
+    bool m_closed = false;
+    bool m_registered = false;
+    WindowLevel m_level = WindowLevel::Normal;
+    std::shared_ptr<Window> m_attachedSheet;
+    SheetHandler m_sheetHandler;
+    Window* m_sheetParent = nullptr;
+    View* m_firstResponder = nullptr;
+    View* m_hovered = nullptr;
+    std::weak_ptr<WindowDelegate> m_delegate;
+};
+
+} // namespace platform::ui

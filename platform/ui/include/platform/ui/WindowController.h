@@ -1,0 +1,52 @@
+// The base of controllers that own one window loaded from a layout (sheets, the main window, splash).
+//
+// window() loads on first use: the layout of windowNibName(), its "window" outlet, bindOutlets(), then
+// windowDidLoad(). A failed load leaves window() null with the error in loadError().
+#pragma once
+
+#include <platform/core/Bundle.h>
+#include <platform/core/Error.h>
+#include <platform/ui/Layout.h>
+#include <platform/ui/OutletBinder.h>
+#include <platform/ui/Window.h>
+
+#include <memory>
+#include <optional>
+#include <string>
+
+namespace platform::ui {
+
+class WindowController {
+public:
+    explicit WindowController(std::string windowNibName = {}, Ref<Bundle> bundle = {});
+    virtual ~WindowController();
+    WindowController(const WindowController&) = delete;
+    WindowController& operator=(const WindowController&) = delete;
+
+    const std::string& windowNibName() const { return m_nibName; }
+    std::shared_ptr<Window> window();
+    void setWindow(std::shared_ptr<Window> window) { m_window = std::move(window); }
+    bool isWindowLoaded() const { return m_window != nullptr; }
+    Expected<void> loadLayoutIfNeeded();
+    const std::optional<Error>& loadError() const { return m_loadError; }
+    const Layout* layout() const { return m_layout ? &*m_layout : nullptr; }
+
+    // Makes the window key and brings it to the front.
+    void showWindow();
+    void close();
+
+protected:
+    virtual Expected<void> loadWindow();
+    virtual void bindOutlets(OutletBinder&) { }
+    virtual void windowDidLoad() { }
+
+private:
+    std::string m_nibName;
+    Ref<Bundle> m_bundle;
+    std::shared_ptr<Window> m_window;
+    std::optional<Layout> m_layout;
+    std::optional<Error> m_loadError;
+    bool m_loading = false;
+};
+
+} // namespace platform::ui

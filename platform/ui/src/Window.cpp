@@ -1,0 +1,229 @@
+// Windows: frame, order, key state, closing, sheets and mouse events.
+#include <platform/ui/Window.h>
+
+#include <platform/ui/Application.h>
+
+namespace platform::ui {
+
+Window::Window(Rect frame, Style style) : m_frame(frame), m_contentView(std::make_shared<View>(Rect { 0, 0, frame.width, frame.height }))
+{
+    m_contentView->setWindow(this);
+    setStyle(style);
+}
+
+Window::~Window()
+{
+    if (m_contentView)
+        m_contentView->setWindow(nullptr);
+    if (m_attachedSheet)
+        m_attachedSheet->m_sheetParent = nullptr;
+}
+
+void Window::setStyle(Style style)
+{
+    m_style = style;
+    if (style.closable && !m_closeButton) {
+        m_closeButton = std::make_shared<Button>(Rect { 0, 0, 14, 16 });
+        m_closeButton->setIdentifier("_closeButton");
+        m_closeButton->setAction([this](Control&) { performClose(); });
+    } else if (!style.closable)
+        m_closeButton.reset();
+}
+
+void Window::setFrame(Rect frame, bool, bool)
+{
+    bool resized = frame.size() != m_frame.size();
+    m_frame = frame;
+    if (m_contentView)
+        m_contentView->setFrame({ 0, 0, frame.width, frame.height });
+    if (resized)
+        if (auto d = delegate())
+            d->windowDidResize(*this);
+}
+
+void Window::setContentView(std::shared_ptr<View> view)
+{
+    if (m_contentView)
+        m_contentView->setWindow(nullptr);
+    m_contentView = view ? std::move(view) : std::make_shared<View>();
+    m_contentView->removeFromSuperview();
+    m_contentView->setFrame({ 0, 0, m_frame.width, m_frame.height });
+    m_contentView->setWindow(this);
+}
+
+bool Window::isKeyWindow() const { return Application::shared().keyWindow() == this; }
+
+void Window::registerWithApplication()
+{
+    if (auto self = std::static_pointer_cast<Window>(weak_from_this().lock()))
+        Application::shared().windowOrderedIn(self);
+}
+
+void Window::orderFront()
+{
+    m_closed = false;
+    m_visible = true;
+    registerWithApplication();
+}
+
+void Window::makeKeyAndOrderFront()
+{
+    orderFront();
+    makeKeyWindow();
+}
+
+void Window::makeKeyWindow()
+{
+    if (!m_visible)
+        return;
+    Application::shared().windowBecameKey(this);
+}
+
+void Window::orderOut()
+{
+    if (!m_visible)
+        return;
+    m_visible = false;
+    Application::shared().windowOrderedOut(*this);
+}
+
+void Window::miniaturize()
+{
+    if (m_miniaturized || !m_style.miniaturizable)
+        return;
+    m_miniaturized = true;
+    if (auto d = delegate())
+        d->windowDidMiniaturize(*this);
+}
+
+void Window::deminiaturize()
+{
+    if (!m_miniaturized)
+        return;
+    m_miniaturized = false;
+    if (auto d = delegate())
+        d->windowDidDeminiaturize(*this);
+}
+
+bool Window::performClose()
+{
+    if (!m_style.closable)
+        return false;
+    if (auto d = delegate(); d && !d->windowShouldClose(*this))
+        return false;
+    close();
+    return true;
+}
+
+void Window::close()
+{
+    if (m_closed)
+        return;
+    auto keep = weak_from_this().lock();
+    if (auto d = delegate())
+        d->windowWillClose(*this);
+    m_closed = true;
+    orderOut();
+    Application::shared().windowClosed(*this);
+}
+
+bool Window::beginSheet(const std::shared_ptr<Window>& sheet, SheetHandler handler)
+{
+    if (!sheet || sheet.get() == this || m_attachedSheet || sheet->m_sheetParent)
+        return false;
+    m_attachedSheet = sheet;
+    m_sheetHandler = std::move(handler);
+    sheet->m_sheetParent = this;
+    sheet->setFrameOrigin({ m_frame.x + (m_frame.width - sheet->m_frame.width) / 2, m_frame.maxY() - sheet->m_frame.height });
+    sheet->makeKeyAndOrderFront();
+    return true;
+}
+
+bool Window::endSheet(Window& sheet, int returnCode)
+{
+    if (m_attachedSheet.get() != &sheet)
+        return false;
+    auto keep = std::move(m_attachedSheet);
+    auto handler = std::move(m_sheetHandler);
+    m_attachedSheet.reset();
+    m_sheetHandler = nullptr;
+    sheet.m_sheetParent = nullptr;
+    sheet.orderOut();
+    if (m_visible)
+        makeKeyWindow();
+    if (handler)
+        handler(returnCode);
+    return true;
+}
+
+bool Window::makeFirstResponder(View* view)
+{
+    if (view && (view->window() != this || !view->acceptsFirstResponder()))
+        return false;
+    m_firstResponder = view;
+    return true;
+}
+
+View* Window::findView(std::string_view identifier) const { return m_contentView ? m_contentView->findView(identifier) : nullptr; }
+
+bool Window::mouseDownAt(Point point)
+{
+    if (m_attachedSheet || !m_contentView)
+        return false;
+    View* hit = m_contentView->hitTest(point);
+    if (!hit)
+        return false;
+    hit->mouseDown(hit->convertFromWindow(point));
+    return true;
+}
+
+void Window::mouseMovedTo(Point point)
+{
+    View* hit = m_contentView ? m_contentView->hitTest(point) : nullptr;
+    while (hit && !hit->tracksMouse())
+        hit = hit->superview();
+    if (hit == m_hovered)
+        return;
+    if (m_hovered)
+        m_hovered->mouseExited();
+    m_hovered = hit;
+    if (m_hovered)
+        m_hovered->mouseEntered();
+}
+
+void Window::viewWillLeave(View& view)
+{
+    // Nothing may keep pointing at a view that is no longer in this window.
+    for (View* v = m_firstResponder; v; v = v->superview())
+        if (v == &view) {
+            m_firstResponder = nullptr;
+            break;
+        }
+    for (View* v = m_hovered; v; v = v->superview())
+        if (v == &view) {
+            m_hovered = nullptr;
+            break;
+        }
+}
+
+bool Window::addLayoutChild(const std::shared_ptr<UIObject>& child) { return m_contentView->addLayoutChild(child); }
+
+void Window::describe(ViewDescription& out) const
+{
+    out.addText("title", m_title);
+    out.add("frame", ui::describe(m_frame));
+    if (m_visible)
+        out.flag("visible");
+    if (isKeyWindow())
+        out.flag("key");
+    if (m_miniaturized)
+        out.flag("miniaturized");
+    if (m_level != WindowLevel::Normal)
+        out.add("level", std::to_string(static_cast<int>(m_level)));
+    if (m_closeButton && !m_closeButton->isEnabled())
+        out.flag("closeDisabled");
+    if (m_attachedSheet)
+        out.flag("sheet");
+}
+
+} // namespace platform::ui
