@@ -240,3 +240,13 @@ TEST(ReachwellController, ExtensionAreaSizeMustBeTheExactForm)
         EXPECT_EQ(extension->totalPrintCount(), 0u);
     }
 }
+
+TEST(ReachwellController, WithoutTheQueueSupportFrameworkNoQueueIsKnown)
+{
+    PrinterSimulator simulated("usb-printer.json");
+    ReachwellSandbox sandbox;
+    sandbox.setQueues({ { "NV_Sim_500", "vekp://" + simulated.endpoint() } });
+    std::filesystem::remove(sandbox.root() / "Library/Printers/NORVO/QELSupport/QELSupport.framework");
+    EXPECT_EQ(ReachwellController::printerAddressWithQueueName("NV_Sim_500"), std::nullopt);
+    EXPECT_FALSE(ReachwellController::initWithQueueName("NV_Sim_500")->vekAccess());
+}

@@ -38,6 +38,8 @@ struct Core {
     std::mutex lock;
     std::condition_variable wake;
     bool stopping = false;
+    // Each open starts a new generation; a thread left from an earlier one ends without reporting.
+    std::uint64_t generation = 0;
     Search search;
     Value list;
     std::thread worker;
@@ -116,17 +118,24 @@ Value resultOf(const Search& search, const std::vector<DeviceRecord>& devices)
     return result;
 }
 
-void runRound(Core& discovery)
+bool isCurrent(const Core& discovery, std::uint64_t generation)
+{
+    return !discovery.stopping && discovery.generation == generation;
+}
+
+void runRound(Core& discovery, std::uint64_t generation)
 {
     Search search;
     {
         std::lock_guard guard(discovery.lock);
+        if (!isCurrent(discovery, generation))
+            return;
         search = discovery.search;
     }
     auto result = resultOf(search, probeDevices());
     {
         std::lock_guard guard(discovery.lock);
-        if (discovery.stopping)
+        if (!isCurrent(discovery, generation))
             return;
         discovery.list = result;
     }
@@ -207,6 +216,7 @@ int32_t open(void* object, int32_t kind, void* record)
     {
         std::lock_guard guard(discovery.lock);
         discovery.stopping = false;
+        ++discovery.generation;
         discovery.search = search;
         discovery.list = Value();
     }
@@ -219,12 +229,17 @@ int32_t open(void* object, int32_t kind, void* record)
         std::lock_guard guard(discovery.lock);
         discovery.list = first;
     }
-    discovery.worker = std::thread([shared] {
+    std::uint64_t generation;
+    {
+        std::lock_guard guard(discovery.lock);
+        generation = discovery.generation;
+    }
+    discovery.worker = std::thread([shared, generation] {
         auto& discovery = *shared;
         for (;;) {
-            runRound(discovery);
+            runRound(discovery, generation);
             std::unique_lock guard(discovery.lock);
-            if (discovery.wake.wait_for(guard, roundInterval, [&] { return discovery.stopping; }))
+            if (discovery.wake.wait_for(guard, roundInterval, [&] { return !isCurrent(discovery, generation); }))
                 return;
         }
     });
