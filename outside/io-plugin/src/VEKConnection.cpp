@@ -33,14 +33,6 @@ bool isOpen(void* object)
     return self(object)->initialized && self(object)->client.isConnected();
 }
 
-uint32_t release(void* object)
-{
-    auto left = self(object)->references.fetch_sub(1) - 1;
-    if (left == 0)
-        delete self(object);
-    return left;
-}
-
 int32_t initialize(void* object, int32_t version, VEKConnectionInitRecord* record)
 {
     if (version != VEK_CONNECTION_VERSION || !record || !record->address)
@@ -156,7 +148,7 @@ int32_t getInfo(void* object, VEKInfoRecord* info)
 }
 
 const VEKConnectionTable connectionTable = {
-    nullptr, release, initialize, terminate, open, close, ioctl, nullptr, nullptr, nullptr, nullptr, status,
+    nullptr, releaseObject<Connection>, initialize, terminate, open, close, ioctl, nullptr, nullptr, nullptr, nullptr, status,
     nullptr, control, getInfo,
 };
 

@@ -18,15 +18,6 @@ struct Extension {
     uint64_t nextSession = 1;
 };
 
-uint32_t release(void* object)
-{
-    auto* extension = static_cast<Extension*>(object);
-    auto left = extension->references.fetch_sub(1) - 1;
-    if (left == 0)
-        delete extension;
-    return left;
-}
-
 int32_t control(void* object, int32_t operation, VEKSessionRecord* session)
 {
     auto* extension = static_cast<Extension*>(object);
@@ -46,7 +37,7 @@ int32_t control(void* object, int32_t operation, VEKSessionRecord* session)
     }
 }
 
-const VEKExtensionTable extensionTable = { nullptr, release, control };
+const VEKExtensionTable extensionTable = { nullptr, releaseObject<Extension>, control };
 
 } // namespace
 

@@ -28,15 +28,6 @@ uint32_t addRef(void* self)
     return static_cast<Instance*>(self)->references.fetch_add(1) + 1;
 }
 
-uint32_t release(void* self)
-{
-    auto* instance = static_cast<Instance*>(self);
-    auto left = instance->references.fetch_sub(1) - 1;
-    if (left == 0)
-        delete instance;
-    return left;
-}
-
 int32_t queryInterface(void* self, VEKInterfaceID iid, void** interfaceOut)
 {
     if (!interfaceOut)
@@ -55,7 +46,7 @@ int32_t queryInterface(void* self, VEKInterfaceID iid, void** interfaceOut)
     return *interfaceOut ? 0 : -1;
 }
 
-const VEKBaseTable instanceTable = { nullptr, queryInterface, addRef, release };
+const VEKBaseTable instanceTable = { nullptr, queryInterface, addRef, vekplugin::releaseObject<Instance> };
 
 } // namespace
 

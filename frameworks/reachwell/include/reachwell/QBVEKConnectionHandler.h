@@ -40,7 +40,6 @@ private:
     void initializeConnection(const std::filesystem::path& frameworkCopy, const std::string& attribute);
     void initializeChannel(const std::filesystem::path& frameworkCopy);
 
-    std::shared_ptr<QBVEKPluginLoader> m_pluginLoader;
     QBData m_deviceAddress;
     platform::Value m_addressValue;
     std::string m_attribute;

@@ -32,13 +32,10 @@ public:
     platform::Value getList();
 
     bool isOpened() const { return m_isOpened; }
-    const std::string& vekPath() const { return m_vekPath; }
 
 private:
     int openKind(int kind, void* record);
 
-    std::shared_ptr<QBVEKPluginLoader> m_pluginLoader;
     VEKDiscoveryTable** m_discovery = nullptr;
     bool m_isOpened = false;
-    std::string m_vekPath;
 };

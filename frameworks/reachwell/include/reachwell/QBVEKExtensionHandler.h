@@ -24,13 +24,10 @@ public:
         const platform::Value& inInfo, bool checkErrorStatus, bool checkRequestIDAndOID, platform::Value* pack);
 
     bool isOpened() const { return m_isOpened; }
-    const std::string& vekPath() const { return m_vekPath; }
 
 private:
-    std::shared_ptr<QBVEKPluginLoader> m_pluginLoader;
     VEKExtensionTable** m_extension = nullptr;
     VEKSessionRecord m_session {};
     std::string m_address;
     bool m_isOpened = false;
-    std::string m_vekPath;
 };

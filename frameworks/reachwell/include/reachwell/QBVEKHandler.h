@@ -6,7 +6,10 @@
 // framework copy when it is at least "3.14"; otherwise none.
 #pragma once
 
+#include <reachwell/Forward.h>
+
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -25,4 +28,14 @@ public:
     static bool isAboveVersion(const std::optional<std::string>& version, std::string_view comparison);
     // The copy to load, given the framework copy's path; nil when neither copy is usable.
     static std::optional<std::filesystem::path> vekPath(const std::filesystem::path& frameworkCopy);
+
+    // The copy this handler loaded; empty when none was usable.
+    const std::string& pluginPath() const { return m_pluginPath; }
+
+protected:
+    // Chooses the copy, loads it and asks its instance for the interface; nullptr when a step fails.
+    void* loadInterface(const std::filesystem::path& frameworkCopy, std::string_view interfaceID);
+
+    std::shared_ptr<QBVEKPluginLoader> m_pluginLoader;
+    std::string m_pluginPath;
 };

@@ -90,6 +90,8 @@ public:
 
 private:
     struct SearchContext;
+    template <void (QBVEKPluginAccess::*Handler)(const platform::Value&)>
+    static void postResult(void* context, VEKObjectRef result);
     static void connectedResultCallback(void* context, VEKObjectRef result);
     static void registeredResultCallback(void* context, VEKObjectRef result);
     void deliverLater(bool connected, const platform::Value& result);

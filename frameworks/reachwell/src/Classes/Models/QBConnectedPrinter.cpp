@@ -1,5 +1,7 @@
 #include <reachwell/QBConnectedPrinter.h>
 
+#include "QBInfoDictionary.h"
+
 std::shared_ptr<QBConnectedPrinter> QBConnectedPrinter::connectedPrinterWithDictionary(platform::Value dictionary)
 {
     return initWithPrinterInfoDictionary(std::move(dictionary));
@@ -12,18 +14,12 @@ std::shared_ptr<QBConnectedPrinter> QBConnectedPrinter::initWithPrinterInfoDicti
 
 std::optional<std::string> QBConnectedPrinter::text(std::string_view key) const
 {
-    auto value = m_dictionary.get(key);
-    if (!value.isString())
-        return std::nullopt;
-    return value.asString();
+    return infoText(m_dictionary, key);
 }
 
 std::optional<QBData> QBConnectedPrinter::printerAddress() const
 {
-    auto value = m_dictionary.get("InfoAddress");
-    if (!value.isData())
-        return std::nullopt;
-    return value.asData();
+    return infoData(m_dictionary, "InfoAddress");
 }
 
 std::optional<std::string> QBConnectedPrinter::deviceIDField(std::string_view marker) const

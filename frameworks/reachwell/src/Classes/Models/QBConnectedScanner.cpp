@@ -1,5 +1,7 @@
 #include <reachwell/QBConnectedScanner.h>
 
+#include "QBInfoDictionary.h"
+
 std::shared_ptr<QBConnectedScanner> QBConnectedScanner::connectedScannerWithDictionary(platform::Value dictionary)
 {
     return initWithScannerInfoDictionary(std::move(dictionary));
@@ -12,18 +14,12 @@ std::shared_ptr<QBConnectedScanner> QBConnectedScanner::initWithScannerInfoDicti
 
 std::optional<std::string> QBConnectedScanner::text(std::string_view key) const
 {
-    auto value = m_dictionary.get(key);
-    if (!value.isString())
-        return std::nullopt;
-    return value.asString();
+    return infoText(m_dictionary, key);
 }
 
 std::optional<QBData> QBConnectedScanner::scannerAddress() const
 {
-    auto value = m_dictionary.get("InfoAddress");
-    if (!value.isData())
-        return std::nullopt;
-    return value.asData();
+    return infoData(m_dictionary, "InfoAddress");
 }
 
 std::optional<std::int64_t> QBConnectedScanner::locationID() const

@@ -42,13 +42,7 @@ QBVEKConnectionHandler::QBVEKConnectionHandler(const QBData& address, bool usbCh
 
 void QBVEKConnectionHandler::initializeConnection(const std::filesystem::path& frameworkCopy, const std::string& attribute)
 {
-    auto path = vekPath(frameworkCopy);
-    if (!path)
-        return;
-    m_pluginLoader = QBVEKPluginLoader::initWithFilePath(*path, VEK_PLUGIN_TYPE_ID);
-    if (!m_pluginLoader)
-        return;
-    m_connection = static_cast<VEKConnectionTable**>(m_pluginLoader->interfaceWithInterfaceID(VEK_CONNECTION_INTERFACE_ID));
+    m_connection = static_cast<VEKConnectionTable**>(loadInterface(frameworkCopy, VEK_CONNECTION_INTERFACE_ID));
     if (!m_connection)
         return;
     m_attribute = attribute;
@@ -58,13 +52,7 @@ void QBVEKConnectionHandler::initializeConnection(const std::filesystem::path& f
 
 void QBVEKConnectionHandler::initializeChannel(const std::filesystem::path& frameworkCopy)
 {
-    auto path = vekPath(frameworkCopy);
-    if (!path)
-        return;
-    m_pluginLoader = QBVEKPluginLoader::initWithFilePath(*path, VEK_PLUGIN_TYPE_ID);
-    if (!m_pluginLoader)
-        return;
-    m_channelInterface = static_cast<VEKUSBChannelTable**>(m_pluginLoader->interfaceWithInterfaceID(VEK_USB_CHANNEL_INTERFACE_ID));
+    m_channelInterface = static_cast<VEKUSBChannelTable**>(loadInterface(frameworkCopy, VEK_USB_CHANNEL_INTERFACE_ID));
     if (m_channelInterface)
         m_isInitializedCBT = (*m_channelInterface)->initialize(m_channelInterface) == 0;
 }

@@ -1,21 +1,13 @@
 #include <reachwell/QBVEKDiscoveryHandler.h>
 
-#include <reachwell/QBVEKPluginLoader.h>
-
 std::shared_ptr<QBVEKDiscoveryHandler> QBVEKDiscoveryHandler::initWithPath(const std::filesystem::path& frameworkCopy)
 {
     return std::make_shared<QBVEKDiscoveryHandler>(frameworkCopy);
 }
 
 QBVEKDiscoveryHandler::QBVEKDiscoveryHandler(const std::filesystem::path& frameworkCopy)
+    : m_discovery(static_cast<VEKDiscoveryTable**>(loadInterface(frameworkCopy, VEK_DISCOVERY_INTERFACE_ID)))
 {
-    auto path = QBVEKHandler::vekPath(frameworkCopy);
-    if (!path)
-        return;
-    m_vekPath = path->string();
-    m_pluginLoader = QBVEKPluginLoader::initWithFilePath(*path, VEK_PLUGIN_TYPE_ID);
-    if (m_pluginLoader)
-        m_discovery = static_cast<VEKDiscoveryTable**>(m_pluginLoader->interfaceWithInterfaceID(VEK_DISCOVERY_INTERFACE_ID));
 }
 
 QBVEKDiscoveryHandler::~QBVEKDiscoveryHandler()
@@ -36,7 +28,7 @@ int QBVEKDiscoveryHandler::openKind(int kind, void* record)
 
 int QBVEKDiscoveryHandler::openManualNoConfig(int mask, int interval, VEKResultCallback eventHandler, void* refcon)
 {
-    VEKConnectedSearchRecord record { mask, interval, eventHandler, refcon, m_vekPath.c_str(), 1 };
+    VEKConnectedSearchRecord record { mask, interval, eventHandler, refcon, m_pluginPath.c_str(), 1 };
     return openKind(VEK_DISCOVERY_CONNECTED, &record);
 }
 
@@ -44,21 +36,21 @@ int QBVEKDiscoveryHandler::openRegister(const platform::Value& request, VEKResul
 {
     if (!request.isDictionary())
         return -1;
-    VEKRegisteredSearchRecord record { request.object(), eventHandler, refcon, m_vekPath.c_str(), 2048 };
+    VEKRegisteredSearchRecord record { request.object(), eventHandler, refcon, m_pluginPath.c_str(), 2048 };
     return openKind(VEK_DISCOVERY_REGISTERED, &record);
 }
 
 int QBVEKDiscoveryHandler::openPrnFinder(VEKResultCallback eventHandler, void* refcon)
 {
-    VEKPrinterFinderRecord record { 0, eventHandler, refcon, m_vekPath.c_str(), 0 };
+    VEKPrinterFinderRecord record { 0, eventHandler, refcon, m_pluginPath.c_str(), 0 };
     return openKind(VEK_DISCOVERY_PRINTER_FINDER, &record);
 }
 
 int QBVEKDiscoveryHandler::open(int mask, int interval, VEKResultCallback eventHandler, void* refcon,
     VEKFilterCallback filterHandler, void* filterRefcon)
 {
-    VEKConnectedSearchRecord search { mask, interval, eventHandler, refcon, m_vekPath.c_str(), 1 };
-    VEKFilteredSearchRecord record { &search, filterHandler, filterRefcon, m_vekPath.c_str(), 0 };
+    VEKConnectedSearchRecord search { mask, interval, eventHandler, refcon, m_pluginPath.c_str(), 1 };
+    VEKFilteredSearchRecord record { &search, filterHandler, filterRefcon, m_pluginPath.c_str(), 0 };
     return openKind(VEK_DISCOVERY_FILTERED, &record);
 }
 

@@ -1,21 +1,13 @@
 #include <reachwell/QBVEKExtensionHandler.h>
 
-#include <reachwell/QBVEKPluginLoader.h>
-
 std::shared_ptr<QBVEKExtensionHandler> QBVEKExtensionHandler::initWithPath(const std::filesystem::path& frameworkCopy)
 {
     return std::make_shared<QBVEKExtensionHandler>(frameworkCopy);
 }
 
 QBVEKExtensionHandler::QBVEKExtensionHandler(const std::filesystem::path& frameworkCopy)
+    : m_extension(static_cast<VEKExtensionTable**>(loadInterface(frameworkCopy, VEK_EXTENSION_INTERFACE_ID)))
 {
-    auto path = QBVEKHandler::vekPath(frameworkCopy);
-    if (!path)
-        return;
-    m_vekPath = path->string();
-    m_pluginLoader = QBVEKPluginLoader::initWithFilePath(*path, VEK_PLUGIN_TYPE_ID);
-    if (m_pluginLoader)
-        m_extension = static_cast<VEKExtensionTable**>(m_pluginLoader->interfaceWithInterfaceID(VEK_EXTENSION_INTERFACE_ID));
 }
 
 QBVEKExtensionHandler::~QBVEKExtensionHandler()

@@ -1,5 +1,8 @@
 #include <reachwell/QBVEKHandler.h>
 
+#include <reachwell/QBVEKPluginLoader.h>
+
+#include <io-plugin/VEKPlugInInterface.h>
 #include <platform/core/PropertyList.h>
 #include <platform/core/SystemRoot.h>
 
@@ -65,4 +68,14 @@ std::optional<std::filesystem::path> QBVEKHandler::vekPath(const std::filesystem
     if (isAboveVersion(frameworkVersion, minimumPluginVersion))
         return frameworkCopy;
     return std::nullopt;
+}
+
+void* QBVEKHandler::loadInterface(const std::filesystem::path& frameworkCopy, std::string_view interfaceID)
+{
+    auto path = vekPath(frameworkCopy);
+    if (!path)
+        return nullptr;
+    m_pluginPath = path->string();
+    m_pluginLoader = QBVEKPluginLoader::initWithFilePath(*path, VEK_PLUGIN_TYPE_ID);
+    return m_pluginLoader ? m_pluginLoader->interfaceWithInterfaceID(interfaceID) : nullptr;
 }

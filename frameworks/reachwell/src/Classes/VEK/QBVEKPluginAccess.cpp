@@ -122,24 +122,26 @@ bool QBVEKPluginAccess::fileExistVEKPluginPath()
 
 // --- Searches -----------------------------------------------------------------------------------
 
-void QBVEKPluginAccess::connectedResultCallback(void* context, VEKObjectRef result)
+// Called on the plug-in's thread: the result goes to the loop that started the search.
+template <void (QBVEKPluginAccess::*Handler)(const platform::Value&)>
+void QBVEKPluginAccess::postResult(void* context, VEKObjectRef result)
 {
     auto* search = static_cast<SearchContext*>(context);
     auto value = platform::Value::retained(static_cast<platform::Object*>(result));
     search->loop->post([access = search->access, value] {
         if (auto self = access.lock())
-            self->didReceiveConnectedResult(value);
+            ((*self).*Handler)(value);
     });
+}
+
+void QBVEKPluginAccess::connectedResultCallback(void* context, VEKObjectRef result)
+{
+    postResult<&QBVEKPluginAccess::didReceiveConnectedResult>(context, result);
 }
 
 void QBVEKPluginAccess::registeredResultCallback(void* context, VEKObjectRef result)
 {
-    auto* search = static_cast<SearchContext*>(context);
-    auto value = platform::Value::retained(static_cast<platform::Object*>(result));
-    search->loop->post([access = search->access, value] {
-        if (auto self = access.lock())
-            self->didReceiveRegisteredResult(value);
-    });
+    postResult<&QBVEKPluginAccess::didReceiveRegisteredResult>(context, result);
 }
 
 void QBVEKPluginAccess::connectedPrinters(int mask, ResultBlock response)
