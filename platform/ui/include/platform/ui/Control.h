@@ -62,6 +62,8 @@ public:
     void setTextColor(std::optional<Color> color) { m_textColor = color; }
 
     void describe(ViewDescription& out) const override;
+    // Controls hold no views of a layout (subclasses take their own kinds of children).
+    bool addLayoutChild(const std::shared_ptr<UIObject>&) override { return false; }
 
 protected:
     std::string_view kitClassName() const override { return "Control"; }
