@@ -2,6 +2,8 @@
 // looked up with its placeholders expanded. Expansion must end, whatever the labels refer to.
 #include <torvane/ZULCDResourceManager.h>
 
+#include <tessel/QBLog.h>
+
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
@@ -21,6 +23,8 @@ fs::path mediumCopy()
         fs::create_directories(target);
         for (const char* part : { "_cdres", "_model", "Manual" })
             fs::copy(fs::path(SHELL_SAMPLE_MEDIUM) / part, target / part, fs::copy_options::recursive);
+        // The manager's log lines stay inside the copy.
+        QBLog::sharedObject()->setLogFilePath(target / "fuzz.log");
         std::atexit([] { fs::remove_all(fs::temp_directory_path() / ("shell-fuzz-" + std::to_string(::getpid()))); });
         return target;
     }();

@@ -2,6 +2,9 @@
 // written from INI texts.
 #pragma once
 
+#include <tessel/QBLog.h>
+
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -12,6 +15,17 @@
 namespace shelltest {
 
 inline const std::filesystem::path sampleMedium = SHELL_SAMPLE_MEDIUM;
+
+// What the managers log goes to a file of this test process, never into the user's log folder.
+inline std::filesystem::path testLogPath()
+{
+    return std::filesystem::temp_directory_path() / ("shell-tests-" + std::to_string(::getpid()) + ".log");
+}
+inline const bool logRedirected = [] {
+    QBLog::sharedObject()->setLogFilePath(testLogPath());
+    std::atexit([] { std::filesystem::remove(testLogPath()); });
+    return true;
+}();
 
 // A fresh folder, removed again when the object goes.
 class TemporaryFolder {

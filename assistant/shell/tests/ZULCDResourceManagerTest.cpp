@@ -253,20 +253,21 @@ TEST(ZULCDResourceManager, SoftwareListsOfTheMediumOrWhollyOfTheModel)
 
 class ZULCDResourceManagerSharedTest : public testing::Test {
 protected:
+    // The manager logs what it chose; the lines go to a folder of the test, not the user's log.
+    void SetUp() override { QBLog::sharedObject()->setLogFilePath(m_logs.path() / "Torvane.log"); }
     void TearDown() override
     {
         QBDebugObject::setSharedSettings(std::nullopt);
-        QBLog::sharedObject()->setLogFilePath(std::nullopt);
+        QBLog::sharedObject()->setLogFilePath(shelltest::testLogPath());
         ZULCDResourceManager::setHalvernModeProvider(nullptr);
         ZULCDResourceManager::resetSharedManager();
         platform::Bundle::setMain(nullptr);
     }
+    TemporaryFolder m_logs { "log" };
 };
 
 TEST_F(ZULCDResourceManagerSharedTest, TestModeNamesRootAndLanguageAndTheChoiceIsLogged)
 {
-    TemporaryFolder logs("log");
-    QBLog::sharedObject()->setLogFilePath(logs.path() / "Torvane.log");
     QBDebugObject::setSharedSettings(platform::Value::dictionary(
         { { "CDPath", shelltest::sampleMedium.string() }, { "LanguageCode", "JA" } }));
     ZULCDResourceManager::resetSharedManager();
@@ -278,7 +279,7 @@ TEST_F(ZULCDResourceManagerSharedTest, TestModeNamesRootAndLanguageAndTheChoiceI
     EXPECT_EQ(manager->languageCode(), "JA");
     EXPECT_EQ(manager->preferredLanguageCode(), "EN");
 
-    std::ifstream in(logs.path() / "Torvane.log");
+    std::ifstream in(m_logs.path() / "Torvane.log");
     std::stringstream text;
     text << in.rdbuf();
     EXPECT_NE(text.str().find(" I:language code = JA\n"), std::string::npos) << text.str();
