@@ -90,6 +90,8 @@ public:
 
 private:
     struct SearchContext;
+    // Ends the running search and makes the context of the next one.
+    SearchContext* startSearch();
     template <void (QBVEKPluginAccess::*Handler)(const platform::Value&)>
     static void postResult(void* context, VEKObjectRef result);
     static void connectedResultCallback(void* context, VEKObjectRef result);
@@ -106,4 +108,5 @@ private:
     ResultBlock m_didReceivedRegisteredPrinter;
     std::unique_ptr<SearchContext> m_searchContext;
     bool m_connectedDelivered = false;
+    std::uint64_t m_searchGeneration = 0;
 };

@@ -56,7 +56,17 @@ bool startsWithExtensionPrefix(const QBData& reply)
 struct QBVEKPluginAccess::SearchContext {
     std::weak_ptr<QBVEKPluginAccess> access;
     std::shared_ptr<platform::RunLoop> loop;
+    // Results of an earlier search still queued on the loop are dropped.
+    std::uint64_t generation = 0;
 };
+
+QBVEKPluginAccess::SearchContext* QBVEKPluginAccess::startSearch()
+{
+    m_vekInfo->close();
+    m_searchContext = std::make_unique<SearchContext>(
+        SearchContext { weak_from_this(), platform::RunLoop::current().shared(), ++m_searchGeneration });
+    return m_searchContext.get();
+}
 
 QBVEKPluginAccess::QBVEKPluginAccess() = default;
 
@@ -128,8 +138,9 @@ void QBVEKPluginAccess::postResult(void* context, VEKObjectRef result)
 {
     auto* search = static_cast<SearchContext*>(context);
     auto value = platform::Value::retained(static_cast<platform::Object*>(result));
-    search->loop->post([access = search->access, value] {
-        if (auto self = access.lock())
+    search->loop->post([access = search->access, generation = search->generation, value] {
+        auto self = access.lock();
+        if (self && self->m_searchGeneration == generation)
             ((*self).*Handler)(value);
     });
 }
@@ -148,33 +159,30 @@ void QBVEKPluginAccess::connectedPrinters(int mask, ResultBlock response)
 {
     if (!m_vekInfo)
         return;
-    m_vekInfo->close();
+    auto* search = startSearch();
     m_didReceivedConnectedPrinter = std::move(response);
     m_connectedDelivered = false;
-    m_searchContext = std::make_unique<SearchContext>(SearchContext { weak_from_this(), platform::RunLoop::current().shared() });
-    m_vekInfo->openManualNoConfig(mask, -1, connectedResultCallback, m_searchContext.get());
+    m_vekInfo->openManualNoConfig(mask, -1, connectedResultCallback, search);
 }
 
 void QBVEKPluginAccess::registerdPrinters(const platform::Value& request, ResultBlock response)
 {
     if (!m_vekInfo)
         return;
-    m_vekInfo->close();
+    auto* search = startSearch();
     const bool reports = static_cast<bool>(response);
     if (response)
         m_didReceivedRegisteredPrinter = std::move(response);
-    m_searchContext = std::make_unique<SearchContext>(SearchContext { weak_from_this(), platform::RunLoop::current().shared() });
-    m_vekInfo->openRegister(request, reports ? registeredResultCallback : nullptr, m_searchContext.get());
+    m_vekInfo->openRegister(request, reports ? registeredResultCallback : nullptr, search);
 }
 
 void QBVEKPluginAccess::connectedPrintersForPrinterFinder(ResultBlock response)
 {
     if (!m_vekInfo)
         return;
-    m_vekInfo->close();
+    auto* search = startSearch();
     m_didReceivedRegisteredPrinter = std::move(response);
-    m_searchContext = std::make_unique<SearchContext>(SearchContext { weak_from_this(), platform::RunLoop::current().shared() });
-    m_vekInfo->openPrnFinder(registeredResultCallback, m_searchContext.get());
+    m_vekInfo->openPrnFinder(registeredResultCallback, search);
 }
 
 void QBVEKPluginAccess::didReceiveConnectedResult(const platform::Value& result)
@@ -213,6 +221,8 @@ platform::Value QBVEKPluginAccess::getPrinterInfoList()
 
 void QBVEKPluginAccess::doSearchEnd()
 {
+    // Results already queued on the loop stay undelivered.
+    ++m_searchGeneration;
     if (m_vekInfo)
         m_vekInfo->close();
 }
