@@ -3,6 +3,8 @@
 // and the record set-up that pads rows and splits the left offset.
 #include "ConfigAnalysis.h"
 
+#include "RasterBuffer.h"
+
 #include "HostServices.h"
 #include "PrintMode.h"
 
@@ -522,7 +524,7 @@ void FbReleaseInstance(UNI_FB_GLOBAL* fb)
     if (fb->head)
         FB_MemFree(fb->head->nozzles);
     FB_MemFree(fb->head);
-    FB_MemFree(fb->index);
+    FbFreeRasterBuffers(fb);
     FB_MemFree(fb->workRow);
     FB_MemFree(fb->compressionRow);
     FB_MemFree(fb->blankRow);

@@ -4,6 +4,10 @@
 
 #include "ConfigAnalysis.h"
 #include "HostServices.h"
+#include "PassDriver.h"
+#include "PhaseRecords.h"
+#include "RasterBuffer.h"
+#include "WeaveMask.h"
 #include "RasterInput.h"
 
 #include <algorithm>
@@ -19,25 +23,17 @@ int64_t largestNozzleCount(const UNI_FB_GLOBAL* fb)
     return n;
 }
 
-// The head record with one slot per nozzle of the widest phase.
-int32_t GetHeadElementRec(UNI_FB_GLOBAL* fb)
+// Phase records, limits, mask tables and buffers of a fresh instance, then the first pass.
+int32_t buildInstance(UNI_FB_GLOBAL* fb)
 {
-    const int64_t count = largestNozzleCount(fb);
-    if (count < 1 || count > 0xFFFF)
+    if (!GetHeadElementRec(fb) || !FbBuildPhaseRecords(fb) || !SetInitAdd(fb, fb->init.nozzlePitch)
+        || !FbGetMaskTable(fb, fb->init.bitsPerPixel) || !GetBuffer(fb, fb->init.rowLength))
         return 0;
-    auto* head = static_cast<HEAD_REC*>(MyMemAlloc(sizeof(HEAD_REC), 3));
-    if (!head)
+    if (!FbCopyPhaseRecords(fb->restartPhases, fb->phases))
         return 0;
-    head->nozzles = static_cast<NOZZLE_REC*>(MyMemAlloc(static_cast<int32_t>(count * sizeof(NOZZLE_REC)), 3));
-    if (!head->nozzles) {
-        FB_MemFree(head);
-        return 0;
-    }
-    head->nozzleCount = static_cast<int32_t>(count);
-    for (int32_t i = 0; i < head->nozzleCount; ++i)
-        head->nozzles[i].nozzle = i;
-    fb->head = head;
-    return 1;
+    fb->savedPageLength = fb->init.pageLength;
+    fb->savedPageBottom = fb->init.pageBottom;
+    return FbHotContinue(fb);
 }
 
 template<typename T>
@@ -70,16 +66,10 @@ int32_t FbInit2(FB_HANDLE* handle, uint32_t colorDef, uint16_t hResolution, uint
     UNI_FB_GLOBAL* fb = AnalyzeFbInit(&args);
     if (!fb)
         return 0;
-    if (!GetHeadElementRec(fb)) {
+    if (!buildInstance(fb)) {
         FbReleaseInstance(fb);
         return 0;
     }
-    fb->savedPageLength = fb->init.pageLength;
-    fb->savedPageBottom = fb->init.pageBottom;
-    fb->passCounter = -1;
-    fb->passNumber = -1;
-    fb->phaseIndex = FB_PHASE_FIRST_HEADER;
-    fb->lastRasterStored = -1;
     *handle = fb;
     return 1;
 }
@@ -92,17 +82,13 @@ int32_t FbInit(FB_HANDLE* handle, uint32_t colorDef, uint16_t hResolution, uint1
         pageLength, host, nullptr);
 }
 
-int32_t FbWrite2(FB_HANDLE fb, const FB_WRITE_REC* record, int32_t flush, int32_t, int32_t)
+int32_t FbWrite2(FB_HANDLE fb, const FB_WRITE_REC* record, int32_t flush, int32_t wait, int32_t blank)
 {
     if (!fb)
         return 0;
-    if (!flush && !record)
-        return 0;
-    if (fb->setting.noBuffer)
-        return 0;
     if (flush)
-        return 0;  // draining needs the pass driver, which is not part of this library yet
-    if (record->kind > 1 || !record->block)
+        return fb->setting.noBuffer ? 0 : FbFlash(fb, wait);
+    if (!record || fb->setting.noBuffer || record->kind > 1 || !record->block)
         return 0;
     INPUT_RASTER_2 converted;
     const INPUT_RASTER_2* block = static_cast<const INPUT_RASTER_2*>(record->block);
@@ -110,11 +96,11 @@ int32_t FbWrite2(FB_HANDLE fb, const FB_WRITE_REC* record, int32_t flush, int32_
         FbConvertShortForm(static_cast<const INPUT_RASTER*>(record->block), &converted);
         block = &converted;
     }
+    if (!FillBlankLines(fb, block, wait))
+        return 0;
     if (!FbExtendPage(fb, block))
         return 0;
-    // Storing rasters needs the raster buffers, which come with the pass driver; until then
-    // every block is refused.
-    return 0;
+    return FbStoreBlock(fb, block, wait, blank);
 }
 
 int32_t FbWrite(FB_HANDLE fb, const INPUT_RASTER* block, int32_t flush, int32_t wait, int32_t blank)

@@ -32,10 +32,12 @@ TEST(LinewrightResources, MaskSourcesCoverEveryBlock)
     for (int bits : {1, 2}) {
         const ResourceValues source = ResourceSetBuilder::maskSource(bits);
         ASSERT_EQ(source.size(), 6657u);
-        const int16_t even = bits == 1 ? 0xAA : 0xCC;
-        EXPECT_EQ(source[1 + 0xFF], even);           // table 0 keeps the even dots
-        EXPECT_EQ(source[1 + 256 + 0xFF], 0xFF ^ even);  // table 1 the odd ones
-        EXPECT_EQ(source[5121 + 7], 7);              // row permutations are the identity
+        const int16_t odd = bits == 1 ? 0x55 : 0x33;
+        EXPECT_EQ(source[1 + 0xFF], 0xF0);           // two passes, row 0, column 0: odd dots, left half
+        EXPECT_EQ(source[1 + 256 + 0xFF], 0x0F);     // column 1: the right half
+        EXPECT_EQ(source[1 + 512 + odd], 0);         // row 1 prints none of the odd dots
+        EXPECT_EQ(source[5121 + 0xFF], odd);         // one column: row 0 keeps the odd dots in place
+        EXPECT_EQ(source[5121 + odd], odd);          // and is idempotent, as a permutation must be
         for (int16_t value : source)
             EXPECT_EQ(value & ~0xFF, 0);
     }

@@ -173,21 +173,43 @@ ResourceValues ResourceSetBuilder::sixPhaseBlocks(
 
 ResourceValues ResourceSetBuilder::maskSource(int bitsPerPixel)
 {
-    // Each 256-entry table keeps alternate dots (or dot pairs at 2 bits per pixel) of a byte,
-    // starting with the even or the odd ones by table number.
-    const uint8_t even = bitsPerPixel == 2 ? 0xCC : 0xAA;
-    const uint8_t odd = static_cast<uint8_t>(~even);
+    // Tables for an interleave P pack the dots of one column phase (pixel k with k mod P equal
+    // to the row's phase) of a byte into the column's slot of the output byte, so that P input
+    // bytes make one output byte whose dots lie P columns apart. The one-column blocks keep the
+    // row's dots in place; as they double as row permutations they are idempotent.
+    const int bits = bitsPerPixel == 2 ? 2 : 1;
+    const int pixels = 8 / bits;
+    const int pixelMask = (1 << bits) - 1;
+    auto pixel = [&](int byte, int k) { return (byte >> (8 - bits * (k + 1))) & pixelMask; };
+    auto place = [&](int value, int k) { return value << (8 - bits * (k + 1)); };
     ResourceValues out(kMaskSourceValues, 0);
-    for (int position = 1; position < kMaskSourceValues; ++position) {
-        const int table = (position - 1) / 256;
-        const int byte = (position - 1) % 256;
-        // From value 5,121 on the blocks double as row permutations; identity ones keep a
-        // one-column mode's tables equal to their base.
-        if (position >= kPermutationStart)
-            out[position] = static_cast<int16_t>(byte);
-        else
-            out[position] = static_cast<int16_t>(byte & (table % 2 == 0 ? even : odd));
-    }
+    auto packed = [&](int start, int p, auto phaseOfRow) {
+        const int perByte = pixels / p;
+        for (int r = 0; r < p; ++r)
+            for (int c = 0; c < p; ++c)
+                for (int byte = 0; byte < 256; ++byte) {
+                    int value = 0;
+                    for (int i = 0; i < perByte; ++i)
+                        value |= place(pixel(byte, i * p + phaseOfRow(r)), c * perByte + i);
+                    out[start + (r * p + c) * 256 + byte] = static_cast<int16_t>(value);
+                }
+    };
+    auto kept = [&](int start, int rows, auto phaseOfRow) {
+        for (int r = 0; r < rows; ++r)
+            for (int byte = 0; byte < 256; ++byte) {
+                int value = 0;
+                for (int k = 0; k < pixels; ++k)
+                    if (k % rows == phaseOfRow(r))
+                        value |= place(pixel(byte, k), k);
+                out[start + r * 256 + byte] = static_cast<int16_t>(value);
+            }
+    };
+    // Row 0 of two passes prints the odd columns (codes 0x5555, 0x3333), row 1 the even ones;
+    // of four passes, row r prints columns 3 - r mod 4 (0x1111 the fourth of every four).
+    packed(1, 2, [](int r) { return 1 - r; });
+    packed(1025, 4, [](int r) { return 3 - r; });
+    kept(kPermutationStart, 2, [](int r) { return 1 - r; });
+    kept(5633, 4, [](int r) { return 3 - r; });
     return out;
 }
 
@@ -197,6 +219,7 @@ ResourceSetBuilder ResourceSetBuilder::common()
     // Threshold, top, bottom (normal and extended page), value 4, two-header top, first printable
     // offset, table layout, no head colour row.
     set.set(1000, driverValues({-3, 0, 0, 0, 1, 0, 0, 0, -1}));
+
     // Colour command form 0, no carriage return, left offset split, one head, short positions,
     // print-mode command 5 once per page.
     set.set(1014, counted({0, 0, 0, 0, 0, 0, 0, 0, 1, 0, 0, 0, 0}));
@@ -256,7 +279,11 @@ ResourceSetBuilder ResourceSetBuilder::interleaved()
 
 ResourceSetBuilder ResourceSetBuilder::twoPassMasked()
 {
-    return withKeyRow(weavingRow(2, 720, 0x12));
+    ResourceSetBuilder set = withKeyRow(weavingRow(2, 720, 0x12));
+    // The first header pass starts eight rasters above the page: a top margin of 4/360 inch
+    // leaves the paper room to reach it.
+    set.set(1000, driverValues({-3, 4, 0, 0, 1, 0, 0, 0, -1}));
+    return set;
 }
 
 } // namespace linewright

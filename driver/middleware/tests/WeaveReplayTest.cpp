@@ -1,0 +1,233 @@
+// Planes written into the middleware come back out of the replayed command stream exactly:
+// every dot once, in all three synthetic modes, through flushes, restarts and output failures.
+#include "FbRecords.h"
+
+#include <EclDecoder.h>
+#include <EclReplayer.h>
+#include <TestHost.h>
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <vector>
+
+namespace linewright {
+namespace {
+
+constexpr int kInputs = 4;
+// Colour command codes of planes 0 to 3, and the input plane each takes (colour definition 1).
+constexpr std::array<int, kInputs> kColourOfPlane{0, 2, 1, 4};
+constexpr std::array<int, kInputs> kInputOfPlane{3, 0, 1, 2};
+
+struct Page {
+    int width = 0;
+    int height = 0;
+    int bytes = 0;
+    std::array<std::vector<uint8_t>, kInputs> planes;
+    bool dot(int input, int x, int y) const
+    {
+        return (planes[input][static_cast<size_t>(y) * bytes + x / 8] >> (7 - x % 8)) & 1;
+    }
+};
+
+// A synthetic gradient: density grows across the page, each plane with its own phase, and a
+// band of blank rasters in the middle.
+Page gradient(const PresetConfig& config, int seed = 0)
+{
+    Page page;
+    page.bytes = static_cast<int>(config.bytesPerRaster);
+    page.width = page.bytes * 8;
+    page.height = config.pageLength;
+    for (int k = 0; k < kInputs; ++k) {
+        page.planes[k].assign(static_cast<size_t>(page.bytes) * page.height, 0);
+        for (int y = 0; y < page.height; ++y) {
+            if (y >= 90 && y < 97)
+                continue;
+            for (int x = 0; x < page.width; ++x)
+                if ((x * 7 + y * 13 + k * 5 + seed * 3) % page.width < x)
+                    page.planes[k][static_cast<size_t>(y) * page.bytes + x / 8] |= static_cast<uint8_t>(0x80 >> (x % 8));
+        }
+    }
+    return page;
+}
+
+int32_t writeRasters(TestHost& host, const Page& page, int first, int count, int32_t wait = 1)
+{
+    INPUT_RASTER_2 block{};
+    block.dataBytes = static_cast<uint32_t>(page.bytes);
+    block.firstRaster = static_cast<uint32_t>(first);
+    block.rasterCount = static_cast<uint32_t>(count);
+    for (int k = 0; k < kInputs; ++k)
+        block.planes[k] = page.planes[k].data() + static_cast<size_t>(first) * page.bytes;
+    const FB_WRITE_REC record{1, 0, &block};
+    return host.api().FbWrite2(host.handle(), &record, 0, wait, 0);
+}
+
+int32_t writePage(TestHost& host, const Page& page, int blockRasters = 8)
+{
+    for (int y = 0; y < page.height; y += blockRasters)
+        if (!writeRasters(host, page, y, std::min(blockRasters, page.height - y)))
+            return 0;
+    return 1;
+}
+
+int32_t flush(TestHost& host)
+{
+    return host.api().FbWrite2(host.handle(), nullptr, 1, 1, 0);
+}
+
+ReplayResult replay(TestHost& host, const Page& page, const PresetConfig& config)
+{
+    ReplaySettings settings;
+    settings.width = page.width;
+    settings.height = page.height;
+    settings.hResolution = config.hResolution;
+    settings.vResolution = config.vResolution;
+    uint16_t top = 0;
+    host.api().FB_GetValue(host.handle(), 0, &top, sizeof top);
+    settings.topMargin = top;
+    const std::vector<uint8_t> stream = host.stream();
+    return EclReplayer::replay(EclDecoder::decode(stream), settings);
+}
+
+// Counts the pixels where the replayed page differs from the input; 0 means every dot once.
+int differences(const std::map<int32_t, ReplayPlane>& replayed, const Page& page)
+{
+    int wrong = 0;
+    for (int j = 0; j < kInputs; ++j) {
+        const auto found = replayed.find(kColourOfPlane[j]);
+        for (int y = 0; y < page.height; ++y)
+            for (int x = 0; x < page.width; ++x) {
+                const int expected = page.dot(kInputOfPlane[j], x, y) ? 1 : 0;
+                const int got = found == replayed.end() ? 0 : found->second.at(x, y);
+                if (got != expected && ++wrong <= 3)
+                    ADD_FAILURE() << "plane " << j << " at " << x << "," << y << ": " << got << " dots, expected "
+                                  << expected;
+            }
+    }
+    return wrong;
+}
+
+struct Mode {
+    const char* name;
+    ResourceSetBuilder set;
+};
+
+std::vector<Mode> modes()
+{
+    return {{"band", ResourceSetBuilder::bandPrinting()}, {"interleaved", ResourceSetBuilder::interleaved()},
+        {"two-pass", ResourceSetBuilder::twoPassMasked()}};
+}
+
+TEST(LinewrightWeave, ReplayEqualsInputInEveryMode)
+{
+    for (const Mode& mode : modes()) {
+        SCOPED_TRACE(mode.name);
+        TestHost host(mode.set);
+        ASSERT_EQ(host.loadError(), "");
+        ASSERT_EQ(host.init(), 1);
+        const Page page = gradient(mode.set.config());
+        ASSERT_EQ(writePage(host, page), 1);
+        ASSERT_EQ(flush(host), 1);
+        const ReplayResult result = replay(host, page, mode.set.config());
+        EXPECT_TRUE(result.errors.empty()) << (result.errors.empty() ? "" : result.errors.front());
+        ASSERT_FALSE(result.pages.empty());
+        EXPECT_EQ(differences(result.pages[0], page), 0);
+    }
+}
+
+TEST(LinewrightWeave, BlockSizesDoNotChangeTheOutput)
+{
+    for (const Mode& mode : modes()) {
+        SCOPED_TRACE(mode.name);
+        const Page page = gradient(mode.set.config(), 1);
+        std::vector<uint8_t> reference;
+        for (int blockRasters : {1, 7, 200}) {
+            TestHost host(mode.set);
+            ASSERT_EQ(host.init(), 1);
+            ASSERT_EQ(writePage(host, page, blockRasters), 1);
+            ASSERT_EQ(flush(host), 1);
+            if (reference.empty())
+                reference = host.stream();
+            else
+                EXPECT_EQ(host.stream(), reference) << blockRasters << " rasters a block";
+        }
+    }
+}
+
+TEST(LinewrightWeave, FlushDrainsEveryBufferedRaster)
+{
+    for (const Mode& mode : modes()) {
+        SCOPED_TRACE(mode.name);
+        TestHost host(mode.set);
+        ASSERT_EQ(host.init(), 1);
+        const Page page = gradient(mode.set.config());
+        // Fewer rasters than the buffers hold: nothing is printed before the flush.
+        ASSERT_EQ(writeRasters(host, page, 0, 10), 1);
+        EXPECT_TRUE(host.commands().empty());
+        ASSERT_EQ(flush(host), 1);
+        Page partial = page;
+        for (auto& plane : partial.planes)
+            std::fill(plane.begin() + 10 * page.bytes, plane.end(), 0);
+        const ReplayResult result = replay(host, partial, mode.set.config());
+        EXPECT_EQ(differences(result.pages[0], partial), 0);
+    }
+}
+
+TEST(LinewrightWeave, RestartAfterFlushPrintsASecondPage)
+{
+    for (const Mode& mode : modes()) {
+        SCOPED_TRACE(mode.name);
+        const ResourceSetBuilder& set = mode.set;
+        TestHost host(set);
+        ASSERT_EQ(host.init(), 1);
+        host.handle()->setting.restartAfterFlush = 1;
+        host.handle()->setting.formFeedAtEnd = 1;
+        const Page first = gradient(set.config(), 0);
+        const Page second = gradient(set.config(), 5);
+        ASSERT_EQ(writePage(host, first), 1);
+        ASSERT_EQ(flush(host), 1);
+        ASSERT_EQ(writePage(host, second), 1);
+        ASSERT_EQ(flush(host), 1);
+        const ReplayResult result = replay(host, first, set.config());
+        ASSERT_EQ(result.pages.size(), 3u);  // two pages, each ended by a form feed
+        EXPECT_EQ(differences(result.pages[0], first), 0);
+        EXPECT_EQ(differences(result.pages[1], second), 0);
+    }
+}
+
+TEST(LinewrightWeave, RefusedOutputStopsWithStatus7AndKeepsTheRasters)
+{
+    for (const Mode& mode : modes()) {
+        SCOPED_TRACE(mode.name);
+        TestHost host(mode.set);
+        ASSERT_EQ(host.init(), 1);
+        const Page page = gradient(mode.set.config());
+        int calls = 0;
+        host.setReply([&](const FB_OUTPUT_REC&) { return ++calls >= 40 ? 1 : 0; });
+        int32_t ok = writePage(host, page);
+        if (ok)
+            ok = flush(host);
+        EXPECT_EQ(ok, 0);
+        EXPECT_EQ(host.handle()->status, 7);
+        // The refused pass is still buffered: taking output again, a flush completes the page.
+        host.setReply({});
+        const int stored = host.handle()->lastRasterStored + 1;
+        ASSERT_EQ(flush(host), 1);
+        Page partial = page;
+        for (auto& plane : partial.planes)
+            std::fill(plane.begin() + static_cast<ptrdiff_t>(stored) * page.bytes, plane.end(), 0);
+        const ReplayResult result = replay(host, partial, mode.set.config());
+        ASSERT_FALSE(result.pages.empty());
+        int missing = 0;
+        for (int j = 0; j < kInputs; ++j)
+            for (int y = 0; y < partial.height; ++y)
+                for (int x = 0; x < partial.width; ++x)
+                    if (partial.dot(kInputOfPlane[j], x, y) && result.pages[0].at(kColourOfPlane[j]).at(x, y) == 0)
+                        ++missing;
+        EXPECT_EQ(missing, 0);
+    }
+}
+
+} // namespace
+} // namespace linewright
