@@ -24,13 +24,13 @@ constexpr std::string_view logKeys[] = {"OpegExist", "UsegExist", "NetgExist", "
 
 constexpr std::size_t maxDeviceComponent = 200;
 
-bool isPlainName(std::string_view name)
+} // namespace
+
+bool CAppletDataManager::isPlainName(std::string_view name)
 {
     return !name.empty() && name != "." && name != ".." && name.find('/') == std::string_view::npos
         && name.find('\0') == std::string_view::npos;
 }
-
-} // namespace
 
 CAppletDataManager::CAppletDataManager()
 {

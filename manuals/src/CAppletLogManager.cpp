@@ -1,6 +1,7 @@
 // The usage log of the launcher.
 #include <booklamp/CAppletLogManager.h>
 
+#include <booklamp/BLSharedInstance.h>
 #include <booklamp/AppletBase64Utility.h>
 #include <booklamp/BLManualType.h>
 #include <booklamp/BooklampSettings.h>
@@ -12,25 +13,14 @@
 
 #include <sys/stat.h>
 
-namespace {
-
-std::mutex sharedMutex;
-std::shared_ptr<CAppletLogManager> sharedInstance;
-
-} // namespace
-
 std::shared_ptr<CAppletLogManager> CAppletLogManager::sharedManager()
 {
-    std::lock_guard lock(sharedMutex);
-    if (!sharedInstance)
-        sharedInstance = std::make_shared<CAppletLogManager>();
-    return sharedInstance;
+    return BLSharedInstance<CAppletLogManager>::get();
 }
 
 void CAppletLogManager::resetSharedManager()
 {
-    std::lock_guard lock(sharedMutex);
-    sharedInstance.reset();
+    BLSharedInstance<CAppletLogManager>::reset();
 }
 
 CAppletLogManager::CAppletLogManager() : m_dataManager(std::make_unique<CAppletDataManager>()) { }
@@ -60,8 +50,7 @@ std::optional<std::string> CAppletLogManager::ALM_AppletLogPath(const std::optio
 {
     auto settings = BooklampSettings::shared();
     const std::string& identifier = settings->bundleIdentifier();
-    if (!deviceID || deviceID->empty() || identifier.empty() || identifier.find('/') != std::string::npos
-        || identifier == "." || identifier == "..")
+    if (!deviceID || deviceID->empty() || !CAppletDataManager::isPlainName(identifier))
         return std::nullopt;
     auto device = CAppletDataManager::pathComponentOfDeviceID(*deviceID);
     if (!device)

@@ -1,6 +1,7 @@
 // The manual language and the string table.
 #include <booklamp/CLocalizeStringManager.h>
 
+#include <booklamp/BLSharedInstance.h>
 #include <booklamp/BLXMLDocument.h>
 #include <booklamp/BooklampSettings.h>
 #include <booklamp/UUtilityClass.h>
@@ -12,9 +13,6 @@
 #include <vector>
 
 namespace {
-
-std::mutex sharedMutex;
-std::shared_ptr<CLocalizeStringManager> sharedInstance;
 
 constexpr std::string_view languageCodes[] = {"EN", "JA", "FR", "DE", "SC", "NL", "IT", "KO", "ES", "TC",
     "AR", "PT", "DA", "FI", "NO", "PL", "RU", "SV", "TR", "TH", "CS", "EL", "HE", "HU", "ID", "MS", "RO", "UK"};
@@ -34,16 +32,12 @@ std::vector<std::string> manualRootEntries(const std::filesystem::path& root)
 
 std::shared_ptr<CLocalizeStringManager> CLocalizeStringManager::sharedManager()
 {
-    std::lock_guard lock(sharedMutex);
-    if (!sharedInstance)
-        sharedInstance = std::make_shared<CLocalizeStringManager>();
-    return sharedInstance;
+    return BLSharedInstance<CLocalizeStringManager>::get();
 }
 
 void CLocalizeStringManager::resetSharedManager()
 {
-    std::lock_guard lock(sharedMutex);
-    sharedInstance.reset();
+    BLSharedInstance<CLocalizeStringManager>::reset();
 }
 
 CLocalizeStringManager::CLocalizeStringManager()

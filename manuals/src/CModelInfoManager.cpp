@@ -1,6 +1,7 @@
 // The manual catalogue and the current model.
 #include <booklamp/CModelInfoManager.h>
 
+#include <booklamp/BLSharedInstance.h>
 #include <booklamp/BLManualType.h>
 #include <booklamp/BLXMLDocument.h>
 #include <booklamp/BooklampSettings.h>
@@ -13,9 +14,6 @@
 #include <mutex>
 
 namespace {
-
-std::mutex sharedMutex;
-std::shared_ptr<CModelInfoManager> sharedInstance;
 
 bool exists(const std::string& path)
 {
@@ -32,16 +30,12 @@ std::string localized(std::string_view key)
 
 std::shared_ptr<CModelInfoManager> CModelInfoManager::sharedManager()
 {
-    std::lock_guard lock(sharedMutex);
-    if (!sharedInstance)
-        sharedInstance = std::make_shared<CModelInfoManager>();
-    return sharedInstance;
+    return BLSharedInstance<CModelInfoManager>::get();
 }
 
 void CModelInfoManager::resetSharedManager()
 {
-    std::lock_guard lock(sharedMutex);
-    sharedInstance.reset();
+    BLSharedInstance<CModelInfoManager>::reset();
 }
 
 CModelInfoManager::CModelInfoManager() : m_modelInfo(getInitialModelInfo())

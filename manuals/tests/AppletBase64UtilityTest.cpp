@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -58,9 +59,9 @@ TEST(AppletBase64Utility, LineFeedsAndPaddingWhenDecoding)
 
 TEST(AppletBase64Utility, DictionaryFilesRoundTrip)
 {
-    auto folder = std::filesystem::temp_directory_path() / "booklamp-base64-test";
-    std::filesystem::remove_all(folder);
-    std::filesystem::create_directories(folder);
+    std::string pattern = (std::filesystem::temp_directory_path() / "booklamp-base64-XXXXXX").string();
+    ASSERT_TRUE(mkdtemp(pattern.data()));
+    std::filesystem::path folder = pattern;
     auto path = (folder / "usage.plist").string();
     auto dictionary = platform::Value::dictionary({{"OpegCount", 3}, {"Name", "M 100"}});
     ASSERT_TRUE(AppletBase64Utility::encodeDictionary(dictionary, path));

@@ -172,6 +172,16 @@ public:
         UUtilityClass::resetVersionCaches();
     }
 
+    // The operating-system version the launcher will read from now on.
+    void writeSystemVersion(const std::string& version) const
+    {
+        auto file = m_root / "System/Library/CoreServices/SystemVersion.plist";
+        std::filesystem::create_directories(file.parent_path());
+        std::ofstream(file) << "<?xml version=\"1.0\"?><plist version=\"1.0\"><dict><key>ProductVersion</key>"
+                            << "<string>" << version << "</string></dict></plist>";
+        UUtilityClass::resetVersionCaches();
+    }
+
     std::filesystem::path dataFile(const std::string& device) const
     {
         return platform::SystemRoot::resolve("/var/tmp") / bundleIdentifier

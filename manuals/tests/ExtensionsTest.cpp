@@ -57,15 +57,6 @@ TEST(NSStringExtension, TextHelpers)
     EXPECT_FALSE(NSURLExtension::replaceSpaceURLWithString(std::nullopt));
 }
 
-void writeVersion(const BooklampSandbox& sandbox, const std::string& version)
-{
-    auto file = sandbox.root() / "System/Library/CoreServices/SystemVersion.plist";
-    std::filesystem::create_directories(file.parent_path());
-    std::ofstream(file) << "<?xml version=\"1.0\"?><plist version=\"1.0\"><dict><key>ProductVersion</key><string>"
-                        << version << "</string></dict></plist>";
-    UUtilityClass::resetVersionCaches();
-}
-
 TEST(NSFileManagerExtension, CreatingFolders)
 {
     BooklampSandbox sandbox;
@@ -89,12 +80,12 @@ TEST(NSFileManagerExtension, CreatingFolders)
         platform::Value::dictionary({{"intermediate directories", true}}), nullptr));
 
     // Before 10.5 every missing level is made, one by one; no missing level gives NO.
-    writeVersion(sandbox, "10.4.11");
+    sandbox.writeSystemVersion("10.4.11");
     EXPECT_FALSE(NSFileManagerExtension::isLeopardOrLater());
     EXPECT_TRUE(NSFileManagerExtension::createDirectoryAtPath(base + "/old/x/y", {}, nullptr));
     EXPECT_TRUE(std::filesystem::is_directory(base + "/old/x/y"));
     EXPECT_FALSE(NSFileManagerExtension::createDirectoryAtPath(base + "/old", {}, nullptr));
-    writeVersion(sandbox, "11.2");
+    sandbox.writeSystemVersion("11.2");
     EXPECT_TRUE(NSFileManagerExtension::isSnowLeopardOrLater());
 }
 

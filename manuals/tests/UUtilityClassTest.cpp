@@ -182,11 +182,7 @@ TEST(UUtilityClass, OperatingSystemVersion)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.product);
-        auto file = sandbox.root() / "System/Library/CoreServices/SystemVersion.plist";
-        std::filesystem::create_directories(file.parent_path());
-        std::ofstream(file) << "<?xml version=\"1.0\"?><plist version=\"1.0\"><dict><key>ProductVersion</key><string>"
-                            << c.product << "</string></dict></plist>";
-        UUtilityClass::resetVersionCaches();
+        sandbox.writeSystemVersion(c.product);
         EXPECT_EQ(UUtilityClass::osVersionForString(), c.padded);
         EXPECT_EQ(UUtilityClass::osMajorVersion(), c.major);
         EXPECT_EQ(UUtilityClass::osMinorVersion(), c.minor);

@@ -45,6 +45,8 @@ public:
     // A device ID as one file-name part: letters, digits, " ", "-", "_", "." and "+" stay, every other
     // byte (and a leading ".") becomes "%XX"; nullopt for an empty or overlong ID.
     static std::optional<std::string> pathComponentOfDeviceID(std::string_view deviceID);
+    // Whether `name` can stand as one file-name part as it is: not empty, no "/", not "." or "..".
+    static bool isPlainName(std::string_view name);
     // Whether `folder` is a real folder (no symbolic link) of this user, closed to everybody else; an
     // existing one of ours that others may enter is closed first.
     static bool isPrivateFolder(const std::string& folder);
