@@ -88,10 +88,12 @@ std::uint32_t ZULStyleINIManager::rgbFromColorText(std::string_view text)
     return rgb;
 }
 
-std::optional<ZULStyleColor> ZULStyleINIManager::colorForStyle(long style) const
+std::optional<platform::ui::Color> ZULStyleINIManager::colorForStyle(long style) const
 {
     auto value = modelValueForKey("Color", convertSectionNameFromStyle(style));
     if (!value)
         return std::nullopt;
-    return ZULStyleColor::fromRGB(rgbFromColorText(*value));
+    auto rgb = rgbFromColorText(*value);
+    return platform::ui::Color::rgb255(static_cast<int>((rgb >> 16) & 0xFF), static_cast<int>((rgb >> 8) & 0xFF),
+        static_cast<int>(rgb & 0xFF));
 }

@@ -220,7 +220,8 @@ TEST(ZULCDResourceManager, StylesBySectionWithTheirDefaults)
         auto color = styles->colorForStyle(c.style);
         ASSERT_EQ(color.has_value(), c.rgb.has_value());
         if (c.rgb) {
-            EXPECT_EQ(*color, ZULStyleColor::fromRGB(*c.rgb));
+            EXPECT_EQ(*color, platform::ui::Color::rgb255(static_cast<int>(*c.rgb >> 16), static_cast<int>((*c.rgb >> 8) & 0xFF),
+                                  static_cast<int>(*c.rgb & 0xFF)));
         }
     }
     EXPECT_EQ(ZULStyleINIManager::rgbFromColorText("#1A4F8B"), ZULStyleINIManager::rgbFromColorText("1a4f8b"));

@@ -2,7 +2,8 @@
 #pragma once
 
 #include <torvane/ZULINI.h>
-#include <torvane/ZULStyleColor.h>
+
+#include <platform/ui/Color.h>
 
 #include <filesystem>
 #include <memory>
@@ -26,7 +27,7 @@ public:
     unsigned fontSizeForStyle(long style) const;
     // "Color" as hexadecimal RGB with or without "#" (text that is not hexadecimal is black); nothing when
     // absent, and the control keeps its own colour.
-    std::optional<ZULStyleColor> colorForStyle(long style) const;
+    std::optional<platform::ui::Color> colorForStyle(long style) const;
     // BUTTON_LABEL, CHECK_BOX ... for the known numbers, DEFAULT for every other.
     static std::string convertSectionNameFromStyle(long style);
 
