@@ -46,6 +46,14 @@ void CAppletLogManager::writeLogInformation()
     m_dataManager->writeAppletData();
 }
 
+void CAppletLogManager::countupLaunch()
+{
+    setManualExistKeys();
+    writeLogInformation();
+    countupLogKey("OtherLaunchCount");
+    writeLogInformation();
+}
+
 std::optional<std::string> CAppletLogManager::ALM_AppletLogPath(const std::optional<std::string>& deviceID)
 {
     auto settings = BooklampSettings::shared();

@@ -81,6 +81,47 @@ TEST(CModelInfoManager, IncompleteOrMalformedInfoFallsBackToTheFileBesideIt)
     EXPECT_EQ(catalogue.get("A").get("DeviceID").toString("missing"), "");
 }
 
+// One language folder per variant; which of them give a button, and what it opens.
+TEST(CModelInfoManager, LanguageFolderVariants)
+{
+    const struct {
+        const char* type;
+        std::vector<std::pair<std::string, std::string>> files; // name, contents
+        std::optional<std::string> launch; // relative to the language folder, or a full address; none: no button
+    } cases[] = {
+        {"opeg", {{"MANUINFO.XML", BooklampSandbox::infoXML({"D", "V", "opeg", "EN", "own.pdf", "", "", ""})},
+                     {"own.pdf", "%PDF"}}, "own.pdf"},
+        {"useg", {{"manual.pdf", "%PDF"}}, "manual.pdf"},
+        {"netg", {{"index.htm", ""}, {"index.html", ""}}, "index.htm"},
+        {"admg", {{"MANUINFO.XML", "<broken"}, {"manual.pdf", "%PDF"}}, "manual.pdf"},
+        {"navg", {{"MANUINFO.XML", "<broken"}}, std::nullopt},
+        {"cp_opeg", {{"MANUINFO.XML", ""}}, std::nullopt},
+        {"cp_ginfo", {{"notes.txt", ""}}, std::nullopt},
+        {"cp_useg", {{"MANUINFO.XML", BooklampSandbox::infoXML({"D", "V", "useg", "EN", "c.pdf", "", "", ""})}},
+            std::string(BooklampSettings::defaultCPManualBase) + "/man_cp_pubs/d/useg/en/c.pdf"},
+    };
+    BooklampSandbox sandbox;
+    for (const auto& c : cases)
+        for (const auto& [name, contents] : c.files)
+            sandbox.write(std::string("V/") + c.type + "/EN/" + name, contents);
+    platform::Value list = CModelInfoManager::sharedManager()->mModelInfo().get("V").get("ManualButtonInfoArray");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.type);
+        platform::Value found;
+        for (std::size_t i = 0; i < list.size(); ++i)
+            if (list.at(i).get("ManualButtonType").toString() == c.type)
+                found = list.at(i);
+        if (!c.launch) {
+            EXPECT_TRUE(found.isNull());
+            continue;
+        }
+        std::string expected = c.launch->starts_with("http")
+            ? *c.launch
+            : (sandbox.manualRoot() / "V" / c.type / "EN" / *c.launch).string();
+        EXPECT_EQ(found.get("ManualLaunchPath").toString(), expected);
+    }
+}
+
 TEST(CModelInfoManager, EmptyOrMissingManualFolderGivesAnEmptyCatalogue)
 {
     BooklampSandbox sandbox;

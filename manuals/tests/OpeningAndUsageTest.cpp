@@ -2,6 +2,7 @@
 #include "BooklampTestSupport.h"
 
 #include <booklamp/AppletBase64Utility.h>
+#include <booklamp/BLManualType.h>
 
 #include <platform/core/Base64.h>
 #include <platform/core/File.h>
@@ -21,11 +22,7 @@ platform::Value readUsage(const std::filesystem::path& file)
 
 void launch()
 {
-    auto log = CAppletLogManager::sharedManager();
-    log->setManualExistKeys();
-    log->writeLogInformation();
-    log->countupLogKey("OtherLaunchCount");
-    log->writeLogInformation();
+    CAppletLogManager::sharedManager()->countupLaunch();
 }
 
 mode_t modeOf(const std::filesystem::path& path)
@@ -233,6 +230,33 @@ TEST_F(OpeningAndUsage, UnreadableDataFileStartsAfresh)
     CAppletLogManager::sharedManager()->countupLogKey("OpegCount");
     CAppletLogManager::sharedManager()->writeLogInformation();
     EXPECT_EQ(readUsage(sandbox.dataFile("model_x_100")), platform::Value::dictionary({{"OpegCount", 1}}));
+}
+
+TEST(OpeningAndUsageFromAStart, TheCurrentModelsManualOpensAndIsRecorded)
+{
+    BooklampSandbox sandbox;
+    sandbox.addManual("P__10", "opeg", "EN", "P 10");
+    sandbox.addManual("P__10", "netg", "EN", "P 10");
+    sandbox.addManual("Q20", "useg", "EN", "Q 20");
+    std::filesystem::create_directories(sandbox.summaryFile("P 10").parent_path());
+    BooklampSettings::shared()->userDefaults().set(CModelInfoManager::productLaunchHistoryKey, "P__10");
+    ASSERT_TRUE(BooklampSettings::shared()->userDefaults().synchronize());
+    sandbox.restart();
+
+    EXPECT_EQ(CModelInfoManager::sharedManager()->mCurrentDriverName(), "P__10");
+    launch();
+    platform::Value buttons = UUtilityClass::getManualButtonInfoArray();
+    ASSERT_EQ(buttons.size(), 2u);
+    const BLManualType* type = BLManualType::find(buttons.at(1).get("ManualButtonType").toString());
+    ASSERT_TRUE(type);
+    EXPECT_TRUE(UUtilityClass::OpenManual(1, std::string(type->countKey)));
+
+    EXPECT_EQ(sandbox.opener().opened(),
+        std::vector<std::string> {platform::URL::fileURL(sandbox.manualRoot() / "P__10/netg/EN/manual.pdf").toString()});
+    EXPECT_EQ(readUsage(sandbox.dataFile("p_10")),
+        platform::Value::dictionary({{"OtherLaunchCount", 1}, {"OpegExist", 1}, {"NetgExist", 1}, {"NetgCount", 1}}));
+    EXPECT_EQ(readUsage(sandbox.summaryFile("P 10")).get("LogData"),
+        platform::Value("1,0,1,0,0,0,1,0,0,0,1,0,0,0,0,0,0,0,0,0,0,0,0,0"));
 }
 
 TEST(CAppletDataManager, CountingSaturatesAndTheLogStringReadsEveryType)

@@ -23,6 +23,9 @@ public:
     void countupLogKey(std::string_view key);
     void setManualExistKeys();
     void writeLogInformation();
+    // What a launch and a model switch record: the installed types, then one more "OtherLaunchCount",
+    // each step written at once.
+    void countupLaunch();
     // "<summary folder>/<device>/<B>.xml"; nullopt when the device ID or the bundle identifier is empty.
     static std::optional<std::string> ALM_AppletLogPath(const std::optional<std::string>& deviceID);
     bool ALM_WriteAppletLog();
