@@ -243,13 +243,9 @@ std::string ZULCDResourceManager::localizedStringForKey(std::string_view key, st
 
 namespace {
 
-bool contains(const std::string& text, std::string_view pattern, bool ignoringCase)
+bool contains(std::string_view text, std::string_view pattern, bool ignoringCase)
 {
-    if (!ignoringCase)
-        return text.find(pattern) != std::string::npos;
-    auto it = std::search(text.begin(), text.end(), pattern.begin(), pattern.end(),
-        [](char a, char b) { return std::toupper(static_cast<unsigned char>(a)) == std::toupper(static_cast<unsigned char>(b)); });
-    return it != text.end();
+    return QBString::findString(text, pattern, ignoringCase) != std::string_view::npos;
 }
 
 } // namespace

@@ -65,18 +65,23 @@ std::uint64_t QBString::logicalANDWithString(std::string_view receiver, std::str
     return *a & *b;
 }
 
+std::size_t QBString::findString(std::string_view receiver, std::string_view target, bool ignoringCase, std::size_t from)
+{
+    if (from > receiver.size())
+        return std::string_view::npos;
+    if (!ignoringCase)
+        return receiver.find(target, from);
+    auto it = std::search(receiver.begin() + static_cast<std::ptrdiff_t>(from), receiver.end(), target.begin(),
+        target.end(), [](char a, char b) { return upper(a) == upper(b); });
+    return it == receiver.end() ? std::string_view::npos : static_cast<std::size_t>(it - receiver.begin());
+}
+
 std::size_t QBString::replaceOccurrencesOfStringInTarget(std::string& receiver, std::string_view target,
     std::string_view replacement, bool ignoringCase)
 {
     if (target.empty())
         return 0;
-    auto find = [&](std::size_t from) -> std::size_t {
-        if (!ignoringCase)
-            return receiver.find(target, from);
-        auto it = std::search(receiver.begin() + static_cast<std::ptrdiff_t>(from), receiver.end(), target.begin(),
-            target.end(), [](char a, char b) { return upper(a) == upper(b); });
-        return it == receiver.end() ? std::string::npos : static_cast<std::size_t>(it - receiver.begin());
-    };
+    auto find = [&](std::size_t from) { return findString(receiver, target, ignoringCase, from); };
     std::size_t count = 0;
     std::string result;
     std::size_t from = 0;

@@ -23,6 +23,10 @@ public:
     static std::size_t replaceOccurrencesOfStringInTarget(std::string& receiver, std::string_view target,
         std::string_view replacement, bool ignoringCase = false);
 
+    // The byte offset of the first `target` in `receiver` at or after `from` (npos when there is none);
+    // `ignoringCase` folds ASCII letters.
+    static std::size_t findString(std::string_view receiver, std::string_view target, bool ignoringCase, std::size_t from = 0);
+
     // Device IDs compared without regard to ASCII case, surrounding white space or the width of inner
     // white space runs. Empty IDs are never equal to anything.
     static bool isEqualToDeviceID(std::string_view receiver, std::string_view deviceID);
