@@ -1,0 +1,417 @@
+// Dither matrix resources and dither kernels.
+#include "DitherMatrix.h"
+
+#include "ByteUtil.h"
+#include "QrvStatus.h"
+
+#include <cstring>
+
+namespace {
+
+constexpr uint8_t kSwitchKind[4] = {0xfc, 0xf9, 0x2e, 0xb8};
+constexpr uint8_t kUbecKind[4] = {0xe7, 0xcb, 0x0d, 0x1e};
+constexpr uint8_t kDitherKind[4] = {0xcf, 0xf9, 0x2e, 0x47};
+constexpr uint8_t kOffsetKind[4] = {0xe7, 0xcb, 0x0d, 0xff};
+
+bool isKind(const QrvBytes& r, const uint8_t* kind)
+{
+    return r.has(4, 4) && std::memcmp(r.data + 4, kind, 4) == 0;
+}
+
+// Ink position of entry k of a switch or offset resource.
+int entryPosition(int k, int inkCount)
+{
+    static constexpr int kOrder[10] = {3, 0, 1, 2, 4, 5, 6, 7, 8, 9};
+    return inkCount >= 4 ? kOrder[k] : k;
+}
+
+uint32_t interleavedIndex(uint32_t r, uint32_t c, uint32_t w)
+{
+    return (r - r % 2) * w + 2 * c + r % 2;
+}
+
+int32_t read_dt_switch(const QrvBytes& r, int inkCount, int32_t* numbers)
+{
+    if (!r.has(0, 16) || r.u32(0) < uint32_t(2 * inkCount + 16) || r.u32(0) > r.size || r.u8(8) != 1
+        || r.u8(9) < inkCount || !r.has(16, 2 * size_t(inkCount)))
+        return QRV_ERR_DITHER_SWITCH;
+    for (int k = 0; k < inkCount; ++k)
+        numbers[entryPosition(k, inkCount)] = r.u16(16 + 2 * size_t(k));
+    return QRV_OK;
+}
+
+int32_t readOffsetTable(const QrvBytes& r, HV_STRUCT_TAG* offsets, int inkCount)
+{
+    size_t at = 0;
+    int pairs = inkCount;
+    switch (inkCount) {
+    case 1:
+        offsets[0] = {0, 0};
+        return QRV_OK;
+    case 4: at = 32; break;
+    case 5:
+    case 6: at = 48; break;
+    case 7: at = 72; break;
+    case 8: at = 100; break;
+    case 10: at = 100; pairs = 8; break;
+    default: return QRV_ERR_DITHER_MATRIX;
+    }
+    if (!r.has(at, 4 * size_t(pairs)))
+        return QRV_ERR_DITHER_MATRIX;
+    for (int k = 0; k < pairs; ++k)
+        offsets[k] = {r.u16(at + 4 * k), r.u16(at + 4 * k + 2)};
+    if (inkCount == 10) {
+        offsets[8] = {100, 70};
+        offsets[9] = {250, 110};
+    }
+    return QRV_OK;
+}
+
+uint32_t* allocThresholds(MemManageBlock* memory, uint64_t cells, int32_t* status)
+{
+    return QRVMemNew<uint32_t>(memory, status, cells + 2);
+}
+
+int32_t readDither(DITHER_MATRIX_INFO_STRUCT_TAG* m, HV_STRUCT_TAG* offsets, int inkCount, MemManageBlock* memory,
+    const QrvBytes& r)
+{
+    if (!r.has(0, 28))
+        return QRV_ERR_DITHER_MATRIX;
+    const int version = r.u8(9);
+    const uint32_t data = r.u16(10), w = r.u16(12), h = r.u16(14);
+    const uint32_t bits = 8u * r.u8(22) + r.u8(23);
+    int32_t shift;
+    bool horizontal;
+    int offsetFlag = 0;
+    if (version == 2) {
+        if (r.u8(25) != 0)
+            return QRV_ERR_DITHER_MATRIX;
+        shift = r.u8(24);
+        offsetFlag = r.u8(26);
+        horizontal = r.u8(27) != 0;
+    } else if (version == 3) {
+        if (r.u8(27) != 0)
+            return QRV_ERR_DITHER_MATRIX;
+        shift = r.u16(24);
+        horizontal = r.u8(26) != 0;
+    } else {
+        return QRV_ERR_DITHER_MATRIX;
+    }
+    if (w == 0 || h == 0 || w % 2 || h % 2 || bits == 0 || bits > 32 || (offsetFlag != 0 && offsetFlag != 25))
+        return QRV_ERR_DITHER_MATRIX;
+    const uint64_t cells = uint64_t(w) * h;
+    if (cells > kMaxMatrixCells || !r.has(data, (cells * bits + 7) / 8))
+        return QRV_ERR_DITHER_MATRIX;
+    m->width = w;
+    m->height = static_cast<int32_t>(h);
+    m->hShift = horizontal ? shift : 0;
+    m->vShift = horizontal ? 0 : shift;
+    if (offsetFlag == 25) {
+        int32_t code = readOffsetTable(r, offsets, inkCount);
+        if (code != QRV_OK)
+            return code;
+    }
+    int32_t status = QRV_OK;
+    m->thresholds = allocThresholds(memory, cells, &status);
+    if (!m->thresholds)
+        return status;
+    uint64_t bit = uint64_t(data) * 8;
+    for (uint32_t row = 0; row < h; ++row) {
+        for (uint32_t col = 0; col < w; ++col) {
+            uint64_t value = 0;
+            for (uint32_t b = 0; b < bits; ++b, ++bit)
+                value |= uint64_t((r.data[bit / 8] >> (bit % 8)) & 1) << b;
+            m->thresholds[interleavedIndex(row, col, w)] = static_cast<uint32_t>(value);
+        }
+    }
+    m->thresholds[cells] = m->thresholds[0];
+    m->thresholds[cells + 1] = m->thresholds[1];
+    m->cellOrder = nullptr;
+    return QRV_OK;
+}
+
+int32_t readUbec(DITHER_MATRIX_INFO_STRUCT_TAG* m, HV_STRUCT_TAG* offsets, int inkCount, MemManageBlock* memory,
+    const QrvBytes& r)
+{
+    if (!r.has(0, 40))
+        return QRV_ERR_UBEC_MATRIX;
+    const uint32_t version = r.u32(8);
+    uint32_t cw, ch, w, h, data;
+    int32_t hs = 0, vs = 0;
+    if (version == 2) {
+        if (!r.has(0, 72))
+            return QRV_ERR_UBEC_MATRIX;
+        const uint32_t per = r.u32(16);
+        cw = r.u32(20);
+        ch = r.u32(24);
+        w = r.u32(32);
+        h = r.u32(36);
+        data = r.u32(12);
+        hs = r.i32(52);
+        vs = r.i32(56);
+        if (uint64_t(data) != uint64_t(r.u32(68)) + 72 || r.u32(40) != 4080 || (hs > 0 && vs > 0))
+            return QRV_ERR_UBEC_MATRIX;
+        if (!(per == 16 && cw == 4 && ch == 4) && !(per == 8 && ((cw == 4 && ch == 2) || (cw == 2 && ch == 4))))
+            return QRV_ERR_UBEC_MATRIX;
+        if (w == 0 || h == 0 || w % cw || h % ch || r.u32(28) != (uint64_t(w) * h) / (cw * ch))
+            return QRV_ERR_UBEC_MATRIX;
+    } else if (version == 1) {
+        cw = r.u32(16);
+        ch = r.u32(20);
+        w = r.u32(28);
+        h = r.u32(32);
+        data = 36;
+        const bool shape = (cw == 4 || cw == 2) && (ch == 4 || ch == 2);
+        if (!shape || w == 0 || h == 0 || w % cw || h % ch)
+            return QRV_ERR_UBEC_MATRIX;
+    } else {
+        return QRV_ERR_UBEC_MATRIX;
+    }
+    if (w % 2 || h % 2)
+        return QRV_ERR_DITHER_MATRIX;
+    const uint64_t cells = uint64_t(w) * h;
+    if (cells > kMaxMatrixCells || !r.has(data, cells * 2))
+        return QRV_ERR_UBEC_MATRIX;
+    int32_t status = QRV_OK;
+    m->thresholds = allocThresholds(memory, cells, &status);
+    if (!m->thresholds)
+        return status;
+    m->width = w;
+    m->height = static_cast<int32_t>(h);
+    m->hShift = hs;
+    m->vShift = vs;
+    m->cellWidth = static_cast<int32_t>(cw);
+    m->cellHeight = static_cast<int32_t>(ch);
+    m->cellsAcross = static_cast<int32_t>(w / cw);
+    m->cellsDown = static_cast<int32_t>(h / ch);
+    const uint32_t perCell = cw * ch;
+    for (uint64_t cell = 0; cell < cells / perCell; ++cell) {
+        const size_t base = data + 2 * cell * perCell;
+        const uint32_t cellRow = static_cast<uint32_t>(cell / (w / cw)), cellCol = static_cast<uint32_t>(cell % (w / cw));
+        for (uint32_t k = 0; k < perCell; ++k) {
+            uint32_t source = (r.u16(base + 2 * k) >> 12) & 15;
+            if (source >= perCell)
+                return QRV_ERR_UBEC_MATRIX;
+            const uint32_t value = r.u16(base + 2 * source) & 0xfff;
+            const uint32_t row = cellRow * ch + k / cw, col = cellCol * cw + k % cw;
+            m->thresholds[interleavedIndex(row, col, w)] = value;
+        }
+    }
+    m->thresholds[cells] = m->thresholds[0];
+    m->thresholds[cells + 1] = m->thresholds[1];
+    m->cellOrder = nullptr;
+    for (int i = 0; i < inkCount && i < 10; ++i)
+        offsets[i] = {0, 0};
+    return QRV_OK;
+}
+
+} // namespace
+
+int32_t read_matrix_resource(DITHER_MATRIX_INFO_STRUCT_TAG* matrix, HV_STRUCT_TAG* offsets, int inkCount, int,
+    MemManageBlock* memory, const uint8_t* data, uint32_t length)
+{
+    if (!matrix || !offsets || !memory || !data)
+        return QRV_ERR_BAD_OBJECT;
+    const QrvBytes r{data, length};
+    int32_t code;
+    if (isKind(r, kUbecKind))
+        code = readUbec(matrix, offsets, inkCount, memory, r);
+    else if (isKind(r, kDitherKind))
+        code = readDither(matrix, offsets, inkCount, memory, r);
+    else
+        code = QRV_ERR_DITHER_MATRIX;
+    if (code != QRV_OK)
+        return code;
+    if (matrix->width % 2 || matrix->height % 2 || matrix->hShift % 2 || matrix->vShift % 2)
+        return QRV_ERR_DITHER_MATRIX;
+    return QRV_OK;
+}
+
+DITHER_MATRIX_TOTAL_INFO_STRUCT_TAG* QRVSetDitherMatrix(int number, int inkCount, int sortMode,
+    MemManageBlock* memory, ResManageInfo* resources, int32_t* status)
+{
+    if (!status)
+        return nullptr;
+    if (!memory || !resources) {
+        *status = QRV_ERR_BAD_OBJECT;
+        return nullptr;
+    }
+    auto* total = QRVMemNew<DITHER_MATRIX_TOTAL_INFO_STRUCT_TAG>(memory, status);
+    if (!total)
+        return nullptr;
+    if (inkCount <= 0 || inkCount > 10) {
+        *status = QRV_ERR_BAD_OBJECT;
+        return nullptr;
+    }
+    int32_t numbers[10];
+    for (int32_t& n : numbers)
+        n = number;
+    bool single = false;
+    *status = QRVReadResource(resources, number, [&](const uint8_t* data, uint32_t length) {
+        const QrvBytes r{data, length};
+        if (isKind(r, kSwitchKind))
+            return read_dt_switch(r, inkCount, numbers);
+        single = true;
+        return read_matrix_resource(&total->matrices[0], total->offsets, inkCount, sortMode, memory, data, length);
+    });
+    if (*status != QRV_OK)
+        return nullptr;
+    int32_t distinct[10];
+    int count = 0;
+    for (int i = 0; i < inkCount; ++i) {
+        int k = 0;
+        while (k < count && distinct[k] != numbers[i])
+            ++k;
+        if (k == count)
+            distinct[count++] = numbers[i];
+        total->matrixIndex[i] = k;
+    }
+    total->matrixCount = count;
+    HV_STRUCT_TAG scratch[10] = {};
+    if (single)
+        std::memcpy(scratch, total->offsets, sizeof scratch);
+    for (int k = 0; k < count; ++k) {
+        if (!total->matrices[k].thresholds) {
+            *status = QRVReadResource(resources, distinct[k], [&](const uint8_t* data, uint32_t length) {
+                return read_matrix_resource(&total->matrices[k], scratch, inkCount, sortMode, memory, data, length);
+            });
+            if (*status != QRV_OK)
+                return nullptr;
+        }
+        for (int i = 0; i < inkCount; ++i) {
+            if (total->matrixIndex[i] == k)
+                total->offsets[i] = scratch[i];
+        }
+    }
+    *status = QRV_OK;
+    return total;
+}
+
+int32_t QRVSetDitherOffsetRes(DITHER_MATRIX_TOTAL_INFO_STRUCT_TAG* total, int number, int inkCount,
+    ResManageInfo* resources)
+{
+    if (!total || !resources)
+        return QRV_ERR_BAD_OBJECT;
+    return QRVReadResource(resources, number, [&](const uint8_t* data, uint32_t length) {
+        const QrvBytes r{data, length};
+        if (inkCount < 0 || inkCount > 10 || !isKind(r, kOffsetKind) || !r.has(16, 4) || r.u32(16) < uint32_t(inkCount)
+            || !r.has(20, 6 * size_t(inkCount)))
+            return int32_t(QRV_ERR_DITHER_OFFSET);
+        for (auto& o : total->offsets)
+            o = {0, 0};
+        for (int k = 0; k < inkCount; ++k) {
+            const uint8_t* e = data + 20 + 6 * k;
+            const int i = entryPosition(k, inkCount);
+            const auto& m = total->matrices[total->matrixIndex[i]];
+            const int32_t w = static_cast<int32_t>(m.width), h = m.height;
+            total->offsets[i].h = e[1] == 0 ? e[2] : e[0] * w / e[1] + e[2];
+            total->offsets[i].v = e[4] == 0 ? e[5] : e[3] * h / e[4] + e[5];
+        }
+        return int32_t(QRV_OK);
+    });
+}
+
+MatrixWalk::MatrixWalk(const DITHER_MATRIX_INFO_STRUCT_TAG* matrix, const HV_STRUCT_TAG& phase)
+    : m(matrix), h(phase.h), v(phase.v), j(static_cast<uint32_t>(phase.v) * matrix->width + 2u * phase.h)
+{
+}
+
+void MatrixWalk::next()
+{
+    h += 2;
+    if (h < static_cast<int32_t>(m->width)) {
+        j += 4;
+        return;
+    }
+    h -= static_cast<int32_t>(m->width);
+    v += m->vShift;
+    if (v >= m->height)
+        v -= m->height;
+    j = static_cast<uint32_t>(v) * m->width + 2u * h;
+}
+
+void QRVCountWord(uint32_t word, int bits, uint32_t* counters)
+{
+    const uint32_t mask = (1u << bits) - 1;
+    if (word == 0) {
+        ++counters[0];
+        return;
+    }
+    while (word) {
+        ++counters[word & mask];
+        word >>= bits;
+    }
+}
+
+namespace {
+
+template <int Bits>
+void ditherKernel(uint8_t* const* lines, const ToneTable* tone, const DITHER_MATRIX_INFO_STRUCT_TAG* m,
+    const HV_STRUCT_TAG* phase, const uint32_t* ink, const uint32_t* edges, int n, uint32_t* counters)
+{
+    constexpr int perWord = 32 / Bits;
+    auto level = [&](uint32_t v, uint32_t t) -> uint32_t {
+        const uint32_t* row = (*tone)[v];
+        if (Bits == 1)
+            return row[0] > t ? 1 : 0;
+        return row[2] > t ? 3 : row[1] > t ? 2 : row[0] > t ? 1 : 0;
+    };
+    auto store = [&](uint32_t a, uint32_t b, int w, int bytes) {
+        for (int k = 0; k < bytes; ++k) {
+            lines[1][4 * w + k] = static_cast<uint8_t>(b >> (24 - 8 * k));
+            lines[0][4 * w + k] = static_cast<uint8_t>(a >> (24 - 8 * k));
+        }
+        QRVCountWord(a, Bits, counters);
+        QRVCountWord(b, Bits, counters);
+    };
+    MatrixWalk walk(m, *phase);
+    uint32_t outA = 0, outB = 0, edge = 0;
+    int word = 0;
+    for (int blk = 0; 2 * blk < n; ++blk) {
+        const int x = 2 * blk;
+        if (x % 64 == 0)
+            edge = edges[x / 64];
+        const uint32_t value = ink[blk];
+        const uint32_t* t = walk.cells();
+        uint32_t tl, tr, bl, br;
+        if ((edge >> (blk % 32)) & 1) {
+            tl = level(value >> 24, t[0]);
+            bl = level((value >> 8) & 0xff, t[1]);
+            tr = level((value >> 16) & 0xff, t[2]);
+            br = level(value & 0xff, t[3]);
+        } else if ((value & 0xff) == 0) {
+            tl = tr = bl = br = 0;
+        } else {
+            const uint32_t v = value & 0xff;
+            tl = level(v, t[0]);
+            bl = level(v, t[1]);
+            tr = level(v, t[2]);
+            br = level(v, t[3]);
+        }
+        const int shift = 32 - Bits * (x % perWord + 1);
+        outA |= (tl << shift) | (tr << (shift - Bits));
+        outB |= (bl << shift) | (br << (shift - Bits));
+        walk.next();
+        if ((x + 2) % perWord == 0) {
+            store(outA, outB, word++, 4);
+            outA = outB = 0;
+        }
+    }
+    const int rest = n % perWord;
+    if (rest > 0)
+        store(outA, outB, word, Bits == 1 ? (rest + 7) / 8 : (rest + 3) / 4);
+}
+
+} // namespace
+
+void ink_halftone_dt_1bit(uint8_t* const* lines, const ToneTable* tone, const DITHER_MATRIX_INFO_STRUCT_TAG* m,
+    const HV_STRUCT_TAG* phase, const uint32_t* ink, const uint32_t* edges, int n, uint32_t* counters)
+{
+    ditherKernel<1>(lines, tone, m, phase, ink, edges, n, counters);
+}
+
+void ink_halftone_dt_2bit(uint8_t* const* lines, const ToneTable* tone, const DITHER_MATRIX_INFO_STRUCT_TAG* m,
+    const HV_STRUCT_TAG* phase, const uint32_t* ink, const uint32_t* edges, int n, uint32_t* counters)
+{
+    ditherKernel<2>(lines, tone, m, phase, ink, edges, n, counters);
+}

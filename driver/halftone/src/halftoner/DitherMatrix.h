@@ -1,0 +1,72 @@
+// Dither matrices of a print mode: one matrix for every ink or one per ink through a switch
+// resource, stored pair-interleaved so a 2x2 block reads its four thresholds from four
+// consecutive words, and the 1-bit and 2-bit dither kernels over the ink line buffers.
+#pragma once
+
+#include "MemManager.h"
+#include "ResManager.h"
+
+#include <cstdint>
+
+struct HV_STRUCT_TAG {
+    int32_t h;
+    int32_t v;
+};
+
+struct DITHER_MATRIX_INFO_STRUCT_TAG {
+    uint32_t* thresholds;  // width * height + 2 wrap entries
+    uint32_t width;
+    int32_t height;
+    int32_t hShift;
+    int32_t vShift;
+    void* cellOrder;
+    int32_t cellsAcross;
+    int32_t cellsDown;
+    int32_t cellWidth;
+    int32_t cellHeight;
+};
+
+struct DITHER_MATRIX_TOTAL_INFO_STRUCT_TAG {
+    DITHER_MATRIX_INFO_STRUCT_TAG matrices[10];
+    int32_t matrixIndex[10];
+    int32_t matrixCount;
+    HV_STRUCT_TAG offsets[10];
+};
+
+enum : int32_t {
+    QRV_ERR_DITHER_MATRIX = 34,
+    QRV_ERR_UBEC_MATRIX = 35,
+    QRV_ERR_DITHER_OFFSET = 36,
+    QRV_ERR_DITHER_SWITCH = 37,
+};
+
+// Each matrix is at most this many thresholds; a resource asking for more is refused with 34.
+constexpr uint64_t kMaxMatrixCells = uint64_t(1) << 22;
+
+DITHER_MATRIX_TOTAL_INFO_STRUCT_TAG* QRVSetDitherMatrix(int number, int inkCount, int sortMode,
+    MemManageBlock* memory, ResManageInfo* resources, int32_t* status);
+int32_t QRVSetDitherOffsetRes(DITHER_MATRIX_TOTAL_INFO_STRUCT_TAG* total, int number, int inkCount,
+    ResManageInfo* resources);
+int32_t read_matrix_resource(DITHER_MATRIX_INFO_STRUCT_TAG* matrix, HV_STRUCT_TAG* offsets, int inkCount,
+    int sortMode, MemManageBlock* memory, const uint8_t* data, uint32_t length);
+
+using ToneTable = uint32_t[256][6];
+using DitherKernel = void (*)(uint8_t* const* lines, const ToneTable* tone, const DITHER_MATRIX_INFO_STRUCT_TAG* m,
+    const HV_STRUCT_TAG* phase, const uint32_t* ink, const uint32_t* edges, int n, uint32_t* counters);
+void ink_halftone_dt_1bit(uint8_t* const* lines, const ToneTable* tone, const DITHER_MATRIX_INFO_STRUCT_TAG* m,
+    const HV_STRUCT_TAG* phase, const uint32_t* ink, const uint32_t* edges, int n, uint32_t* counters);
+void ink_halftone_dt_2bit(uint8_t* const* lines, const ToneTable* tone, const DITHER_MATRIX_INFO_STRUCT_TAG* m,
+    const HV_STRUCT_TAG* phase, const uint32_t* ink, const uint32_t* edges, int n, uint32_t* counters);
+
+// Adds one output word's fields of `bits` bits to the counters, lowest field first, up to the
+// highest non-zero field; an all-zero word counts once in entry 0.
+void QRVCountWord(uint32_t word, int bits, uint32_t* counters);
+// Walks a dither matrix block by block as the kernels do.
+struct MatrixWalk {
+    const DITHER_MATRIX_INFO_STRUCT_TAG* m;
+    int32_t h, v;
+    uint32_t j;
+    MatrixWalk(const DITHER_MATRIX_INFO_STRUCT_TAG* matrix, const HV_STRUCT_TAG& phase);
+    const uint32_t* cells() const { return m->thresholds + j; }
+    void next();
+};

@@ -1,0 +1,433 @@
+// Block error-diffusion kernels. The band is walked in 2x2 blocks: light blocks act as one coarse
+// pixel with at most one dot at a noisy corner, darker blocks diffuse pixel by pixel with
+// thresholds raised where recent blocks already dotted the same corner. Two-bit kernels place
+// large dots by dither and then run the same diffusion twice, for medium and for small dots.
+#include "ErrorDiffusion.h"
+
+namespace {
+
+constexpr int32_t kDot = 4080;
+constexpr int32_t kFullBlock = 4 * kDot;
+
+enum class Stage { OneBit, Medium, Small };
+
+// What differs between the resolution classes in the frame: the zero run and the split of an
+// error that is passed on without a dot.
+struct ClassInfo {
+    int zeroRun;
+    int kind;  // 0 1x1, 1 1x2, 2 2x1, 3 4x1
+};
+
+struct Diffusion {
+    int32_t* E;
+    int32_t CT = 0, CB = 0, WL = 0, WR = 0, DR = 0;
+    uint32_t hist = 0;
+    int zeroRun = 0;
+};
+
+struct Noise {
+    uint32_t n = 0;
+    uint32_t g = 0;
+    void advance(uint32_t multiplier)
+    {
+        n >>= 4;
+        if (n == 0) {
+            g = g * multiplier - 1;
+            n = g >> 16;
+        }
+    }
+};
+
+void propagate(Diffusion& d, const ClassInfo& c, int x, int32_t N)
+{
+    int32_t* E = d.E;
+    switch (c.kind) {
+    case 0: {
+        const int32_t q = N >> 2;
+        E[x - 2] = d.WL;
+        E[x - 1] = d.WR + q;
+        d.WL = d.DR + q;
+        d.DR = q;
+        d.CT = q;
+        break;
+    }
+    case 1:
+        E[x - 2] = d.WL;
+        E[x - 1] = d.WR + (N >> 2);
+        d.WL = d.DR + (N >> 1);
+        d.CT = N >> 3;
+        d.DR = N >> 3;
+        break;
+    case 2:
+        E[x - 2] = d.WL;
+        E[x - 1] = d.WR + (N >> 2) + (N >> 3);
+        d.WL = d.DR + (N >> 3);
+        d.CT = (N >> 2) + (N >> 3);
+        d.DR = N >> 3;
+        break;
+    default: {
+        const int32_t s = (N >> 3) + (N >> 4);
+        E[x - 4] += s;
+        E[x + 4] += s;
+        E[x - 2] = d.WL + s;
+        E[x - 1] = d.WR;
+        d.WL = d.DR + (N >> 3);
+        d.CT = s;
+        d.DR = N >> 3;
+        break;
+    }
+    }
+    d.WR = 0;
+    d.CB = 0;
+}
+
+void emptyBlock(Diffusion& d, const ClassInfo& c, int x)
+{
+    if (d.zeroRun == 0) {
+        d.E[x - 2] = d.E[x - 1] = 0;
+        d.WL = d.DR = d.CT = 0;
+        return;
+    }
+    --d.zeroRun;
+    propagate(d, c, x, d.CT + d.CB + d.E[x] + d.E[x + 1]);
+}
+
+// Pixel order TL, TR, BL, BR; levels are the 2-bit fields (1-bit output uses 0 and 1).
+void placeDot(uint32_t& level, Stage stage)
+{
+    if (stage == Stage::OneBit)
+        level = 1;
+    else if (stage == Stage::Medium)
+        level |= 2;
+    else if (level < 2)
+        level = 1;
+}
+
+void coarseSpread(Diffusion& d, int x, int32_t Z, int32_t N, uint32_t corner)
+{
+    int32_t* E = d.E;
+    const int32_t e = N >> 3, s = N >> 4;
+    E[x - 2] = d.WL;
+    if (Z <= 128) {
+        const bool wide = Z <= 64 || corner == 0;
+        if (wide)
+            E[x - 9] += N >> 5;
+        E[x - 7] += s;
+        E[x - 5] += s;
+        E[x - 3] += e;
+        E[x - 1] = d.WR + e;
+        d.WL = d.DR + e;
+        d.DR = e;
+        d.CT = e;
+        E[x + 4] += s;
+        E[x + 6] += s;
+        E[x + 8] += s;
+        if (wide)
+            E[x + 10] += N >> 5;
+        d.WR = wide ? 0 : s;
+        d.CB = 0;
+    } else if (Z <= 384) {
+        E[x - 5] += s;
+        E[x - 3] += e;
+        E[x - 1] = d.WR + e;
+        d.WL = d.DR + e;
+        d.DR = e;
+        d.CT = e;
+        E[x + 4] += s;
+        E[x + 6] += s;
+        if (corner == 0) {
+            E[x - 7] += s;
+            E[x + 8] += s;
+            d.WR = s;
+            d.CB = 0;
+        } else {
+            d.WR = e;
+            d.CB = s;
+        }
+    } else {
+        E[x - 3] += s;
+        E[x - 1] = d.WR + e;
+        E[x + 4] += e;
+        if (Z <= 576 || corner == 0) {
+            E[x + 6] += s;
+            d.WL = d.DR + (N >> 2);
+        } else {
+            d.WL = d.DR + (N >> 2) + s;
+        }
+        d.DR = e;
+        d.CT = N >> 2;
+        d.WR = 0;
+        d.CB = 0;
+    }
+}
+
+struct Band {
+    uint32_t masks[4];
+    bool gate;
+    char diffusion;
+};
+
+const Band& bandFor(int32_t Z)
+{
+    static const Band kBands[] = {
+        {{0x33333, 0x222, 0x444, 0x88888}, true, 'A'},
+        {{0x111, 0x222, 0x444, 0x888}, true, 'B'},
+        {{0x111, 0x22, 0x44, 0x88}, false, 'C'},
+        {{0x11, 0x22, 0x44, 0x88}, false, 'C'},
+        {{0x111, 0x22, 0x44, 0x88}, false, 'C'},
+    };
+    if (Z <= 1536)
+        return kBands[0];
+    if (Z <= 3392)
+        return kBands[1];
+    if (Z <= 6528)
+        return kBands[2];
+    if (Z <= 10240)
+        return kBands[3];
+    return kBands[4];
+}
+
+void pixelWise(Diffusion& d, int x, int32_t Z, const int32_t* a, uint32_t* level, Stage stage, int32_t T0,
+    const Noise& noise)
+{
+    const Band& band = bandFor(Z);
+    const uint32_t n = noise.n;
+    const int32_t T1 = T0 + 32 * static_cast<int32_t>(n & 31) + 192;
+    const bool gateOpen = !band.gate || (n & 6) != 0;
+    uint32_t dots = 0;
+    bool blDotted = false;
+    auto test = [&](int p, int32_t& v) {
+        bool dotted;
+        if (stage != Stage::OneBit && level[p] >= 2) {
+            dotted = true;
+        } else {
+            const int32_t t = ((d.hist & band.masks[p]) && gateOpen) ? T1 : T0;
+            dotted = v > t;
+            if (dotted)
+                placeDot(level[p], stage);
+        }
+        if (dotted) {
+            v -= kDot;
+            dots |= 1u << p;
+        }
+        return dotted;
+    };
+    int32_t* E = d.E;
+    int32_t vTL = a[0] + d.CT + E[x];
+    test(0, vTL);
+    if (band.diffusion == 'A') {
+        const int32_t k = (vTL >> 3) + (vTL >> 2);
+        int32_t vTR = a[1] + k + E[x + 1];
+        test(1, vTR);
+        const int32_t q = vTR >> 2;
+        int32_t vBL = (vTL >> 2) + d.CB + q + a[2];
+        test(2, vBL);
+        const int32_t r = vBL >> 3;
+        int32_t vBR = k + (vTR >> 3) + (vBL >> 2) + r + a[3];
+        test(3, vBR);
+        const int32_t t = vBR >> 3;
+        E[x - 2] = d.WL + r;
+        E[x - 1] = d.WR + t;
+        E[x + 3] += t;
+        d.WL = d.DR + r + t;
+        d.DR = (vBR >> 4) + t;
+        d.CB = d.DR + q;
+        d.CT = (vTR >> 3) + q + r + t;
+        d.WR = (vBL >> 2) + t;
+    } else if (band.diffusion == 'B') {
+        int32_t vTR = a[1] + (vTL >> 1) + E[x + 1];
+        test(1, vTR);
+        int32_t vBL = (vTL >> 2) + d.CB + (vTR >> 2) + a[2];
+        blDotted = test(2, vBL);
+        int32_t toBR = vBL >> 1, toE = vBL >> 2;
+        if ((n & 2) && blDotted)
+            toBR = toE = (vBL >> 3) + (vBL >> 2);
+        int32_t vBR = (vTR >> 3) + (vTL >> 3) + a[3] + toBR;
+        test(3, vBR);
+        E[x - 2] = d.WL;
+        E[x - 1] = (vTL >> 3) + d.WR + toE;
+        d.WL = d.DR + (vBL >> 3) + (vBR >> 2);
+        d.WR = (vBL >> 3) + (vBR >> 3);
+        d.CB = (vBR >> 2) + (vTR >> 2);
+        d.CT = (vTR >> 3) + d.CB;
+        d.DR = vBR >> 3;
+    } else {
+        int32_t vTR = (vTL >> 3) + (vTL >> 2) + a[1] + E[x + 1];
+        test(1, vTR);
+        int32_t vBL = d.CB + (vTL >> 2) + (vTL >> 3) + (vTR >> 2) + a[2];
+        test(2, vBL);
+        int32_t vBR = (vTL >> 2) + (vTR >> 2) + (vBL >> 2) + (vBL >> 5) + a[3];
+        test(3, vBR);
+        E[x - 2] = d.WL;
+        E[x - 1] = d.WR + (vBL >> 2) - (vBL >> 5);
+        d.WL = d.DR + (vBL >> 5) + (vBL >> 2) + (vBR >> 3);
+        d.WR = (vBL >> 2) - (vBL >> 5) + (vBR >> 2);
+        d.CB = (vBR >> 2) + (vTR >> 2);
+        d.CT = (vBR >> 3) + (vTR >> 2);
+        d.DR = vBR >> 2;
+    }
+    d.hist = (d.hist << 4) | dots;
+}
+
+void runStage(Diffusion& d, const ClassInfo& c, int x, const int32_t* a, uint32_t* level, Stage stage,
+    const int32_t* thresholds, const Noise& noise)
+{
+    const int32_t Z = a[0] + a[1] + a[2] + a[3];
+    if (Z == 0) {
+        emptyBlock(d, c, x);
+        return;
+    }
+    d.zeroRun = c.zeroRun;
+    const bool anyHigh = level[0] >= 2 || level[1] >= 2 || level[2] >= 2 || level[3] >= 2;
+    if (Z >= kFullBlock) {
+        for (int p = 0; p < 4; ++p)
+            placeDot(level[p], stage);
+        propagate(d, c, x, d.CT + d.CB + d.E[x] + d.E[x + 1]);
+        return;
+    }
+    const int32_t T0 = thresholds[Z >> 6];
+    if (Z <= 768) {
+        int32_t N = d.CT + d.CB + Z + d.E[x] + d.E[x + 1];
+        if (anyHigh && ((stage == Stage::Medium && Z > 384) || stage == Stage::Small))
+            N -= kDot;
+        if (N > T0 + 4 * static_cast<int32_t>(noise.n & 15)) {
+            const uint32_t corner = noise.n & 3;
+            placeDot(level[corner], stage);
+            N -= kDot;
+            coarseSpread(d, x, Z, N, corner);
+        } else {
+            propagate(d, c, x, N);
+        }
+        return;
+    }
+    pixelWise(d, x, Z, a, level, stage, T0, noise);
+}
+
+template <int Bits>
+void edKernel(const ClassInfo& c, uint8_t* const* rows, ED_LINE_RECORD* lines, const ToneTable* tone,
+    const DITHER_MATRIX_INFO_STRUCT_TAG* matrix, HV_STRUCT_TAG* phase, const int32_t* thresholds,
+    MPS_RAND_STRUCT* rand, const uint32_t* ink, const uint32_t* edges, int count, uint32_t* counters)
+{
+    constexpr int perWord = 32 / Bits;
+    Noise noise;
+    noise.g = QRVGetRandUint32(rand);
+    Diffusion first, second;
+    first.E = Bits == 1 ? lines->words[1] : lines->words[0];
+    second.E = lines->words[1];
+    first.zeroRun = second.zeroRun = c.zeroRun;
+    MatrixWalk walk(matrix, *phase);
+    uint32_t outA = 0, outB = 0, edge = 0;
+    int word = 0, last = 0;
+    auto store = [&](int bytes) {
+        for (int k = 0; k < bytes; ++k) {
+            rows[1][4 * word + k] = static_cast<uint8_t>(outB >> (24 - 8 * k));
+            rows[0][4 * word + k] = static_cast<uint8_t>(outA >> (24 - 8 * k));
+        }
+        QRVCountWord(outA, Bits, counters);
+        QRVCountWord(outB, Bits, counters);
+        outA = outB = 0;
+        ++word;
+    };
+    for (int x = 0; x < count; x += 2) {
+        last = x;
+        if (x % 64 == 0)
+            edge = edges[x / 64];
+        const uint32_t w = ink[x / 2];
+        const bool isEdge = (edge >> ((x / 2) % 32)) & 1;
+        uint32_t bytes[4];
+        if (isEdge) {
+            bytes[0] = w >> 24;
+            bytes[1] = (w >> 16) & 0xff;
+            bytes[2] = (w >> 8) & 0xff;
+            bytes[3] = w & 0xff;
+        } else {
+            bytes[0] = bytes[1] = bytes[2] = bytes[3] = w & 0xff;
+        }
+        uint32_t level[4] = {0, 0, 0, 0};
+        const bool blank = !isEdge && (w & 0xff) == 0;
+        if (Bits == 1) {
+            int32_t a[4];
+            for (int p = 0; p < 4; ++p)
+                a[p] = static_cast<int32_t>((*tone)[bytes[p]][0]);
+            if (blank || a[0] + a[1] + a[2] + a[3] == 0) {
+                emptyBlock(first, c, x);
+            } else {
+                noise.advance(17);
+                runStage(first, c, x, a, level, Stage::OneBit, thresholds, noise);
+            }
+        } else if (blank) {
+            emptyBlock(first, c, x);
+            emptyBlock(second, c, x);
+        } else {
+            static constexpr int kCell[4] = {0, 2, 1, 3};  // TL, TR, BL, BR in cell order UL, LL, UR, LR
+            const uint32_t* cells = walk.cells();
+            for (int p = 0; p < 4; ++p) {
+                if ((*tone)[bytes[p]][2] > cells[kCell[p]])
+                    level[p] = 3;
+            }
+            int32_t a[4];
+            noise.advance(17);
+            for (int p = 0; p < 4; ++p)
+                a[p] = static_cast<int32_t>((*tone)[bytes[p]][1]);
+            runStage(first, c, x, a, level, Stage::Medium, thresholds, noise);
+            noise.advance(9);
+            for (int p = 0; p < 4; ++p)
+                a[p] = static_cast<int32_t>((*tone)[bytes[p]][0]);
+            runStage(second, c, x, a, level, Stage::Small, thresholds, noise);
+        }
+        if (Bits == 2)
+            walk.next();
+        const int shift = 32 - Bits * (x % perWord + 1);
+        outA |= (level[0] << shift) | (level[1] << (shift - Bits));
+        outB |= (level[2] << shift) | (level[3] << (shift - Bits));
+        if ((x + 2) % perWord == 0)
+            store(4);
+    }
+    if (count > 0) {
+        first.E[last] = first.WL;
+        first.E[last + 1] = first.WR;
+        if (Bits == 2) {
+            second.E[last] = second.WL;
+            second.E[last + 1] = second.WR;
+        }
+    }
+    const int rest = count % perWord;
+    if (rest > 0)
+        store(Bits == 1 ? (rest + 7) / 8 : (rest + 3) / 4);
+    *phase = {walk.h, walk.v};
+}
+
+#define QRV_ED_KERNEL(name, bits, zero, kind)                                                                 \
+    void name(uint8_t* const* rows, ED_LINE_RECORD* lines, const ToneTable* tone,                            \
+        const DITHER_MATRIX_INFO_STRUCT_TAG* matrix, HV_STRUCT_TAG* phase, const int32_t* thresholds,        \
+        MPS_RAND_STRUCT* rand, const uint32_t* ink, const uint32_t* edges, int count, uint32_t* counters)     \
+    {                                                                                                         \
+        edKernel<bits>({zero, kind}, rows, lines, tone, matrix, phase, thresholds, rand, ink, edges, count,  \
+            counters);                                                                                        \
+    }
+
+QRV_ED_KERNEL(ink_halftone_ed_1bit_mode1x1, 1, 5, 0)
+QRV_ED_KERNEL(ink_halftone_ed_1bit_mode1x2, 1, 4, 1)
+QRV_ED_KERNEL(ink_halftone_ed_1bit_mode2x1, 1, 7, 2)
+QRV_ED_KERNEL(ink_halftone_ed_1bit_mode4x1, 1, 12, 3)
+QRV_ED_KERNEL(ink_halftone_ed_2bit_mode1x1, 2, 5, 0)
+QRV_ED_KERNEL(ink_halftone_ed_2bit_mode1x2, 2, 4, 1)
+QRV_ED_KERNEL(ink_halftone_ed_2bit_mode2x1, 2, 7, 2)
+QRV_ED_KERNEL(ink_halftone_ed_2bit_mode4x1, 2, 12, 3)
+
+} // namespace
+
+EdKernel QRVEdKernelFor(ED_PARAM_NO number)
+{
+    switch (number) {
+    case 1: case 2: return ink_halftone_ed_2bit_mode1x1;
+    case 3: case 4: return ink_halftone_ed_2bit_mode2x1;
+    case 5: return ink_halftone_ed_2bit_mode4x1;
+    case 6: case 11: return ink_halftone_ed_2bit_mode1x2;
+    case 7: case 12: return ink_halftone_ed_1bit_mode1x1;
+    case 8: return ink_halftone_ed_1bit_mode2x1;
+    case 9: return ink_halftone_ed_1bit_mode4x1;
+    case 10: case 13: return ink_halftone_ed_1bit_mode1x2;
+    default: return nullptr;
+    }
+}
