@@ -158,6 +158,13 @@ void CModelInfoManager::setModelInfoToUserDefaults()
     (void)defaults.synchronize();
 }
 
+void CModelInfoManager::setProductLaunchHistory(const std::string& driverName)
+{
+    auto& defaults = BooklampSettings::shared()->userDefaults();
+    defaults.set(productLaunchHistoryKey, driverName);
+    (void)defaults.synchronize();
+}
+
 std::string CModelInfoManager::getInitialCurrentDriverName()
 {
     platform::Value history = BooklampSettings::shared()->userDefaults().object(productLaunchHistoryKey);

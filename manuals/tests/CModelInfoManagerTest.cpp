@@ -159,8 +159,7 @@ TEST(CModelInfoManager, HistoryDecidesUnlessANewModelWasInstalled)
     sandbox.addManual("Second", "opeg", "EN", "Second");
     EXPECT_EQ(CModelInfoManager::sharedManager()->mCurrentDriverName(), "Second");
 
-    BooklampSettings::shared()->userDefaults().set(CModelInfoManager::productLaunchHistoryKey, "First");
-    ASSERT_TRUE(BooklampSettings::shared()->userDefaults().synchronize());
+    CModelInfoManager::setProductLaunchHistory("First");
     sandbox.restart();
     EXPECT_EQ(CModelInfoManager::sharedManager()->mCurrentDriverName(), "First");
 
@@ -173,8 +172,7 @@ TEST(CModelInfoManager, HistoryDecidesUnlessANewModelWasInstalled)
     // Nothing new any more: the history is back in charge; a history naming a removed model is ignored.
     sandbox.restart();
     EXPECT_EQ(CModelInfoManager::sharedManager()->mCurrentDriverName(), "First");
-    BooklampSettings::shared()->userDefaults().set(CModelInfoManager::productLaunchHistoryKey, "Gone");
-    ASSERT_TRUE(BooklampSettings::shared()->userDefaults().synchronize());
+    CModelInfoManager::setProductLaunchHistory("Gone");
     sandbox.restart();
     EXPECT_EQ(CModelInfoManager::sharedManager()->mCurrentDriverName(), "Second");
 }

@@ -239,8 +239,7 @@ TEST(OpeningAndUsageFromAStart, TheCurrentModelsManualOpensAndIsRecorded)
     sandbox.addManual("P__10", "netg", "EN", "P 10");
     sandbox.addManual("Q20", "useg", "EN", "Q 20");
     std::filesystem::create_directories(sandbox.summaryFile("P 10").parent_path());
-    BooklampSettings::shared()->userDefaults().set(CModelInfoManager::productLaunchHistoryKey, "P__10");
-    ASSERT_TRUE(BooklampSettings::shared()->userDefaults().synchronize());
+    CModelInfoManager::setProductLaunchHistory("P__10");
     sandbox.restart();
 
     EXPECT_EQ(CModelInfoManager::sharedManager()->mCurrentDriverName(), "P__10");

@@ -51,6 +51,8 @@ public:
     std::string getInitialCurrentDriverName();
     std::optional<std::string> getNewDriverName() const;
     void setModelInfoToUserDefaults();
+    // Remembers the model the user chose, for the next start, and synchronizes the defaults.
+    static void setProductLaunchHistory(const std::string& driverName);
 
 private:
     std::optional<std::string> deviceIDOf(std::string_view driverName) const;
