@@ -219,6 +219,9 @@ unsigned int CKLScript::CodePointerToLineNo(const unsigned char* code) const
         rangeStart = address;
         line = be32(m_lines + pos + 4);
     }
+    // The last entry covers the rest of the code.
+    if (rangeStart <= x && x < static_cast<uint32_t>(m_lines - m_code))
+        return line;
     return 0;
 }
 

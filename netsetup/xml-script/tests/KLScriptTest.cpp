@@ -1,0 +1,473 @@
+// The script language: compiler, image checks, interpreter, built-ins and the host extension.
+#include <netsetup/core/CKLVariant.h>
+#include <netsetup/xml-script/CKLScript.h>
+#include <netsetup/xml-script/CKLScriptCollection.h>
+#include <netsetup/xml-script/CKLScriptCompiler.h>
+#include <netsetup/xml-script/CKLScriptParams.h>
+#include <netsetup/xml-script/CKLScrDbgFileInfo.h>
+#include <netsetup/xml-script/EKLScriptCompileException.h>
+#include <netsetup/xml-script/EKLScriptException.h>
+#include <netsetup/xml-script/IKLScriptExtendIF.h>
+#include <netsetup/xml-script/KLScriptOpcodes.h>
+
+#include "ScriptTestSupport.h"
+
+#include <cstring>
+#include <vector>
+
+namespace {
+
+void compile(CKLScriptCollection& collection, const std::string& source, const char* name = "test.scr")
+{
+    CKLMemoryStream stream;
+    fillStream(stream, source);
+    CKLScriptCompiler compiler;
+    compiler.Compile(name, stream, collection);
+}
+
+// A host object holding one value.
+class HostValue : public IKLVariantObjectIF {
+public:
+    _KL_VALUE_TYPE GetObjectValueType() const override { return value.GetValueType(); }
+    void AssignVariant(const CKLVariant& source) override { value.Assign(source); }
+    void ToVariant(CKLVariant& target) const override { target = value; }
+    CKLVariant value;
+};
+
+// A host offering the value "Host.count" and the function "Device.Twice".
+class FakeHost : public IKLScriptExtendIF {
+public:
+    FakeHost() : IKLScriptExtendIF(nullptr, nullptr)
+    {
+        count.value.Set(41);
+        m_valueGetters["Host"] = [](IKLScriptExtendIF* self, CKLString&, CKLString& rest) -> IKLVariantObjectIF* {
+            return rest == "count" ? &static_cast<FakeHost*>(self)->count : nullptr;
+        };
+        m_functions["Twice"] = [](IKLScriptExtendIF* self, CKLString& path, CKLScriptParams& params, void*) {
+            static_cast<FakeHost*>(self)->lastPath = path;
+            CKLVariant result;
+            result.Set(params.GetAt(0)->ToInt(0) * 2);
+            params.SetReturn(result);
+        };
+    }
+    HostValue count;
+    CKLString lastPath;
+};
+
+CKLVariant run(CKLScriptCollection& collection, const char* function, std::vector<CKLVariant> args = {},
+               IKLScriptExtendIF* host = nullptr)
+{
+    CKLScriptParams params;
+    for (const CKLVariant& a : args)
+        *params.Add() = a;
+    CKLScript* script = collection.GetAt(function);
+    EXPECT_NE(script, nullptr) << function;
+    if (!script)
+        return CKLVariant();
+    script->ExecScript(params, collection, host, nullptr);
+    return *params.GetReturn();
+}
+
+CKLVariant intValue(int v)
+{
+    CKLVariant value;
+    value.Set(v);
+    return value;
+}
+
+int runError(CKLScriptCollection& collection, const char* function, std::vector<CKLVariant> args = {},
+             unsigned int* line = nullptr)
+{
+    try {
+        run(collection, function, args);
+    } catch (EKLScriptException* e) {
+        int code = e->GetScriptErrorCode();
+        if (line)
+            *line = e->GetScriptLineNo();
+        e->Destroy();
+        return code;
+    }
+    return 0;
+}
+
+std::vector<uint8_t> codeOf(const CKLScript& script)
+{
+    const unsigned char* image = script.GetBinaryCode();
+    auto be = [&](int at) { return uint32_t(image[at]) << 24 | image[at + 1] << 16 | image[at + 2] << 8 | image[at + 3]; };
+    return std::vector<uint8_t>(image + be(22), image + be(26));
+}
+
+} // namespace
+
+TEST(KLScriptRun, StatementsAndOperators)
+{
+    struct Case {
+        const char* body;
+        const char* expected;
+    } cases[] = {
+        {"return 1;", "1"},
+        {"int x; x = 10 - 4 + 2; return x;", "4"},
+        {"int x; x = 8 / 4 * 2; return x;", "1"},
+        {"int x; x = 7; if (x > 5) { x = 1; } else if (x > 2) { x = 2; } else { x = 3; } return x;", "1"},
+        {"int x; x = 3; if (x > 5) { x = 1; } else if (x > 2) { x = 2; } else { x = 3; } return x;", "2"},
+        {"int i; int s; s = 0; for (i = 0; i < 5; i++) { s = s + i; } return s;", "10"},
+        {"int i; for (i = 0; ; i++) { if (i == 3) { break; } } return i;", "3"},
+        {"int i; i = 0; for (; i < 100; ++i) { for (;;) { break; } if (i == 7) { break; } } return i;", "7"},
+        {"int x; int y; x = 7; y = x++; return y * 10 + x;", "78"},
+        {"int x; x = 7; ++x; return x;", "8"},
+        {"int x; int y; x = 5; y = -x; return y;", "-5"},
+        {"bool b; b = !0; return b;", "true"},
+        {"bool b; b = !1; return b;", "false"},
+        {"int x; x = ~0; return x;", "-1"},
+        {"int x; x = 1 << 4 | 1; return x;", "17"},
+        {"int x; x = -8 >> 1; return x;", "-4"},
+        {"bool b; b = 1 < 2 && 3 >= 3; return b;", "true"},
+        {"bool b; b = 0 || 2 != 2; return b;", "false"},
+        {"string s; s = \"ab\" + 5; return s;", "ab5"},
+        {"uint x; x = 0x1F; return x;", "31"},
+        {"double d; d = 2.5 * 2; return d;", "5.0"},
+        {"int x; x = 2.9; return x;", "2"},
+        {"int x; x = \"12\"; return x;", "12"},
+        {"string s; s = \"a\\\"b\"; return s;", "a\\\"b"},
+        {"int x; x = 5; int x; return x;", nullptr},
+        {"return Len(\"abc\") + LenB(\"\xE3\x81\x82\");", "6"},
+        {"return Other(4, 5);", "9"},
+        {"// a comment\nreturn 2; // another\n", "2"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.body);
+        CKLScriptCollection collection;
+        std::string source = std::string("int Other(int a, int b) { return a + b; }\nstring f() { ") + c.body + " }";
+        if (!c.expected) {
+            try {
+                compile(collection, source);
+                ADD_FAILURE() << "compiled";
+            } catch (EKLScriptCompileException* e) {
+                EXPECT_EQ(e->GetCompileErrorCode(), KL_SCE_DOUBLE_NAME_ERROR);
+                e->Destroy();
+            }
+            continue;
+        }
+        try {
+            compile(collection, source);
+            EXPECT_EQ(klText(run(collection, "f").ToString(nullptr)), c.expected);
+        } catch (EKLException* e) {
+            ADD_FAILURE() << klText(e->ToTraceString());
+            e->Destroy();
+        }
+    }
+}
+
+TEST(KLScriptRun, ParametersRecursionAndHost)
+{
+    CKLScriptCollection collection;
+    compile(collection,
+            "int Fact(int n) { if (n <= 1) { return 1; } return n * Fact(n - 1); }\n"
+            "void Touch(int p) { p = 99; }\n"
+            "int Caller() { int v; v = 5; Touch(v); return v; }\n"
+            "int UseHost() { Host.count = Host.count + 1; return Device.Twice(Host.count); }\n"
+            "int Forever(int n) { return Forever(n + 1); }\n"
+            "int Unknown() { return missing; }\n"
+            "int NoFunction() { return nothing(1); }\n"
+            "int NotNumber() { int x; x = 1 + \"x\"; return x; }\n");
+    EXPECT_EQ(run(collection, "Fact", {intValue(5)}).ToInt(0), 120);
+    EXPECT_EQ(run(collection, "Caller").ToInt(0), 5);
+    FakeHost host;
+    EXPECT_EQ(run(collection, "UseHost", {}, &host).ToInt(0), 84);
+    EXPECT_EQ(host.count.value.ToInt(0), 42);
+    EXPECT_EQ(klText(host.lastPath), "Device");
+
+    EXPECT_EQ(runError(collection, "Fact"), EKLScriptException::PARAMS_COUNT_ERROR);
+    EXPECT_EQ(runError(collection, "Fact", {intValue(1), intValue(2)}), EKLScriptException::PARAMS_COUNT_ERROR);
+    EXPECT_EQ(runError(collection, "Forever", {intValue(0)}), EKLScriptException::STACK_ERROR);
+    unsigned int line = 0;
+    EXPECT_EQ(runError(collection, "Unknown", {}, &line), EKLScriptException::NO_VARIABLE_ERROR);
+    EXPECT_EQ(line, 6u);
+    EXPECT_EQ(runError(collection, "NoFunction", {}, &line), EKLScriptException::NO_FUNCTION_ERROR);
+    EXPECT_EQ(line, 7u);
+    EXPECT_EQ(runError(collection, "NotNumber"), EKLScriptException::UNEXPECTED_ERROR);
+}
+
+TEST(KLScriptCompiler, EmittedCode)
+{
+    CKLScriptCollection collection;
+    compile(collection, "int f() { return 1; }\nvoid g() { }\nvoid h() { int a; a++; ++a; }");
+    EXPECT_EQ(codeOf(*collection.GetAt("f")), (std::vector<uint8_t>{SC_PUSH_INT, 0, 0, 0, 1, SC_RETURN_VALUE}));
+    EXPECT_EQ(codeOf(*collection.GetAt("g")), (std::vector<uint8_t>{SC_FINISH}));
+    std::vector<uint8_t> h = codeOf(*collection.GetAt("h"));
+    ASSERT_EQ(h.size(), 6u + 5 + 1 + 5 + 1 + 1);
+    EXPECT_EQ(h[6], SC_LOAD);
+    EXPECT_EQ(h[11], SC_POST_INC);
+    EXPECT_EQ(h[17], SC_PRE_INC);
+    EXPECT_EQ(klText(collection.GetAt("f")->GetScriptName()), "test.scr");
+    EXPECT_EQ(collection.GetAt("f")->CodePointerToLineNo(nullptr), 0u);
+
+    CKLScriptCollection twice;
+    compile(twice, "int f() { return 1; }\nint f() { return 2; }");
+    EXPECT_EQ(twice.GetCount(), 1);
+    EXPECT_EQ(run(twice, "f").ToInt(0), 2);
+
+    CKLScriptCollection empty;
+    compile(empty, "  // only a comment\n\t\r\n");
+    EXPECT_EQ(empty.GetCount(), 0);
+}
+
+TEST(KLScriptCompiler, ErrorsCarryCodeLineAndColumn)
+{
+    struct Case {
+        const char* source;
+        int code;
+        int line;
+    } cases[] = {
+        {"int f() { if (a) { return 1; } else { return 2; } }", KL_SCE_NOT_RETURN_ERROR, 1},
+        {"int f() {\n  int a;\n}", KL_SCE_NOT_RETURN_ERROR, 3},
+        {"int f() { return; }", KL_SCE_NOT_RETURN_VALUE_ERROR, 1},
+        {"void f() { break; }", KL_SCE_BAD_BREAK_ERROR, 1},
+        {"void f(int a, int a) { }", KL_SCE_DOUBLE_NAME_ERROR, 1},
+        {"void f(int a int b) { }", KL_SCE_NOT_CONMA_ERROR, 1},
+        {"void f() { int x = 1; }", KL_SCE_NOT_SEMICOLON_ERROR, 1},
+        {"void f() { int x; x = (1 + 2) * 3; }", KL_SCE_SYNTAX_ERROR, 1},
+        {"void f() { int x; x = f((1)); }", KL_SCE_SYNTAX_ERROR, 1},
+        {"void f() { string s; s = \"open\n\"; }", KL_SCE_NOT_DOUBLE_QUOTATION_ERROR, 2},
+        {"f() { }", KL_SCE_NOT_VARIABLE_ERROR, 1},
+        {"int { }", KL_SCE_NOT_FUNCTION_NAME_ERROR, 1},
+        {"int f { }", KL_SCE_NOT_START_PER_ERROR, 1},
+        {"int f(int a { }", KL_SCE_NOT_CONMA_ERROR, 1},
+        {"void f(int) { }", KL_SCE_NOT_PARAM_NAME_ERROR, 1},
+        {"void f() return; }", KL_SCE_NOT_START_BLOCK_ERROR, 1},
+        {"void f() {\n\n  return;", KL_SCE_NOT_END_BLOCK_ERROR, 3},
+        {"void f() { int; }", KL_SCE_NOT_VARIABLE_NAME_ERROR, 1},
+        {"void f() { if (1) { } else { } else { } }", KL_SCE_DOUBLE_ELSE_ERROR, 1},
+        {"void f() { if (1) { } else return; }", KL_SCE_SYNTAX_ERROR, 1},
+        {"void f() { a = 1); }", KL_SCE_PER_COUNT_ERROR, 1},
+        {"void f() { g(1; }", KL_SCE_PER_COUNT_ERROR, 1},
+        {"void f() { a = if; }", KL_SCE_SYNTAX_ERROR, 1},
+        {"void f() { a = 1 }", KL_SCE_SYNTAX_ERROR, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.source);
+        CKLScriptCollection collection;
+        try {
+            compile(collection, c.source, "bad.scr");
+            ADD_FAILURE() << "compiled";
+        } catch (EKLScriptCompileException* e) {
+            EXPECT_EQ(e->GetCompileErrorCode(), c.code);
+            EXPECT_EQ(e->GetScriptLineNo(), c.line);
+            EXPECT_EQ(klText(e->GetScriptName()), "bad.scr");
+            e->Destroy();
+        }
+    }
+    EKLScriptCompileException e("KLScript", "x", 1, "s", 2, 3, KL_SCE_SYNTAX_ERROR);
+    EXPECT_EQ(klText(e.ToTraceString()),
+              "EKLScriptCompileException: Script name=s: Line=2: Postion=3: Error=SYNTAX_ERROR(1001)");
+}
+
+TEST(KLScriptImage, RefusedImages)
+{
+    CKLScriptCollection collection;
+    compile(collection, "int f(int a) {\n if (a) { return 1; }\n return 2; }");
+    const CKLScript& good = *collection.GetAt("f");
+    std::vector<unsigned char> image(good.GetBinaryCode(), good.GetBinaryCode() + good.GetBinarySize());
+    auto be = [&](int at) { return uint32_t(image[at]) << 24 | image[at + 1] << 16 | image[at + 2] << 8 | image[at + 3]; };
+    uint32_t codeOffset = be(22);
+    struct Case {
+        const char* label;
+        std::function<void(std::vector<unsigned char>&)> change;
+        int code;
+    } cases[] = {
+        {"short", [](auto& i) { i.resize(40); }, EKLScriptException::INVALID_SIZE},
+        {"magic", [](auto& i) { i[0] = 'X'; }, EKLScriptException::NOT_SCRIPT_CODE},
+        {"version", [](auto& i) { i[8] = 2; }, EKLScriptException::UNSUPPORTED_VERSION},
+        {"size", [](auto& i) { i.push_back(0); }, EKLScriptException::INVALID_SIZE},
+        {"offset", [](auto& i) { i[29] = static_cast<unsigned char>(i.size() + 1); i[28] = 0; i[27] = 0; i[26] = 0; },
+         EKLScriptException::INVALID_POINTER},
+        {"opcode", [&](auto& i) { i[codeOffset + 5] = 0x7F; }, EKLScriptException::NOT_SCRIPT_CODE},
+        {"jump", [&](auto& i) { i[codeOffset + 8] = 0x7F; }, EKLScriptException::INVALID_POINTER},
+        {"reference", [&](auto& i) { i[codeOffset + 1] = 0x7F; }, EKLScriptException::INVALID_POINTER},
+    };
+    ASSERT_EQ(image[codeOffset], SC_LOAD);
+    ASSERT_EQ(image[codeOffset + 5], SC_JUMP_IF_FALSE);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        std::vector<unsigned char> bad = image;
+        c.change(bad);
+        CKLScript script;
+        try {
+            script.SetBinaryCode(bad.data(), static_cast<unsigned int>(bad.size()), true);
+            ADD_FAILURE() << "accepted";
+        } catch (EKLScriptException* e) {
+            EXPECT_EQ(e->GetScriptErrorCode(), c.code);
+            e->Destroy();
+        }
+        CKLScriptParams params;
+        *params.Add() = intValue(1);
+        try {
+            script.ExecScript(params, collection, nullptr, nullptr);
+            ADD_FAILURE() << "ran";
+        } catch (EKLScriptException* e) {
+            EXPECT_EQ(e->GetScriptErrorCode(), EKLScriptException::NO_CODE);
+            e->Destroy();
+        }
+    }
+    CKLScript copy;
+    copy = good;
+    EXPECT_NE(copy.GetBinaryCode(), good.GetBinaryCode());
+    EXPECT_EQ(klText(copy.GetFunctionName()), "f");
+}
+
+TEST(KLScriptImage, LineTable)
+{
+    // Entries (0, 5), (12, 6), (30, 8) over a code of 40 bytes.
+    std::vector<unsigned char> image(58, 0);
+    std::memcpy(image.data(), "KLSCRIPT", 8);
+    image[8] = 1;
+    const char pool[] = "f\0s";
+    image.insert(image.end(), pool, pool + 4);
+    uint32_t codeOffset = static_cast<uint32_t>(image.size());
+    image.insert(image.end(), 40, SC_FINISH);
+    uint32_t lineOffset = static_cast<uint32_t>(image.size());
+    auto put = [&](uint32_t v) {
+        for (int s = 24; s >= 0; s -= 8)
+            image.push_back(static_cast<unsigned char>(v >> s));
+    };
+    put(2);
+    for (uint32_t v : {0u, 5u, 12u, 6u, 30u, 8u})
+        put(v);
+    auto set = [&](int at, uint32_t v) {
+        for (int i = 0; i < 4; ++i)
+            image[at + i] = static_cast<unsigned char>(v >> (24 - 8 * i));
+    };
+    set(9, static_cast<uint32_t>(image.size()));
+    set(14, 58);
+    set(18, codeOffset);
+    set(22, codeOffset);
+    set(26, lineOffset);
+    CKLScript script;
+    script.SetBinaryCode(image.data(), static_cast<unsigned int>(image.size()), true);
+    const unsigned char* code = image.data() + codeOffset;
+    EXPECT_EQ(script.CodePointerToLineNo(code), 5u);
+    EXPECT_EQ(script.CodePointerToLineNo(code + 11), 5u);
+    EXPECT_EQ(script.CodePointerToLineNo(code + 12), 6u);
+    EXPECT_EQ(script.CodePointerToLineNo(code + 29), 6u);
+    // The last entry's line reaches to the end of the code, so errors on a function's last line
+    // name it; past the code there is no line.
+    EXPECT_EQ(script.CodePointerToLineNo(code + 30), 8u);
+    EXPECT_EQ(script.CodePointerToLineNo(code + 39), 8u);
+    EXPECT_EQ(script.CodePointerToLineNo(code + 40), 0u);
+    EXPECT_EQ(klText(script.GetScriptName()), "s");
+}
+
+TEST(KLScriptBuiltins, Table)
+{
+    struct Case {
+        const char* expression;
+        const char* expected;
+    } cases[] = {
+        {"Mid(\"abcdef\", 2)", "cdef"},
+        {"Mid(\"abcdef\", 2, 3)", "cde"},
+        {"MidB(\"abcdef\", 1, 2)", "bc"},
+        {"Compare(\"a\", \"a\")", "0"},
+        {"CompareNoCase(\"ABC\", \"abc\")", "0"},
+        {"StringToUInt(\"42\")", "42"},
+        {"StringToHexString(\"AB\")", "4142"},
+        {"BinaryToHexString(HexStringToBinary(\"0x0102\"))", "0102"},
+        {"BinaryToHexString(HexStringToBinary(\"abc\"))", "0ABC"},
+        {"HexStringToString(\"4142ZZ\")", "AB"},
+        {"DataLength(HexStringToBinary(\"41ZZ\"))", "0"},
+        {"BinaryToHexString(SubBinary(HexStringToBinary(\"01020304\"), 1, 10))", "020304"},
+        {"DataLength(SubBinary(HexStringToBinary(\"01020304\"), 4))", "0"},
+        {"DataLength(SubBinary(HexStringToBinary(\"01020304\"), -1))", "0"},
+        {"BinaryToHexString(MergeBinary(HexStringToBinary(\"01\"), HexStringToBinary(\"02\")))", "0102"},
+        {"BinaryToUShort(HexStringToBinary(\"1234\"))", "4660"},
+        {"BinaryToUShort(HexStringToBinary(\"1234\"), \"little\")", "13330"},
+        {"BinaryToUInt32(HexStringToBinary(\"0102\"))", "16908288"},
+        {"BinaryToUInt32(HexStringToBinary(\"01\"))", "0"},
+        {"BinaryToHexString(UInt32ToBinary(1, \"Big\"))", "00000001"},
+        {"BinaryToHexString(ULongToBinary(1))", "01000000"},
+        {"BinaryToByte(ByteToBinary(300))", "44"},
+        {"IPv4StringToUInt32(\"192.168.1.10\")", "3232235786"},
+        {"IPv4StringToULong(\"1.2.3.300\")", "16909100"},
+        {"IsIPv4String(\"\")", "false"},
+        {"IsIPv4String(\"10.0.0.1\")", "true"},
+        {"ConvertNetworkAddress(\"192.168.1.77\", \"255.255.255.0\")", "192.168.1.0"},
+        {"BinaryToString(StringToBinary(\"hi\", 1))", "hi"},
+        {"Len(BinaryToString(HexStringToBinary(\"41004200\"), \"UTF-16LE\"))", "2"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.expression);
+        CKLScriptCollection collection;
+        try {
+            compile(collection, std::string("string f() { return ") + c.expression + "; }");
+            EXPECT_EQ(klText(run(collection, "f").ToString(nullptr)), c.expected);
+        } catch (EKLException* e) {
+            ADD_FAILURE() << klText(e->ToTraceString());
+            e->Destroy();
+        }
+    }
+    CKLScriptCollection collection;
+    compile(collection, "int f() {\n  return Compare(\"a\");\n}\nint g() { return BinaryToByte(HexStringToBinary(\"0102\")); }");
+    unsigned int line = 0;
+    EXPECT_EQ(runError(collection, "f", {}, &line), EKLScriptException::PARAMS_COUNT_ERROR);
+    EXPECT_EQ(line, 2u);
+    EXPECT_EQ(runError(collection, "g"), EKLScriptException::PARAMS_COUNT_ERROR);
+}
+
+TEST(KLScriptParams, CopiesReferencesAndExtensionsAskTheirSuperFirst)
+{
+    CKLVariant target;
+    target.Set(3);
+    CKLScriptParams a;
+    a.Add()->Set(&target);
+    CKLScriptParams b;
+    b.SetSuperExtendIF(reinterpret_cast<IKLScriptExtendIF*>(&a));
+    b = a;
+    EXPECT_EQ(b.GetAt(0)->GetValueType(), KL_VT_VARIANTPTR);
+    EXPECT_EQ(b.GetAt(0)->GetVariantPtr(), &target);
+
+    CKLScriptParamsStack stack;
+    EXPECT_EQ(stack.Top(), nullptr);
+    stack.Pop();
+
+    FakeHost super;
+    class Outer : public IKLScriptExtendIF {
+    public:
+        explicit Outer(IKLScriptExtendIF* s) : IKLScriptExtendIF(nullptr, s)
+        {
+            m_functions["Twice"] = [](IKLScriptExtendIF*, CKLString&, CKLScriptParams&, void*) { FAIL(); };
+        }
+    } outer(&super);
+    CKLScriptParams params;
+    *params.Add() = intValue(4);
+    EXPECT_TRUE(outer.ExecExtendFunction("a.b.Twice", params, nullptr, nullptr));
+    EXPECT_EQ(klText(super.lastPath), "a.b");
+    EXPECT_EQ(params.GetSuperExtendIF(), &outer);
+    EXPECT_EQ(params.GetReturn()->ToInt(0), 8);
+    EXPECT_EQ(outer.GetExtendValue("Host.count"), &super.count);
+    EXPECT_EQ(outer.GetExtendValue("Other.count"), nullptr);
+    EXPECT_FALSE(outer.ExecExtendFunction("Nope", params, nullptr, nullptr));
+}
+
+TEST(KLScriptDebugInfo, LoadSplitsLinesAndRecordsErrors)
+{
+    CKLScrDbgFileInfo info;
+    CKLMemoryStream stream;
+    fillStream(stream, "\xEF\xBB\xBF" "a\r\n\tb\rc");
+    info.Load(stream);
+    std::vector<std::string> lines;
+    for (const CKLString& l : info.GetLines())
+        lines.push_back(klText(l));
+    EXPECT_EQ(lines, (std::vector<std::string>{"a", "    b", "c"}));
+    CKLMemoryStream empty;
+    fillStream(empty, "");
+    info.Load(empty);
+    EXPECT_EQ(info.GetLines().size(), 1u);
+    EXPECT_FALSE(info.IsBreakPoint(1));
+    EKLNullObjectException nullObject("KLStd", "x", 1);
+    info.SetException(&nullObject);
+    EXPECT_EQ(klText(info.GetLastErrorText()), "EKLNullObjectException");
+    EXPECT_EQ(info.GetLastErrorLine(), 0u);
+    EKLScriptException run("KLScript", "KLScript", 1, EKLScriptException::NO_VARIABLE_ERROR, "setup", 12);
+    EXPECT_EQ(klText(run.ToTraceString()), "EKLScriptException: Script name=setup: Script line=12: Error=NO_VARIABLE_ERROR(3004)");
+    EKLScriptException odd("KLScript", "KLScript", 1, static_cast<EKLScriptException::KL_SCRIPT_ERROR>(42), nullptr, 0);
+    EXPECT_EQ(klText(odd.ToTraceString()), "EKLScriptException: Script name=: Script line=0: Error=(42)");
+}
