@@ -707,6 +707,8 @@ CKLByteArray CKLVariant::ToByteArray(const unsigned char* defaultBytes, int defa
 {
     CKLByteArray bytes;
     auto put = [&bytes](const void* p, int n) {
+        if (n <= 0 || !p)
+            return;
         bytes.AllocBuffer(n);
         bytes.Write(static_cast<const unsigned char*>(p), n);
     };
