@@ -4,6 +4,7 @@
 
 #include <EclDecoder.h>
 #include <EclReplayer.h>
+#include <SyntheticPage.h>
 #include <TestHost.h>
 
 #include <gtest/gtest.h>
@@ -19,36 +20,11 @@ constexpr int kInputs = 4;
 constexpr std::array<int, kInputs> kColourOfPlane{0, 2, 1, 4};
 constexpr std::array<int, kInputs> kInputOfPlane{3, 0, 1, 2};
 
-struct Page {
-    int width = 0;
-    int height = 0;
-    int bytes = 0;
-    std::array<std::vector<uint8_t>, kInputs> planes;
-    bool dot(int input, int x, int y) const
-    {
-        return (planes[input][static_cast<size_t>(y) * bytes + x / 8] >> (7 - x % 8)) & 1;
-    }
-};
+using Page = SyntheticPage;
 
-// A synthetic gradient: density grows across the page, each plane with its own phase, and a
-// band of blank rasters in the middle.
 Page gradient(const PresetConfig& config, int seed = 0)
 {
-    Page page;
-    page.bytes = static_cast<int>(config.bytesPerRaster);
-    page.width = page.bytes * 8;
-    page.height = config.pageLength;
-    for (int k = 0; k < kInputs; ++k) {
-        page.planes[k].assign(static_cast<size_t>(page.bytes) * page.height, 0);
-        for (int y = 0; y < page.height; ++y) {
-            if (y >= 90 && y < 97)
-                continue;
-            for (int x = 0; x < page.width; ++x)
-                if ((x * 7 + y * 13 + k * 5 + seed * 3) % page.width < x)
-                    page.planes[k][static_cast<size_t>(y) * page.bytes + x / 8] |= static_cast<uint8_t>(0x80 >> (x % 8));
-        }
-    }
-    return page;
+    return SyntheticPage::gradient(config, seed);
 }
 
 int32_t writeRasters(TestHost& host, const Page& page, int first, int count, int32_t wait = 1)
