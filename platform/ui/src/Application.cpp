@@ -62,8 +62,9 @@ void Application::replyToApplicationShouldTerminate(bool terminate)
         return;
     if (auto d = delegate())
         d->applicationWillTerminate(*this);
+    // run() sees this before its next pass; stopping the loop here would leave a stop request behind
+    // for a loop that is not running.
     m_terminated = true;
-    RunLoop::main().stop();
 }
 
 void Application::activate(bool) { m_active = true; }

@@ -1,0 +1,247 @@
+// The application's termination rules, windows and key state, alerts and modal sessions.
+#include "TestSupport.h"
+
+#include <platform/ui/Alert.h>
+#include <platform/ui/Application.h>
+#include <platform/ui/UserEvents.h>
+#include <platform/ui/ViewTreeDump.h>
+
+#include <chrono>
+#include <thread>
+
+using namespace std::chrono_literals;
+
+namespace platform::ui::test {
+namespace {
+
+class AppDelegate : public ApplicationDelegate, public WindowDelegate {
+public:
+    TerminateReply reply = TerminateReply::Now;
+    bool quitAfterLastWindow = false;
+    bool allowClose = true;
+    std::vector<std::string> events;
+
+    void applicationWillFinishLaunching(Application&) override { events.push_back("willFinish"); }
+    void applicationDidFinishLaunching(Application&) override { events.push_back("didFinish"); }
+    TerminateReply applicationShouldTerminate(Application&) override
+    {
+        events.push_back("shouldTerminate");
+        return reply;
+    }
+    void applicationWillTerminate(Application&) override { events.push_back("willTerminate"); }
+    bool applicationShouldTerminateAfterLastWindowClosed(Application&) override { return quitAfterLastWindow; }
+
+    bool windowShouldClose(Window&) override
+    {
+        events.push_back("shouldClose");
+        return allowClose;
+    }
+    void windowWillClose(Window& w) override { events.push_back("willClose " + w.title()); }
+    void windowDidBecomeKey(Window& w) override { events.push_back("key " + w.title()); }
+    void windowDidMiniaturize(Window&) override { events.push_back("miniaturized"); }
+};
+
+class ApplicationTest : public KitTest {
+protected:
+    std::shared_ptr<AppDelegate> delegate = std::make_shared<AppDelegate>();
+    Application& app() { return Application::shared(); }
+    std::shared_ptr<Window> window(const char* title)
+    {
+        auto w = std::make_shared<Window>();
+        w->setTitle(title);
+        w->setDelegate(delegate);
+        return w;
+    }
+};
+
+TEST_F(ApplicationTest, TerminateFollowsTheDelegatesReply)
+{
+    app().setDelegate(delegate);
+    app().finishLaunching();
+    app().finishLaunching();
+    delegate->reply = TerminateReply::Cancel;
+    EXPECT_FALSE(app().terminate());
+    EXPECT_FALSE(app().isTerminated());
+    delegate->reply = TerminateReply::Later;
+    EXPECT_FALSE(app().terminate());
+    EXPECT_TRUE(app().isTerminationPending());
+    app().replyToApplicationShouldTerminate(false);
+    EXPECT_FALSE(app().isTerminated());
+    EXPECT_FALSE(app().terminate());
+    app().replyToApplicationShouldTerminate(true);
+    EXPECT_TRUE(app().isTerminated());
+    EXPECT_TRUE(app().terminate()) << "a terminated application stays terminated without asking again";
+    EXPECT_EQ(delegate->events,
+        (std::vector<std::string> { "willFinish", "didFinish", "shouldTerminate", "shouldTerminate", "shouldTerminate", "willTerminate" }));
+}
+
+TEST_F(ApplicationTest, RunReturnsWhenATimerTerminates)
+{
+    app().setDelegate(delegate);
+    RunLoop::main().addSingleShotTimer(3s, [&] { app().terminate(); });
+    std::thread advancer([&] {
+        m_clock->awaitWaiters(1);
+        m_clock->advance(3s);
+    });
+    app().run();
+    advancer.join();
+    EXPECT_TRUE(app().isTerminated());
+    EXPECT_EQ(delegate->events.back(), "willTerminate");
+}
+
+TEST_F(ApplicationTest, ClosingTheLastWindowTerminatesWhenAsked)
+{
+    app().setDelegate(delegate);
+    delegate->quitAfterLastWindow = true;
+    auto a = window("A"), b = window("B");
+    a->makeKeyAndOrderFront();
+    b->makeKeyAndOrderFront();
+    EXPECT_EQ(app().keyWindow(), b.get());
+    EXPECT_EQ(app().windows().front(), b) << "front to back";
+
+    delegate->allowClose = false;
+    EXPECT_TRUE(UserEvents::clickCloseButton(*b));
+    EXPECT_TRUE(b->isVisible()) << "the delegate refused";
+    delegate->allowClose = true;
+    ASSERT_TRUE(UserEvents::clickCloseButton(*b));
+    EXPECT_TRUE(b->isClosed());
+    EXPECT_EQ(app().keyWindow(), a.get()) << "the key state passes on";
+    EXPECT_FALSE(app().isTerminated());
+    a->close();
+    EXPECT_TRUE(app().isTerminated());
+    EXPECT_EQ(delegate->events, (std::vector<std::string> { "key A", "key B", "shouldClose", "shouldClose", "willClose B", "key A",
+                                    "willClose A", "shouldTerminate", "willTerminate" }));
+}
+
+TEST_F(ApplicationTest, CloseButtonCanBeRedirectedAndDisabled)
+{
+    auto w = window("Main");
+    w->makeKeyAndOrderFront();
+    int cancels = 0;
+    w->closeButton()->setAction([&](Control&) { ++cancels; });
+    ASSERT_TRUE(UserEvents::clickCloseButton(*w));
+    EXPECT_EQ(cancels, 1);
+    EXPECT_TRUE(w->isVisible());
+    w->closeButton()->setEnabled(false);
+    EXPECT_EQ(UserEvents::clickCloseButton(*w).error().code(), UserEvents::Disabled);
+    EXPECT_NE(dumpViewTree(*w).find("closeDisabled"), std::string::npos);
+
+    auto panel = std::make_shared<Window>(Rect { 0, 0, 10, 10 }, WindowStyle { true, false, false, false });
+    EXPECT_EQ(panel->closeButton(), nullptr);
+    EXPECT_FALSE(panel->performClose());
+}
+
+TEST_F(ApplicationTest, MiniaturizedWindowTakesNoEvents)
+{
+    auto w = window("Main");
+    auto button = std::make_shared<Button>(Rect { 0, 0, 10, 10 }, "b");
+    button->setIdentifier("b");
+    w->contentView()->addSubview(button);
+    w->makeKeyAndOrderFront();
+    w->miniaturize();
+    EXPECT_TRUE(w->isMiniaturized());
+    EXPECT_EQ(UserEvents::click(*w, "b").error().code(), UserEvents::NotShown);
+    w->deminiaturize();
+    EXPECT_TRUE(UserEvents::click(*w, "b"));
+}
+
+TEST_F(ApplicationTest, AlertReturnsTheCodeOfTheButtonAnswered)
+{
+    struct Case {
+        const char* what;
+        std::vector<std::string> buttons;
+        int answer;
+    };
+    const Case cases[] = {
+        { "default button", { "Yes", "No" }, ModalResponse::FirstButton },
+        { "alternate button", { "Yes", "No" }, ModalResponse::SecondButton },
+        { "no buttons given", {}, ModalResponse::FirstButton },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<std::string> seen;
+        app().setAlertResponder([&](const Alert& alert) -> std::optional<int> {
+            seen = alert.buttonTitles();
+            return c.answer;
+        });
+        Alert alert;
+        alert.setMessageText("Quit the setup?");
+        for (auto& title : c.buttons)
+            alert.addButton(title);
+        EXPECT_EQ(alert.runModal(), c.answer);
+        EXPECT_EQ(seen, c.buttons.empty() ? std::vector<std::string> { "OK" } : c.buttons);
+    }
+    EXPECT_EQ(app().shownAlerts().size(), 3u);
+}
+
+TEST_F(ApplicationTest, AlertWaitsOnTheRunLoopForAnAnswer)
+{
+    auto w = window("Main");
+    auto button = std::make_shared<Button>(Rect { 0, 0, 10, 10 }, "b");
+    button->setIdentifier("b");
+    w->contentView()->addSubview(button);
+    w->makeKeyAndOrderFront();
+    std::optional<Error> duringAlert;
+    RunLoop::current().addSingleShotTimer(5s, [&] {
+        auto blocked = UserEvents::click(*w, "b");
+        if (!blocked)
+            duringAlert = blocked.error();
+        EXPECT_TRUE(UserEvents::answerAlert(ModalResponse::SecondButton));
+    });
+    std::thread advancer([&] {
+        m_clock->awaitWaiters(1);
+        m_clock->advance(5s);
+    });
+    Alert alert;
+    alert.addButton("Yes");
+    alert.addButton("No");
+    EXPECT_EQ(alert.runModal(), ModalResponse::SecondButton);
+    advancer.join();
+    ASSERT_TRUE(duringAlert);
+    EXPECT_EQ(duringAlert->code(), UserEvents::Blocked);
+    EXPECT_FALSE(UserEvents::answerAlert(1)) << "no alert is shown any more";
+}
+
+TEST_F(ApplicationTest, AlertAsSheetEndsWithTheButtonClicked)
+{
+    auto w = window("Main");
+    w->makeKeyAndOrderFront();
+    Alert alert;
+    alert.setMessageText("Replace the queue?");
+    alert.addButton("Replace");
+    alert.addButton("Keep");
+    std::optional<int> code;
+    ASSERT_TRUE(alert.beginSheet(*w, [&](int c) { code = c; }));
+    EXPECT_EQ(dumpViewTree(*alert.window()),
+        "Window #alert title=\"\" frame=(30, 210, 420, 150) visible key\n"
+        "  View frame=(0, 0, 420, 150)\n"
+        "    TextField #message frame=(20, 100, 380, 20) text=\"Replace the queue?\" label\n"
+        "    TextField #informative frame=(20, 60, 380, 36) text=\"\" label\n"
+        "    Button #button1 frame=(300, 14, 90, 32) title=\"Replace\" type=push\n"
+        "    Button #button2 frame=(200, 14, 90, 32) title=\"Keep\" type=push\n");
+    ASSERT_TRUE(UserEvents::click(*alert.window(), "button2"));
+    EXPECT_EQ(code, ModalResponse::SecondButton);
+    EXPECT_EQ(w->attachedSheet(), nullptr);
+}
+
+TEST_F(ApplicationTest, ModalSessionEndsWithStopModal)
+{
+    auto dialog = window("Dialog");
+    auto other = window("Other");
+    auto button = std::make_shared<Button>(Rect { 0, 0, 10, 10 }, "b");
+    button->setIdentifier("b");
+    other->contentView()->addSubview(button);
+    other->makeKeyAndOrderFront();
+    bool otherBlocked = false;
+    RunLoop::current().post([&] {
+        otherBlocked = !UserEvents::click(*other, "b");
+        EXPECT_EQ(app().modalWindow(), dialog.get());
+        app().stopModal(ModalResponse::OK);
+    });
+    EXPECT_EQ(app().runModalForWindow(dialog), ModalResponse::OK);
+    EXPECT_TRUE(otherBlocked);
+    EXPECT_EQ(app().modalWindow(), nullptr);
+}
+
+} // namespace
+} // namespace platform::ui::test
