@@ -1,6 +1,8 @@
 // stipplex-resgen: writes a synthetic resource set for the halftoning library, either as one
 // property list (the dictionary a host hands to the library) or as one file per resource.
-// --demo takes a void-and-cluster dither matrix in place of the Bayer matrix of the tests.
+// --demo takes a void-and-cluster dither matrix in place of the Bayer matrix of the tests;
+// --colour-path writes the set of the colour-path host (four and six inks, dither and diffusion).
+#include <halftone/tools/ColourPathResources.h>
 #include <halftone/tools/ResourceSet.h>
 #include <halftone/tools/SyntheticResources.h>
 
@@ -17,8 +19,8 @@ namespace {
 int usage()
 {
     std::fprintf(stderr,
-        "usage: stipplex-resgen write FILE.plist [--compressed] [--demo] [--smb-version 2..5]\n"
-        "       stipplex-resgen dump DIRECTORY [--compressed] [--demo] [--smb-version 2..5]\n");
+        "usage: stipplex-resgen write FILE.plist [--compressed] [--demo] [--colour-path] [--smb-version 2..5]\n"
+        "       stipplex-resgen dump DIRECTORY [--compressed] [--demo] [--colour-path] [--smb-version 2..5]\n");
     return 2;
 }
 
@@ -31,17 +33,29 @@ int main(int argc, char** argv)
     std::string command = argv[1];
     std::filesystem::path target = argv[2];
     stipplex::tools::SyntheticResources resources;
+    bool colourPath = false, demo = false;
     for (int i = 3; i < argc; ++i) {
         if (std::strcmp(argv[i], "--compressed") == 0)
             resources.compressed = true;
         else if (std::strcmp(argv[i], "--demo") == 0)
-            resources.voidAndCluster();
+            demo = true;
+        else if (std::strcmp(argv[i], "--colour-path") == 0)
+            colourPath = true;
         else if (std::strcmp(argv[i], "--smb-version") == 0 && i + 1 < argc)
             resources.colourSmb.version = resources.monoSmb.version = std::atoi(argv[++i]);
         else
             return usage();
     }
+    if (demo)
+        resources.voidAndCluster();
     stipplex::tools::ResourceSet set = resources.build();
+    if (colourPath) {
+        stipplex::tools::ColourPathResources path(demo);
+        path.base.compressed = resources.compressed;
+        path.base.colourSmb.version = path.sixInkSmb.version = resources.colourSmb.version;
+        path.base.monoSmb.version = resources.monoSmb.version;
+        set = path.build();
+    }
     if (command == "write") {
         auto written = set.writeFile(target);
         if (!written) {
