@@ -9,6 +9,7 @@
 #include <booklamp/CModelInfoManager.h>
 #include <booklamp/NSStringExtension.h>
 
+#include <platform/core/CompatibilityVersion.h>
 #include <platform/core/Opener.h>
 #include <platform/core/PropertyList.h>
 #include <platform/core/SystemRoot.h>
@@ -20,8 +21,6 @@
 namespace {
 
 constexpr std::string_view versionFile = "/System/Library/CoreServices/SystemVersion.plist";
-constexpr std::string_view compatibilityVersionVariable = "SUITE_COMPAT_OS_VERSION";
-constexpr std::string_view defaultCompatibilityVersion = "10.15.7";
 constexpr std::string_view noManualMessage = "No manual available.";
 
 std::atomic<std::int32_t> majorVer { -1 };
@@ -315,8 +314,7 @@ std::string UUtilityClass::osVersionForString()
             version = info->get("ProductVersion").toString();
     }
     if (version.empty()) {
-        const char* setting = std::getenv(std::string(compatibilityVersionVariable).c_str());
-        version = setting && *setting ? setting : std::string(defaultCompatibilityVersion);
+        version = platform::compatibilityOSVersion();
     }
     auto components = std::count(version.begin(), version.end(), '.') + 1;
     if (components == 1)
