@@ -535,10 +535,11 @@ void CKLDefineLoader::saveXMLNodeChilds(CKLMemoryStream& records, CKLMemoryStrea
 void CKLDefineLoader::saveXML(IKLStream& output, CKLMemoryStream& records, CKLMemoryStream& table,
                               std::map<CKLString, uint16_t>& strings, CKLXmlDocument& document)
 {
-    records.Open(KL_OPEN_MODE_WRITE);
-    table.Open(KL_OPEN_MODE_WRITE);
+    // Clear closes a memory stream; opening for writing after it starts both empty.
     records.Clear();
     table.Clear();
+    records.Open(KL_OPEN_MODE_WRITE);
+    table.Open(KL_OPEN_MODE_WRITE);
     strings.clear();
     writeString(records, 0x02, document.GetVersion());
     writeEncoding(records, document.GetEncoding());
