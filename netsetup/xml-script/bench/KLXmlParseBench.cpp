@@ -1,0 +1,74 @@
+// Parsing a 5 MB document into the document model, against libxml2's reader over the same bytes
+// in the same run; the ratio is reported as a counter of the model's run.
+#include <netsetup/core/CKLMemoryStream.h>
+#include <netsetup/xml-script/CKLXmlDocument.h>
+
+#include <benchmark/benchmark.h>
+#include <libxml/xmlreader.h>
+
+#include <chrono>
+#include <string>
+
+namespace {
+
+const std::string& document()
+{
+    static const std::string text = [] {
+        std::string t = "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<devices xmlns:n=\"urn:net\">\n";
+        for (int i = 0; t.size() < 5 * 1024 * 1024; ++i) {
+            t += "  <n:device id=\"" + std::to_string(i) + "\" model=\"Printer &amp; Scanner\" state=\"idle\">";
+            t += "<address>192.168.0." + std::to_string(i % 250) + "</address><!-- seen -->";
+            t += "<name>Office printer number " + std::to_string(i) + "</name></n:device>\n";
+        }
+        return t + "</devices>\n";
+    }();
+    return text;
+}
+
+void BM_Libxml2Reader(benchmark::State& state)
+{
+    const std::string& text = document();
+    for (auto _ : state) {
+        xmlTextReaderPtr reader = xmlReaderForMemory(text.data(), static_cast<int>(text.size()), nullptr, nullptr, 0);
+        int nodes = 0;
+        while (xmlTextReaderRead(reader) == 1)
+            ++nodes;
+        xmlFreeTextReader(reader);
+        benchmark::DoNotOptimize(nodes);
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * text.size()));
+}
+
+void BM_PullParserIntoModel(benchmark::State& state)
+{
+    const std::string& text = document();
+    CKLMemoryStream stream;
+    stream.Open(KL_OPEN_MODE_WRITE);
+    stream.Write(reinterpret_cast<const unsigned char*>(text.data()), static_cast<int>(text.size()));
+    stream.Close();
+    auto loopStart = std::chrono::steady_clock::now();
+    for (auto _ : state) {
+        CKLXmlDocument model;
+        model.Load(stream);
+        benchmark::DoNotOptimize(model.GetRootElement());
+    }
+    double perLoad = std::chrono::duration<double>(std::chrono::steady_clock::now() - loopStart).count()
+                     / static_cast<double>(state.iterations());
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * text.size()));
+
+    // The baseline, measured here in the same run so the ratio compares like with like.
+    auto start = std::chrono::steady_clock::now();
+    xmlTextReaderPtr reader = xmlReaderForMemory(text.data(), static_cast<int>(text.size()), nullptr, nullptr, 0);
+    while (xmlTextReaderRead(reader) == 1) {
+    }
+    xmlFreeTextReader(reader);
+    double baseline = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    state.counters["libxml2_s"] = baseline;
+    // Time of one load into the model divided by one pass of libxml2's reader.
+    state.counters["ratio_vs_libxml2"] = baseline > 0 ? perLoad / baseline : 0;
+}
+
+} // namespace
+
+BENCHMARK(BM_Libxml2Reader)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PullParserIntoModel)->Unit(benchmark::kMillisecond);
