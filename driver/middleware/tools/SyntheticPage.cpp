@@ -16,7 +16,7 @@ SyntheticPage SyntheticPage::gradient(const PresetConfig& config, int seed)
             if (y >= blankFrom && y < blankFrom + 7)
                 continue;
             for (int x = 0; x < page.width; ++x)
-                if ((x * 7 + y * 13 + k * 5 + seed * 3) % page.width < x)
+                if ((x * 7 + y * 13 + k * 131 + seed * 3) % page.width < x)
                     page.planes[k][static_cast<size_t>(y) * page.bytes + x / 8] |= static_cast<uint8_t>(0x80 >> (x % 8));
         }
     }
