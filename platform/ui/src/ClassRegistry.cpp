@@ -137,7 +137,9 @@ void registerKitClasses(ClassRegistry& r)
         .property("hidden", &View::setHidden)
         .property("tag", &View::setTag)
         .property("toolTip", &View::setToolTip)
-        .property("tracksMouse", &View::setTracksMouse);
+        .property("tracksMouse", &View::setTracksMouse)
+        .enumProperty("cursor", &View::setCursor,
+            { { "arrow", Cursor::Arrow }, { "pointingHand", Cursor::PointingHand }, { "iBeam", Cursor::IBeam } });
 
     r.registerClass("Control", "View", nullptr);
     ClassRegistry::Builder<Control>(r, "Control")

@@ -152,6 +152,8 @@ void View::describe(ViewDescription& out) const
         out.flag("hidden");
     if (!m_toolTip.empty())
         out.addText("toolTip", m_toolTip);
+    if (m_cursor == Cursor::PointingHand)
+        out.flag("pointingHand");
 }
 
 bool View::addLayoutChild(const std::shared_ptr<UIObject>& child)

@@ -22,6 +22,8 @@
 
 namespace platform::ui {
 
+enum class LayoutDirection { LeftToRight, RightToLeft };
+
 enum class TerminateReply { Cancel = 0, Now = 1, Later = 2 };
 
 // Return codes of modal sessions, sheets and alerts.
@@ -79,6 +81,10 @@ public:
     std::vector<std::shared_ptr<Window>> visibleWindows() const;
     Window* keyWindow() const;
 
+    // The direction of the interface's language; right to left mirrors layouts and alignments.
+    LayoutDirection layoutDirection() const { return m_layoutDirection; }
+    void setLayoutDirection(LayoutDirection direction) { m_layoutDirection = direction; }
+
     const std::shared_ptr<Menu>& mainMenu() const { return m_mainMenu; }
     void setMainMenu(std::shared_ptr<Menu> menu) { m_mainMenu = std::move(menu); }
 
@@ -118,6 +124,7 @@ private:
     bool m_terminated = false;
     bool m_terminationPending = false;
     bool m_active = false;
+    LayoutDirection m_layoutDirection = LayoutDirection::LeftToRight;
     std::vector<std::weak_ptr<Window>> m_windows;
     std::weak_ptr<UIObject> m_keyWindow;
     std::shared_ptr<Menu> m_mainMenu;

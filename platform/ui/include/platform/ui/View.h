@@ -18,6 +18,9 @@
 
 namespace platform::ui {
 
+// The pointer shape over a view (cursor rectangles of the whole view).
+enum class Cursor { Arrow, PointingHand, IBeam };
+
 class View : public UIObject {
 public:
     View() = default;
@@ -82,6 +85,8 @@ public:
     virtual void mouseExited() { }
     bool tracksMouse() const { return m_tracksMouse; }
     void setTracksMouse(bool tracks) { m_tracksMouse = tracks; }
+    Cursor cursor() const { return m_cursor; }
+    void setCursor(Cursor cursor) { m_cursor = cursor; }
 
     virtual bool acceptsFirstResponder() const { return false; }
     // Asks the window to make this view its first responder.
@@ -106,6 +111,7 @@ private:
     bool m_hidden = false;
     bool m_needsDisplay = false;
     bool m_tracksMouse = false;
+    Cursor m_cursor = Cursor::Arrow;
     std::size_t m_displayRequests = 0;
     std::int64_t m_tag = 0;
     std::string m_toolTip;
