@@ -60,8 +60,23 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const FB_INIT_REC initRec{(flags & 0x40) ? 1u : 0u, 0, &detail};
     FB_HANDLE handle = nullptr;
     if (FbInit2(&handle, config.colorDef, config.hResolution, config.vResolution, config.paperType, initFlags, 10,
-            config.bytesPerRaster, config.pageLength, &host, &initRec))
+            config.bytesPerRaster, config.pageLength, &host, &initRec)) {
+        // Feed and mask tables and mask sources are used while the page prints.
+        const std::vector<uint8_t> row(config.bytesPerRaster, 0x5A);
+        INPUT_RASTER_2 block{};
+        for (int plane = 0; plane < 8; ++plane)
+            block.planes[plane] = row.data();
+        block.dataBytes = config.bytesPerRaster;
+        block.rasterCount = 1;
+        const FB_WRITE_REC record{1, 0, &block};
+        for (int32_t raster = 0; raster < config.pageLength; raster += 3) {
+            block.firstRaster = static_cast<uint32_t>(raster);
+            if (!FbWrite2(handle, &record, 0, 1, 0))
+                break;
+        }
+        FbWrite2(handle, nullptr, 1, 1, 0);
         FbEnd(handle);
+    }
     uint32_t sizes[4];
     FB_MemSize(config.colorDef, config.hResolution, config.vResolution, config.paperType, initFlags,
         config.bytesPerRaster, &host, &initRec, sizes);

@@ -6,6 +6,7 @@
 #include "PassPreparation.h"
 #include "PhaseStart.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace {
@@ -23,6 +24,17 @@ int32_t referenceOffset(const UNI_FB_GLOBAL* fb)
 int32_t readPattern(UNI_FB_GLOBAL* fb, int32_t phase, int32_t kind)
 {
     return GetTableResource(fb->local, kind, &fb->phases[phase], fb->passData[phase].passesPerRaster);
+}
+
+// More passes than this cannot belong to one page: feeds that never move the paper far enough
+// end the page with status 10 instead of printing forever.
+int64_t passLimit(const UNI_FB_GLOBAL* fb)
+{
+    int64_t passes = 1;
+    for (const FB_DATA_REC& data : fb->passData)
+        passes = std::max<int64_t>(passes, std::max(data.passesPerRaster, data.passesGiven));
+    const int64_t span = static_cast<int64_t>(fb->head->nozzleCount) * std::max(fb->init.nozzlePitch, 1);
+    return 4 * (static_cast<int64_t>(std::max(fb->init.pageBottom, fb->init.pageLength)) + 2 * span) * passes + 1024;
 }
 
 int16_t* copyEntries(const FBTPATTERN_REC& pattern)
@@ -348,6 +360,10 @@ int32_t FbHotContinue(UNI_FB_GLOBAL* fb)
 int32_t FBSetNextHead2(UNI_FB_GLOBAL* fb)
 {
     HEAD_REC* head = fb->head;
+    if (fb->passCounter >= passLimit(fb)) {
+        fb->status = FB_STATUS_PASS_STRUCTURE;
+        return 0;
+    }
     ++fb->passNumber;
     ++fb->passCounter;
     int32_t top = head->firstRaster;
