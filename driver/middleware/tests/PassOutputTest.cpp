@@ -72,7 +72,7 @@ TEST(LinewrightCompress, RunsAndLiterals)
 
 TEST(LinewrightCompress, EveryRowUnpacksToItself)
 {
-    for (int8_t threshold : {-3, 3, -2, 5}) {
+    for (int8_t threshold : {-3, 3, -2, 5, 0, 1, -128}) {
         for (int seed = 0; seed < 20; ++seed) {
             Bytes row(300 + seed * 13);
             uint32_t x = 12345u + static_cast<uint32_t>(seed);

@@ -207,3 +207,59 @@ TEST(LinewrightWeave, RefusedOutputStopsWithStatus7AndKeepsTheRasters)
 
 } // namespace
 } // namespace linewright
+
+namespace linewright {
+namespace {
+
+TEST(LinewrightWrite, NullRecordsGapsAndFullBuffers)
+{
+    TestHost host(ResourceSetBuilder::bandPrinting());
+    ASSERT_EQ(host.init(), 1);
+    const Page page = gradient(ResourceSetBuilder::bandPrinting().config());
+    EXPECT_EQ(host.api().FbWrite2(host.handle(), nullptr, 0, 1, 0), 0);
+    ASSERT_EQ(writeRasters(host, page, 0, 3), 1);
+    // Five rasters on: the four in between are stored blank first.
+    ASSERT_EQ(writeRasters(host, page, 7, 1), 1);
+    EXPECT_EQ(host.handle()->lastRasterStored, 7);
+    for (int32_t r = 3; r < 7; ++r) {
+        const RASTERIDX_REC* entry = nullptr;
+        for (int32_t i = 0; i < host.handle()->indexCount; ++i)
+            if (!host.handle()->index[i].isFree && host.handle()->index[i].raster == r)
+                entry = &host.handle()->index[i];
+        ASSERT_NE(entry, nullptr) << r;
+        EXPECT_EQ(entry->empty[0], 1) << r;
+    }
+    // Without wait, a full ring refuses the next raster with status 1.
+    ASSERT_EQ(writeRasters(host, page, 8, 8, 0), 1);
+    EXPECT_EQ(writeRasters(host, page, 16, 1, 0), 0);
+    EXPECT_EQ(host.handle()->status, FB_STATUS_NO_BUFFER);
+    EXPECT_TRUE(host.commands().empty());
+    // A flush with a null record drains it.
+    EXPECT_EQ(flush(host), 1);
+    EXPECT_FALSE(host.commands().empty());
+}
+
+TEST(LinewrightWrite, FeedsThatNeverMoveThePaperEndThePage)
+{
+    ResourceSetBuilder set = ResourceSetBuilder::interleaved();
+    set.set(1011, ResourceSetBuilder::patternTable({{0, {0}}, {1, {8}}}));
+    set.set(1010, ResourceSetBuilder::widthRows({ModeParamRow{}.values(),
+                      [] {
+                          ModeParamRow row;
+                          row.a = 15;
+                          row.headerFeed = -9;
+                          row.weaveFeed = 0;
+                          row.footerFeed = -4;
+                          return row.values();
+                      }()}));
+    TestHost host(set);
+    ASSERT_EQ(host.init(), 1);
+    const Page page = gradient(set.config());
+    const int32_t written = writePage(host, page);
+    const int32_t flushed = written ? flush(host) : 0;
+    EXPECT_EQ(flushed, 0);
+    EXPECT_EQ(host.handle()->status, FB_STATUS_PASS_STRUCTURE);
+}
+
+} // namespace
+} // namespace linewright
