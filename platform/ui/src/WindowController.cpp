@@ -4,8 +4,7 @@
 namespace platform::ui {
 
 WindowController::WindowController(std::string windowNibName, Ref<Bundle> bundle)
-    : m_nibName(std::move(windowNibName))
-    , m_bundle(std::move(bundle))
+    : LayoutOwner(std::move(windowNibName), std::move(bundle))
 {
 }
 
@@ -19,45 +18,19 @@ std::shared_ptr<Window> WindowController::window()
 
 Expected<void> WindowController::loadLayoutIfNeeded()
 {
-    if (m_window)
-        return {};
-    if (m_loadError)
-        return *m_loadError;
-    if (m_loading)
-        return Error(std::string(Layout::errorDomain), Layout::Malformed, "the window of \"" + m_nibName + "\" was asked for while it loads");
-    m_loading = true;
-    auto loaded = loadWindow();
-    m_loading = false;
-    if (loaded && !m_window)
-        loaded = Error(std::string(Layout::errorDomain), Layout::MissingOutlet, m_nibName + ": loadWindow() set no window");
-    if (!loaded) {
+    auto result = loadOnce([this] { return m_window != nullptr; }, [this] { return loadWindow(); }, [this] { windowDidLoad(); });
+    if (!result)
         m_window.reset();
-        m_loadError = loaded.error();
-        return loaded;
-    }
-    windowDidLoad();
-    return {};
+    return result;
 }
 
 Expected<void> WindowController::loadWindow()
 {
-    if (m_nibName.empty()) {
+    if (nibName().empty()) {
         setWindow(std::make_shared<Window>());
         return {};
     }
-    auto layout = Layout::loadNamed(m_nibName, m_bundle);
-    if (!layout)
-        return layout.error();
-    m_layout = std::move(*layout);
-    OutletBinder binder(*m_layout);
-    std::shared_ptr<Window> window;
-    binder.bind("window", window);
-    bindOutlets(binder);
-    auto bound = binder.finish();
-    if (!bound)
-        return bound;
-    setWindow(std::move(window));
-    return {};
+    return loadTopLevel<Window>("window", m_window, [this](OutletBinder& binder) { bindOutlets(binder); });
 }
 
 void WindowController::showWindow()

@@ -10,8 +10,7 @@
 #include <platform/core/Bundle.h>
 #include <platform/core/Error.h>
 #include <platform/core/Value.h>
-#include <platform/ui/Layout.h>
-#include <platform/ui/OutletBinder.h>
+#include <platform/ui/LayoutOwner.h>
 #include <platform/ui/View.h>
 
 #include <memory>
@@ -20,30 +19,23 @@
 
 namespace platform::ui {
 
-class ViewController {
+class ViewController : public LayoutOwner {
 public:
     explicit ViewController(std::string nibName = {}, Ref<Bundle> bundle = {});
     virtual ~ViewController();
     ViewController(const ViewController&) = delete;
     ViewController& operator=(const ViewController&) = delete;
 
-    const std::string& nibName() const { return m_nibName; }
-    void setNibName(std::string name) { m_nibName = std::move(name); }
-    const Ref<Bundle>& nibBundle() const { return m_bundle; }
-
     // Loads the view when needed; nullptr when loading failed.
     std::shared_ptr<View> view();
     void setView(std::shared_ptr<View> view) { m_view = std::move(view); }
     bool isViewLoaded() const { return m_view != nullptr; }
     Expected<void> loadLayoutIfNeeded();
-    const std::optional<Error>& loadError() const { return m_loadError; }
 
     const std::string& title() const { return m_title; }
     virtual void setTitle(std::string title) { m_title = std::move(title); }
     const Value& representedObject() const { return m_represented; }
     void setRepresentedObject(Value value) { m_represented = std::move(value); }
-    // The layout the view came from (it holds the layout's other top-level objects).
-    const Layout* layout() const { return m_layout ? &*m_layout : nullptr; }
 
 protected:
     // Overrides that build their view themselves call setView(); those that extend the load call this
@@ -53,14 +45,9 @@ protected:
     virtual void viewDidLoad() { }
 
 private:
-    std::string m_nibName;
-    Ref<Bundle> m_bundle;
     std::shared_ptr<View> m_view;
-    std::optional<Layout> m_layout;
-    std::optional<Error> m_loadError;
     std::string m_title;
     Value m_represented;
-    bool m_loading = false;
 };
 
 } // namespace platform::ui

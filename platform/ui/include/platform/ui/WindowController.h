@@ -6,8 +6,7 @@
 
 #include <platform/core/Bundle.h>
 #include <platform/core/Error.h>
-#include <platform/ui/Layout.h>
-#include <platform/ui/OutletBinder.h>
+#include <platform/ui/LayoutOwner.h>
 #include <platform/ui/Window.h>
 
 #include <memory>
@@ -16,20 +15,18 @@
 
 namespace platform::ui {
 
-class WindowController {
+class WindowController : public LayoutOwner {
 public:
     explicit WindowController(std::string windowNibName = {}, Ref<Bundle> bundle = {});
     virtual ~WindowController();
     WindowController(const WindowController&) = delete;
     WindowController& operator=(const WindowController&) = delete;
 
-    const std::string& windowNibName() const { return m_nibName; }
+    const std::string& windowNibName() const { return nibName(); }
     std::shared_ptr<Window> window();
     void setWindow(std::shared_ptr<Window> window) { m_window = std::move(window); }
     bool isWindowLoaded() const { return m_window != nullptr; }
     Expected<void> loadLayoutIfNeeded();
-    const std::optional<Error>& loadError() const { return m_loadError; }
-    const Layout* layout() const { return m_layout ? &*m_layout : nullptr; }
 
     // Makes the window key and brings it to the front.
     void showWindow();
@@ -41,12 +38,7 @@ protected:
     virtual void windowDidLoad() { }
 
 private:
-    std::string m_nibName;
-    Ref<Bundle> m_bundle;
     std::shared_ptr<Window> m_window;
-    std::optional<Layout> m_layout;
-    std::optional<Error> m_loadError;
-    bool m_loading = false;
 };
 
 } // namespace platform::ui
