@@ -55,6 +55,13 @@ void leadingBytes(const CKLByteArray& bytes, unsigned char* out, int width)
         std::memcpy(out, bytes.GetBuffer(), n);
 }
 
+// Positions and counts from a script never reach past the text, so the string's own arithmetic
+// on them cannot overflow.
+int clampTo(int value, int length)
+{
+    return value > length ? length : value;
+}
+
 typedef void (*Builtin)(Call&);
 
 struct Entry {
@@ -76,13 +83,17 @@ const std::map<std::string, Entry>& builtins()
     static const std::map<std::string, Entry> table = {
         {"Mid", {2, 3, [](Call& c) {
              CKLString s = c.text(0);
-             c.result().Set(c.count == 3 ? s.SubStringLetter(c.arg(1).ToInt(0), c.arg(2).ToInt(0))
-                                         : s.SubStringLetter(c.arg(1).ToInt(0)));
+             int length = s.GetLetterLength();
+             int start = clampTo(c.arg(1).ToInt(0), length);
+             c.result().Set(c.count == 3 ? s.SubStringLetter(start, clampTo(c.arg(2).ToInt(0), length))
+                                         : s.SubStringLetter(start));
          }}},
         {"MidB", {2, 3, [](Call& c) {
              CKLString s = c.text(0);
-             c.result().Set(c.count == 3 ? s.SubString(c.arg(1).ToInt(0), c.arg(2).ToInt(0))
-                                         : s.SubString(c.arg(1).ToInt(0)));
+             int length = s.GetLength();
+             int start = clampTo(c.arg(1).ToInt(0), length);
+             c.result().Set(c.count == 3 ? s.SubString(start, clampTo(c.arg(2).ToInt(0), length))
+                                         : s.SubString(start));
          }}},
         {"Len", {1, 1, [](Call& c) { c.result().Set(c.text(0).GetLetterLength()); }}},
         {"LenB", {1, 1, [](Call& c) { c.result().Set(c.text(0).GetLength()); }}},

@@ -138,7 +138,9 @@ void CKLXmlElement::SetAttribute(const char* name, const char* value)
 
 CKLXmlAttribute* CKLXmlElement::SetAttributeNode(CKLXmlAttribute* attribute)
 {
-    return static_cast<CKLXmlAttribute*>(m_attributes->SetNamedItem(attribute));
+    // The replaced attribute is already destroyed: its address only tells that one was replaced,
+    // so it is not converted as an object.
+    return reinterpret_cast<CKLXmlAttribute*>(m_attributes->SetNamedItem(attribute));
 }
 
 void CKLXmlElement::collectElements(const CKLXmlNodeList* children, const char* name, CKLXmlNodeList& result)

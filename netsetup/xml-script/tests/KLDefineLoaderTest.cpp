@@ -185,6 +185,13 @@ TEST(KLDefineLoader, RefusedContainers)
         expectRaise<EKLIOException>([&] { loader.Load(bytes.data(), static_cast<int>(bytes.size())); });
     }
 
+    // An attribute stored twice replaces the first.
+    Bytes twice = header();
+    section(twice, 1, {1, 'r', 1, 'a', 0, 0x10, 0, 0, 0x22, 0, 1, 0x22, 0, 1, 0x11, 0, 0, 0});
+    CKLDefineLoader replacing;
+    replacing.Load(twice.data(), static_cast<int>(twice.size()));
+    EXPECT_EQ(replacing.GetDocument("r", false)->GetRootElement()->GetAttributes()->GetCount(), 1);
+
     Bytes noDocument = header();
     section(noDocument, 1, {1, 'r', 0, 0});
     CKLDefineLoader loader;

@@ -365,6 +365,9 @@ TEST(KLScriptBuiltins, Table)
     } cases[] = {
         {"Mid(\"abcdef\", 2)", "cdef"},
         {"Mid(\"abcdef\", 2, 3)", "cde"},
+        {"Mid(\"abc\", 1610612737)", ""},
+        {"Mid(\"abc\", 1, 2147483647)", "bc"},
+        {"MidB(\"abc\", 2147483647, 2)", ""},
         {"MidB(\"abcdef\", 1, 2)", "bc"},
         {"Compare(\"a\", \"a\")", "0"},
         {"CompareNoCase(\"ABC\", \"abc\")", "0"},
