@@ -14,6 +14,8 @@
 #include <platform/ui/ViewController.h>
 #include <platform/ui/ViewTreeDump.h>
 
+#include <unistd.h>
+
 namespace platform::ui::test {
 namespace {
 
@@ -235,6 +237,40 @@ TEST_F(LayoutTest, ViewControllerLoadsOnceAndKeepsItsError)
     auto result = missing.loadLayoutIfNeeded();
     ASSERT_FALSE(result);
     EXPECT_EQ(result.error().code(), Layout::NotFound);
+}
+
+} // namespace
+} // namespace platform::ui::test
+
+namespace platform::ui::test {
+namespace {
+
+TEST_F(LayoutTest, NamedLayoutsComeFromTheBundleInTheUsersLanguage)
+{
+    auto root = std::filesystem::temp_directory_path() / ("viewkit-bundle-" + std::to_string(::getpid()));
+    auto resources = root / "Pages.bundle" / "Contents" / "Resources";
+    std::filesystem::create_directories(resources / "de.lproj");
+    ASSERT_TRUE(File::writeAtomically(root / "Pages.bundle" / "Contents" / "Info.plist",
+        R"(<?xml version="1.0" encoding="UTF-8"?><plist version="1.0"><dict><key>CFBundleIdentifier</key><string>test.viewkit.pages</string></dict></plist>)"));
+    ASSERT_TRUE(File::writeAtomically(resources / "Greeting.layout", R"(<layout><TextField outlet="view" stringValue="Hello"/></layout>)"));
+    ASSERT_TRUE(File::writeAtomically(resources / "de.lproj" / "Greeting.layout", R"(<layout><TextField outlet="view" stringValue="Hallo"/></layout>)"));
+    auto bundle = Bundle::open(root / "Pages.bundle");
+    ASSERT_TRUE(bundle) << bundle.error();
+
+    struct Case {
+        const char* language;
+        const char* text;
+    };
+    for (const Case& c : { Case { "de-AT", "Hallo" }, Case { "fr", "Hello" } }) {
+        SCOPED_TRACE(c.language);
+        Bundle::setPreferredLanguages(std::vector<std::string> { c.language });
+        ViewController controller("Greeting", *bundle);
+        auto* field = dynamic_cast<TextField*>(controller.view().get());
+        ASSERT_NE(field, nullptr) << (controller.loadError() ? controller.loadError()->describe() : "");
+        EXPECT_EQ(field->stringValue(), c.text);
+    }
+    Bundle::setPreferredLanguages(std::nullopt);
+    std::filesystem::remove_all(root);
 }
 
 } // namespace
