@@ -52,6 +52,19 @@ int32_t zeroRowSize(uint32_t length, int8_t threshold)
     return static_cast<int32_t>(2 * (chunks - 1) + (m > lastChunk ? lastChunk + 1 : 2));
 }
 
+// Dots to position units (1/vertical resolution inch), or back: by the whole ratio of the two
+// resolutions, as the printer's units are.
+int32_t scaleToUnits(int64_t n, const INIT_REC* init, bool toUnits)
+{
+    const int32_t r = init->hResolution;
+    const int32_t v = init->vResolution;
+    if (r < 1 || v < 1)
+        return static_cast<int32_t>(n);
+    const bool finer = v >= r;
+    const int64_t ratio = finer ? v / r : r / v;
+    return static_cast<int32_t>(finer == toUnits ? n * ratio : n / ratio);
+}
+
 }  // namespace
 
 extern "C" {
@@ -59,25 +72,13 @@ extern "C" {
 int32_t Byte2Unit(int32_t bytes, const INIT_REC* init, int32_t dots)
 {
     const int64_t n = static_cast<int64_t>(bytes) * 8 / (init->bitsPerPixel ? init->bitsPerPixel : 1);
-    if (dots)
-        return static_cast<int32_t>(n);
-    const int32_t r = init->hResolution;
-    const int32_t v = init->vResolution;
-    if (r < 1 || v < 1)
-        return static_cast<int32_t>(n);
-    return static_cast<int32_t>(v >= r ? n * (v / r) : n / (r / v));
+    return dots ? static_cast<int32_t>(n) : scaleToUnits(n, init, true);
 }
 
 int32_t Unit2Byte(int32_t units, const INIT_REC* init, int32_t dots)
 {
     const int64_t n = static_cast<int64_t>(units) * init->bitsPerPixel / 8;
-    if (dots)
-        return static_cast<int32_t>(n);
-    const int32_t r = init->hResolution;
-    const int32_t v = init->vResolution;
-    if (r < 1 || v < 1)
-        return static_cast<int32_t>(n);
-    return static_cast<int32_t>(v >= r ? n / (v / r) : n * (r / v));
+    return dots ? static_cast<int32_t>(n) : scaleToUnits(n, init, false);
 }
 
 uint16_t FB_Compress(const UNI_FB_GLOBAL*, const uint8_t* source, uint8_t* destination, uint32_t length,

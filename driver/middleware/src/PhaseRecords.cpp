@@ -37,6 +37,15 @@ int64_t passLimit(const UNI_FB_GLOBAL* fb)
     return 4 * (static_cast<int64_t>(std::max(fb->init.pageBottom, fb->init.pageLength)) + 2 * span) * passes + 1024;
 }
 
+// Every record builder ends the same way: the mask pattern, then the next phase.
+int32_t finishRecord(UNI_FB_GLOBAL* fb, int32_t phase, int32_t next)
+{
+    if (!readPattern(fb, phase, 2))
+        return 0;
+    fb->phases[phase].nextPhase = next;
+    return 1;
+}
+
 int16_t* copyEntries(const FBTPATTERN_REC& pattern)
 {
     if (!pattern.entries || pattern.count < 1)
@@ -157,10 +166,7 @@ int32_t SetHeaderRec(UNI_FB_GLOBAL* fb, int32_t phase, int32_t next, int32_t cha
         init.topMargin = 0;
         init.verticalTargetOverride += reference;
     }
-    if (!readPattern(fb, phase, 2))
-        return 0;
-    rec.nextPhase = next;
-    return 1;
+    return finishRecord(fb, phase, next);
 }
 
 int32_t SetFBRec(UNI_FB_GLOBAL* fb, int32_t phase, int32_t next)
@@ -169,10 +175,9 @@ int32_t SetFBRec(UNI_FB_GLOBAL* fb, int32_t phase, int32_t next)
     rec.phase = phase;
     if (rec.passCount == FB_PASSES_COMPUTED)
         rec.passCount = FB_PASSES_UNLIMITED;
-    if (!readPattern(fb, phase, 1) || !readPattern(fb, phase, 2))
+    if (!readPattern(fb, phase, 1))
         return 0;
-    rec.nextPhase = next;
-    return 1;
+    return finishRecord(fb, phase, next);
 }
 
 int32_t SetFooderRec(UNI_FB_GLOBAL* fb, int32_t phase, int32_t next)
@@ -198,10 +203,7 @@ int32_t SetFooderRec(UNI_FB_GLOBAL* fb, int32_t phase, int32_t next)
         rec.feedKind = fb->passData[phase].passesPerRaster > 1 ? -6 : -1;
     }
     rec.mask.number = fb->phases[FB_PHASE_WEAVE].mask.number;
-    if (!readPattern(fb, phase, 2))
-        return 0;
-    rec.nextPhase = next;
-    return 1;
+    return finishRecord(fb, phase, next);
 }
 
 int32_t SetExtFBRec(UNI_FB_GLOBAL* fb, int32_t phase, int32_t next)
@@ -216,10 +218,7 @@ int32_t SetExtFBRec(UNI_FB_GLOBAL* fb, int32_t phase, int32_t next)
     rec.startRaster = fb->init.pageLength - fb->init.nozzlePitch * (data.a + data.b + data.c + data.e);
     if (rec.passCount == FB_PASSES_COMPUTED)
         rec.passCount = FB_PASSES_UNLIMITED;
-    if (!readPattern(fb, phase, 2))
-        return 0;
-    rec.nextPhase = next;
-    return 1;
+    return finishRecord(fb, phase, next);
 }
 
 int32_t SetNOFBRec(UNI_FB_GLOBAL* fb, int32_t phase, int32_t next)
@@ -228,10 +227,7 @@ int32_t SetNOFBRec(UNI_FB_GLOBAL* fb, int32_t phase, int32_t next)
     rec.phase = phase;
     rec.passCount = FB_PASSES_UNLIMITED;
     rec.startRaster = 0;
-    if (!readPattern(fb, phase, 2))
-        return 0;
-    rec.nextPhase = next;
-    return 1;
+    return finishRecord(fb, phase, next);
 }
 
 int32_t FbBuildPhaseRecords(UNI_FB_GLOBAL* fb)

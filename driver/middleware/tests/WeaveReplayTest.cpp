@@ -52,18 +52,9 @@ int32_t flush(TestHost& host)
     return host.api().FbWrite2(host.handle(), nullptr, 1, 1, 0);
 }
 
-ReplayResult replay(TestHost& host, const Page& page, const PresetConfig& config)
+ReplayResult replay(const TestHost& host, const Page& page, const PresetConfig&)
 {
-    ReplaySettings settings;
-    settings.width = page.width;
-    settings.height = page.height;
-    settings.hResolution = config.hResolution;
-    settings.vResolution = config.vResolution;
-    uint16_t top = 0;
-    host.api().FB_GetValue(host.handle(), 0, &top, sizeof top);
-    settings.topMargin = top;
-    const std::vector<uint8_t> stream = host.stream();
-    return EclReplayer::replay(EclDecoder::decode(stream), settings);
+    return EclReplayer::replayHost(host, page.width, page.height);
 }
 
 // Counts the pixels where the replayed page differs from the input; 0 means every dot once.

@@ -5,7 +5,6 @@
 // Usage: linewright-replay-png <folder>
 #include "PngWriter.h"
 
-#include <EclDecoder.h>
 #include <EclReplayer.h>
 #include <SyntheticPage.h>
 #include <TestHost.h>
@@ -50,15 +49,7 @@ bool runMode(const char* name, const ResourceSetBuilder& set, const std::string&
         std::printf("%s: the flush failed\n", name);
         return false;
     }
-    ReplaySettings settings;
-    settings.width = page.width;
-    settings.height = page.height;
-    settings.hResolution = config.hResolution;
-    settings.vResolution = config.vResolution;
-    uint16_t top = 0;
-    host.api().FB_GetValue(host.handle(), 0, &top, sizeof top);
-    settings.topMargin = top;
-    const ReplayResult result = EclReplayer::replay(EclDecoder::decode(host.stream()), settings);
+    const ReplayResult result = EclReplayer::replayHost(host, page.width, page.height);
 
     RgbImage image;
     image.width = page.width;

@@ -42,9 +42,14 @@ struct ReplayResult {
     std::vector<std::string> errors;  // dots outside the page, unknown commands, decoder errors
 };
 
+class TestHost;
+
 class EclReplayer {
 public:
     static ReplayResult replay(const DecodeResult& decoded, const ReplaySettings& settings);
+    // Everything a host's instance sent, on a page of the given size, with the instance's
+    // resolutions and top margin.
+    static ReplayResult replayHost(const TestHost& host, int32_t width, int32_t height);
 };
 
 } // namespace linewright

@@ -42,6 +42,7 @@ public:
     const LinewrightApi& api() const { return m_api; }
 
     const FB_HOST_REC* hostRecord() const { return &m_host; }
+    const PresetConfig& config() const { return m_config; }
     FB_HOST_REC* hostRecord() { return &m_host; }
     void setResources(const ResourceSetBuilder& resources);
 
