@@ -1,0 +1,123 @@
+// The property tree: paths, definitions, merging and copying.
+#include <netsetup/core/CKLMemoryStream.h>
+#include <netsetup/core/EKLException.h>
+#include <netsetup/modules/CKLProperty.h>
+#include <netsetup/modules/CKLTarget.h>
+#include <netsetup/xml-script/CKLXmlDocument.h>
+#include <netsetup/xml-script/CKLXmlElement.h>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+namespace {
+
+std::unique_ptr<CKLXmlDocument> parseXml(const std::string& text)
+{
+    CKLMemoryStream stream;
+    stream.Open(KL_OPEN_MODE_WRITE);
+    stream.Write(reinterpret_cast<const unsigned char*>(text.data()), static_cast<int>(text.size()));
+    stream.Close();
+    auto document = std::make_unique<CKLXmlDocument>();
+    document->Load(stream);
+    return document;
+}
+
+const char* kDefinition = R"(<PropertyRoot><Property name="KLPC"><Property name="00_0010"><Property name="IPAddress"/>)"
+                          R"(</Property></Property><Property name="List" variable="true"><Property name="x"/></Property>)"
+                          R"(<Property name="Lazy" auto="true"><Property name="a"/><Property name="b"/></Property></PropertyRoot>)";
+
+} // namespace
+
+TEST(KLProperty, PathsResolveDefinedNodesAndRefuseMalformedOnes)
+{
+    auto document = parseXml(kDefinition);
+    CKLTarget target(document->GetRootElement());
+    CKLProperty* root = target.GetRootProperty();
+    CKLProperty* leaf = root->PathToProperty("KLPC.00_0010.IPAddress", false);
+    ASSERT_NE(leaf, nullptr);
+    EXPECT_STREQ(leaf->GetPath(), ".KLPC.00_0010.IPAddress");
+    EXPECT_EQ(root->PathToProperty("KLPC.00_0011.IPAddress", false), nullptr);
+    EXPECT_EQ(root->PathToProperty("KLPC.00_0011", false), nullptr);
+    for (const char* bad : {"", ".KLPC", "KLPC..00_0010"})
+        EXPECT_EQ(root->PathToProperty(bad, true), nullptr) << bad;
+    EXPECT_EQ(root->PathToProperty("KLPC.", false), root->Properties("KLPC"));
+    CKLProperty* made = root->PathToProperty("n1.n2.n3", true);
+    EXPECT_EQ(root->PathToProperty("n1.n2.n3", true), made);
+}
+
+TEST(KLProperty, AutoNodesBuildOnFirstPassAndVariableNodesClear)
+{
+    auto document = parseXml(kDefinition);
+    CKLTarget target(document->GetRootElement());
+    CKLProperty* root = target.GetRootProperty();
+    EXPECT_EQ(root->Properties("Lazy")->GetCount(), 0);
+    EXPECT_NE(root->PathToProperty("Lazy.b", false), nullptr);
+    EXPECT_EQ(root->Properties("Lazy")->GetCount(), 2);
+    CKLProperty* list = root->Properties("List");
+    EXPECT_EQ(list->GetCount(), 0);
+    list->Add(nullptr)->Set(1);
+    list->Add(nullptr);
+    EXPECT_STREQ(list->Add("")->GetName(), "2");
+    EXPECT_TRUE(root->IsModify());
+    EXPECT_FALSE(root->IsEmpty());
+    root->Clear();
+    EXPECT_EQ(list->GetCount(), 0);
+    EXPECT_NE(root->PathToProperty("KLPC.00_0010.IPAddress", false), nullptr);
+    EXPECT_TRUE(root->IsEmpty());
+    EXPECT_FALSE(root->IsModify());
+}
+
+TEST(KLProperty, DuplicateNamesAreRefused)
+{
+    CKLProperty root;
+    root.Add("a");
+    try {
+        root.Add("a");
+        FAIL();
+    } catch (EKLInvalidParamException* e) {
+        e->Destroy();
+    }
+    auto document = parseXml(R"(<R><Property name="x"/><Property name="x"/></R>)");
+    CKLTarget target(document->GetRootElement());
+    try {
+        target.GetRootProperty();
+        FAIL();
+    } catch (EKLInvalidParamException* e) {
+        e->Destroy();
+    }
+}
+
+TEST(KLProperty, MargeKeepsOwnChildrenAndAssignCopiesExactly)
+{
+    CKLProperty target;
+    target.PathToProperty("only", true)->Set(1);
+    target.PathToProperty("both", true)->Set(2);
+    CKLProperty source;
+    source.PathToProperty("new", true)->Set(3);
+    source.PathToProperty("both", true);
+    target.Marge(source);
+    ASSERT_EQ(target.GetCount(), 3);
+    EXPECT_STREQ(target.GetAt(2)->GetName(), "new");
+    EXPECT_EQ(target.Properties("both")->GetValueType(), KL_VT_EMPTY);
+    EXPECT_EQ(target.Properties("only")->ToInt(0), 1);
+
+    CKLProperty copy;
+    copy.PathToProperty("gone", true);
+    copy = source;
+    ASSERT_EQ(copy.GetCount(), 2);
+    EXPECT_STREQ(copy.GetAt(0)->GetName(), "new");
+    EXPECT_EQ(copy.Properties("new")->ToInt(0), 3);
+}
+
+TEST(KLProperty, TraceShowsTheTree)
+{
+    CKLProperty root;
+    root.Add("n")->Set(5);
+    root.ResetModify();
+    CKLString expected("<root>\n\tn=");
+    expected += root.Properties("n")->CKLVariant::ToTraceString();
+    expected += "\n";
+    EXPECT_STREQ(root.ToTraceString(0, nullptr), expected);
+}
