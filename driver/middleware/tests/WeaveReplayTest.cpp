@@ -147,9 +147,7 @@ TEST(LinewrightWeave, RestartAfterFlushPrintsASecondPage)
         SCOPED_TRACE(mode.name);
         const ResourceSetBuilder& set = mode.set;
         TestHost host(set);
-        ASSERT_EQ(host.init(), 1);
-        host.handle()->setting.restartAfterFlush = 1;
-        host.handle()->setting.formFeedAtEnd = 1;
+        ASSERT_EQ(host.init(), 1);  // no page-mode flag: restart and form feed after each flush
         const Page first = gradient(set.config(), 0);
         const Page second = gradient(set.config(), 5);
         ASSERT_EQ(writePage(host, first), 1);
@@ -250,6 +248,38 @@ TEST(LinewrightWrite, FeedsThatNeverMoveThePaperEndThePage)
     const int32_t flushed = written ? flush(host) : 0;
     EXPECT_EQ(flushed, 0);
     EXPECT_EQ(host.handle()->status, FB_STATUS_PASS_STRUCTURE);
+}
+
+// Pixels of two bits: every non-zero pixel of the input is printed once, with its value.
+TEST(LinewrightWeave, TwoBitPixelsReplayExactly)
+{
+    for (Mode mode : modes()) {
+        SCOPED_TRACE(mode.name);
+        mode.set.config().initFlags |= 1u << 7;
+        TestHost host(mode.set);
+        ASSERT_EQ(host.init(), 1);
+        const Page page = gradient(mode.set.config(), 2);
+        ASSERT_EQ(writePage(host, page), 1);
+        ASSERT_EQ(flush(host), 1);
+        const int pixels = page.bytes * 4;
+        const ReplayResult result = EclReplayer::replayHost(host, pixels, page.height, 2);
+        EXPECT_TRUE(result.errors.empty()) << (result.errors.empty() ? "" : result.errors.front());
+        int wrong = 0;
+        for (int j = 0; j < kInputs; ++j) {
+            const auto found = result.pages[0].find(kColourOfPlane[j]);
+            ASSERT_NE(found, result.pages[0].end());
+            for (int y = 0; y < page.height; ++y)
+                for (int x = 0; x < pixels; ++x) {
+                    const uint8_t byte = page.planes[kInputOfPlane[j]][static_cast<size_t>(y) * page.bytes + x / 4];
+                    const int value = (byte >> (6 - 2 * (x % 4))) & 3;
+                    const ReplayPlane& plane = found->second;
+                    const size_t at = static_cast<size_t>(y) * plane.width + x;
+                    if (plane.counts[at] != (value ? 1 : 0) || plane.values[at] != value)
+                        ++wrong;
+                }
+        }
+        EXPECT_EQ(wrong, 0);
+    }
 }
 
 } // namespace

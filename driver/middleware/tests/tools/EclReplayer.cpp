@@ -21,6 +21,7 @@ ReplayResult EclReplayer::replay(const DecodeResult& decoded, const ReplaySettin
             p.width = settings.width;
             p.height = settings.height;
             p.counts.assign(static_cast<size_t>(settings.width) * settings.height, 0);
+            p.values.assign(p.counts.size(), 0);
         }
         return p;
     };
@@ -63,7 +64,9 @@ ReplayResult EclReplayer::replay(const DecodeResult& decoded, const ReplaySettin
                         result.errors.push_back("dot outside the page at " + std::to_string(x) + "," + std::to_string(y));
                         continue;
                     }
-                    ++target.counts[static_cast<size_t>(y) * target.width + x];
+                    const size_t at = static_cast<size_t>(y) * target.width + x;
+                    ++target.counts[at];
+                    target.values[at] |= static_cast<uint8_t>(value);
                 }
             }
             horizontal = 0;
@@ -75,9 +78,10 @@ ReplayResult EclReplayer::replay(const DecodeResult& decoded, const ReplaySettin
     return result;
 }
 
-ReplayResult EclReplayer::replayHost(const TestHost& host, int32_t width, int32_t height)
+ReplayResult EclReplayer::replayHost(const TestHost& host, int32_t width, int32_t height, int32_t bitsPerPixel)
 {
     ReplaySettings settings;
+    settings.bitsPerPixel = bitsPerPixel;
     settings.width = width;
     settings.height = height;
     settings.hResolution = host.config().hResolution;

@@ -23,6 +23,7 @@ struct ReplayPlane {
     int32_t width = 0;
     int32_t height = 0;
     std::vector<uint8_t> counts;  // dots per pixel, row after row
+    std::vector<uint8_t> values;  // the pixel values printed there, ORed
 
     uint8_t at(int32_t x, int32_t y) const { return counts[static_cast<size_t>(y) * width + x]; }
 };
@@ -49,7 +50,7 @@ public:
     static ReplayResult replay(const DecodeResult& decoded, const ReplaySettings& settings);
     // Everything a host's instance sent, on a page of the given size, with the instance's
     // resolutions and top margin.
-    static ReplayResult replayHost(const TestHost& host, int32_t width, int32_t height);
+    static ReplayResult replayHost(const TestHost& host, int32_t width, int32_t height, int32_t bitsPerPixel = 1);
 };
 
 } // namespace linewright
