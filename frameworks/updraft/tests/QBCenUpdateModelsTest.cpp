@@ -1,0 +1,3 @@
+#include <updraft/QBCenUpdateModels.h>
+#include <gtest/gtest.h>
+TEST(QBCenUpdateModels, Placeholder) { }
