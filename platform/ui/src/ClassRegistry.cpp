@@ -11,6 +11,9 @@
 #include <platform/ui/ScrollView.h>
 #include <platform/ui/SearchField.h>
 #include <platform/ui/SecureTextField.h>
+#include <platform/ui/SegmentedControl.h>
+#include <platform/ui/Slider.h>
+#include <platform/ui/Stepper.h>
 #include <platform/ui/TabView.h>
 #include <platform/ui/TableView.h>
 #include <platform/ui/TextField.h>
@@ -181,6 +184,24 @@ void registerKitClasses(ClassRegistry& r)
         .property("placeholder", &TextField::setPlaceholder);
     r.add<SecureTextField>("SecureTextField", "TextField");
     r.add<SearchField>("SearchField", "TextField");
+
+    r.add<Slider>("Slider", "Control")
+        .property("minValue", &Slider::setMinValue)
+        .property("maxValue", &Slider::setMaxValue)
+        .property("numberOfTickMarks", &Slider::setNumberOfTickMarks)
+        .property("allowsTickMarkValuesOnly", &Slider::setAllowsTickMarkValuesOnly);
+    r.add<Stepper>("Stepper", "Control")
+        .property("minValue", &Stepper::setMinValue)
+        .property("maxValue", &Stepper::setMaxValue)
+        .property("increment", &Stepper::setIncrement)
+        .property("valueWraps", &Stepper::setValueWraps);
+    r.add<SegmentedControl>("SegmentedControl", "Control")
+        .property("labels", &SegmentedControl::setLabels)
+        .property("tags", &SegmentedControl::setTags)
+        .property("selectedSegment", &SegmentedControl::setSelectedSegment)
+        .enumProperty("tracking", &SegmentedControl::setTracking,
+            { { "selectOne", SegmentTracking::SelectOne }, { "selectAny", SegmentTracking::SelectAny },
+                { "momentary", SegmentTracking::Momentary } });
 
     r.add<ImageView>("ImageView", "Control")
         .property("image", &ImageView::setImage)

@@ -4,6 +4,9 @@
 #include <platform/ui/Application.h>
 #include <platform/ui/Control.h>
 #include <platform/ui/PopUpButton.h>
+#include <platform/ui/SegmentedControl.h>
+#include <platform/ui/Slider.h>
+#include <platform/ui/Stepper.h>
 #include <platform/ui/TabView.h>
 #include <platform/ui/TableView.h>
 #include <platform/ui/WebView.h>
@@ -121,7 +124,27 @@ Expected<void> UserEvents::select(Window& window, std::string_view identifier, s
         return refusedUnless(index < table->numberOfRows() && table->clickRow(index), identifier, "no row " + std::to_string(index));
     if (auto* tabs = dynamic_cast<TabView*>(*view))
         return refusedUnless(tabs->selectItemAt(index), identifier, "tab " + std::to_string(index) + " cannot be selected");
+    if (auto* segments = dynamic_cast<SegmentedControl*>(*view))
+        return refusedUnless(segments->clickSegment(index), identifier, "segment " + std::to_string(index) + " cannot be clicked");
     return eventError(WrongKind, "\"" + std::string(identifier) + "\" has nothing to select");
+}
+
+Expected<void> UserEvents::slide(Window& window, std::string_view identifier, double value)
+{
+    auto slider = reachableAs<Slider>(window, identifier, "slider");
+    if (!slider)
+        return slider.error();
+    (*slider)->slideTo(value);
+    return {};
+}
+
+Expected<void> UserEvents::step(Window& window, std::string_view identifier, bool up)
+{
+    auto stepper = reachableAs<Stepper>(window, identifier, "stepper");
+    if (!stepper)
+        return stepper.error();
+    up ? (*stepper)->stepUp() : (*stepper)->stepDown();
+    return {};
 }
 
 Expected<void> UserEvents::clickTableCell(Window& window, std::string_view identifier, std::size_t row, std::string_view column)

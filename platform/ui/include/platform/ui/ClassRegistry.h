@@ -135,10 +135,11 @@ class ClassRegistry::Builder {
 public:
     Builder(ClassRegistry& registry, std::string name) : m_registry(registry), m_name(std::move(name)) { }
 
-    // A property set through a member function taking one value of a type layout_value can read.
-    template <class Class, class V>
+    // A property set through a member function taking one value of a type layout_value can read (what
+    // the setter returns is ignored).
+    template <class Class, class R, class V>
         requires std::is_base_of_v<Class, T>
-    Builder& property(std::string name, void (Class::*setter)(V))
+    Builder& property(std::string name, R (Class::*setter)(V))
     {
         using Arg = std::remove_cvref_t<V>;
         m_registry.registerProperty(m_name, std::move(name),
@@ -156,9 +157,9 @@ public:
     }
 
     // A property whose text is one of the given names.
-    template <class Class, class E>
+    template <class Class, class R, class E>
         requires std::is_base_of_v<Class, T>
-    Builder& enumProperty(std::string name, void (Class::*setter)(E), std::vector<std::pair<std::string, E>> names)
+    Builder& enumProperty(std::string name, R (Class::*setter)(E), std::vector<std::pair<std::string, E>> names)
     {
         m_registry.registerProperty(m_name, std::move(name),
             [setter, names = std::move(names)](UIObject& object, std::string_view text, const LayoutContext&) -> Expected<void> {

@@ -32,8 +32,13 @@ public:
     // Replaces the text of an editable field as typed; the delegate hears the change.
     static Expected<void> typeText(Window& window, std::string_view identifier, std::string_view text);
     static Expected<void> endEditing(Window& window, std::string_view identifier, TextMovement movement);
-    // Chooses item `index` of a popup, row `index` of a table or tab `index` of a tab view.
+    // Chooses item `index` of a popup, row `index` of a table, tab `index` of a tab view or segment
+    // `index` of a segmented control.
     static Expected<void> select(Window& window, std::string_view identifier, std::size_t index);
+    // Drags a slider's knob to `value`.
+    static Expected<void> slide(Window& window, std::string_view identifier, double value);
+    // Clicks a stepper's up or down arrow.
+    static Expected<void> step(Window& window, std::string_view identifier, bool up);
     static Expected<void> clickTableCell(Window& window, std::string_view identifier, std::size_t row, std::string_view column);
     static Expected<void> clickTableHeader(Window& window, std::string_view identifier, std::string_view column);
     // A link of a web view or of a text field's text, by href, id or text.
