@@ -59,6 +59,8 @@ void leadingBytes(const CKLByteArray& bytes, unsigned char* out, int width)
 // on them cannot overflow.
 int clampTo(int value, int length)
 {
+    if (value < 0)
+        return -1; // any negative position or count gives the empty text
     return value > length ? length : value;
 }
 

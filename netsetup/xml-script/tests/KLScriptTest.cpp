@@ -368,6 +368,7 @@ TEST(KLScriptBuiltins, Table)
         {"Mid(\"abc\", 1610612737)", ""},
         {"Mid(\"abc\", 1, 2147483647)", "bc"},
         {"MidB(\"abc\", 2147483647, 2)", ""},
+        {"Mid(\"abc\", -1493172223)", ""},
         {"MidB(\"abcdef\", 1, 2)", "bc"},
         {"Compare(\"a\", \"a\")", "0"},
         {"CompareNoCase(\"ABC\", \"abc\")", "0"},
