@@ -18,6 +18,9 @@ enum class AlertStyle { Warning, Informational, Critical };
 class Alert {
 public:
     Alert() = default;
+    // Its buttons answer this very alert.
+    Alert(const Alert&) = delete;
+    Alert& operator=(const Alert&) = delete;
 
     const std::string& messageText() const { return m_message; }
     void setMessageText(std::string text) { m_message = std::move(text); }
