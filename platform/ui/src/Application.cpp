@@ -168,9 +168,10 @@ int Application::runAlert(Alert& alert)
 {
     m_shownAlerts.push_back(alert.messageText());
     Alert* outer = std::exchange(m_currentAlert, &alert);
-    if (m_alertResponder)
-        if (auto code = m_alertResponder(alert))
-            alert.m_answer = *code;
+    if (!m_alertResponder)
+        alert.m_answer = ModalResponse::FirstButton;
+    else if (auto code = m_alertResponder(alert))
+        alert.m_answer = *code;
     if (!alert.m_answer)
         RunLoop::current().runUntil([&] { return alert.m_answer.has_value(); }, Clock::Duration::max());
     m_currentAlert = outer;

@@ -171,7 +171,12 @@ TEST_F(ApplicationTest, AlertReturnsTheCodeOfTheButtonAnswered)
         EXPECT_EQ(alert.runModal(), c.answer);
         EXPECT_EQ(seen, c.buttons.empty() ? std::vector<std::string> { "OK" } : c.buttons);
     }
-    EXPECT_EQ(app().shownAlerts().size(), 3u);
+    app().setAlertResponder({});
+    Alert unanswered;
+    unanswered.addButton("Quit");
+    unanswered.addButton("Stay");
+    EXPECT_EQ(unanswered.runModal(), ModalResponse::FirstButton) << "nobody to ask: the default button";
+    EXPECT_EQ(app().shownAlerts().size(), 4u);
 }
 
 TEST_F(ApplicationTest, AlertWaitsOnTheRunLoopForAnAnswer)
@@ -182,6 +187,7 @@ TEST_F(ApplicationTest, AlertWaitsOnTheRunLoopForAnAnswer)
     w->contentView()->addSubview(button);
     w->makeKeyAndOrderFront();
     std::optional<Error> duringAlert;
+    app().setAlertResponder([](const Alert&) { return std::optional<int>(); });
     RunLoop::current().addSingleShotTimer(5s, [&] {
         auto blocked = UserEvents::click(*w, "b");
         if (!blocked)

@@ -51,7 +51,8 @@ public:
 class Application {
 public:
     // Answers an alert shown modally: a return code, or nullopt to leave it open (the modal loop then
-    // waits for answerAlert()).
+    // waits for answerAlert()). Without a responder an alert is answered with its first button at once,
+    // so a headless run never hangs on a question nobody can see.
     using AlertResponder = std::function<std::optional<int>(const Alert&)>;
 
     static Application& shared();
