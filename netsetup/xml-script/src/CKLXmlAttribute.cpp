@@ -17,14 +17,7 @@ void CKLXmlAttribute::setNodeName(const char* name) { m_name = name ? name : "";
 
 void CKLXmlAttribute::SetPrefix(const char* prefix)
 {
-    CKLString wanted(prefix ? prefix : "");
-    if (wanted == GetPrefix())
-        return;
-    CKLString local = GetLocalName();
-    m_name = wanted;
-    if (wanted.GetLength() > 0)
-        m_name += ":";
-    m_name += local;
+    m_name = withPrefix(prefix);
 }
 
 CKLXmlAttribute& CKLXmlAttribute::operator=(const CKLXmlAttribute& other)

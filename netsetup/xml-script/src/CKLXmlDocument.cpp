@@ -134,13 +134,8 @@ CKLXmlElement* CKLXmlDocument::GetRootElement() const
 
 CKLXmlElement* CKLXmlDocument::GetFirstElementByPath(const char* path, bool create)
 {
-    CKLString whole(path ? path : "");
-    int slash = whole.Find('/');
-    CKLString first = whole, rest;
-    if (slash > 0) {
-        first = whole.SubString(0, slash);
-        rest = whole.SubString(slash + 1);
-    }
+    CKLString first, rest;
+    CKLXmlElement::splitPath(path, first, rest);
     CKLXmlElement* root = GetRootElement();
     if (!root) {
         if (!create)

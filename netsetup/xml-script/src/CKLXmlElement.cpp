@@ -57,14 +57,7 @@ void CKLXmlElement::Clear()
 
 void CKLXmlElement::SetPrefix(const char* prefix)
 {
-    CKLString wanted(prefix ? prefix : "");
-    if (wanted == GetPrefix())
-        return;
-    CKLString local = GetLocalName();
-    m_name = wanted;
-    if (wanted.GetLength() > 0)
-        m_name += ":";
-    m_name += local;
+    m_name = withPrefix(prefix);
 }
 
 CKLXmlElement& CKLXmlElement::operator=(const CKLXmlElement& other)
@@ -172,15 +165,23 @@ CKLXmlElement* CKLXmlElement::GetFirstElementByTagName(const char* name) const
     return nullptr;
 }
 
-CKLXmlElement* CKLXmlElement::GetFirstElementByPath(const char* path, bool create)
+void CKLXmlElement::splitPath(const char* path, CKLString& first, CKLString& rest)
 {
+    // A '/' that comes first is part of the name, so such a path is one name.
     CKLString whole(path ? path : "");
     int slash = whole.Find('/');
-    CKLString first = whole, rest;
+    first = whole;
+    rest = "";
     if (slash > 0) {
         first = whole.SubString(0, slash);
         rest = whole.SubString(slash + 1);
     }
+}
+
+CKLXmlElement* CKLXmlElement::GetFirstElementByPath(const char* path, bool create)
+{
+    CKLString first, rest;
+    CKLXmlElement::splitPath(path, first, rest);
     CKLXmlElement* found = GetFirstElementByTagName(first);
     if (!found) {
         CKLXmlDocument* document = GetOwnerDocument();

@@ -69,29 +69,32 @@ CKLXmlNamedNodeMap* IKLXmlNode::GetAttributes() { return nullptr; }
 const CKLXmlNamedNodeMap* IKLXmlNode::GetAttributes() const { return nullptr; }
 CKLXmlNodeList* IKLXmlNode::GetChildNodes() const { return nullptr; }
 
-IKLXmlNode* IKLXmlNode::AppendChild(IKLXmlNode* child)
+IKLXmlNode* IKLXmlNode::addChild(IKLXmlNode* child, bool atEnd)
 {
     CKLXmlNodeList* children = GetChildNodes();
     if (!children)
         return nullptr;
-    // Appending a node this list already holds would leave it there twice, to be destroyed twice.
+    // Adding a node this list already holds would leave it there twice, to be destroyed twice.
     if (child && child->GetParentNode() == this && children->Contains(child))
         return child;
     if (child)
         child->setParentNode(this);
-    return children->AppendChild(child);
+    return atEnd ? children->AppendChild(child) : children->PrependChild(child);
 }
 
-IKLXmlNode* IKLXmlNode::PrependChild(IKLXmlNode* child)
+IKLXmlNode* IKLXmlNode::AppendChild(IKLXmlNode* child) { return addChild(child, true); }
+IKLXmlNode* IKLXmlNode::PrependChild(IKLXmlNode* child) { return addChild(child, false); }
+
+CKLString IKLXmlNode::withPrefix(const char* prefix) const
 {
-    CKLXmlNodeList* children = GetChildNodes();
-    if (!children)
-        return nullptr;
-    if (child && child->GetParentNode() == this && children->Contains(child))
-        return child;
-    if (child)
-        child->setParentNode(this);
-    return children->PrependChild(child);
+    CKLString wanted(prefix ? prefix : "");
+    if (wanted == GetPrefix())
+        return GetNodeName();
+    CKLString name = wanted;
+    if (wanted.GetLength() > 0)
+        name += ":";
+    name += GetLocalName();
+    return name;
 }
 
 IKLXmlNode* IKLXmlNode::RemoveChild(IKLXmlNode* child)

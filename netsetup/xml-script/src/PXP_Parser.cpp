@@ -1031,82 +1031,55 @@ int PXP_Parser::readText()
     return m_event = PXP_EVENT_TEXT;
 }
 
-int PXP_Parser::readComment()
+// Comments and CDATA sections end with two marks and '>' ("-->", "]]>"). Marks are held back while
+// they may begin the end; all but the last two of a longer run belong to the content.
+int PXP_Parser::readDelimited(unsigned char mark, int& held, int pending, int event)
 {
     m_textLength = 0;
     for (;;) {
         if (m_textLength >= m_config.chunkSize) {
             finishChunk();
-            m_pending = PENDING_COMMENT;
+            m_pending = static_cast<Pending>(pending);
             break;
         }
         unsigned char c = peek();
         if (c == kEnd)
             return fail(PXP_SYNTAX_ERROR);
-        if (c == '-') {
-            ++m_dashes;
+        if (c == mark) {
+            ++held;
             advance();
             continue;
         }
-        if (c == '>' && m_dashes >= 2) {
-            if (m_dashes > 2) {
-                m_text[m_textLength++] = '-';
-                --m_dashes;
+        if (c == '>' && held >= 2) {
+            if (held > 2) {
+                m_text[m_textLength++] = mark;
+                --held;
                 continue;
             }
             advance();
-            m_dashes = 0;
+            held = 0;
             break;
         }
-        if (m_dashes > 0) {
-            m_text[m_textLength++] = '-';
-            --m_dashes;
+        if (held > 0) {
+            m_text[m_textLength++] = mark;
+            --held;
             continue;
         }
         m_text[m_textLength++] = c;
         advance();
     }
     m_text[m_textLength] = 0;
-    return m_event = PXP_EVENT_COMMENT;
+    return m_event = event;
+}
+
+int PXP_Parser::readComment()
+{
+    return readDelimited('-', m_dashes, PENDING_COMMENT, PXP_EVENT_COMMENT);
 }
 
 int PXP_Parser::readCData()
 {
-    m_textLength = 0;
-    for (;;) {
-        if (m_textLength >= m_config.chunkSize) {
-            finishChunk();
-            m_pending = PENDING_CDATA;
-            break;
-        }
-        unsigned char c = peek();
-        if (c == kEnd)
-            return fail(PXP_SYNTAX_ERROR);
-        if (c == ']') {
-            ++m_brackets;
-            advance();
-            continue;
-        }
-        if (c == '>' && m_brackets >= 2) {
-            if (m_brackets > 2) {
-                m_text[m_textLength++] = ']';
-                --m_brackets;
-                continue;
-            }
-            advance();
-            m_brackets = 0;
-            break;
-        }
-        if (m_brackets > 0) {
-            m_text[m_textLength++] = ']';
-            --m_brackets;
-            continue;
-        }
-        m_text[m_textLength++] = c;
-        advance();
-    }
-    m_text[m_textLength] = 0;
-    return m_event = PXP_EVENT_CDATA;
+    return readDelimited(']', m_brackets, PENDING_CDATA, PXP_EVENT_CDATA);
 }
 
 int PXP_Parser::skipProcessingInstruction()

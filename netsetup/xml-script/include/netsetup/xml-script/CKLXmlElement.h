@@ -54,6 +54,7 @@ public:
     virtual void Save(IKLStream& stream, bool escape);
 
     // The depth-first walk shared by documents and elements.
+    static void splitPath(const char* path, CKLString& first, CKLString& rest);
     static void collectElements(const CKLXmlNodeList* children, const char* name, CKLXmlNodeList& result);
 
 private:

@@ -64,8 +64,12 @@ protected:
     // Helpers the node classes share while writing.
     static void write(IKLStream& stream, const char* text);
     static void write(IKLStream& stream, const CKLString& text);
+    // The node name with its prefix replaced (or removed, for an empty prefix).
+    CKLString withPrefix(const char* prefix) const;
 
 private:
+    IKLXmlNode* addChild(IKLXmlNode* child, bool atEnd);
+
     IKLXmlNode* m_parent;
     CKLXmlDocument* m_ownerDocument;
     void* m_tag;

@@ -179,6 +179,7 @@ private:
     int readText();
     int readComment();
     int readCData();
+    int readDelimited(unsigned char mark, int& held, int pending, int event);
     int skipProcessingInstruction();
     int skipDoctype();
     // A reference after '&'; its replacement goes to `out` (at most 16 bytes). False on error.
