@@ -113,6 +113,7 @@ platform::Expected<PrinterFixture> PrinterFixture::fromValue(const Value& value)
         fixture.extraFields = *bytes;
     }
 
+    fixture.klpc = value.get("klpc");
     auto replies = value.get("replies");
     for (const auto& key : replies.keys()) {
         auto bytes = bytesOf(replies.get(key));

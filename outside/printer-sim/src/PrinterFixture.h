@@ -9,7 +9,8 @@
 //     "unsupported": ["ia", ...],           answered "<letters>:NA;" and a zero byte
 //     "extension": { "blocks": 137, "counters": { "17370": 5, ... } } | "none",
 //     "stall": ["di:01", "status", "deviceID"],   never answered
-//     "overlong": ["cd:00", "status", "deviceID"] answered with 4,000 bytes more than asked }
+//     "overlong": ["cd:00", "status", "deviceID"] answered with 4,000 bytes more than asked,
+//     "klpc": { ... }                       the configuration protocol, see KLPCModule.h }
 //
 // Status codes are handed out one per status request; the last one stays.
 #pragma once
@@ -52,6 +53,8 @@ struct PrinterFixture {
     std::map<std::size_t, std::uint32_t> extensionCounters;
     std::set<std::string> stalled;
     std::set<std::string> overlong;
+    // The configuration protocol's functions (see KLPCModule.h); null without them.
+    platform::Value klpc;
 
     static platform::Expected<PrinterFixture> readFile(const std::filesystem::path& path);
     static platform::Expected<PrinterFixture> fromValue(const platform::Value& value);

@@ -1,9 +1,13 @@
 // The simulated printer: serves one fixture's printer on 127.0.0.1 through each protocol module and
-// prints one ready line naming the modules' ports, "printer-sim ready vekp=127.0.0.1:PORT".
+// prints one ready line naming the modules' ports,
+// "printer-sim ready vekp=127.0.0.1:PORT klpc=ADDRESS:PORT".
 //
-//   printer-sim --fixture FILE [--vekp-port N] [--watch-stdin]
+//   printer-sim --fixture FILE [--vekp-port N] [--klpc-port N] [--klpc-bind ADDRESS] [--watch-stdin]
+// --klpc-bind serves the configuration protocol on another local address (inside a test's network
+// namespace, 0.0.0.0 so that broadcasts reach it).
 // With --watch-stdin it ends when its standard input closes, so it never outlives the test that
 // started it.
+#include "KLPCModule.h"
 #include "PacketResponder.h"
 #include "VEKPModule.h"
 
@@ -21,7 +25,8 @@ namespace {
 
 int usage()
 {
-    std::fprintf(stderr, "usage: printer-sim --fixture FILE [--vekp-port N] [--watch-stdin]\n");
+    std::fprintf(stderr, "usage: printer-sim --fixture FILE [--vekp-port N] [--klpc-port N] [--klpc-bind ADDRESS]"
+                         " [--watch-stdin]\n");
     return 2;
 }
 
@@ -31,6 +36,8 @@ int main(int argc, char** argv)
 {
     std::string fixturePath;
     std::uint16_t vekpPort = 0;
+    std::uint16_t klpcPort = 0;
+    std::string klpcBind;
     bool watchInput = false;
     for (int index = 1; index < argc; ++index) {
         std::string argument = argv[index];
@@ -41,6 +48,13 @@ int main(int argc, char** argv)
             if (port < 0 || port > 65535)
                 return usage();
             vekpPort = static_cast<std::uint16_t>(port);
+        } else if (argument == "--klpc-port" && index + 1 < argc) {
+            long port = std::strtol(argv[++index], nullptr, 10);
+            if (port < 0 || port > 65535)
+                return usage();
+            klpcPort = static_cast<std::uint16_t>(port);
+        } else if (argument == "--klpc-bind" && index + 1 < argc) {
+            klpcBind = argv[++index];
         } else if (argument == "--watch-stdin") {
             watchInput = true;
         } else {
@@ -60,12 +74,15 @@ int main(int argc, char** argv)
     printersim::PacketResponder responder(std::move(fixture.value()));
     std::vector<std::unique_ptr<printersim::SimModule>> modules;
     modules.push_back(std::make_unique<printersim::VEKPModule>(responder));
+    modules.push_back(std::make_unique<printersim::KLPCModule>(responder, klpcBind));
 
     std::string ready = "printer-sim ready";
     for (auto& module : modules) {
-        if (!module->start(loop, vekpPort))
+        bool klpc = module->name() == "klpc";
+        if (!module->start(loop, klpc ? klpcPort : vekpPort))
             return 1;
-        ready += " " + module->name() + "=127.0.0.1:" + std::to_string(module->port());
+        std::string host = klpc && !klpcBind.empty() ? klpcBind : "127.0.0.1";
+        ready += " " + module->name() + "=" + host + ":" + std::to_string(module->port());
     }
     platform::NotifierHandle input;
     if (watchInput) {

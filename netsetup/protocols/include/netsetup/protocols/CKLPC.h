@@ -1,10 +1,20 @@
 // One instance of the configuration protocol for one device: the settings it reads from the
-// target's key properties (protocol version, device number, encryption mode and type, MAC address)
-// and the lookup of those key properties through its driver's table.
+// target's key properties (protocol version, device number, encryption mode and type, MAC address),
+// the lookup of those key properties through its driver's table, and the request cycle that sends
+// a packet list's functions through the transport below it and expands the accepted replies.
+//
+// One instance serves one call at a time on the caller's thread. The target's lock is held while
+// a request is built or a reply expanded, never while waiting. Waits read the platform clock.
 #pragma once
 
 #include <netsetup/core/CKLMACAddress.h>
+#include <netsetup/core/CKLString.h>
+#include <netsetup/protocols/CKLPCPacket.h>
 #include <netsetup/protocols/Forward.h>
+
+#include <functional>
+
+class IKLPCTransport;
 
 class CKLPC {
 public:
@@ -22,6 +32,30 @@ public:
     // Reads the settings from the target's key properties, under the target's lock.
     virtual void LoadKeyProperties(CKLTarget* target);
 
+    // Sends every function of the list; a time-out ends the list unless the function tolerates it.
+    // Error answers the function does not tolerate raise EKLErrorResultException.
+    virtual void Request(CKLPCPacketList* list, CKLTarget* target, bool replyExpected);
+    // Waits for a further reply to the last completed exchange; EKLTimeoutException when there is
+    // none, so a reply is never compared with a request that was not sent.
+    virtual void Recv(CKLTarget* target);
+    // 0 accepted, 1 not a reply, 2 ignored, 3 tolerated error answer.
+    virtual int checkAndExpandReplyData(CKLTarget* target, CKLPCPacket* reply, CKLPCPacket* request,
+                                        CKLPCFunction* function, CKLPCPacketFormat* format,
+                                        CKLPCPacketDataFormat* sendFormat);
+    virtual CKLString getExceptionProtocolName(unsigned char packetType, CKLPCPacketFormat* format) const;
+
+    void SetTransport(IKLPCTransport* transport) { m_transport = transport; }
+    void SetRetry(int retry) { m_retry = retry; }
+    void SetTimeout(int milliseconds) { m_timeout = milliseconds; }
+    void SetUnicast(bool unicast) { m_unicast = unicast; }
+    bool IsUnicast() const { return m_unicast; }
+    int GetRetry() const { return m_retry; }
+    int GetTimeout() const { return m_timeout; }
+    // Decides a function's "condition" script; without one only an empty condition runs.
+    void SetConditionEvaluator(std::function<bool(const char*)> evaluator) { m_condition = std::move(evaluator); }
+    CKLPCPacket* GetSendPacket() { return &m_send; }
+    CKLPCPacket* GetRecvPacket() { return &m_recv; }
+
     void SetVersion(int version) { m_version = version; }
     void SetEncryptionMode(unsigned char mode) { m_encryptionMode = mode; }
     void SetEncryptionType(unsigned char type) { m_encryptionType = type; }
@@ -29,7 +63,27 @@ public:
     void SetMACAddress(const char* text) { m_macAddress.SetAddress(text); }
 
 private:
+    // False when the function was skipped before anything was sent.
+    bool requestOneFunction(CKLPCFunction* function, CKLPCPacketFormat* format, CKLTarget* target,
+                            bool replyExpected);
+    void recvPacketWithTimeout(CKLPCFunction* function, CKLPCPacketFormat* format,
+                               CKLPCPacketDataFormat* sendFormat, CKLPCPacket* request, CKLTarget* target);
+    bool checkMACAddress(CKLPCPacket* reply, CKLPCPacket* request, CKLPCPacketDataFormat* sendFormat,
+                         CKLPCPacketDataFormat* recvFormat) const;
+    void setFuctionStatus(CKLTarget* target, CKLPCPacketFormat* format, bool set, unsigned short code);
+    [[noreturn]] void raiseErrorResult(const CKLPCPacket* reply, CKLPCPacketFormat* format) const;
+
     CKLMDKLPC* m_driver;
+    IKLPCTransport* m_transport = nullptr;
+    int m_retry = 1;
+    int m_timeout = 10000;
+    bool m_unicast = true;
+    std::function<bool(const char*)> m_condition;
+    CKLPCPacket m_send{CKLPCPacket::kSendBufferSize};
+    CKLPCPacket m_recv{CKLPCPacket::kRecvBufferSize};
+    CKLPCFunction* m_lastFunction = nullptr;
+    CKLPCPacketFormat* m_lastFormat = nullptr;
+    CKLPCPacketDataFormat* m_lastSendFormat = nullptr;
     int m_version;
     unsigned char m_encryptionMode;
     unsigned char m_encryptionType;

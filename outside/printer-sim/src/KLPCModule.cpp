@@ -1,0 +1,231 @@
+// The simulated printer's configuration protocol.
+#include "KLPCModule.h"
+
+#include <arpa/inet.h>
+#include <cctype>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+namespace printersim {
+
+namespace {
+
+constexpr std::size_t kHeader = 14;
+// A request's data part never exceeds what the engine's 512-byte send buffer holds, plus padding.
+constexpr std::size_t kMaxRequest = 1024;
+
+std::optional<std::string> decodeHex(const std::string& text)
+{
+    if (text.size() % 2)
+        return std::nullopt;
+    std::string bytes;
+    for (std::size_t i = 0; i < text.size(); i += 2) {
+        if (!std::isxdigit(static_cast<unsigned char>(text[i])) || !std::isxdigit(static_cast<unsigned char>(text[i + 1])))
+            return std::nullopt;
+        bytes.push_back(static_cast<char>(std::stoi(text.substr(i, 2), nullptr, 16)));
+    }
+    return bytes;
+}
+
+std::string upper(std::string text)
+{
+    for (char& c : text)
+        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return text;
+}
+
+std::string keyOf(const std::string& packet)
+{
+    char key[7];
+    std::snprintf(key, sizeof key, "%02X%02X%02X", static_cast<unsigned char>(packet[6]),
+                  static_cast<unsigned char>(packet[8]), static_cast<unsigned char>(packet[9]));
+    return key;
+}
+
+bool sendAll(int fd, const std::string& bytes)
+{
+    std::size_t sent = 0;
+    while (sent < bytes.size()) {
+        ssize_t wrote = ::send(fd, bytes.data() + sent, bytes.size() - sent, MSG_NOSIGNAL);
+        if (wrote < 0 && errno == EINTR)
+            continue;
+        if (wrote <= 0)
+            return false;
+        sent += static_cast<std::size_t>(wrote);
+    }
+    return true;
+}
+
+} // namespace
+
+KLPCModule::KLPCModule(PacketResponder& responder, std::string bindAddress) : m_bindAddress(std::move(bindAddress))
+{
+    const auto& klpc = responder.fixture().klpc;
+    auto functions = klpc.get("functions");
+    for (const auto& key : functions.keys()) {
+        auto entry = functions.get(key);
+        if (entry.isString())
+            m_data[upper(key)] = entry.asString();
+        else if (auto bytes = decodeHex(entry.get("hex").toString()))
+            m_data[upper(key)] = *bytes;
+    }
+    auto results = klpc.get("results");
+    for (const auto& key : results.keys())
+        m_results[upper(key)] = static_cast<std::uint16_t>(results.get(key).toInteger());
+    auto writes = klpc.get("writes");
+    for (const auto& key : writes.keys())
+        m_writes[upper(key)] = upper(writes.get(key).toString());
+}
+
+KLPCModule::~KLPCModule()
+{
+    for (auto& [fd, client] : m_clients) {
+        client->notifier.cancel();
+        ::close(fd);
+    }
+    m_udpNotifier.cancel();
+    m_listenNotifier.cancel();
+    if (m_udp >= 0)
+        ::close(m_udp);
+    if (m_listener >= 0)
+        ::close(m_listener);
+}
+
+std::optional<std::string> KLPCModule::answer(const std::string& request)
+{
+    if (request.size() < kHeader || request.compare(0, 5, "NORVO") != 0)
+        return std::nullopt;
+    unsigned char type = static_cast<unsigned char>(request[5]);
+    if (type < 'A' || type > 'Z')
+        return std::nullopt;
+    std::size_t length = (static_cast<unsigned char>(request[12]) << 8) | static_cast<unsigned char>(request[13]);
+    if (kHeader + length > request.size())
+        return std::nullopt;
+    std::string key = keyOf(request);
+    std::uint16_t result = 0;
+    std::string data;
+    if (auto write = m_writes.find(key); write != m_writes.end() && (type == 'S' || type == 'I')) {
+        m_data[write->second] = request.substr(kHeader, length);
+    } else if (auto found = m_data.find(key); found != m_data.end()) {
+        data = found->second;
+    } else {
+        result = 0xFF00;
+    }
+    if (auto forced = m_results.find(key); forced != m_results.end())
+        result = forced->second;
+    if (data.size() > 0xFFFF)
+        data.resize(0xFFFF);
+    std::string reply = request.substr(0, 10);
+    reply[5] = static_cast<char>(type + 32);
+    reply.push_back(static_cast<char>(result >> 8));
+    reply.push_back(static_cast<char>(result & 0xFF));
+    reply.push_back(static_cast<char>(data.size() >> 8));
+    reply.push_back(static_cast<char>(data.size() & 0xFF));
+    return reply + data;
+}
+
+bool KLPCModule::start(platform::RunLoop& loop, std::uint16_t port)
+{
+    m_loop = &loop;
+    sockaddr_in address {};
+    address.sin_family = AF_INET;
+    address.sin_port = htons(port);
+    if (m_bindAddress.empty())
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    else if (::inet_pton(AF_INET, m_bindAddress.c_str(), &address.sin_addr) != 1) {
+        std::fprintf(stderr, "printer-sim: klpc: bad bind address %s\n", m_bindAddress.c_str());
+        return false;
+    }
+    m_udp = ::socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+    m_listener = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+    if (m_udp < 0 || m_listener < 0)
+        return false;
+    int one = 1;
+    ::setsockopt(m_listener, SOL_SOCKET, SO_REUSEADDR, &one, sizeof one);
+    socklen_t size = sizeof address;
+    // UDP first, any free port when asked for 0; TCP then takes the same number.
+    if (::bind(m_udp, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0
+        || ::getsockname(m_udp, reinterpret_cast<sockaddr*>(&address), &size) != 0
+        || ::bind(m_listener, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0
+        || ::listen(m_listener, 16) != 0) {
+        std::fprintf(stderr, "printer-sim: klpc: cannot listen: %s\n", std::strerror(errno));
+        return false;
+    }
+    m_port = ntohs(address.sin_port);
+    m_udpNotifier = loop.addNotifier(m_udp, platform::RunLoop::Readable, [this](auto) { receiveDatagram(); });
+    m_listenNotifier = loop.addNotifier(m_listener, platform::RunLoop::Readable, [this](auto) { accept(); });
+    return true;
+}
+
+void KLPCModule::receiveDatagram()
+{
+    char buffer[kMaxRequest];
+    sockaddr_in from {};
+    socklen_t size = sizeof from;
+    ssize_t got = ::recvfrom(m_udp, buffer, sizeof buffer, 0, reinterpret_cast<sockaddr*>(&from), &size);
+    if (got <= 0)
+        return;
+    if (auto reply = answer(std::string(buffer, static_cast<std::size_t>(got))))
+        ::sendto(m_udp, reply->data(), reply->size(), 0, reinterpret_cast<sockaddr*>(&from), size);
+}
+
+void KLPCModule::accept()
+{
+    int fd = ::accept4(m_listener, nullptr, nullptr, SOCK_CLOEXEC);
+    if (fd < 0)
+        return;
+    auto client = std::make_unique<Client>();
+    client->fd = fd;
+    client->notifier = m_loop->addNotifier(fd, platform::RunLoop::Readable, [this, fd](auto) { serve(fd); });
+    m_clients[fd] = std::move(client);
+}
+
+void KLPCModule::drop(int fd)
+{
+    auto found = m_clients.find(fd);
+    if (found == m_clients.end())
+        return;
+    found->second->notifier.cancel();
+    ::close(fd);
+    m_clients.erase(found);
+}
+
+void KLPCModule::serve(int fd)
+{
+    auto found = m_clients.find(fd);
+    if (found == m_clients.end())
+        return;
+    Client& client = *found->second;
+    char chunk[4096];
+    ssize_t got = ::recv(fd, chunk, sizeof chunk, 0);
+    if (got < 0 && errno == EINTR)
+        return;
+    if (got <= 0) {
+        drop(fd);
+        return;
+    }
+    client.input.append(chunk, static_cast<std::size_t>(got));
+    while (client.input.size() >= kHeader) {
+        std::size_t length = (static_cast<unsigned char>(client.input[12]) << 8) | static_cast<unsigned char>(client.input[13]);
+        if (client.input.compare(0, 5, "NORVO") != 0 || kHeader + length > kMaxRequest) {
+            drop(fd);
+            return;
+        }
+        // A mode-0 enciphered request of odd length carries one byte more than it announces.
+        if (client.input.size() < kHeader + length)
+            return;
+        std::string request = client.input.substr(0, kHeader + length);
+        client.input.erase(0, kHeader + length);
+        auto reply = answer(request);
+        if (reply && !sendAll(fd, *reply)) {
+            drop(fd);
+            return;
+        }
+    }
+}
+
+} // namespace printersim

@@ -1,0 +1,64 @@
+// The configuration protocol ("NORVO" header) over UDP and TCP on one port, answering from the
+// fixture's "klpc" object:
+//
+//   "klpc": { "functions": { "000010": { "hex": "<reply data>" } | "<text>", ... },
+//             "results":   { "000099": 61441, ... },      a result word other than 0
+//             "writes":    { "000110": "000010", ... } }  a set request whose data becomes the
+//                                                          reply data of the named read function
+//   keyed by the device type and function bytes as six hexadecimal digits.
+//
+// A request for a function the fixture lacks is answered with the result word 0xFF00 and no
+// data. What it pretends: packets are answered in the clear, whatever the request's cipher
+// settings; the printer reboots on no request.
+#pragma once
+
+#include "PacketResponder.h"
+#include "SimModule.h"
+
+#include <platform/core/RunLoop.h>
+
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+
+namespace printersim {
+
+class KLPCModule final : public SimModule {
+public:
+    // `bindAddress` empty: 127.0.0.1.
+    KLPCModule(PacketResponder& responder, std::string bindAddress = {});
+    ~KLPCModule() override;
+
+    std::string name() const override { return "klpc"; }
+    bool start(platform::RunLoop& loop, std::uint16_t port) override;
+    std::uint16_t port() const override { return m_port; }
+
+    // The reply to one request packet; nullopt for what is no request. Exposed for tests.
+    std::optional<std::string> answer(const std::string& request);
+
+private:
+    struct Client {
+        int fd = -1;
+        std::string input;
+        platform::NotifierHandle notifier;
+    };
+    void receiveDatagram();
+    void accept();
+    void serve(int fd);
+    void drop(int fd);
+
+    std::map<std::string, std::string> m_data;
+    std::map<std::string, std::uint16_t> m_results;
+    std::map<std::string, std::string> m_writes;
+    std::string m_bindAddress;
+    platform::RunLoop* m_loop = nullptr;
+    int m_udp = -1;
+    int m_listener = -1;
+    std::uint16_t m_port = 0;
+    platform::NotifierHandle m_udpNotifier;
+    platform::NotifierHandle m_listenNotifier;
+    std::map<int, std::unique_ptr<Client>> m_clients;
+};
+
+} // namespace printersim
