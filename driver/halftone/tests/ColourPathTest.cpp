@@ -88,15 +88,18 @@ TEST(ColourPath, DotCountsAreThePlanesPopulationAndInkWeightTheirWeightedSum)
             uint64_t dots = 0;
             for (int level = 1; level <= 3; ++level) {
                 dots += counts[size_t(level)];
-                if (mode.dotMode == 2)
+                if (mode.dotMode == 2) {
                     EXPECT_EQ(result->dotCounts[3 * k + size_t(level) - 1], counts[size_t(level)]) << "ink " << k;
+                }
             }
-            if (mode.dotMode == 1)
+            if (mode.dotMode == 1) {
                 EXPECT_EQ(result->dotCounts[3 * k], dots) << "ink " << k;
+            }
             EXPECT_GT(dots, 0u) << "ink " << k;
             // The synthetic rate tables weigh the dot sizes 10, 25 and 40 (read as 1, 2 and 4).
-            if (mode.dotMode == 2)
+            if (mode.dotMode == 2) {
                 EXPECT_EQ(result->inkWeights[k], counts[1] + 2 * counts[2] + 4 * counts[3]) << "ink " << k;
+            }
         }
     }
 }
