@@ -126,7 +126,15 @@ void CKLPC::recvPacketWithTimeout(CKLPCFunction* function, CKLPCPacketFormat* fo
         m_recv.Clear();
         int got = m_transport->ReadPacket(m_recv.GetBuffer(0, 0), m_recv.GetBufferSize() - 1, leftMs);
         m_recv.SetDataLength(got);
-        int result = checkAndExpandReplyData(target, &m_recv, request, function, format, sendFormat);
+        int result;
+        try {
+            result = checkAndExpandReplyData(target, &m_recv, request, function, format, sendFormat);
+        } catch (EKLErrorResultException*) {
+            // The error answer still becomes the function's status.
+            setFuctionStatus(target, format, true, m_recv.GetResult());
+            m_transport->SetLastPacketStatus(2);
+            throw;
+        }
         setFuctionStatus(target, format, true, m_recv.GetResult());
         m_transport->SetLastPacketStatus(result == 0 ? 0 : result == 1 ? 1 : 2);
         if (result == 0 || result == 3)
