@@ -428,6 +428,17 @@ TEST(KLScriptParams, CopiesReferencesAndExtensionsAskTheirSuperFirst)
     EXPECT_EQ(b.GetAt(0)->GetValueType(), KL_VT_VARIANTPTR);
     EXPECT_EQ(b.GetAt(0)->GetVariantPtr(), &target);
 
+    // Assigning a list or a collection to itself keeps what it owns.
+    CKLScriptParams& alias = a;
+    a = alias;
+    ASSERT_EQ(a.GetCount(), 1);
+    EXPECT_EQ(a.GetAt(0)->GetVariantPtr(), &target);
+    CKLScriptCollection collection;
+    compile(collection, "int f() { return 1; }");
+    auto& base = static_cast<TKLStringKeyCollectionBase<CKLScript, CKLScriptIterator, CKLScriptConstIterator>&>(collection);
+    base = base;
+    EXPECT_EQ(run(collection, "f").ToInt(0), 1);
+
     CKLScriptParamsStack stack;
     EXPECT_EQ(stack.Top(), nullptr);
     stack.Pop();
