@@ -4,6 +4,7 @@
 #include <netsetup/protocols/CKLMDKLPC.h>
 #include <netsetup/protocols/CKLPC.h>
 #include <netsetup/protocols/CKLPCPacketList.h>
+#include <netsetup/protocols/CKLRebootPolling.h>
 #include <netsetup/protocols/IKLPCTransport.h>
 
 #include <platform/core/Clock.h>
@@ -186,4 +187,43 @@ TEST_F(KLPCRequest, SettingRequestGoesOutOnlyWhenSomethingChanged)
     ASSERT_EQ(transport.written.size(), 1u);
     EXPECT_EQ(transport.written[0].back(), 2);
     EXPECT_EQ(transport.written[0][5], 'S');
+}
+
+TEST(KLRebootPolling, TimeoutListChoosesByElapsedTime)
+{
+    CKLRebootPolling polling;
+    EXPECT_EQ(polling.GetCycleTimeout(999999), 10);
+    polling.SetTimeoutList("5000,100|bad|20000,x|-1,1000");
+    EXPECT_EQ(polling.GetCycleTimeout(0), 100);
+    EXPECT_EQ(polling.GetCycleTimeout(5000), 0);
+    EXPECT_EQ(polling.GetCycleTimeout(20000), 1000);
+}
+
+TEST_F(KLPCRequest, RebootPollingFollowsTheDeviceUntilItAnswers)
+{
+    // The device is silent for its restart, then answers on the second path only.
+    ScriptedTransport silent;
+    silent.clock = &time.clock();
+    silent.lap = std::chrono::milliseconds(50);
+    CKLPC wired(&driver);
+    wired.SetTransport(&silent);
+    transport.lap = std::chrono::milliseconds(50);
+    for (int i = 0; i < 5; ++i)
+        transport.replies.push_back(reply('z', 0x10, 0, {}));
+    transport.replies.push_back(reply('q', 0x10, 0, {9}));
+    CKLRebootPolling polling;
+    polling.SetTimeoutList("-1,40");
+    polling.AddPath("Wired", &wired, driver.GetPacketList("Read"));
+    polling.AddPath("Wireless", &instance, driver.GetPacketList("Read"));
+    EXPECT_STREQ(polling.RebootPolling(&target), "Wireless");
+    EXPECT_EQ(at("V.10")->ToByte(0), 9);
+    EXPECT_GE(silent.reads, 2);
+
+    CKLRebootPolling never;
+    never.SetMaxTimeout(1000);
+    never.AddPath("Wired", &wired, driver.GetPacketList("Read"));
+    auto before = time->now();
+    EXPECT_TRUE(raises<EKLTimeoutException>([&] { never.RebootPolling(&target); }));
+    EXPECT_GE(time->now() - before, std::chrono::milliseconds(1000));
+    EXPECT_LT(time->now() - before, std::chrono::milliseconds(1200));
 }
