@@ -4,6 +4,16 @@
 #include "ColorChange.h"
 #include "QrvStatus.h"
 
+int32_t QRVCheckBandLines(const uint8_t* const* input, uint8_t* const* output, unsigned lines)
+{
+    if (!input || !output || (lines != 1 && lines != 2))
+        return QRV_ERR_HALFTONE_ARGUMENT;
+    for (unsigned l = 0; l < lines; ++l)
+        if (!input[l] || !output[l])
+            return QRV_ERR_HALFTONE_ARGUMENT;
+    return QRV_OK;
+}
+
 HT_STRUCT* QRVHtInit(MemManageBlock* memory, ResManageInfo* resources, const HtResNo* numbers, const HT_INFO* ht,
     const LutInfo* lut, const LutInfo* lut2, int secondLut, SmbTotalInfo* rates, const BrsParam* brs,
     const QrvColorInfo* colors, int32_t* status)
@@ -73,17 +83,8 @@ int32_t QRVHalftone(HT_STRUCT* h, const uint8_t* const* input, uint8_t** output,
 {
     if (!h)
         return QRV_ERR_HALFTONE_HANDLE;
-    if (!input || !output)
-        return QRV_ERR_HALFTONE_ARGUMENT;
-    if (lines == 2) {
-        if (!output[0] || !output[1] || !input[0] || !input[1])
-            return QRV_ERR_HALFTONE_ARGUMENT;
-    } else if (lines == 1) {
-        if (!output[0] || !input[0])
-            return QRV_ERR_HALFTONE_ARGUMENT;
-    } else {
-        return QRV_ERR_HALFTONE_ARGUMENT;
-    }
+    if (int32_t code = QRVCheckBandLines(input, output, lines); code != QRV_OK)
+        return code;
     if (!h->ink || !h->converter || !h->driver || !h->rand || uint64_t(x) + pixels > h->lineCapacity
         || QRVCheckInkInfo(h->ink) != 0)
         return QRV_ERR_BAD_OBJECT;

@@ -24,6 +24,9 @@ struct HT_STRUCT {
     DOT_COUNT_INFO* dotCount;
 };
 
+// The band's line pointers for one or two lines: 0, or 11 for a missing pointer or another count.
+int32_t QRVCheckBandLines(const uint8_t* const* input, uint8_t* const* output, unsigned lines);
+
 HT_STRUCT* QRVHtInit(MemManageBlock* memory, ResManageInfo* resources, const HtResNo* numbers, const HT_INFO* ht,
     const LutInfo* lut, const LutInfo* lut2, int secondLut, SmbTotalInfo* rates, const BrsParam* brs,
     const QrvColorInfo* colors, int32_t* status);

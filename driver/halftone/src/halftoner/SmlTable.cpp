@@ -5,6 +5,21 @@
 
 #include <cstring>
 
+uint32_t QRVSmlEntryNumbers(const SmbTotalInfo* rates, int inkCount, int32_t* inkEntry, int32_t* numbers)
+{
+    uint32_t count = 0;
+    for (int i = 0; i < inkCount && i < 10; ++i) {
+        const int32_t k = rates->ink[i].tableIndex;
+        uint32_t e = 0;
+        while (e < count && numbers[e] != k)
+            ++e;
+        if (e == count)
+            numbers[count++] = k;
+        inkEntry[i] = static_cast<int32_t>(e);
+    }
+    return count;
+}
+
 SML_TABLE* QRVSetSmlTable(const SmbTotalInfo* rates, int dotMode, MemManageBlock* memory, int32_t* status)
 {
     if (!status)
@@ -21,16 +36,7 @@ SML_TABLE* QRVSetSmlTable(const SmbTotalInfo* rates, int dotMode, MemManageBlock
         return nullptr;
     }
     int32_t numbers[10];
-    uint32_t count = 0;
-    for (int i = 0; i < rates->inkCount; ++i) {
-        const int32_t k = rates->ink[i].tableIndex;
-        uint32_t e = 0;
-        while (e < count && numbers[e] != k)
-            ++e;
-        if (e == count)
-            numbers[count++] = k;
-        table->inkEntry[i] = static_cast<int32_t>(e);
-    }
+    const uint32_t count = QRVSmlEntryNumbers(rates, rates->inkCount, table->inkEntry, numbers);
     table->entryCount = count;
     for (uint32_t e = 0; e < count; ++e) {
         const int32_t k = numbers[e];

@@ -52,6 +52,10 @@ struct SML_CORRECT_INFO {
     BrsInfData* brs;
 };
 
+// The distinct rate tables the inks use, in order of first use, and each ink's entry among them;
+// returns their count.
+uint32_t QRVSmlEntryNumbers(const SmbTotalInfo* rates, int inkCount, int32_t* inkEntry, int32_t* numbers);
+
 SML_TABLE* QRVSetSmlTable(const SmbTotalInfo* rates, int dotMode, MemManageBlock* memory, int32_t* status);
 SML_CORRECT_INFO* QRVSetSmlCorrectInfo(const SmbTotalInfo* rates, const BrsParam* brs, MemManageBlock* memory,
     int32_t* status);
