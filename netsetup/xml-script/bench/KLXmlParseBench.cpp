@@ -57,12 +57,18 @@ void BM_PullParserIntoModel(benchmark::State& state)
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * text.size()));
 
     // The baseline, measured here in the same run so the ratio compares like with like.
-    auto start = std::chrono::steady_clock::now();
-    xmlTextReaderPtr reader = xmlReaderForMemory(text.data(), static_cast<int>(text.size()), nullptr, nullptr, 0);
-    while (xmlTextReaderRead(reader) == 1) {
+    // The fastest of three warm passes, so one cold pass does not skew the ratio.
+    double baseline = 0;
+    for (int pass = 0; pass < 3; ++pass) {
+        auto start = std::chrono::steady_clock::now();
+        xmlTextReaderPtr reader = xmlReaderForMemory(text.data(), static_cast<int>(text.size()), nullptr, nullptr, 0);
+        while (xmlTextReaderRead(reader) == 1) {
+        }
+        xmlFreeTextReader(reader);
+        double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        if (pass == 0 || seconds < baseline)
+            baseline = seconds;
     }
-    xmlFreeTextReader(reader);
-    double baseline = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     state.counters["libxml2_s"] = baseline;
     // Time of one load into the model divided by one pass of libxml2's reader.
     state.counters["ratio_vs_libxml2"] = baseline > 0 ? perLoad / baseline : 0;
