@@ -165,6 +165,13 @@ int CKLPCPacket::CheckEncrypt(CKLPC* instance, CKLPCPacketFormat* format) const
 void CKLPCPacket::Encrypts(CKLPC* instance, CKLPCPacketFormat* format) { encryptsOrDencrypts(instance, format, true); }
 void CKLPCPacket::Dencrypts(CKLPC* instance, CKLPCPacketFormat* format) { encryptsOrDencrypts(instance, format, false); }
 
+void CKLPCPacket::EncryptsForced(CKLPC* instance)
+{
+    CKLPCPacketFormat forced;
+    forced.SetForceEncripts(true);
+    encryptsOrDencrypts(instance, &forced, true);
+}
+
 void CKLPCPacket::encryptsOrDencrypts(CKLPC* instance, CKLPCPacketFormat* format, bool encrypt)
 {
     int mode = CheckEncrypt(instance, format);

@@ -7,6 +7,21 @@
 #include <netsetup/protocols/CKLPCPacket.h>
 #include <netsetup/xml-script/CKLXmlElement.h>
 
+namespace {
+
+bool carriesPassword(const CKLPCFieldList& list)
+{
+    for (const CKLPCField* field : list.GetFields()) {
+        if (field->GetType() == KLPC_FIELD_PASSWORD || field->GetType() == KLPC_FIELD_PASSWORDHASH)
+            return true;
+        if (field->GetNestedList() && carriesPassword(*field->GetNestedList()))
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
 CKLPCPacketDataFormat::CKLPCPacketDataFormat() : m_version(0), m_resultBytes{0, 0}, m_macFieldOffset(-1) {}
 CKLPCPacketDataFormat::~CKLPCPacketDataFormat() = default;
 
@@ -23,6 +38,7 @@ void CKLPCPacketDataFormat::Analyzes(CKLModuleController* controller, CKLMDKLPC*
     }
     m_packetType = element->GetAttribute("packetType");
     CKLPCFieldList::Analyzes(controller, element);
+    m_hasPassword = carriesPassword(*this);
     int running = 0;
     for (const CKLPCField* field : GetFields()) {
         int place = field->GetOffset() >= 1 ? field->GetOffset() : running;

@@ -63,11 +63,17 @@ bool CKLPC::requestOneFunction(CKLPCFunction* function, CKLPCPacketFormat* forma
     if ((packetType == 'S' || packetType == 'I') && !modified && !function->IsForceSetup())
         return false;
 
+    // A password goes out enciphered whenever the device offers a cipher, and never in a plain
+    // copy sent ahead of the enciphered one.
+    bool password = sendFormat && sendFormat->HasPasswordField();
     std::unique_ptr<CKLPCPacket> enciphered;
-    if (m_send.CheckEncrypt(this, format) != 0) {
+    if (m_send.CheckEncrypt(this, format) != 0 || (password && m_encryptionType != 0)) {
         enciphered = std::make_unique<CKLPCPacket>(CKLPCPacket::kSendBufferSize + 1);
         enciphered->Write(0, m_send.GetBuffer(0, m_send.GetDataLength()), m_send.GetDataLength());
-        enciphered->Encrypts(this, format);
+        if (m_send.CheckEncrypt(this, format) != 0)
+            enciphered->Encrypts(this, format);
+        else
+            enciphered->EncryptsForced(this);
     }
     CKLPCPacket* toSend = enciphered ? enciphered.get() : &m_send;
     if (!m_transport)
@@ -76,7 +82,7 @@ bool CKLPC::requestOneFunction(CKLPCFunction* function, CKLPCPacketFormat* forma
     for (int attempt = 1;; ++attempt) {
         try {
             m_transport->SetToAddress(nullptr);
-            if (enciphered && function->IsSendUnencryption())
+            if (enciphered && function->IsSendUnencryption() && !password)
                 m_transport->WritePacket(m_send.GetBuffer(0, m_send.GetDataLength()), m_send.GetDataLength());
             m_transport->WritePacket(toSend->GetBuffer(0, toSend->GetDataLength()), toSend->GetDataLength());
             if (replyExpected)

@@ -2,6 +2,7 @@
 #include "KLPCTestSupport.h"
 
 #include <netsetup/protocols/CKLMDKLPC.h>
+#include <netsetup/xml-script/CKLDefineLoader.h>
 #include <netsetup/protocols/CKLPCFunction.h>
 #include <netsetup/protocols/CKLPCPacketDataFormat.h>
 #include <netsetup/protocols/CKLPCPacketFormat.h>
@@ -127,4 +128,18 @@ TEST(KLMDKLPC, DuplicatesAreRefusedAndListsCount)
         EXPECT_TRUE(raises<EKLDefineFormatException>([&] { driver.Initialize(nullptr, document->GetRootElement()); }));
         driver.Terminate();
     }
+}
+
+TEST(KLMDKLPC, BuiltContainerHoldsTheBaseDefinitions)
+{
+    CKLDefineLoader loader;
+    loader.Load(WISPEL_DEFINITION_CONTAINER);
+    CKLXmlDocument* document = loader.GetDocument("KLPC", false);
+    ASSERT_NE(document, nullptr);
+    CKLMDKLPC driver;
+    driver.Initialize(nullptr, document->GetRootElement());
+    EXPECT_EQ(driver.GetPacketCount("Probe"), 1);
+    EXPECT_EQ(driver.GetPacketCount("GetDeviceInfo"), 4);
+    EXPECT_NE(driver.GetPacketFormat("000021"), nullptr);
+    EXPECT_STREQ(driver.GetKeyPropertyPath("CipherType"), "KLPC.00_0100.CipherType");
 }

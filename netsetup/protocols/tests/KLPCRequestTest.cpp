@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <algorithm>
 #include <deque>
 #include <functional>
 
@@ -226,4 +227,42 @@ TEST_F(KLPCRequest, RebootPollingFollowsTheDeviceUntilItAnswers)
     EXPECT_TRUE(raises<EKLTimeoutException>([&] { never.RebootPolling(&target); }));
     EXPECT_GE(time->now() - before, std::chrono::milliseconds(1000));
     EXPECT_LT(time->now() - before, std::chrono::milliseconds(1200));
+}
+
+TEST_F(KLPCRequest, PasswordIsNeverSentInTheClearWhereTheDeviceOffersACipher)
+{
+    auto document = parseXml(R"(<KLPC><PacketList name="Admin"><Function deviceType="00" function="0130" packetType="S" )"
+                             R"(forceSetup="true" sendUnencryption="true"/></PacketList>)"
+                             R"(<PacketFormat deviceType="00" function="0130"><SendDataFormat>)"
+                             R"(<Field name="p" type="Password"/></SendDataFormat></PacketFormat></KLPC>)");
+    CKLMDKLPC admin;
+    admin.Initialize(nullptr, document->GetRootElement());
+    CKLPC device(&admin);
+    device.SetTransport(&transport);
+    device.SetMACAddress("00:26:AB:01:02:03");
+    target.SetPassword("secret");
+    auto carriesPlain = [](const Bytes& packet) {
+        return std::search(packet.begin(), packet.end(), std::begin("secret"), std::end("secret") - 1) != packet.end();
+    };
+
+    // Encryption mode 2 and type 1: the packet rule alone would send it plain.
+    device.SetEncryptionMode(2);
+    device.SetEncryptionType(1);
+    device.Request(admin.GetPacketList("Admin"), &target, false);
+    ASSERT_EQ(transport.written.size(), 1u);
+    EXPECT_FALSE(carriesPlain(transport.written[0]));
+
+    // Enciphered by the rule and marked "sendUnencryption": no plain copy goes ahead.
+    transport.written.clear();
+    device.SetEncryptionMode(1);
+    device.Request(admin.GetPacketList("Admin"), &target, false);
+    ASSERT_EQ(transport.written.size(), 1u);
+    EXPECT_FALSE(carriesPlain(transport.written[0]));
+
+    // A device that offers no cipher still gets its password (the only form it takes).
+    transport.written.clear();
+    device.SetEncryptionType(0);
+    device.Request(admin.GetPacketList("Admin"), &target, false);
+    ASSERT_EQ(transport.written.size(), 1u);
+    EXPECT_TRUE(carriesPlain(transport.written[0]));
 }

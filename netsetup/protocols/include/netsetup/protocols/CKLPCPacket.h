@@ -44,6 +44,8 @@ public:
     virtual int CheckEncrypt(CKLPC* instance, CKLPCPacketFormat* format) const;
     virtual void Encrypts(CKLPC* instance, CKLPCPacketFormat* format);
     virtual void Dencrypts(CKLPC* instance, CKLPCPacketFormat* format);
+    // Enciphers the data part as a packet format with the force-encipher flag would ask.
+    virtual void EncryptsForced(CKLPC* instance);
 
     // The 64 bytes of seed material of the stream cipher's key: a setting whose default is built
     // in, replaced by the environment variable WISPEL_KLPC_KEY_SEEDS (128 hexadecimal digits) or

@@ -21,6 +21,8 @@ public:
     virtual const CKLString& GetResult() const { return m_result; }
     virtual const unsigned char* GetResultBytes() const { return m_resultBytes; }
     virtual int GetMACFieldOffset() const { return m_macFieldOffset; }
+    // True when a field of the format (or of its records) carries the target's password.
+    bool HasPasswordField() const { return m_hasPassword; }
     virtual bool CheckPacketData(CKLMDKLPC* driver, int version, const unsigned char* result,
                                  unsigned char packetType) const;
     // Runs the fields from offset 14 with the target locked; true when a field wrote data.
@@ -33,4 +35,5 @@ private:
     CKLString m_packetType;
     unsigned char m_resultBytes[2];
     int32_t m_macFieldOffset;
+    bool m_hasPassword = false;
 };

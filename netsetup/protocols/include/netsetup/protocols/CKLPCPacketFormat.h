@@ -23,6 +23,7 @@ public:
     virtual const CKLString& GetFunction() const { return m_function; }
     virtual const CKLString& GetPropertyPath() const { return m_propertyPath; }
     virtual bool IsForceEncripts() const { return m_forceEncrypts; }
+    void SetForceEncripts(bool force) { m_forceEncrypts = force; }
     // The applicable format of the highest version, the later on equal versions, or null.
     virtual CKLPCPacketDataFormat* SearchPacketDataFormat(CKLMDKLPC* driver, bool receive, int version,
                                                           const unsigned char* result, unsigned char packetType) const;

@@ -1,0 +1,29 @@
+// Feeds arbitrary bytes as a definition container and analyses its "KLPC" document as the
+// configuration protocol's definitions: packet lists, functions, packet and data formats, fields.
+#include <netsetup/core/EKLException.h>
+#include <netsetup/protocols/CKLMDKLPC.h>
+#include <netsetup/xml-script/CKLDefineLoader.h>
+#include <netsetup/xml-script/CKLXmlDocument.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    if (size > (1u << 20))
+        return 0;
+    // The loader reads in place and its scripts point into the bytes, so they outlive it.
+    std::vector<unsigned char> bytes(data, data + size);
+    bytes.push_back(0);
+    CKLMDKLPC driver;
+    try {
+        CKLDefineLoader loader;
+        loader.Load(bytes.data(), static_cast<int>(size));
+        if (CKLXmlDocument* document = loader.GetDocument("KLPC", false))
+            driver.Initialize(nullptr, document->GetRootElement());
+    } catch (EKLException* e) {
+        e->Destroy();
+    }
+    return 0;
+}
