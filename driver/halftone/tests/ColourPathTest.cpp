@@ -41,9 +41,18 @@ Image flat(int width, int height, uint8_t r, uint8_t g, uint8_t b)
     return image;
 }
 
-HalftoneJob job(uint32_t method, int inks, uint32_t dotMode)
+// The set with its rows at a horizontal resolution of 720 (1:1) or 1440 (2:1).
+ResourceSet resourcesAt(int resolutionX, ColourPathResources resources = ColourPathResources())
+{
+    for (auto& row : resources.base.table.rows)
+        row.resolutionX = resolutionX;
+    return resources.build();
+}
+
+HalftoneJob job(uint32_t method, int inks, uint32_t dotMode, int resolutionX = 720)
 {
     HalftoneJob j;
+    j.resolutionX = resolutionX;
     j.method = method;
     j.inks = inks;
     j.dotMode = dotMode;
@@ -75,11 +84,12 @@ constexpr Mode kModes[] = {
 
 TEST(ColourPath, DotCountsAreThePlanesPopulationAndInkWeightTheirWeightedSum)
 {
-    const ResourceSet set = ColourPathResources().build();
     const Image image = gradient(96, 40);
+    for (int resolutionX : {720, 1440})
     for (const Mode& mode : kModes) {
-        SCOPED_TRACE(mode.name);
-        auto result = runHalftone(set, job(mode.method, mode.inks, mode.dotMode), image);
+        SCOPED_TRACE(testing::Message() << mode.name << " at " << resolutionX << " x 720");
+        const ResourceSet set = resourcesAt(resolutionX);
+        auto result = runHalftone(set, job(mode.method, mode.inks, mode.dotMode, resolutionX), image);
         ASSERT_TRUE(result) << result.error().describe();
         ASSERT_EQ(result->planes.size(), size_t(mode.inks));
         EXPECT_TRUE(result->pagesRepeat);
@@ -110,15 +120,17 @@ TEST(ColourPath, FlatPatchesReachTheCoverageOfTheirRates)
     for (int size = 0; size < 3; ++size) {
         ColourPathResources resources;
         resources.base.colourSmb.rate = [size](int level, int s) { return s == size ? uint32_t(level * 65535 / 255) : 0u; };
-        const ResourceSet set = resources.build();
+        const ResourceSet set = resources.build(), wide = resourcesAt(1440, resources);
         for (uint8_t grey : {uint8_t(200), uint8_t(120), uint8_t(40)}) {
             // Grey replacement sends a neutral patch to black alone, at level 255 - grey.
             const double expected = (255 - grey) / 255.0;
             const Image patch = flat(96, 96, grey, grey, grey);
-            for (uint32_t method : {3u, 1u}) {
+            for (int run = 0; run < 3; ++run) {
+                const uint32_t method = run == 0 ? 3u : 1u;
+                const int resolutionX = run == 2 ? 1440 : 720;
                 SCOPED_TRACE("size " + std::to_string(size) + ", grey " + std::to_string(grey)
-                    + (method == 3 ? ", dither" : ", diffusion"));
-                auto result = runHalftone(set, job(method, 4, 2), patch);
+                    + (method == 3 ? ", dither" : ", diffusion") + " at " + std::to_string(resolutionX));
+                auto result = runHalftone(run == 2 ? wide : set, job(method, 4, 2, resolutionX), patch);
                 ASSERT_TRUE(result) << result.error().describe();
                 const auto counts = population(result->planes[3]);
                 EXPECT_NEAR(counts[size_t(size) + 1] / (96.0 * 96.0), expected, 0.03);
@@ -132,11 +144,12 @@ TEST(ColourPath, FlatPatchesReachTheCoverageOfTheirRates)
 
 TEST(ColourPath, ErrorDiffusionKeepsWhiteEmptyAndBlackFull)
 {
-    const ResourceSet set = ColourPathResources().build();
+    for (int resolutionX : {720, 1440})
     for (uint32_t dotMode : {1u, 2u}) {
-        SCOPED_TRACE(dotMode);
-        auto white = runHalftone(set, job(1, 4, dotMode), flat(64, 32, 255, 255, 255));
-        auto black = runHalftone(set, job(1, 4, dotMode), flat(64, 32, 0, 0, 0));
+        SCOPED_TRACE(testing::Message() << dotMode << " bits at " << resolutionX << " x 720");
+        const ResourceSet set = resourcesAt(resolutionX);
+        auto white = runHalftone(set, job(1, 4, dotMode, resolutionX), flat(64, 32, 255, 255, 255));
+        auto black = runHalftone(set, job(1, 4, dotMode, resolutionX), flat(64, 32, 0, 0, 0));
         ASSERT_TRUE(white && black);
         for (const InkPlane& plane : white->planes)
             EXPECT_EQ(population(plane)[0], 64u * 32u) << "ink code " << plane.inkCode;

@@ -16,6 +16,8 @@ enum class Stage { OneBit, Medium, Small };
 struct ClassInfo {
     int zeroRun;
     int kind;  // 0 1x1, 1 1x2, 2 2x1, 3 4x1
+    bool twoBit;
+    bool mono;
 };
 
 struct Diffusion {
@@ -161,10 +163,51 @@ void coarseSpread(Diffusion& d, int x, int32_t Z, int32_t N, uint32_t corner)
     }
 }
 
+void coarseSpread2x1(Diffusion& d, int x, int32_t Z, int32_t N)
+{
+    int32_t* E = d.E;
+    const int32_t e = N >> 3, s = N >> 4;
+    E[x - 2] = d.WL;
+    if (Z <= 128) {
+        for (int k = 3; k <= 11; k += 2)
+            E[x - k] += s;
+        for (int k = 4; k <= (Z <= 64 ? 16 : 12); k += 2)
+            E[x + k] += s;
+        E[x - 1] = d.WR + s;
+        d.WL = d.DR + s;
+        d.DR = s;
+        d.CT = s;
+        d.WR = d.CB = Z <= 64 ? 0 : s;
+    } else if (Z <= 320) {
+        E[x - 7] += s;
+        E[x - 5] += e;
+        E[x - 3] += s;
+        E[x - 1] = d.WR + e;
+        E[x + 4] += e;
+        E[x + 6] += s;
+        E[x + 8] += s;
+        d.WL = d.DR + s;
+        d.DR = s;
+        d.CT = e;
+        d.WR = s;
+        d.CB = s;
+    } else {
+        E[x - 5] += s;
+        E[x - 3] += e;
+        E[x - 1] = d.WR + e;
+        E[x + 4] += N >> 1;
+        d.WL = d.DR + e;
+        d.DR = 0;
+        d.CT = s;
+        d.WR = 0;
+        d.CB = 0;
+    }
+}
+
 struct Band {
     uint32_t masks[4];
     bool gate;
-    char diffusion;
+    char diffusion;  // 'A', 'B', 'C'; 'a' the variant of A that opens the 2:1 pixel-wise bands
 };
 
 const Band& bandFor(int32_t Z)
@@ -187,10 +230,29 @@ const Band& bandFor(int32_t Z)
     return kBands[4];
 }
 
-void pixelWise(Diffusion& d, int x, int32_t Z, const int32_t* a, uint32_t* level, Stage stage, int32_t T0,
+const Band& bandFor2x1(int32_t Z)
+{
+    static const Band kBands[] = {
+        {{0x33333, 0x222, 0x444, 0x88888}, false, 'A'},
+        {{0x333, 0x222, 0x444, 0x888}, false, 'A'},
+        {{0x111, 0x222, 0x444, 0x888}, false, 'B'},
+        {{0x111, 0x22, 0x44, 0x88}, false, 'C'},
+        {{0x11, 0x22, 0x44, 0x88}, false, 'C'},
+    };
+    if (Z <= 1600)
+        return kBands[0];
+    if (Z <= 2560)
+        return kBands[1];
+    if (Z <= 3072)
+        return kBands[2];
+    if (Z <= 6528 || Z > 11520)
+        return kBands[3];
+    return kBands[4];
+}
+
+void pixelWise(Diffusion& d, int x, const Band& band, const int32_t* a, uint32_t* level, Stage stage, int32_t T0,
     const Noise& noise)
 {
-    const Band& band = bandFor(Z);
     const uint32_t n = noise.n;
     const int32_t T1 = T0 + 32 * static_cast<int32_t>(n & 31) + 192;
     const bool gateOpen = !band.gate || (n & 6) != 0;
@@ -215,7 +277,8 @@ void pixelWise(Diffusion& d, int x, int32_t Z, const int32_t* a, uint32_t* level
     int32_t* E = d.E;
     int32_t vTL = a[0] + d.CT + E[x];
     test(0, vTL);
-    if (band.diffusion == 'A') {
+    if (band.diffusion == 'A' || band.diffusion == 'a') {
+        const bool variant = band.diffusion == 'a';
         const int32_t k = (vTL >> 3) + (vTL >> 2);
         int32_t vTR = a[1] + k + E[x + 1];
         test(1, vTR);
@@ -223,16 +286,24 @@ void pixelWise(Diffusion& d, int x, int32_t Z, const int32_t* a, uint32_t* level
         int32_t vBL = (vTL >> 2) + d.CB + q + a[2];
         test(2, vBL);
         const int32_t r = vBL >> 3;
-        int32_t vBR = k + (vTR >> 3) + (vBL >> 2) + r + a[3];
+        int32_t vBR = k + (vTR >> 3) + (vBL >> 2) + r + a[3] + (variant ? vTR >> 4 : 0);
         test(3, vBR);
         const int32_t t = vBR >> 3;
         E[x - 2] = d.WL + r;
         E[x - 1] = d.WR + t;
         E[x + 3] += t;
-        d.WL = d.DR + r + t;
-        d.DR = (vBR >> 4) + t;
-        d.CB = d.DR + q;
-        d.CT = (vTR >> 3) + q + r + t;
+        if (variant) {
+            E[x - 4] += r;
+            d.WL = d.DR + t;
+            d.DR = t;
+            d.CB = (vTR >> 4) + (vTR >> 3) + (vBR >> 2);
+            d.CT = (vTR >> 2) + (vTR >> 3) + r + t;
+        } else {
+            d.WL = d.DR + r + t;
+            d.DR = (vBR >> 4) + t;
+            d.CB = d.DR + q;
+            d.CT = (vTR >> 3) + q + r + t;
+        }
         d.WR = (vBL >> 2) + t;
     } else if (band.diffusion == 'B') {
         int32_t vTR = a[1] + (vTL >> 1) + E[x + 1];
@@ -286,11 +357,35 @@ void runStage(Diffusion& d, const ClassInfo& c, int x, const int32_t* a, uint32_
         return;
     }
     const int32_t T0 = thresholds[Z >> 6];
+    const int32_t noisy = T0 + 4 * static_cast<int32_t>(noise.n & 15);
+    if (c.kind == 2) {
+        const int32_t light = c.twoBit ? 576 : 575;
+        if (Z <= 832) {
+            int32_t N = d.CT + d.CB + Z + d.E[x] + d.E[x + 1];
+            if (anyHigh && (stage == Stage::Small || (stage == Stage::Medium && Z > light)))
+                N -= kDot;
+            const int32_t threshold = (Z > light && c.twoBit && !c.mono) ? T0 : noisy;
+            if (N <= threshold) {
+                propagate(d, c, x, N);
+            } else if (Z <= light) {
+                const uint32_t corner = noise.n & 3;
+                placeDot(level[corner], stage);
+                coarseSpread2x1(d, x, Z, N - kDot);
+            } else {
+                static const Band kOpening = {{0x333, 0x222, 0x444, 0x888}, false, 'a'};
+                static const Band kOpeningGated = {{0x11111, 0x22222, 0x44444, 0x88888}, true, 'a'};
+                pixelWise(d, x, c.twoBit && !c.mono ? kOpeningGated : kOpening, a, level, stage, threshold, noise);
+            }
+            return;
+        }
+        pixelWise(d, x, bandFor2x1(Z), a, level, stage, T0, noise);
+        return;
+    }
     if (Z <= 768) {
         int32_t N = d.CT + d.CB + Z + d.E[x] + d.E[x + 1];
         if (anyHigh && ((stage == Stage::Medium && Z > 384) || stage == Stage::Small))
             N -= kDot;
-        if (N > T0 + 4 * static_cast<int32_t>(noise.n & 15)) {
+        if (N > noisy) {
             const uint32_t corner = noise.n & 3;
             placeDot(level[corner], stage);
             N -= kDot;
@@ -300,7 +395,7 @@ void runStage(Diffusion& d, const ClassInfo& c, int x, const int32_t* a, uint32_
         }
         return;
     }
-    pixelWise(d, x, Z, a, level, stage, T0, noise);
+    pixelWise(d, x, bandFor(Z), a, level, stage, T0, noise);
 }
 
 template <int Bits>
@@ -397,23 +492,24 @@ void edKernel(const ClassInfo& c, uint8_t* const* rows, ED_LINE_RECORD* lines, c
     *phase = {walk.h, walk.v};
 }
 
-#define QRV_ED_KERNEL(name, bits, zero, kind)                                                                 \
+#define QRV_ED_KERNEL(name, bits, zero, kind, mono)                                                                 \
     void name(uint8_t* const* rows, ED_LINE_RECORD* lines, const ToneTable* tone,                            \
         const DITHER_MATRIX_INFO_STRUCT_TAG* matrix, HV_STRUCT_TAG* phase, const int32_t* thresholds,        \
         MPS_RAND_STRUCT* rand, const uint32_t* ink, const uint32_t* edges, int count, uint32_t* counters)     \
     {                                                                                                         \
-        edKernel<bits>({zero, kind}, rows, lines, tone, matrix, phase, thresholds, rand, ink, edges, count,  \
+        edKernel<bits>({zero, kind, bits == 2, mono}, rows, lines, tone, matrix, phase, thresholds, rand, ink, edges, count,  \
             counters);                                                                                        \
     }
 
-QRV_ED_KERNEL(ink_halftone_ed_1bit_mode1x1, 1, 5, 0)
-QRV_ED_KERNEL(ink_halftone_ed_1bit_mode1x2, 1, 4, 1)
-QRV_ED_KERNEL(ink_halftone_ed_1bit_mode2x1, 1, 7, 2)
-QRV_ED_KERNEL(ink_halftone_ed_1bit_mode4x1, 1, 12, 3)
-QRV_ED_KERNEL(ink_halftone_ed_2bit_mode1x1, 2, 5, 0)
-QRV_ED_KERNEL(ink_halftone_ed_2bit_mode1x2, 2, 4, 1)
-QRV_ED_KERNEL(ink_halftone_ed_2bit_mode2x1, 2, 7, 2)
-QRV_ED_KERNEL(ink_halftone_ed_2bit_mode4x1, 2, 12, 3)
+QRV_ED_KERNEL(ink_halftone_ed_1bit_mode1x1, 1, 5, 0, false)
+QRV_ED_KERNEL(ink_halftone_ed_1bit_mode1x2, 1, 4, 1, false)
+QRV_ED_KERNEL(ink_halftone_ed_1bit_mode2x1, 1, 7, 2, false)
+QRV_ED_KERNEL(ink_halftone_ed_1bit_mode4x1, 1, 12, 3, false)
+QRV_ED_KERNEL(ink_halftone_ed_2bit_mode1x1, 2, 5, 0, false)
+QRV_ED_KERNEL(ink_halftone_ed_2bit_mode1x2, 2, 4, 1, false)
+QRV_ED_KERNEL(ink_halftone_ed_2bit_mode2x1, 2, 7, 2, false)
+QRV_ED_KERNEL(ink_halftone_ed_2bit_mode2x1_mono, 2, 7, 2, true)
+QRV_ED_KERNEL(ink_halftone_ed_2bit_mode4x1, 2, 12, 3, false)
 
 } // namespace
 
@@ -421,7 +517,8 @@ EdKernel QRVEdKernelFor(ED_PARAM_NO number)
 {
     switch (number) {
     case 1: case 2: return ink_halftone_ed_2bit_mode1x1;
-    case 3: case 4: return ink_halftone_ed_2bit_mode2x1;
+    case 3: return ink_halftone_ed_2bit_mode2x1_mono;
+    case 4: return ink_halftone_ed_2bit_mode2x1;
     case 5: return ink_halftone_ed_2bit_mode4x1;
     case 6: case 11: return ink_halftone_ed_2bit_mode1x2;
     case 7: case 12: return ink_halftone_ed_1bit_mode1x1;
