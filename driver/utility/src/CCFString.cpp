@@ -79,23 +79,23 @@ std::string formatText(const char* format, va_list arguments)
             out += describeRef(va_arg(ap, void const*));
             continue;
         }
-        std::string spec(start, p);
+        std::string directive(start, p);
         // "q" is the platform's spelling of "ll".
-        for (std::size_t q; (q = spec.find('q')) != std::string::npos;)
-            spec.replace(q, 1, "ll");
+        for (std::size_t q; (q = directive.find('q')) != std::string::npos;)
+            directive.replace(q, 1, "ll");
         int width = starWidth ? va_arg(ap, int) : 0;
         int precision = starPrecision ? va_arg(ap, int) : 0;
         char buffer[512];
         auto emit = [&](auto value) {
             int n;
             if (starWidth && starPrecision)
-                n = std::snprintf(buffer, sizeof buffer, spec.c_str(), width, precision, value);
+                n = std::snprintf(buffer, sizeof buffer, directive.c_str(), width, precision, value);
             else if (starWidth)
-                n = std::snprintf(buffer, sizeof buffer, spec.c_str(), width, value);
+                n = std::snprintf(buffer, sizeof buffer, directive.c_str(), width, value);
             else if (starPrecision)
-                n = std::snprintf(buffer, sizeof buffer, spec.c_str(), precision, value);
+                n = std::snprintf(buffer, sizeof buffer, directive.c_str(), precision, value);
             else
-                n = std::snprintf(buffer, sizeof buffer, spec.c_str(), value);
+                n = std::snprintf(buffer, sizeof buffer, directive.c_str(), value);
             if (n > 0)
                 out.append(buffer, std::min<std::size_t>(std::size_t(n), sizeof buffer - 1));
         };
@@ -141,7 +141,7 @@ std::string formatText(const char* format, va_list arguments)
             const char* s = va_arg(ap, const char*);
             if (!s)
                 s = "(null)";
-            if (!starWidth && !starPrecision && spec == "%s")
+            if (!starWidth && !starPrecision && directive == "%s")
                 out += s;
             else
                 emit(s);

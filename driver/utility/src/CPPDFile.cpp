@@ -13,11 +13,11 @@ DriverStatus CPPDFile::OpenPPD(const char* path)
     return m_ppd ? kDriverNoErr : kDriverMemFullErr;
 }
 
-unsigned char CPPDFile::FindAttribute(const char* keyword, const char* spec, CPPDAttribute* attribute) const
+unsigned char CPPDFile::FindAttribute(const char* keyword, const char* specifier, CPPDAttribute* attribute) const
 {
     if (!m_ppd)
         return 0;
-    auto found = m_ppd->findAttribute(keyword, spec);
+    auto found = m_ppd->findAttribute(keyword, specifier);
     if (!found)
         return 0;
     if (attribute)
@@ -25,9 +25,9 @@ unsigned char CPPDFile::FindAttribute(const char* keyword, const char* spec, CPP
     return 1;
 }
 
-unsigned char CPPDFile::HasAttribute(const char* keyword, const char* spec) const
+unsigned char CPPDFile::HasAttribute(const char* keyword, const char* specifier) const
 {
-    return FindAttribute(keyword, spec, nullptr);
+    return FindAttribute(keyword, specifier, nullptr);
 }
 
 DriverStatus CPPDFile::GetDeviceID(CCFString* model) const

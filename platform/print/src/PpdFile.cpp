@@ -113,11 +113,11 @@ std::unique_ptr<PpdFile> PpdFile::open(const std::string& path, std::string* err
 
 PpdFile::~PpdFile() { ppdClose(ppdOf(m_ppd)); }
 
-std::optional<PpdAttribute> PpdFile::findAttribute(const char* keyword, const char* spec) const
+std::optional<PpdAttribute> PpdFile::findAttribute(const char* keyword, const char* specifier) const
 {
     if (!keyword || !*keyword)
         return std::nullopt;
-    ppd_attr_t* attr = ppdFindAttr(ppdOf(m_ppd), keyword, spec && *spec ? spec : nullptr);
+    ppd_attr_t* attr = ppdFindAttr(ppdOf(m_ppd), keyword, specifier && *specifier ? specifier : nullptr);
     if (!attr)
         return std::nullopt;
     return PpdAttribute{attr->name, attr->spec, attr->value ? attr->value : ""};

@@ -18,8 +18,8 @@ public:
     // Closes any open PPD, then opens the file (a host path, as CUPS names it); -108 when it cannot be opened.
     DriverStatus OpenPPD(const char* path);
     void ClosePPD() { m_ppd.reset(); }
-    unsigned char FindAttribute(const char* keyword, const char* spec, CPPDAttribute* attribute) const;
-    unsigned char HasAttribute(const char* keyword, const char* spec) const;
+    unsigned char FindAttribute(const char* keyword, const char* specifier, CPPDAttribute* attribute) const;
+    unsigned char HasAttribute(const char* keyword, const char* specifier) const;
     TextEncoding GetStringEncoding() const { return m_encoding; }
     // The model name: the product string without "(", ")" and the maker's prefix "NORVO ".
     DriverStatus GetDeviceID(CCFString* model) const;

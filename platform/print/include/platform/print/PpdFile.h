@@ -7,11 +7,11 @@
 
 namespace platform::print {
 
-// One "*Keyword Spec/Text: Value" line of an open PPD. The texts point into the PpdFile and stay valid
+// One "*Keyword Specifier/Text: Value" line of an open PPD. The texts point into the PpdFile and stay valid
 // while it is open.
 struct PpdAttribute {
     const char* name = nullptr;
-    const char* spec = nullptr;
+    const char* specifier = nullptr;
     const char* value = nullptr; // never null: an attribute without a value has ""
 };
 
@@ -25,8 +25,8 @@ public:
     PpdFile(const PpdFile&) = delete;
     PpdFile& operator=(const PpdFile&) = delete;
 
-    // The first attribute of that keyword (and spec, when one is given; a null or empty spec matches any).
-    std::optional<PpdAttribute> findAttribute(const char* keyword, const char* spec = nullptr) const;
+    // The first attribute of that keyword (and specifier, when one is given; a null or empty specifier matches any).
+    std::optional<PpdAttribute> findAttribute(const char* keyword, const char* specifier = nullptr) const;
     // The *Product string with its quotes removed, "" when the PPD has none.
     std::string product() const;
     std::string modelName() const;
