@@ -4,6 +4,8 @@
 // large dots by dither and then run the same diffusion twice, for medium and for small dots.
 #include "ErrorDiffusion.h"
 
+#include <initializer_list>
+
 namespace {
 
 constexpr int32_t kDot = 4080;
@@ -250,21 +252,24 @@ const Band& bandFor2x1(int32_t Z)
     return kBands[4];
 }
 
-void pixelWise(Diffusion& d, int x, const Band& band, const int32_t* a, uint32_t* level, Stage stage, int32_t T0,
-    const Noise& noise)
-{
-    const uint32_t n = noise.n;
-    const int32_t T1 = T0 + 32 * static_cast<int32_t>(n & 31) + 192;
-    const bool gateOpen = !band.gate || (n & 6) != 0;
+// One pixel's test in a pixel-wise band: against T0, or T1 where recent blocks dotted the same
+// corner; a pixel already dotted by an earlier stage counts as dotted without a test.
+struct PixelTest {
+    const Diffusion& d;
+    const uint32_t* masks;
+    bool gateOpen;
+    int32_t T0, T1;
+    Stage stage;
+    uint32_t* level;
     uint32_t dots = 0;
-    bool blDotted = false;
-    auto test = [&](int p, int32_t& v) {
+
+    bool operator()(int p, int32_t& v)
+    {
         bool dotted;
         if (stage != Stage::OneBit && level[p] >= 2) {
             dotted = true;
         } else {
-            const int32_t t = ((d.hist & band.masks[p]) && gateOpen) ? T1 : T0;
-            dotted = v > t;
+            dotted = v > (((d.hist & masks[p]) && gateOpen) ? T1 : T0);
             if (dotted)
                 placeDot(level[p], stage);
         }
@@ -273,7 +278,20 @@ void pixelWise(Diffusion& d, int x, const Band& band, const int32_t* a, uint32_t
             dots |= 1u << p;
         }
         return dotted;
-    };
+    }
+};
+
+int32_t raised(int32_t T0, const Noise& noise)
+{
+    return T0 + 32 * static_cast<int32_t>(noise.n & 31) + 192;
+}
+
+void pixelWise(Diffusion& d, int x, const Band& band, const int32_t* a, uint32_t* level, Stage stage, int32_t T0,
+    const Noise& noise)
+{
+    const uint32_t n = noise.n;
+    PixelTest test{d, band.masks, !band.gate || (n & 6) != 0, T0, raised(T0, noise), stage, level};
+    bool blDotted = false;
     int32_t* E = d.E;
     int32_t vTL = a[0] + d.CT + E[x];
     test(0, vTL);
@@ -337,7 +355,180 @@ void pixelWise(Diffusion& d, int x, const Band& band, const int32_t* a, uint32_t
         d.CT = (vBR >> 3) + (vTR >> 2);
         d.DR = vBR >> 2;
     }
-    d.hist = (d.hist << 4) | dots;
+    d.hist = (d.hist << 4) | test.dots;
+}
+
+void coarseSpread4x1(Diffusion& d, int x, int32_t Z, int32_t N)
+{
+    int32_t* E = d.E;
+    const int32_t e = N >> 3, s = N >> 4, h = N >> 5, u = N >> 6, o = N >> 7;
+    auto add = [&](std::initializer_list<int> offsets, int32_t v) {
+        for (int k : offsets)
+            E[x + k] += v;
+    };
+    E[x - 2] = d.WL;
+    const int32_t oldDR = d.DR, oldWR = d.WR;
+    int32_t share = s;
+    if (Z <= 64) {
+        add({-17, -15, -13, 14, 16, 18}, h);
+        add({-7, -5, -3, 8}, h + u);
+        add({-11, -9, 10, 12}, (e + h) >> 2);
+        add({4, 6}, s);
+        d.WR = s - u, d.WL = oldDR + s, d.CT = s, d.CB = s - u, d.DR = s;
+    } else if (Z <= 128) {
+        add({-15, -13, 14, 16}, h);
+        add({-11, -9, -7, -5, -3, 8, 10, 12}, h + u);
+        add({4, 6}, s);
+        d.WR = s, d.WL = oldDR + s, d.CT = s, d.CB = s, d.DR = s;
+    } else if (Z <= 192) {
+        add({-13, 14}, h);
+        add({-11, -9, -7, -5, -3, 12}, h + u);
+        add({4, 6}, u + s);
+        add({8, 10}, s);
+        d.WR = s, d.WL = oldDR + s, d.CT = s, d.CB = s, d.DR = s;
+    } else if (Z <= 256) {
+        add({-11}, (s + u) >> 1);
+        add({-9, -7}, s - u);
+        add({-5, 12}, s - o);
+        add({-3, 10}, s);
+        add({4}, h + s);
+        add({6}, o + s + u);
+        add({8}, s + u);
+        d.WR = s, d.WL = oldDR + s, d.CT = s, d.CB = s, d.DR = s;
+    } else if (Z <= 320) {
+        add({-9}, s - u);
+        add({-7}, s - o);
+        add({-5, 10}, s);
+        add({-3}, o + s);
+        add({4, 6}, h + s);
+        add({8}, s + u);
+        d.WR = s, d.WL = oldDR + s + u, d.CT = e - u, d.CB = s, d.DR = s;
+    } else if (Z <= 448) {
+        add({-7}, h);
+        add({-5}, s - u);
+        add({-3}, s);
+        add({4}, e + u);
+        add({6}, e - u);
+        add({8}, s + u);
+        share = s + u;
+        d.WR = s + u, d.WL = oldDR + h + s, d.CT = e, d.CB = s + u, d.DR = s + u;
+    } else {
+        add({-5}, h);
+        add({-3, 8}, s);
+        add({4}, h + e);
+        add({6}, e);
+        share = h + s;
+        d.WR = s + u, d.WL = oldDR + s + u, d.CT = e + u, d.CB = s + u, d.DR = s + u;
+    }
+    E[x - 1] = oldWR + share;
+}
+
+const uint32_t kMasks4x1[4] = {0x1f, 0x3f, 0x4f, 0xcf};
+
+void pixelWise4x1(Diffusion& d, int x, int32_t Z, const int32_t* a, uint32_t* level, Stage stage, int32_t T0,
+    const Noise& noise)
+{
+    if (Z > 5440 && Z <= 11520) {
+        static const Band kC = {{0x11, 0x22, 0x44, 0x88}, false, 'C'};
+        pixelWise(d, x, kC, a, level, stage, T0, noise);
+        return;
+    }
+    PixelTest test{d, kMasks4x1, true, T0, raised(T0, noise), stage, level};
+    int32_t* E = d.E;
+    int32_t vTL = a[0] + d.CT + E[x];
+    test(0, vTL);
+    int32_t vTR, vBL, vBR;
+    if (Z > 11520) {
+        // Diffusion B with TL's eighth going to BR.
+        vTR = a[1] + (vTL >> 1) + E[x + 1];
+        test(1, vTR);
+        vBL = (vTL >> 2) + d.CB + (vTR >> 2) + a[2];
+        const bool blDotted = test(2, vBL);
+        int32_t toBR = vBL >> 1, toE = vBL >> 2;
+        if ((noise.n & 2) && blDotted)
+            toBR = toE = (vBL >> 3) + (vBL >> 2);
+        vBR = (vTL >> 2) + (vTR >> 3) + a[3] + toBR;
+        test(3, vBR);
+        E[x - 2] = d.WL;
+        E[x - 1] = d.WR + toE;
+        d.WL = d.DR + (vBL >> 3) + (vBR >> 2);
+        d.WR = (vBL >> 3) + (vBR >> 3);
+        d.CB = (vBR >> 2) + (vTR >> 2);
+        d.CT = (vTR >> 3) + d.CB;
+        d.DR = vBR >> 3;
+        d.hist = (d.hist << 4) | test.dots;
+        return;
+    }
+    if (Z <= 1472) {
+        vTR = (vTL >> 4) + (vTL >> 2) + (vTL >> 5) + a[1] + E[x + 1];
+        test(1, vTR);
+        vBL = d.CB + (vTL >> 3) + (vTR >> 2) + a[2];
+        test(2, vBL);
+        vBR = (vTL >> 3) + (vTL >> 2) + (vTL >> 4) + (vTL >> 5) + (vTR >> 2) + (vBL >> 3) + (vBL >> 4) + a[3];
+        test(3, vBR);
+        const int32_t t = vBR >> 4;
+        E[x - 2] = d.WL + t;
+        E[x - 1] = d.WR + (vBL >> 3) + t;
+        E[x + 3] += (vTL >> 4) + (vTR >> 4) + (vBL >> 3) + (vBL >> 4) + t;
+        E[x + 4] += t + (vTR >> 3);
+        d.WR = vBR >> 3;
+        d.WL = d.DR + (vBL >> 3) + d.WR;
+        d.CB = (vTR >> 4) + (vTR >> 3) + (vBL >> 3) + (vBR >> 2);
+        d.CT = (vTR >> 3) + (vBL >> 4) + (vBL >> 3) + (vBR >> 2);
+        d.DR = vBL >> 4;
+    } else if (Z <= 1792) {
+        vTR = (vTL >> 2) + (vTL >> 4) + (vTL >> 5) + a[1] + E[x + 1];
+        test(1, vTR);
+        vBL = d.CB + (vTL >> 4) + (vTR >> 3) + (vTR >> 4) + a[2];
+        test(2, vBL);
+        vBR = (vTL >> 5) + (vTL >> 1) + (vTR >> 2) + (vTR >> 4) + (vTR >> 5) + (vBL >> 3) + (vBL >> 4) + a[3];
+        test(3, vBR);
+        const int32_t t = vBR >> 4;
+        E[x - 2] = d.WL + t;
+        E[x - 1] = d.WR + (vBL >> 3) + t;
+        E[x + 3] += (vTL >> 4) + (vTR >> 4) + (vBL >> 3) + (vBL >> 4) + t;
+        E[x + 4] += t + (vTR >> 3);
+        d.WR = vBR >> 3;
+        d.WL = d.DR + (vBL >> 3) + d.WR;
+        d.CB = (vTR >> 3) + (vTR >> 4) + (vBL >> 3) + (vBR >> 2);
+        d.CT = (vTR >> 5) + (vTR >> 4) + (vBL >> 4) + (vBL >> 3) + (vBR >> 2);
+        d.DR = vBL >> 4;
+    } else if (Z <= 2880) {
+        vTR = (vTL >> 3) + (vTL >> 2) + (vTL >> 5) + a[1] + E[x + 1];
+        test(1, vTR);
+        vBL = d.CB + (vTL >> 4) + (vTL >> 5) + (vTR >> 4) + a[2];
+        test(2, vBL);
+        vBR = (vTL >> 3) + (vTL >> 2) + (vTL >> 4) + (vTR >> 2) + (vTR >> 3) + (vTR >> 5) + (vBL >> 3) + a[3];
+        test(3, vBR);
+        const int32_t t = vBR >> 4;
+        E[x - 2] = d.WL + t;
+        E[x - 1] = d.WR + (vBL >> 3) + (vBL >> 4) + t;
+        E[x + 3] += (vTR >> 4) + (vTL >> 4) + (vBL >> 2) + (vBR >> 3);
+        E[x + 4] += t + (vTR >> 3) + (vTR >> 5);
+        d.WL = d.DR + t;
+        d.WR = (vBL >> 4) + (vBL >> 5) + (vBR >> 3) + t;
+        d.CB = (vBL >> 4) + (vTR >> 3) + (vTR >> 5) + (vBL >> 5) + (vBR >> 2);
+        d.CT = (vTR >> 3) + (vTR >> 5) + (vBL >> 3) + (vBL >> 4) + (vBR >> 3) + t;
+        d.DR = vBL >> 4;
+    } else {
+        vTR = (vTL >> 4) + (vTL >> 2) + (vTL >> 5) + a[1] + E[x + 1];
+        test(1, vTR);
+        vBL = d.CB + (vTL >> 3) + (vTL >> 5) + (vTR >> 2) + (vTR >> 3) + (vTR >> 5) + a[2];
+        test(2, vBL);
+        vBR = (vTL >> 3) + (vTL >> 2) + (vTL >> 4) + (vTR >> 2) + (vTR >> 5) + (vBL >> 3) + (vBL >> 4) + a[3];
+        test(3, vBR);
+        const int32_t t = vBR >> 4;
+        E[x - 2] = d.WL + (vBL >> 4) + t;
+        E[x - 1] = d.WR + (vBL >> 4) + (vBL >> 2) + t;
+        E[x + 3] += (vTR >> 4) + (vBL >> 3);
+        E[x + 4] += vTR >> 3;
+        d.WL = d.DR + (vBL >> 3) + (vBR >> 3);
+        d.WR = (vBL >> 4) + (vBR >> 3) + t;
+        d.CT = t + (vTR >> 3) + (vBR >> 3);
+        d.CB = (vTL >> 4) + (vBL >> 3) + (vBR >> 2);
+        d.DR = vBR >> 3;
+    }
+    d.hist = (d.hist << 4) | test.dots;
 }
 
 void runStage(Diffusion& d, const ClassInfo& c, int x, const int32_t* a, uint32_t* level, Stage stage,
@@ -358,6 +549,22 @@ void runStage(Diffusion& d, const ClassInfo& c, int x, const int32_t* a, uint32_
     }
     const int32_t T0 = thresholds[Z >> 6];
     const int32_t noisy = T0 + 4 * static_cast<int32_t>(noise.n & 15);
+    if (c.kind == 3) {
+        if (Z <= 640) {
+            int32_t N = d.CT + d.CB + Z + d.E[x] + d.E[x + 1];
+            if (anyHigh && stage == Stage::Small)
+                N -= kDot;
+            if (N > noisy) {
+                placeDot(level[noise.n & 3], stage);
+                coarseSpread4x1(d, x, Z, N - kDot);
+            } else {
+                propagate(d, c, x, N);
+            }
+            return;
+        }
+        pixelWise4x1(d, x, Z, a, level, stage, T0, noise);
+        return;
+    }
     if (c.kind == 2) {
         const int32_t light = c.twoBit ? 576 : 575;
         if (Z <= 832) {
