@@ -145,10 +145,12 @@ std::shared_ptr<QBRCXDataModel> QBRCXDataModel::initWithDictionary(const Value& 
     auto sections = dictionary.get("dictionary_RCXDataInformation");
     if (sections.isDictionary())
         for (const auto& [name, entries] : sections.asDictionary())
-            if (entries.isDictionary())
+            if (entries.isDictionary()) {
+                auto& section = information[name];
                 for (const auto& [key, text] : entries.asDictionary())
                     if (text.isString())
-                        information[name][key] = text.asString();
+                        section[key] = text.asString();
+            }
     auto kind = dictionary.get("int_VersionCheckKind").toInteger(noValidFile);
     return std::make_shared<QBRCXDataModel>(std::move(information),
         kind >= 0 && kind <= noValidFile ? static_cast<int>(kind) : noValidFile);

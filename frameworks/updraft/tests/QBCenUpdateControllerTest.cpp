@@ -144,6 +144,8 @@ TEST_F(ServerTest, FirmwareCheckDownloadsUnpacksAndCompares)
     EXPECT_EQ(headers->compareFWVersion("NW01", "XP-100_NWFW"), 1);
     EXPECT_EQ(headers->compareFWVersion("AB04", "XP-300"), 0); // no record
     EXPECT_EQ(headers->compareFWVersion("AB04", "XP-900"), 0); // download fails
+    QBCenFWUpdateHeader truncated("x\n\n[XP-100;MacX10]\nDriverLocation=" + m_server->base() + "/files/short.zip\n");
+    EXPECT_EQ(truncated.compareFWVersion("AB04", "XP-100"), 0); // the server sends fewer bytes than it announced
 
     // Several checks at once, each in its own folder, each with its own answer.
     const std::pair<const char*, int> cases[] = { { "AB04", -1 }, { "AB05", 0 }, { "AB06", 1 }, { "AB04", -1 },

@@ -74,6 +74,15 @@ TEST(QBRCXDataModel, HeaderVersionAndFileTypeChooseTheKind)
     }
 }
 
+TEST(QBRCXDataModel, EmptySectionSurvivesTheDictionaryRepresentation)
+{
+    auto model = QBRCXDataModel::initWithRCXData(rcx("[A]\r\n1=\"2\"\r\n2=\"13\"\r\n[Z_EMPTY]\r\n"));
+    ASSERT_TRUE(model);
+    auto restored = QBRCXDataModel::initWithDictionary(model->dictionaryRepresentation());
+    EXPECT_EQ(restored->information(), model->information());
+    EXPECT_EQ(restored->information().count("Z_EMPTY"), 1u);
+}
+
 TEST(QBRCXDataModel, Formats)
 {
     struct Case {
