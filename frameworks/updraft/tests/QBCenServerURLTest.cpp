@@ -1,12 +1,18 @@
 // Request URLs of the update server and addresses of the redirect service.
 #include "UpdraftTestSupport.h"
 
+#include <updraft/QBCenResources.h>
 #include <updraft/QBCenServerAccess.h>
+#include <updraft/QBCenSoftwareInfo.h>
 #include <updraft/QBCenServerURL.h>
 #include <updraft/QBCenUpdateController.h>
 #include <updraft/QBGoNorvoServerURL.h>
 
 #include <tessel/QBDebugObject.h>
+
+#include <platform/core/Bundle.h>
+#include <platform/core/File.h>
+#include <platform/core/PropertyList.h>
 
 #include <gtest/gtest.h>
 
@@ -102,4 +108,26 @@ TEST(QBGoNorvoServerURL, CachedRedirectDecidesBadLink)
         url.setRedirectURL(platform::URL::parse(c.final));
         EXPECT_EQ(url.isBadLink(), c.bad);
     }
+}
+
+TEST(QBCenResources, LanguageCodesComeFromTheFrameworksStringTable)
+{
+    SandboxRoot root;
+    auto resources = root.path() / "Frameworks" / "Updraft.framework" / "Contents" / "Resources";
+    std::filesystem::create_directories(resources / "fr.lproj");
+    ASSERT_TRUE(platform::PropertyList::writeFile(platform::Value::dictionary({ { "CFBundleIdentifier", "com.norvo.Updraft" } }),
+        resources.parent_path() / "Info.plist"));
+    ASSERT_TRUE(platform::File::writeAtomically(resources / "fr.lproj" / "Updraft.strings",
+        "\"CentralizationLanguageCode\" = \"FR\";\n\"SoftwareInfoLanguageCode\" = \"FR-CA\";\n"));
+    platform::Bundle::addSearchFolder(root.path() / "Frameworks");
+    platform::Bundle::setPreferredLanguages(std::vector<std::string> { "fr-CA" });
+    EXPECT_EQ(QBCenResources::centralizationLanguageCode(), "FR");
+    EXPECT_EQ(QBCenServerURL().languageCode, "FR");
+    QBCenSoftwareInfo info(platform::Value::dictionary({ { "ApplicationDescription",
+        platform::Value::dictionary({ { "FR", "fr" }, { "EN", "en" } }) } }));
+    EXPECT_EQ(info.preferredApplicationDescription(), "fr");
+    platform::Bundle::setPreferredLanguages(std::vector<std::string> { "de" });
+    EXPECT_EQ(QBCenResources::centralizationLanguageCode(), "EN");
+    platform::Bundle::setPreferredLanguages(std::nullopt);
+    platform::Bundle::removeSearchFolder(root.path() / "Frameworks");
 }
