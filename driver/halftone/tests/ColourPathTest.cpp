@@ -41,7 +41,7 @@ Image flat(int width, int height, uint8_t r, uint8_t g, uint8_t b)
     return image;
 }
 
-// The set with its rows at a horizontal resolution of 720 (1:1), 1440 (2:1) or 2880 (4:1).
+// The set with its rows at a horizontal resolution of 720 (1:1), 1440 (2:1), 2880 (4:1) or 360 (1:2).
 ResourceSet resourcesAt(int resolutionX, ColourPathResources resources = ColourPathResources())
 {
     for (auto& row : resources.base.table.rows)
@@ -85,8 +85,10 @@ constexpr Mode kModes[] = {
 TEST(ColourPath, DotCountsAreThePlanesPopulationAndInkWeightTheirWeightedSum)
 {
     const Image image = gradient(96, 40);
-    for (int resolutionX : {720, 1440, 2880})
+    for (int resolutionX : {720, 1440, 2880, 360})
     for (const Mode& mode : kModes) {
+        if (mode.method == 3 && resolutionX != 720)
+            continue;  // the ratio chooses among diffusion kernels only
         SCOPED_TRACE(testing::Message() << mode.name << " at " << resolutionX << " x 720");
         const ResourceSet set = resourcesAt(resolutionX);
         auto result = runHalftone(set, job(mode.method, mode.inks, mode.dotMode, resolutionX), image);
@@ -120,17 +122,20 @@ TEST(ColourPath, FlatPatchesReachTheCoverageOfTheirRates)
     for (int size = 0; size < 3; ++size) {
         ColourPathResources resources;
         resources.base.colourSmb.rate = [size](int level, int s) { return s == size ? uint32_t(level * 65535 / 255) : 0u; };
-        const ResourceSet set = resources.build(), wide = resourcesAt(1440, resources), wider = resourcesAt(2880, resources);
+        const ResourceSet set = resources.build(), wide = resourcesAt(1440, resources), wider = resourcesAt(2880, resources),
+                          tall = resourcesAt(360, resources);
         for (uint8_t grey : {uint8_t(200), uint8_t(120), uint8_t(40)}) {
             // Grey replacement sends a neutral patch to black alone, at level 255 - grey.
             const double expected = (255 - grey) / 255.0;
             const Image patch = flat(96, 96, grey, grey, grey);
-            for (int run = 0; run < 4; ++run) {
+            for (int run = 0; run < 5; ++run) {
                 const uint32_t method = run == 0 ? 3u : 1u;
-                const int resolutionX = run == 3 ? 2880 : run == 2 ? 1440 : 720;
+                static constexpr int kResolutionX[5] = {720, 720, 1440, 2880, 360};
+                const int resolutionX = kResolutionX[run];
+                const ResourceSet* sets[5] = {&set, &set, &wide, &wider, &tall};
                 SCOPED_TRACE("size " + std::to_string(size) + ", grey " + std::to_string(grey)
                     + (method == 3 ? ", dither" : ", diffusion") + " at " + std::to_string(resolutionX));
-                auto result = runHalftone(run == 3 ? wider : run == 2 ? wide : set, job(method, 4, 2, resolutionX), patch);
+                auto result = runHalftone(*sets[run], job(method, 4, 2, resolutionX), patch);
                 ASSERT_TRUE(result) << result.error().describe();
                 const auto counts = population(result->planes[3]);
                 EXPECT_NEAR(counts[size_t(size) + 1] / (96.0 * 96.0), expected, 0.03);
@@ -144,7 +149,7 @@ TEST(ColourPath, FlatPatchesReachTheCoverageOfTheirRates)
 
 TEST(ColourPath, ErrorDiffusionKeepsWhiteEmptyAndBlackFull)
 {
-    for (int resolutionX : {720, 1440, 2880})
+    for (int resolutionX : {720, 1440, 2880, 360})
     for (uint32_t dotMode : {1u, 2u}) {
         SCOPED_TRACE(testing::Message() << dotMode << " bits at " << resolutionX << " x 720");
         const ResourceSet set = resourcesAt(resolutionX);

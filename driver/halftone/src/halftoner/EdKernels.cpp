@@ -212,8 +212,14 @@ struct Band {
     char diffusion;  // 'A', 'B', 'C'; 'a' the variant of A that opens the 2:1 pixel-wise bands
 };
 
-const Band& bandFor(int32_t Z)
+const Band& bandFor(int32_t Z, bool mono)
 {
+    static const Band kMono[] = {
+        {{0x333, 0x222, 0x444, 0x888}, false, 'A'},
+        {{0x111, 0x222, 0x444, 0x888}, false, 'B'},
+    };
+    if (mono && Z <= 3392)
+        return kMono[Z <= 1536 ? 0 : 1];
     static const Band kBands[] = {
         {{0x33333, 0x222, 0x444, 0x88888}, true, 'A'},
         {{0x111, 0x222, 0x444, 0x888}, true, 'B'},
@@ -262,6 +268,7 @@ struct PixelTest {
     Stage stage;
     uint32_t* level;
     uint32_t dots = 0;
+    int32_t extra[4] = {0, 0, 0, 0};
 
     bool operator()(int p, int32_t& v)
     {
@@ -269,7 +276,7 @@ struct PixelTest {
         if (stage != Stage::OneBit && level[p] >= 2) {
             dotted = true;
         } else {
-            dotted = v > (((d.hist & masks[p]) && gateOpen) ? T1 : T0);
+            dotted = v > (((d.hist & masks[p]) && gateOpen) ? T1 : T0) + extra[p];
             if (dotted)
                 placeDot(level[p], stage);
         }
@@ -423,6 +430,103 @@ void coarseSpread4x1(Diffusion& d, int x, int32_t Z, int32_t N)
     E[x - 1] = oldWR + share;
 }
 
+void coarseSpread1x2(Diffusion& d, int x, int32_t Z, int32_t N, uint32_t corner)
+{
+    int32_t* E = d.E;
+    const int32_t oldWR = d.WR, oldDR = d.DR;
+    E[x - 2] = d.WL;
+    if (Z <= 384 || corner == 0) {
+        const int32_t e = N >> 3;
+        d.CB = d.CT = d.DR = d.WR = e;
+        E[x - 1] = oldWR + e;
+        d.WL = oldDR + e;
+        if (Z > 384) {
+            E[x - 3] += e;
+            E[x + 4] += e;
+        } else if (Z <= 128 || corner == 0) {
+            for (int k : {-5, -3, 4, 6})
+                E[x + k] += N >> 4;
+        } else {
+            E[x - 3] += e;
+            E[x + 4] += e;
+        }
+        return;
+    }
+    d.CT = N >> 2;
+    E[x - 1] = oldWR + (N >> 2);
+    d.WL = oldDR + (N >> 3) + (N >> 2);
+    d.DR = N >> 3;
+    d.WR = 0;
+    d.CB = 0;
+}
+
+void pixelWise1x2(Diffusion& d, int x, int32_t Z, const int32_t* a, uint32_t* level, Stage stage, int32_t T0,
+    const Noise& noise)
+{
+    static const uint32_t kWide[4] = {0x111, 0x222, 0x444, 0x888}, kNear[4] = {0x11, 0x22, 0x44, 0x88};
+    const uint32_t n = noise.n;
+    if (Z > 6528 && Z <= 11520) {
+        static const Band kC = {{0x11, 0x22, 0x44, 0x88}, false, 'C'};
+        pixelWise(d, x, kC, a, level, stage, T0, noise);
+        return;
+    }
+    const bool near = Z > 2688;
+    const bool gate = Z <= 2048 ? (n & 6) != 0 : near || (n & 12) != 0;
+    PixelTest test{d, near ? kNear : kWide, gate, T0, raised(T0, noise), stage, level};
+    if (Z <= 1280) {
+        test.extra[0] = (n & 1) ? 1920 : 0;
+        test.extra[1] = (n & 2) ? 1920 : 0;
+    }
+    int32_t* E = d.E;
+    const int32_t oldWR = d.WR, oldDR = d.DR;
+    E[x - 2] = d.WL;
+    int32_t vTL = d.CT + a[0] + E[x];
+    test(0, vTL);
+    if (Z <= 1280) {
+        int32_t vTR = (vTL >> 3) + (vTL >> 2) + a[1] + E[x + 1];
+        test(1, vTR);
+        const int32_t q = vTR >> 2;
+        int32_t vBL = d.CB + (vTL >> 2) + (vTL >> 3) + q + a[2];
+        test(2, vBL);
+        int32_t vBR = (vTL >> 2) + q + (vBL >> 2) + a[3];
+        test(3, vBR);
+        E[x - 1] = oldWR + (vBL >> 2);
+        d.WL = oldDR + (vBL >> 2) + (vBR >> 3);
+        d.WR = (vBL >> 2) + (vBR >> 2);
+        d.CB = (vBR >> 2) + q;
+        d.CT = (vBR >> 3) + q;
+        d.DR = vBR >> 2;
+    } else {
+        int32_t vTR = a[1] + (vTL >> 2) + E[x + 1];
+        test(1, vTR);
+        int32_t vBL = (vTL >> 1) + d.CB + (vTR >> 3) + a[2];
+        test(2, vBL);
+        int32_t vBR = (vTR >> 1) + (vTL >> 2) + (vBL >> 2) + a[3];
+        const bool brDotted = test(3, vBR);
+        E[x - 1] = oldWR + (vBL >> 2);
+        if (Z <= 2048) {
+            d.WL = oldDR + (vBL >> 3) + (vBL >> 2) + (vBR >> 3);
+            d.WR = (vBR >> 1) + (vBL >> 3);
+            d.CB = (vTR >> 3) + (vBR >> 3);
+            d.CT = (vTR >> 2) + (vBR >> 3);
+        } else {
+            d.WL = oldDR + (vBL >> 3) + (vBL >> 2) + (vBR >> 2);
+            if (!brDotted) {
+                d.WR = (vBR >> 1) + (vBL >> 3);
+                d.CB = (vBR >> 3) + (vTR >> 3);
+                d.CT = vTR >> 2;
+            } else {
+                const bool corner = (n & 3) == 0;
+                d.WR = (vBR >> 2) + (vBL >> 3) + (corner ? vBR >> 3 : 0);
+                d.CB = (vTR >> 3) + (corner ? vBR >> 3 : vBR >> 2);
+                d.CT = (vTR >> 2) + (vBR >> 3);
+            }
+        }
+        d.DR = vBR >> 3;
+    }
+    d.hist = (d.hist << 4) | test.dots;
+}
+
 const uint32_t kMasks4x1[4] = {0x1f, 0x3f, 0x4f, 0xcf};
 
 void pixelWise4x1(Diffusion& d, int x, int32_t Z, const int32_t* a, uint32_t* level, Stage stage, int32_t T0,
@@ -549,6 +653,34 @@ void runStage(Diffusion& d, const ClassInfo& c, int x, const int32_t* a, uint32_
     }
     const int32_t T0 = thresholds[Z >> 6];
     const int32_t noisy = T0 + 4 * static_cast<int32_t>(noise.n & 15);
+    if (c.kind == 1) {
+        int32_t N = d.CT + d.CB + Z + d.E[x] + d.E[x + 1];
+        if (anyHigh && stage == Stage::Medium && Z > 384 && Z <= 1280)
+            N -= kDot;
+        if (Z <= 832) {
+            if (N > noisy) {
+                const uint32_t corner = noise.n & 3;
+                placeDot(level[corner], stage);
+                coarseSpread1x2(d, x, Z, N - kDot, corner);
+            } else {
+                propagate(d, c, x, N);
+            }
+            return;
+        }
+        if (Z <= 1280 && N <= T0) {
+            d.E[x - 2] = d.WL;
+            d.E[x - 1] = d.WR + (N >> 2);
+            d.WL = d.DR + (N >> 2);
+            d.CT = N >> 2;
+            d.DR = N >> 3;
+            d.WR = N >> 3;
+            d.CB = 0;
+            d.hist <<= 4;
+            return;
+        }
+        pixelWise1x2(d, x, Z, a, level, stage, T0, noise);
+        return;
+    }
     if (c.kind == 3) {
         if (Z <= 640) {
             int32_t N = d.CT + d.CB + Z + d.E[x] + d.E[x + 1];
@@ -596,13 +728,15 @@ void runStage(Diffusion& d, const ClassInfo& c, int x, const int32_t* a, uint32_
             const uint32_t corner = noise.n & 3;
             placeDot(level[corner], stage);
             N -= kDot;
-            coarseSpread(d, x, Z, N, corner);
+            // The two-bit grey variant spreads light blocks by their sum alone.
+            const uint32_t spread = c.mono && Z <= 384 ? (Z <= 64 ? 0u : 1u) : corner;
+            coarseSpread(d, x, Z, N, spread);
         } else {
             propagate(d, c, x, N);
         }
         return;
     }
-    pixelWise(d, x, bandFor(Z), a, level, stage, T0, noise);
+    pixelWise(d, x, bandFor(Z, c.mono), a, level, stage, T0, noise);
 }
 
 template <int Bits>
@@ -713,6 +847,7 @@ QRV_ED_KERNEL(ink_halftone_ed_1bit_mode1x2, 1, 4, 1, false)
 QRV_ED_KERNEL(ink_halftone_ed_1bit_mode2x1, 1, 7, 2, false)
 QRV_ED_KERNEL(ink_halftone_ed_1bit_mode4x1, 1, 12, 3, false)
 QRV_ED_KERNEL(ink_halftone_ed_2bit_mode1x1, 2, 5, 0, false)
+QRV_ED_KERNEL(ink_halftone_ed_2bit_mode1x1_mono, 2, 5, 0, true)
 QRV_ED_KERNEL(ink_halftone_ed_2bit_mode1x2, 2, 4, 1, false)
 QRV_ED_KERNEL(ink_halftone_ed_2bit_mode2x1, 2, 7, 2, false)
 QRV_ED_KERNEL(ink_halftone_ed_2bit_mode2x1_mono, 2, 7, 2, true)
@@ -723,7 +858,8 @@ QRV_ED_KERNEL(ink_halftone_ed_2bit_mode4x1, 2, 12, 3, false)
 EdKernel QRVEdKernelFor(ED_PARAM_NO number)
 {
     switch (number) {
-    case 1: case 2: return ink_halftone_ed_2bit_mode1x1;
+    case 1: return ink_halftone_ed_2bit_mode1x1_mono;
+    case 2: return ink_halftone_ed_2bit_mode1x1;
     case 3: return ink_halftone_ed_2bit_mode2x1_mono;
     case 4: return ink_halftone_ed_2bit_mode2x1;
     case 5: return ink_halftone_ed_2bit_mode4x1;
