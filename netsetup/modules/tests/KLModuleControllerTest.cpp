@@ -1,4 +1,5 @@
 // The module registry, instances and the callback queue.
+#include "EngineTestSupport.h"
 #include "RecordingModule.h"
 
 #include <netsetup/modules/CKLModuleController.h>
@@ -10,20 +11,6 @@
 
 #include <thread>
 
-namespace {
-
-template <typename E, typename F> bool raises(F&& body)
-{
-    try {
-        body();
-    } catch (E* e) {
-        e->Destroy();
-        return true;
-    }
-    return false;
-}
-
-} // namespace
 
 TEST(KLModuleController, FailedInitializeUndoesAndARetryWorks)
 {

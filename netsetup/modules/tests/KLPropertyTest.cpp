@@ -1,4 +1,6 @@
 // The property tree: paths, definitions, merging and copying.
+#include "EngineTestSupport.h"
+
 #include <netsetup/core/CKLMemoryStream.h>
 #include <netsetup/core/EKLException.h>
 #include <netsetup/modules/CKLProperty.h>
@@ -12,17 +14,6 @@
 #include <string>
 
 namespace {
-
-std::unique_ptr<CKLXmlDocument> parseXml(const std::string& text)
-{
-    CKLMemoryStream stream;
-    stream.Open(KL_OPEN_MODE_WRITE);
-    stream.Write(reinterpret_cast<const unsigned char*>(text.data()), static_cast<int>(text.size()));
-    stream.Close();
-    auto document = std::make_unique<CKLXmlDocument>();
-    document->Load(stream);
-    return document;
-}
 
 const char* kDefinition = R"(<PropertyRoot><Property name="KLPC"><Property name="00_0010"><Property name="IPAddress"/>)"
                           R"(</Property></Property><Property name="List" variable="true"><Property name="x"/></Property>)"

@@ -175,6 +175,36 @@ CKLProperty* CKLPCField::findNode(CKLPCFunction* function, CKLTarget* target, CK
     return from ? from->PathToProperty(path, create) : nullptr;
 }
 
+void CKLPCField::writeFramed(CKLPCPacket* packet, int position, const unsigned char* bytes, int n, int& length)
+{
+    static const unsigned char zero = 0;
+    switch (m_type) {
+    case KLPC_FIELD_NULLBYTEARRAY:
+    case KLPC_FIELD_NULLSTRING:
+        put(packet, position, bytes, n);
+        put(packet, position + n, &zero, 1);
+        length = n + 1;
+        break;
+    case KLPC_FIELD_VARBYTEARRAY_BYTEPREFIX:
+    case KLPC_FIELD_VARSTRING_BYTEPREFIX: {
+        // The count byte holds the low eight bits; all bytes are written.
+        unsigned char count = static_cast<unsigned char>(n);
+        put(packet, position, &count, 1);
+        put(packet, position + 1, bytes, n);
+        length = n + 1;
+        break;
+    }
+    case KLPC_FIELD_LENGTHSTRING:
+        putBE16(packet, position, static_cast<unsigned int>(n + 2));
+        put(packet, position + 2, bytes, n);
+        length = n + 2;
+        break;
+    default:
+        writeCounted(packet, position, bytes, n, length);
+        break;
+    }
+}
+
 void CKLPCField::writeCounted(CKLPCPacket* packet, int position, const unsigned char* bytes, int n, int& length)
 {
     putBE16(packet, position, static_cast<unsigned int>(n));
@@ -240,20 +270,7 @@ int CKLPCField::writeValue(CKLPC* instance, CKLPCPacket* packet, CKLTarget* targ
         if (node)
             bytes = node->ToByteArray(nullptr, 0);
         int n = bytes.GetDataLength();
-        const unsigned char* p = n > 0 ? bytes.GetBuffer(0, n) : nullptr;
-        if (m_type == KLPC_FIELD_NULLBYTEARRAY) {
-            static const unsigned char zero = 0;
-            put(packet, position, p, n);
-            put(packet, position + n, &zero, 1);
-            length = n + 1;
-        } else if (m_type == KLPC_FIELD_VARBYTEARRAY_BYTEPREFIX) {
-            unsigned char count = static_cast<unsigned char>(n);
-            put(packet, position, &count, 1);
-            put(packet, position + 1, p, n);
-            length = n + 1;
-        } else {
-            writeCounted(packet, position, p, n, length);
-        }
+        writeFramed(packet, position, n > 0 ? bytes.GetBuffer(0, n) : nullptr, n, length);
         break;
     }
     case KLPC_FIELD_NULLSTRING:
@@ -262,22 +279,7 @@ int CKLPCField::writeValue(CKLPC* instance, CKLPCPacket* packet, CKLTarget* targ
     case KLPC_FIELD_VARSTRING_BYTEPREFIX: {
         CKLString text = node ? node->ToString("") : CKLString(KL_CHARSET_UTF8);
         int n = text.GetLength();
-        const auto* p = reinterpret_cast<const unsigned char*>(static_cast<const char*>(text));
-        if (m_type == KLPC_FIELD_NULLSTRING) {
-            static const unsigned char zero = 0;
-            put(packet, position, p, n);
-            put(packet, position + n, &zero, 1);
-            length = n + 1;
-        } else if (m_type == KLPC_FIELD_VARSTRING_BYTEPREFIX) {
-            unsigned char count = static_cast<unsigned char>(n);
-            put(packet, position, &count, 1);
-            put(packet, position + 1, p, n);
-            length = n + 1;
-        } else {
-            putBE16(packet, position, static_cast<unsigned int>(m_type == KLPC_FIELD_LENGTHSTRING ? n + 2 : n));
-            put(packet, position + 2, p, n);
-            length = n + 2;
-        }
+        writeFramed(packet, position, reinterpret_cast<const unsigned char*>(static_cast<const char*>(text)), n, length);
         break;
     }
     case KLPC_FIELD_IPV4ADDRESS: {

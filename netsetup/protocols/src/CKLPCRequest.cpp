@@ -18,6 +18,25 @@
 #include <cstring>
 #include <memory>
 
+namespace {
+
+// Runs `attempt` up to `count` times while it times out; the last time-out passes on.
+template <typename F> void withAttempts(int count, F&& attempt)
+{
+    for (int made = 1;; ++made) {
+        try {
+            attempt();
+            return;
+        } catch (EKLTimeoutException* e) {
+            if (made >= count)
+                throw;
+            e->Destroy();
+        }
+    }
+}
+
+} // namespace
+
 void CKLPC::Request(CKLPCPacketList* list, CKLTarget* target, bool replyExpected)
 {
     if (!list)
@@ -78,22 +97,14 @@ bool CKLPC::requestOneFunction(CKLPCFunction* function, CKLPCPacketFormat* forma
     CKLPCPacket* toSend = enciphered ? enciphered.get() : &m_send;
     if (!m_transport)
         return false;
-    int attempts = replyExpected && m_retry >= 1 ? m_retry : 1;
-    for (int attempt = 1;; ++attempt) {
-        try {
-            m_transport->SetToAddress(nullptr);
-            if (enciphered && function->IsSendUnencryption() && !password)
-                m_transport->WritePacket(m_send.GetBuffer(0, m_send.GetDataLength()), m_send.GetDataLength());
-            m_transport->WritePacket(toSend->GetBuffer(0, toSend->GetDataLength()), toSend->GetDataLength());
-            if (replyExpected)
-                recvPacketWithTimeout(function, format, sendFormat, &m_send, target);
-            break;
-        } catch (EKLTimeoutException* e) {
-            if (attempt >= attempts)
-                throw;
-            e->Destroy();
-        }
-    }
+    withAttempts(replyExpected && m_retry >= 1 ? m_retry : 1, [&] {
+        m_transport->SetToAddress(nullptr);
+        if (enciphered && function->IsSendUnencryption() && !password)
+            m_transport->WritePacket(m_send.GetBuffer(0, m_send.GetDataLength()), m_send.GetDataLength());
+        m_transport->WritePacket(toSend->GetBuffer(0, toSend->GetDataLength()), toSend->GetDataLength());
+        if (replyExpected)
+            recvPacketWithTimeout(function, format, sendFormat, &m_send, target);
+    });
     m_lastFunction = function;
     m_lastFormat = format;
     m_lastSendFormat = sendFormat;
@@ -104,17 +115,8 @@ void CKLPC::Recv(CKLTarget* target)
 {
     if (!m_lastFunction)
         KL_THROW(EKLTimeoutException, "KLMDKLPC", "KLPC");
-    int attempts = m_retry >= 1 ? m_retry : 1;
-    for (int attempt = 1;; ++attempt) {
-        try {
-            recvPacketWithTimeout(m_lastFunction, m_lastFormat, m_lastSendFormat, &m_send, target);
-            return;
-        } catch (EKLTimeoutException* e) {
-            if (attempt >= attempts)
-                throw;
-            e->Destroy();
-        }
-    }
+    withAttempts(m_retry >= 1 ? m_retry : 1,
+                 [&] { recvPacketWithTimeout(m_lastFunction, m_lastFormat, m_lastSendFormat, &m_send, target); });
 }
 
 void CKLPC::recvPacketWithTimeout(CKLPCFunction* function, CKLPCPacketFormat* format,

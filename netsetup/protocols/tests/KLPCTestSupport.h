@@ -1,8 +1,8 @@
 // Helpers of the configuration-protocol tests: definitions from XML text, packets from bytes.
 #pragma once
 
-#include <netsetup/core/CKLMemoryStream.h>
-#include <netsetup/core/EKLException.h>
+#include "../../modules/tests/EngineTestSupport.h"
+
 #include <netsetup/modules/CKLProperty.h>
 #include <netsetup/modules/CKLTarget.h>
 #include <netsetup/protocols/CKLPCPacket.h>
@@ -12,17 +12,6 @@
 #include <memory>
 #include <string>
 #include <vector>
-
-inline std::unique_ptr<CKLXmlDocument> parseXml(const std::string& text)
-{
-    CKLMemoryStream stream;
-    stream.Open(KL_OPEN_MODE_WRITE);
-    stream.Write(reinterpret_cast<const unsigned char*>(text.data()), static_cast<int>(text.size()));
-    stream.Close();
-    auto document = std::make_unique<CKLXmlDocument>();
-    document->Load(stream);
-    return document;
-}
 
 inline std::vector<unsigned char> dataOf(const CKLPCPacket& packet)
 {
@@ -42,19 +31,4 @@ inline void fillReply(CKLPCPacket& packet, const std::vector<unsigned char>& dat
     packet.Write(0, header, 14);
     if (!data.empty())
         packet.Write(14, data.data(), static_cast<int>(data.size()));
-}
-
-// Runs `body` and reports whether it raised an engine exception of type E (which it releases).
-template <typename E, typename F> bool raises(F&& body)
-{
-    try {
-        body();
-    } catch (E* e) {
-        e->Destroy();
-        return true;
-    } catch (EKLException* e) {
-        e->Destroy();
-        return false;
-    }
-    return false;
 }

@@ -65,6 +65,9 @@ private:
     CKLProperty* findNode(CKLPCFunction* function, CKLTarget* target, CKLProperty* base, bool create) const;
     int writeValue(CKLPC* instance, CKLPCPacket* packet, CKLTarget* target, CKLProperty* node, int position);
     void writeCounted(CKLPCPacket* packet, int position, const unsigned char* bytes, int n, int& length);
+    // The value's bytes with the framing of the field's type: a 0x00 after them, a count byte, a
+    // two-byte count (with or without its own two bytes) before them.
+    void writeFramed(CKLPCPacket* packet, int position, const unsigned char* bytes, int n, int& length);
     void storeDefault(CKLProperty* node);
     bool hasRecords() const;
 
