@@ -1,6 +1,7 @@
 // The request sequence, the firmware check and the redirect service against the local servers.
 #include "UpdraftTestSupport.h"
 
+#include <updraft/QBCenServerAccess.h>
 #include <updraft/QBCenServerSettings.h>
 #include <updraft/QBCenUpdateController.h>
 #include <updraft/QBGoNorvoServerURL.h>
@@ -110,7 +111,8 @@ TEST_F(ServerTest, FailureAtStepFourKeepsExactlyTheFirstThreeLists)
     ASSERT_TRUE(outcome.error);
     EXPECT_EQ(outcome.error->code(), 500);
     EXPECT_TRUE(controller->productSoftwareInfo());
-    EXPECT_TRUE(controller->bundleSoftware());
+    ASSERT_TRUE(controller->bundleSoftware());
+    EXPECT_EQ(controller->bundleSoftware()->count(), 0u); // a "Message=" answer is an empty list, no failure
     EXPECT_TRUE(controller->printerDriver());
     EXPECT_FALSE(controller->psDriver());
     EXPECT_FALSE(controller->scannerDriver2());
@@ -120,6 +122,16 @@ TEST_F(ServerTest, FailureAtStepFourKeepsExactlyTheFirstThreeLists)
     EXPECT_FALSE(controller->fwUpdateHeader());
     EXPECT_FALSE(controller->fwUpdateBody());
     EXPECT_EQ(requestedCategories(), (std::vector<std::string> { "60", "61", "4", "45" }));
+}
+
+TEST_F(ServerTest, AnswerThatIsNotUTF8ReachesTheParserAsNoText)
+{
+    start("sequence");
+    std::promise<std::optional<std::string>> text;
+    QBCenServerAccess(platform::URL::parse(m_server->base() + "/files/latin1.txt"))
+        .access([&](const std::optional<std::string>& answer) { text.set_value(answer); },
+            [&](const platform::Error&) { text.set_value("failure"); });
+    EXPECT_EQ(text.get_future().get(), std::nullopt);
 }
 
 TEST_F(ServerTest, FirmwareCheckDownloadsUnpacksAndCompares)
