@@ -7,10 +7,13 @@
 #include <netsetup/protocols/CKLMDKLPC.h>
 #include <netsetup/protocols/CKLPC.h>
 #include <netsetup/protocols/CKLPCSocketTransport.h>
+#include <netsetup/protocols/CKLProbe.h>
+#include <netsetup/modules/CKLModuleController.h>
 
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <set>
 #include <sstream>
 
 namespace {
@@ -108,4 +111,47 @@ TEST(KLPCLoopback, SwitchedOffTransportReportsFailure)
     transport.SetEnabled(false);
     CKLTarget target;
     EXPECT_TRUE(raises<EKLCommunicationException>([&] { engine.run(transport, "Probe", target); }));
+}
+
+TEST(KLPCLoopback, ProbeFindsEachPrinterOnceAndMergesRepeatedReplies)
+{
+    SimulatedPrinter first("klpc-printer.json");
+    SimulatedPrinter second("klpc-second-printer.json");
+    ASSERT_NE(first.port(), 0);
+    ASSERT_NE(second.port(), 0);
+    Engine engine;
+    CKLModuleController controller;
+    struct Seen {
+        std::set<std::string> devices;
+        int merged = 0;
+    } seen;
+    CKLProbe probe(&controller,
+                   [](int code, void* user, CKLCallbackInfo* info) {
+                       auto* out = static_cast<Seen*>(user);
+                       ASSERT_NE(info->GetTarget(), nullptr);
+                       CKLProperty* mac = info->GetTarget()->GetRootProperty()->PathToProperty("KLPC.00_0010.MACAddress", false);
+                       out->devices.insert(mac ? static_cast<const char*>(mac->ToString("")) : "-");
+                       out->merged += code == 1;
+                   },
+                   &seen);
+    CKLPCSocketTransport toFirst(KL_PROTOCOL_UDP, "127.0.0.1", first.port());
+    CKLPCSocketTransport toSecond(KL_PROTOCOL_UDP, "127.0.0.1", second.port());
+    CKLPC a(&engine.driver);
+    CKLPC b(&engine.driver);
+    a.SetTransport(&toFirst);
+    b.SetTransport(&toSecond);
+    probe.AddPath(&a, engine.driver.GetPacketList("Probe"));
+    probe.AddPath(&b, engine.driver.GetPacketList("Probe"));
+    probe.SetRetryCount(2);
+    probe.SetRetryInterval(20);
+    probe.Probe();
+    // Each callback is an event; the guard only bounds a hang.
+    while ((seen.devices.size() < 2 || seen.merged < 1) && controller.DispatchCallback(30000)) {
+    }
+    probe.Stop();
+    EXPECT_EQ(seen.devices, (std::set<std::string>{"0026AB010203", "0026AB0A0B0C"}));
+    EXPECT_GE(seen.merged, 1);
+    EXPECT_EQ(probe.GetTargetCount(), 2);
+    while (controller.DispatchCallback(0)) {
+    }
 }
