@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 using stipplex::tools::ResourceSet;
@@ -71,13 +72,13 @@ TEST(Stipplex, OutputInkOrderAndCountFromPlainAndCompressedTables)
         ASSERT_EQ(HalftoneOutColorOrder(order, 10, 1, &host.info), 4);
         EXPECT_EQ(std::vector<uint8_t>(order, order + 4), (std::vector<uint8_t>{1, 2, 3, 12}));
 
-        host.ht.inkSetCode = 11;  // the special row: six inks
+        host.ht.inkSetCode = 3;  // six inks
         uint8_t small[4] = {9, 9, 9, 9};
         EXPECT_EQ(HalftoneOutColorOrder(small, 4, 1, &host.info), -1);
         EXPECT_EQ(small[0], 9);
     }
     EXPECT_EQ(HalftoneOutColorNum(1), 4);
-    EXPECT_EQ(HalftoneOutColorNum(11), 6);
+    EXPECT_EQ(HalftoneOutColorNum(11), 4);  // the planes a handle writes, not the special row's six
     EXPECT_EQ(HalftoneOutColorNum(16), 10);
     EXPECT_EQ(HalftoneOutColorNum(32), 0);
     EXPECT_EQ(HalftoneOutColorNum(40), 0);
@@ -189,7 +190,7 @@ TEST(Stipplex, FailedCreationsReturnTheStepsCodeAndLeaveNothing)
         {"LUT without gamma", [](SyntheticResources& r) { r.colourLut.omit.insert("gama"); }, nullptr, QRV_ERR_LUT_RESOURCE},
         {"LUT without double gamma", [](SyntheticResources& r) { r.colourLut.omit.insert("cdbg"); }, nullptr, QRV_ERR_LUT_RESOURCE},
         {"broken SMB", [](SyntheticResources& r) { r.colourSmb.version = 6; }, nullptr, QRV_ERR_SMB_RESOURCE},
-        {"monochrome-photo mode", [](SyntheticResources& r) { r.table.rows[0].color = "Photo7"; }, nullptr, QRV_ERR_UNSUPPORTED},
+        {"monochrome-photo mode without tone settings", [](SyntheticResources& r) { r.table.rows[0].color = "Photo7"; }, nullptr, QRV_ERR_INIT_ARGUMENT},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -201,7 +202,7 @@ TEST(Stipplex, FailedCreationsReturnTheStepsCodeAndLeaveNothing)
         if (c.set)
             c.set(set);
         Host host(set);
-        if (c.expected == QRV_ERR_UNSUPPORTED)
+        if (std::string(c.name).rfind("monochrome", 0) == 0)
             host.cmm.colorMode = 7;
         HalftoneHandle* handle = nullptr;
         EXPECT_EQ(VemtInit(&handle, 1, &host.info), c.expected);

@@ -232,8 +232,10 @@ int HalftoneOutColorOrder(uint8_t* order, int capacity, int version, const HALFT
         }
         QRVDeleteMemMgr(memory);
     }
+    // The planes a handle writes come from the ink-set table without the special rows, so the
+    // order and count answer from the same table.
     QrvColorInfo colors;
-    if (QRVOutputColorCreate(&colors, static_cast<int>(info->ht->inkSetCode), black, 1) != QRV_OK)
+    if (QRVOutputColorCreate(&colors, static_cast<int>(info->ht->inkSetCode), black, 0) != QRV_OK)
         return -1;
     if (colors.count <= 0 || colors.count > capacity)
         return -1;
@@ -245,7 +247,7 @@ int HalftoneOutColorOrder(uint8_t* order, int capacity, int version, const HALFT
 int HalftoneOutColorNum(int inkSetCode)
 {
     QrvColorInfo colors;
-    if (QRVOutputColorCreate(&colors, inkSetCode, 0, 1) != QRV_OK)
+    if (QRVOutputColorCreate(&colors, inkSetCode, 0, 0) != QRV_OK)
         return 0;
     return colors.count;
 }
