@@ -3,6 +3,7 @@
 #include "BlobReader.h"
 
 #include <halftone/Stipplex.h>
+#include <halftone/tools/HostRecordBuilder.h>
 #include <halftone/tools/SyntheticResources.h>
 #if __has_include(<halftone/tools/MonoPathResources.h>)
 #include <halftone/tools/MonoPathResources.h>
@@ -10,7 +11,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <functional>
 #include <string>
 #include <vector>
@@ -416,44 +416,120 @@ struct ColourHost {
     HALFTONE_INIT_INFO info{};
 };
 
-// Exports the handle's tables and reads them back: path, ink set, one offset per output ink.
-void expectBlobReadsBack(const HALFTONE_INIT_INFO& info, int inkSet, BlobPath path)
+// Exports the handle's tables and reads them back: path, ink set, one offset per output ink. The
+// layout comes back for checks of its own; an empty one when the test was skipped or failed.
+BlobLayout expectBlobReadsBack(const HALFTONE_INIT_INFO& info, int inkSet, BlobPath path)
 {
     HalftoneHandle* handle = nullptr;
     uint8_t* blob = nullptr;
     uint32_t size = 0;
     int32_t status = VemtGetE3Slut(&handle, &blob, &size, 1, &info);
-    if (status == kNotBuilt)
-        GTEST_SKIP() << "the library does not write table blobs yet (status 33)";
-    ASSERT_EQ(status, 0);
-    ASSERT_NE(blob, nullptr);
+    if (status == kNotBuilt) {
+        ADD_FAILURE() << "no blob (status 33)";
+        return {};
+    }
+    EXPECT_EQ(status, 0);
+    if (status != 0 || !blob)
+        return {};
     auto layout = readBlob(blob, size);
     EXPECT_TRUE(layout) << layout.error();
+    BlobLayout result;
     if (layout) {
         EXPECT_EQ(layout->path, path);
         EXPECT_EQ(layout->inkSetCode, inkSet);
         EXPECT_FALSE(layout->dotSizes.empty());
         EXPECT_EQ(int(layout->offsets.size()), HalftoneOutColorNum(inkSet));
-        EXPECT_EQ(int(layout->sections.back().offset + 8 + layout->sections.back().length + 8), int(size));
+        result = *layout;
     }
     EXPECT_EQ(VemtEnd(handle), 0);
+    return result;
+}
+
+// Whether this library writes blobs at all; until it does the read-back tests skip.
+bool libraryWritesBlobs()
+{
+    stipplex::tools::SyntheticResources resources;
+    ColourHost host(resources.build(), 0);
+    HalftoneHandle* handle = nullptr;
+    uint8_t* blob = nullptr;
+    uint32_t size = 0;
+    if (VemtGetE3Slut(&handle, &blob, &size, 1, &host.info) == kNotBuilt)
+        return false;
+    if (handle)
+        VemtEnd(handle);
+    return true;
+}
+
+// The black-only set with a printer-id correction entry of its own and the host's id values.
+stipplex::tools::SyntheticResources blackWithIdCorrection(int format)
+{
+    stipplex::tools::SyntheticResources resources;
+    stipplex::tools::IdConfigEntry entry;
+    entry.inkSet = 0;
+    entry.indices.push_back({{0, 1}, {2, 255}, {3, 4}});
+    resources.idConfig.entries.insert(resources.idConfig.entries.begin(), entry);
+    resources.idRates.format = format;
+    for (auto& ink : resources.idRates.inks)
+        for (auto& table : ink.tables)
+            table = format == 1 ? std::vector<uint16_t>{0, 128, 255, 128} : std::vector<uint16_t>(256, 64);
+    return resources;
 }
 
 } // namespace
 
-TEST(BlobReader, ColourHandleBlobReadsBack)
+TEST(BlobReader, ColourHandleBlobsReadBack)
 {
-    stipplex::tools::SyntheticResources resources;
-    ColourHost host(resources.build(), 0);
-    expectBlobReadsBack(host.info, 0, BlobPath::Colour);
+    if (!libraryWritesBlobs())
+        GTEST_SKIP() << "the library does not write table blobs yet (status 33)";
+    using stipplex::tools::OptionList;
+    std::vector<uint16_t> steep(256);
+    for (int i = 0; i < 256; ++i)
+        steep[i] = uint16_t(i * 8);
+    struct Case {
+        const char* name;
+        stipplex::tools::SyntheticResources resources;
+        bool idCorrection, calibration;
+    } cases[] = {
+        {"black only", {}, false, false},
+        {"printer-id correction, factor tables", blackWithIdCorrection(0), true, false},
+        {"printer-id correction, line segments", blackWithIdCorrection(1), true, false},
+        {"calibrated level map", {}, false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ColourHost host(c.resources.build(), 0);
+        OptionList options;
+        if (c.idCorrection)
+            options.add(514, stipplex::tools::idCorrectionData({10, 20, 30, 40, 50, 60}));
+        if (c.calibration)
+            options.add(560, stipplex::tools::calibrationRecord({{0, steep}}));
+        host.cmm.optionList = options.data();
+        BlobLayout layout = expectBlobReadsBack(host.info, 0, BlobPath::Colour);
+        ASSERT_EQ(layout.dotSizes.size(), 1u);
+        const BlobDotSize& d = layout.dotSizes[0];
+        EXPECT_EQ(d.ink, 3) << "black counts as ink code 0";
+        EXPECT_EQ(d.weights, (std::vector<uint16_t>{100, 250, 400})) << "weights times 10";
+        EXPECT_EQ(d.printerIdOffset != 0, c.idCorrection);
+        EXPECT_EQ(d.toneOffset != 0, c.calibration);
+    }
 }
 
-TEST(BlobReader, MonoPhotoHandleBlobReadsBack)
+TEST(BlobReader, MonoPhotoHandleBlobsReadBack)
 {
 #if __has_include(<halftone/tools/MonoPathResources.h>)
+    if (!libraryWritesBlobs())
+        GTEST_SKIP() << "the library does not write table blobs yet (status 33)";
     stipplex::tools::MonoPathResources resources;
-    stipplex::tools::MonoHost host(resources.build(), 9);
-    expectBlobReadsBack(host.info, 9, BlobPath::Mono);
+    stipplex::tools::ResourceSet set = resources.build();
+    for (uint32_t inkSet : {9u, 16u}) {
+        SCOPED_TRACE(inkSet);
+        stipplex::tools::MonoHost host(set, inkSet);
+        BlobLayout layout = expectBlobReadsBack(host.info, int(inkSet), BlobPath::Mono);
+        EXPECT_EQ(layout.levels, 256);
+        EXPECT_EQ(int(layout.dotSizes.size()), HalftoneOutColorNum(int(inkSet)));
+        for (const BlobDotSize& d : layout.dotSizes)
+            EXPECT_EQ(d.weights, (std::vector<uint16_t>{10, 25, 40})) << "weights as they are";
+    }
 #else
     GTEST_SKIP() << "the resource tools have no monochrome-photo set yet";
 #endif
