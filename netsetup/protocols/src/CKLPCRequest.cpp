@@ -4,6 +4,7 @@
 
 #include <netsetup/core/EKLException.h>
 #include <netsetup/modules/CKLProperty.h>
+#include <netsetup/modules/CKLSubnetInfoList.h>
 #include <netsetup/modules/CKLTarget.h>
 #include <netsetup/protocols/CKLMDKLPC.h>
 #include <netsetup/protocols/CKLPCFunction.h>
@@ -98,10 +99,9 @@ bool CKLPC::requestOneFunction(CKLPCFunction* function, CKLPCPacketFormat* forma
     if (!m_transport)
         return false;
     withAttempts(replyExpected && m_retry >= 1 ? m_retry : 1, [&] {
-        m_transport->SetToAddress(nullptr);
         if (enciphered && function->IsSendUnencryption() && !password)
-            m_transport->WritePacket(m_send.GetBuffer(0, m_send.GetDataLength()), m_send.GetDataLength());
-        m_transport->WritePacket(toSend->GetBuffer(0, toSend->GetDataLength()), toSend->GetDataLength());
+            sendPacket(m_send);
+        sendPacket(*toSend);
         if (replyExpected)
             recvPacketWithTimeout(function, format, sendFormat, &m_send, target);
     });
@@ -109,6 +109,21 @@ bool CKLPC::requestOneFunction(CKLPCFunction* function, CKLPCPacketFormat* forma
     m_lastFormat = format;
     m_lastSendFormat = sendFormat;
     return true;
+}
+
+void CKLPC::sendPacket(const CKLPCPacket& packet)
+{
+    const unsigned char* bytes = packet.GetBuffer(0, packet.GetDataLength());
+    if (m_useSubnet && m_subnets && m_subnets->GetCount() > 0) {
+        for (int i = 0; i < m_subnets->GetCount(); ++i) {
+            m_transport->SetToAddress(m_subnets->GetAt(i)->GetSubnetBroadcastString());
+            m_transport->WritePacket(bytes, packet.GetDataLength());
+        }
+        m_transport->SetToAddress(nullptr);
+        return;
+    }
+    m_transport->SetToAddress(nullptr);
+    m_transport->WritePacket(bytes, packet.GetDataLength());
 }
 
 void CKLPC::Recv(CKLTarget* target)

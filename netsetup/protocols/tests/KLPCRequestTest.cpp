@@ -5,6 +5,7 @@
 #include <netsetup/protocols/CKLPC.h>
 #include <netsetup/protocols/CKLPCPacketList.h>
 #include <netsetup/protocols/CKLRebootPolling.h>
+#include <netsetup/modules/CKLSubnetInfoList.h>
 #include <netsetup/protocols/IKLPCTransport.h>
 
 #include <platform/core/Clock.h>
@@ -265,4 +266,45 @@ TEST_F(KLPCRequest, PasswordIsNeverSentInTheClearWhereTheDeviceOffersACipher)
     device.Request(admin.GetPacketList("Admin"), &target, false);
     ASSERT_EQ(transport.written.size(), 1u);
     EXPECT_TRUE(carriesPlain(transport.written[0]));
+}
+
+TEST(KLSubnetInfo, DirectedBroadcastAddresses)
+{
+    struct Case {
+        const char* address;
+        const char* mask;
+        const char* broadcast;
+    } cases[] = {
+        {"192.168.1.20", "255.255.255.0", "192.168.1.255"}, {"10.0.0.5", "255.0.0.0", "10.255.255.255"},
+        {"172.16.5.4", "255.255.240.0", "172.16.15.255"},   {"192.168.1.20", "", "255.255.255.255"},
+        {"", "255.255.255.0", "0.0.0.255"},                 {"192.168.1.77", "255.255.255.255", "192.168.1.77"},
+    };
+    for (const Case& c : cases)
+        EXPECT_STREQ(CKLSubnetInfo(c.address, c.mask).GetSubnetBroadcastString(), c.broadcast) << c.address;
+    EXPECT_TRUE(raises<EKLInvalidParamException>(
+        [] { CKLSubnetInfo("no-such-host.invalid", "255.255.255.0").GetSubnetBroadcastString(); }));
+}
+
+TEST_F(KLPCRequest, UseSubnetSendsOncePerSubnetBroadcast)
+{
+    struct Addressed : ScriptedTransport {
+        void SetToAddress(const char* address) override { current = address ? address : ""; }
+        void WritePacket(const unsigned char* bytes, int length) override
+        {
+            to.push_back(current);
+            ScriptedTransport::WritePacket(bytes, length);
+        }
+        std::string current;
+        std::vector<std::string> to;
+    } addressed;
+    instance.SetTransport(&addressed);
+    CKLSubnetInfoList subnets;
+    instance.SetUseSubnet(true, &subnets);
+    instance.Request(driver.GetPacketList("Read"), &target, false);
+    EXPECT_EQ(addressed.to, (std::vector<std::string>{""}));
+    subnets.Add("192.168.1.0", "255.255.255.0");
+    subnets.Add("10.0.0.0", "255.0.0.0");
+    addressed.to.clear();
+    instance.Request(driver.GetPacketList("Read"), &target, false);
+    EXPECT_EQ(addressed.to, (std::vector<std::string>{"192.168.1.255", "10.255.255.255"}));
 }

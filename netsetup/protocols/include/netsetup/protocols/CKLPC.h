@@ -14,6 +14,7 @@
 
 #include <functional>
 
+class CKLSubnetInfoList;
 class IKLPCTransport;
 
 class CKLPC {
@@ -48,6 +49,13 @@ public:
     void SetRetry(int retry) { m_retry = retry; }
     void SetTimeout(int milliseconds) { m_timeout = milliseconds; }
     void SetUnicast(bool unicast) { m_unicast = unicast; }
+    // With the option on and a non-empty list, each request goes out once per subnet, to its
+    // directed-broadcast address. The list is borrowed.
+    void SetUseSubnet(bool use, const CKLSubnetInfoList* subnets)
+    {
+        m_useSubnet = use;
+        m_subnets = subnets;
+    }
     bool IsUnicast() const { return m_unicast; }
     int GetRetry() const { return m_retry; }
     int GetTimeout() const { return m_timeout; }
@@ -71,6 +79,7 @@ private:
     bool checkMACAddress(CKLPCPacket* reply, CKLPCPacket* request, CKLPCPacketDataFormat* sendFormat,
                          CKLPCPacketDataFormat* recvFormat) const;
     void setFuctionStatus(CKLTarget* target, CKLPCPacketFormat* format, bool set, unsigned short code);
+    void sendPacket(const CKLPCPacket& packet);
     [[noreturn]] void raiseErrorResult(const CKLPCPacket* reply, CKLPCPacketFormat* format) const;
 
     CKLMDKLPC* m_driver;
@@ -78,6 +87,8 @@ private:
     int m_retry = 1;
     int m_timeout = 10000;
     bool m_unicast = true;
+    bool m_useSubnet = false;
+    const CKLSubnetInfoList* m_subnets = nullptr;
     std::function<bool(const char*)> m_condition;
     CKLPCPacket m_send{CKLPCPacket::kSendBufferSize};
     CKLPCPacket m_recv{CKLPCPacket::kRecvBufferSize};
