@@ -11,7 +11,9 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <functional>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -388,6 +390,20 @@ TEST(BlobReader, RefusesEveryPrefixWithoutReadingPastIt)
         auto layout = readBlob(prefix);
         ASSERT_FALSE(layout) << n;
         EXPECT_LE(*layout.error().offset(), n);
+    }
+}
+
+// The fuzz seeds are valid blobs, so mutations start from inside the layout.
+TEST(BlobReader, FuzzSeedsAreValidBlobs)
+{
+    for (const char* name : {"mono_single_matrix.bin", "mono_two_matrices.bin"}) {
+        SCOPED_TRACE(name);
+        std::ifstream in(std::string(SUITE_SOURCE_DIR) + "/driver/halftone/tests/blobreader/fuzz/corpus/" + name,
+            std::ios::binary);
+        ASSERT_TRUE(in);
+        Bytes blob((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        auto layout = readBlob(blob);
+        EXPECT_TRUE(layout) << layout.error();
     }
 }
 
