@@ -105,6 +105,8 @@ bool CKLPC::requestOneFunction(CKLPCFunction* function, CKLPCPacketFormat* forma
         if (replyExpected)
             recvPacketWithTimeout(function, format, sendFormat, &m_send, target);
     });
+    m_lastRequest.Clear();
+    m_lastRequest.Write(0, m_send.GetBuffer(0, m_send.GetDataLength()), m_send.GetDataLength());
     m_lastFunction = function;
     m_lastFormat = format;
     m_lastSendFormat = sendFormat;
@@ -131,7 +133,7 @@ void CKLPC::Recv(CKLTarget* target)
     if (!m_lastFunction)
         KL_THROW(EKLTimeoutException, "KLMDKLPC", "KLPC");
     withAttempts(m_retry >= 1 ? m_retry : 1,
-                 [&] { recvPacketWithTimeout(m_lastFunction, m_lastFormat, m_lastSendFormat, &m_send, target); });
+                 [&] { recvPacketWithTimeout(m_lastFunction, m_lastFormat, m_lastSendFormat, &m_lastRequest, target); });
 }
 
 void CKLPC::recvPacketWithTimeout(CKLPCFunction* function, CKLPCPacketFormat* format,

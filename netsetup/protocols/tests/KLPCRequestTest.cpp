@@ -174,6 +174,9 @@ TEST_F(KLPCRequest, RecvWithoutACompletedExchangeTimesOutWithoutReading)
 
     transport.replies = {reply('q', 0x10, 0, {1}), reply('q', 0x10, 0, {2})};
     instance.Request(driver.GetPacketList("Read"), &target, true);
+    // A setting request that changes nothing is built but never sent: Recv still waits for the read.
+    target.GetRootProperty()->ResetModify();
+    instance.Request(driver.GetPacketList("Set"), &target, false);
     instance.Recv(&target);
     EXPECT_EQ(at("V.10")->ToByte(0), 2);
 }

@@ -92,6 +92,9 @@ private:
     std::function<bool(const char*)> m_condition;
     CKLPCPacket m_send{CKLPCPacket::kSendBufferSize};
     CKLPCPacket m_recv{CKLPCPacket::kRecvBufferSize};
+    // The plain request of the last completed exchange: later functions rebuild the send packet
+    // even when they end up not sending it.
+    CKLPCPacket m_lastRequest{CKLPCPacket::kSendBufferSize};
     CKLPCFunction* m_lastFunction = nullptr;
     CKLPCPacketFormat* m_lastFormat = nullptr;
     CKLPCPacketDataFormat* m_lastSendFormat = nullptr;
