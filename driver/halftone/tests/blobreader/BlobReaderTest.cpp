@@ -5,9 +5,7 @@
 #include <halftone/Stipplex.h>
 #include <halftone/tools/HostRecordBuilder.h>
 #include <halftone/tools/SyntheticResources.h>
-#if __has_include(<halftone/tools/MonoPathResources.h>)
 #include <halftone/tools/MonoPathResources.h>
-#endif
 
 #include <gtest/gtest.h>
 
@@ -409,8 +407,6 @@ TEST(BlobReader, FuzzSeedsAreValidBlobs)
 
 namespace {
 
-constexpr int32_t kNotBuilt = 33;
-
 struct ColourHost {
     explicit ColourHost(const stipplex::tools::ResourceSet& set, uint32_t inkSet)
         : dictionary(set.dictionary())
@@ -433,17 +429,13 @@ struct ColourHost {
 };
 
 // Exports the handle's tables and reads them back: path, ink set, one offset per output ink. The
-// layout comes back for checks of its own; an empty one when the test was skipped or failed.
+// layout comes back for checks of its own; an empty one when the export or the read failed.
 BlobLayout expectBlobReadsBack(const HALFTONE_INIT_INFO& info, int inkSet, BlobPath path)
 {
     HalftoneHandle* handle = nullptr;
     uint8_t* blob = nullptr;
     uint32_t size = 0;
     int32_t status = VemtGetE3Slut(&handle, &blob, &size, 1, &info);
-    if (status == kNotBuilt) {
-        ADD_FAILURE() << "no blob (status 33)";
-        return {};
-    }
     EXPECT_EQ(status, 0);
     if (status != 0 || !blob)
         return {};
@@ -459,21 +451,6 @@ BlobLayout expectBlobReadsBack(const HALFTONE_INIT_INFO& info, int inkSet, BlobP
     }
     EXPECT_EQ(VemtEnd(handle), 0);
     return result;
-}
-
-// Whether this library writes blobs at all; until it does the read-back tests skip.
-bool libraryWritesBlobs()
-{
-    stipplex::tools::SyntheticResources resources;
-    ColourHost host(resources.build(), 0);
-    HalftoneHandle* handle = nullptr;
-    uint8_t* blob = nullptr;
-    uint32_t size = 0;
-    if (VemtGetE3Slut(&handle, &blob, &size, 1, &host.info) == kNotBuilt)
-        return false;
-    if (handle)
-        VemtEnd(handle);
-    return true;
 }
 
 // The black-only set with a printer-id correction entry of its own and the host's id values.
@@ -495,8 +472,6 @@ stipplex::tools::SyntheticResources blackWithIdCorrection(int format)
 
 TEST(BlobReader, ColourHandleBlobsReadBack)
 {
-    if (!libraryWritesBlobs())
-        GTEST_SKIP() << "the library does not write table blobs yet (status 33)";
     using stipplex::tools::OptionList;
     std::vector<uint16_t> steep(256);
     for (int i = 0; i < 256; ++i)
@@ -532,9 +507,6 @@ TEST(BlobReader, ColourHandleBlobsReadBack)
 
 TEST(BlobReader, MonoPhotoHandleBlobsReadBack)
 {
-#if __has_include(<halftone/tools/MonoPathResources.h>)
-    if (!libraryWritesBlobs())
-        GTEST_SKIP() << "the library does not write table blobs yet (status 33)";
     stipplex::tools::MonoPathResources resources;
     stipplex::tools::ResourceSet set = resources.build();
     for (uint32_t inkSet : {9u, 16u}) {
@@ -546,7 +518,4 @@ TEST(BlobReader, MonoPhotoHandleBlobsReadBack)
         for (const BlobDotSize& d : layout.dotSizes)
             EXPECT_EQ(d.weights, (std::vector<uint16_t>{10, 25, 40})) << "weights as they are";
     }
-#else
-    GTEST_SKIP() << "the resource tools have no monochrome-photo set yet";
-#endif
 }
