@@ -1,0 +1,65 @@
+// The simulated printer's configuration-protocol answers.
+#include "KLPCModule.h"
+
+#include <platform/core/Json.h>
+
+#include <gtest/gtest.h>
+
+using namespace printersim;
+
+namespace {
+
+PacketResponder responderFor(const std::string& json)
+{
+    auto value = platform::Json::parse(json);
+    EXPECT_TRUE(value);
+    auto fixture = PrinterFixture::fromValue(value.value());
+    EXPECT_TRUE(fixture);
+    return PacketResponder(std::move(fixture.value()));
+}
+
+std::string request(char type, unsigned char function, const std::string& data = {})
+{
+    std::string packet = "NORVO";
+    packet += type;
+    packet += std::string("\x00\x00\x00", 3);
+    packet += static_cast<char>(function);
+    packet += std::string("\x00\x00", 2);
+    packet += static_cast<char>(data.size() >> 8);
+    packet += static_cast<char>(data.size() & 0xFF);
+    return packet + data;
+}
+
+} // namespace
+
+TEST(KLPCModule, AnswersReadsWritesAndUnknownFunctions)
+{
+    auto responder = responderFor(R"({"klpc": {"functions": {"000010": {"hex": "0102"}, "000021": "ab"},
+                                                "results": {"000030": 61441}, "writes": {"000121": "000021"}}})");
+    KLPCModule module(responder);
+    auto read = module.answer(request('Q', 0x10));
+    ASSERT_TRUE(read);
+    EXPECT_EQ(*read, std::string("NORVOq\x00\x00\x00\x10\x00\x00\x00\x02\x01\x02", 16));
+
+    auto unknown = module.answer(request('Q', 0x99));
+    ASSERT_TRUE(unknown);
+    EXPECT_EQ(unknown->substr(10, 4), std::string("\xFF\x00\x00\x00", 4));
+    EXPECT_EQ(module.answer(request('Q', 0x30))->substr(10, 2), std::string("\xF0\x01", 2));
+
+    auto set = request('S', 0x21, "new");
+    set[8] = 0x01;
+    ASSERT_TRUE(module.answer(set));
+    EXPECT_EQ(module.answer(request('Q', 0x21))->substr(14), "new");
+}
+
+TEST(KLPCModule, IgnoresWhatIsNoRequest)
+{
+    auto responder = responderFor(R"({"klpc": {}})");
+    KLPCModule module(responder);
+    std::string truncated = request('Q', 0x10, "abcd");
+    truncated.resize(16);
+    std::string wrongId = request('Q', 0x10);
+    wrongId[0] = 'X';
+    for (const std::string& bad : {std::string("NORVO"), truncated, wrongId, request('q', 0x10)})
+        EXPECT_FALSE(module.answer(bad));
+}
