@@ -11,6 +11,7 @@
 
 #include "MemoryScope.h"
 
+#include <halftone/tools/HalftoneHost.h>
 #include <halftone/tools/MonoPathResources.h>
 
 #include <gtest/gtest.h>
@@ -518,4 +519,38 @@ TEST(MonoPath, SmlTableSharesEntriesAndRescalesToTheFullDot)
     EXPECT_EQ(QRVZeloSetSmlTable(&total, &ht, 3, scope.memory, &status), nullptr);
     EXPECT_EQ(status, QRV_ERR_BAD_OBJECT);
     EXPECT_EQ(QRVZeloSetSmlTable(&total, &ht, 0, scope.memory, &status), nullptr);
+}
+
+TEST(MonoPath, HostRunsAGreyPhotoIntoPlanesThatRepeatPageAfterPage)
+{
+    Image photo{48, 12, 3, {}};
+    for (int y = 0; y < photo.height; ++y)
+        for (int x = 0; x < photo.width; ++x)
+            photo.pixels.insert(photo.pixels.end(), {uint8_t(255 - 5 * x), uint8_t(255 - 5 * x), uint8_t(250 - 5 * x)});
+    for (int inks : {8, 10}) {
+        SCOPED_TRACE(inks);
+        HalftoneJob job;
+        job.colorMode = 7;
+        job.inks = inks;
+        auto result = runHalftone(MonoPathResources().build(), job, photo);
+        ASSERT_TRUE(result) << result.error().describe();
+        ASSERT_EQ(result->planes.size(), size_t(inks));
+        EXPECT_TRUE(result->pagesRepeat);
+        EXPECT_TRUE(result->dotCounts.empty());
+        EXPECT_EQ(result->planes[3].inkCode, 0);
+        int black = 0;
+        for (uint8_t level : result->planes[3].levels)
+            black += level != 0;
+        EXPECT_GT(black, 0);
+        const Image preview = compositePreview(*result, job.dotMode);
+        EXPECT_GT(preview.pixels.front(), preview.pixels.back()) << "white left, dark right";
+    }
+    platform::Value job = platform::Value::dictionary();
+    job.set("colorMode", platform::Value::integer(7));
+    job.set("inks", platform::Value::integer(4));
+    EXPECT_FALSE(HalftoneJob::fromJson(job));
+    job.set("inks", platform::Value::integer(10));
+    auto parsed = HalftoneJob::fromJson(job);
+    ASSERT_TRUE(parsed);
+    EXPECT_EQ(parsed->inkSetCode(), 16u);
 }

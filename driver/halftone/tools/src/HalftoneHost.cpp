@@ -44,7 +44,7 @@ platform::Expected<HalftoneJob> HalftoneJob::fromJson(const platform::Value& val
         return true;
     };
     static const char* kAdjust[6] = {"brightness", "contrast", "saturation", "red", "green", "blue"};
-    bool ok = integer("inks", 1, 6, job.inks) && integer("dotMode", 0, 255, job.dotMode)
+    bool ok = integer("inks", 1, 10, job.inks) && integer("dotMode", 0, 255, job.dotMode)
         && integer("hConvType", -1, 4096, job.hConvType) && integer("colorMode", 0, 7, job.colorMode)
         && integer("pages", 1, 16, job.pages);
     for (int i = 0; i < 6 && ok; ++i)
@@ -58,19 +58,26 @@ platform::Expected<HalftoneJob> HalftoneJob::fromJson(const platform::Value& val
             job.resolutionY = static_cast<int>(std::clamp<int64_t>(resolution.at(1).asInteger(), 1, 1 << 20));
         }
     }
-    if (!ok || (job.inks != 1 && job.inks != 4 && job.inks != 6))
-        return jobError(3, "a job value is out of range (inks 1, 4 or 6; adjustments -50..50)");
+    const bool mono = job.colorMode == 7;
+    if (!ok || (!mono && job.inks != 1 && job.inks != 4 && job.inks != 6) || (mono && job.inks != 8 && job.inks != 10))
+        return jobError(3, "a job value is out of range (inks 1, 4 or 6, in colour mode 7 8 or 10; adjustments -50..50)");
     return job;
 }
 
 uint32_t HalftoneJob::inkSetCode() const
 {
-    return inks == 1 ? 0 : inks == 6 ? 3 : 1;
+    switch (inks) {
+    case 1: return 0;
+    case 6: return 3;
+    case 8: return 9;
+    case 10: return 16;
+    default: return 1;
+    }
 }
 
 uint32_t HalftoneJob::searchA() const
 {
-    return inks == 6 ? 6 : 0;
+    return inks >= 8 ? inkSetCode() : inks == 6 ? 6 : 0;
 }
 
 platform::Expected<HalftoneResult> runHalftone(const ResourceSet& resources, const HalftoneJob& job, const Image& image)
@@ -87,6 +94,9 @@ platform::Expected<HalftoneResult> runHalftone(const ResourceSet& resources, con
     cmm.red = job.adjust[3];
     cmm.green = job.adjust[4];
     cmm.blue = job.adjust[5];
+    const bool mono = job.colorMode == 7;
+    if (mono)
+        cmm.monoAdjust = &job.tone;
     HT_INFO ht{};
     ht.method = job.method;
     ht.inputKind = job.inks == 1 ? 0 : 1;
@@ -164,11 +174,14 @@ platform::Expected<HalftoneResult> runHalftone(const ResourceSet& resources, con
             break;
         if (page == 0) {
             first = levels;
-            result.dotCounts.assign(size_t(inks) * 3, 0);
-            status = HalftoneGenerateDotCount(handle, result.dotCounts.data(), 0);
+            // The monochrome-photo path keeps no counts.
+            if (!mono) {
+                result.dotCounts.assign(size_t(inks) * 3, 0);
+                status = HalftoneGenerateDotCount(handle, result.dotCounts.data(), 0);
+            }
         } else {
             result.pagesRepeat = result.pagesRepeat && levels == first;
-            if (page == 1) {
+            if (page == 1 && !mono) {
                 // Each read clears the counters, so the weight is read from the repeated page.
                 result.inkWeights.assign(size_t(inks), 0);
                 status = HalftoneGenerateInkWeight(handle, result.inkWeights.data(), 0);
@@ -194,6 +207,8 @@ Image compositePreview(const HalftoneResult& result, uint32_t dotMode)
     auto absorb = [](int code, int channel) -> int {
         static const int kInk[6][3] = {{235, 235, 235}, {230, 40, 10}, {30, 230, 40}, {10, 30, 220}, {110, 15, 5},
             {15, 110, 15}};
+        if (code == 7 || code == 11)  // grey and light grey
+            return code == 7 ? 120 : 60;
         return code >= 0 && code < 6 ? kInk[code][channel] : 0;
     };
     const int full = dotMode == 2 ? 3 : 1;

@@ -53,11 +53,14 @@ int main(int argc, char** argv)
         platform::Value ink = platform::Value::dictionary();
         ink.set("plane", platform::Value::string(name));
         ink.set("inkCode", platform::Value::integer(plane.inkCode));
-        platform::Value counts = platform::Value::array();
-        for (int j = 0; j < 3; ++j)
-            counts.append(platform::Value::integer(result->dotCounts[3 * k + size_t(j)]));
-        ink.set("dotCounts", counts);
-        ink.set("inkWeight", platform::Value::integer(result->inkWeights[k]));
+        // The monochrome-photo path keeps no dot counts or ink weight.
+        if (!result->dotCounts.empty() && !result->inkWeights.empty()) {
+            platform::Value counts = platform::Value::array();
+            for (int j = 0; j < 3; ++j)
+                counts.append(platform::Value::integer(result->dotCounts[3 * k + size_t(j)]));
+            ink.set("dotCounts", counts);
+            ink.set("inkWeight", platform::Value::integer(result->inkWeights[k]));
+        }
         inks.append(ink);
     }
     summary.set("inks", inks);

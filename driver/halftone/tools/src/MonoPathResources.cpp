@@ -3,13 +3,16 @@
 
 namespace stipplex::tools {
 
-MonoPathResources::MonoPathResources()
+MonoPathResources::MonoPathResources(SyntheticResources from)
+    : base(std::move(from))
 {
     tenInkTone.inkCodes = {1, 4, 2, 5, 3, 0, 7, 11, 14, 15};
     eightInkSmb.inkCodes = {1, 2, 3, 0, 4, 5, 7, 11};
     tenInkSmb.inkCodes = {1, 2, 3, 0, 4, 5, 7, 11, 14, 15};
 
-    const PrintModeRow colour = base.table.rows.at(0);
+    PrintModeRow colour;
+    colour.printerId = base.table.rows.empty() ? colour.printerId : base.table.rows.front().printerId;
+    colour.dither = {SyntheticResources::kDither, -1, -1, -1};
     std::vector<PrintModeRow> rows = base.table.rows;
     for (const char* method : {"Dither", "ED"}) {
         for (uint32_t dotMode : {1u, 2u}) {

@@ -3,6 +3,7 @@
 // --demo takes a void-and-cluster dither matrix in place of the Bayer matrix of the tests;
 // --colour-path writes the set of the colour-path host (four and six inks, dither and diffusion).
 #include <halftone/tools/ColourPathResources.h>
+#include <halftone/tools/MonoPathResources.h>
 #include <halftone/tools/ResourceSet.h>
 #include <halftone/tools/SyntheticResources.h>
 
@@ -19,8 +20,8 @@ namespace {
 int usage()
 {
     std::fprintf(stderr,
-        "usage: stipplex-resgen write FILE.plist [--compressed] [--demo] [--colour-path] [--smb-version 2..5]\n"
-        "       stipplex-resgen dump DIRECTORY [--compressed] [--demo] [--colour-path] [--smb-version 2..5]\n");
+        "usage: stipplex-resgen write FILE.plist [--compressed] [--demo] [--colour-path] [--mono-path] [--smb-version 2..5]\n"
+        "       stipplex-resgen dump DIRECTORY [--compressed] [--demo] [--colour-path] [--mono-path] [--smb-version 2..5]\n");
     return 2;
 }
 
@@ -33,7 +34,7 @@ int main(int argc, char** argv)
     std::string command = argv[1];
     std::filesystem::path target = argv[2];
     stipplex::tools::SyntheticResources resources;
-    bool colourPath = false, demo = false;
+    bool colourPath = false, monoPath = false, demo = false;
     for (int i = 3; i < argc; ++i) {
         if (std::strcmp(argv[i], "--compressed") == 0)
             resources.compressed = true;
@@ -41,6 +42,8 @@ int main(int argc, char** argv)
             demo = true;
         else if (std::strcmp(argv[i], "--colour-path") == 0)
             colourPath = true;
+        else if (std::strcmp(argv[i], "--mono-path") == 0)
+            monoPath = true;
         else if (std::strcmp(argv[i], "--smb-version") == 0 && i + 1 < argc)
             resources.colourSmb.version = resources.monoSmb.version = std::atoi(argv[++i]);
         else
@@ -49,12 +52,21 @@ int main(int argc, char** argv)
     if (demo)
         resources.voidAndCluster();
     stipplex::tools::ResourceSet set = resources.build();
+    stipplex::tools::SyntheticResources base = resources;
     if (colourPath) {
         stipplex::tools::ColourPathResources path(demo);
         path.base.compressed = resources.compressed;
         path.base.colourSmb.version = path.sixInkSmb.version = resources.colourSmb.version;
         path.base.monoSmb.version = resources.monoSmb.version;
         set = path.build();
+        base = path.base;
+    }
+    if (monoPath) {
+        // Colour mode 7 rows join the rows already there; the print-mode table is rebuilt with all of them.
+        const stipplex::tools::MonoPathResources mono(base);
+        const stipplex::tools::ResourceSet monoSet = mono.build();
+        for (const auto& [number, bytes] : monoSet.resources())
+            set.set(number, bytes);
     }
     if (command == "write") {
         auto written = set.writeFile(target);

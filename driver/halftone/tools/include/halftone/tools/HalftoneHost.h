@@ -6,6 +6,8 @@
 #include <halftone/tools/ImageFile.h>
 #include <halftone/tools/ResourceSet.h>
 
+#include <halftone/ZeloToneSettings.h>
+
 #include <platform/core/Error.h>
 #include <platform/core/Value.h>
 
@@ -17,7 +19,8 @@ namespace stipplex::tools {
 
 struct HalftoneJob {
     uint32_t method = 3;      // 1 error diffusion, 3 dither, 5 line art
-    int inks = 4;             // 4 (ink set 1) or 6 (ink set 3); 1 for black only (ink set 0)
+    int inks = 4;             // 4 (ink set 1) or 6 (ink set 3); 1 for black only (ink set 0); in colour
+                              // mode 7 8 (ink set 9) or 10 (ink set 16)
     uint32_t dotMode = 2;
     int resolutionX = 720;
     int resolutionY = 720;
@@ -25,6 +28,7 @@ struct HalftoneJob {
     uint32_t colorMode = 1;
     int32_t adjust[6] = {};   // brightness, contrast, saturation, red, green, blue
     int pages = 2;            // each page after the first must repeat the first byte for byte
+    ZeloToneSettings tone{0, 0, 100, 0, 0, 0, 0, 0, 0};  // colour mode 7: neutral for the synthetic tone LUTs
 
     // Keys: "method" ("dither", "ed", "line-art"), "inks", "dotMode", "resolution" [x, y],
     // "hConvType", "colorMode", "brightness", "contrast", "saturation", "red", "green", "blue", "pages".

@@ -27,7 +27,8 @@ struct MonoPathResources {
     SmbBuilder eightInkSmb;
     SmbBuilder tenInkSmb;
 
-    MonoPathResources();
+    // The mono rows are added to the rows `base` already has.
+    explicit MonoPathResources(SyntheticResources base = {});
     ResourceSet build() const;
 };
 
