@@ -519,3 +519,36 @@ TEST(BlobReader, MonoPhotoHandleBlobsReadBack)
             EXPECT_EQ(d.weights, (std::vector<uint16_t>{10, 25, 40})) << "weights as they are";
     }
 }
+
+TEST(BlobReader, MatrixShiftAndInkOffsetsReadBack)
+{
+    struct Case {
+        const char* name;
+        int shift;
+        bool horizontal;
+        int type;
+    } cases[] = {
+        {"no shift", 0, false, 1},
+        {"vertical shift", 8, false, 1},
+        {"horizontal shift", 8, true, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        stipplex::tools::MonoPathResources resources;
+        resources.base.dither.shift = c.shift;
+        resources.base.dither.horizontalShift = c.horizontal;
+        for (uint16_t i = 0; i < 8; ++i)
+            resources.base.dither.offsets.push_back({i, uint16_t(2 * i + 1)});
+        stipplex::tools::MonoHost host(resources.build(), 9);
+        BlobLayout layout = expectBlobReadsBack(host.info, 9, BlobPath::Mono);
+        ASSERT_EQ(layout.matrices.size(), 1u);
+        EXPECT_EQ(layout.matrices[0].shiftType, c.type);
+        EXPECT_EQ(layout.matrices[0].shift, c.shift);
+        ASSERT_EQ(layout.offsets.size(), 8u);
+        for (uint16_t i = 0; i < 8; ++i) {
+            EXPECT_EQ(layout.offsets[i].ink, i);
+            EXPECT_EQ(layout.offsets[i].horizontal, i);
+            EXPECT_EQ(layout.offsets[i].vertical, 2 * i + 1);
+        }
+    }
+}
