@@ -85,13 +85,16 @@ void CKLSocketAddress::getSockaddr(sockaddr_in* destination, const CKLSocketAddr
     }
     if (inet_pton(AF_INET, text, &destination->sin_addr) == 1)
         return;
-    destination->sin_addr.s_addr = INADDR_NONE;
+    // A name that does not resolve gives no address at all: it must never stand for 255.255.255.255,
+    // or a request meant for one printer would go out as a broadcast.
+    destination->sin_family = AF_UNSPEC;
     addrinfo hints{};
     hints.ai_family = AF_INET;
     addrinfo* found = nullptr;
     if (getaddrinfo(text, nullptr, &hints, &found) == 0 && found) {
         for (addrinfo* entry = found; entry; entry = entry->ai_next) {
             if (entry->ai_family == AF_INET && entry->ai_addrlen >= sizeof(sockaddr_in)) {
+                destination->sin_family = AF_INET;
                 destination->sin_addr = reinterpret_cast<sockaddr_in*>(entry->ai_addr)->sin_addr;
                 break;
             }

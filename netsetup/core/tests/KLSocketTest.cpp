@@ -94,6 +94,23 @@ TEST(KLSocketAddress, AddressTextCheck)
     EXPECT_FALSE(CKLSocketAddress::IsEnableIPv4AddressString(nullptr));
 }
 
+TEST(KLSocketAddress, NameThatDoesNotResolveIsNoBroadcast)
+{
+    // An empty label is refused by the resolver itself, so no lookup leaves the machine.
+    CKLSocketAddress unresolved;
+    unresolved.SetAddressInfo(KL_PROTOCOL_UDP, "no-such-printer..invalid", 9);
+    sockaddr_in address{};
+    CKLSocketAddress::getSockaddr(&address, unresolved);
+    EXPECT_NE(address.sin_family, AF_INET);
+    EXPECT_NE(address.sin_addr.s_addr, htonl(INADDR_BROADCAST));
+
+    CKLSocketAddress broadcast;
+    broadcast.SetAddressInfo(KL_PROTOCOL_UDP, "255.255.255.255", 9);
+    CKLSocketAddress::getSockaddr(&address, broadcast);
+    EXPECT_EQ(address.sin_family, AF_INET);
+    EXPECT_EQ(address.sin_addr.s_addr, htonl(INADDR_BROADCAST));
+}
+
 TEST(KLSocketAddress, ListNeverHoldsLoopbackOrDuplicates)
 {
     std::list<CKLSocketAddress> list;

@@ -99,7 +99,7 @@ TEST(KLPCLoopback, WritesASettingAndReadsItBack)
 TEST(KLPCLoopback, UnresolvableHostIsRefusedNotBroadcast)
 {
     Engine engine;
-    CKLPCSocketTransport transport(KL_PROTOCOL_UDP, "no-such-printer.invalid", 9);
+    CKLPCSocketTransport transport(KL_PROTOCOL_UDP, "no-such-printer..invalid", 9);
     CKLTarget target;
     EXPECT_TRUE(raises<EKLCommunicationException>([&] { engine.run(transport, "Probe", target); }));
 }

@@ -285,7 +285,7 @@ TEST(KLSubnetInfo, DirectedBroadcastAddresses)
     for (const Case& c : cases)
         EXPECT_STREQ(CKLSubnetInfo(c.address, c.mask).GetSubnetBroadcastString(), c.broadcast) << c.address;
     EXPECT_TRUE(raises<EKLInvalidParamException>(
-        [] { CKLSubnetInfo("no-such-host.invalid", "255.255.255.0").GetSubnetBroadcastString(); }));
+        [] { CKLSubnetInfo("no-such-host..invalid", "255.255.255.0").GetSubnetBroadcastString(); }));
 }
 
 TEST_F(KLPCRequest, UseSubnetSendsOncePerSubnetBroadcast)

@@ -54,7 +54,7 @@ public:
     virtual int Compare(const CKLSocketAddress& other) const;
 
     // Builds a zero-filled IPv4 socket address; a name is resolved with getaddrinfo. A name that
-    // cannot be resolved leaves 255.255.255.255.
+    // cannot be resolved leaves the family unspecified, so nothing can be sent to it.
     static void getSockaddr(sockaddr_in* destination, const CKLSocketAddress& address);
     static bool IsEnableIPv4AddressString(const char* text);
     // Appends the computer's IPv4 interface addresses (never 127.0.0.1, no duplicates).
