@@ -51,6 +51,30 @@ std::vector<Section> sections(const uint8_t* blob, uint32_t size)
     return out;
 }
 
+// Host records of a colour-path handle over the standard synthetic set.
+struct ColourHost {
+    explicit ColourHost(uint32_t inkSetCode)
+        : dictionary(SyntheticResources().build().dictionary())
+    {
+        cmm.colorMode = 1;
+        ht.method = 1;
+        ht.inkSetCode = inkSetCode;
+        ht.resolutionX = 720;
+        ht.resolutionY = 720;
+        ht.dotMode = 2;
+        ht.lineCapacity = 64;
+        info.cmm1 = &cmm;
+        info.ht = &ht;
+        info.resources = dictionary.object();
+    }
+    ColourHost(const ColourHost&) = delete;
+    ColourHost& operator=(const ColourHost&) = delete;
+    platform::Value dictionary;
+    CMM_INFO cmm{};
+    HT_INFO ht{};
+    HALFTONE_INIT_INFO info{};
+};
+
 std::vector<uint32_t> kinds(const std::vector<Section>& list)
 {
     std::vector<uint32_t> out;
@@ -128,26 +152,11 @@ TEST(TableBlob, MonochromeBlobHasToneLutGridRatesMatrixAndOffsetsInOrder)
 
 TEST(TableBlob, BlackOnlyColourBlobHasTheRebuiltLutAndTheFixedGrid)
 {
-    SyntheticResources resources;
-    const ResourceSet set = resources.build();
-    const platform::Value dictionary = set.dictionary();
-    CMM_INFO cmm{};
-    cmm.colorMode = 1;
-    HT_INFO ht{};
-    ht.method = 1;
-    ht.inkSetCode = 0;
-    ht.resolutionX = 720;
-    ht.resolutionY = 720;
-    ht.dotMode = 2;
-    ht.lineCapacity = 64;
-    HALFTONE_INIT_INFO info{};
-    info.cmm1 = &cmm;
-    info.ht = &ht;
-    info.resources = dictionary.object();
+    ColourHost host(0);
     HalftoneHandle* handle = nullptr;
     uint8_t* blob = nullptr;
     uint32_t size = 0;
-    ASSERT_EQ(VemtGetE3Slut(&handle, &blob, &size, 1, &info), QRV_OK);
+    ASSERT_EQ(VemtGetE3Slut(&handle, &blob, &size, 1, &host.info), QRV_OK);
     const std::vector<Section> list = sections(blob, size);
     ASSERT_EQ(kinds(list), (std::vector<uint32_t>{kSlutColourLut, kSlutGrid, 0x10004, kSlutMatrix, 0x30006}));
     const Section& lut = list[0];
@@ -169,26 +178,11 @@ TEST(TableBlob, BlackOnlyColourBlobHasTheRebuiltLutAndTheFixedGrid)
 
 TEST(TableBlob, FourChannelColourLutCannotBeExportedAndLeavesNoHandle)
 {
-    SyntheticResources resources;
-    const ResourceSet set = resources.build();
-    const platform::Value dictionary = set.dictionary();
-    CMM_INFO cmm{};
-    cmm.colorMode = 1;
-    HT_INFO ht{};
-    ht.method = 1;
-    ht.inkSetCode = 1;
-    ht.resolutionX = 720;
-    ht.resolutionY = 720;
-    ht.dotMode = 2;
-    ht.lineCapacity = 64;
-    HALFTONE_INIT_INFO info{};
-    info.cmm1 = &cmm;
-    info.ht = &ht;
-    info.resources = dictionary.object();
+    ColourHost host(1);
     HalftoneHandle* handle = nullptr;
     uint8_t* blob = nullptr;
     uint32_t size = 0;
-    EXPECT_EQ(VemtGetE3Slut(&handle, &blob, &size, 1, &info), QRV_ERR_BAD_OBJECT);
+    EXPECT_EQ(VemtGetE3Slut(&handle, &blob, &size, 1, &host.info), QRV_ERR_BAD_OBJECT);
     EXPECT_EQ(handle, nullptr);
 }
 
