@@ -554,3 +554,51 @@ TEST(MonoPath, HostRunsAGreyPhotoIntoPlanesThatRepeatPageAfterPage)
     ASSERT_TRUE(parsed);
     EXPECT_EQ(parsed->inkSetCode(), 16u);
 }
+
+TEST(MonoPath, TwoBitKernelMergesTheFirstByteAndStoresThePartialByte)
+{
+    // Bit offset 1, three pixels: positions 1..3 of the first byte, all large dots.
+    static ZeloInkTable table;
+    for (auto& row : table)
+        row[0] = row[1] = row[2] = 4096;
+    uint32_t thresholds[4 * 4 + 2] = {};
+    DITHER_MATRIX_INFO_STRUCT_TAG matrix{};
+    matrix.thresholds = thresholds;
+    matrix.width = 4;
+    matrix.height = 4;
+    matrix.vShift = 2;
+    uint32_t gray[8] = {};
+    uint8_t row0[2] = {0x80, 0x11}, row1[2] = {0x40, 0x11};
+    uint8_t* rows[2] = {row0, row1};
+    zelo_halftone_dt_2bit(rows, &table, gray, &matrix, 0, 3, 1, 0, nullptr, nullptr, nullptr, 0);
+    EXPECT_EQ(row0[0], 0xBF);
+    EXPECT_EQ(row1[0], 0x7F);
+    EXPECT_EQ(row0[1], 0x11) << "nothing past the band's last byte";
+}
+
+TEST(MonoPath, VerticalShiftOtherThanTwoKeepsTheCellsInTheirRowPair)
+{
+    // Row pair 0 of the matrix always fires, row pair 1 never: with vertical shift 0 the index
+    // stays in row pair 0, with shift 2 it runs on into row pair 1.
+    static ZeloInkTable table;
+    for (auto& row : table)
+        row[0] = 100;
+    uint32_t thresholds[4 * 4 + 2];
+    for (int i = 0; i < 18; ++i)
+        thresholds[i] = (i % 16) < 8 ? 0 : 4000;
+    DITHER_MATRIX_INFO_STRUCT_TAG matrix{};
+    matrix.thresholds = thresholds;
+    matrix.width = 4;
+    matrix.height = 4;
+    uint32_t gray[16] = {};
+    for (int vShift : {0, 2}) {
+        SCOPED_TRACE(vShift);
+        matrix.vShift = vShift;
+        uint8_t row0[2] = {}, row1[2] = {};
+        uint8_t* rows[2] = {row0, row1};
+        zelo_halftone_dt_1bit(rows, &table, gray, &matrix, 0, 16, 0, 0, nullptr, nullptr, nullptr, 0);
+        // Four pixels per row pair and cell pair: with shift 2 every second group misses.
+        EXPECT_EQ(row0[0], vShift == 0 ? 0xFF : 0xF0);
+        EXPECT_EQ(row0[1], vShift == 0 ? 0xFF : 0xF0);
+    }
+}
