@@ -120,10 +120,18 @@ TEST(MonoPath, GreyRampHalftonesIntoEightPlanesAndTenWithTheLastTwoBlank)
 
 TEST(MonoPath, OutputInkCountIsThePlanesAHandleWrites)
 {
-    // Ink set 11 has a special row of six inks, but a handle writes the four of its plain row.
-    EXPECT_EQ(HalftoneOutColorNum(11), 4);
-    EXPECT_EQ(HalftoneOutColorNum(9), 8);
-    EXPECT_EQ(HalftoneOutColorNum(16), 10);
+    // Ink sets 11, 25, 26 and 28 have special rows with more inks, but a handle writes the planes of
+    // the plain row; ten-ink handles write ten planes, the last two blank.
+    struct Case {
+        int inkSet, planes;
+    };
+    for (const Case& c : {Case{11, 4}, Case{25, 5}, Case{26, 4}, Case{28, 5}, Case{9, 8}, Case{16, 10}})
+        EXPECT_EQ(HalftoneOutColorNum(c.inkSet), c.planes) << c.inkSet;
+    MonoHost host(MonoPathResources().build(), 16);
+    host.ht.inkSetCode = 26;
+    uint8_t order[10] = {};
+    ASSERT_EQ(HalftoneOutColorOrder(order, 10, 1, &host.info), 4);
+    EXPECT_EQ(std::vector<uint8_t>(order, order + 4), (std::vector<uint8_t>{1, 2, 3, 0}));
 }
 
 TEST(MonoPath, TwoPagesGiveTheSameDots)
