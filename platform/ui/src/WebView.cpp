@@ -143,8 +143,8 @@ std::vector<std::pair<std::string, std::string>> readAttributes(std::string_view
         }
         if (!name.empty())
             out.emplace_back(std::move(name), decodeEntities(value));
-        else
-            ++pos;
+        else if (pos < html.size())
+            ++pos; // a stray character; a nameless value may already have run to the end
     }
     return out;
 }

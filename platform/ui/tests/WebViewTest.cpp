@@ -181,6 +181,7 @@ TEST(HTMLSummaryTest, ReadsTitlesAndLinksOfLooseHTML)
         { "not an anchor", "<abbr title=x>y</abbr><area href='z'>", "", {} },
         { "unterminated tag", "<a href=\"q.htm", "", { "q.htm" } },
         { "title without end", "<title>open", "open", {} },
+        { "nameless value running to the end", "<a =ref=x", "", { "" } },
         { "nothing", "", "", {} },
     };
     for (const auto& c : cases) {
