@@ -372,7 +372,8 @@ int32_t QRVZeloDoHalftone(uint8_t** output, ZELO_DO_HALFTONE_STRUCT* driver, MPS
             continue;
         }
         const int32_t index = total->matrixIndex[k];
-        if (index < 0 || index > 9 || !total->matrices[index].thresholds)
+        if (index < 0 || index > 9 || !total->matrices[index].thresholds || total->matrices[index].width == 0
+            || total->matrices[index].height <= 0)
             return QRV_ERR_BAD_OBJECT;
         const DITHER_MATRIX_INFO_STRUCT_TAG& matrix = total->matrices[index];
         const uint32_t start = zelo_dither_start(matrix, x + total->offsets[k].h, raster + total->offsets[k].v);
