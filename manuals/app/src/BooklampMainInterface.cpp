@@ -57,6 +57,8 @@ void BooklampMainInterface::installWindowHooks()
         return platform::ui::TextMeasure::size(text, platform::ui::Font::system(size)).width;
     };
     overrides.alertPresenter = [](const std::string& message, int style) {
+        // Headless, nobody sees the alert; the message also goes to the error stream.
+        std::cerr << "Booklamp: " << message << '\n';
         platform::ui::Alert alert;
         alert.setMessageText(message);
         alert.setStyle(style == 2 ? platform::ui::AlertStyle::Critical : platform::ui::AlertStyle::Warning);

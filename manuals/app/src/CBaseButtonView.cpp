@@ -138,3 +138,14 @@ void CBaseButtonView::mouseDown(platform::ui::Point)
 {
     UUtilityClass::OpenManual(m_buttonOrder, m_appletCountKey);
 }
+
+void CBaseButtonView::describe(platform::ui::ViewDescription& out) const
+{
+    View::describe(out);
+    if (m_caption)
+        out.addText("caption", *m_caption);
+    if (m_isHighlighted)
+        out.flag("highlighted");
+    if (m_caption && CModelInfoManager::sharedManager()->manualButtonFocus() == m_buttonOrder)
+        out.flag("focused");
+}

@@ -62,3 +62,12 @@ BLDrawList CManualDescriptionView::drawRect() const
     list.push_back(text);
     return list;
 }
+
+void CManualDescriptionView::describe(platform::ui::ViewDescription& out) const
+{
+    View::describe(out);
+    if (m_type)
+        out.add("type", *m_type);
+    if (m_string)
+        out.addText("text", *m_string);
+}

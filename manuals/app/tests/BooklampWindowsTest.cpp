@@ -11,6 +11,8 @@
 #include <platform/ui/Application.h>
 #include <platform/ui/LayoutCheck.h>
 #include <platform/ui/UserEvents.h>
+#include <platform/ui/ViewTreeDump.h>
+#include <platform/core/File.h>
 
 #include <gtest/gtest.h>
 
@@ -151,6 +153,10 @@ TEST_F(BooklampWindows, HoverFocusesAButtonAndShowsItsDescription)
     EXPECT_EQ(CModelInfoManager::sharedManager()->manualButtonFocus(), 2);
     EXPECT_EQ(description->mManualDescriptionString(), "Networks");
     EXPECT_EQ(description->mManualButtonType(), "netg");
+    auto pane = description->drawRect();
+    ASSERT_EQ(pane.size(), 2u);
+    EXPECT_EQ(pane[1].text, "Networks");
+    EXPECT_EQ(pane[1].rect.y, -10);
 
     // The focused button keeps its on image after the pointer left; button 0 is back to its off image.
     auto focused = button(2).drawRect();
@@ -185,8 +191,22 @@ TEST_F(BooklampWindows, SearchFieldIsShownExactlyWhileTheHTMLManualIsFocused)
     ASSERT_TRUE(UserEvents::hover(window(), "button1"));
     EXPECT_FALSE(searchField().isHidden());
     EXPECT_EQ(window().firstResponder(), &searchField());
+    // The HTML manual's description starts below the search field.
+    auto pane = window().findView<CManualDescriptionView>("description")->drawRect();
+    ASSERT_EQ(pane.size(), 2u);
+    EXPECT_EQ(pane[1].rect.y, -58);
     ASSERT_TRUE(UserEvents::hover(window(), "button0"));
     EXPECT_TRUE(searchField().isHidden());
+}
+
+TEST_F(BooklampWindows, MainWindowDumpMatchesTheExpectedTree)
+{
+    sandbox.addManual("M100", "opeg", "EN", "DEV100");
+    addHTMLManual("M100", "DEV100");
+    launch();
+    auto expected = platform::File::read(std::filesystem::path(SUITE_SOURCE_DIR) / "manuals/app/tests/data/MainWindow.dump", 1 << 20);
+    ASSERT_TRUE(expected);
+    EXPECT_EQ(platform::ui::dumpViewTree(window()), *expected);
 }
 
 TEST_F(BooklampWindows, SearchWordIsCutTo256AndReturnStartsTheSearch)

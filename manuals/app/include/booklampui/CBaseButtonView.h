@@ -32,6 +32,7 @@ public:
     void mouseEntered() override;
     void mouseExited() override;
     void mouseDown(platform::ui::Point point) override;
+    void describe(platform::ui::ViewDescription& out) const override;
 
     const platform::ui::ImageRef& mManualButtonOffImage() const { return m_offImage; }
     const platform::ui::ImageRef& mManualButtonOnImage() const { return m_onImage; }
