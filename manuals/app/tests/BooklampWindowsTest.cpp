@@ -355,3 +355,57 @@ TEST_F(BooklampWindowsInArabic, ImagesAreMirroredButNotCaptions)
 
 } // namespace
 } // namespace booklamp_test
+
+namespace booklamp_test {
+namespace {
+
+// The standard items take the bundle's translation (or their key when it has none); others keep theirs.
+TEST(BooklampAppDelegate, LocalizesTheStandardItemsOfTheApplicationMenu)
+{
+    auto bundle = platform::Bundle::open(std::filesystem::path(SUITE_SOURCE_DIR) / "manuals/app/tests/data/MenuStrings.app");
+    ASSERT_TRUE(bundle) << bundle.error();
+    platform::Bundle::setMain(*bundle);
+    platform::Bundle::setPreferredLanguages(std::vector<std::string> {"en"});
+    Application::resetShared();
+
+    auto menu = std::make_shared<platform::ui::Menu>("Main Menu");
+    auto appMenu = std::make_shared<platform::ui::Menu>("Booklamp");
+    for (const char* title : {"About Booklamp", "Services", "Hide Booklamp", "Quit Booklamp"})
+        appMenu->addItem(title);
+    menu->addItem("Booklamp")->setSubmenu(appMenu);
+    Application::shared().setMainMenu(menu);
+
+    BooklampAppDelegate delegate;
+    delegate.applicationWillFinishLaunching(Application::shared());
+    std::vector<std::string> titles;
+    for (const auto& item : appMenu->items())
+        titles.push_back(item->title());
+    EXPECT_EQ(titles, (std::vector<std::string> {"Info", "Services", "Hide Booklamp", "Beenden"}));
+
+    Application::resetShared();
+    platform::Bundle::setPreferredLanguages(std::nullopt);
+    platform::Bundle::setMain(nullptr);
+}
+
+// The program itself over a generated tree, headless: it prints its main window and ends.
+TEST(BooklampProgram, PrintsItsMainWindowAndEnds)
+{
+    BooklampSandbox sandbox;
+    sandbox.addManual("M100", "opeg", "EN", "DEV100");
+    std::string program = std::string(SUITE_BUNDLE_DIR) + "/Booklamp.app/Contents/MacOS/Booklamp";
+    std::string command = "SUITE_SYSTEM_ROOT='" + sandbox.root().string() + "' HOME='" + sandbox.root().string()
+        + "' '" + program + "' --dump 2>&1";
+    FILE* pipe = popen(command.c_str(), "r");
+    ASSERT_TRUE(pipe);
+    std::string output;
+    char buffer[4096];
+    while (std::size_t n = fread(buffer, 1, sizeof buffer, pipe))
+        output.append(buffer, n);
+    EXPECT_EQ(pclose(pipe), 0) << output;
+    EXPECT_NE(output.find("TextField #productName frame=(20, 480, 497, 44) text=\"M100\""), std::string::npos) << output;
+    EXPECT_NE(output.find("CFirstButtonView #button0 frame=(20, 360, 300, 56) pointingHand caption=\"Start Here\""),
+        std::string::npos) << output;
+}
+
+} // namespace
+} // namespace booklamp_test
