@@ -238,7 +238,8 @@ ZULCDResourceManager::Path ZULCDResourceManager::preferredSetupGuidePathForName(
 std::string ZULCDResourceManager::localizedStringForKey(std::string_view key, std::string_view section) const
 {
     std::vector<std::string> expanding;
-    return expandedString(key, section, expanding);
+    int expansionsLeft = maximumExpansions;
+    return expandedString(key, section, expanding, expansionsLeft);
 }
 
 namespace {
@@ -251,7 +252,7 @@ bool contains(std::string_view text, std::string_view pattern, bool ignoringCase
 } // namespace
 
 std::string ZULCDResourceManager::expandedString(std::string_view key, std::string_view section,
-    std::vector<std::string>& expanding) const
+    std::vector<std::string>& expanding, int& expansionsLeft) const
 {
     if (!m_localizeManager)
         return {};
@@ -286,10 +287,14 @@ std::string ZULCDResourceManager::expandedString(std::string_view key, std::stri
         std::string id = std::string(label.section) + '\n' + std::string(label.key);
         // A label already being expanded (a cycle) or too deep a chain keeps the placeholder as written.
         if (std::find(expanding.begin(), expanding.end(), id) != expanding.end()
-            || static_cast<int>(expanding.size()) >= maximumExpansionDepth)
+            || static_cast<int>(expanding.size()) >= maximumExpansionDepth || expansionsLeft <= 0)
             continue;
-        auto replacement = expandedString(label.key, label.section, expanding);
-        QBString::replaceOccurrencesOfStringInTarget(text, label.pattern, replacement, label.ignoringCase);
+        --expansionsLeft;
+        auto replacement = expandedString(label.key, label.section, expanding, expansionsLeft);
+        std::string expanded = text;
+        QBString::replaceOccurrencesOfStringInTarget(expanded, label.pattern, replacement, label.ignoringCase);
+        if (expanded.size() <= maximumExpandedLength)
+            text = std::move(expanded);
     }
 
     QBString::replaceOccurrencesOfStringInTarget(text, "\\r\\n", "\n", true);

@@ -108,6 +108,48 @@ TEST(ZULCDResourceManager, PlaceholdersThatReferBackToThemselvesStop)
     EXPECT_EQ(manager->localizedStringForKey("Text", "Main"), "Go Go %BACK% then %NEXT%!");
 }
 
+TEST(ZULCDResourceManager, LabelsThatMultiplyEachOtherGiveAShortAnswer)
+{
+    struct Case {
+        const char* what;
+        const char* table;
+    };
+    const Case cases[] = {
+        // Every label names every other one: without a limit the lookups grow as seven to the eighth power.
+        {"labels naming each other",
+            "[Main]\n"
+            "BTN_Back=%NEXT%%PRODUCT%%product%%WIFI%%RECOMMENDED%%PRINT%\n"
+            "BTN_Next=%BACK%%PRODUCT%%product%%WIFI%%RECOMMENDED%%PRINT%\n"
+            "LBL_Printer=%BACK%%NEXT%%product%%WIFI%%RECOMMENDED%%PRINT%\n"
+            "LBL_Printer_L=%BACK%%NEXT%%PRODUCT%%WIFI%%RECOMMENDED%%PRINT%\n"
+            "LBL_Wifi=%BACK%%NEXT%%PRODUCT%%product%%RECOMMENDED%%PRINT%\n"
+            "LBL_Recommended=%BACK%%NEXT%%PRODUCT%%product%%WIFI%%PRINT%\n"
+            "Text=%BACK%%NEXT%%PRODUCT%%product%%WIFI%%RECOMMENDED%%PRINT%\n"
+            "[TestPrint]\n"
+            "BTN_Print=%BACK%%NEXT%%PRODUCT%%product%%WIFI%%RECOMMENDED%\n"},
+        // Each level repeats the next eight times: without a limit the text grows as eight to the fifth power.
+        {"labels repeating the next",
+            "[Main]\n"
+            "Text=%product%%product%%product%%product%%product%%product%%product%%product%\n"
+            "LBL_Printer_L=%WIFI%%WIFI%%WIFI%%WIFI%%WIFI%%WIFI%%WIFI%%WIFI%\n"
+            "LBL_Wifi=%RECOMMENDED%%RECOMMENDED%%RECOMMENDED%%RECOMMENDED%%RECOMMENDED%%RECOMMENDED%%RECOMMENDED%%RECOMMENDED%\n"
+            "LBL_Recommended=%NEXT%%NEXT%%NEXT%%NEXT%%NEXT%%NEXT%%NEXT%%NEXT%\n"
+            "BTN_Next=%BACK%%BACK%%BACK%%BACK%%BACK%%BACK%%BACK%%BACK%\n"
+            "BTN_Back=0123456789\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TemporaryFolder root("multiply");
+        shelltest::copySampleMedium(root.path());
+        shelltest::writeFile(root.path() / "_cdres/_style/Language/string.ENG", shelltest::utf16(c.table));
+        auto manager = ZULCDResourceManager::initWithRootPath(root.path(), "EN");
+        ASSERT_TRUE(manager);
+        auto text = manager->localizedStringForKey("Text", "Main");
+        EXPECT_FALSE(text.empty());
+        EXPECT_LE(text.size(), ZULCDResourceManager::maximumExpandedLength);
+    }
+}
+
 TEST(ZULCDResourceManager, ATreeWithoutARequiredFileIsRefused)
 {
     struct Case {

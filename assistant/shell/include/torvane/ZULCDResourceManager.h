@@ -12,6 +12,7 @@
 #include <torvane/ZULSoftwareInfoINIManager.h>
 #include <torvane/ZULStyleINIManager.h>
 
+#include <cstddef>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -27,6 +28,10 @@ public:
     // Placeholder labels nest at most this deep; a label met again while it is being expanded stays as
     // written, so a table whose labels refer back to themselves still gives a finite text.
     static constexpr int maximumExpansionDepth = 8;
+    // One lookup expands at most this many labels and gives at most this much text, so labels that name
+    // each other many times over still give a short answer quickly; a label past either limit stays as written.
+    static constexpr int maximumExpansions = 256;
+    static constexpr std::size_t maximumExpandedLength = 16 * 1024;
 
     // Reads the tree at `root` for the user's `languageCode`; nothing when a required file is missing.
     static std::shared_ptr<ZULCDResourceManager> initWithRootPath(const std::filesystem::path& root,
@@ -91,7 +96,8 @@ private:
     bool initializeNecessaryFiles();
     Path inRoot(std::string_view relative) const;
     Path pathByLanguage(const Path& folder, std::string_view name, std::string_view languageCode) const;
-    std::string expandedString(std::string_view key, std::string_view section, std::vector<std::string>& expanding) const;
+    std::string expandedString(std::string_view key, std::string_view section, std::vector<std::string>& expanding,
+        int& expansionsLeft) const;
 
     std::filesystem::path m_root;
     std::string m_rootPath;
