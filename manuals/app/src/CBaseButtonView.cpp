@@ -80,14 +80,17 @@ BLDrawList CBaseButtonView::drawRect() const
     double h = m_offImage->size().height;
     platform::ui::Rect imageRect {0, 0, w, h};
     auto drawImage = [&](const platform::ui::ImageRef& image) {
+        // A missing image draws nothing.
+        if (!image)
+            return;
         BLDrawOperation op;
         op.image = image;
         op.rect = imageRect;
         op.mirrored = rtl;
         list.push_back(op);
     };
-    drawImage(m_isHighlighted && m_onImage ? m_onImage : m_offImage);
-    if (m_onImage && CModelInfoManager::sharedManager()->manualButtonFocus() == m_buttonOrder)
+    drawImage(m_isHighlighted ? m_onImage : m_offImage);
+    if (CModelInfoManager::sharedManager()->manualButtonFocus() == m_buttonOrder)
         drawImage(m_onImage);
 
     std::string caption = m_caption.value_or("");

@@ -299,13 +299,21 @@ TEST_F(BooklampWindows, ProductSheetSwitchesTheModelRemembersAndCountsIt)
     EXPECT_EQ(CModelInfoManager::sharedManager()->mCurrentDriverName(), "B__1");
 }
 
-TEST_F(BooklampWindows, ModelNameTooWideIsDrawnSmaller)
+TEST_F(BooklampWindows, TextsTooWideAreDrawnSmaller)
 {
     // The sandbox measures one em per character: 20 characters fit 497 points at 24.
     std::string model(20, 'M');
     sandbox.addManual(model, "opeg", "EN", "DEV");
+    auto strings = BooklampSandbox::defaultStrings();
+    strings["STR5"]["EN"] = std::string(30, 'c');
+    sandbox.writeLocalize(strings);
     launch();
     EXPECT_EQ(interface->mainController()->mSelectedProductTextField()->font(), platform::ui::Font::named("Arial", 24));
+    // A caption of 30 characters within 300 - 45 points: the largest whole size that fits is 8.
+    auto drawn = button(0).drawRect();
+    ASSERT_FALSE(drawn.empty());
+    EXPECT_EQ(drawn.back().text, std::string(30, 'c'));
+    EXPECT_EQ(drawn.back().font, platform::ui::Font::system(8));
 }
 
 TEST_F(BooklampWindows, ClosingTheMainWindowOrQuittingEndsTheApplication)
