@@ -158,7 +158,8 @@ void CKLScript::verifyCode()
         const unsigned char* operand = m_code + pos + 1;
         switch (op) {
         case SC_DECLARE:
-            if (!validReference(operand) || operand[4] > KL_VT_OBJECTIF)
+            // A reference is made by loading a variable, never declared: it would point nowhere.
+            if (!validReference(operand) || operand[4] > KL_VT_OBJECTIF || operand[4] == KL_VT_VARIANTPTR)
                 refuse(EKLScriptException::INVALID_POINTER);
             break;
         case SC_PUSH_STRING: case SC_LOAD: case SC_CALL:
@@ -309,7 +310,11 @@ void CKLScript::run(CKLScriptParams& params, CKLScriptCollection& collection, IK
             case SC_DECLARE: {
                 CKLString name = moveoutString(ip);
                 _KL_VALUE_TYPE type = static_cast<_KL_VALUE_TYPE>(*ip++);
-                locals[name].AllocValue(type);
+                // An object variable holds no object until one is assigned; its tag alone would be followed.
+                if (type == KL_VT_OBJECTIF)
+                    locals[name].SetEmpty();
+                else
+                    locals[name].AllocValue(type);
                 break;
             }
             case SC_JUMP: ip = m_code + be32(ip); break;

@@ -129,6 +129,7 @@ TEST(KLScriptRun, StatementsAndOperators)
         {"int x; x = 2.9; return x;", "2"},
         {"int x; x = \"12\"; return x;", "12"},
         {"string s; s = \"a\\\"b\"; return s;", "a\\\"b"},
+        {"object o; o = 1; return 3;", "3"},
         {"int x; x = 5; int x; return x;", nullptr},
         {"return Len(\"abc\") + LenB(\"\xE3\x81\x82\");", "6"},
         {"return Other(4, 5);", "9"},
@@ -313,6 +314,25 @@ TEST(KLScriptImage, RefusedImages)
     copy = good;
     EXPECT_NE(copy.GetBinaryCode(), good.GetBinaryCode());
     EXPECT_EQ(klText(copy.GetFunctionName()), "f");
+}
+
+TEST(KLScriptImage, DeclaredReferenceIsRefused)
+{
+    CKLScriptCollection collection;
+    compile(collection, "void g() { int a; }");
+    const CKLScript& good = *collection.GetAt("g");
+    std::vector<unsigned char> image(good.GetBinaryCode(), good.GetBinaryCode() + good.GetBinarySize());
+    uint32_t codeOffset = uint32_t(image[22]) << 24 | image[23] << 16 | image[24] << 8 | image[25];
+    ASSERT_EQ(image[codeOffset], SC_DECLARE);
+    image[codeOffset + 5] = KL_VT_VARIANTPTR;
+    CKLScript script;
+    try {
+        script.SetBinaryCode(image.data(), static_cast<unsigned int>(image.size()), true);
+        ADD_FAILURE() << "accepted";
+    } catch (EKLScriptException* e) {
+        EXPECT_EQ(e->GetScriptErrorCode(), EKLScriptException::INVALID_POINTER);
+        e->Destroy();
+    }
 }
 
 TEST(KLScriptImage, LineTable)
