@@ -4,12 +4,34 @@
 #include <netsetup/core/EKLException.h>
 #include <netsetup/modules/CKLModule.h>
 #include <netsetup/modules/CKLModuleInstance.h>
+#include <netsetup/modules/CKLObjectLock.h>
+#include <netsetup/modules/CKLTarget.h>
+#include <netsetup/modules/CKLTargetList.h>
 
 #include <platform/core/Clock.h>
 
 #include <chrono>
 
-CKLModuleController::CKLModuleController() : m_initialized(false) {}
+namespace {
+
+CKLTarget* newTargetFunc(CKLModuleController* controller)
+{
+    return new CKLTarget(controller->GetPropertyRootDefinition());
+}
+
+void deleteTargetFunc(CKLModuleController*, CKLTarget* target) { delete target; }
+CKLTargetList* newTargetListFunc(CKLModuleController* controller) { return new CKLTargetList(controller); }
+void deleteTargetListFunc(CKLModuleController*, CKLTargetList* list) { delete list; }
+
+bool named(const std::set<const void*>& marks, const void* pointer) { return pointer && marks.count(pointer) != 0; }
+
+} // namespace
+
+CKLModuleController::CKLModuleController()
+    : m_initialized(false), m_propertyRoot(nullptr), m_newTarget(newTargetFunc), m_deleteTarget(deleteTargetFunc),
+      m_newTargetList(newTargetListFunc), m_deleteTargetList(deleteTargetListFunc)
+{
+}
 
 CKLModuleController::~CKLModuleController()
 {
@@ -72,12 +94,82 @@ void CKLModuleController::Terminate()
     m_initialized = false;
 }
 
-std::shared_ptr<CKLModuleInstance> CKLModuleController::CreateInstance(const char* moduleName, const char* instanceName)
+std::shared_ptr<CKLModuleInstance> CKLModuleController::CreateInstance(const char* moduleName, const char* instanceName,
+                                                                       CKLTarget* target)
 {
     CKLModule* module = GetModule(moduleName);
     if (!module)
         KL_THROW(EKLNotExistException, "KLCMApi", "KLModuleController", moduleName ? moduleName : "");
-    return std::make_shared<CKLModuleInstance>(instanceName, module);
+    auto instance = std::make_shared<CKLModuleInstance>(instanceName, module);
+    if (target) {
+        instance->setTarget(target);
+        target->addModuleInstance(instance.get());
+    }
+    return instance;
+}
+
+void CKLModuleController::SetNewDeleteTargetFunc(KLNewTargetFunc create, KLDeleteTargetFunc destroy)
+{
+    m_newTarget = create;
+    m_deleteTarget = destroy;
+}
+
+void CKLModuleController::SetNewDeleteTargetListFunc(KLNewTargetListFunc create, KLDeleteTargetListFunc destroy)
+{
+    m_newTargetList = create;
+    m_deleteTargetList = destroy;
+}
+
+CKLTarget* CKLModuleController::CreateTarget()
+{
+    if (!m_newTarget)
+        return nullptr;
+    CKLTarget* target = m_newTarget(this);
+    if (!target)
+        KL_THROW(EKLMemoryAllocException, "KLCMApi", "KLModuleController");
+    target->SetController(this);
+    return target;
+}
+
+void CKLModuleController::DeleteTarget(CKLTarget* target, bool keepListMembership)
+{
+    if (!target)
+        KL_THROW(EKLNullObjectException, "KLCMApi", "KLModuleController");
+    {
+        CKLObjectLock hold(this);
+        if (hold.IsHeld())
+            RemoveCallbackInfo(nullptr, target, nullptr);
+    }
+    // The list is left outside the controller's lock: a list holds its own lock while it destroys
+    // its targets, so taking it here under ours could meet that order on another thread.
+    if (!keepListMembership)
+        if (CKLTargetList* list = target->GetTargetList())
+            list->RemoveAt(target, false);
+    target->Stop();
+    target->onDestroy();
+    if (m_deleteTarget)
+        m_deleteTarget(this, target);
+    UnlockCallbackInfo(nullptr, target, nullptr);
+}
+
+CKLTargetList* CKLModuleController::CreateTargetList()
+{
+    if (!m_newTargetList)
+        return nullptr;
+    CKLTargetList* list = m_newTargetList(this);
+    if (!list)
+        KL_THROW(EKLMemoryAllocException, "KLCMApi", "KLModuleController");
+    return list;
+}
+
+void CKLModuleController::DeleteTargetList(CKLTargetList* list)
+{
+    if (!list)
+        KL_THROW(EKLNullObjectException, "KLCMApi", "KLModuleController");
+    list->RemoveAll();
+    list->onDestroy();
+    if (m_deleteTargetList)
+        m_deleteTargetList(this, list);
 }
 
 void CKLModuleController::PostCallbackUser(std::shared_ptr<CKLModuleInstance> instance, CKLTarget* target,
@@ -86,6 +178,9 @@ void CKLModuleController::PostCallbackUser(std::shared_ptr<CKLModuleInstance> in
     auto info = std::make_unique<CKLCallbackInfo>(std::move(instance), target, function, code, user, exception);
     {
         std::lock_guard<std::mutex> hold(m_queueLock);
+        if (named(m_removedInstances, info->GetInstance()) || named(m_removedTargets, target) ||
+            named(m_removedUsers, user))
+            return;
         m_queue.push_back(std::move(info));
     }
     m_queued.notify_all();
@@ -120,8 +215,8 @@ void CKLModuleController::RemoveCallbackInfo(CKLModuleInstance* instance, CKLTar
         std::lock_guard<std::mutex> hold(m_queueLock);
         for (auto it = m_queue.begin(); it != m_queue.end();) {
             CKLCallbackInfo& info = **it;
-            bool match = (!instance || info.GetInstance() == instance) && (!target || info.GetTarget() == target) &&
-                         (!user || info.GetUser() == user);
+            bool match = (instance && info.GetInstance() == instance) || (target && info.GetTarget() == target) ||
+                         (user && info.GetUser() == user);
             if (match) {
                 dropped.push_back(std::move(*it));
                 it = m_queue.erase(it);
@@ -129,7 +224,21 @@ void CKLModuleController::RemoveCallbackInfo(CKLModuleInstance* instance, CKLTar
                 ++it;
             }
         }
+        if (instance)
+            m_removedInstances.insert(instance);
+        if (target)
+            m_removedTargets.insert(target);
+        if (user)
+            m_removedUsers.insert(user);
     }
+}
+
+void CKLModuleController::UnlockCallbackInfo(CKLModuleInstance* instance, CKLTarget* target, void* user)
+{
+    std::lock_guard<std::mutex> hold(m_queueLock);
+    m_removedInstances.erase(instance);
+    m_removedTargets.erase(target);
+    m_removedUsers.erase(user);
 }
 
 size_t CKLModuleController::GetQueuedCallbackCount() const

@@ -3,10 +3,11 @@
 
 #include <netsetup/core/EKLException.h>
 #include <netsetup/modules/CKLModule.h>
+#include <netsetup/modules/CKLTarget.h>
 #include <netsetup/modules/IKLModInstanceIF.h>
 
 CKLModuleInstance::CKLModuleInstance(const char* name, CKLModule* module)
-    : m_name(name ? name : ""), m_module(module), m_object(nullptr), m_stop(false)
+    : m_name(name ? name : ""), m_module(module), m_object(nullptr), m_stop(false), m_target(nullptr)
 {
     if (!m_module)
         KL_THROW(EKLNullObjectException, "KLCMApi", "KLModuleInstance");
@@ -15,6 +16,8 @@ CKLModuleInstance::CKLModuleInstance(const char* name, CKLModule* module)
 
 CKLModuleInstance::~CKLModuleInstance()
 {
+    if (CKLTarget* target = m_target.load())
+        target->removeModuleInstance(this);
     m_subs.clear();
     m_module->DestroyInstance(m_object);
 }

@@ -1,14 +1,42 @@
-// A device and its property tree.
+// A device, its property tree and the instances working on it.
 #include <netsetup/modules/CKLTarget.h>
 
+#include <netsetup/core/EKLException.h>
+#include <netsetup/modules/CKLModuleController.h>
+#include <netsetup/modules/CKLModuleInstance.h>
 #include <netsetup/modules/CKLProperty.h>
 
-CKLTarget::CKLTarget(CKLXmlElement* definition) : m_definition(definition), m_root(nullptr) {}
+#include <algorithm>
+
+CKLTarget::CKLTarget(CKLXmlElement* definition)
+    : m_definition(definition), m_controller(nullptr), m_root(nullptr), m_targetList(nullptr), m_tag(nullptr),
+      m_userName(KL_CHARSET_UTF8), m_password(KL_CHARSET_UTF8), m_newPassword(KL_CHARSET_UTF8)
+{
+}
 
 CKLTarget::~CKLTarget()
 {
     if (m_root)
         m_root->Destroy();
+}
+
+void CKLTarget::Destroy(bool keepListMembership)
+{
+    if (!m_controller)
+        KL_THROW(EKLInvalidCallException, "KLCMApi", "KLTarget");
+    m_controller->DeleteTarget(this, keepListMembership);
+}
+
+void CKLTarget::Clear()
+{
+    if (m_root)
+        m_root->Clear();
+}
+
+void CKLTarget::ResetModify()
+{
+    if (m_root)
+        m_root->ResetModify();
 }
 
 CKLProperty* CKLTarget::GetRootProperty()
@@ -27,5 +55,87 @@ CKLProperty* CKLTarget::GetRootProperty()
     return m_root;
 }
 
-const CKLString& CKLTarget::GetPassword() const { return m_password; }
+void CKLTarget::Marge(const CKLTarget& source)
+{
+    if (&source == this || !source.m_root)
+        return;
+    GetRootProperty()->Marge(*source.m_root);
+}
+
+void CKLTarget::Assign(const CKLTarget& source)
+{
+    if (&source == this)
+        return;
+    if (source.m_root) {
+        // A bare node: the copy brings the source's whole shape.
+        if (!m_root)
+            m_root = new CKLProperty(nullptr);
+        *m_root = *source.m_root;
+    } else if (m_root) {
+        m_root->Destroy();
+        m_root = nullptr;
+    }
+    m_tag = source.m_tag;
+    onAssign(const_cast<CKLTarget&>(source).GetObject());
+}
+
+CKLTarget& CKLTarget::operator=(const CKLTarget& source)
+{
+    Assign(source);
+    return *this;
+}
+
+void CKLTarget::Stop()
+{
+    CKLTargetLock hold(this);
+    if (!hold.IsHeld())
+        return;
+    // Each instance is stopped before it is detached: an instance being deleted on another thread
+    // waits in removeModuleInstance for this lock, so it is still alive while it is stopped.
+    while (!m_instances.empty()) {
+        CKLModuleInstance* instance = m_instances.front();
+        instance->Stop();
+        instance->setTarget(nullptr);
+        m_instances.erase(m_instances.begin());
+    }
+}
+
+void CKLTarget::SetUserName(const char* name) { m_userName = name ? name : ""; }
 void CKLTarget::SetPassword(const char* password) { m_password = password ? password : ""; }
+void CKLTarget::SetNewPassword(const char* password) { m_newPassword = password ? password : ""; }
+
+CKLString CKLTarget::ToTraceStringProperties(const char* prefix)
+{
+    CKLString text(KL_CHARSET_UTF8);
+    CKLTargetLock hold(this);
+    if (!hold.IsHeld())
+        return text;
+    if (prefix) {
+        text = prefix;
+        if (*prefix)
+            text += "\n";
+    }
+    if (m_root)
+        text += m_root->ToTraceString(0, "Properties");
+    return text;
+}
+
+int CKLTarget::GetModuleInstanceCount()
+{
+    CKLTargetLock hold(this);
+    return hold.IsHeld() ? static_cast<int>(m_instances.size()) : 0;
+}
+
+void CKLTarget::addModuleInstance(CKLModuleInstance* instance)
+{
+    CKLTargetLock hold(this);
+    if (hold.IsHeld())
+        m_instances.push_back(instance);
+}
+
+void CKLTarget::removeModuleInstance(CKLModuleInstance* instance)
+{
+    CKLTargetLock hold(this);
+    if (hold.IsHeld())
+        m_instances.erase(std::remove(m_instances.begin(), m_instances.end(), instance), m_instances.end());
+}

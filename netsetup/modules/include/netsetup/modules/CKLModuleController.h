@@ -4,23 +4,38 @@
 //
 // Threads: any thread may post; DispatchCallback runs the callbacks on the thread that calls it,
 // outside the queue's lock, so a callback may post again. Waits read the platform clock.
+//
+// Lock order: a target list's lock comes before the controller's lock (a list destroys its targets
+// under its own lock, which reaches DeleteTarget), so the controller never calls into a list while
+// it holds its own lock.
 #pragma once
 
+#include <netsetup/core/CKLLockableObject.h>
 #include <netsetup/modules/CKLCallbackInfo.h>
+#include <netsetup/modules/CKLMargeConditionList.h>
 
 #include <condition_variable>
 #include <deque>
 #include <map>
 #include <memory>
 #include <mutex>
+#include <set>
 #include <string>
 
 class CKLModule;
+class CKLModuleController;
+class CKLTargetList;
+class CKLXmlElement;
 
-class CKLModuleController {
+using KLNewTargetFunc = CKLTarget* (*)(CKLModuleController* controller);
+using KLDeleteTargetFunc = void (*)(CKLModuleController* controller, CKLTarget* target);
+using KLNewTargetListFunc = CKLTargetList* (*)(CKLModuleController* controller);
+using KLDeleteTargetListFunc = void (*)(CKLModuleController* controller, CKLTargetList* list);
+
+class CKLModuleController : public CKLLockableObject {
 public:
     CKLModuleController();
-    ~CKLModuleController();
+    ~CKLModuleController() override;
     CKLModuleController(const CKLModuleController&) = delete;
     CKLModuleController& operator=(const CKLModuleController&) = delete;
 
@@ -36,15 +51,35 @@ public:
     // drivers initialised.
     void Terminate();
     bool IsInitialized() const { return m_initialized; }
-    std::shared_ptr<CKLModuleInstance> CreateInstance(const char* moduleName, const char* instanceName);
+    // An instance made for a target is attached to it until the target stops it or it goes.
+    std::shared_ptr<CKLModuleInstance> CreateInstance(const char* moduleName, const char* instanceName,
+                                                      CKLTarget* target = nullptr);
+
+    // The "PropertyRoot" element that shapes the trees of the targets made here (borrowed).
+    void SetPropertyRootDefinition(CKLXmlElement* definition) { m_propertyRoot = definition; }
+    CKLXmlElement* GetPropertyRootDefinition() const { return m_propertyRoot; }
+    // Hooks of null leave CreateTarget / CreateTargetList answering null.
+    void SetNewDeleteTargetFunc(KLNewTargetFunc create, KLDeleteTargetFunc destroy);
+    void SetNewDeleteTargetListFunc(KLNewTargetListFunc create, KLDeleteTargetListFunc destroy);
+    // A new target bound to this controller; EKLMemoryAllocException when the hook gives none.
+    CKLTarget* CreateTarget();
+    // Drops the target's callbacks (and those posted while it goes), takes it out of its list
+    // unless `keepListMembership`, stops it and releases it through the hook.
+    void DeleteTarget(CKLTarget* target, bool keepListMembership);
+    CKLTargetList* CreateTargetList();
+    // Destroys every target still in the list, then the list.
+    void DeleteTargetList(CKLTargetList* list);
+    CKLMargeConditionList* GetMargeConditionList() { return &m_margeConditions; }
 
     void PostCallbackUser(std::shared_ptr<CKLModuleInstance> instance, CKLTarget* target, KLCallbackFunc function,
                           int code, void* user, EKLException* exception);
     // Delivers one queued callback, waiting at most `waitMilliseconds` (negative: for ever) for
     // one; false when none came.
     bool DispatchCallback(int waitMilliseconds);
-    // Drops queued callbacks matching every given non-null criterion.
+    // Drops queued callbacks naming any of the given non-null instance, target or user value, and
+    // drops later posts naming them until UnlockCallbackInfo lifts the mark.
     void RemoveCallbackInfo(CKLModuleInstance* instance, CKLTarget* target, void* user);
+    void UnlockCallbackInfo(CKLModuleInstance* instance, CKLTarget* target, void* user);
     size_t GetQueuedCallbackCount() const;
 
 private:
@@ -54,4 +89,13 @@ private:
     mutable std::mutex m_queueLock;
     std::condition_variable_any m_queued;
     std::deque<std::unique_ptr<CKLCallbackInfo>> m_queue;
+    std::set<const void*> m_removedInstances;
+    std::set<const void*> m_removedTargets;
+    std::set<const void*> m_removedUsers;
+    CKLXmlElement* m_propertyRoot;
+    KLNewTargetFunc m_newTarget;
+    KLDeleteTargetFunc m_deleteTarget;
+    KLNewTargetListFunc m_newTargetList;
+    KLDeleteTargetListFunc m_deleteTargetList;
+    CKLMargeConditionList m_margeConditions;
 };

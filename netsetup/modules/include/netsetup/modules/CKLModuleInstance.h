@@ -1,5 +1,7 @@
 // One module instance: a driver's instance object with its name and the instances chained below
 // it. Instances are shared: a queued callback keeps its instance alive until it is delivered.
+// An instance working on a target is attached to it until the target stops it or the instance
+// goes.
 #pragma once
 
 #include <netsetup/core/CKLString.h>
@@ -28,6 +30,9 @@ public:
 
     // Raises EKLStopFunctionException once the instance was stopped.
     void CallMethod(const char* method, CKLTarget* target);
+    CKLTarget* GetTarget() const { return m_target.load(); }
+    // Only the target and the controller set it; the target's list of instances is theirs too.
+    void setTarget(CKLTarget* target) { m_target = target; }
     // Stops this instance and every one below it.
     void Stop();
     bool IsStop() const { return m_stop.load(); }
@@ -38,4 +43,5 @@ private:
     IKLModInstanceIF* m_object;
     std::vector<std::shared_ptr<CKLModuleInstance>> m_subs;
     std::atomic<bool> m_stop;
+    std::atomic<CKLTarget*> m_target;
 };

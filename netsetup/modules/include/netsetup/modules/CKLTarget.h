@@ -1,11 +1,22 @@
-// One device the engine talks to: its property tree, its password and the lock that serialises
-// access to both. The tree is built on first access.
+// One device the engine talks to: its property tree, its credentials, a client tag, the module
+// instances attached to it and the target list that last added it.
+//
+// Its lock guards the attached instances (Stop, ToTraceStringProperties and the attach calls take
+// it); users of the tree take it around their own work. A target's lock comes before an
+// instance's. Targets made by the module controller are bound to it; operations that reach the
+// controller (Destroy, a tree for Assign) need that binding.
 #pragma once
 
 #include <netsetup/core/CKLLockableObject.h>
 #include <netsetup/core/CKLString.h>
+#include <netsetup/modules/CKLObjectLock.h>
 
+#include <vector>
+
+class CKLModuleController;
+class CKLModuleInstance;
 class CKLProperty;
+class CKLTargetList;
 class CKLXmlElement;
 
 class CKLTarget : public CKLLockableObject {
@@ -14,32 +25,51 @@ public:
     explicit CKLTarget(CKLXmlElement* definition = nullptr);
     ~CKLTarget() override;
 
+    void SetController(CKLModuleController* controller) { m_controller = controller; }
+    CKLModuleController* GetController() const { return m_controller; }
+    // Hands the target to the controller's DeleteTarget; true: the caller sees to the list itself.
+    virtual void Destroy(bool keepListMembership);
+    virtual void Clear();
+    virtual void ResetModify();
     virtual CKLProperty* GetRootProperty();
-    virtual const CKLString& GetPassword() const;
+    virtual CKLTargetList* GetTargetList() const { return m_targetList; }
+    // Merges the source's tree into this one (the source's values win); nothing else changes.
+    virtual void Marge(const CKLTarget& source);
+    // Copies tree and tag, never credentials, binding, list or instances.
+    virtual void Assign(const CKLTarget& source);
+    virtual CKLTarget& operator=(const CKLTarget& source);
+    virtual void* GetObject() { return this; }
+    virtual void SetTag(void* tag) { m_tag = tag; }
+    virtual void* GetTag() const { return m_tag; }
+    // Stops every attached instance and detaches it.
+    virtual void Stop();
+    virtual void SetUserName(const char* name);
+    virtual const CKLString& GetUserName() const { return m_userName; }
     virtual void SetPassword(const char* password);
+    virtual const CKLString& GetPassword() const { return m_password; }
+    virtual void SetNewPassword(const char* password);
+    virtual const CKLString& GetNewPassword() const { return m_newPassword; }
+    // The prefix (with a line feed when not empty) and the tree's trace; credentials never appear.
+    virtual CKLString ToTraceStringProperties(const char* prefix);
+    int GetModuleInstanceCount();
+
+    // Called by the module controller and the target list.
+    virtual void onDestroy() {}
+    virtual void addModuleInstance(CKLModuleInstance* instance);
+    virtual void removeModuleInstance(CKLModuleInstance* instance);
+    void setTargetList(CKLTargetList* list) { m_targetList = list; }
+
+protected:
+    virtual void onAssign(void* sourceObject) { (void)sourceObject; }
 
 private:
     CKLXmlElement* m_definition;
+    CKLModuleController* m_controller;
+    std::vector<CKLModuleInstance*> m_instances;
     CKLProperty* m_root;
+    CKLTargetList* m_targetList;
+    void* m_tag;
+    CKLString m_userName;
     CKLString m_password;
-};
-
-// Holds a target's lock for one scope, also when the scope ends by an exception.
-class CKLTargetLock {
-public:
-    explicit CKLTargetLock(CKLTarget* target) : m_target(target)
-    {
-        if (m_target)
-            m_target->Lock();
-    }
-    ~CKLTargetLock()
-    {
-        if (m_target)
-            m_target->Unlock();
-    }
-    CKLTargetLock(const CKLTargetLock&) = delete;
-    CKLTargetLock& operator=(const CKLTargetLock&) = delete;
-
-private:
-    CKLTarget* m_target;
+    CKLString m_newPassword;
 };

@@ -1,0 +1,91 @@
+// A discovery's list of devices.
+#include <netsetup/modules/CKLTargetList.h>
+
+#include <netsetup/core/EKLException.h>
+#include <netsetup/modules/CKLModuleController.h>
+#include <netsetup/modules/CKLObjectLock.h>
+#include <netsetup/modules/CKLTarget.h>
+
+#include <algorithm>
+
+CKLTargetList::CKLTargetList(CKLModuleController* controller) : m_controller(controller) {}
+CKLTargetList::~CKLTargetList() = default;
+
+CKLTarget* CKLTargetList::Add(CKLTarget* target)
+{
+    if (!target)
+        return nullptr;
+    target->setTargetList(this);
+    m_targets.push_back(target);
+    return target;
+}
+
+void CKLTargetList::RemoveAll()
+{
+    CKLObjectLock hold(this);
+    if (!hold.IsHeld())
+        return;
+    std::list<CKLTarget*> taken;
+    taken.swap(m_targets);
+    for (CKLTarget* target : taken)
+        target->Destroy(true);
+}
+
+void CKLTargetList::RemoveAt(CKLTarget* target, bool destroy)
+{
+    CKLObjectLock hold(this);
+    if (!hold.IsHeld())
+        return;
+    auto found = std::find(m_targets.begin(), m_targets.end(), target);
+    if (found == m_targets.end())
+        return;
+    m_targets.erase(found);
+    if (destroy)
+        target->Destroy(true);
+}
+
+CKLTarget* CKLTargetList::MargeOrAddTarget(CKLTarget* probed, bool& merged)
+{
+    if (!probed)
+        return nullptr;
+    CKLObjectLock hold(this);
+    if (!hold.IsHeld())
+        return nullptr;
+    if (!m_controller)
+        KL_THROW(EKLInvalidCallException, "KLTargetList", "KLTargetList");
+    CKLMargeConditionList* conditions = m_controller->GetMargeConditionList();
+    if (conditions->GetCount() > 0) {
+        for (CKLTarget* listed : m_targets) {
+            if (listed == probed || !conditions->CheckMarge(probed, listed))
+                continue;
+            listed->Marge(*probed);
+            merged = true;
+            return listed;
+        }
+    }
+    CKLTarget* added = m_controller->CreateTarget();
+    if (!added)
+        KL_THROW(EKLMemoryAllocException, "KLTargetList", "KLTargetList");
+    try {
+        *added = *probed;
+    } catch (...) {
+        m_controller->DeleteTarget(added, true);
+        throw;
+    }
+    Add(added);
+    merged = false;
+    return added;
+}
+
+int CKLTargetList::GetCount()
+{
+    CKLObjectLock hold(this);
+    return hold.IsHeld() ? static_cast<int>(m_targets.size()) : 0;
+}
+
+void CKLTargetList::Destroy()
+{
+    if (!m_controller)
+        KL_THROW(EKLInvalidCallException, "KLTargetList", "KLTargetList");
+    m_controller->DeleteTargetList(this);
+}

@@ -1,0 +1,333 @@
+// Targets, target lists and merging probed devices into a list.
+#include "EngineTestSupport.h"
+#include "RecordingModule.h"
+
+#include <netsetup/modules/CKLModuleController.h>
+#include <netsetup/modules/CKLModuleInstance.h>
+#include <netsetup/modules/CKLProperty.h>
+#include <netsetup/modules/CKLTarget.h>
+#include <netsetup/modules/CKLTargetList.h>
+
+#include <gtest/gtest.h>
+
+#include <mutex>
+#include <set>
+#include <string>
+#include <thread>
+#include <utility>
+#include <vector>
+
+namespace {
+
+void set(CKLTarget& target, const char* path, const char* value)
+{
+    target.GetRootProperty()->PathToProperty(path, true)->Set(CKLString(value));
+}
+
+std::string get(CKLTarget& target, const char* path)
+{
+    CKLProperty* node = target.GetRootProperty()->PathToProperty(path, false);
+    return node ? std::string(static_cast<const char*>(node->ToString(""))) : std::string("<none>");
+}
+
+void addCondition(CKLModuleController& controller, const char* path)
+{
+    controller.GetMargeConditionList()->Add()->SetPropertyPath(path);
+}
+
+struct ListFixture {
+    CKLModuleController controller;
+    CKLTargetList* list = controller.CreateTargetList();
+    ~ListFixture() { list->Destroy(); }
+
+    CKLTarget* listed(const char* mac, const char* name)
+    {
+        CKLTarget* target = list->Add(controller.CreateTarget());
+        set(*target, "KLPC.MACAddress", mac);
+        set(*target, "KLPC.Name", name);
+        return target;
+    }
+};
+
+} // namespace
+
+TEST(KLTargetList, MargeOrAddTargetFollowsTheMergeConditions)
+{
+    struct Case {
+        const char* label;
+        std::vector<const char*> conditions;
+        const char* probedMac;
+        bool merged;
+    };
+    const Case cases[] = {
+        {"no condition: always a new copy", {}, "00:11", false},
+        {"same MAC merges", {"KLPC.MACAddress"}, "00:11", true},
+        {"other MAC adds", {"KLPC.MACAddress"}, "00:22", false},
+        {"every condition must hold", {"KLPC.MACAddress", "KLPC.Name"}, "00:11", false},
+        {"a path missing in the entry", {"KLPC.Serial"}, "00:11", false},
+        {"a path missing in the probed target", {"KLPC.Location"}, "00:11", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        ListFixture f;
+        for (const char* path : c.conditions)
+            addCondition(f.controller, path);
+        CKLTarget* entry = f.listed("00:11", "office");
+        set(*entry, "KLPC.Location", "hall");
+        CKLTarget probed;
+        set(probed, "KLPC.MACAddress", c.probedMac);
+        set(probed, "KLPC.Name", "lab");
+        set(probed, "KLPC.Serial", "S1");
+        bool merged = !c.merged;
+        CKLTarget* result = f.list->MargeOrAddTarget(&probed, merged);
+        EXPECT_EQ(merged, c.merged);
+        EXPECT_NE(result, &probed);
+        EXPECT_EQ(f.list->GetCount(), c.merged ? 1 : 2);
+        if (c.merged) {
+            EXPECT_EQ(result, entry);
+            EXPECT_EQ(get(*entry, "KLPC.Name"), "lab");
+            EXPECT_EQ(get(*entry, "KLPC.Location"), "hall");
+        } else {
+            EXPECT_EQ(result->GetTargetList(), f.list);
+            EXPECT_EQ(get(*result, "KLPC.MACAddress"), c.probedMac);
+            EXPECT_EQ(get(*result, "KLPC.Location"), "<none>");
+            EXPECT_EQ(get(*entry, "KLPC.Name"), "office");
+        }
+    }
+}
+
+TEST(KLTargetList, TheProbedTargetStaysTheCallersAndIsNeverCompared)
+{
+    ListFixture f;
+    addCondition(f.controller, "KLPC.MACAddress");
+    bool merged = true;
+    EXPECT_EQ(f.list->MargeOrAddTarget(nullptr, merged), nullptr);
+    EXPECT_TRUE(merged);
+
+    // A probed target that is itself an entry matches no entry but itself, so a copy is added.
+    CKLTarget* entry = f.listed("00:11", "office");
+    CKLTarget* copy = f.list->MargeOrAddTarget(entry, merged);
+    EXPECT_FALSE(merged);
+    EXPECT_NE(copy, entry);
+    EXPECT_EQ(f.list->GetCount(), 2);
+}
+
+TEST(KLTarget, AssignCopiesTreeAndTagButNeverCredentials)
+{
+    CKLModuleController controller;
+    CKLTarget source;
+    set(source, "KLPC.Name", "lab");
+    int tag = 0;
+    source.SetTag(&tag);
+    source.SetUserName("admin");
+    source.SetPassword("secret");
+    source.SetNewPassword("next");
+    CKLTarget* copy = controller.CreateTarget();
+    copy->SetPassword("own");
+    *copy = source;
+    EXPECT_EQ(get(*copy, "KLPC.Name"), "lab");
+    EXPECT_EQ(copy->GetTag(), &tag);
+    EXPECT_EQ(copy->GetUserName().GetLength(), 0);
+    EXPECT_EQ(std::string(copy->GetPassword()), "own");
+    EXPECT_EQ(copy->GetNewPassword().GetLength(), 0);
+    EXPECT_EQ(std::string(copy->ToTraceStringProperties("dev")).find("secret"), std::string::npos);
+
+    CKLTarget empty;
+    *copy = empty;
+    EXPECT_EQ(std::string(copy->ToTraceStringProperties(nullptr)), "");
+    EXPECT_EQ(std::string(copy->ToTraceStringProperties("dev")), "dev\n");
+    copy->Destroy(true);
+}
+
+TEST(KLTargetList, RemoveAtTakesOutOneEntryPerCall)
+{
+    ListFixture f;
+    CKLTarget* twice = f.listed("00:11", "a");
+    f.list->Add(twice);
+    CKLTarget stranger;
+    f.list->RemoveAt(&stranger, true);
+    EXPECT_EQ(f.list->GetCount(), 2);
+    f.list->RemoveAt(twice, false);
+    EXPECT_EQ(f.list->GetCount(), 1);
+    EXPECT_EQ(f.list->Add(nullptr), nullptr);
+    EXPECT_EQ(f.list->GetCount(), 1);
+}
+
+TEST(KLTarget, StopStopsAndDetachesItsInstances)
+{
+    std::vector<std::string> log;
+    CKLModuleController controller;
+    controller.AddModuleStaticLibrary("A", new RecordingModule(log, "a"));
+    controller.Initialize();
+    CKLTarget* target = controller.CreateTarget();
+    auto first = controller.CreateInstance("A", "first", target);
+    auto second = controller.CreateInstance("A", "second", target);
+    EXPECT_EQ(target->GetModuleInstanceCount(), 2);
+    second.reset();
+    EXPECT_EQ(target->GetModuleInstanceCount(), 1);
+
+    target->addModuleInstance(first.get());
+    target->Stop();
+    EXPECT_EQ(target->GetModuleInstanceCount(), 0);
+    EXPECT_TRUE(first->IsStop());
+    EXPECT_EQ(first->GetTarget(), nullptr);
+    target->Stop();
+    target->Destroy(false);
+    first.reset();
+    controller.Terminate();
+}
+
+namespace {
+
+// Posts a callback for itself while it is being destroyed, as a module thread still running would.
+class PostingTarget : public CKLTarget {
+public:
+    void onDestroy() override
+    {
+        GetController()->PostCallbackUser(nullptr, this, nullptr, 0, nullptr, nullptr);
+        destroyed = true;
+    }
+    static inline bool destroyed = false;
+};
+
+} // namespace
+
+TEST(KLModuleController, DeleteTargetDropsItsCallbacksAndLeavesItsList)
+{
+    ListFixture f;
+    f.controller.SetNewDeleteTargetFunc([](CKLModuleController*) -> CKLTarget* { return new PostingTarget; },
+                                        [](CKLModuleController*, CKLTarget* target) { delete target; });
+    CKLTarget* doomed = f.list->Add(f.controller.CreateTarget());
+    CKLTarget* other = f.list->Add(f.controller.CreateTarget());
+    f.controller.PostCallbackUser(nullptr, doomed, nullptr, 0, nullptr, nullptr);
+    f.controller.PostCallbackUser(nullptr, other, nullptr, 0, nullptr, nullptr);
+    doomed->Destroy(false);
+    EXPECT_TRUE(PostingTarget::destroyed);
+    EXPECT_EQ(f.list->GetCount(), 1);
+    EXPECT_EQ(f.controller.GetQueuedCallbackCount(), 1u);
+    // The mark is lifted once the target is gone: a new target at the same address is heard.
+    f.controller.PostCallbackUser(nullptr, doomed, nullptr, 0, nullptr, nullptr);
+    EXPECT_EQ(f.controller.GetQueuedCallbackCount(), 2u);
+
+    f.list->RemoveAt(other, false);
+    other->Destroy(false);
+    EXPECT_EQ(f.list->GetCount(), 0);
+}
+
+namespace {
+
+// Records, per thread, which locks are held when another is taken.
+struct LockOrder {
+    static inline thread_local std::vector<std::string> held;
+    static inline std::mutex guard;
+    static inline std::set<std::pair<std::string, std::string>> seen;
+
+    static void taking(const std::string& name)
+    {
+        std::lock_guard<std::mutex> hold(guard);
+        for (const std::string& outer : held)
+            if (outer != name)
+                seen.insert({outer, name});
+        held.push_back(name);
+    }
+    static void released(const std::string& name)
+    {
+        for (auto it = held.rbegin(); it != held.rend(); ++it)
+            if (*it == name) {
+                held.erase(std::next(it).base());
+                break;
+            }
+    }
+};
+
+class OrderedController : public CKLModuleController {
+public:
+    bool Lock() override
+    {
+        LockOrder::taking("controller");
+        return CKLModuleController::Lock();
+    }
+    bool Unlock() override
+    {
+        LockOrder::released("controller");
+        return CKLModuleController::Unlock();
+    }
+};
+
+class OrderedList : public CKLTargetList {
+public:
+    using CKLTargetList::CKLTargetList;
+    bool Lock() override
+    {
+        LockOrder::taking("list");
+        return CKLTargetList::Lock();
+    }
+    bool Unlock() override
+    {
+        LockOrder::released("list");
+        return CKLTargetList::Unlock();
+    }
+};
+
+class OrderedTarget : public CKLTarget {
+public:
+    bool Lock() override
+    {
+        LockOrder::taking("target");
+        return CKLTarget::Lock();
+    }
+    bool Unlock() override
+    {
+        LockOrder::released("target");
+        return CKLTarget::Unlock();
+    }
+};
+
+} // namespace
+
+TEST(KLTargetList, ListAndControllerLocksAreTakenInOneOrder)
+{
+    LockOrder::seen.clear();
+    std::vector<std::string> log;
+    OrderedController controller;
+    controller.AddModuleStaticLibrary("A", new RecordingModule(log, "a"));
+    controller.Initialize();
+    controller.SetNewDeleteTargetFunc([](CKLModuleController*) -> CKLTarget* { return new OrderedTarget; },
+                                      [](CKLModuleController*, CKLTarget* target) { delete target; });
+    controller.SetNewDeleteTargetListFunc(
+        [](CKLModuleController* c) -> CKLTargetList* { return new OrderedList(c); },
+        [](CKLModuleController*, CKLTargetList* list) { delete list; });
+    addCondition(controller, "KLPC.MACAddress");
+    CKLTargetList* list = controller.CreateTargetList();
+
+    // Every path between a list and the controller, each on its own thread as in discovery.
+    auto fill = [&](int from) {
+        for (int i = from; i < from + 4; ++i) {
+            CKLTarget probed;
+            set(probed, "KLPC.MACAddress", std::to_string(i % 3).c_str());
+            bool merged = false;
+            list->MargeOrAddTarget(&probed, merged);
+        }
+    };
+    std::thread a(fill, 0);
+    std::thread b(fill, 4);
+    a.join();
+    b.join();
+    EXPECT_EQ(list->GetCount(), 3);
+    CKLTargetIterator it = list->Iterator();
+    CKLTarget* first = it.Current();
+    it.Next();
+    CKLTarget* second = it.Current();
+    auto instance = controller.CreateInstance("A", "a", first);
+    std::thread deleter([&] { first->Destroy(false); });
+    std::thread remover([&] { list->RemoveAt(second, true); });
+    deleter.join();
+    remover.join();
+    instance.reset();
+    list->Destroy();
+    controller.Terminate();
+
+    EXPECT_TRUE(LockOrder::seen.count({"list", "controller"}));
+    for (const auto& [outer, inner] : LockOrder::seen)
+        EXPECT_FALSE(LockOrder::seen.count({inner, outer})) << outer << " then " << inner << " and back";
+}
