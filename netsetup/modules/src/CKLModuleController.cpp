@@ -8,6 +8,9 @@
 #include <netsetup/modules/CKLTarget.h>
 #include <netsetup/modules/CKLTargetList.h>
 
+#include <netsetup/xml-script/CKLXmlElement.h>
+#include <netsetup/xml-script/CKLXmlNodeList.h>
+
 #include <platform/core/Clock.h>
 
 #include <chrono>
@@ -22,6 +25,15 @@ CKLTarget* newTargetFunc(CKLModuleController* controller)
 void deleteTargetFunc(CKLModuleController*, CKLTarget* target) { delete target; }
 CKLTargetList* newTargetListFunc(CKLModuleController* controller) { return new CKLTargetList(controller); }
 void deleteTargetListFunc(CKLModuleController*, CKLTargetList* list) { delete list; }
+
+std::string constKey(const char* name, const char* module, const char* instance)
+{
+    if (instance && *instance)
+        return std::string("_ins_.") + instance + "." + name;
+    if (module && *module)
+        return std::string("_mod_.") + module + "." + name;
+    return std::string("_com_...") + name;
+}
 
 bool named(const std::set<const void*>& marks, const void* pointer) { return pointer && marks.count(pointer) != 0; }
 
@@ -91,6 +103,12 @@ void CKLModuleController::Terminate()
             KL_THROW(EKLInvalidCallException, "KLCMApi", "KLModuleController");
     for (auto it = m_order.rbegin(); it != m_order.rend(); ++it)
         m_modules[*it]->Terminate();
+    m_infoIndex.clear();
+    m_infoRoot.RemoveAll();
+    {
+        std::lock_guard<std::mutex> hold(m_constLock);
+        m_constants.clear();
+    }
     m_initialized = false;
 }
 
@@ -245,4 +263,84 @@ size_t CKLModuleController::GetQueuedCallbackCount() const
 {
     std::lock_guard<std::mutex> hold(m_queueLock);
     return m_queue.size();
+}
+
+void CKLModuleController::AnalyzeModuleMapping(CKLXmlElement* root)
+{
+    CKLObjectLock hold(this);
+    analyzesModuleMappingElements(nullptr, &m_infoRoot, root, "");
+}
+
+void CKLModuleController::analyzesModuleMappingElements(CKLModule* module, CKLModInstanceInfo* parent,
+                                                        IKLXmlNode* node, const char* kind)
+{
+    CKLXmlNodeList* nodes = node ? node->GetChildNodes() : nullptr;
+    if (!nodes)
+        return;
+    for (int i = 0; i < nodes->GetCount(); ++i) {
+        IKLXmlNode* child = nodes->Item(i);
+        if (!child || child->GetNodeType() != 1)
+            continue;
+        auto* element = static_cast<CKLXmlElement*>(child);
+        CKLString name = element->GetAttribute("name");
+        CKLString tag = element->GetNodeName();
+        if (tag.Compare("Module") == 0) {
+            if (CKLModule* found = GetModule(name)) {
+                found->Initialize();
+                analyzesModuleMappingElements(found, nullptr, element, "Module");
+            }
+        } else if (tag.Compare("Instance") == 0 && parent) {
+            CKLModule* found = GetModule(element->GetAttribute("module"));
+            if (!found)
+                continue;
+            CKLString fullName = parent->GetName();
+            if (fullName.GetLength() > 0)
+                fullName += ".";
+            fullName += name;
+            CKLModInstanceInfo* info = parent->Add(fullName);
+            info->SetLocalName(name);
+            m_infoIndex[static_cast<const char*>(fullName)] = info;
+            info->Initialize(element);
+            info->SetModule(found);
+            analyzesModuleMappingElements(found, info, element, "Instance");
+        } else if (tag.Compare("Const") == 0 && name.GetLength() > 0) {
+            std::string kindText = kind ? kind : "";
+            const char* moduleName = nullptr;
+            CKLString moduleText;
+            if (kindText == "Module" && module) {
+                moduleText = module->GetModuleName();
+                moduleName = moduleText;
+            }
+            const char* instanceName = kindText == "Instance" && parent ? static_cast<const char*>(parent->GetName()) : nullptr;
+            std::string value = static_cast<const char*>(element->GetAttribute("value"));
+            if (value.size() >= 3 && value.front() == '%' && value.back() == '%') {
+                CKLString found;
+                if (GetConst(value.substr(1, value.size() - 2).c_str(), nullptr, nullptr, found))
+                    value = static_cast<const char*>(found);
+            }
+            SetConst(name, moduleName, instanceName, value.c_str());
+        }
+    }
+}
+
+CKLModInstanceInfo* CKLModuleController::GetModInstanceInfo(const char* fullName) const
+{
+    auto found = m_infoIndex.find(fullName ? fullName : "");
+    return found == m_infoIndex.end() ? nullptr : found->second;
+}
+
+bool CKLModuleController::GetConst(const char* name, const char* module, const char* instance, CKLString& value) const
+{
+    std::lock_guard<std::mutex> hold(m_constLock);
+    auto found = m_constants.find(constKey(name ? name : "", module, instance));
+    if (found == m_constants.end())
+        return false;
+    value = found->second.c_str();
+    return true;
+}
+
+void CKLModuleController::SetConst(const char* name, const char* module, const char* instance, const char* value)
+{
+    std::lock_guard<std::mutex> hold(m_constLock);
+    m_constants[constKey(name ? name : "", module, instance)] = value ? value : "";
 }

@@ -13,6 +13,7 @@
 #include <netsetup/core/CKLLockableObject.h>
 #include <netsetup/modules/CKLCallbackInfo.h>
 #include <netsetup/modules/CKLMargeConditionList.h>
+#include <netsetup/modules/CKLModInstanceInfo.h>
 
 #include <condition_variable>
 #include <deque>
@@ -26,6 +27,7 @@ class CKLModule;
 class CKLModuleController;
 class CKLTargetList;
 class CKLXmlElement;
+class IKLXmlNode;
 
 using KLNewTargetFunc = CKLTarget* (*)(CKLModuleController* controller);
 using KLDeleteTargetFunc = void (*)(CKLModuleController* controller, CKLTarget* target);
@@ -71,6 +73,17 @@ public:
     void DeleteTargetList(CKLTargetList* list);
     CKLMargeConditionList* GetMargeConditionList() { return &m_margeConditions; }
 
+    // Reads a "ModuleMapping" root element into the instance-information tree, its index and the
+    // constants; "Module" and "Instance" naming unregistered drivers are skipped with their content.
+    void AnalyzeModuleMapping(CKLXmlElement* root);
+    const CKLModInstanceInfo& GetModInstanceInfoRoot() const { return m_infoRoot; }
+    // The record of a full instance name, or null.
+    CKLModInstanceInfo* GetModInstanceInfo(const char* fullName) const;
+    // Constants by scope: an instance name picks the instance scope, else a module name the module
+    // scope, else the common one. False when none is stored.
+    bool GetConst(const char* name, const char* module, const char* instance, CKLString& value) const;
+    void SetConst(const char* name, const char* module, const char* instance, const char* value);
+
     void PostCallbackUser(std::shared_ptr<CKLModuleInstance> instance, CKLTarget* target, KLCallbackFunc function,
                           int code, void* user, EKLException* exception);
     // Delivers one queued callback, waiting at most `waitMilliseconds` (negative: for ever) for
@@ -98,4 +111,10 @@ private:
     KLNewTargetListFunc m_newTargetList;
     KLDeleteTargetListFunc m_deleteTargetList;
     CKLMargeConditionList m_margeConditions;
+    void analyzesModuleMappingElements(CKLModule* module, CKLModInstanceInfo* parent, IKLXmlNode* node,
+                                       const char* kind);
+    CKLModInstanceInfo m_infoRoot;
+    std::map<std::string, CKLModInstanceInfo*> m_infoIndex;
+    mutable std::mutex m_constLock;
+    std::map<std::string, std::string> m_constants;
 };
