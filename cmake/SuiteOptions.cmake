@@ -9,6 +9,10 @@ endif()
 
 # Real libFuzzer needs clang; with g++ the fuzz targets replay and mutate their corpus instead.
 option(SUITE_LIBFUZZER "Link fuzz targets with libFuzzer (clang only)" OFF)
+if(SUITE_LIBFUZZER)
+  # Coverage counters in every library, so the fuzzer sees the readers it drives, not only its entry point.
+  add_compile_options(-fsanitize=fuzzer-no-link)
+endif()
 
 find_package(PkgConfig REQUIRED)
 find_package(Threads REQUIRED)
