@@ -35,6 +35,15 @@ std::string constKey(const char* name, const char* module, const char* instance)
     return std::string("_com_...") + name;
 }
 
+std::shared_ptr<CKLModuleInstance> buildChain(const CKLModInstanceInfo& info)
+{
+    auto instance = std::make_shared<CKLModuleInstance>(info.GetName(), info.GetModule());
+    instance->SetInfo(&info);
+    for (auto it = info.ConstIterator(); !it.IsDone(); it.Next())
+        instance->AddSubInstance(buildChain(*it.Current()));
+    return instance;
+}
+
 bool named(const std::set<const void*>& marks, const void* pointer) { return pointer && marks.count(pointer) != 0; }
 
 } // namespace
@@ -321,6 +330,19 @@ void CKLModuleController::analyzesModuleMappingElements(CKLModule* module, CKLMo
             SetConst(name, moduleName, instanceName, value.c_str());
         }
     }
+}
+
+std::shared_ptr<CKLModuleInstance> CKLModuleController::CreateModuleInstance(CKLTarget* target, const char* functionName)
+{
+    CKLModInstanceInfo* info = m_infoRoot.GetAt(functionName ? functionName : "");
+    if (!info)
+        KL_THROW(EKLNotExistException, "KLCMApi", "KLModuleController", functionName ? functionName : "");
+    auto instance = buildChain(*info);
+    if (target) {
+        instance->setTarget(target);
+        target->addModuleInstance(instance.get());
+    }
+    return instance;
 }
 
 CKLModInstanceInfo* CKLModuleController::GetModInstanceInfo(const char* fullName) const

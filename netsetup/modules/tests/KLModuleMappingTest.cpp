@@ -4,6 +4,8 @@
 
 #include <netsetup/modules/CKLModInstanceInfo.h>
 #include <netsetup/modules/CKLModuleController.h>
+#include <netsetup/modules/CKLModuleInstance.h>
+#include <netsetup/modules/CKLTarget.h>
 #include <netsetup/xml-script/CKLXmlElement.h>
 #include <netsetup/xml-script/EKLDefineFormatException.h>
 
@@ -116,4 +118,28 @@ TEST(KLModuleMapping, SiblingsOfOneNameAndInstancesWithoutModuleAreRefused)
     auto document = parseXml(R"(<Instance name="P"/>)");
     CKLModInstanceInfo info("P");
     EXPECT_TRUE(raises<EKLDefineFormatException>([&] { info.Initialize(document->GetRootElement()); }));
+}
+
+TEST(KLModuleMapping, AFunctionsChainIsBuiltFromItsRecordsForATarget)
+{
+    Mapping m(R"(<Instance name="Probe" module="KLMDProbe"><Instance name="Sock" module="KLMDSock"/>)"
+              R"(<Instance name="Sock2" module="KLMDSock"/></Instance>)");
+    m.controller.Initialize();
+    CKLTarget* target = m.controller.CreateTarget();
+    EXPECT_TRUE(raises<EKLNotExistException>([&] { m.controller.CreateModuleInstance(target, "Probe.Sock"); }));
+    EXPECT_EQ(target->GetModuleInstanceCount(), 0);
+
+    auto chain = m.controller.CreateModuleInstance(target, "Probe");
+    EXPECT_EQ(chain->GetInfo(), m.controller.GetModInstanceInfo("Probe"));
+    EXPECT_EQ(chain->GetTarget(), target);
+    ASSERT_EQ(chain->GetSubInstances().size(), 2u);
+    EXPECT_EQ(std::string(chain->GetSubInstances()[1]->GetName()), "Probe.Sock2");
+    EXPECT_EQ(chain->GetFirstSubInstance()->GetModule(), m.controller.GetModule("KLMDSock"));
+    EXPECT_EQ(chain->GetFirstSubInstance()->GetTarget(), nullptr);
+    EXPECT_EQ(target->GetModuleInstanceCount(), 1);
+
+    target->Destroy(true);
+    EXPECT_TRUE(chain->GetSubInstances()[1]->IsStop());
+    chain.reset();
+    m.controller.Terminate();
 }

@@ -77,6 +77,9 @@ public:
     // constants; "Module" and "Instance" naming unregistered drivers are skipped with their content.
     void AnalyzeModuleMapping(CKLXmlElement* root);
     const CKLModInstanceInfo& GetModInstanceInfoRoot() const { return m_infoRoot; }
+    // Builds the chain of a top-level mapping instance, depth first in document order, and attaches
+    // its top instance to the target when one is given; EKLNotExistException for another name.
+    std::shared_ptr<CKLModuleInstance> CreateModuleInstance(CKLTarget* target, const char* functionName);
     // The record of a full instance name, or null.
     CKLModInstanceInfo* GetModInstanceInfo(const char* fullName) const;
     // Constants by scope: an instance name picks the instance scope, else a module name the module

@@ -10,6 +10,7 @@
 #include <memory>
 #include <vector>
 
+class CKLModInstanceInfo;
 class CKLModule;
 class CKLTarget;
 class IKLModInstanceIF;
@@ -30,6 +31,9 @@ public:
 
     // Raises EKLStopFunctionException once the instance was stopped.
     void CallMethod(const char* method, CKLTarget* target);
+    // The mapping record the instance was built from; null for one made by module name.
+    const CKLModInstanceInfo* GetInfo() const { return m_info; }
+    void SetInfo(const CKLModInstanceInfo* info) { m_info = info; }
     CKLTarget* GetTarget() const { return m_target.load(); }
     // Only the target and the controller set it; the target's list of instances is theirs too.
     void setTarget(CKLTarget* target) { m_target = target; }
@@ -44,4 +48,5 @@ private:
     std::vector<std::shared_ptr<CKLModuleInstance>> m_subs;
     std::atomic<bool> m_stop;
     std::atomic<CKLTarget*> m_target;
+    const CKLModInstanceInfo* m_info = nullptr;
 };
