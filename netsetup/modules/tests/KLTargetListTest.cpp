@@ -240,47 +240,23 @@ struct LockOrder {
     }
 };
 
-class OrderedController : public CKLModuleController {
+// One of the engine's lockables whose Lock and Unlock report to LockOrder under `name`.
+template <typename Base> class Ordered : public Base {
 public:
+    template <typename... Args> explicit Ordered(const char* name, Args... args) : Base(args...), m_name(name) {}
     bool Lock() override
     {
-        LockOrder::taking("controller");
-        return CKLModuleController::Lock();
+        LockOrder::taking(m_name);
+        return Base::Lock();
     }
     bool Unlock() override
     {
-        LockOrder::released("controller");
-        return CKLModuleController::Unlock();
+        LockOrder::released(m_name);
+        return Base::Unlock();
     }
-};
 
-class OrderedList : public CKLTargetList {
-public:
-    using CKLTargetList::CKLTargetList;
-    bool Lock() override
-    {
-        LockOrder::taking("list");
-        return CKLTargetList::Lock();
-    }
-    bool Unlock() override
-    {
-        LockOrder::released("list");
-        return CKLTargetList::Unlock();
-    }
-};
-
-class OrderedTarget : public CKLTarget {
-public:
-    bool Lock() override
-    {
-        LockOrder::taking("target");
-        return CKLTarget::Lock();
-    }
-    bool Unlock() override
-    {
-        LockOrder::released("target");
-        return CKLTarget::Unlock();
-    }
+private:
+    std::string m_name;
 };
 
 } // namespace
@@ -289,13 +265,13 @@ TEST(KLTargetList, ListAndControllerLocksAreTakenInOneOrder)
 {
     LockOrder::seen.clear();
     std::vector<std::string> log;
-    OrderedController controller;
+    Ordered<CKLModuleController> controller("controller");
     controller.AddModuleStaticLibrary("A", new RecordingModule(log, "a"));
     controller.Initialize();
-    controller.SetNewDeleteTargetFunc([](CKLModuleController*) -> CKLTarget* { return new OrderedTarget; },
+    controller.SetNewDeleteTargetFunc([](CKLModuleController*) -> CKLTarget* { return new Ordered<CKLTarget>("target"); },
                                       [](CKLModuleController*, CKLTarget* target) { delete target; });
     controller.SetNewDeleteTargetListFunc(
-        [](CKLModuleController* c) -> CKLTargetList* { return new OrderedList(c); },
+        [](CKLModuleController* c) -> CKLTargetList* { return new Ordered<CKLTargetList>("list", c); },
         [](CKLModuleController*, CKLTargetList* list) { delete list; });
     addCondition(controller, "KLPC.MACAddress");
     CKLTargetList* list = controller.CreateTargetList();
