@@ -21,6 +21,8 @@ void CKLPCModInstance::CallMethod(CKLModuleInstance* instance, const char* metho
     m_pc.SetTransport(transport);
     if (sub && !transport)
         KL_THROW(EKLUnsupportedException, "KLMDKLPC", "KLPC", "the instance below is no transport");
+    if (transport)
+        transport->SetTarget(target);
     if (name == "Recv") {
         m_pc.LoadKeyProperties(target);
         m_pc.Recv(target);

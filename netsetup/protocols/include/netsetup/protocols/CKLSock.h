@@ -1,0 +1,172 @@
+// The socket module's instance: the bottom link of a module chain and the byte stream through
+// which the protocol instance above it writes requests and reads replies. It owns one IPv4
+// socket ("single" mode) or one per local interface address ("multi", "multiSelect"), set up for
+// unicast, broadcast or multicast, and reads from one socket directly or from a queue that one
+// receive thread per socket fills.
+//
+// Settings come from constants (SetConst, read at each opening from the closed state) and from
+// the values of the current call (SetParam, read at every Open, Read and Write); property paths
+// among them are resolved in the call's target.
+//
+// Locks: a target's lock is always taken before the instance lock, never inside it, so a caller
+// that stops the instance while holding the target's lock cannot deadlock with a reader or an
+// opening that writes into the target. The queue lock is never held while the target is locked.
+#pragma once
+
+#include <netsetup/core/CKLLockableObject.h>
+#include <netsetup/core/CKLSemaphore.h>
+#include <netsetup/core/CKLSocket.h>
+#include <netsetup/core/CKLSocketAddress.h>
+#include <netsetup/core/CKLString.h>
+#include <netsetup/core/CKLThreadSync.h>
+#include <netsetup/core/IKLStream.h>
+#include <netsetup/modules/IKLModInstanceIF.h>
+#include <netsetup/protocols/IKLPCTransport.h>
+
+#include <atomic>
+#include <deque>
+#include <functional>
+#include <list>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+class CKLSockRecvThread;
+class CKLTarget;
+
+enum _KL_SOCKET_MODE : int32_t {
+    KL_SOCKET_MODE_SINGLE = 0,
+    KL_SOCKET_MODE_MULTI = 1,
+    KL_SOCKET_MODE_MULTISELECT = 2,
+};
+
+// One received packet.
+struct _KLMDSOCK_PACKET_INFO {
+    CKLSocketAddress sender;
+    CKLSocket* socket = nullptr;
+    std::vector<unsigned char> data;
+};
+
+class CKLSock : public IKLModInstanceIF, public IKLStream, public IKLPCTransport, public CKLLockableObject {
+public:
+    // Answers whether a failure with the given system error code is worth one more attempt; asked
+    // with "IsRetryForOpenError" or "IsRetryForWriteError". Without a rule nothing is retried.
+    using RetryRule = std::function<bool(const char* function, int systemErrorCode)>;
+
+    // `enabled`, when given, is the socket library's switch: while it is off every opening,
+    // reading and writing is refused instead of doing nothing.
+    explicit CKLSock(std::shared_ptr<const std::atomic<bool>> enabled = nullptr);
+    ~CKLSock() override;
+
+    // Module instance face.
+    void CallMethod(CKLModuleInstance* instance, const char* method, CKLTarget* target) override;
+    void Stop(CKLModuleInstance* instance) override;
+    void Stop() { Stop(nullptr); }
+    // 0: the packet read last was accepted; in multiSelect mode only its socket stays open and
+    // its bound address is written at the bind-address path.
+    void SetLastPacketStatus(int status) override;
+
+    // Stream face.
+    CKLString GetClassName() const override;
+    const char* GetStreamType() const override;
+    void Open(_KL_OPEN_MODES mode) override;
+    bool IsOpen() const override;
+    bool IsStop() const;
+    void Close() override;
+    int Read(unsigned char* buffer, int size) override;
+    void Write(const unsigned char* data, int count) override;
+    void Flush() override {}
+    void Seek(int) override {}
+    int GetDataLength() override { return 0; }
+    void Clear() override {}
+    void Destroy() override {}
+
+    // Transport face for the protocol instance: the destination, one packet, one wait.
+    void SetTarget(CKLTarget* target) override;
+    void SetToAddress(const char* address) override;
+    void WritePacket(const unsigned char* bytes, int length) override;
+    int ReadPacket(unsigned char* buffer, int capacity, int timeoutMilliseconds) override;
+
+    void SetConst(const char* name, const char* value);
+    // A null value removes the parameter.
+    void SetParam(const char* name, const char* value);
+    void SetRetryRule(RetryRule rule) { m_retryRule = std::move(rule); }
+
+    int GetSocketCount() const;
+    int GetOpenSocketCount() const;
+    int GetRecvThreadCount() const;
+    // The sockets in list order (borrowed; valid until Close).
+    std::vector<CKLSocket*> GetSockets() const;
+    const CKLSocketAddress& GetDestination() const { return m_destination; }
+    int GetCallTimeout() const { return m_callTimeout; }
+    int GetCallRetry() const { return m_callRetry; }
+
+protected:
+    // True when a stop came before or during the 3 to 4 seconds of the wait.
+    virtual bool errno_65_retry_sleep();
+    // The local addresses of "multi" and "multiSelect" mode.
+    virtual void getAddressList(std::list<CKLSocketAddress>& list);
+
+private:
+    friend class CKLSockRecvThread;
+
+    void getConsts();
+    void getParams();
+    void setBindAddress(const CKLSocketAddress& address) const;
+    void clearBindAddress() const;
+    int readSingle(unsigned char* buffer, int size, CKLSocket* socket, CKLSocket& copy);
+    int readMulti(unsigned char* buffer, int size, const std::vector<CKLSocket*>& sockets);
+    void waitRecv(CKLSocket* socket);
+    void setProperties(const CKLSocketAddress& sender);
+    void startRecvThreads(int bufferSize, const std::vector<CKLSocket*>& sockets);
+    void clearRecvThreads();
+    void pushPacket(const _KLMDSOCK_PACKET_INFO& packet);
+    CKLSocket* popPacket(unsigned char* buffer, int size, int& length);
+
+    bool askRetry(const char* function, int code) const;
+    void requireEnabled() const;
+    bool openSockets(const std::list<CKLSocketAddress>& addresses);
+    // The text of the property at `path` in the call's target, or empty.
+    CKLString readProperty(const CKLString& path) const;
+
+    std::shared_ptr<const std::atomic<bool>> m_enabled;
+    RetryRule m_retryRule;
+    std::map<std::string, std::string> m_consts;
+    std::map<std::string, std::string> m_params;
+    std::atomic<CKLTarget*> m_target{nullptr};
+
+    std::vector<std::unique_ptr<CKLSocket>> m_sockets;
+    std::atomic<bool> m_opened{false};
+    _KL_PROTOCOLS m_protocol = KL_PROTOCOL_UDP;
+    int m_castType = 0;
+    _KL_SOCKET_MODE m_socketMode = KL_SOCKET_MODE_SINGLE;
+    int m_ttl = 128;
+    int m_callTtl = 128;
+    CKLString m_bindAddressPath;
+    CKLString m_bindAddress;
+    CKLString m_toAddressPath;
+    CKLString m_toAddress;
+    CKLString m_toPortPath;
+    int m_callToPort = 0;
+    int m_toPort = 0;
+    CKLSocketAddress m_destination{KL_PROTOCOL_UDP, "0.0.0.0", 0};
+    CKLString m_fromAddressPath;
+    CKLString m_fromPortPath;
+    int m_port = 0;
+    int m_callTimeout = 10000;
+    int m_callRetry = 1;
+    int m_timeout = 10000;
+    int m_retry = 1;
+    int m_recvInterval = 100;
+
+    CKLSemaphore m_packetSemaphore;
+    std::deque<_KLMDSOCK_PACKET_INFO> m_packets;
+    mutable CKLThreadSync m_queueLock;
+    std::atomic<bool> m_threadsStarted{false};
+    std::vector<std::unique_ptr<CKLSockRecvThread>> m_threads;
+    mutable CKLThreadSync m_threadListLock;
+    std::atomic<CKLSocket*> m_selected{nullptr};
+    std::atomic<bool> m_reading{false};
+    std::atomic<bool> m_stop{false};
+};

@@ -1,0 +1,637 @@
+// The socket module's instance: settings, opening and closing, reading and writing.
+#include <netsetup/protocols/CKLSock.h>
+
+#include <netsetup/core/CKLThread.h>
+#include <netsetup/core/EKLException.h>
+#include <netsetup/modules/CKLProperty.h>
+#include <netsetup/modules/CKLTarget.h>
+#include <netsetup/protocols/CKLSockRecvThread.h>
+
+#include <platform/core/Clock.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <chrono>
+#include <climits>
+
+#define KL_SOCK_TAG "KLMDSock"
+#define KL_SOCK_FILE "KLSock"
+
+namespace {
+
+void dropCommunicationFailure(CKLSocket& socket)
+{
+    try {
+        socket.Close();
+    } catch (EKLCommunicationException* e) {
+        e->Destroy();
+    }
+}
+
+[[noreturn]] void refuseClosed()
+{
+    KL_THROW(EKLOpenException, KL_SOCK_TAG, KL_SOCK_FILE, "CKLSock", 0);
+}
+
+[[noreturn]] void refuseStopped()
+{
+    KL_THROW(EKLStopFunctionException, KL_SOCK_TAG, KL_SOCK_FILE);
+}
+
+class InstanceLock {
+public:
+    explicit InstanceLock(CKLLockableObject* object) : m_object(object) { m_object->Lock(); }
+    ~InstanceLock() { m_object->Unlock(); }
+    InstanceLock(const InstanceLock&) = delete;
+    InstanceLock& operator=(const InstanceLock&) = delete;
+
+private:
+    CKLLockableObject* m_object;
+};
+
+class SyncLock {
+public:
+    explicit SyncLock(CKLThreadSync& sync) : m_lock(&sync) { m_lock.Lock(); }
+
+private:
+    CKLThreadLock m_lock;
+};
+
+} // namespace
+
+CKLSock::CKLSock(std::shared_ptr<const std::atomic<bool>> enabled) : m_enabled(std::move(enabled))
+{
+    m_packetSemaphore.Create(INT_MAX, 0);
+}
+
+CKLSock::~CKLSock()
+{
+    // Receive threads point at this object, so none may outlive it.
+    try {
+        Close();
+    } catch (EKLException* e) {
+        e->Destroy();
+    }
+}
+
+void CKLSock::CallMethod(CKLModuleInstance*, const char*, CKLTarget* target) { SetTarget(target); }
+
+void CKLSock::Stop(CKLModuleInstance*)
+{
+    m_stop = true;
+    Close();
+}
+
+CKLString CKLSock::GetClassName() const { return CKLString("CKLSock"); }
+const char* CKLSock::GetStreamType() const { return "Socket"; }
+bool CKLSock::IsOpen() const { return m_opened; }
+bool CKLSock::IsStop() const { return m_stop; }
+
+void CKLSock::SetTarget(CKLTarget* target) { m_target = target; }
+
+void CKLSock::SetConst(const char* name, const char* value)
+{
+    if (!name)
+        return;
+    if (value)
+        m_consts[name] = value;
+    else
+        m_consts.erase(name);
+}
+
+void CKLSock::SetParam(const char* name, const char* value)
+{
+    if (!name)
+        return;
+    if (value)
+        m_params[name] = value;
+    else
+        m_params.erase(name);
+}
+
+void CKLSock::requireEnabled() const
+{
+    if (m_enabled && !m_enabled->load())
+        KL_THROW(EKLCommunicationException, KL_SOCK_TAG, KL_SOCK_FILE, ENETDOWN, "");
+}
+
+bool CKLSock::askRetry(const char* function, int code) const { return m_retryRule && m_retryRule(function, code); }
+
+void CKLSock::getConsts()
+{
+    auto text = [this](const char* key, CKLString& out) {
+        auto found = m_consts.find(key);
+        if (found == m_consts.end())
+            return false;
+        out = found->second.c_str();
+        return true;
+    };
+    auto number = [&](const char* key, int& out) {
+        CKLString value;
+        if (text(key, value))
+            out = value.ToInt32(0);
+    };
+    auto word = [&](const char* key, std::initializer_list<const char*> words, auto apply) {
+        CKLString value;
+        if (!text(key, value))
+            return;
+        int index = 0;
+        for (const char* w : words) {
+            if (value.CompareNoCase(w) == 0) {
+                apply(index);
+                return;
+            }
+            ++index;
+        }
+    };
+    word("socketMode", {"single", "multi", "multiSelect"}, [this](int i) { m_socketMode = static_cast<_KL_SOCKET_MODE>(i); });
+    number("recvInterval", m_recvInterval);
+    word("protocol", {"udp", "tcp", "ipx"}, [this](int i) { m_protocol = static_cast<_KL_PROTOCOLS>(i); });
+    word("castType", {"unicast", "broadcast", "multicast"}, [this](int i) { m_castType = i; });
+    m_ttl = 128;
+    number(m_castType == 2 ? "TTL_MULTI" : "TTL", m_ttl);
+    text("bindAddress", m_bindAddress);
+    text("bindAddressPath", m_bindAddressPath);
+    text("toAddressPath", m_toAddressPath);
+    text("toPortPath", m_toPortPath);
+    text("toAddress", m_toAddress);
+    number("toPort", m_toPort);
+    text("fromAddressPath", m_fromAddressPath);
+    text("fromPortPath", m_fromPortPath);
+    number("port", m_port);
+    number("timeout", m_timeout);
+    number("retry", m_retry);
+}
+
+CKLString CKLSock::readProperty(const CKLString& path) const
+{
+    CKLTarget* target = m_target;
+    if (!target || path.GetLength() == 0)
+        return CKLString();
+    CKLTargetLock hold(target);
+    CKLProperty* node = target->GetRootProperty()->PathToProperty(path, false);
+    return node ? node->ToString("") : CKLString();
+}
+
+void CKLSock::getParams()
+{
+    auto param = [this](const char* key, CKLString& out) {
+        auto found = m_params.find(key);
+        if (found == m_params.end())
+            return false;
+        out = found->second.c_str();
+        return true;
+    };
+    CKLString value;
+    m_callTimeout = param("timeout", value) ? value.ToInt32(0) : m_timeout;
+    m_callRetry = param("retry", value) ? value.ToInt32(0) : m_retry;
+    if (m_castType == 2)
+        m_callTtl = param("TTL_MULTI", value) ? value.ToInt32(0) : m_ttl;
+    if (param("toPort", value)) {
+        m_callToPort = value.ToInt32(0);
+    } else {
+        CKLTarget* target = m_target;
+        CKLString port = readProperty(m_toPortPath);
+        bool present = false;
+        if (target && m_toPortPath.GetLength() > 0) {
+            CKLTargetLock hold(target);
+            present = target->GetRootProperty()->PathToProperty(m_toPortPath, false) != nullptr;
+        }
+        m_callToPort = present ? port.ToInt32(0) : m_toPort;
+    }
+    CKLString bind;
+    if (!param("bindAddress", bind))
+        bind = readProperty(m_bindAddressPath);
+    if (bind.GetLength() > 0)
+        m_bindAddress = bind;
+    CKLString to;
+    if (!param("toAddress", to))
+        to = readProperty(m_toAddressPath);
+    if (to.GetLength() == 0)
+        to = m_toAddress;
+    m_destination = CKLSocketAddress(m_protocol, to, m_callToPort);
+}
+
+void CKLSock::setBindAddress(const CKLSocketAddress& address) const
+{
+    CKLTarget* target = m_target;
+    if (!target || m_bindAddressPath.GetLength() == 0)
+        return;
+    if (CKLProperty* node = target->GetRootProperty()->PathToProperty(m_bindAddressPath, true))
+        node->Set(address);
+}
+
+void CKLSock::clearBindAddress() const
+{
+    CKLTarget* target = m_target;
+    if (!target || m_bindAddressPath.GetLength() == 0)
+        return;
+    CKLTargetLock hold(target);
+    if (CKLProperty* node = target->GetRootProperty()->PathToProperty(m_bindAddressPath, false))
+        node->Clear();
+}
+
+void CKLSock::getAddressList(std::list<CKLSocketAddress>& list) { CKLSocketAddress::GetAddressList(list); }
+
+bool CKLSock::errno_65_retry_sleep()
+{
+    using namespace std::chrono;
+    platform::Clock& clock = platform::Clock::current();
+    auto second = [&clock] { return duration_cast<seconds>(clock.wallNow().time_since_epoch()).count(); };
+    const auto deadline = second() + 3;
+    if (m_stop)
+        return true;
+    for (;;) {
+        if (second() > deadline)
+            return false;
+        CKLThread::Sleep(100);
+        if (m_stop)
+            return true;
+    }
+}
+
+bool CKLSock::openSockets(const std::list<CKLSocketAddress>& addresses)
+{
+    bool retry = false;
+    for (const CKLSocketAddress& entry : addresses) {
+        CKLSocketAddress address(entry);
+        auto socket = std::make_unique<CKLSocket>();
+        try {
+            socket->Open(m_protocol, m_protocol == KL_PROTOCOL_UDP ? 65536 : 0, 0);
+            socket->Bind(&address);
+            if (m_castType == 2)
+                socket->SetMulticast(m_callTtl, address.GetAddress());
+            else if (m_castType == 1)
+                socket->SetBroadcast(m_ttl, true);
+            if (m_protocol == KL_PROTOCOL_TCP)
+                socket->Connect(m_destination);
+        } catch (EKLCommunicationException* e) {
+            int code = e->GetSystemErrorCode();
+            e->Destroy();
+            dropCommunicationFailure(*socket);
+            if (askRetry("IsRetryForOpenError", code))
+                retry = true;
+            continue;
+        } catch (...) {
+            dropCommunicationFailure(*socket);
+            throw;
+        }
+        m_sockets.push_back(std::move(socket));
+    }
+    if (!m_sockets.empty())
+        m_opened = true;
+    return retry;
+}
+
+void CKLSock::Open(_KL_OPEN_MODES)
+{
+    KL_TRY
+    {
+        requireEnabled();
+        if (m_opened) {
+            getParams();
+            return;
+        }
+        std::list<CKLSocketAddress> addresses;
+        {
+            // The target's lock comes first, as everywhere in this class.
+            CKLTargetLock target(m_target);
+            InstanceLock hold(this);
+            m_threadsStarted = false;
+            getConsts();
+            getParams();
+            if (m_socketMode == KL_SOCKET_MODE_MULTISELECT) {
+                clearBindAddress();
+                m_bindAddress = "";
+            }
+            if (m_socketMode == KL_SOCKET_MODE_SINGLE) {
+                if (m_bindAddress.GetLength() > 0)
+                    addresses.emplace_back(m_protocol, m_bindAddress, m_port);
+                else
+                    addresses.emplace_back(m_protocol, "0.0.0.0", 0);
+            } else {
+                std::list<CKLSocketAddress> local;
+                getAddressList(local);
+                for (CKLSocketAddress& address : local) {
+                    address.SetProtocol(m_protocol);
+                    address.SetPort(0);
+                    addresses.push_back(address);
+                }
+                if (addresses.empty())
+                    addresses.emplace_back(m_protocol, "0.0.0.0", 0);
+            }
+        }
+        InstanceLock hold(this);
+        for (int attempts = 2;; --attempts) {
+            if (!openSockets(addresses))
+                return;
+            if (attempts < 2)
+                KL_THROW(EKLOpenException, KL_SOCK_TAG, KL_SOCK_FILE, "CKLSock", 65);
+            if (errno_65_retry_sleep())
+                refuseStopped();
+            Close();
+        }
+    }
+    KL_TRANSLATE(KL_SOCK_TAG, KL_SOCK_FILE)
+}
+
+void CKLSock::Close()
+{
+    KL_TRY
+    {
+        {
+            InstanceLock hold(this);
+            if (!m_opened && m_sockets.empty())
+                return;
+            m_selected = nullptr;
+            for (auto& socket : m_sockets)
+                dropCommunicationFailure(*socket);
+            m_opened = false;
+        }
+        m_packetSemaphore.Post();
+        if (GetRecvThreadCount() > 0) {
+            clearRecvThreads();
+            while (m_reading)
+                CKLThread::Sleep(60);
+        }
+        InstanceLock hold(this);
+        m_sockets.clear();
+        m_opened = false;
+        m_threadsStarted = false;
+    }
+    KL_TRANSLATE(KL_SOCK_TAG, KL_SOCK_FILE)
+}
+
+void CKLSock::SetLastPacketStatus(int status)
+{
+    KL_TRY
+    {
+        if (status != 0 || m_socketMode != KL_SOCKET_MODE_MULTISELECT || !m_selected)
+            return;
+        CKLTargetLock target(m_target);
+        InstanceLock hold(this);
+        for (auto& socket : m_sockets) {
+            try {
+                if (socket.get() == m_selected)
+                    setBindAddress(socket->GetBindAddress());
+                else
+                    socket->Close();
+            } catch (EKLException* e) {
+                e->Destroy();
+            }
+        }
+    }
+    KL_TRANSLATE(KL_SOCK_TAG, KL_SOCK_FILE)
+}
+
+int CKLSock::GetSocketCount() const
+{
+    InstanceLock hold(const_cast<CKLSock*>(this));
+    return static_cast<int>(m_sockets.size());
+}
+
+int CKLSock::GetOpenSocketCount() const
+{
+    InstanceLock hold(const_cast<CKLSock*>(this));
+    return static_cast<int>(std::count_if(m_sockets.begin(), m_sockets.end(), [](auto& s) { return s->IsOpen(); }));
+}
+
+std::vector<CKLSocket*> CKLSock::GetSockets() const
+{
+    InstanceLock hold(const_cast<CKLSock*>(this));
+    std::vector<CKLSocket*> list;
+    for (auto& socket : m_sockets)
+        list.push_back(socket.get());
+    return list;
+}
+
+int CKLSock::GetRecvThreadCount() const
+{
+    SyncLock hold(m_threadListLock);
+    return static_cast<int>(m_threads.size());
+}
+
+// Reading and writing.
+
+void CKLSock::Write(const unsigned char* data, int count)
+{
+    KL_TRY
+    {
+        requireEnabled();
+        if (!m_opened)
+            refuseClosed();
+        if (m_stop)
+            refuseStopped();
+        getParams();
+        InstanceLock hold(this);
+        for (auto& socket : m_sockets) {
+            if (!socket->IsOpen())
+                continue;
+            for (int attempts = 3;;) {
+                try {
+                    if (m_protocol == KL_PROTOCOL_TCP) {
+                        socket->Send(data, count);
+                    } else {
+                        // A name that did not resolve leaves no IPv4 address; the system would
+                        // take that for this machine and report a send that reached nobody.
+                        if (m_destination.GetSockaddr()->sa_family != AF_INET)
+                            KL_THROW(EKLCommunicationException, KL_SOCK_TAG, KL_SOCK_FILE, EHOSTUNREACH,
+                                     m_destination.GetAddress());
+                        socket->SendTo(data, count, m_destination);
+                    }
+                    break;
+                } catch (EKLCommunicationException* e) {
+                    if (m_stop) {
+                        e->Destroy();
+                        refuseStopped();
+                    }
+                    if (!askRetry("IsRetryForWriteError", e->GetSystemErrorCode()) || --attempts < 2)
+                        throw;
+                    e->Destroy();
+                    if (errno_65_retry_sleep())
+                        refuseStopped();
+                }
+            }
+        }
+    }
+    KL_TRANSLATE(KL_SOCK_TAG, KL_SOCK_FILE)
+}
+
+int CKLSock::Read(unsigned char* buffer, int size)
+{
+    KL_TRY
+    {
+        requireEnabled();
+        if (!m_opened)
+            refuseClosed();
+        if (m_stop)
+            refuseStopped();
+        getParams();
+        m_reading = true;
+        std::vector<CKLSocket*> open;
+        CKLSocket first;
+        {
+            InstanceLock hold(this);
+            for (auto& socket : m_sockets)
+                if (socket->IsOpen())
+                    open.push_back(socket.get());
+            // The single-socket read works on a copy, so a Close from another thread may delete
+            // the listed object meanwhile.
+            if (!open.empty())
+                first = *open.front();
+        }
+        if (m_stop)
+            refuseStopped();
+        int threads = GetRecvThreadCount();
+        if (open.empty()) {
+            m_reading = false;
+            refuseClosed();
+        }
+        if (open.size() == 1 && threads == 0)
+            return readSingle(buffer, size, open.front(), first);
+        return readMulti(buffer, size, open);
+    }
+    KL_TRANSLATE(KL_SOCK_TAG, KL_SOCK_FILE)
+}
+
+int CKLSock::readSingle(unsigned char* buffer, int size, CKLSocket* socket, CKLSocket& copy)
+{
+    if (m_stop)
+        refuseStopped();
+    try {
+        waitRecv(&copy);
+        CKLSocketAddress sender;
+        int count = m_protocol == KL_PROTOCOL_TCP ? copy.Recv(buffer, size) : copy.RecvFrom(buffer, size, &sender);
+        m_reading = false;
+        if (m_socketMode == KL_SOCKET_MODE_MULTISELECT)
+            m_selected = socket;
+        setProperties(sender);
+        return count;
+    } catch (EKLException* e) {
+        m_reading = false;
+        if (!m_stop)
+            throw;
+        e->Destroy();
+        refuseStopped();
+    } catch (...) {
+        m_reading = false;
+        throw;
+    }
+}
+
+int CKLSock::readMulti(unsigned char* buffer, int size, const std::vector<CKLSocket*>& sockets)
+{
+    if (m_stop)
+        refuseStopped();
+    if (!m_threadsStarted) {
+        m_threadsStarted = true;
+        startRecvThreads(size, sockets);
+    }
+    waitRecv(nullptr);
+    int length = 0;
+    popPacket(buffer, size, length);
+    return length;
+}
+
+void CKLSock::waitRecv(CKLSocket* socket)
+{
+    for (int left = m_callRetry;;) {
+        try {
+            if (socket)
+                socket->WaitRecv(m_callTimeout, nullptr);
+            else
+                m_packetSemaphore.Wait(m_callTimeout);
+        } catch (EKLTimeoutException* e) {
+            if (m_callRetry > 0 && --left <= 0)
+                throw;
+            e->Destroy();
+            continue;
+        }
+        if (m_stop)
+            refuseStopped();
+        return;
+    }
+}
+
+void CKLSock::setProperties(const CKLSocketAddress& sender)
+{
+    CKLTarget* target = m_target;
+    if (m_protocol != KL_PROTOCOL_UDP || !target)
+        return;
+    CKLTargetLock hold(target);
+    CKLProperty* root = target->GetRootProperty();
+    if (m_fromAddressPath.GetLength() > 0)
+        if (CKLProperty* node = root->PathToProperty(m_fromAddressPath, true))
+            node->Set(sender.GetAddress());
+    if (m_fromPortPath.GetLength() > 0)
+        if (CKLProperty* node = root->PathToProperty(m_fromPortPath, true))
+            node->Set(static_cast<int>(sender.GetPort()));
+}
+
+void CKLSock::startRecvThreads(int bufferSize, const std::vector<CKLSocket*>& sockets)
+{
+    SyncLock hold(m_threadListLock);
+    int interval = std::min(m_callTimeout, m_recvInterval);
+    for (CKLSocket* socket : sockets) {
+        auto thread = std::make_unique<CKLSockRecvThread>(m_socketMode, this, socket, interval, bufferSize);
+        m_threads.push_back(std::move(thread));
+        m_threads.back()->Start(nullptr);
+    }
+}
+
+void CKLSock::clearRecvThreads()
+{
+    SyncLock hold(m_threadListLock);
+    for (auto& thread : m_threads)
+        thread->End();
+    m_reading = false;
+    m_threads.clear();
+}
+
+void CKLSock::pushPacket(const _KLMDSOCK_PACKET_INFO& packet)
+{
+    {
+        SyncLock hold(m_queueLock);
+        m_packets.push_back(packet);
+    }
+    m_packetSemaphore.Post();
+}
+
+CKLSocket* CKLSock::popPacket(unsigned char* buffer, int size, int& length)
+{
+    length = 0;
+    _KLMDSOCK_PACKET_INFO packet;
+    {
+        SyncLock hold(m_queueLock);
+        if (m_packets.empty())
+            return nullptr;
+        packet = std::move(m_packets.front());
+        m_packets.pop_front();
+    }
+    // A packet longer than the caller's buffer is cut to the buffer.
+    length = std::min(static_cast<int>(packet.data.size()), std::max(size, 0));
+    std::copy(packet.data.begin(), packet.data.begin() + length, buffer);
+    m_selected = packet.socket;
+    // Outside the queue lock: a receive thread must be able to queue while this reader waits
+    // for the target, or a Close under the target's lock could never end that thread.
+    setProperties(packet.sender);
+    return packet.socket;
+}
+
+// The transport face.
+
+void CKLSock::SetToAddress(const char* address) { SetParam("toAddress", address && *address ? address : nullptr); }
+
+void CKLSock::WritePacket(const unsigned char* bytes, int length)
+{
+    if (!m_opened)
+        Open(KL_OPEN_MODE_WRITE);
+    Write(bytes, length);
+}
+
+int CKLSock::ReadPacket(unsigned char* buffer, int capacity, int timeoutMilliseconds)
+{
+    SetParam("timeout", std::to_string(timeoutMilliseconds).c_str());
+    SetParam("retry", "1");
+    return Read(buffer, capacity);
+}
