@@ -237,10 +237,10 @@ TEST(MonoPath, ErrorDiffusionParameterOnlyForTheRatiosAndDotModesThatHaveOne)
         ht.resolutionY = c.y;
         EXPECT_EQ(QRVZeloEdParameter(&ht), c.expected) << c.method << ' ' << c.dotMode << ' ' << c.x << 'x' << c.y;
     }
-    // The grey-cell diffusion kernels are not in this library: a diffusing record is refused.
     MonoHost host(MonoPathResources().build(), 9, 1, 2, 64);
     HalftoneHandle* handle = nullptr;
-    EXPECT_EQ(VemtInit(&handle, 1, &host.info), QRV_ERR_UNSUPPORTED);
+    ASSERT_EQ(VemtInit(&handle, 1, &host.info), QRV_OK) << "a diffusing record makes a handle";
+    EXPECT_EQ(VemtEnd(handle), QRV_OK);
 }
 
 TEST(MonoPath, ErrorDiffusionSetUpThresholdsAndRefusals)

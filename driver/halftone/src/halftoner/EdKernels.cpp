@@ -3,44 +3,19 @@
 // thresholds raised where recent blocks already dotted the same corner. Two-bit kernels place
 // large dots by dither and then run the same diffusion twice, for medium and for small dots.
 #include "ErrorDiffusion.h"
+#include "EdBlockScheme.h"
 
 #include <initializer_list>
 
 namespace {
 
-constexpr int32_t kDot = 4080;
-constexpr int32_t kFullBlock = 4 * kDot;
+using namespace edscheme;
 
-enum class Stage { OneBit, Medium, Small };
+}  // namespace
 
-// What differs between the resolution classes in the frame: the zero run and the split of an
-// error that is passed on without a dot.
-struct ClassInfo {
-    int zeroRun;
-    int kind;  // 0 1x1, 1 1x2, 2 2x1, 3 4x1
-    bool twoBit;
-    bool mono;
-};
+namespace edscheme {
 
-struct Diffusion {
-    int32_t* E;
-    int32_t CT = 0, CB = 0, WL = 0, WR = 0, DR = 0;
-    uint32_t hist = 0;
-    int zeroRun = 0;
-};
-
-struct Noise {
-    uint32_t n = 0;
-    uint32_t g = 0;
-    void advance(uint32_t multiplier)
-    {
-        n >>= 4;
-        if (n == 0) {
-            g = g * multiplier - 1;
-            n = g >> 16;
-        }
-    }
-};
+namespace {
 
 void propagate(Diffusion& d, const ClassInfo& c, int x, int32_t N)
 {
@@ -270,13 +245,25 @@ struct PixelTest {
     uint32_t dots = 0;
     int32_t extra[4] = {0, 0, 0, 0};
 
+    // Grey-cell rules: per pixel, the raise without a mask bit (R) and with one (gate or Q).
+    const bool* whenClear = nullptr;
+    const bool* whenMasked = nullptr;
+
+    bool raisedAt(int p) const
+    {
+        const bool masked = (d.hist & masks[p]) != 0;
+        if (whenClear)
+            return masked ? whenMasked[p] : whenClear[p];
+        return masked && gateOpen;
+    }
+
     bool operator()(int p, int32_t& v)
     {
         bool dotted;
         if (stage != Stage::OneBit && level[p] >= 2) {
             dotted = true;
         } else {
-            dotted = v > (((d.hist & masks[p]) && gateOpen) ? T1 : T0) + extra[p];
+            dotted = v > (raisedAt(p) ? T1 : T0) + extra[p];
             if (dotted)
                 placeDot(level[p], stage);
         }
@@ -293,11 +280,41 @@ int32_t raised(int32_t T0, const Noise& noise)
     return T0 + 32 * static_cast<int32_t>(noise.n & 31) + 192;
 }
 
+// The grey-cell kernels' rule of a pixel-wise band: pixel p is raised by a mask bit or R when bit p
+// of orR is set, else only by a mask bit together with Q.
+struct GreyRule {
+    uint32_t masks[4];
+    uint32_t orR;
+};
+
+const GreyRule* greyRuleFor(int32_t Z, int kind)
+{
+    static const GreyRule kRules[] = {
+        {{0x111, 0x222, 0x444, 0x888}, 0xD},
+        {{0x111, 0x222, 0x444, 0x888}, 0xB},
+        {{0x11, 0x22, 0x44, 0x88}, 0xF},
+    };
+    const int32_t firstEnd = kind == 0 ? 1536 : 2560, secondEnd = kind == 0 ? 3392 : 3072;
+    return &kRules[Z <= firstEnd ? 0 : Z <= secondEnd ? 1 : 2];
+}
+
 void pixelWise(Diffusion& d, int x, const Band& band, const int32_t* a, uint32_t* level, Stage stage, int32_t T0,
-    const Noise& noise)
+    const Noise& noise, const GreyRule* grey = nullptr)
 {
     const uint32_t n = noise.n;
-    PixelTest test{d, band.masks, !band.gate || (n & 6) != 0, T0, raised(T0, noise), stage, level};
+    PixelTest test{d, grey ? grey->masks : band.masks, !band.gate || (n & 6) != 0, T0, raised(T0, noise), stage,
+        level};
+    bool whenClear[4], whenMasked[4];
+    if (grey) {
+        const bool R = (n & 14) == 0, Q = (n & 6) != 0;
+        for (int p = 0; p < 4; ++p) {
+            const bool orR = (grey->orR >> p) & 1;
+            whenClear[p] = orR && R;
+            whenMasked[p] = orR || Q;
+        }
+        test.whenClear = whenClear;
+        test.whenMasked = whenMasked;
+    }
     bool blDotted = false;
     int32_t* E = d.E;
     int32_t vTL = a[0] + d.CT + E[x];
@@ -635,6 +652,8 @@ void pixelWise4x1(Diffusion& d, int x, int32_t Z, const int32_t* a, uint32_t* le
     d.hist = (d.hist << 4) | test.dots;
 }
 
+} // namespace
+
 void runStage(Diffusion& d, const ClassInfo& c, int x, const int32_t* a, uint32_t* level, Stage stage,
     const int32_t* thresholds, const Noise& noise)
 {
@@ -703,7 +722,8 @@ void runStage(Diffusion& d, const ClassInfo& c, int x, const int32_t* a, uint32_
             int32_t N = d.CT + d.CB + Z + d.E[x] + d.E[x + 1];
             if (anyHigh && (stage == Stage::Small || (stage == Stage::Medium && Z > light)))
                 N -= kDot;
-            const int32_t threshold = (Z > light && c.twoBit && !c.mono) ? T0 : noisy;
+            const bool opensPlain = (c.twoBit || c.grey) && !c.mono;
+            const int32_t threshold = (Z > light && opensPlain) ? T0 : noisy;
             if (N <= threshold) {
                 propagate(d, c, x, N);
             } else if (Z <= light) {
@@ -713,11 +733,11 @@ void runStage(Diffusion& d, const ClassInfo& c, int x, const int32_t* a, uint32_
             } else {
                 static const Band kOpening = {{0x333, 0x222, 0x444, 0x888}, false, 'a'};
                 static const Band kOpeningGated = {{0x11111, 0x22222, 0x44444, 0x88888}, true, 'a'};
-                pixelWise(d, x, c.twoBit && !c.mono ? kOpeningGated : kOpening, a, level, stage, threshold, noise);
+                pixelWise(d, x, opensPlain ? kOpeningGated : kOpening, a, level, stage, threshold, noise);
             }
             return;
         }
-        pixelWise(d, x, bandFor2x1(Z), a, level, stage, T0, noise);
+        pixelWise(d, x, bandFor2x1(Z), a, level, stage, T0, noise, c.grey ? greyRuleFor(Z, 2) : nullptr);
         return;
     }
     if (Z <= 768) {
@@ -736,8 +756,27 @@ void runStage(Diffusion& d, const ClassInfo& c, int x, const int32_t* a, uint32_
         }
         return;
     }
-    pixelWise(d, x, bandFor(Z, c.mono), a, level, stage, T0, noise);
+    pixelWise(d, x, bandFor(Z, c.mono), a, level, stage, T0, noise, c.grey ? greyRuleFor(Z, 0) : nullptr);
 }
+
+void finishLine(Diffusion& d, int last)
+{
+    d.E[last] = d.WL;
+    d.E[last + 1] = d.WR;
+}
+
+void Noise::advance(uint32_t multiplier)
+{
+    n >>= 4;
+    if (n == 0) {
+        g = g * multiplier - 1;
+        n = g >> 16;
+    }
+}
+
+} // namespace edscheme
+
+namespace {
 
 template <int Bits>
 void edKernel(const ClassInfo& c, uint8_t* const* rows, ED_LINE_RECORD* lines, const ToneTable* tone,
@@ -820,12 +859,9 @@ void edKernel(const ClassInfo& c, uint8_t* const* rows, ED_LINE_RECORD* lines, c
             store(4);
     }
     if (count > 0) {
-        first.E[last] = first.WL;
-        first.E[last + 1] = first.WR;
-        if (Bits == 2) {
-            second.E[last] = second.WL;
-            second.E[last + 1] = second.WR;
-        }
+        finishLine(first, last);
+        if (Bits == 2)
+            finishLine(second, last);
     }
     const int rest = count % perWord;
     if (rest > 0)
@@ -838,7 +874,7 @@ void edKernel(const ClassInfo& c, uint8_t* const* rows, ED_LINE_RECORD* lines, c
         const DITHER_MATRIX_INFO_STRUCT_TAG* matrix, HV_STRUCT_TAG* phase, const int32_t* thresholds,        \
         MPS_RAND_STRUCT* rand, const uint32_t* ink, const uint32_t* edges, int count, uint32_t* counters)     \
     {                                                                                                         \
-        edKernel<bits>({zero, kind, bits == 2, mono}, rows, lines, tone, matrix, phase, thresholds, rand, ink, edges, count,  \
+        edKernel<bits>({zero, kind, bits == 2, mono, false}, rows, lines, tone, matrix, phase, thresholds, rand, ink, edges, count,  \
             counters);                                                                                        \
     }
 

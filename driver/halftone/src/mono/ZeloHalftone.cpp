@@ -2,6 +2,7 @@
 #include "ZeloHalftone.h"
 
 #include "ErrorDiffusion.h"
+#include "ZeloKernelFrame.h"
 #include "QrvStatus.h"
 
 #include <cstring>
@@ -16,105 +17,9 @@ uint32_t splat(uint8_t line0, uint8_t line1)
     return uint32_t(line0) << 24 | uint32_t(line0) << 16 | uint32_t(line1) << 8 | line1;
 }
 
-// The matrix walk of the mono kernels: four thresholds per cell, pair-interleaved.
-struct MonoWalk {
-    const DITHER_MATRIX_INFO_STRUCT_TAG* m;
-    int64_t d;
-    uint32_t at(int k) const
-    {
-        const uint64_t cells = uint64_t(m->width) * uint64_t(m->height);
-        uint64_t i = static_cast<uint64_t>(d) + k;
-        // The matrix carries two wrap entries; an index beyond them reads from the start.
-        if (i >= cells + 2)
-            i -= cells;
-        return m->thresholds[i];
-    }
-    void next()
-    {
-        const int64_t w = m->width, cells = w * m->height;
-        d += 4;
-        if (m->vShift != 2 && (d % (2 * w) == 0 || d % (2 * w) == 2))
-            d += w * (m->vShift - 2);
-        if (d >= cells || d < 0) {
-            d %= cells;
-            if (d < 0)
-                d += cells;
-        }
-    }
-};
-
-template <int Bits>
-struct MonoKernel {
-    static constexpr int kPerWord = 32 / Bits;
-
-    uint8_t* out[2];
-    uint32_t word[2] = {0, 0};
-    const ZeloInkTable* table;
-
-    static int shiftOf(int position) { return 32 - Bits * (position % kPerWord + 1); }
-
-    uint32_t code(uint32_t threshold, uint8_t gray) const
-    {
-        const uint32_t* slot = (*table)[gray];
-        if constexpr (Bits == 1)
-            return threshold < slot[0] ? 1 : 0;
-        else
-            return threshold < slot[2] ? 3 : threshold < slot[1] ? 2 : threshold < slot[0] ? 1 : 0;
-    }
-
-    void cell(int position, uint32_t gray, const MonoWalk& walk)
-    {
-        const int left = shiftOf(position), right = shiftOf(position + 1);
-        word[0] |= code(walk.at(0), uint8_t(gray >> 24)) << left | code(walk.at(2), uint8_t(gray >> 16)) << right;
-        word[1] |= code(walk.at(1), uint8_t(gray >> 8)) << left | code(walk.at(3), uint8_t(gray)) << right;
-    }
-
-    void store(int bytes)
-    {
-        for (int r = 1; r >= 0; --r) {
-            for (int k = 0; k < bytes; ++k)
-                out[r][k] = uint8_t(word[r] >> (24 - 8 * k));
-            out[r] += bytes;
-            word[r] = 0;
-        }
-    }
-
-    void run(uint8_t* const* rows, const uint32_t* gray, const DITHER_MATRIX_INFO_STRUCT_TAG* matrix, int x,
-        int pixels, int b, uint32_t start)
-    {
-        out[0] = rows[0];
-        out[1] = rows[1];
-        MonoWalk walk{matrix, start};
-        if (b & 1) {
-            cell(b - 1, gray[b / 2], walk);
-            walk.next();
-        }
-        if (b >= 1) {
-            const uint8_t keep = uint8_t(0xFF00u >> (Bits * b));
-            for (int r = 0; r < 2; ++r) {
-                const uint8_t first = uint8_t((out[r][0] & keep) | (uint8_t(word[r] >> 24) & ~keep));
-                word[r] = uint32_t(first) << 24;
-            }
-        }
-        const int end = b + pixels;
-        int position = (b + 1) & ~1;
-        for (int i = (b & 1) ? x + 1 : x; i < x + pixels; i += 2, position += 2) {
-            cell(position, gray[position / 2], walk);
-            walk.next();
-            if ((position + 1) % kPerWord == kPerWord - 1 && i + 1 < x + pixels)
-                store(4);
-        }
-        if (end & 1) {
-            const uint32_t mask = ~(((1u << Bits) - 1) << shiftOf(end));
-            word[0] &= mask;
-            word[1] &= mask;
-        }
-        if (const int rest = end % kPerWord)
-            store((rest * Bits + 7) / 8);
-    }
-};
-
 } // namespace
+
+using zeloframe::MonoKernel;
 
 uint8_t zelo_gray_of(const uint8_t* pixel)
 {
@@ -223,8 +128,7 @@ ZELO_ERROR_DIFFUSION_STRUCT* ZeloInitEd(uint32_t method, int inkCount, uint32_t 
         *status = QRV_ERR_BAD_OBJECT;
         return nullptr;
     }
-    // The grey-cell error-diffusion kernels are not part of this library; callers refuse method 1.
-    ed->kernel = nullptr;
+    ed->kernel = zelo_ed_kernel_for(parameter);
     *status = QRV_OK;
     return ed;
 }
@@ -393,7 +297,7 @@ void zelo_halftone_dt_1bit(uint8_t* const* rows, const ZeloInkTable* table, cons
     MPS_RAND_STRUCT*, const ZELO_ERROR_DIFFUSION_STRUCT*, int*, int)
 {
     MonoKernel<1> kernel{{nullptr, nullptr}, {0, 0}, table};
-    kernel.run(rows, gray, matrix, x, pixels, bitOffset, ditherStart);
+    kernel.run(rows, gray, matrix, x, pixels, bitOffset, ditherStart, kernel.ditherBlock());
 }
 
 void zelo_halftone_dt_2bit(uint8_t* const* rows, const ZeloInkTable* table, const uint32_t* gray,
@@ -401,5 +305,5 @@ void zelo_halftone_dt_2bit(uint8_t* const* rows, const ZeloInkTable* table, cons
     MPS_RAND_STRUCT*, const ZELO_ERROR_DIFFUSION_STRUCT*, int*, int)
 {
     MonoKernel<2> kernel{{nullptr, nullptr}, {0, 0}, table};
-    kernel.run(rows, gray, matrix, x, pixels, bitOffset, ditherStart);
+    kernel.run(rows, gray, matrix, x, pixels, bitOffset, ditherStart, kernel.ditherBlock());
 }

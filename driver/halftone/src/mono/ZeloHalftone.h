@@ -1,7 +1,7 @@
 // The monochrome-photo halftoner's band work: RGB lines to grey words (one word per 2x2 cell:
 // line 0 left, line 0 right, line 1 left, line 1 right from the top byte down), the per-band
 // rebuild of every ink's dot thresholds from the tone LUT, the modify data and the 511-row
-// dot-size table, and the dither kernels. Error-diffusion kernels share the kernel interface.
+// dot-size table, and the dither kernels. The error-diffusion kernels share the kernel interface.
 #pragma once
 
 #include "ColorChange.h"
@@ -85,3 +85,16 @@ void zelo_halftone_dt_1bit(uint8_t* const* rows, const ZeloInkTable* table, cons
 void zelo_halftone_dt_2bit(uint8_t* const* rows, const ZeloInkTable* table, const uint32_t* gray,
     const DITHER_MATRIX_INFO_STRUCT_TAG* matrix, int x, int pixels, int bitOffset, uint32_t ditherStart,
     MPS_RAND_STRUCT* rand, const ZELO_ERROR_DIFFUSION_STRUCT* ed, int* unused, int inkPosition);
+
+#define ZELO_KERNEL_DECL(name)                                                                                \
+    void name(uint8_t* const* rows, const ZeloInkTable* table, const uint32_t* gray,                          \
+        const DITHER_MATRIX_INFO_STRUCT_TAG* matrix, int x, int pixels, int bitOffset, uint32_t ditherStart,    \
+        MPS_RAND_STRUCT* rand, const ZELO_ERROR_DIFFUSION_STRUCT* ed, int* unused, int inkPosition);
+ZELO_KERNEL_DECL(zelo_halftone_ed_1bit_mode1x1)
+ZELO_KERNEL_DECL(zelo_halftone_ed_1bit_mode2x1)
+ZELO_KERNEL_DECL(zelo_halftone_ed_2bit_mode1x1)
+ZELO_KERNEL_DECL(zelo_halftone_ed_2bit_mode2x1)
+ZELO_KERNEL_DECL(zelo_halftone_ed_2bit_mode4x1)
+#undef ZELO_KERNEL_DECL
+// The error-diffusion kernel of a parameter set (1, 3, 5, 7 or 8), null for any other.
+ZeloKernel zelo_ed_kernel_for(int parameter);
