@@ -541,3 +541,42 @@ TEST(KLSock, ProtocolChainedOverTheSocketModuleReadsTheSimulatedPrinter)
     root.reset();
     controller.Terminate();
 }
+
+TEST(KLSock, CastTypeSetsTheSocketOptionsAtOpening)
+{
+    platform::ScopedVirtualClock clock;
+    auto option = [](CKLSock& sock, int level, int name) {
+        int value = -1;
+        socklen_t length = sizeof value;
+        ::getsockopt(sock.GetSockets().front()->GetDescriptor(), level, name, &value, &length);
+        return value;
+    };
+    struct Case {
+        const char* castType;
+        int broadcast;
+        int ttl;
+        int multicastTtl;
+    } cases[] = {
+        {"unicast", 0, 64, 1},
+        {"Broadcast", 1, 5, 1},
+        {"multicast", 0, 64, 7},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.castType);
+        CKLSock sock;
+        sock.SetConst("castType", c.castType);
+        sock.SetConst("TTL", "5");
+        sock.SetConst("TTL_MULTI", "7");
+        sock.Open(KL_OPEN_MODE_WRITE);
+        ASSERT_EQ(sock.GetSocketCount(), 1);
+        EXPECT_EQ(option(sock, SOL_SOCKET, SO_BROADCAST), c.broadcast);
+        if (c.broadcast) {
+            EXPECT_EQ(option(sock, IPPROTO_IP, IP_TTL), c.ttl);
+        }
+        EXPECT_EQ(option(sock, IPPROTO_IP, IP_MULTICAST_TTL), c.multicastTtl);
+        // A call value for the multicast TTL waits for the next opening from the closed state.
+        sock.SetParam("TTL_MULTI", "9");
+        sock.Open(KL_OPEN_MODE_WRITE);
+        EXPECT_EQ(option(sock, IPPROTO_IP, IP_MULTICAST_TTL), c.multicastTtl);
+    }
+}
