@@ -49,6 +49,27 @@ private:
     CKLLockableObject* m_object;
 };
 
+using Entries = std::map<std::string, std::string>;
+
+void setEntry(Entries& entries, const char* name, const char* value)
+{
+    if (!name)
+        return;
+    if (value)
+        entries[name] = value;
+    else
+        entries.erase(name);
+}
+
+bool findEntry(const Entries& entries, const char* key, CKLString& out)
+{
+    auto found = entries.find(key);
+    if (found == entries.end())
+        return false;
+    out = found->second.c_str();
+    return true;
+}
+
 class SyncLock {
 public:
     explicit SyncLock(CKLThreadSync& sync) : m_lock(&sync) { m_lock.Lock(); }
@@ -89,25 +110,8 @@ bool CKLSock::IsStop() const { return m_stop; }
 
 void CKLSock::SetTarget(CKLTarget* target) { m_target = target; }
 
-void CKLSock::SetConst(const char* name, const char* value)
-{
-    if (!name)
-        return;
-    if (value)
-        m_consts[name] = value;
-    else
-        m_consts.erase(name);
-}
-
-void CKLSock::SetParam(const char* name, const char* value)
-{
-    if (!name)
-        return;
-    if (value)
-        m_params[name] = value;
-    else
-        m_params.erase(name);
-}
+void CKLSock::SetConst(const char* name, const char* value) { setEntry(m_consts, name, value); }
+void CKLSock::SetParam(const char* name, const char* value) { setEntry(m_params, name, value); }
 
 void CKLSock::requireEnabled() const
 {
@@ -119,13 +123,7 @@ bool CKLSock::askRetry(const char* function, int code) const { return m_retryRul
 
 void CKLSock::getConsts()
 {
-    auto text = [this](const char* key, CKLString& out) {
-        auto found = m_consts.find(key);
-        if (found == m_consts.end())
-            return false;
-        out = found->second.c_str();
-        return true;
-    };
+    auto text = [this](const char* key, CKLString& out) { return findEntry(m_consts, key, out); };
     auto number = [&](const char* key, int& out) {
         CKLString value;
         if (text(key, value))
@@ -175,13 +173,7 @@ CKLString CKLSock::readProperty(const CKLString& path) const
 
 void CKLSock::getParams()
 {
-    auto param = [this](const char* key, CKLString& out) {
-        auto found = m_params.find(key);
-        if (found == m_params.end())
-            return false;
-        out = found->second.c_str();
-        return true;
-    };
+    auto param = [this](const char* key, CKLString& out) { return findEntry(m_params, key, out); };
     CKLString value;
     m_callTimeout = param("timeout", value) ? value.ToInt32(0) : m_timeout;
     m_callRetry = param("retry", value) ? value.ToInt32(0) : m_retry;
@@ -413,16 +405,21 @@ int CKLSock::GetRecvThreadCount() const
 
 // Reading and writing.
 
+void CKLSock::beginTransfer()
+{
+    requireEnabled();
+    if (!m_opened)
+        refuseClosed();
+    if (m_stop)
+        refuseStopped();
+    getParams();
+}
+
 void CKLSock::Write(const unsigned char* data, int count)
 {
     KL_TRY
     {
-        requireEnabled();
-        if (!m_opened)
-            refuseClosed();
-        if (m_stop)
-            refuseStopped();
-        getParams();
+        beginTransfer();
         InstanceLock hold(this);
         for (auto& socket : m_sockets) {
             if (!socket->IsOpen())
@@ -461,12 +458,7 @@ int CKLSock::Read(unsigned char* buffer, int size)
 {
     KL_TRY
     {
-        requireEnabled();
-        if (!m_opened)
-            refuseClosed();
-        if (m_stop)
-            refuseStopped();
-        getParams();
+        beginTransfer();
         m_reading = true;
         std::vector<CKLSocket*> open;
         CKLSocket first;

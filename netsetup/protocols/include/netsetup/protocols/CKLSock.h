@@ -126,6 +126,8 @@ private:
 
     bool askRetry(const char* function, int code) const;
     void requireEnabled() const;
+    // The checks and call values every Read and Write starts with.
+    void beginTransfer();
     bool openSockets(const std::list<CKLSocketAddress>& addresses);
     // The text of the property at `path` in the call's target, or empty.
     CKLString readProperty(const CKLString& path) const;
