@@ -238,6 +238,18 @@ struct Page {
         EXPECT_EQ(Halftone(handle, input, output, stride, 0, unsigned(pixels), 0, 2, 4, 0, nullptr), QRV_OK);
         return out;
     }
+    // Inks 4 to 6 differ somewhere between the outputs, every other ink is equal.
+    bool onlyGreyInksDiffer(const std::vector<uint8_t>& a, const std::vector<uint8_t>& b) const
+    {
+        bool differ = false;
+        for (int k = 0; k < inks; ++k) {
+            if (k >= 4 && k <= 6)
+                differ = differ || plane(a, k) != plane(b, k);
+            else
+                EXPECT_EQ(plane(a, k), plane(b, k)) << "ink " << k;
+        }
+        return differ;
+    }
     std::vector<uint8_t> plane(const std::vector<uint8_t>& all, int ink) const
     {
         std::vector<uint8_t> both(all.begin() + long(stride * ink), all.begin() + long(stride * (ink + 1)));
@@ -250,7 +262,7 @@ struct RatioCase {
     uint32_t dotMode, resolutionX;
 };
 
-// The test resources carry the 720 dpi print modes: sets 1 and 7; the kernel tests cover the rest.
+// The test resources carry the 720 dpi print modes (sets 1 and 7); the kernel tests cover the rest.
 const RatioCase kRatios[] = {{2, 720}, {1, 720}};
 
 } // namespace
@@ -259,41 +271,21 @@ TEST(MonoEdKernel, OnlyTheGreyInksDiffuseAndPagesRepeatWithTheGeneratorButCarryT
 {
     // The test resources give the grey inks one-bit rates of zero, so only the two-bit set shows them.
     const ResourceSet set = MonoPathResources().build();
-    for (const RatioCase& r : {kRatios[0]}) {
-        SCOPED_TRACE("dot mode " + std::to_string(r.dotMode) + ", " + std::to_string(r.resolutionX) + " dpi");
-        MonoHost dither(set, 9, 3, r.dotMode, 64), diffusing(set, 9, 1, r.dotMode, 64), fresh(set, 9, 1, r.dotMode, 64);
-        for (MonoHost* host : {&dither, &diffusing, &fresh})
-            host->ht.resolutionX = r.resolutionX;
-        HalftoneHandle *dt = nullptr, *ed = nullptr, *other = nullptr;
-        ASSERT_EQ(VemtInit(&dt, 1, &dither.info), QRV_OK);
-        ASSERT_EQ(VemtInit(&ed, 1, &diffusing.info), QRV_OK);
-        ASSERT_EQ(VemtInit(&other, 1, &fresh.info), QRV_OK);
-        Page page(64, 8, int(r.dotMode));
-        const std::vector<uint8_t> byDither = page.run(dt, 64);
-        const std::vector<uint8_t> first = page.run(ed, 64);
-        bool diffused = false;
-        for (int k = 0; k < 8; ++k) {
-            if (k >= 4 && k <= 6)
-                diffused = diffused || page.plane(first, k) != page.plane(byDither, k);
-            else
-                EXPECT_EQ(page.plane(first, k), page.plane(byDither, k)) << "ink " << k << " keeps the dither";
-        }
-        EXPECT_TRUE(diffused) << "the grey inks diffuse";
-        EXPECT_EQ(page.run(other, 64), first) << "equal generator state, equal lines, equal dots";
-
-        ASSERT_EQ(HalftonePageEnd(ed), QRV_OK);
-        const std::vector<uint8_t> second = page.run(ed, 64);
-        bool carried = false;
-        for (int k = 0; k < 8; ++k) {
-            if (k >= 4 && k <= 6)
-                carried = carried || page.plane(second, k) != page.plane(first, k);
-            else
-                EXPECT_EQ(page.plane(second, k), page.plane(first, k)) << "ink " << k << " repeats after the page end";
-        }
-        EXPECT_TRUE(carried) << "the next page receives the error left in the lines";
-        for (HalftoneHandle* h : {dt, ed, other})
-            EXPECT_EQ(VemtEnd(h), QRV_OK);
-    }
+    MonoHost dither(set, 9, 3, 2, 64), diffusing(set, 9, 1, 2, 64), fresh(set, 9, 1, 2, 64);
+    HalftoneHandle *dt = nullptr, *ed = nullptr, *other = nullptr;
+    ASSERT_EQ(VemtInit(&dt, 1, &dither.info), QRV_OK);
+    ASSERT_EQ(VemtInit(&ed, 1, &diffusing.info), QRV_OK);
+    ASSERT_EQ(VemtInit(&other, 1, &fresh.info), QRV_OK);
+    Page page(64, 8, 2);
+    const std::vector<uint8_t> byDither = page.run(dt, 64);
+    const std::vector<uint8_t> first = page.run(ed, 64);
+    EXPECT_TRUE(page.onlyGreyInksDiffer(first, byDither)) << "the grey inks diffuse, the others keep the dither";
+    EXPECT_EQ(page.run(other, 64), first) << "equal generator state, equal lines, equal dots";
+    ASSERT_EQ(HalftonePageEnd(ed), QRV_OK);
+    EXPECT_TRUE(page.onlyGreyInksDiffer(page.run(ed, 64), first))
+        << "the next page repeats the dither but receives the error left in the lines";
+    for (HalftoneHandle* h : {dt, ed, other})
+        EXPECT_EQ(VemtEnd(h), QRV_OK);
 }
 
 TEST(MonoEdKernel, WhitePagesTakeNoInkWithDiffusion)

@@ -2,6 +2,8 @@
 // is diffused into two error lines, coarse for light blocks and pixel by pixel for darker ones.
 #pragma once
 
+#include "DitherMatrix.h"
+
 #include <cstdint>
 
 namespace edscheme {
@@ -38,6 +40,10 @@ struct Noise {
 // the 2-bit fields the stage adds its dots to.
 void runStage(Diffusion& d, const ClassInfo& c, int x, const int32_t* a, uint32_t* level, Stage stage,
     const int32_t* thresholds, const Noise& noise);
+// A two-bit block: large dots where the level's word 2 passes the block's four matrix cells (line
+// 0 left, line 1 left, line 0 right, line 1 right), then the medium-dot and small-dot stages.
+void twoBitBlock(Diffusion& medium, Diffusion& small, const ClassInfo& c, int x, const uint32_t* bytes,
+    const ToneTable* tone, const uint32_t* cells, uint32_t* level, const int32_t* thresholds, Noise& noise);
 // Stores the pending values of the last block handled at x and x + 1.
 void finishLine(Diffusion& d, int last);
 

@@ -759,6 +759,25 @@ void runStage(Diffusion& d, const ClassInfo& c, int x, const int32_t* a, uint32_
     pixelWise(d, x, bandFor(Z, c.mono), a, level, stage, T0, noise, c.grey ? greyRuleFor(Z, 0) : nullptr);
 }
 
+void twoBitBlock(Diffusion& medium, Diffusion& small, const ClassInfo& c, int x, const uint32_t* bytes,
+    const ToneTable* tone, const uint32_t* cells, uint32_t* level, const int32_t* thresholds, Noise& noise)
+{
+    static constexpr int kCell[4] = {0, 2, 1, 3};  // TL, TR, BL, BR in cell order UL, LL, UR, LR
+    for (int p = 0; p < 4; ++p) {
+        if ((*tone)[bytes[p]][2] > cells[kCell[p]])
+            level[p] = 3;
+    }
+    int32_t a[4];
+    noise.advance(17);
+    for (int p = 0; p < 4; ++p)
+        a[p] = static_cast<int32_t>((*tone)[bytes[p]][1]);
+    runStage(medium, c, x, a, level, Stage::Medium, thresholds, noise);
+    noise.advance(9);
+    for (int p = 0; p < 4; ++p)
+        a[p] = static_cast<int32_t>((*tone)[bytes[p]][0]);
+    runStage(small, c, x, a, level, Stage::Small, thresholds, noise);
+}
+
 void finishLine(Diffusion& d, int last)
 {
     d.E[last] = d.WL;
@@ -834,21 +853,7 @@ void edKernel(const ClassInfo& c, uint8_t* const* rows, ED_LINE_RECORD* lines, c
             emptyBlock(first, c, x);
             emptyBlock(second, c, x);
         } else {
-            static constexpr int kCell[4] = {0, 2, 1, 3};  // TL, TR, BL, BR in cell order UL, LL, UR, LR
-            const uint32_t* cells = walk.cells();
-            for (int p = 0; p < 4; ++p) {
-                if ((*tone)[bytes[p]][2] > cells[kCell[p]])
-                    level[p] = 3;
-            }
-            int32_t a[4];
-            noise.advance(17);
-            for (int p = 0; p < 4; ++p)
-                a[p] = static_cast<int32_t>((*tone)[bytes[p]][1]);
-            runStage(first, c, x, a, level, Stage::Medium, thresholds, noise);
-            noise.advance(9);
-            for (int p = 0; p < 4; ++p)
-                a[p] = static_cast<int32_t>((*tone)[bytes[p]][0]);
-            runStage(second, c, x, a, level, Stage::Small, thresholds, noise);
+            twoBitBlock(first, second, c, x, bytes, tone, walk.cells(), level, thresholds, noise);
         }
         if (Bits == 2)
             walk.next();

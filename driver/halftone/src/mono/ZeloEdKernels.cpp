@@ -26,29 +26,19 @@ void zeloEdKernel(const ClassInfo& c, uint8_t* const* rows, const ZeloInkTable* 
     const int32_t* thresholds = ed->threshold;
     MonoKernel<Bits> kernel{{nullptr, nullptr}, {0, 0}, table};
     auto block = [&](int position, uint32_t w, const MonoWalk& walk, uint32_t* level) {
-        const uint8_t bytes[4] = {uint8_t(w >> 24), uint8_t(w >> 16), uint8_t(w >> 8), uint8_t(w)};
+        const uint32_t bytes[4] = {w >> 24, (w >> 16) & 0xff, (w >> 8) & 0xff, w & 0xff};
         for (int p = 0; p < 4; ++p)
             level[p] = 0;
-        int32_t a[4];
         if (Bits == 1) {
+            int32_t a[4];
             for (int p = 0; p < 4; ++p)
                 a[p] = static_cast<int32_t>((*table)[bytes[p]][0]);
             noise.advance(17);
             runStage(first, c, position, a, level, Stage::OneBit, thresholds, noise);
             return;
         }
-        static constexpr int kCell[4] = {0, 2, 1, 3};  // TL, TR, BL, BR in walk order
-        for (int p = 0; p < 4; ++p)
-            if ((*table)[bytes[p]][2] > walk.at(kCell[p]))
-                level[p] = 3;
-        noise.advance(17);
-        for (int p = 0; p < 4; ++p)
-            a[p] = static_cast<int32_t>((*table)[bytes[p]][1]);
-        runStage(first, c, position, a, level, Stage::Medium, thresholds, noise);
-        noise.advance(9);
-        for (int p = 0; p < 4; ++p)
-            a[p] = static_cast<int32_t>((*table)[bytes[p]][0]);
-        runStage(second, c, position, a, level, Stage::Small, thresholds, noise);
+        const uint32_t cells[4] = {walk.at(0), walk.at(1), walk.at(2), walk.at(3)};
+        twoBitBlock(first, second, c, position, bytes, table, cells, level, thresholds, noise);
     };
     int last = kernel.run(rows, gray, matrix, x, pixels, bitOffset, ditherStart, block);
     if (last < 0)
