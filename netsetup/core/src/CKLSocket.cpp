@@ -43,6 +43,13 @@ void CKLSocket::raise(int line, int error, const char* address) const
     throw new EKLCommunicationException(KL_STD_TAG, KL_SK_FILE, line, error, address, false);
 }
 
+// A name that did not resolve leaves no address; the kernel would take that for this machine.
+void CKLSocket::requireAddress(int line, CKLSocketAddress& address) const
+{
+    if (address.GetSockaddr()->sa_family != AF_INET)
+        raise(line, EHOSTUNREACH, address.GetAddress());
+}
+
 bool CKLSocket::IsOpen() const
 {
     return m_descriptor != -1;
@@ -151,6 +158,7 @@ void CKLSocket::Connect(const CKLSocketAddress& address)
     CKLThreadLock lock(&m_sync);
     lock.Lock();
     m_peerAddress = address;
+    requireAddress(__LINE__, m_peerAddress);
     if (::connect(m_descriptor, m_peerAddress.GetSockaddr(), static_cast<socklen_t>(m_peerAddress.GetSockaddrLength())) != 0)
         raise(__LINE__, errno, m_peerAddress.GetAddress());
 }
@@ -209,6 +217,7 @@ void CKLSocket::SendTo(const unsigned char* bytes, int length, CKLSocketAddress&
 {
     CKLThreadLock lock(&m_sync);
     lock.Lock();
+    requireAddress(__LINE__, address);
     ssize_t n;
     do
         n = ::sendto(m_descriptor, bytes, static_cast<size_t>(length > 0 ? length : 0), MSG_NOSIGNAL,

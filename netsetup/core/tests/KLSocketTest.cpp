@@ -9,6 +9,7 @@
 #include "KLTestSupport.h"
 
 #include <arpa/inet.h>
+#include <cerrno>
 #include <chrono>
 #include <cstring>
 #include <future>
@@ -125,6 +126,22 @@ TEST(KLSocketAddress, ListNeverHoldsLoopbackOrDuplicates)
     for (const CKLSocketAddress& address : list)
         standIns += klText(address.GetAddress()) == "0.0.0.0";
     EXPECT_LE(list.size(), first + (standIns > 0 ? 1 : 0));
+}
+
+TEST(KLSocket, NothingIsSentToANameThatDoesNotResolve)
+{
+    CKLSocket client;
+    client.Open(KL_PROTOCOL_UDP);
+    CKLSocketAddress unresolved(KL_PROTOCOL_UDP, "no-such-printer..invalid", 9);
+    expectRaise<EKLCommunicationException>(
+        [&] { client.SendTo(reinterpret_cast<const unsigned char*>("ping"), 4, unresolved); },
+        [](EKLCommunicationException& e) { EXPECT_EQ(e.GetSystemErrorCode(), EHOSTUNREACH); });
+    CKLSocket tcp;
+    tcp.Open(KL_PROTOCOL_TCP);
+    CKLSocketAddress unresolvedTcp(KL_PROTOCOL_TCP, "no-such-printer..invalid", 9);
+    expectRaise<EKLCommunicationException>([&] { tcp.Connect(unresolvedTcp); });
+    client.Close();
+    tcp.Close();
 }
 
 TEST(KLSocket, UdpEchoOnLoopback)

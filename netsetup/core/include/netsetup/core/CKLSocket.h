@@ -44,6 +44,7 @@ public:
 
 private:
     [[noreturn]] void raise(int line, int error, const char* address) const;
+    void requireAddress(int line, CKLSocketAddress& address) const;
 
     int m_descriptor;
     CKLThreadSync m_sync;
