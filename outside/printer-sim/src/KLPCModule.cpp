@@ -46,20 +46,6 @@ std::string keyOf(const std::string& packet)
     return key;
 }
 
-bool sendAll(int fd, const std::string& bytes)
-{
-    std::size_t sent = 0;
-    while (sent < bytes.size()) {
-        ssize_t wrote = ::send(fd, bytes.data() + sent, bytes.size() - sent, MSG_NOSIGNAL);
-        if (wrote < 0 && errno == EINTR)
-            continue;
-        if (wrote <= 0)
-            return false;
-        sent += static_cast<std::size_t>(wrote);
-    }
-    return true;
-}
-
 } // namespace
 
 KLPCModule::KLPCModule(PacketResponder& responder, std::string bindAddress) : m_bindAddress(std::move(bindAddress))
@@ -83,10 +69,6 @@ KLPCModule::KLPCModule(PacketResponder& responder, std::string bindAddress) : m_
 
 KLPCModule::~KLPCModule()
 {
-    for (auto& [fd, client] : m_clients) {
-        client->notifier.cancel();
-        ::close(fd);
-    }
     m_udpNotifier.cancel();
     m_listenNotifier.cancel();
     if (m_udp >= 0)
@@ -157,7 +139,7 @@ bool KLPCModule::start(platform::RunLoop& loop, std::uint16_t port)
     }
     m_port = ntohs(address.sin_port);
     m_udpNotifier = loop.addNotifier(m_udp, platform::RunLoop::Readable, [this](auto) { receiveDatagram(); });
-    m_listenNotifier = loop.addNotifier(m_listener, platform::RunLoop::Readable, [this](auto) { accept(); });
+    m_listenNotifier = loop.addNotifier(m_listener, platform::RunLoop::Readable, [this](auto) { m_clients.accept(*m_loop, m_listener); });
     return true;
 }
 
@@ -173,59 +155,22 @@ void KLPCModule::receiveDatagram()
         ::sendto(m_udp, reply->data(), reply->size(), 0, reinterpret_cast<sockaddr*>(&from), size);
 }
 
-void KLPCModule::accept()
+bool KLPCModule::consume(TcpClients<>::Client& client)
 {
-    int fd = ::accept4(m_listener, nullptr, nullptr, SOCK_CLOEXEC);
-    if (fd < 0)
-        return;
-    auto client = std::make_unique<Client>();
-    client->fd = fd;
-    client->notifier = m_loop->addNotifier(fd, platform::RunLoop::Readable, [this, fd](auto) { serve(fd); });
-    m_clients[fd] = std::move(client);
-}
-
-void KLPCModule::drop(int fd)
-{
-    auto found = m_clients.find(fd);
-    if (found == m_clients.end())
-        return;
-    found->second->notifier.cancel();
-    ::close(fd);
-    m_clients.erase(found);
-}
-
-void KLPCModule::serve(int fd)
-{
-    auto found = m_clients.find(fd);
-    if (found == m_clients.end())
-        return;
-    Client& client = *found->second;
-    char chunk[4096];
-    ssize_t got = ::recv(fd, chunk, sizeof chunk, 0);
-    if (got < 0 && errno == EINTR)
-        return;
-    if (got <= 0) {
-        drop(fd);
-        return;
-    }
-    client.input.append(chunk, static_cast<std::size_t>(got));
     while (client.input.size() >= kHeader) {
         std::size_t length = (static_cast<unsigned char>(client.input[12]) << 8) | static_cast<unsigned char>(client.input[13]);
-        if (client.input.compare(0, 5, "NORVO") != 0 || kHeader + length > kMaxRequest) {
-            drop(fd);
-            return;
-        }
+        if (client.input.compare(0, 5, "NORVO") != 0 || kHeader + length > kMaxRequest)
+            return false;
         // A mode-0 enciphered request of odd length carries one byte more than it announces.
         if (client.input.size() < kHeader + length)
-            return;
+            return true;
         std::string request = client.input.substr(0, kHeader + length);
         client.input.erase(0, kHeader + length);
         auto reply = answer(request);
-        if (reply && !sendAll(fd, *reply)) {
-            drop(fd);
-            return;
-        }
+        if (reply && !sendAll(client.fd, *reply))
+            return false;
     }
+    return true;
 }
 
 } // namespace printersim

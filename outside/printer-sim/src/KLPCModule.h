@@ -14,6 +14,7 @@
 
 #include "PacketResponder.h"
 #include "SimModule.h"
+#include "TcpClients.h"
 
 #include <platform/core/RunLoop.h>
 
@@ -38,15 +39,9 @@ public:
     std::optional<std::string> answer(const std::string& request);
 
 private:
-    struct Client {
-        int fd = -1;
-        std::string input;
-        platform::NotifierHandle notifier;
-    };
     void receiveDatagram();
-    void accept();
-    void serve(int fd);
-    void drop(int fd);
+    // Answers every whole request in the connection's buffer; false ends the connection.
+    bool consume(TcpClients<>::Client& client);
 
     std::map<std::string, std::string> m_data;
     std::map<std::string, std::uint16_t> m_results;
@@ -58,7 +53,7 @@ private:
     std::uint16_t m_port = 0;
     platform::NotifierHandle m_udpNotifier;
     platform::NotifierHandle m_listenNotifier;
-    std::map<int, std::unique_ptr<Client>> m_clients;
+    TcpClients<> m_clients{[this](auto& client) { return consume(client); }};
 };
 
 } // namespace printersim

@@ -25,28 +25,10 @@ std::string failed()
     return vekwire::encodeFrame(vekwire::Failed, {});
 }
 
-bool sendAll(int fd, const std::string& bytes)
-{
-    std::size_t sent = 0;
-    while (sent < bytes.size()) {
-        ssize_t wrote = ::send(fd, bytes.data() + sent, bytes.size() - sent, MSG_NOSIGNAL);
-        if (wrote < 0 && errno == EINTR)
-            continue;
-        if (wrote <= 0)
-            return false;
-        sent += static_cast<std::size_t>(wrote);
-    }
-    return true;
-}
-
 } // namespace
 
 VEKPModule::~VEKPModule()
 {
-    for (auto& [fd, client] : m_clients) {
-        client->notifier.cancel();
-        ::close(fd);
-    }
     m_listenNotifier.cancel();
     if (m_listener >= 0)
         ::close(m_listener);
@@ -72,66 +54,24 @@ bool VEKPModule::start(platform::RunLoop& loop, std::uint16_t port)
         return false;
     }
     m_port = ntohs(address.sin_port);
-    m_listenNotifier = loop.addNotifier(m_listener, platform::RunLoop::Readable, [this](auto) { accept(); });
+    m_listenNotifier = loop.addNotifier(m_listener, platform::RunLoop::Readable, [this](auto) { m_clients.accept(*m_loop, m_listener); });
     return true;
 }
 
-void VEKPModule::accept()
+bool VEKPModule::consume(Client& client)
 {
-    for (;;) {
-        int fd = ::accept4(m_listener, nullptr, nullptr, SOCK_CLOEXEC);
-        if (fd < 0)
-            return;
-        auto client = std::make_unique<Client>();
-        client->fd = fd;
-        client->notifier = m_loop->addNotifier(fd, platform::RunLoop::Readable, [this, fd](auto) { serve(fd); });
-        m_clients[fd] = std::move(client);
-        // Only one pending connection is taken per pass; the listener stays readable for the rest.
-        return;
-    }
-}
-
-void VEKPModule::drop(int fd)
-{
-    auto found = m_clients.find(fd);
-    if (found == m_clients.end())
-        return;
-    found->second->notifier.cancel();
-    ::close(fd);
-    m_clients.erase(found);
-}
-
-void VEKPModule::serve(int fd)
-{
-    auto found = m_clients.find(fd);
-    if (found == m_clients.end())
-        return;
-    Client& client = *found->second;
-    char chunk[4096];
-    ssize_t got = ::recv(fd, chunk, sizeof chunk, 0);
-    if (got < 0 && errno == EINTR)
-        return;
-    if (got <= 0) {
-        drop(fd);
-        return;
-    }
-    client.input.append(chunk, static_cast<std::size_t>(got));
     for (;;) {
         bool malformed = false;
         auto frame = vekwire::takeFrame(client.input, malformed);
-        if (malformed) {
-            drop(fd);
-            return;
-        }
+        if (malformed)
+            return false;
         if (!frame)
-            return;
+            return true;
         m_current = &client;
         auto reply = answer(frame->code, frame->payload);
         m_current = nullptr;
-        if (reply && !sendAll(fd, *reply)) {
-            drop(fd);
-            return;
-        }
+        if (reply && !sendAll(client.fd, *reply))
+            return false;
     }
 }
 

@@ -4,6 +4,7 @@
 
 #include "PacketResponder.h"
 #include "SimModule.h"
+#include "TcpClients.h"
 
 #include <platform/core/RunLoop.h>
 
@@ -26,23 +27,20 @@ public:
     std::optional<std::string> answer(std::uint8_t operation, const std::string& payload);
 
 private:
-    struct Client {
-        int fd = -1;
-        std::string input;
+    struct ClientState {
         std::string lastEnd4Command;
-        platform::NotifierHandle notifier;
     };
+    using Client = TcpClients<ClientState>::Client;
 
-    void accept();
-    void serve(int fd);
-    void drop(int fd);
+    // Answers every whole frame in the connection's buffer; false ends the connection.
+    bool consume(Client& client);
 
     PacketResponder& m_responder;
     platform::RunLoop* m_loop = nullptr;
     int m_listener = -1;
     std::uint16_t m_port = 0;
     platform::NotifierHandle m_listenNotifier;
-    std::map<int, std::unique_ptr<Client>> m_clients;
+    TcpClients<ClientState> m_clients{[this](Client& client) { return consume(client); }};
     Client* m_current = nullptr;
 };
 
