@@ -3,6 +3,7 @@
 
 #include "QrvStatus.h"
 #include "SmbCorrect.h"
+#include "SmlTable.h"
 
 #include <cstring>
 
@@ -149,16 +150,7 @@ ZELO_SML_TABLE* QRVZeloSetSmlTable(const SmbTotalInfo* rates, const HT_INFO* ht,
         return nullptr;
     }
     int32_t numbers[10];
-    uint32_t count = 0;
-    for (int i = 0; i < inkCount; ++i) {
-        const int32_t k = rates->ink[i].tableIndex;
-        uint32_t e = 0;
-        while (e < count && numbers[e] != k)
-            ++e;
-        if (e == count)
-            numbers[count++] = k;
-        table->inkEntry[i] = static_cast<int32_t>(e);
-    }
+    const uint32_t count = QRVSmlEntryNumbers(rates, inkCount, table->inkEntry, numbers);
     table->entryCount = count;
     for (uint32_t e = 0; e < count; ++e) {
         const int32_t k = numbers[e];
