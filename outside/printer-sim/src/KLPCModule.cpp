@@ -115,27 +115,37 @@ bool KLPCModule::start(platform::RunLoop& loop, std::uint16_t port)
     m_loop = &loop;
     sockaddr_in address {};
     address.sin_family = AF_INET;
-    address.sin_port = htons(port);
     if (m_bindAddress.empty())
         address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
     else if (::inet_pton(AF_INET, m_bindAddress.c_str(), &address.sin_addr) != 1) {
         std::fprintf(stderr, "printer-sim: klpc: bad bind address %s\n", m_bindAddress.c_str());
         return false;
     }
-    m_udp = ::socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
-    m_listener = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
-    if (m_udp < 0 || m_listener < 0)
-        return false;
-    int one = 1;
-    ::setsockopt(m_listener, SOL_SOCKET, SO_REUSEADDR, &one, sizeof one);
-    socklen_t size = sizeof address;
-    // UDP first, any free port when asked for 0; TCP then takes the same number.
-    if (::bind(m_udp, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0
-        || ::getsockname(m_udp, reinterpret_cast<sockaddr*>(&address), &size) != 0
-        || ::bind(m_listener, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0
-        || ::listen(m_listener, 16) != 0) {
-        std::fprintf(stderr, "printer-sim: klpc: cannot listen: %s\n", std::strerror(errno));
-        return false;
+    // UDP first, any free port when asked for 0; TCP then takes the same number. Another process may
+    // hold that number for TCP, so a free choice is tried again with a new number.
+    const int attempts = port == 0 ? 16 : 1;
+    for (int attempt = 0;; ++attempt) {
+        m_udp = ::socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+        m_listener = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+        if (m_udp < 0 || m_listener < 0)
+            return false;
+        int one = 1;
+        ::setsockopt(m_listener, SOL_SOCKET, SO_REUSEADDR, &one, sizeof one);
+        address.sin_port = htons(port);
+        socklen_t size = sizeof address;
+        if (::bind(m_udp, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0
+            && ::getsockname(m_udp, reinterpret_cast<sockaddr*>(&address), &size) == 0
+            && ::bind(m_listener, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0
+            && ::listen(m_listener, 16) == 0)
+            break;
+        const int error = errno;
+        ::close(m_udp);
+        ::close(m_listener);
+        m_udp = m_listener = -1;
+        if (error != EADDRINUSE || attempt + 1 >= attempts) {
+            std::fprintf(stderr, "printer-sim: klpc: cannot listen: %s\n", std::strerror(error));
+            return false;
+        }
     }
     m_port = ntohs(address.sin_port);
     m_udpNotifier = loop.addNotifier(m_udp, platform::RunLoop::Readable, [this](auto) { receiveDatagram(); });
