@@ -400,6 +400,9 @@ TEST(KLSock, RetryableOpeningFailureWaitsOnceThenGivesUpWithCode65)
     clock->awaitWaiters(1);
     // The opening holds the instance lock while it waits, so the stop's closing waits for it.
     auto stop = std::async(std::launch::async, [&] { stopped->Stop(); });
+    // Time moves only once the stop is asked for, else the retry could run out before it arrives.
+    while (!stopped->IsStop())
+        std::this_thread::yield();
     driveUntilReady(clock, stopping, 100ms);
     EXPECT_TRUE(stopping.get());
     stop.get();
