@@ -1,6 +1,7 @@
 // The simulated printer's configuration protocol.
 #include "KLPCModule.h"
 
+#include <algorithm>
 #include <arpa/inet.h>
 #include <cctype>
 #include <cerrno>
@@ -65,6 +66,9 @@ KLPCModule::KLPCModule(PacketResponder& responder, std::string bindAddress) : m_
     auto writes = klpc.get("writes");
     for (const auto& key : writes.keys())
         m_writes[upper(key)] = upper(writes.get(key).toString());
+    auto reboot = klpc.get("reboot");
+    m_rebootFunction = upper(reboot.get("function").toString());
+    m_silentAfterReboot = static_cast<int>(std::max<long long>(0, reboot.get("silentRequests").toInteger()));
 }
 
 KLPCModule::~KLPCModule()
@@ -88,10 +92,17 @@ std::optional<std::string> KLPCModule::answer(const std::string& request)
     if (kHeader + length > request.size())
         return std::nullopt;
     std::string key = keyOf(request);
+    if (m_silentLeft > 0) {
+        --m_silentLeft;
+        return std::nullopt;
+    }
+    if (!m_rebootFunction.empty() && key == m_rebootFunction)
+        m_silentLeft = m_silentAfterReboot;
     std::uint16_t result = 0;
     std::string data;
     if (auto write = m_writes.find(key); write != m_writes.end() && (type == 'S' || type == 'I')) {
         m_data[write->second] = request.substr(kHeader, length);
+    } else if (key == m_rebootFunction) {
     } else if (auto found = m_data.find(key); found != m_data.end()) {
         data = found->second;
     } else {

@@ -3,13 +3,16 @@
 //
 //   "klpc": { "functions": { "000010": { "hex": "<reply data>" } | "<text>", ... },
 //             "results":   { "000099": 61441, ... },      a result word other than 0
-//             "writes":    { "000110": "000010", ... } }  a set request whose data becomes the
+//             "writes":    { "000110": "000010", ... },   a set request whose data becomes the
 //                                                          reply data of the named read function
+//             "reboot":    { "function": "000140", "silentRequests": 3 } }
 //   keyed by the device type and function bytes as six hexadecimal digits.
 //
 // A request for a function the fixture lacks is answered with the result word 0xFF00 and no
-// data. What it pretends: packets are answered in the clear, whatever the request's cipher
-// settings; the printer reboots on no request.
+// data. The reboot function is answered, then the printer is "restarting": it leaves the next
+// "silentRequests" requests unanswered and then answers again, so a test follows the reboot by
+// the requests it sends, not by time. What it pretends: packets are answered in the clear,
+// whatever the request's cipher settings.
 #pragma once
 
 #include "PacketResponder.h"
@@ -46,6 +49,9 @@ private:
     std::map<std::string, std::string> m_data;
     std::map<std::string, std::uint16_t> m_results;
     std::map<std::string, std::string> m_writes;
+    std::string m_rebootFunction;
+    int m_silentAfterReboot = 0;
+    int m_silentLeft = 0;
     std::string m_bindAddress;
     platform::RunLoop* m_loop = nullptr;
     int m_udp = -1;

@@ -63,3 +63,20 @@ TEST(KLPCModule, IgnoresWhatIsNoRequest)
     for (const std::string& bad : {std::string("NORVO"), truncated, wrongId, request('q', 0x10)})
         EXPECT_FALSE(module.answer(bad));
 }
+
+TEST(KLPCModule, RebootLeavesTheNextRequestsUnanswered)
+{
+    auto responder = responderFor(R"({"klpc": {"functions": {"000010": {"hex": "01"}},
+                                                "reboot": {"function": "000140", "silentRequests": 2}}})");
+    KLPCModule module(responder);
+    auto reboot = request('S', 0x40);
+    reboot[8] = 0x01;
+    auto answered = module.answer(reboot);
+    ASSERT_TRUE(answered);
+    EXPECT_EQ(answered->substr(10, 4), std::string("\x00\x00\x00\x00", 4));
+    EXPECT_FALSE(module.answer(request('Q', 0x10)));
+    EXPECT_FALSE(module.answer(request('Q', 0x10)));
+    auto back = module.answer(request('Q', 0x10));
+    ASSERT_TRUE(back);
+    EXPECT_EQ(back->substr(14), "\x01");
+}
