@@ -1,0 +1,594 @@
+#include <driver/filter/raster/CPTERasterManager.h>
+
+#include <driver/filter/pipeline/CPTEDataManager.h>
+#include <driver/filter/raster/CPTEPDFConverter.h>
+#include <driver/filter/raster/CPTERasterConverter.h>
+#include <driver/filter/raster/CRaster.h>
+#include <driver/filter/raster/SZIDIRuzWriteRasterData.h>
+
+#include <driver/utility/CCFArray.h>
+#include <driver/utility/CCFDictionary.h>
+#include <driver/utility/CCFNumber.h>
+#include <driver/utility/CCGBitmapContext.h>
+#include <driver/utility/CCGLayer.h>
+#include <driver/utility/CCGPDFPage.h>
+#include <driver/utility/CException.h>
+#include <driver/utility/STThreadLocker.h>
+
+#include <platform/core/Clock.h>
+#include <platform/graphics/PixelFormat.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstring>
+#include <new>
+
+using platform::graphics::AlphaInfo;
+
+namespace {
+
+constexpr auto kWriterPoll = std::chrono::microseconds(500000);
+constexpr auto kReaderPoll = std::chrono::microseconds(5000);
+constexpr std::int32_t kBlendNormal = 0;
+constexpr std::int32_t kBlendMultiply = 1;
+
+void sleepOnClock(std::chrono::microseconds duration) { platform::Clock::current().sleepFor(duration); }
+
+// A number of the "ThumbnailPrintSetting" dictionary's "ImageSize" array.
+DriverStatus imageSizeElement(const CCFArray& sizes, std::int32_t index, std::uint32_t* value)
+{
+    CCFNumber number;
+    DriverStatus status = sizes.GetAt(index, &number);
+    return status == kDriverNoErr ? number.GetValue(value) : status;
+}
+
+} // namespace
+
+CPTERasterManager::CPTERasterManager() : m_thread(0, nullptr) {}
+
+CPTERasterManager::~CPTERasterManager()
+{
+    // The page's thread may still be drawing when a failed job ends early: it stops before its
+    // converters and the buffer go.
+    CancelJob();
+    m_thread.Close();
+    CleanupClass();
+}
+
+void CPTERasterManager::CleanupClass()
+{
+    m_objectMap.clear();
+    m_objectMap.shrink_to_fit();
+    m_objectMapOn = false;
+    m_pageConverter.reset();
+    m_rasterConverter.reset();
+}
+
+DriverStatus CPTERasterManager::CalcLayerParameter(std::uint32_t width, std::uint32_t height, LayerParameter* layout)
+{
+    if (!layout)
+        return kDriverMemFullErr;
+    LayerParameter result;
+    if (height == 0) {
+        *layout = result;
+        return kDriverNoErr;
+    }
+    std::uint64_t bandHeight = width == 0 ? height : kBandLimit / (4ull * width);
+    if (bandHeight == 0)
+        return kDriverParamErr;
+    result.bandCount = std::uint32_t((height + bandHeight - 1) / bandHeight);
+    result.bandHeight = result.bandCount == 1 ? height : std::uint32_t(bandHeight);
+    result.lastBandHeight = std::uint32_t(height - bandHeight * (result.bandCount - 1));
+    *layout = result;
+    return kDriverNoErr;
+}
+
+DriverStatus CPTERasterManager::OnInitialize(CPTEDataManager* dataManager, CCGPDFDocument* spooled, CCGPDFDocument* print)
+{
+    if (!dataManager || !print)
+        return kDriverMemFullErr;
+    m_dataManager = dataManager;
+    m_spooledDocument = spooled;
+    m_printDocument = print;
+    try {
+        ThrowIfError(InitializePDFConverter());
+        ThrowIfError(InitializeRasterConverter());
+        ThrowIfError(InitializeColorSpace());
+        ThrowIfError(SetPaperAndPageRectParameter());
+        ThrowIfError(m_buffer.OnInitialize(m_width * 4));
+        return kDriverNoErr;
+    } catch (const CException& e) {
+        return e.GetErrorCode();
+    }
+}
+
+DriverStatus CPTERasterManager::InitializePDFConverter()
+{
+    m_pageConverter.reset(new (std::nothrow) CPTEPDFConverter());
+    if (!m_pageConverter)
+        return kDriverMemFullErr;
+    return m_pageConverter->OnInitialize(m_dataManager, m_printDocument);
+}
+
+DriverStatus CPTERasterManager::InitializeRasterConverter()
+{
+    m_rasterConverter.reset(new (std::nothrow) CPTERasterConverter());
+    if (!m_rasterConverter)
+        return kDriverMemFullErr;
+    return m_rasterConverter->OnInitialize(m_dataManager);
+}
+
+DriverStatus CPTERasterManager::InitializeColorSpace()
+{
+    DriverStatus status = m_colorSpace.OnInitialize(m_dataManager);
+    return status == kDriverNoErr ? m_colorSpace.InitializeColorSpace(m_spooledDocument) : status;
+}
+
+DriverStatus CPTERasterManager::SetPaperAndPageRectParameter()
+{
+    if (!m_thumbnail)
+        return m_dataManager->GetCUPSPageHeader2()->GetCUPSSize(&m_width, &m_height);
+    CCFDictionary thumbnail;
+    CCFArray sizes;
+    std::uint32_t width = 0, height = 0;
+    DriverStatus status = m_dataManager->GetPrintSettings()->GetSetting("ThumbnailPrintSetting", &thumbnail);
+    if (status == kDriverNoErr)
+        status = thumbnail.GetValue("ImageSize", &sizes);
+    if (status == kDriverNoErr)
+        status = imageSizeElement(sizes, 3, &width);
+    if (status == kDriverNoErr)
+        status = imageSizeElement(sizes, 2, &height);
+    if (status != kDriverNoErr)
+        return status;
+    m_width = width;
+    m_height = height;
+    return kDriverNoErr;
+}
+
+DriverStatus CPTERasterManager::GetExpandRate(double* rate) const
+{
+    CPTEPrintSettings* settings = m_dataManager->GetPrintSettings();
+    double borderless = 0, zoom = 0;
+    DriverStatus status = settings->GetSetting("BorderlessScalingFactor", &borderless);
+    if (status == kDriverNoErr)
+        status = settings->GetSetting("ZoomExpandRate", &zoom);
+    if (status != kDriverNoErr)
+        return kDriverParamErr;
+    double expand = borderless * zoom;
+    if (m_thumbnail) {
+        double factor = 1;
+        status = GetThumbnailExpandRate(&factor);
+        if (status != kDriverNoErr)
+            return status;
+        expand *= factor;
+    }
+    *rate = expand;
+    return kDriverNoErr;
+}
+
+DriverStatus CPTERasterManager::GetThumbnailExpandRate(double* rate) const
+{
+    *rate = 1;
+    CCFDictionary thumbnail;
+    if (m_dataManager->GetPrintSettings()->GetSetting("ThumbnailPrintSetting", &thumbnail) != kDriverNoErr)
+        return kDriverNoErr;
+    std::int32_t divisor = 0;
+    if (thumbnail.GetValue("ThumbnailExpandRate", &divisor) != kDriverNoErr)
+        return kDriverParamErr;
+    if (divisor != 0)
+        *rate = 1.0 / divisor;
+    return kDriverNoErr;
+}
+
+DriverStatus CPTERasterManager::CreateObjectMap()
+{
+    try {
+        m_objectMap.assign(m_height, SObjectInfo{});
+        return kDriverNoErr;
+    } catch (const std::bad_alloc&) {
+        m_objectMap.clear();
+        return kDriverMemFullErr;
+    }
+}
+
+DriverStatus CPTERasterManager::RasterizePage(std::uint32_t page, unsigned char thumbnail)
+{
+    if (!m_dataManager || !m_pageConverter)
+        return kDriverMemFullErr;
+    // The previous page's thread has finished (its reader waited for that); join it before the next.
+    m_thread.Close();
+    m_width = 0;
+    m_height = 0;
+    m_pageNumber = page;
+    m_thumbnail = thumbnail != 0;
+    DriverStatus status = SetPaperAndPageRectParameter();
+    if (status != kDriverNoErr)
+        return status;
+    m_objectMapOn = false;
+    m_consumedRows = 0;
+    m_processingRow = 0;
+    long distinction = 0;
+    if (m_dataManager->GetPrintSettings()->GetSetting("ObjectDistinction", &distinction) == kDriverNoErr && distinction == 1) {
+        status = CreateObjectMap();
+        if (status != kDriverNoErr)
+            return status;
+        m_objectMapOn = true;
+    }
+    return m_thread.Open(&CPTERasterManager::RasterizePageThreadHandler, this);
+}
+
+void* CPTERasterManager::RasterizePageThreadHandler(void* manager)
+{
+    static_cast<CPTERasterManager*>(manager)->RasterizeThread();
+    return nullptr;
+}
+
+void CPTERasterManager::RasterizeThread()
+{
+    m_thread.SetRunState(XThread::kRunning);
+    // A failure is not reported from here: the reader finds the thread finished without its rows.
+    CCGPDFPage page;
+    if (m_pageConverter->GetConvertedPDFPage(std::int32_t(m_pageNumber), &page) == kDriverNoErr)
+        Rasterize(page);
+    m_thread.SetRunState(XThread::kFinished);
+}
+
+DriverStatus CPTERasterManager::Rasterize(const CCGPDFPage& page)
+{
+    LayerParameter layout;
+    DriverStatus status = CalcLayerParameter(m_width, m_height, &layout);
+    if (status != kDriverNoErr || layout.bandCount == 0)
+        return status;
+    double expand = 0;
+    status = GetExpandRate(&expand);
+    if (status != kDriverNoErr)
+        return status;
+    const std::uint32_t n = layout.bandCount;
+    for (std::uint32_t band = 1; band <= n; ++band) {
+        if (IsCancelled())
+            return kDriverNoErr;
+        const std::uint32_t rows = band == n ? layout.lastBandHeight : layout.bandHeight;
+        // The page lies below the band by the rows of every band beneath it.
+        const float offset = band == n
+            ? 0.0f
+            : -float(std::uint64_t(layout.bandHeight) * (n - band - 1) + layout.lastBandHeight);
+        status = RasterizeBand(band, rows, layout.bandHeight, offset, expand, page);
+        if (status != kDriverNoErr)
+            return status;
+    }
+    return kDriverNoErr;
+}
+
+DriverStatus CPTERasterManager::RasterizeBand(std::uint32_t band, std::uint32_t rows, std::uint32_t bandHeight,
+    float offset, double expand, const CCGPDFPage& page)
+{
+    try {
+        if (m_objectMapOn)
+            ThrowIfError(SetObjectMapWithLayer(band, rows, bandHeight, offset, expand, page));
+        CCGBitmapContext bitmap;
+        CCGLayer layer;
+        CCGContext context;
+        ThrowIfError(CreateCCGContext(rows, &bitmap, &layer, &context));
+        if (IsCancelled())
+            return kDriverNoErr;
+        context.SaveGState();
+        DriverStatus status = AffineTransformLandscape(context, offset, expand);
+        if (status == kDriverNoErr)
+            status = ScaleCTMExpand(context, expand);
+        if (status == kDriverNoErr)
+            status = DrawPDFPage(page, context);
+        if (status == kDriverNoErr)
+            status = DrawPDFDataPerLayer(layer, bitmap);
+        context.RestoreGState();
+        ThrowIfError(status);
+        if (IsCancelled())
+            return kDriverNoErr;
+        CRaster raster;
+        ThrowIfError(m_rasterConverter->GetConvertedRaster(bitmap, &raster));
+        if (IsCancelled())
+            return kDriverNoErr;
+        ThrowIfError(CopyToCurrentRasterizeBuffer(raster));
+        return kDriverNoErr;
+    } catch (const CException& e) {
+        return e.GetErrorCode();
+    }
+}
+
+DriverStatus CPTERasterManager::CreateCCGContext(std::uint32_t rows, CCGBitmapContext* bitmap, CCGLayer* layer,
+    CCGContext* context) const
+{
+    const std::uint32_t bitsPerColor = m_dataManager->GetCUPSPageHeader2()->cupsBitsPerColor;
+    std::uint32_t info = std::uint32_t(AlphaInfo::PremultipliedLast);
+    if (bitsPerColor == 16)
+        info |= platform::graphics::ByteOrder::Little16;
+    DriverStatus status = bitmap->CreateARGB(m_width, rows, info, bitsPerColor, &m_colorSpace);
+    if (status == kDriverNoErr)
+        status = bitmap->SetShouldAntialias(0);
+    if (status == kDriverNoErr)
+        status = layer->Create(*bitmap, float(m_width), float(rows), nullptr);
+    if (status == kDriverNoErr)
+        status = layer->GetContext(context);
+    if (status == kDriverNoErr)
+        status = context->SetShouldAntialias(0);
+    return status;
+}
+
+DriverStatus CPTERasterManager::CreateGlayCCGContext(std::uint32_t rows, CCGBitmapContext* bitmap, CCGLayer* layer,
+    CCGContext* context) const
+{
+    DriverStatus status = bitmap->CreateGlay(m_width, rows, std::uint32_t(AlphaInfo::None), 8);
+    if (status == kDriverNoErr)
+        status = bitmap->SetShouldAntialias(0);
+    if (status == kDriverNoErr)
+        status = layer->Create(*bitmap, float(m_width), float(rows), nullptr);
+    if (status == kDriverNoErr)
+        status = layer->GetContext(context);
+    if (status == kDriverNoErr)
+        status = context->SetShouldAntialias(0);
+    return status;
+}
+
+DriverStatus CPTERasterManager::AffineTransformLandscape(CCGContext& context, float offset, double expand) const
+{
+    CMarginRect margin;
+    DriverStatus status = m_dataManager->GetPrintSettings()->GetPaperAndPage()->GetMargin(&margin, 1);
+    if (status != kDriverNoErr)
+        return status;
+    margin.RatioRect(expand, expand);
+    return context.TranslateCTM(float(-margin.left), float(offset - float(margin.bottom)));
+}
+
+DriverStatus CPTERasterManager::ScaleCTMExpand(CCGContext& context, double expand) const
+{
+    double enlarge = 0;
+    DriverStatus status = m_dataManager->GetPrintSettings()->GetResolution()->GetPDFToRasterEnlarge(&enlarge);
+    if (status != kDriverNoErr)
+        return status;
+    const float scale = float(expand * enlarge);
+    return context.ScaleCTM(scale, scale);
+}
+
+DriverStatus CPTERasterManager::DrawPDFPage(const CCGPDFPage& page, CCGContext& context) const
+{
+    DriverStatus status = context.ClearRect(platform::graphics::Rect{0, 0, float(m_width), float(m_height)});
+    return status == kDriverNoErr ? context.DrawImage(page) : status;
+}
+
+DriverStatus CPTERasterManager::DrawPDFDataPerLayer(const CCGLayer& layer, CCGBitmapContext& bitmap) const
+{
+    bitmap.DrawWhiteBackground();
+    DriverStatus status = layer.DrawLayer(bitmap, {0, 0});
+    if (status != kDriverNoErr)
+        return status;
+    bitmap.SaveGState();
+    status = bitmap.SetBlendMode(kBlendNormal);
+    if (status == kDriverNoErr)
+        status = layer.DrawLayer(bitmap, {0, 0});
+    bitmap.RestoreGState();
+    return status;
+}
+
+DriverStatus CPTERasterManager::DrawGlayPDFDataPerLayer(const CCGLayer& layer, CCGBitmapContext& bitmap) const
+{
+    bitmap.DrawBlackBackground();
+    DriverStatus status = layer.DrawLayer(bitmap, {0, 0});
+    if (status != kDriverNoErr)
+        return status;
+    // Painted pixels are now dark and bare paper white; the multiply pass below darkens what was painted
+    // in white too, so white objects still differ from paper.
+    std::uint8_t* bytes = bitmap.GetData();
+    for (std::uint32_t i = 0, size = bitmap.GetSize(); i < size; ++i)
+        bytes[i] = std::uint8_t(255 - bytes[i]);
+    bitmap.SaveGState();
+    status = bitmap.SetBlendMode(kBlendMultiply);
+    if (status == kDriverNoErr)
+        status = layer.DrawLayer(bitmap, {0, 0});
+    bitmap.RestoreGState();
+    return status;
+}
+
+DriverStatus CPTERasterManager::SetObjectMapWithLayer(std::uint32_t band, std::uint32_t rows, std::uint32_t bandHeight,
+    float offset, double expand, const CCGPDFPage& page)
+{
+    CCGBitmapContext bitmap;
+    CCGLayer layer;
+    CCGContext context;
+    DriverStatus status = CreateGlayCCGContext(rows, &bitmap, &layer, &context);
+    if (status != kDriverNoErr)
+        return status;
+    context.SaveGState();
+    status = AffineTransformLandscape(context, offset, expand);
+    if (status == kDriverNoErr)
+        status = ScaleCTMExpand(context, expand);
+    if (status == kDriverNoErr)
+        status = DrawPDFPage(page, context);
+    if (status == kDriverNoErr)
+        status = DrawGlayPDFDataPerLayer(layer, bitmap);
+    if (status == kDriverNoErr)
+        SetObjectMapInfoPerLayer(bitmap, bandHeight * (band - 1));
+    context.RestoreGState();
+    return status;
+}
+
+void CPTERasterManager::SetObjectMapInfoPerLayer(const CCGBitmapContext& bitmap, std::uint32_t firstRow)
+{
+    const std::uint32_t width = m_width;
+    const std::uint32_t rowBytes = bitmap.GetBytesPerRow();
+    // Groups of four pixels; a narrower raster is scanned as one group of its own width.
+    const std::uint32_t group = std::min<std::uint32_t>(4, width);
+    const std::uint8_t* data = bitmap.GetData();
+    for (std::uint32_t y = 0; y < bitmap.GetHeight() && firstRow + y < m_objectMap.size(); ++y) {
+        const std::uint8_t* row = data + std::size_t(y) * rowBytes;
+        SObjectInfo entry;
+        entry.kind = SObjectInfo::kNoObject;
+        entry.firstColumn = width;
+        entry.lastColumn = 0;
+        for (std::uint32_t x = 0; group > 0; x += 4) {
+            const std::uint32_t start = std::min(x, width - group);
+            const std::uint8_t* hit = std::find_if(row + start, row + start + group, [](std::uint8_t b) { return b != 0xFF; });
+            if (hit != row + start + group) {
+                entry.kind = SObjectInfo::kHasObject;
+                entry.firstColumn = std::uint32_t(hit - row);
+                break;
+            }
+            if (start + group >= width)
+                break;
+        }
+        if (entry.kind == SObjectInfo::kHasObject) {
+            for (std::int64_t x = std::int64_t(width) - group;; x -= 4) {
+                const std::uint32_t start = std::uint32_t(std::max<std::int64_t>(x, 0));
+                for (std::uint32_t i = group; i-- > 0;) {
+                    if (row[start + i] != 0xFF) {
+                        entry.lastColumn = start + i;
+                        x = -1;
+                        break;
+                    }
+                }
+                if (x <= 0)
+                    break;
+            }
+        }
+        m_objectMap[firstRow + y] = entry;
+    }
+}
+
+DriverStatus CPTERasterManager::GetObjectInfo(SZIDIRuzWriteRasterData* block, std::uint32_t row) const
+{
+    if (!block || !block->objectInfo || !m_objectMapOn || row >= m_objectMap.size())
+        return kDriverNoErr;
+    std::uint32_t kind = m_objectMap[row].kind;
+    std::uint32_t last = m_objectMap[row].lastColumn;
+    std::uint32_t first = block->rasterWidth;
+    const std::size_t end = std::min<std::size_t>(m_objectMap.size(), std::size_t(row) + block->lineCount);
+    for (std::size_t r = row; r < end; ++r) {
+        const SObjectInfo& entry = m_objectMap[r];
+        if (entry.kind != SObjectInfo::kHasObject)
+            continue;
+        first = std::min(first, entry.firstColumn);
+        last = std::max(last, entry.lastColumn);
+        kind = SObjectInfo::kHasObject;
+    }
+    block->objectInfo->kind = kind;
+    block->objectInfo->firstColumn = first;
+    block->objectInfo->lastColumn = last;
+    return kDriverNoErr;
+}
+
+bool CPTERasterManager::IsReadyWriteRaster(std::uint32_t rows)
+{
+    const std::uint64_t bytes = std::uint64_t(m_width) * 4 * rows;
+    while (!IsCancelled()) {
+        bool full;
+        {
+            STThreadLocker lock(&m_thread);
+            full = m_buffer.IsBufferFull(bytes);
+        }
+        if (!full)
+            return true;
+        sleepOnClock(kWriterPoll);
+    }
+    return false;
+}
+
+DriverStatus CPTERasterManager::CopyToCurrentRasterizeBuffer(const CRaster& raster)
+{
+    const std::uint32_t rows = raster.GetRasterHeight();
+    if (rows == 0 || !IsReadyWriteRaster(rows))
+        return kDriverParamErr;
+    const std::uint32_t rowBytes = m_width * 4;
+    if (raster.GetRowBytes() < rowBytes || !raster.GetBuffer())
+        return kDriverParamErr;
+    STThreadLocker lock(&m_thread);
+    const std::uint8_t* source = raster.GetBuffer();
+    for (std::uint32_t y = 0; y < rows && !IsCancelled(); ++y, source += raster.GetRowBytes()) {
+        DriverStatus status = m_buffer.Append(source, std::int32_t(rowBytes));
+        if (status != kDriverNoErr)
+            return status;
+    }
+    return kDriverNoErr;
+}
+
+bool CPTERasterManager::IsReadyReadRaster(std::uint32_t rows)
+{
+    const std::uint64_t bytes = std::uint64_t(m_width) * 4 * rows;
+    for (;;) {
+        // The state is noted before the rows are counted: a thread that appends its last rows and ends
+        // in between must not make a complete page look short.
+        const bool running = m_thread.GetRunState() == XThread::kRunning;
+        {
+            STThreadLocker lock(&m_thread);
+            if (m_buffer.HasRaster(bytes))
+                return true;
+        }
+        if (IsCancelled() || !running)
+            return false;
+        sleepOnClock(kReaderPoll);
+    }
+}
+
+DriverStatus CPTERasterManager::ReadRaster(std::uint32_t rows, CBuffer& out)
+{
+    m_processingRow = m_consumedRows;
+    if (!IsReadyReadRaster(rows))
+        return kDriverParamErr;
+    const std::uint64_t bytes = std::uint64_t(m_width) * 4 * rows;
+    if (bytes > UINT32_MAX)
+        return kDriverParamErr;
+    DriverStatus status = out.Allocate(std::uint32_t(bytes), 1);
+    if (status != kDriverNoErr)
+        return status;
+    {
+        STThreadLocker lock(&m_thread);
+        status = m_buffer.Read(std::uint32_t(bytes), out.GetBuffer());
+    }
+    if (status == kDriverNoErr)
+        m_consumedRows += rows;
+    return status;
+}
+
+DriverStatus CPTERasterManager::SkipTopRaster(std::uint32_t rows)
+{
+    if (rows < 1)
+        return kDriverNoErr;
+    const std::uint64_t rowBytes = std::uint64_t(m_width) * 4;
+    const std::uint64_t bandRows = rowBytes == 0 ? 0 : kBandLimit / rowBytes;
+    const std::uint64_t chunk = bandRows == 0 ? 0 : bandRows * (kBufferLimit / (bandRows * rowBytes));
+    if (chunk == 0)
+        return kDriverParamErr;
+    std::uint32_t remaining = rows;
+    while (remaining > 0) {
+        const std::uint32_t m = std::uint32_t(std::min<std::uint64_t>(chunk, remaining));
+        if (!IsReadyReadRaster(m))
+            return kDriverParamErr;
+        DriverStatus status;
+        {
+            STThreadLocker lock(&m_thread);
+            status = m_buffer.Discard(std::uint32_t(m * rowBytes));
+        }
+        if (status != kDriverNoErr)
+            return status;
+        m_consumedRows += m;
+        remaining -= m;
+    }
+    return kDriverNoErr;
+}
+
+DriverStatus CPTERasterManager::DeleteRestRasterBuffer()
+{
+    STThreadLocker lock(&m_thread);
+    const std::uint32_t unread = m_buffer.GetUsableLength();
+    return unread > 0 ? m_buffer.Discard(unread) : kDriverNoErr;
+}
+
+DriverStatus CPTERasterManager::SkipRestRaster()
+{
+    for (;;) {
+        const bool running = m_thread.GetRunState() == XThread::kRunning;
+        DriverStatus status = DeleteRestRasterBuffer();
+        if (status != kDriverNoErr)
+            return status;
+        if (!running)
+            return kDriverNoErr;
+        sleepOnClock(kReaderPoll);
+    }
+}

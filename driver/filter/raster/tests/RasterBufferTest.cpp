@@ -1,0 +1,106 @@
+// The band record and the band buffer: limits, reads, discards and compaction.
+#include <driver/filter/raster/CRaster.h>
+#include <driver/filter/raster/CRasterDataBuffer.h>
+
+#include <gtest/gtest.h>
+
+#include <numeric>
+#include <vector>
+
+namespace {
+
+std::vector<std::uint8_t> counting(std::size_t size, std::uint8_t start = 0)
+{
+    std::vector<std::uint8_t> bytes(size);
+    std::iota(bytes.begin(), bytes.end(), start);
+    return bytes;
+}
+
+} // namespace
+
+TEST(CRasterTest, AllocatesPackedZeroedRows)
+{
+    CRaster raster;
+    SRasterInfo info{8, 4, SRasterInfo::kFormatAlphaLast, 0, 5, 3};
+    ASSERT_EQ(raster.OnInitialize(info, 1), kDriverNoErr);
+    EXPECT_EQ(raster.GetRowBytes(), 20u);
+    ASSERT_EQ(raster.GetSize(), 60u);
+    EXPECT_TRUE(std::all_of(raster.GetBuffer(), raster.GetBuffer() + 60, [](std::uint8_t b) { return b == 0; }));
+
+    CRaster described;
+    EXPECT_EQ(described.OnInitialize(info, 0), kDriverNoErr);
+    EXPECT_EQ(described.GetBuffer(), nullptr) << "without allocation only the description is kept";
+    CRaster empty;
+    EXPECT_EQ(empty.OnInitialize(SRasterInfo{8, 4, 5, 0, 5, 0}, 1), kDriverMemFullErr);
+}
+
+TEST(CRasterDataBufferTest, FullLimitIsExact)
+{
+    CRasterDataBuffer buffer;
+    ASSERT_EQ(buffer.OnInitialize(16), kDriverNoErr);
+    auto bytes = counting(1000);
+    ASSERT_EQ(buffer.Append(bytes.data(), 1000), kDriverNoErr);
+    EXPECT_FALSE(buffer.IsBufferFull(CRasterDataBuffer::kFullLimit - 1000));
+    EXPECT_TRUE(buffer.IsBufferFull(CRasterDataBuffer::kFullLimit - 999));
+    EXPECT_TRUE(buffer.HasRaster(1000));
+    EXPECT_FALSE(buffer.HasRaster(1001));
+}
+
+TEST(CRasterDataBufferTest, ReadsInOrderAndRefusesMoreThanUnread)
+{
+    CRasterDataBuffer buffer;
+    ASSERT_EQ(buffer.OnInitialize(4), kDriverNoErr);
+    auto bytes = counting(12);
+    ASSERT_EQ(buffer.Append(bytes.data(), 12), kDriverNoErr);
+    std::uint8_t out[12] = {};
+    ASSERT_EQ(buffer.Read(4, out), kDriverNoErr);
+    EXPECT_EQ(out[0], 0);
+    EXPECT_EQ(out[3], 3);
+    EXPECT_EQ(buffer.Read(9, out), kDriverParamErr);
+    EXPECT_EQ(buffer.GetUsableLength(), 8u) << "a refused read takes nothing";
+    ASSERT_EQ(buffer.Read(8, out), kDriverNoErr) << "exactly the unread count";
+    EXPECT_EQ(out[7], 11);
+    EXPECT_EQ(buffer.GetUsableLength(), 0u);
+}
+
+TEST(CRasterDataBufferTest, DiscardDropsTheNextUnreadBytes)
+{
+    CRasterDataBuffer buffer;
+    ASSERT_EQ(buffer.OnInitialize(4), kDriverNoErr);
+    auto bytes = counting(20);
+    ASSERT_EQ(buffer.Append(bytes.data(), 20), kDriverNoErr);
+    std::uint8_t out[8] = {};
+    ASSERT_EQ(buffer.Read(6, out), kDriverNoErr);
+    ASSERT_EQ(buffer.Discard(4), kDriverNoErr);
+    EXPECT_EQ(buffer.GetReadPosition(), 6u) << "the consumed prefix stays consumed";
+    EXPECT_EQ(buffer.GetUsableLength(), 10u);
+    ASSERT_EQ(buffer.Read(2, out), kDriverNoErr);
+    EXPECT_EQ(out[0], 10) << "bytes 6 to 9 were dropped";
+    EXPECT_EQ(out[1], 11);
+    ASSERT_EQ(buffer.Discard(100), kDriverNoErr);
+    EXPECT_EQ(buffer.GetUsableLength(), 0u) << "at most the unread bytes go";
+}
+
+TEST(CRasterDataBufferTest, CompactsOnlyPastTheLimit)
+{
+    struct Case {
+        std::uint32_t readTo;
+        bool compacted;
+    };
+    const Case cases[] = {{CRasterDataBuffer::kCompactionLimit, false}, {CRasterDataBuffer::kCompactionLimit + 1, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.readTo);
+        CRasterDataBuffer buffer;
+        ASSERT_EQ(buffer.OnInitialize(4), kDriverNoErr);
+        std::vector<std::uint8_t> bytes(c.readTo + 8, 0x5A);
+        bytes[c.readTo] = 0xA5;
+        ASSERT_EQ(buffer.Append(bytes.data(), std::int32_t(bytes.size())), kDriverNoErr);
+        std::vector<std::uint8_t> sink(c.readTo);
+        ASSERT_EQ(buffer.Read(c.readTo, sink.data()), kDriverNoErr);
+        EXPECT_EQ(buffer.GetReadPosition(), c.compacted ? 0u : c.readTo);
+        EXPECT_EQ(std::uint32_t(buffer.GetLength()), c.compacted ? 8u : c.readTo + 8);
+        std::uint8_t next = 0;
+        ASSERT_EQ(buffer.Read(1, &next), kDriverNoErr);
+        EXPECT_EQ(next, 0xA5) << "the unread bytes survive compaction";
+    }
+}
