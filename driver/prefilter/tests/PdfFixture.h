@@ -64,6 +64,16 @@ public:
         return document ? *document : platform::Ref<platform::graphics::PdfDocument>();
     }
 
+    // A document whose catalog holds the bytes as the stream "S".
+    static platform::Ref<platform::graphics::PdfDocument> withStream(const std::string& data,
+        const std::string& entries = "")
+    {
+        PdfFixture fixture;
+        fixture.setCatalog("<< /Type /Catalog /Pages 2 0 R /S 3 0 R >>");
+        fixture.set(3, stream(data, entries));
+        return fixture.open();
+    }
+
 private:
     std::map<int, std::string> m_objects;
 };
