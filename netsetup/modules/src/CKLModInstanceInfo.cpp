@@ -1,7 +1,11 @@
 // A record of the module mapping.
 #include <netsetup/modules/CKLModInstanceInfo.h>
 
+#include <netsetup/core/EKLException.h>
+#include <netsetup/modules/CKLCMApi.h>
 #include <netsetup/modules/CKLModule.h>
+#include <netsetup/modules/CKLModuleInstance.h>
+#include <netsetup/modules/CKLModuleParamCollection.h>
 #include <netsetup/xml-script/CKLXmlElement.h>
 #include <netsetup/xml-script/EKLDefineFormatException.h>
 
@@ -55,4 +59,34 @@ int CKLModInstanceInfo::GetPacketCount(const char* listName) const
     for (auto it = ConstIterator(); !it.IsDone(); it.Next())
         count += it.Current()->GetPacketCount(listName);
     return count;
+}
+
+CKLModuleInstance* CKLModInstanceInfo::CreateInstance(CKLModuleParamCollection* params, CKLModuleInstance* parent)
+{
+    CKLModuleController* controller = params ? params->GetModuleController() : nullptr;
+    if (!controller || !m_module)
+        KL_THROW(EKLNullObjectException, "KLCMApi", "KLModInstanceInfo");
+    if (!controller->CheckCreateInstance(this))
+        return nullptr;
+    IKLModInstanceIF* object = m_module->CreateInstance(this, params);
+    if (!object)
+        KL_THROW(EKLMemoryAllocException, "KLCMApi", "KLModInstanceInfo");
+    CKLModuleInstance* instance = nullptr;
+    try {
+        instance = parent ? parent->Add(m_name) : new CKLModuleInstance(controller->GetApi());
+    } catch (...) {
+        CKLModuleInstance holder;
+        m_module->DestroyInstance(object, &holder, params);
+        throw;
+    }
+    try {
+        instance->createInstance(object, this, params);
+    } catch (...) {
+        if (!parent) {
+            instance->destroyInstance();
+            delete instance;
+        }
+        throw;
+    }
+    return instance;
 }

@@ -7,31 +7,32 @@
 CKLModule::CKLModule() : m_init(false), m_name(KL_CHARSET_UTF8), m_live(0) {}
 CKLModule::~CKLModule() = default;
 
-void CKLModule::SetModuleName(const char* name) { m_name = name ? name : ""; }
+void CKLModule::SetModuleName(const char* name)
+{
+    KL_TRY { m_name = name ? name : ""; }
+    KL_TRANSLATE("KLCMApi", "KLModule")
+}
+
 CKLString CKLModule::GetModuleName() const { return m_name; }
 
-void CKLModule::Initialize()
+void CKLModule::Initialize(CKLModuleParamCollection* params)
 {
     if (m_init)
         return;
-    KL_TRY { onInitialize(); }
+    KL_TRY { onInitialize(params); }
     KL_TRANSLATE("KLCMApi", "KLModule")
     m_init = true;
 }
 
-void CKLModule::Terminate()
+void CKLModule::Terminate(CKLModuleParamCollection* params)
 {
-    if (!m_init)
-        return;
-    m_init = false;
-    KL_TRY { onTerminate(); }
+    KL_TRY { onTerminate(params); }
     KL_TRANSLATE("KLCMApi", "KLModule")
+    m_init = false;
 }
 
-IKLModInstanceIF* CKLModule::CreateInstance()
+IKLModInstanceIF* CKLModule::CreateInstance(CKLModInstanceInfo*, CKLModuleParamCollection*)
 {
-    if (!m_init)
-        KL_THROW(EKLInvalidCallException, "KLCMApi", "KLModule");
     IKLModInstanceIF* object = nullptr;
     KL_TRY { object = onNew(); }
     KL_TRANSLATE("KLCMApi", "KLModule")
@@ -41,12 +42,24 @@ IKLModInstanceIF* CKLModule::CreateInstance()
     return object;
 }
 
-void CKLModule::DestroyInstance(IKLModInstanceIF* object)
+void CKLModule::DestroyInstance(IKLModInstanceIF* object, CKLModuleInstance* instance, CKLModuleParamCollection* params)
 {
-    if (!object)
-        return;
-    onDelete(object);
-    --m_live;
+    if (!object || !instance)
+        KL_THROW(EKLNullObjectException, "KLCMApi", "KLModule");
+    KL_TRY
+    {
+        // The object is released even when its own teardown fails, so nothing leaks.
+        try {
+            object->DestroyInstance(instance, params);
+        } catch (...) {
+            onDelete(object);
+            --m_live;
+            throw;
+        }
+        onDelete(object);
+        --m_live;
+    }
+    KL_TRANSLATE("KLCMApi", "KLModule")
 }
 
 int CKLModule::GetPacketCount(const char*) const { return 0; }

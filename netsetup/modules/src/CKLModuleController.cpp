@@ -1,368 +1,952 @@
-// The module registry and the callback queue.
+// The module controller: start-up and shut-down, the driver registry, the module mapping, the
+// constants, the instance chains and the factories.
 #include <netsetup/modules/CKLModuleController.h>
 
+#include <netsetup/core/CKLFileUtility.h>
 #include <netsetup/core/EKLException.h>
+#include <netsetup/modules/CKLCMApi.h>
+#include <netsetup/modules/IKLCustomCallbackIF.h>
 #include <netsetup/modules/CKLModule.h>
 #include <netsetup/modules/CKLModuleInstance.h>
+#include <netsetup/modules/CKLModuleParamCollection.h>
 #include <netsetup/modules/CKLObjectLock.h>
+#include <netsetup/modules/CKLProperty.h>
+#include <netsetup/modules/CKLPropertyCollection.h>
 #include <netsetup/modules/CKLTarget.h>
 #include <netsetup/modules/CKLTargetList.h>
-
+#include <netsetup/xml-script/CKLXmlDocument.h>
 #include <netsetup/xml-script/CKLXmlElement.h>
 #include <netsetup/xml-script/CKLXmlNodeList.h>
 
-#include <platform/core/Clock.h>
+#include <vector>
 
-#include <chrono>
 
 namespace {
 
-CKLTarget* newTargetFunc(CKLModuleController* controller)
+CKLString constKey(const char* name, const char* moduleName, const char* instanceName)
 {
-    return new CKLTarget(controller->GetPropertyRootDefinition());
+    CKLString key(KL_CHARSET_UTF8);
+    if (instanceName && *instanceName) {
+        key = "_ins_.";
+        key += instanceName;
+    } else if (moduleName && *moduleName) {
+        key = "_mod_.";
+        key += moduleName;
+    } else {
+        key = "_com_..";
+    }
+    key += ".";
+    key += name;
+    return key;
 }
 
-void deleteTargetFunc(CKLModuleController*, CKLTarget* target) { delete target; }
-CKLTargetList* newTargetListFunc(CKLModuleController* controller) { return new CKLTargetList(controller); }
-void deleteTargetListFunc(CKLModuleController*, CKLTargetList* list) { delete list; }
+// Holds the constants lock for one scope.
+class ConstLock {
+public:
+    explicit ConstLock(CKLThreadSync& sync) : m_sync(sync), m_held(sync.Lock()) {}
+    ~ConstLock()
+    {
+        if (m_held)
+            m_sync.Unlock();
+    }
+    bool IsHeld() const { return m_held; }
 
-std::string constKey(const char* name, const char* module, const char* instance)
+private:
+    CKLThreadSync& m_sync;
+    bool m_held;
+};
+
+void collectChain(CKLModuleInstance* instance, std::vector<CKLModuleInstance*>& chain)
 {
-    if (instance && *instance)
-        return std::string("_ins_.") + instance + "." + name;
-    if (module && *module)
-        return std::string("_mod_.") + module + "." + name;
-    return std::string("_com_...") + name;
+    chain.push_back(instance);
+    for (auto it = instance->Iterator(); !it.IsDone(); it.Next())
+        collectChain(it.Current(), chain);
 }
 
-std::shared_ptr<CKLModuleInstance> buildChain(const CKLModInstanceInfo& info)
-{
-    auto instance = std::make_shared<CKLModuleInstance>(info.GetName(), info.GetModule());
-    instance->SetInfo(&info);
-    for (auto it = info.ConstIterator(); !it.IsDone(); it.Next())
-        instance->AddSubInstance(buildChain(*it.Current()));
-    return instance;
-}
-
-bool named(const std::set<const void*>& marks, const void* pointer) { return pointer && marks.count(pointer) != 0; }
+void destroyQuietly(EKLException* e) { EKLException::Destroy(e); }
 
 } // namespace
 
 CKLModuleController::CKLModuleController()
-    : m_initialized(false), m_propertyRoot(nullptr), m_newTarget(newTargetFunc), m_deleteTarget(deleteTargetFunc),
-      m_newTargetList(newTargetListFunc), m_deleteTargetList(deleteTargetListFunc)
+    : m_initialized(false), m_propertyRoot(nullptr), m_custom(nullptr), m_options(nullptr),
+      m_newTarget(newTargetFunc), m_newTargetList(newTargetListFunc), m_newProperty(newPropertyFunc),
+      m_newPropertyCollection(newPropertyCollectionFunc), m_deleteTarget(deleteTargetFunc),
+      m_deleteTargetList(deleteTargetListFunc), m_deleteProperty(deletePropertyFunc),
+      m_deletePropertyCollection(deletePropertyCollectionFunc)
 {
+    m_semaphore.Create(2147483647, 0);
 }
 
 CKLModuleController::~CKLModuleController()
 {
-    std::lock_guard<std::mutex> hold(m_queueLock);
-    m_queue.clear();
-}
-
-void CKLModuleController::AddModuleStaticLibrary(const char* name, CKLModule* module)
-{
-    std::unique_ptr<CKLModule> owned(module);
-    std::string key = name ? name : "";
-    if (!module || key.empty() || m_modules.count(key) != 0)
-        KL_THROW(EKLInvalidParamException, "KLCMApi", "KLModuleController");
-    module->SetModuleName(key.c_str());
-    m_modules[key] = std::move(owned);
-    m_order.push_back(key);
-}
-
-CKLModule* CKLModuleController::GetModule(const char* name) const
-{
-    auto found = m_modules.find(name ? name : "");
-    return found == m_modules.end() ? nullptr : found->second.get();
-}
-
-void CKLModuleController::Initialize()
-{
-    if (m_initialized)
-        return;
-    std::deque<CKLModule*> done;
-    try {
-        for (const std::string& name : m_order) {
-            CKLModule* module = m_modules[name].get();
-            module->Initialize();
-            done.push_back(module);
+    if (m_options) {
+        CKLProperty* options = m_options;
+        m_options = nullptr;
+        try {
+            DeleteProperty(options);
+        } catch (EKLException* e) {
+            destroyQuietly(e);
         }
-    } catch (...) {
-        for (auto it = done.rbegin(); it != done.rend(); ++it) {
-            try {
-                (*it)->Terminate();
-            } catch (EKLException* e) {
-                e->Destroy();
-            }
-        }
-        throw;
     }
-    m_initialized = true;
+    m_queue.RemoveAll();
+    for (auto& entry : m_modules)
+        delete entry.second;
+}
+
+// Start-up and shut-down.
+
+void CKLModuleController::Initialize(CKLCMApi* api, CKLCMApiConfig* config, IKLCustomCallbackIF* custom)
+{
+    CKLObjectLock hold(this);
+    if (!hold.IsHeld() || m_initialized)
+        return;
+    KL_TRY
+    {
+        SetApi(api);
+        m_custom = custom;
+        if (config)
+            m_config = *config;
+        if (m_config.GetNewTargetFunc())
+            m_newTarget = m_config.GetNewTargetFunc();
+        if (m_config.GetNewTargetListFunc())
+            m_newTargetList = m_config.GetNewTargetListFunc();
+        if (m_config.GetNewPropertyFunc())
+            m_newProperty = m_config.GetNewPropertyFunc();
+        if (m_config.GetNewPropertyCollectionFunc())
+            m_newPropertyCollection = m_config.GetNewPropertyCollectionFunc();
+        if (m_config.GetDeleteTargetFunc())
+            m_deleteTarget = m_config.GetDeleteTargetFunc();
+        if (m_config.GetDeleteTargetListFunc())
+            m_deleteTargetList = m_config.GetDeleteTargetListFunc();
+        if (m_config.GetDeletePropertyFunc())
+            m_deleteProperty = m_config.GetDeletePropertyFunc();
+        if (m_config.GetDeletePropertyCollectionFunc())
+            m_deletePropertyCollection = m_config.GetDeletePropertyCollectionFunc();
+        if (api)
+            CKLCMApi::InitializeModuleLibraries(*api);
+        loadDefinitions();
+        m_propertyRoot = GetDocument("PropertyRoot", false);
+        analyzesScripts();
+        CKLXmlDocument* mapping = GetDocument("ModuleMapping", false);
+        if (CKLXmlElement* root = mapping ? mapping->GetRootElement() : nullptr)
+            analyzesModuleMappingElements(nullptr, &m_infoRoot, root, nullptr);
+        m_initialized = true;
+    }
+    KL_TRANSLATE("KLCMApi", "KLModuleController")
+}
+
+void CKLModuleController::loadDefinitions()
+{
+    if (m_config.GetDefineData() && m_config.GetDefineDataSize() >= 1) {
+        m_loader.Load(m_config.GetDefineData(), m_config.GetDefineDataSize());
+        return;
+    }
+    const CKLString& path = m_config.GetDefineFilePath();
+    if (path.GetLength() > 0 && CKLFileUtility::IsExist(path, KLFU_EXIST_ANY)) {
+        m_loader.Load(path);
+        return;
+    }
+    if (m_config.GetFileListName().GetLength() > 0)
+        m_loader.LoadFiles(m_config.GetPathInfo(), m_config.GetFileListName());
+}
+
+void CKLModuleController::releaseLiveChains()
+{
+    std::set<CKLModuleInstance*> chains;
+    {
+        CKLObjectLock hold(this);
+        if (!hold.IsHeld())
+            return;
+        chains.swap(m_liveChains);
+        for (CKLModuleInstance* instance : chains)
+            removeCallbackInfo(instance, nullptr, nullptr);
+    }
+    // Outside the lock: stopping joins module threads that may be posting.
+    for (CKLModuleInstance* instance : chains) {
+        try {
+            instance->Stop();
+        } catch (EKLException* e) {
+            destroyQuietly(e);
+        }
+        try {
+            instance->destroyInstance();
+        } catch (EKLException* e) {
+            destroyQuietly(e);
+        }
+        instance->forgetInstanceInfo();
+        UnlockCallbackInfo(instance, nullptr, nullptr);
+    }
 }
 
 void CKLModuleController::Terminate()
 {
+    KL_TRY
     {
-        std::lock_guard<std::mutex> hold(m_queueLock);
-        m_queue.clear();
-    }
-    for (auto& [name, module] : m_modules)
-        if (module->GetLiveInstanceCount() > 0)
-            KL_THROW(EKLInvalidCallException, "KLCMApi", "KLModuleController");
-    for (auto it = m_order.rbegin(); it != m_order.rend(); ++it)
-        m_modules[*it]->Terminate();
-    m_infoIndex.clear();
-    m_infoRoot.RemoveAll();
-    {
-        std::lock_guard<std::mutex> hold(m_constLock);
-        m_constants.clear();
-    }
-    m_initialized = false;
-}
-
-std::shared_ptr<CKLModuleInstance> CKLModuleController::CreateInstance(const char* moduleName, const char* instanceName,
-                                                                       CKLTarget* target)
-{
-    CKLModule* module = GetModule(moduleName);
-    if (!module)
-        KL_THROW(EKLNotExistException, "KLCMApi", "KLModuleController", moduleName ? moduleName : "");
-    auto instance = std::make_shared<CKLModuleInstance>(instanceName, module);
-    if (target) {
-        instance->setTarget(target);
-        target->addModuleInstance(instance.get());
-    }
-    return instance;
-}
-
-void CKLModuleController::SetNewDeleteTargetFunc(KLNewTargetFunc create, KLDeleteTargetFunc destroy)
-{
-    m_newTarget = create;
-    m_deleteTarget = destroy;
-}
-
-void CKLModuleController::SetNewDeleteTargetListFunc(KLNewTargetListFunc create, KLDeleteTargetListFunc destroy)
-{
-    m_newTargetList = create;
-    m_deleteTargetList = destroy;
-}
-
-CKLTarget* CKLModuleController::CreateTarget()
-{
-    if (!m_newTarget)
-        return nullptr;
-    CKLTarget* target = m_newTarget(this);
-    if (!target)
-        KL_THROW(EKLMemoryAllocException, "KLCMApi", "KLModuleController");
-    target->SetController(this);
-    return target;
-}
-
-void CKLModuleController::DeleteTarget(CKLTarget* target, bool keepListMembership)
-{
-    if (!target)
-        KL_THROW(EKLNullObjectException, "KLCMApi", "KLModuleController");
-    {
+        // Chains still alive give their instance objects back before their drivers go; their
+        // handles stay their owners', who may still Destroy them.
+        releaseLiveChains();
         CKLObjectLock hold(this);
-        if (hold.IsHeld())
-            RemoveCallbackInfo(nullptr, target, nullptr);
-    }
-    // The list is left outside the controller's lock: a list holds its own lock while it destroys
-    // its targets, so taking it here under ours could meet that order on another thread.
-    if (!keepListMembership)
-        if (CKLTargetList* list = target->GetTargetList())
-            list->RemoveAt(target, false);
-    target->Stop();
-    target->onDestroy();
-    if (m_deleteTarget)
-        m_deleteTarget(this, target);
-    UnlockCallbackInfo(nullptr, target, nullptr);
-}
-
-CKLTargetList* CKLModuleController::CreateTargetList()
-{
-    if (!m_newTargetList)
-        return nullptr;
-    CKLTargetList* list = m_newTargetList(this);
-    if (!list)
-        KL_THROW(EKLMemoryAllocException, "KLCMApi", "KLModuleController");
-    return list;
-}
-
-void CKLModuleController::DeleteTargetList(CKLTargetList* list)
-{
-    if (!list)
-        KL_THROW(EKLNullObjectException, "KLCMApi", "KLModuleController");
-    list->RemoveAll();
-    list->onDestroy();
-    if (m_deleteTargetList)
-        m_deleteTargetList(this, list);
-}
-
-void CKLModuleController::PostCallbackUser(std::shared_ptr<CKLModuleInstance> instance, CKLTarget* target,
-                                          KLCallbackFunc function, int code, void* user, EKLException* exception)
-{
-    auto info = std::make_unique<CKLCallbackInfo>(std::move(instance), target, function, code, user, exception);
-    {
-        std::lock_guard<std::mutex> hold(m_queueLock);
-        if (named(m_removedInstances, info->GetInstance()) || named(m_removedTargets, target) ||
-            named(m_removedUsers, user))
+        if (!hold.IsHeld())
             return;
-        m_queue.push_back(std::move(info));
-    }
-    m_queued.notify_all();
-}
-
-bool CKLModuleController::DispatchCallback(int waitMilliseconds)
-{
-    std::unique_ptr<CKLCallbackInfo> info;
-    {
-        std::unique_lock<std::mutex> hold(m_queueLock);
-        platform::Clock& clock = platform::Clock::current();
-        auto deadline = waitMilliseconds < 0 ? platform::Clock::TimePoint::max()
-                                             : clock.deadlineAfter(std::chrono::milliseconds(waitMilliseconds));
-        while (m_queue.empty()) {
-            if (waitMilliseconds == 0 || !clock.waitUntil(m_queued, hold, deadline))
-                break;
+        m_queue.RemoveAll();
+        RemoveAllModuleStaticLibraries();
+        m_infoIndex.clear();
+        m_infoRoot.RemoveAll();
+        {
+            ConstLock constants(m_constLock);
+            m_defineConsts.clear();
+            m_runtimeConsts.clear();
         }
-        if (m_queue.empty())
-            return false;
-        info = std::move(m_queue.front());
-        m_queue.pop_front();
+        m_loader.Clear();
+        m_propertyRoot = nullptr;
+        m_initialized = false;
     }
-    if (KLCallbackFunc function = info->GetFunction())
-        function(info->GetCode(), info->GetUser(), info.get());
-    return true;
+    KL_TRANSLATE("KLCMApi", "KLModuleController")
 }
 
-void CKLModuleController::RemoveCallbackInfo(CKLModuleInstance* instance, CKLTarget* target, void* user)
+void CKLModuleController::LockOptions()
 {
-    std::deque<std::unique_ptr<CKLCallbackInfo>> dropped;
+    KL_TRY
     {
-        std::lock_guard<std::mutex> hold(m_queueLock);
-        for (auto it = m_queue.begin(); it != m_queue.end();) {
-            CKLCallbackInfo& info = **it;
-            bool match = (instance && info.GetInstance() == instance) || (target && info.GetTarget() == target) ||
-                         (user && info.GetUser() == user);
-            if (match) {
-                dropped.push_back(std::move(*it));
-                it = m_queue.erase(it);
-            } else {
-                ++it;
+        if (!Lock())
+            KL_THROW(EKLLockException, "KLStd", "KLLockableObject");
+    }
+    KL_TRANSLATE("KLCMApi", "KLModuleController")
+}
+
+void CKLModuleController::UnlockOptions()
+{
+    KL_TRY
+    {
+        if (!Unlock())
+            KL_THROW(EKLUnlockException, "KLStd", "KLLockableObject");
+    }
+    KL_TRANSLATE("KLCMApi", "KLModuleController")
+}
+
+CKLProperty* CKLModuleController::GetOptions()
+{
+    KL_TRY
+    {
+        ConstLock hold(m_constLock);
+        if (!hold.IsHeld())
+            return nullptr;
+        if (!m_options) {
+            CKLProperty* root = CreateProperty(nullptr);
+            if (!root)
+                KL_THROW(EKLMemoryAllocException, "KLCMApi", "KLModuleController");
+            m_options = root;
+        }
+        return m_options;
+    }
+    KL_TRANSLATE("KLCMApi", "KLModuleController")
+}
+
+// The registry.
+
+void CKLModuleController::AddModuleStaticLibrary(const char* moduleName, CKLModule* module)
+{
+    KL_TRY
+    {
+        if (!moduleName || !module)
+            return;
+        CKLString key(moduleName);
+        auto found = m_modules.find(key);
+        if (found != m_modules.end() && found->second != module) {
+            // A displaced driver is terminated and freed, so it never outlives its registration.
+            CKLModule* old = found->second;
+            found->second = module;
+            CKLModuleParamCollection params;
+            params.SetModuleController(this);
+            try {
+                old->Terminate(&params);
+            } catch (EKLException* e) {
+                destroyQuietly(e);
             }
+            delete old;
+        } else {
+            m_modules[key] = module;
         }
-        if (instance)
-            m_removedInstances.insert(instance);
-        if (target)
-            m_removedTargets.insert(target);
-        if (user)
-            m_removedUsers.insert(user);
+        module->SetModuleName(moduleName);
     }
+    KL_TRANSLATE("KLCMApi", "KLModuleController")
 }
 
-void CKLModuleController::UnlockCallbackInfo(CKLModuleInstance* instance, CKLTarget* target, void* user)
+void CKLModuleController::RemoveAllModuleStaticLibraries()
 {
-    std::lock_guard<std::mutex> hold(m_queueLock);
-    m_removedInstances.erase(instance);
-    m_removedTargets.erase(target);
-    m_removedUsers.erase(user);
+    KL_TRY
+    {
+        CKLModuleParamCollection params;
+        params.SetModuleController(this);
+        std::map<CKLString, CKLModule*> modules;
+        modules.swap(m_modules);
+        EKLException* first = nullptr;
+        for (auto& entry : modules) {
+            try {
+                entry.second->Terminate(&params);
+            } catch (EKLException* e) {
+                if (first)
+                    e->Destroy();
+                else
+                    first = e;
+            }
+            delete entry.second;
+        }
+        if (first)
+            throw first;
+    }
+    KL_TRANSLATE("KLCMApi", "KLModuleController")
 }
 
-size_t CKLModuleController::GetQueuedCallbackCount() const
+CKLModule* CKLModuleController::getModule(const char* moduleName)
 {
-    std::lock_guard<std::mutex> hold(m_queueLock);
-    return m_queue.size();
+    KL_TRY
+    {
+        auto found = m_modules.find(CKLString(moduleName ? moduleName : ""));
+        if (found == m_modules.end())
+            return nullptr;
+        initModule(found->second);
+        return found->second;
+    }
+    KL_TRANSLATE("KLCMApi", "KLModuleController")
 }
+
+void CKLModuleController::initModule(CKLModule* module)
+{
+    KL_TRY
+    {
+        if (!module || module->IsInit())
+            return;
+        CKLModuleParamCollection params;
+        params.SetModuleController(this);
+        module->Initialize(&params);
+    }
+    KL_TRANSLATE("KLCMApi", "KLModuleController")
+}
+
+CKLModInstanceInfo* CKLModuleController::getModInstanceInfo(const char* name) const
+{
+    KL_TRY
+    {
+        auto found = m_infoIndex.find(CKLString(name ? name : ""));
+        return found == m_infoIndex.end() ? nullptr : found->second;
+    }
+    KL_TRANSLATE("KLCMApi", "KLModuleController")
+}
+
+CKLXmlDocument* CKLModuleController::GetDocument(const char* name, bool create)
+{
+    return m_loader.GetDocument(name, create);
+}
+
+void CKLModuleController::SetModuleCraeteFlag(const char* moduleName, bool create)
+{
+    CKLString name(moduleName ? moduleName : "");
+    if (create)
+        m_disabledModules.erase(name);
+    else
+        m_disabledModules.insert(name);
+}
+
+void CKLModuleController::SetModuleInstanceCraeteFlag(const char* instanceName, bool create)
+{
+    CKLString name(instanceName ? instanceName : "");
+    if (create)
+        m_disabledInstances.erase(name);
+    else
+        m_disabledInstances.insert(name);
+}
+
+bool CKLModuleController::CheckCreateInstance(CKLModInstanceInfo* info)
+{
+    if (!info)
+        return false;
+    return !m_disabledModules.count(info->GetModuleName()) && !m_disabledInstances.count(info->GetLocalName()) &&
+           !m_disabledInstances.count(info->GetName());
+}
+
+// The module mapping.
 
 void CKLModuleController::AnalyzeModuleMapping(CKLXmlElement* root)
 {
     CKLObjectLock hold(this);
-    analyzesModuleMappingElements(nullptr, &m_infoRoot, root, "");
+    analyzesModuleMappingElements(nullptr, &m_infoRoot, root, nullptr);
 }
 
 void CKLModuleController::analyzesModuleMappingElements(CKLModule* module, CKLModInstanceInfo* parent,
                                                         IKLXmlNode* node, const char* kind)
 {
-    CKLXmlNodeList* nodes = node ? node->GetChildNodes() : nullptr;
-    if (!nodes)
-        return;
-    for (int i = 0; i < nodes->GetCount(); ++i) {
-        IKLXmlNode* child = nodes->Item(i);
-        if (!child || child->GetNodeType() != 1)
-            continue;
-        auto* element = static_cast<CKLXmlElement*>(child);
-        CKLString name = element->GetAttribute("name");
-        CKLString tag = element->GetNodeName();
-        if (tag.Compare("Module") == 0) {
-            if (CKLModule* found = GetModule(name)) {
-                found->Initialize();
-                analyzesModuleMappingElements(found, nullptr, element, "Module");
-            }
-        } else if (tag.Compare("Instance") == 0 && parent) {
-            CKLModule* found = GetModule(element->GetAttribute("module"));
-            if (!found)
+    KL_TRY
+    {
+        CKLXmlNodeList* nodes = node ? node->GetChildNodes() : nullptr;
+        if (!nodes)
+            return;
+        CKLString kindText(kind ? kind : "");
+        for (int i = 0; i < nodes->GetCount(); ++i) {
+            IKLXmlNode* child = nodes->Item(i);
+            if (!child || child->GetNodeType() != 1)
                 continue;
-            CKLString fullName = parent->GetName();
-            if (fullName.GetLength() > 0)
-                fullName += ".";
-            fullName += name;
-            CKLModInstanceInfo* info = parent->Add(fullName);
-            info->SetLocalName(name);
-            m_infoIndex[static_cast<const char*>(fullName)] = info;
-            info->Initialize(element);
-            info->SetModule(found);
-            analyzesModuleMappingElements(found, info, element, "Instance");
-        } else if (tag.Compare("Const") == 0 && name.GetLength() > 0) {
-            std::string kindText = kind ? kind : "";
-            const char* moduleName = nullptr;
-            CKLString moduleText;
-            if (kindText == "Module" && module) {
-                moduleText = module->GetModuleName();
-                moduleName = moduleText;
+            auto* element = static_cast<CKLXmlElement*>(child);
+            CKLString name = element->GetAttribute("name");
+            CKLString tag = element->GetNodeName();
+            if (tag.Compare("Module") == 0) {
+                if (CKLModule* found = getModule(name))
+                    analyzesModuleMappingElements(found, nullptr, element, "Module");
+            } else if (tag.Compare("Instance") == 0 && parent) {
+                CKLModule* found = getModule(element->GetAttribute("module"));
+                if (!found)
+                    continue;
+                CKLString fullName = parent->GetName();
+                if (fullName.GetLength() > 0)
+                    fullName += ".";
+                fullName += name;
+                CKLModInstanceInfo* info = parent->Add(fullName);
+                info->SetLocalName(name);
+                m_infoIndex[fullName] = info;
+                info->Initialize(element);
+                info->SetModule(found);
+                analyzesModuleMappingElements(found, info, element, "Instance");
+            } else if (tag.Compare("Const") == 0 && name.GetLength() > 0) {
+                CKLString moduleName(KL_CHARSET_UTF8);
+                CKLString instanceName(KL_CHARSET_UTF8);
+                if (kindText.Compare("Module") == 0 && module)
+                    moduleName = module->GetModuleName();
+                else if (kindText.Compare("Instance") == 0 && parent)
+                    instanceName = parent->GetName();
+                CKLString value = element->GetAttribute("value");
+                int length = value.GetLength();
+                if (length >= 3 && value[0] == '%' && value[length - 1] == '%') {
+                    CKLString found(KL_CHARSET_UTF8);
+                    if (GetConst(value.SubString(1, length - 2), found, nullptr, nullptr))
+                        value = found;
+                }
+                ConstLock constants(m_constLock);
+                m_defineConsts[constKey(name, moduleName, instanceName)] = value;
             }
-            const char* instanceName = kindText == "Instance" && parent ? static_cast<const char*>(parent->GetName()) : nullptr;
-            std::string value = static_cast<const char*>(element->GetAttribute("value"));
-            if (value.size() >= 3 && value.front() == '%' && value.back() == '%') {
-                CKLString found;
-                if (GetConst(value.substr(1, value.size() - 2).c_str(), nullptr, nullptr, found))
-                    value = static_cast<const char*>(found);
-            }
-            SetConst(name, moduleName, instanceName, value.c_str());
         }
     }
+    KL_TRANSLATE("KLCMApi", "KLModuleController")
 }
 
-std::shared_ptr<CKLModuleInstance> CKLModuleController::CreateModuleInstance(CKLTarget* target, const char* functionName)
+// Instance chains.
+
+CKLModuleInstance* CKLModuleController::CreateModuleInstance(CKLTarget* target, const char* functionName,
+                                                             CKLModuleParamCollection* params)
+{
+    KL_TRY
+    {
+        CKLModInstanceInfo* info = m_infoRoot.GetAt(functionName ? functionName : "");
+        if (!info)
+            KL_THROW(EKLNotExistException, "KLCMApi", "KLModuleController", functionName ? functionName : "");
+        CKLModuleParamCollection working;
+        if (params)
+            working = *params;
+        working.SetModuleController(this);
+        working.SetTarget(target);
+        CKLModuleInstance* instance = info->CreateInstance(&working, nullptr);
+        if (!instance)
+            return nullptr;
+        {
+            CKLObjectLock hold(this);
+            m_liveChains.insert(instance);
+        }
+        instance->setTarget(target);
+        if (target)
+            target->addModuleInstance(instance);
+        CKLModuleParamCollection* own = instance->GetParams();
+        if (params)
+            *own = *params;
+        own->SetModuleController(this);
+        own->SetRootInstance(instance);
+        own->SetTarget(target);
+        own->SetFunctionName(functionName);
+        own->SetMethodName(info->GetMethod());
+        return instance;
+    }
+    KL_TRANSLATE("KLCMApi", "KLModuleController")
+}
+
+void CKLModuleController::DeleteModuleInstance(CKLModuleInstance* instance)
+{
+    KL_TRY
+    {
+        if (!instance)
+            KL_THROW(EKLNullObjectException, "KLCMApi", "KLModuleController");
+        // Every instance of the chain is marked, so neither the root nor a sub-instance posting
+        // with its own pointer reaches a listener once teardown has begun.
+        std::vector<CKLModuleInstance*> chain;
+        collectChain(instance, chain);
+        {
+            CKLObjectLock hold(this);
+            if (hold.IsHeld()) {
+                for (CKLModuleInstance* member : chain)
+                    removeCallbackInfo(member, nullptr, nullptr);
+                m_liveChains.erase(instance);
+                if (CKLTarget* target = instance->getTarget())
+                    target->removeModuleInstance(instance);
+            }
+        }
+        EKLException* failure = nullptr;
+        try {
+            instance->Stop();
+        } catch (EKLException* e) {
+            failure = e;
+        }
+        try {
+            instance->destroyInstance();
+        } catch (EKLException* e) {
+            if (failure)
+                e->Destroy();
+            else
+                failure = e;
+        }
+        for (CKLModuleInstance* member : chain)
+            UnlockCallbackInfo(member, nullptr, nullptr);
+        delete instance;
+        if (failure)
+            throw failure;
+    }
+    KL_TRANSLATE("KLCMApi", "KLModuleController")
+}
+
+int CKLModuleController::GetPacketCount(const char* functionName, const char* packetListName) const
 {
     CKLModInstanceInfo* info = m_infoRoot.GetAt(functionName ? functionName : "");
-    if (!info)
-        KL_THROW(EKLNotExistException, "KLCMApi", "KLModuleController", functionName ? functionName : "");
-    auto instance = buildChain(*info);
-    if (target) {
-        instance->setTarget(target);
-        target->addModuleInstance(instance.get());
+    return info ? info->GetPacketCount(packetListName) : 0;
+}
+
+CKLModuleInstance* CKLModuleController::ExecFunction(CKLTarget* target, const char* functionName,
+                                                     const char* packetListName, IKLFunctionListener* listener,
+                                                     IKLProgressListener* progress, CKLTargetList* list,
+                                                     CKLModuleParamCollection* params, CKLStreamCollection* streams,
+                                                     const char* templateName)
+{
+    CKLModuleInstance* instance = CreateModuleInstance(target, functionName, params);
+    if (!instance)
+        return nullptr;
+    try {
+        CKLModuleParamCollection* own = instance->GetParams();
+        own->SetTargetList(list);
+        own->SetStreamCollection(streams);
+        own->SetListener(listener);
+        own->SetProgressListener(progress);
+        own->SetTemplateName(templateName);
+        own->SetCallPacketListName(packetListName);
+        own->GetParam("packetListName", true)->Set(packetListName ? packetListName : "", KL_CHARSET_UTF8);
+        if (templateName)
+            own->GetParam("templateName", true)->Set(templateName, KL_CHARSET_UTF8);
+        instance->CallMethod();
+        if (params)
+            params->GetReturn() = own->GetReturn();
+    } catch (...) {
+        KL_TRY { instance->Destroy(); }
+        KL_TRANSLATE("KLCMApi", "KLModuleController")
+        throw;
     }
-    return instance;
+    if (listener)
+        return instance;
+    KL_TRY { instance->Destroy(); }
+    KL_TRANSLATE("KLCMApi", "KLModuleController")
+    return nullptr;
 }
 
-CKLModInstanceInfo* CKLModuleController::GetModInstanceInfo(const char* fullName) const
+// Constants.
+
+void CKLModuleController::SetConst(const char* name, const char* value, const char* moduleName,
+                                   const char* instanceName)
 {
-    auto found = m_infoIndex.find(fullName ? fullName : "");
-    return found == m_infoIndex.end() ? nullptr : found->second;
+    KL_TRY
+    {
+        ConstLock hold(m_constLock);
+        if (!hold.IsHeld())
+            return;
+        if (!name || !*name)
+            KL_THROW(EKLInvalidParamException, "KLCMApi", "KLModuleController");
+        CKLString key = constKey(name, moduleName, instanceName);
+        if (value)
+            m_runtimeConsts[key] = CKLString(value);
+        else
+            m_runtimeConsts.erase(key);
+    }
+    KL_TRANSLATE("KLCMApi", "KLModuleController")
 }
 
-bool CKLModuleController::GetConst(const char* name, const char* module, const char* instance, CKLString& value) const
+bool CKLModuleController::GetConst(const char* name, CKLString& value, const char* moduleName,
+                                   const char* instanceName)
 {
-    std::lock_guard<std::mutex> hold(m_constLock);
-    auto found = m_constants.find(constKey(name ? name : "", module, instance));
-    if (found == m_constants.end())
+    ConstLock hold(m_constLock);
+    if (!hold.IsHeld())
         return false;
-    value = found->second.c_str();
+    if (!name || !*name)
+        KL_THROW(EKLInvalidParamException, "KLCMApi", "KLModuleController");
+    CKLString module(moduleName ? moduleName : "");
+    if (instanceName && *instanceName) {
+        CKLString key = constKey(name, nullptr, instanceName);
+        if (findConst(key, value))
+            return true;
+        if (module.GetLength() == 0)
+            if (CKLModInstanceInfo* info = getModInstanceInfo(instanceName))
+                if (info->GetModule())
+                    module = info->GetModule()->GetModuleName();
+    }
+    if (module.GetLength() > 0) {
+        CKLString key = constKey(name, module, nullptr);
+        if (findConst(key, value))
+            return true;
+    }
+    CKLString key = constKey(name, nullptr, nullptr);
+    return findConst(key, value);
+}
+
+bool CKLModuleController::findConst(CKLString& key, CKLString& value)
+{
+    auto found = m_runtimeConsts.find(key);
+    if (found == m_runtimeConsts.end()) {
+        found = m_defineConsts.find(key);
+        if (found == m_defineConsts.end())
+            return false;
+    }
+    value = found->second;
     return true;
 }
 
-void CKLModuleController::SetConst(const char* name, const char* module, const char* instance, const char* value)
+// Factories.
+
+CKLTarget* CKLModuleController::newTargetFunc(CKLCMApi* api)
 {
-    std::lock_guard<std::mutex> hold(m_constLock);
-    m_constants[constKey(name ? name : "", module, instance)] = value ? value : "";
+    auto* target = new CKLTarget();
+    target->SetApi(api);
+    return target;
+}
+
+CKLTargetList* CKLModuleController::newTargetListFunc(CKLCMApi* api)
+{
+    auto* list = new CKLTargetList();
+    list->SetApi(api);
+    return list;
+}
+
+CKLProperty* CKLModuleController::newPropertyFunc(CKLCMApi*, CKLProperty* parent) { return new CKLProperty(parent); }
+
+CKLPropertyCollection* CKLModuleController::newPropertyCollectionFunc(CKLCMApi* api, CKLProperty* owner)
+{
+    return new CKLPropertyCollection(api, owner);
+}
+
+void CKLModuleController::deleteTargetFunc(CKLCMApi*, CKLTarget* target) { delete target; }
+void CKLModuleController::deleteTargetListFunc(CKLCMApi*, CKLTargetList* list) { delete list; }
+void CKLModuleController::deletePropertyFunc(CKLCMApi*, CKLProperty* property) { delete property; }
+void CKLModuleController::deletePropertyCollectionFunc(CKLCMApi*, CKLPropertyCollection* collection)
+{
+    delete collection;
+}
+
+CKLTarget* CKLModuleController::CreateTarget()
+{
+    KL_TRY
+    {
+        CKLTarget* target = m_newTarget ? m_newTarget(GetApi()) : nullptr;
+        if (!target)
+            KL_THROW(EKLMemoryAllocException, "KLCMApi", "KLModuleController");
+        return target;
+    }
+    KL_TRANSLATE("KLCMApi", "KLModuleController")
+}
+
+void CKLModuleController::DeleteTarget(CKLTarget* target, bool keepListMembership)
+{
+    KL_TRY
+    {
+        if (!target)
+            KL_THROW(EKLNullObjectException, "KLCMApi", "KLModuleController");
+        {
+            CKLObjectLock hold(this);
+            if (hold.IsHeld())
+                removeCallbackInfo(nullptr, target, nullptr);
+        }
+        // The list is entered outside the controller's lock: a list holds its own lock while it
+        // destroys its targets, so taking it under ours could meet that order on another thread.
+        if (!keepListMembership)
+            if (CKLTargetList* list = target->GetTargetList())
+                list->RemoveAt(target, false);
+        target->Stop();
+        target->onDestroy();
+        if (m_deleteTarget)
+            m_deleteTarget(GetApi(), target);
+        UnlockCallbackInfo(nullptr, target, nullptr);
+    }
+    KL_TRANSLATE("KLCMApi", "KLModuleController")
+}
+
+CKLTargetList* CKLModuleController::CreateTargetList()
+{
+    KL_TRY
+    {
+        CKLTargetList* list = m_newTargetList ? m_newTargetList(GetApi()) : nullptr;
+        if (!list)
+            KL_THROW(EKLMemoryAllocException, "KLCMApi", "KLModuleController");
+        return list;
+    }
+    KL_TRANSLATE("KLCMApi", "KLModuleController")
+}
+
+void CKLModuleController::DeleteTargetList(CKLTargetList* list)
+{
+    KL_TRY
+    {
+        if (!list)
+            KL_THROW(EKLNullObjectException, "KLCMApi", "KLModuleController");
+        list->RemoveAll();
+        list->onDestroy();
+        if (m_deleteTargetList)
+            m_deleteTargetList(GetApi(), list);
+    }
+    KL_TRANSLATE("KLCMApi", "KLModuleController")
+}
+
+CKLProperty* CKLModuleController::CreateProperty(CKLProperty* parent)
+{
+    KL_TRY { return m_newProperty ? m_newProperty(GetApi(), parent) : nullptr; }
+    KL_TRANSLATE("KLCMApi", "KLModuleController")
+}
+
+void CKLModuleController::DeleteProperty(CKLProperty* property)
+{
+    KL_TRY
+    {
+        if (property && m_deleteProperty)
+            m_deleteProperty(GetApi(), property);
+    }
+    KL_TRANSLATE("KLCMApi", "KLModuleController")
+}
+
+CKLPropertyCollection* CKLModuleController::CreatePropertyCollection(CKLProperty* owner)
+{
+    KL_TRY { return m_newPropertyCollection ? m_newPropertyCollection(GetApi(), owner) : nullptr; }
+    KL_TRANSLATE("KLCMApi", "KLModuleController")
+}
+
+void CKLModuleController::DeletePropertyCollection(CKLPropertyCollection* collection)
+{
+    KL_TRY
+    {
+        if (!collection)
+            return;
+        collection->onDestroy();
+        if (m_deletePropertyCollection)
+            m_deletePropertyCollection(GetApi(), collection);
+    }
+    KL_TRANSLATE("KLCMApi", "KLModuleController")
+}
+
+CKLProperty* CKLModuleController::CreatePropertyTree()
+{
+    CKLProperty* root = CreateProperty(nullptr);
+    if (!root)
+        KL_THROW(EKLMemoryAllocException, "KLCMApi", "KLModuleController");
+    if (CKLXmlElement* definition = m_propertyRoot ? m_propertyRoot->GetRootElement() : nullptr)
+        root->AllocPropertyTree(definition);
+    return root;
+}
+
+// The callback queue.
+
+CKLCallbackInfo* CKLModuleController::pushCallbackInfo(KL_CALLBACK_TYPE type, CKLModuleInstance* instance,
+                                                       CKLModuleParamCollection* params, CKLTarget* target,
+                                                       EKLException* exception, bool marge, const char* event,
+                                                       int value, KLCallbackFunc function, int code, void* user,
+                                                       CKLCallbackInfo* info)
+{
+    CKLModuleInstance* root = params ? params->GetRootInstance() : nullptr;
+    bool refused = (instance && m_removedInstances.count(instance)) || (root && m_removedInstances.count(root)) ||
+                   (target && m_removedTargets.count(target));
+    if (refused) {
+        if (info)
+            delete info;
+        else
+            EKLException::Destroy(exception);
+        return nullptr;
+    }
+    if (info) {
+        m_queue.Push(info);
+        m_semaphore.Post();
+        return nullptr;
+    }
+    CKLCallbackInfo* record = nullptr;
+    KL_TRY
+    {
+        record = m_queue.Add();
+        record->SetCallbackType(type);
+        record->SetInstance(instance);
+        record->SetApi(GetApi());
+        record->SetTarget(target);
+        record->SetParams(params);
+        record->SetMarge(marge);
+        record->SetException(exception);
+        record->SetProgressEvent(event);
+        record->SetProgressValue(value);
+        record->SetUserCallback(function, code, user);
+    }
+    KL_TRANSLATE("KLCMApi", "KLModuleController")
+    m_semaphore.Post();
+    return record;
+}
+
+void CKLModuleController::PostCallbackUser(CKLModuleInstance* instance, CKLTarget* target, KLCallbackFunc function,
+                                           int code, void* user, EKLException* exception)
+{
+    CKLObjectLock hold(this);
+    if (!hold.IsHeld())
+        return;
+    if (user && m_removedUsers.count(user)) {
+        EKLException::Destroy(exception);
+        return;
+    }
+    pushCallbackInfo(KL_CALLBACK_USER, instance, nullptr, target, exception, false, nullptr, 0, function, code, user,
+                     nullptr);
+}
+
+void CKLModuleController::PostCallbackUser(CKLCallbackInfo* info)
+{
+    if (!info)
+        return;
+    CKLObjectLock hold(this);
+    if (!hold.IsHeld())
+        return;
+    void* user = info->GetCallbackParam();
+    if (user && m_removedUsers.count(user)) {
+        delete info;
+        return;
+    }
+    pushCallbackInfo(info->GetCallbackType(), info->GetInstance(), nullptr, info->GetTarget(), nullptr, false, nullptr,
+                     0, nullptr, 0, nullptr, info);
+}
+
+void CKLModuleController::PostCallbackProbe(CKLModuleInstance* instance, CKLModuleParamCollection* params,
+                                            CKLTarget* target, bool marge)
+{
+    CKLObjectLock hold(this);
+    if (hold.IsHeld())
+        pushCallbackInfo(KL_CALLBACK_PROBE, instance, params, target, nullptr, marge, nullptr, 0, nullptr, 0, nullptr,
+                         nullptr);
+}
+
+void CKLModuleController::PostCallbackDone(CKLModuleInstance* instance, CKLModuleParamCollection* params,
+                                           CKLTarget* target)
+{
+    CKLObjectLock hold(this);
+    if (hold.IsHeld())
+        pushCallbackInfo(KL_CALLBACK_DONE, instance, params, target, nullptr, false, nullptr, 0, nullptr, 0, nullptr,
+                         nullptr);
+}
+
+void CKLModuleController::PostCallbackStop(CKLModuleInstance* instance, CKLModuleParamCollection* params,
+                                           CKLTarget* target)
+{
+    CKLObjectLock hold(this);
+    if (hold.IsHeld())
+        pushCallbackInfo(KL_CALLBACK_STOP, instance, params, target, nullptr, false, nullptr, 0, nullptr, 0, nullptr,
+                         nullptr);
+}
+
+void CKLModuleController::PostCallbackTimeout(CKLModuleInstance* instance, CKLModuleParamCollection* params,
+                                              CKLTarget* target)
+{
+    CKLObjectLock hold(this);
+    if (hold.IsHeld())
+        pushCallbackInfo(KL_CALLBACK_TIMEOUT, instance, params, target, nullptr, false, nullptr, 0, nullptr, 0,
+                         nullptr, nullptr);
+}
+
+void CKLModuleController::PostCallbackProgress(CKLModuleInstance* instance, CKLModuleParamCollection* params,
+                                               CKLTarget* target, const char* event, int value)
+{
+    CKLObjectLock hold(this);
+    if (hold.IsHeld())
+        pushCallbackInfo(KL_CALLBACK_PROGRESS, instance, params, target, nullptr, false, event, value, nullptr, 0,
+                         nullptr, nullptr);
+}
+
+void CKLModuleController::PostCallbackException(CKLModuleInstance* instance, CKLModuleParamCollection* params,
+                                                CKLTarget* target, EKLException* exception)
+{
+    CKLObjectLock hold(this);
+    if (!hold.IsHeld()) {
+        EKLException::Destroy(exception);
+        return;
+    }
+    pushCallbackInfo(KL_CALLBACK_EXCEPTION, instance, params, target, exception, false, nullptr, 0, nullptr, 0, nullptr,
+                     nullptr);
+}
+
+bool CKLModuleController::DispatchCallback(int waitMilliseconds)
+{
+    if (waitMilliseconds != 0)
+        m_semaphore.Wait(waitMilliseconds);
+    CKLCallbackInfo* info = nullptr;
+    {
+        CKLObjectLock hold(this);
+        if (hold.IsHeld()) {
+            info = m_queue.Pop();
+            if (waitMilliseconds != 0 && m_queue.GetCount() > 0 && m_semaphore.GetTokenCount() <= 0)
+                m_semaphore.Post();
+        }
+    }
+    if (!info)
+        return false;
+    if (m_custom) {
+        m_custom->OnCallback(info);
+        return true;
+    }
+    KL_TRY
+    {
+        try {
+            info->Callback();
+        } catch (...) {
+            delete info;
+            throw;
+        }
+        delete info;
+    }
+    KL_TRANSLATE("KLCMApi", "KLModuleController")
+    return true;
+}
+
+void CKLModuleController::removeCallbackInfo(CKLModuleInstance* instance, CKLTarget* target, void* user)
+{
+    m_queue.RemoveCallbackInfo(instance, target, user);
+    if (m_custom)
+        m_custom->OnRemoveCallbackInfo(instance, target, user);
+    if (instance)
+        m_removedInstances.insert(instance);
+    if (target)
+        m_removedTargets.insert(target);
+    if (user)
+        m_removedUsers.insert(user);
+}
+
+void CKLModuleController::RemoveCallbackInfo(CKLModuleInstance* instance, CKLTarget* target, void* user)
+{
+    CKLObjectLock hold(this);
+    if (hold.IsHeld())
+        removeCallbackInfo(instance, target, user);
+}
+
+void CKLModuleController::UnlockCallbackInfo(CKLModuleInstance* instance, CKLTarget* target, void* user)
+{
+    CKLObjectLock hold(this);
+    if (!hold.IsHeld())
+        return;
+    if (instance)
+        m_removedInstances.erase(instance);
+    if (target)
+        m_removedTargets.erase(target);
+    if (user)
+        m_removedUsers.erase(user);
+}
+
+int CKLModuleController::GetQueuedCallbackCount()
+{
+    CKLObjectLock hold(this);
+    return m_queue.GetCount();
 }

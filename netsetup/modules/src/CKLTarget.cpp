@@ -8,8 +8,8 @@
 
 #include <algorithm>
 
-CKLTarget::CKLTarget(CKLXmlElement* definition)
-    : m_definition(definition), m_controller(nullptr), m_root(nullptr), m_targetList(nullptr), m_tag(nullptr),
+CKLTarget::CKLTarget()
+    : m_root(nullptr), m_targetList(nullptr), m_tag(nullptr),
       m_userName(KL_CHARSET_UTF8), m_password(KL_CHARSET_UTF8), m_newPassword(KL_CHARSET_UTF8)
 {
 }
@@ -22,9 +22,22 @@ CKLTarget::~CKLTarget()
 
 void CKLTarget::Destroy(bool keepListMembership)
 {
-    if (!m_controller)
+    CKLModuleController* controller = getModuleController();
+    if (!controller)
         KL_THROW(EKLInvalidCallException, "KLCMApi", "KLTarget");
-    m_controller->DeleteTarget(this, keepListMembership);
+    controller->DeleteTarget(this, keepListMembership);
+}
+
+CKLModuleInstance* CKLTarget::ExecFunction(const char* functionName, const char* packetListName,
+                                           IKLFunctionListener* listener, IKLProgressListener* progress,
+                                           CKLTargetList* list, CKLModuleParamCollection* params,
+                                           CKLStreamCollection* streams, const char* templateName)
+{
+    CKLModuleController* controller = getModuleController();
+    if (!controller)
+        KL_THROW(EKLInvalidCallException, "KLCMApi", "KLTarget");
+    return controller->ExecFunction(this, functionName, packetListName ? packetListName : functionName, listener,
+                                    progress, list, params, streams, templateName);
 }
 
 void CKLTarget::Clear()
@@ -42,15 +55,8 @@ void CKLTarget::ResetModify()
 CKLProperty* CKLTarget::GetRootProperty()
 {
     if (!m_root) {
-        auto* root = new CKLProperty(nullptr);
-        try {
-            if (m_definition)
-                root->AllocPropertyTree(m_definition);
-        } catch (...) {
-            root->Destroy();
-            throw;
-        }
-        m_root = root;
+        CKLModuleController* controller = getModuleController();
+        m_root = controller ? controller->CreatePropertyTree() : new CKLProperty(nullptr);
     }
     return m_root;
 }

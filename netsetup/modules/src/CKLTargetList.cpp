@@ -8,7 +8,7 @@
 
 #include <algorithm>
 
-CKLTargetList::CKLTargetList(CKLModuleController* controller) : m_controller(controller) {}
+CKLTargetList::CKLTargetList() = default;
 CKLTargetList::~CKLTargetList() = default;
 
 CKLTarget* CKLTargetList::Add(CKLTarget* target)
@@ -51,9 +51,10 @@ CKLTarget* CKLTargetList::MargeOrAddTarget(CKLTarget* probed, bool& merged)
     CKLObjectLock hold(this);
     if (!hold.IsHeld())
         return nullptr;
-    if (!m_controller)
+    CKLModuleController* controller = getModuleController();
+    if (!controller)
         KL_THROW(EKLInvalidCallException, "KLTargetList", "KLTargetList");
-    CKLMargeConditionList* conditions = m_controller->GetMargeConditionList();
+    CKLMargeConditionList* conditions = controller->GetMargeConditionList();
     if (conditions->GetCount() > 0) {
         for (CKLTarget* listed : m_targets) {
             if (listed == probed || !conditions->CheckMarge(probed, listed))
@@ -63,13 +64,13 @@ CKLTarget* CKLTargetList::MargeOrAddTarget(CKLTarget* probed, bool& merged)
             return listed;
         }
     }
-    CKLTarget* added = m_controller->CreateTarget();
+    CKLTarget* added = controller->CreateTarget();
     if (!added)
         KL_THROW(EKLMemoryAllocException, "KLTargetList", "KLTargetList");
     try {
         *added = *probed;
     } catch (...) {
-        m_controller->DeleteTarget(added, true);
+        controller->DeleteTarget(added, true);
         throw;
     }
     Add(added);
@@ -85,7 +86,8 @@ int CKLTargetList::GetCount()
 
 void CKLTargetList::Destroy()
 {
-    if (!m_controller)
+    CKLModuleController* controller = getModuleController();
+    if (!controller)
         KL_THROW(EKLInvalidCallException, "KLTargetList", "KLTargetList");
-    m_controller->DeleteTargetList(this);
+    controller->DeleteTargetList(this);
 }

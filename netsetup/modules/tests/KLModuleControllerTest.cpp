@@ -1,96 +1,93 @@
-// The module registry, instances and the callback queue.
+// Start-up and shut-down of the framework, instance chains and the callback queue.
 #include "EngineTestSupport.h"
 #include "RecordingModule.h"
 
-#include <netsetup/modules/CKLModuleController.h>
-#include <netsetup/modules/CKLModuleInstance.h>
+#include <netsetup/modules/CKLCMApiConfig.h>
+#include <netsetup/modules/CKLTarget.h>
 
 #include <platform/core/Clock.h>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <thread>
 
+namespace {
 
-TEST(KLModuleController, FailedInitializeUndoesAndARetryWorks)
+const char* kChain = R"(<Instance name="Probe" module="KLMDProbe"><Instance name="Sock" module="KLMDSock"/></Instance>)";
+
+int countOf(const std::vector<std::string>& log, const std::string& entry)
 {
-    std::vector<std::string> log;
-    CKLModuleController controller;
-    auto* a = new RecordingModule(log, "a");
-    auto* b = new RecordingModule(log, "b");
-    controller.AddModuleStaticLibrary("A", a);
-    controller.AddModuleStaticLibrary("B", b);
-    b->failInitialize = true;
-    EXPECT_TRUE(raises<EKLOpenException>([&] { controller.Initialize(); }));
+    return static_cast<int>(std::count(log.begin(), log.end(), entry));
+}
+
+} // namespace
+
+TEST(KLModuleController, FailedInitializeLeavesItUninitialisedAndARetryWorks)
+{
+    DefinitionFolder files{{{"ModuleMapping.xml", "<ModuleMapping><Instance name="}}};
+    CKLCMApiConfig config;
+    files.Configure(config);
+    CKLCMApi api;
+    CKLModuleController& controller = *api.getModuleController();
+    bool failed = false;
+    try {
+        api.Initialize(&config, nullptr);
+    } catch (EKLException* e) {
+        e->Destroy();
+        failed = true;
+    }
+    EXPECT_TRUE(failed);
     EXPECT_FALSE(controller.IsInitialized());
-    EXPECT_FALSE(a->IsInit());
-    EXPECT_EQ(log, (std::vector<std::string>{"a initialize", "b initialize", "a terminate"}));
 
-    b->failInitialize = false;
-    controller.Initialize();
-    EXPECT_TRUE(a->IsInit() && b->IsInit());
-    EXPECT_NE(controller.CreateInstance("B", "b.one"), nullptr);
-    controller.Terminate();
+    files.Write("ModuleMapping.xml", R"(<ModuleMapping><Instance name="Device" module="KLMDSock"/></ModuleMapping>)");
+    api.Initialize(&config, nullptr);
+    EXPECT_TRUE(controller.IsInitialized());
+    EXPECT_NE(controller.getModInstanceInfo("Device"), nullptr);
+    api.Terminate();
+    EXPECT_FALSE(controller.IsInitialized());
+    EXPECT_EQ(controller.getModule("KLMDSock"), nullptr);
 }
 
-TEST(KLModuleController, DuplicateOrUnknownModulesAreRefused)
+TEST(KLModuleController, DeleteModuleInstanceDropsTheChainsRecordsQueuedAndPostedWhileItGoes)
 {
-    std::vector<std::string> log;
-    CKLModuleController controller;
-    controller.AddModuleStaticLibrary("A", new RecordingModule(log, "a"));
-    EXPECT_TRUE(raises<EKLInvalidParamException>([&] { controller.AddModuleStaticLibrary("A", new RecordingModule(log, "again")); }));
-    controller.Initialize();
-    EXPECT_TRUE(raises<EKLNotExistException>([&] { controller.CreateInstance("Missing", "x"); }));
-    controller.Terminate();
+    Framework f(kChain);
+    CKLModuleInstance* root = f.controller.CreateModuleInstance(nullptr, "Probe", nullptr);
+    ASSERT_NE(root, nullptr);
+    CKLModuleInstance* sub = root->GetFirstSubInstance();
+    // A module thread still posting while its instance is stopped, as itself and for the chain.
+    f.sock->onStop = [&](CKLModuleInstance* instance, CKLModuleParamCollection*) {
+        f.controller.PostCallbackDone(instance, root->GetParams(), nullptr);
+        f.controller.PostCallbackUser(instance, nullptr, nullptr, 0, nullptr, nullptr);
+    };
+    f.controller.PostCallbackDone(root, root->GetParams(), nullptr);
+    f.controller.PostCallbackDone(sub, root->GetParams(), nullptr);
+    f.controller.PostCallbackUser(sub, nullptr, nullptr, 0, nullptr, nullptr);
+    EXPECT_EQ(f.controller.GetQueuedCallbackCount(), 3);
+    root->Destroy();
+    EXPECT_EQ(f.controller.GetQueuedCallbackCount(), 0);
+    EXPECT_EQ(countOf(f.log, "stop Probe.Sock"), 1);
+    EXPECT_EQ(countOf(f.log, "sock delete instance"), 1);
+    EXPECT_EQ(countOf(f.log, "probe delete instance"), 1);
 }
 
-TEST(KLModuleController, TerminateWaitsForInstancesThatStillUseTheDrivers)
+TEST(KLModuleController, TerminateReleasesLiveChainsBeforeTheirDrivers)
 {
-    std::vector<std::string> log;
-    CKLModuleController controller;
-    controller.AddModuleStaticLibrary("A", new RecordingModule(log, "a"));
-    controller.Initialize();
-    auto instance = controller.CreateInstance("A", "a.root");
-    instance->AddSubInstance(controller.CreateInstance("A", "a.root.sub"));
-    EXPECT_TRUE(raises<EKLInvalidCallException>([&] { controller.Terminate(); }));
-    instance->CallMethod("Probe", nullptr);
-    instance.reset();
-    controller.Terminate();
-    EXPECT_EQ(log.back(), "a terminate");
-}
-
-TEST(KLModuleController, QueuedCallbackKeepsItsInstanceAlive)
-{
-    std::vector<std::string> log;
-    CKLModuleController controller;
-    controller.AddModuleStaticLibrary("A", new RecordingModule(log, "a"));
-    controller.Initialize();
-    auto instance = controller.CreateInstance("A", "a.root");
-    static std::string seen;
-    controller.PostCallbackUser(instance, nullptr,
-                                [](int code, void*, CKLCallbackInfo* info) {
-                                    seen = std::string(static_cast<const char*>(info->GetInstance()->GetName())) +
-                                           " " + std::to_string(code);
-                                },
-                                7, nullptr, new EKLTimeoutException("test", "test", 1));
-    instance.reset();
-    EXPECT_TRUE(controller.DispatchCallback(0));
-    EXPECT_EQ(seen, "a.root 7");
-    EXPECT_EQ(log.back(), "a delete instance");
-    EXPECT_FALSE(controller.DispatchCallback(0));
-    controller.Terminate();
-}
-
-TEST(KLModuleController, TerminateDropsQueuedCallbacksAndTheirInstances)
-{
-    std::vector<std::string> log;
-    CKLModuleController controller;
-    controller.AddModuleStaticLibrary("A", new RecordingModule(log, "a"));
-    controller.Initialize();
-    controller.PostCallbackUser(controller.CreateInstance("A", "a.root"), nullptr, nullptr, 0, nullptr, nullptr);
-    controller.Terminate();
-    EXPECT_EQ(controller.GetQueuedCallbackCount(), 0u);
-    EXPECT_EQ(log, (std::vector<std::string>{"a initialize", "a delete instance", "a terminate"}));
+    auto f = std::make_unique<Framework>(kChain);
+    CKLModuleInstance* root = f->controller.CreateModuleInstance(nullptr, "Probe", nullptr);
+    f->controller.PostCallbackDone(root, root->GetParams(), nullptr);
+    f->api.Terminate();
+    std::vector<std::string>& log = f->log;
+    auto at = [&](const std::string& entry) { return std::find(log.begin(), log.end(), entry) - log.begin(); };
+    EXPECT_LT(at("stop Probe"), at("probe delete instance"));
+    EXPECT_LT(at("sock delete instance"), at("sock terminate"));
+    EXPECT_LT(at("probe delete instance"), at("probe terminate"));
+    EXPECT_EQ(f->controller.GetQueuedCallbackCount(), 0);
+    // The handle stays its owner's: it keeps its name, refuses work and can still be destroyed.
+    EXPECT_EQ(std::string(root->GetName()), "Probe");
+    EXPECT_TRUE(raises<EKLNullObjectException>([&] { root->CallMethod(); }));
+    root->Destroy();
+    f.reset();
 }
 
 TEST(KLModuleController, DispatchWaitsOnTheClockAndRunsOnTheDispatchingThread)
@@ -101,7 +98,7 @@ TEST(KLModuleController, DispatchWaitsOnTheClockAndRunsOnTheDispatchingThread)
     std::thread waiter([&] { dispatched = controller.DispatchCallback(500); });
     time->awaitWaiters(1);
     time->advance(std::chrono::milliseconds(499));
-    EXPECT_EQ(controller.GetQueuedCallbackCount(), 0u);
+    EXPECT_EQ(controller.GetQueuedCallbackCount(), 0);
     time->advance(std::chrono::milliseconds(1));
     waiter.join();
     EXPECT_FALSE(dispatched);
@@ -128,20 +125,25 @@ TEST(KLModuleController, RemoveCallbackInfoDropsTheMatchingRecords)
     for (void* user : {static_cast<void*>(&a), static_cast<void*>(&b), static_cast<void*>(&a)})
         controller.PostCallbackUser(nullptr, nullptr, nullptr, 0, user, nullptr);
     controller.RemoveCallbackInfo(nullptr, nullptr, &a);
-    EXPECT_EQ(controller.GetQueuedCallbackCount(), 1u);
+    EXPECT_EQ(controller.GetQueuedCallbackCount(), 1);
+    controller.PostCallbackUser(nullptr, nullptr, nullptr, 0, &a, new EKLTimeoutException("test", "test", 1));
+    EXPECT_EQ(controller.GetQueuedCallbackCount(), 1);
+    controller.UnlockCallbackInfo(nullptr, nullptr, &a);
+    controller.PostCallbackUser(nullptr, nullptr, nullptr, 0, &a, nullptr);
+    EXPECT_EQ(controller.GetQueuedCallbackCount(), 2);
 }
 
-TEST(KLModuleInstance, StopReachesTheChainAndRefusesFurtherCalls)
+TEST(KLModuleInstance, StopReachesTheChainOnceAndRefusesFurtherCalls)
 {
-    std::vector<std::string> log;
-    CKLModuleController controller;
-    controller.AddModuleStaticLibrary("A", new RecordingModule(log, "a"));
-    controller.Initialize();
-    auto root = controller.CreateInstance("A", "root");
-    root->AddSubInstance(controller.CreateInstance("A", "root.sub"));
+    Framework f(kChain);
+    CKLModuleInstance* root = f.controller.CreateModuleInstance(nullptr, "Probe", nullptr);
+    root->Stop();
     root->Stop();
     EXPECT_TRUE(root->GetFirstSubInstance()->IsStop());
-    EXPECT_TRUE(raises<EKLStopFunctionException>([&] { root->CallMethod("Probe", nullptr); }));
-    root.reset();
-    controller.Terminate();
+    EXPECT_EQ(countOf(f.log, "stop Probe"), 1);
+    EXPECT_EQ(countOf(f.log, "stop Probe.Sock"), 1);
+    EXPECT_TRUE(raises<EKLStopFunctionException>([&] { root->CallMethod(); }));
+    EXPECT_TRUE(raises<EKLStopFunctionException>([&] { root->GetFirstSubInstance()->SetLastPacketStatus(KLCM_PACKET_STATUS_OK); }));
+    EXPECT_EQ(countOf(f.log, "call Probe"), 0);
+    root->Destroy();
 }

@@ -1,5 +1,6 @@
 // The property tree: paths, definitions, merging and copying.
 #include "EngineTestSupport.h"
+#include "RecordingModule.h"
 
 #include <netsetup/core/CKLMemoryStream.h>
 #include <netsetup/core/EKLException.h>
@@ -12,6 +13,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -21,11 +23,27 @@ const char* kDefinition = R"(<PropertyRoot><Property name="KLPC"><Property name=
 
 } // namespace
 
+// A framework whose definitions hold kDefinition as the "PropertyRoot" document.
+struct TreeFramework {
+    DefinitionFolder files{{{"PropertyRoot.xml", kDefinition}}};
+    CKLCMApiConfig config;
+    std::unique_ptr<Framework> framework;
+    CKLModuleController& controller;
+    std::vector<CKLTarget*> targets;
+    TreeFramework() : framework((files.Configure(config), std::make_unique<Framework>("", &config))), controller(framework->controller) {}
+    ~TreeFramework()
+    {
+        for (CKLTarget* target : targets)
+            target->Destroy(true);
+    }
+    CKLTarget* Target() { return targets.emplace_back(controller.CreateTarget()); }
+};
+
 TEST(KLProperty, PathsResolveDefinedNodesAndRefuseMalformedOnes)
 {
-    auto document = parseXml(kDefinition);
-    CKLTarget target(document->GetRootElement());
-    CKLProperty* root = target.GetRootProperty();
+    TreeFramework f;
+    CKLTarget* target = f.Target();
+    CKLProperty* root = target->GetRootProperty();
     CKLProperty* leaf = root->PathToProperty("KLPC.00_0010.IPAddress", false);
     ASSERT_NE(leaf, nullptr);
     EXPECT_STREQ(leaf->GetPath(), ".KLPC.00_0010.IPAddress");
@@ -40,9 +58,9 @@ TEST(KLProperty, PathsResolveDefinedNodesAndRefuseMalformedOnes)
 
 TEST(KLProperty, AutoNodesBuildOnFirstPassAndVariableNodesClear)
 {
-    auto document = parseXml(kDefinition);
-    CKLTarget target(document->GetRootElement());
-    CKLProperty* root = target.GetRootProperty();
+    TreeFramework f;
+    CKLTarget* target = f.Target();
+    CKLProperty* root = target->GetRootProperty();
     EXPECT_EQ(root->Properties("Lazy")->GetCount(), 0);
     EXPECT_NE(root->PathToProperty("Lazy.b", false), nullptr);
     EXPECT_EQ(root->Properties("Lazy")->GetCount(), 2);
@@ -71,9 +89,9 @@ TEST(KLProperty, DuplicateNamesAreRefused)
         e->Destroy();
     }
     auto document = parseXml(R"(<R><Property name="x"/><Property name="x"/></R>)");
-    CKLTarget target(document->GetRootElement());
+    CKLProperty tree;
     try {
-        target.GetRootProperty();
+        tree.AllocPropertyTree(document->GetRootElement());
         FAIL();
     } catch (EKLInvalidParamException* e) {
         e->Destroy();

@@ -36,9 +36,12 @@ void addCondition(CKLModuleController& controller, const char* path)
 }
 
 struct ListFixture {
-    CKLModuleController controller;
-    CKLTargetList* list = controller.CreateTargetList();
+    explicit ListFixture(CKLCMApiConfig* config = nullptr) : framework(
+        R"(<Instance name="First" module="KLMDProbe"/><Instance name="Second" module="KLMDProbe"/>)", config) {}
     ~ListFixture() { list->Destroy(); }
+    Framework framework;
+    CKLModuleController& controller = framework.controller;
+    CKLTargetList* list = controller.CreateTargetList();
 
     CKLTarget* listed(const char* mac, const char* name)
     {
@@ -114,7 +117,8 @@ TEST(KLTargetList, TheProbedTargetStaysTheCallersAndIsNeverCompared)
 
 TEST(KLTarget, AssignCopiesTreeAndTagButNeverCredentials)
 {
-    CKLModuleController controller;
+    Framework f;
+    CKLModuleController& controller = f.controller;
     CKLTarget source;
     set(source, "KLPC.Name", "lab");
     int tag = 0;
@@ -155,26 +159,22 @@ TEST(KLTargetList, RemoveAtTakesOutOneEntryPerCall)
 
 TEST(KLTarget, StopStopsAndDetachesItsInstances)
 {
-    std::vector<std::string> log;
-    CKLModuleController controller;
-    controller.AddModuleStaticLibrary("A", new RecordingModule(log, "a"));
-    controller.Initialize();
-    CKLTarget* target = controller.CreateTarget();
-    auto first = controller.CreateInstance("A", "first", target);
-    auto second = controller.CreateInstance("A", "second", target);
+    ListFixture f;
+    CKLTarget* target = f.controller.CreateTarget();
+    CKLModuleInstance* first = f.controller.CreateModuleInstance(target, "First", nullptr);
+    CKLModuleInstance* second = f.controller.CreateModuleInstance(target, "Second", nullptr);
     EXPECT_EQ(target->GetModuleInstanceCount(), 2);
-    second.reset();
+    second->Destroy();
     EXPECT_EQ(target->GetModuleInstanceCount(), 1);
 
-    target->addModuleInstance(first.get());
+    target->addModuleInstance(first);
     target->Stop();
     EXPECT_EQ(target->GetModuleInstanceCount(), 0);
     EXPECT_TRUE(first->IsStop());
-    EXPECT_EQ(first->GetTarget(), nullptr);
+    EXPECT_EQ(first->getTarget(), nullptr);
     target->Stop();
     target->Destroy(false);
-    first.reset();
-    controller.Terminate();
+    first->Destroy();
 }
 
 namespace {
@@ -184,7 +184,7 @@ class PostingTarget : public CKLTarget {
 public:
     void onDestroy() override
     {
-        GetController()->PostCallbackUser(nullptr, this, nullptr, 0, nullptr, nullptr);
+        getModuleController()->PostCallbackUser(nullptr, this, nullptr, 0, nullptr, nullptr);
         destroyed = true;
     }
     static inline bool destroyed = false;
@@ -194,9 +194,15 @@ public:
 
 TEST(KLModuleController, DeleteTargetDropsItsCallbacksAndLeavesItsList)
 {
-    ListFixture f;
-    f.controller.SetNewDeleteTargetFunc([](CKLModuleController*) -> CKLTarget* { return new PostingTarget; },
-                                        [](CKLModuleController*, CKLTarget* target) { delete target; });
+    CKLCMApiConfig config;
+    config.SetNewDeleteTargetFunc(
+        [](CKLCMApi* api) -> CKLTarget* {
+            auto* target = new PostingTarget;
+            target->SetApi(api);
+            return target;
+        },
+        [](CKLCMApi*, CKLTarget* target) { delete target; });
+    ListFixture f(&config);
     CKLTarget* doomed = f.list->Add(f.controller.CreateTarget());
     CKLTarget* other = f.list->Add(f.controller.CreateTarget());
     f.controller.PostCallbackUser(nullptr, doomed, nullptr, 0, nullptr, nullptr);
@@ -204,10 +210,10 @@ TEST(KLModuleController, DeleteTargetDropsItsCallbacksAndLeavesItsList)
     doomed->Destroy(false);
     EXPECT_TRUE(PostingTarget::destroyed);
     EXPECT_EQ(f.list->GetCount(), 1);
-    EXPECT_EQ(f.controller.GetQueuedCallbackCount(), 1u);
+    EXPECT_EQ(f.controller.GetQueuedCallbackCount(), 1);
     // The mark is lifted once the target is gone: a new target at the same address is heard.
     f.controller.PostCallbackUser(nullptr, doomed, nullptr, 0, nullptr, nullptr);
-    EXPECT_EQ(f.controller.GetQueuedCallbackCount(), 2u);
+    EXPECT_EQ(f.controller.GetQueuedCallbackCount(), 2);
 
     f.list->RemoveAt(other, false);
     other->Destroy(false);
@@ -261,18 +267,38 @@ private:
 
 } // namespace
 
+// A module API whose controller reports its lock to LockOrder.
+class OrderedApi : public CKLCMApi {
+public:
+    CKLModuleController* getModuleController() override { return &ordered; }
+    Ordered<CKLModuleController> ordered{"controller"};
+};
+
 TEST(KLTargetList, ListAndControllerLocksAreTakenInOneOrder)
 {
     LockOrder::seen.clear();
     std::vector<std::string> log;
-    Ordered<CKLModuleController> controller("controller");
+    OrderedApi api;
+    CKLModuleController& controller = api.ordered;
+    CKLCMApiConfig config;
+    config.SetNewDeleteTargetFunc(
+        [](CKLCMApi* a) -> CKLTarget* {
+            auto* target = new Ordered<CKLTarget>("target");
+            target->SetApi(a);
+            return target;
+        },
+        [](CKLCMApi*, CKLTarget* target) { delete target; });
+    config.SetNewDeleteTargetListFunc(
+        [](CKLCMApi* a) -> CKLTargetList* {
+            auto* list = new Ordered<CKLTargetList>("list");
+            list->SetApi(a);
+            return list;
+        },
+        [](CKLCMApi*, CKLTargetList* list) { delete list; });
+    controller.Initialize(&api, &config, nullptr);
     controller.AddModuleStaticLibrary("A", new RecordingModule(log, "a"));
-    controller.Initialize();
-    controller.SetNewDeleteTargetFunc([](CKLModuleController*) -> CKLTarget* { return new Ordered<CKLTarget>("target"); },
-                                      [](CKLModuleController*, CKLTarget* target) { delete target; });
-    controller.SetNewDeleteTargetListFunc(
-        [](CKLModuleController* c) -> CKLTargetList* { return new Ordered<CKLTargetList>("list", c); },
-        [](CKLModuleController*, CKLTargetList* list) { delete list; });
+    auto mapping = parseXml(R"(<ModuleMapping><Instance name="F" module="A"/></ModuleMapping>)");
+    controller.AnalyzeModuleMapping(mapping->GetRootElement());
     addCondition(controller, "KLPC.MACAddress");
     CKLTargetList* list = controller.CreateTargetList();
 
@@ -294,12 +320,12 @@ TEST(KLTargetList, ListAndControllerLocksAreTakenInOneOrder)
     CKLTarget* first = it.Current();
     it.Next();
     CKLTarget* second = it.Current();
-    auto instance = controller.CreateInstance("A", "a", first);
+    CKLModuleInstance* instance = controller.CreateModuleInstance(first, "F", nullptr);
     std::thread deleter([&] { first->Destroy(false); });
     std::thread remover([&] { list->RemoveAt(second, true); });
     deleter.join();
     remover.join();
-    instance.reset();
+    instance->Destroy();
     list->Destroy();
     controller.Terminate();
 

@@ -1,10 +1,22 @@
-// A module driver for tests that records what the framework asks of it and of its instances.
+// Module drivers for tests that record what the framework asks of them and of their instance
+// objects, and a small framework fixture: a module API started without definitions, recording
+// drivers registered under the built-in names and a module mapping read from text.
 #pragma once
 
-#include <netsetup/core/EKLException.h>
-#include <netsetup/modules/CKLModule.h>
-#include <netsetup/modules/IKLModInstanceIF.h>
+#include "EngineTestSupport.h"
 
+#include <netsetup/core/EKLException.h>
+#include <netsetup/modules/CKLCMApi.h>
+#include <netsetup/modules/CKLModInstanceInfo.h>
+#include <netsetup/modules/CKLModule.h>
+#include <netsetup/modules/CKLModuleController.h>
+#include <netsetup/modules/CKLModuleInstance.h>
+#include <netsetup/modules/CKLModuleParamCollection.h>
+#include <netsetup/modules/IKLModInstanceIF.h>
+#include <netsetup/xml-script/CKLXmlElement.h>
+
+#include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -12,31 +24,76 @@ class RecordingModule : public CKLModule {
 public:
     struct Object : IKLModInstanceIF {
         explicit Object(RecordingModule& owner) : owner(owner) {}
-        void CallMethod(CKLModuleInstance*, const char* method, CKLTarget*) override
+        void DestroyInstance(CKLModuleInstance* instance, CKLModuleParamCollection*) override
         {
-            owner.log.push_back(std::string("call ") + method);
+            owner.log.push_back("destroy " + std::string(static_cast<const char*>(instance->GetName())));
         }
-        void Stop(CKLModuleInstance*) override { owner.log.push_back("stop"); }
+        void CallMethod(CKLModuleInstance* instance, CKLModuleParamCollection* params) override
+        {
+            owner.log.push_back("call " + std::string(static_cast<const char*>(params->GetMethodName())));
+            if (owner.onCall)
+                owner.onCall(instance, params);
+        }
+        void Stop(CKLModuleInstance* instance, CKLModuleParamCollection* params) override
+        {
+            owner.log.push_back("stop " + std::string(static_cast<const char*>(instance->GetName())));
+            if (owner.onStop)
+                owner.onStop(instance, params);
+        }
         RecordingModule& owner;
     };
-    explicit RecordingModule(std::vector<std::string>& log, const char* tag) : log(log), tag(tag) {}
+    explicit RecordingModule(std::vector<std::string>& log, const char* tag, int packets = 0)
+        : log(log), tag(tag), packets(packets)
+    {
+    }
     ~RecordingModule() override { log.push_back(tag + " destroyed"); }
+    int GetPacketCount(const char*) const override { return packets; }
     bool failInitialize = false;
     std::vector<std::string>& log;
     std::string tag;
+    int packets;
+    std::function<void(CKLModuleInstance*, CKLModuleParamCollection*)> onCall;
+    std::function<void(CKLModuleInstance*, CKLModuleParamCollection*)> onStop;
 
 protected:
-    void onInitialize() override
+    void onInitialize(CKLModuleParamCollection*) override
     {
         log.push_back(tag + " initialize");
         if (failInitialize)
             KL_THROW(EKLOpenException, "test", "RecordingModule", "definitions", 2);
     }
-    void onTerminate() override { log.push_back(tag + " terminate"); }
+    void onTerminate(CKLModuleParamCollection*) override { log.push_back(tag + " terminate"); }
     IKLModInstanceIF* onNew() override { return new Object(*this); }
     void onDelete(IKLModInstanceIF* object) override
     {
         log.push_back(tag + " delete instance");
         delete object;
+    }
+};
+
+// A started framework whose "KLMDProbe" and "KLMDSock" are recording drivers (1 and 2 packets
+// per list) and whose mapping is `body` inside a "ModuleMapping" root.
+struct Framework {
+    std::vector<std::string> log;
+    CKLCMApi api;
+    CKLModuleController& controller = *api.getModuleController();
+    RecordingModule* probe = nullptr;
+    RecordingModule* sock = nullptr;
+    std::unique_ptr<CKLXmlDocument> document;
+
+    explicit Framework(const std::string& body = "", CKLCMApiConfig* config = nullptr)
+    {
+        api.Initialize(config, nullptr);
+        api.AddModuleStaticLibrary("KLMDProbe", probe = new RecordingModule(log, "probe", 1));
+        api.AddModuleStaticLibrary("KLMDSock", sock = new RecordingModule(log, "sock", 2));
+        document = parseXml("<ModuleMapping>" + body + "</ModuleMapping>");
+        controller.AnalyzeModuleMapping(document->GetRootElement());
+    }
+    ~Framework() { api.Terminate(); }
+    std::string constant(const char* name, const char* module, const char* instance)
+    {
+        CKLString value("<none>");
+        controller.GetConst(name, value, module, instance);
+        return static_cast<const char*>(value);
     }
 };

@@ -12,13 +12,13 @@ void CKLMDSock::SetConst(const char* name, const char* value)
         m_consts[name] = value;
 }
 
-void CKLMDSock::onInitialize()
+void CKLMDSock::onInitialize(CKLModuleParamCollection*)
 {
     CKLSocket::Initialize();
     *m_enabled = true;
 }
 
-void CKLMDSock::onTerminate()
+void CKLMDSock::onTerminate(CKLModuleParamCollection*)
 {
     *m_enabled = false;
     CKLSocket::Terminate();

@@ -3,6 +3,7 @@
 
 #include <netsetup/core/CKLThread.h>
 #include <netsetup/core/EKLException.h>
+#include <netsetup/modules/CKLModuleParamCollection.h>
 #include <netsetup/modules/CKLProperty.h>
 #include <netsetup/modules/CKLTarget.h>
 #include <netsetup/protocols/CKLSockRecvThread.h>
@@ -95,9 +96,12 @@ CKLSock::~CKLSock()
     }
 }
 
-void CKLSock::CallMethod(CKLModuleInstance*, const char*, CKLTarget* target) { SetTarget(target); }
+void CKLSock::CallMethod(CKLModuleInstance*, CKLModuleParamCollection* params)
+{
+    SetTarget(params ? params->GetTarget() : nullptr);
+}
 
-void CKLSock::Stop(CKLModuleInstance*)
+void CKLSock::Stop(CKLModuleInstance*, CKLModuleParamCollection*)
 {
     m_stop = true;
     Close();

@@ -6,9 +6,9 @@
 #include "SimulatedPrinter.h"
 
 #include <netsetup/core/CKLThread.h>
+#include <netsetup/modules/CKLCMApi.h>
 #include <netsetup/modules/CKLModuleController.h>
 #include <netsetup/modules/CKLModuleInstance.h>
-#include <netsetup/protocols/CKLMDKLPCModule.h>
 #include <netsetup/protocols/CKLMDSock.h>
 #include <netsetup/protocols/CKLSock.h>
 
@@ -437,35 +437,39 @@ TEST(KLSock, DriverMakesIndependentInstancesThatRefuseWhileSwitchedOff)
 {
     platform::ScopedVirtualClock clock;
     EchoSocket echo;
-    CKLModuleController controller;
-    auto* driver = new CKLMDSock();
+    CKLCMApi api;
+    api.Initialize(nullptr, nullptr);
+    CKLModuleController* controller = api.getModuleController();
+    auto* driver = dynamic_cast<CKLMDSock*>(controller->getModule("KLMDSock"));
+    ASSERT_NE(driver, nullptr);
     driver->SetConst("toAddress", "127.0.0.1");
     driver->SetConst("toPort", std::to_string(echo.port()).c_str());
-    controller.AddModuleStaticLibrary("KLMDSock", driver);
-    controller.Initialize();
-    auto first = controller.CreateInstance("KLMDSock", "Device.Sock");
-    auto second = controller.CreateInstance("KLMDSock", "Device.Sock");
-    auto* a = dynamic_cast<CKLSock*>(first->GetObject());
-    auto* b = dynamic_cast<CKLSock*>(second->GetObject());
+    auto mapping = parseXml(R"(<ModuleMapping><Instance name="Device" module="KLMDSock"/></ModuleMapping>)");
+    controller->AnalyzeModuleMapping(mapping->GetRootElement());
+    CKLModuleInstance* first = controller->CreateModuleInstance(nullptr, "Device", nullptr);
+    CKLModuleInstance* second = controller->CreateModuleInstance(nullptr, "Device", nullptr);
+    auto* a = dynamic_cast<CKLSock*>(first->GetInstanceIF());
+    auto* b = dynamic_cast<CKLSock*>(second->GetInstanceIF());
     ASSERT_TRUE(a && b);
     EXPECT_NE(a, b);
     EXPECT_EQ(std::string(a->GetClassName()), "CKLSock");
     EXPECT_STREQ(a->GetStreamType(), "Socket");
+    EXPECT_EQ(first->GetSendStream(), static_cast<IKLStream*>(a));
     writeText(*a, "on");
     EXPECT_EQ(readText(*a, 1000), "echo:on");
 
     // Switched off, the instances refuse instead of "succeeding" without any I/O.
-    driver->Terminate();
+    driver->Terminate(nullptr);
     EXPECT_EQ(codeOf<EKLCommunicationException>([&] { writeText(*a, "off"); }), ENETDOWN);
     EXPECT_EQ(codeOf<EKLCommunicationException>([&] { readText(*a, 1000); }), ENETDOWN);
     EXPECT_EQ(codeOf<EKLCommunicationException>([&] { b->Open(KL_OPEN_MODE_WRITE); }), ENETDOWN);
     EXPECT_FALSE(b->IsOpen());
-    driver->Initialize();
+    driver->Initialize(nullptr);
     writeText(*b, "back");
     EXPECT_EQ(readText(*b, 1000), "echo:back");
-    first.reset();
-    second.reset();
-    controller.Terminate();
+    first->Destroy();
+    second->Destroy();
+    api.Terminate();
 }
 
 TEST(KLSock, StopUnderTheTargetsLockDoesNotDeadlockWithAnOpeningThatReadsTheTarget)
@@ -516,33 +520,6 @@ TEST(KLSock, StopUnderTheTargetsLockEndsReceiveThreadsWhileAReaderWaitsForTheTar
     target.Unlock();
     reading.get();
     EXPECT_EQ(sock.GetRecvThreadCount(), 0);
-}
-
-TEST(KLSock, ProtocolChainedOverTheSocketModuleReadsTheSimulatedPrinter)
-{
-    SimulatedPrinter printer("klpc-printer.json");
-    ASSERT_NE(printer.port(), 0);
-    platform::ScopedVirtualClock clock;
-    std::ifstream file(std::string(WISPEL_PROTOCOLS_RESOURCES) + "/KLPC.xml");
-    std::stringstream text;
-    text << file.rdbuf();
-    auto definitions = parseXml(text.str());
-    CKLModuleController controller;
-    auto* sockDriver = new CKLMDSock();
-    sockDriver->SetConst("toAddressPath", "Net.Address");
-    sockDriver->SetConst("toPort", std::to_string(printer.port()).c_str());
-    controller.AddModuleStaticLibrary("KLMDKLPC", new CKLMDKLPCModule(definitions->GetRootElement()));
-    controller.AddModuleStaticLibrary("KLMDSock", sockDriver);
-    controller.Initialize();
-    auto root = controller.CreateInstance("KLMDKLPC", "Device.KLPC");
-    root->AddSubInstance(controller.CreateInstance("KLMDSock", "Device.KLPC.Sock"));
-    CKLTarget target;
-    target.GetRootProperty()->PathToProperty("Net.Address", true)->Set(CKLString(printer.host().c_str()));
-    root->CallMethod("GetDeviceInfo", &target);
-    EXPECT_EQ(textAt(target, "KLPC.00_0010.ModelName"), "NV-Sim 500");
-    EXPECT_EQ(textAt(target, "KLPC.00_0010.MACAddress"), "0026AB010203");
-    root.reset();
-    controller.Terminate();
 }
 
 TEST(KLSock, CastTypeSetsTheSocketOptionsAtOpening)

@@ -6,6 +6,8 @@
 #include <netsetup/core/TKLStringKeyCollection.h>
 
 class CKLModule;
+class CKLModuleInstance;
+class CKLModuleParamCollection;
 class CKLXmlElement;
 
 class CKLModInstanceInfo;
@@ -33,6 +35,11 @@ public:
     virtual const CKLString& GetOnStartMethod() const { return m_onStartMethod; }
     virtual const CKLString& GetOnEndMethod() const { return m_onEndMethod; }
     CKLXmlElement* GetDefinition() const { return m_definition; }
+    // Builds one running instance from this record: a top-level one bound to the controller's API
+    // without a parent, else a sub-instance added to the parent. Null when the controller's
+    // creation switches refuse the record. A top-level instance whose chain fails to build is
+    // destroyed before the exception passes on.
+    virtual CKLModuleInstance* CreateInstance(CKLModuleParamCollection* params, CKLModuleInstance* parent);
     // The packets the whole subtree sends for the list.
     virtual int GetPacketCount(const char* listName) const;
 

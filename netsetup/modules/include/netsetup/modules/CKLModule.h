@@ -1,14 +1,17 @@
 // A module driver: one object per kind of module, registered by name in the module controller,
-// initialised once and asked to make and unmake the instance objects of its kind.
+// initialised on its first lookup and asked to make and unmake the instance objects of its kind.
 //
-// The driver counts the instance objects it has made and not yet unmade, so the controller never
-// terminates a driver that instances still use.
+// The driver counts the instance objects it has made and not yet unmade, so the controller can
+// tell whether instances still use it.
 #pragma once
 
 #include <netsetup/core/CKLString.h>
 
 #include <atomic>
 
+class CKLModInstanceInfo;
+class CKLModuleInstance;
+class CKLModuleParamCollection;
 class IKLModInstanceIF;
 
 class CKLModule {
@@ -21,17 +24,22 @@ public:
     virtual void SetModuleName(const char* name);
     virtual CKLString GetModuleName() const;
     // Runs onInitialize once; a failure leaves the driver uninitialised, so a later call retries.
-    virtual void Initialize();
-    virtual void Terminate();
-    virtual IKLModInstanceIF* CreateInstance();
-    virtual void DestroyInstance(IKLModInstanceIF* object);
+    virtual void Initialize(CKLModuleParamCollection* params);
+    // Runs onTerminate whatever the flag, then clears it.
+    virtual void Terminate(CKLModuleParamCollection* params);
+    // The object onNew makes; EKLMemoryAllocException when it makes none.
+    virtual IKLModInstanceIF* CreateInstance(CKLModInstanceInfo* info, CKLModuleParamCollection* params);
+    // The object's own DestroyInstance, then onDelete; EKLNullObjectException for a null object
+    // or instance.
+    virtual void DestroyInstance(IKLModInstanceIF* object, CKLModuleInstance* instance,
+                                 CKLModuleParamCollection* params);
     virtual int GetPacketCount(const char* listName) const;
     virtual bool IsInit() const { return m_init; }
     int GetLiveInstanceCount() const { return m_live.load(); }
 
 protected:
-    virtual void onInitialize() {}
-    virtual void onTerminate() {}
+    virtual void onInitialize(CKLModuleParamCollection* params) { (void)params; }
+    virtual void onTerminate(CKLModuleParamCollection* params) { (void)params; }
     virtual IKLModInstanceIF* onNew() = 0;
     virtual void onDelete(IKLModInstanceIF* object) = 0;
 

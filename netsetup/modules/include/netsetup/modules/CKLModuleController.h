@@ -1,123 +1,210 @@
-// The module controller: the registry of module drivers by name, their initialisation and
-// termination, module instances made from them, and the queue of callbacks that module threads
-// post and the dispatching thread delivers.
+// The module controller: the registry of module drivers by name, the communication definitions
+// and the module mapping read from them, the constants, the instance chains made from the
+// mapping, the queue of results that module threads post and the dispatching thread delivers, and
+// the factories of targets, target lists, properties and property collections.
 //
-// Threads: any thread may post; DispatchCallback runs the callbacks on the thread that calls it,
-// outside the queue's lock, so a callback may post again. Waits read the platform clock.
+// Threads: any thread may post; DispatchCallback delivers on the thread that calls it, one record
+// per call, with no lock held, so a listener may post, remove or delete again.
 //
-// Lock order: a target list's lock comes before the controller's lock (a list destroys its targets
-// under its own lock, which reaches DeleteTarget), so the controller never calls into a list while
-// it holds its own lock.
+// Locks, in this order only: the controller's object lock, then a target's, then an instance's;
+// the constants lock comes after the object lock, never before it. A target list is never
+// entered while the object lock is held.
+//
+// Lifetime: a record for an instance or a target is removed, and later posts for it dropped, from
+// the moment its deletion starts until its memory is released, so no delivered record points at
+// freed memory. Terminate releases the instance objects of chains still alive before it
+// terminates their drivers.
 #pragma once
 
 #include <netsetup/core/CKLLockableObject.h>
-#include <netsetup/modules/CKLCallbackInfo.h>
+#include <netsetup/core/CKLSemaphore.h>
+#include <netsetup/core/CKLString.h>
+#include <netsetup/core/CKLThreadSync.h>
+#include <netsetup/modules/CKLApiObject.h>
+#include <netsetup/modules/CKLCMApiConfig.h>
+#include <netsetup/modules/CKLCallbackInfoList.h>
 #include <netsetup/modules/CKLMargeConditionList.h>
 #include <netsetup/modules/CKLModInstanceInfo.h>
+#include <netsetup/modules/CKLSubnetInfoList.h>
+#include <netsetup/xml-script/CKLDefineLoader.h>
 
-#include <condition_variable>
-#include <deque>
 #include <map>
-#include <memory>
-#include <mutex>
 #include <set>
-#include <string>
 
 class CKLModule;
-class CKLModuleController;
+class CKLModuleInstance;
+class CKLModuleParamCollection;
+class CKLProperty;
+class CKLPropertyCollection;
+class CKLScriptParams;
+class CKLStreamCollection;
+class CKLTarget;
 class CKLTargetList;
+class CKLXmlDocument;
 class CKLXmlElement;
+class IKLCustomCallbackIF;
+class IKLFunctionListener;
+class IKLProgressListener;
 class IKLXmlNode;
 
-using KLNewTargetFunc = CKLTarget* (*)(CKLModuleController* controller);
-using KLDeleteTargetFunc = void (*)(CKLModuleController* controller, CKLTarget* target);
-using KLNewTargetListFunc = CKLTargetList* (*)(CKLModuleController* controller);
-using KLDeleteTargetListFunc = void (*)(CKLModuleController* controller, CKLTargetList* list);
-
-class CKLModuleController : public CKLLockableObject {
+class CKLModuleController : public CKLLockableObject, public CKLApiObject {
 public:
     CKLModuleController();
     ~CKLModuleController() override;
     CKLModuleController(const CKLModuleController&) = delete;
     CKLModuleController& operator=(const CKLModuleController&) = delete;
 
-    // Takes ownership of the driver; a second driver of one name replaces nothing and is refused
-    // with EKLInvalidParamException (and destroyed).
-    void AddModuleStaticLibrary(const char* name, CKLModule* module);
-    CKLModule* GetModule(const char* name) const;
-    // Initialises every driver in registration order. A failure terminates the drivers already
-    // initialised and passes on, so a later Initialize starts afresh.
-    void Initialize();
-    // Drops the queued callbacks (and the instances only they kept) and terminates the drivers;
-    // refuses with EKLInvalidCallException while instances made from them still live, leaving the
-    // drivers initialised.
-    void Terminate();
+    // Copies the configuration and its hooks, registers the built-in drivers, loads the
+    // definitions (data, else an existing container path, else the file list) and analyses the
+    // module mapping. A failure leaves the controller uninitialised and a later call starts again.
+    virtual void Initialize(CKLCMApi* api, CKLCMApiConfig* config, IKLCustomCallbackIF* custom);
+    // Drops the queue, releases live chains' instance objects, terminates and frees the drivers,
+    // the mapping, the constants and the definitions.
+    virtual void Terminate();
     bool IsInitialized() const { return m_initialized; }
-    // An instance made for a target is attached to it until the target stops it or it goes.
-    std::shared_ptr<CKLModuleInstance> CreateInstance(const char* moduleName, const char* instanceName,
-                                                      CKLTarget* target = nullptr);
+    virtual void LockOptions();
+    virtual void UnlockOptions();
+    virtual CKLMargeConditionList* GetMargeConditionList() { return &m_margeConditions; }
+    // The options root, made through the new-property hook on first use.
+    virtual CKLProperty* GetOptions();
 
-    // The "PropertyRoot" element that shapes the trees of the targets made here (borrowed).
-    void SetPropertyRootDefinition(CKLXmlElement* definition) { m_propertyRoot = definition; }
-    CKLXmlElement* GetPropertyRootDefinition() const { return m_propertyRoot; }
-    // Hooks of null leave CreateTarget / CreateTargetList answering null.
-    void SetNewDeleteTargetFunc(KLNewTargetFunc create, KLDeleteTargetFunc destroy);
-    void SetNewDeleteTargetListFunc(KLNewTargetListFunc create, KLDeleteTargetListFunc destroy);
-    // A new target bound to this controller; EKLMemoryAllocException when the hook gives none.
-    CKLTarget* CreateTarget();
-    // Drops the target's callbacks (and those posted while it goes), takes it out of its list
+    // Runs a top-level mapping instance for the target. Without a function listener the chain is
+    // destroyed before the call returns (null); with one the caller owns the returned root.
+    virtual CKLModuleInstance* ExecFunction(CKLTarget* target, const char* functionName, const char* packetListName,
+                                            IKLFunctionListener* listener, IKLProgressListener* progress,
+                                            CKLTargetList* list, CKLModuleParamCollection* params,
+                                            CKLStreamCollection* streams, const char* templateName);
+    // Builds the chain of a top-level mapping instance, depth first, and attaches it to the
+    // target; EKLNotExistException for another name, null when the creation switches refuse it.
+    virtual CKLModuleInstance* CreateModuleInstance(CKLTarget* target, const char* functionName,
+                                                    CKLModuleParamCollection* params);
+    virtual bool CheckCreateInstance(CKLModInstanceInfo* info);
+    virtual void SetModuleCraeteFlag(const char* moduleName, bool create);
+    virtual void SetModuleInstanceCraeteFlag(const char* instanceName, bool create);
+    // Stops, releases and frees a top-level instance and its chain.
+    virtual void DeleteModuleInstance(CKLModuleInstance* instance);
+    virtual int GetPacketCount(const char* functionName, const char* packetListName) const;
+
+    // A new target bound to the API; EKLMemoryAllocException when the hook makes none.
+    virtual CKLTarget* CreateTarget();
+    // Drops the target's records (and those posted while it goes), takes it out of its list
     // unless `keepListMembership`, stops it and releases it through the hook.
-    void DeleteTarget(CKLTarget* target, bool keepListMembership);
-    CKLTargetList* CreateTargetList();
+    virtual void DeleteTarget(CKLTarget* target, bool keepListMembership);
+    virtual CKLTargetList* CreateTargetList();
     // Destroys every target still in the list, then the list.
-    void DeleteTargetList(CKLTargetList* list);
-    CKLMargeConditionList* GetMargeConditionList() { return &m_margeConditions; }
+    virtual void DeleteTargetList(CKLTargetList* list);
+    virtual CKLProperty* CreateProperty(CKLProperty* parent);
+    virtual void DeleteProperty(CKLProperty* property);
+    virtual CKLPropertyCollection* CreatePropertyCollection(CKLProperty* owner);
+    virtual void DeletePropertyCollection(CKLPropertyCollection* collection);
 
-    // Reads a "ModuleMapping" root element into the instance-information tree, its index and the
-    // constants; "Module" and "Instance" naming unregistered drivers are skipped with their content.
+    // Run-time constants: an instance name picks the instance scope, else a module name the
+    // module scope, else the common one; a null value removes the run-time entry.
+    virtual void SetConst(const char* name, const char* value, const char* moduleName, const char* instanceName);
+    // Instance, then module (given, or the mapping's module of the instance), then common scope;
+    // run-time constants hide definition constants. `value` is written only on a hit.
+    virtual bool GetConst(const char* name, CKLString& value, const char* moduleName, const char* instanceName);
+
+    virtual CKLXmlDocument* GetDocument(const char* name, bool create);
+    // Registers (or replaces) the driver under the name and names it; the registry owns it. A
+    // null name or driver registers nothing.
+    virtual void AddModuleStaticLibrary(const char* moduleName, CKLModule* module);
+    virtual void RemoveAllModuleStaticLibraries();
+
+    // Delivers (or hands to the custom callback) at most one record; false when none was queued.
+    virtual bool DispatchCallback(int waitMilliseconds);
+    virtual void PostCallbackUser(CKLModuleInstance* instance, CKLTarget* target, KLCallbackFunc function, int code,
+                                  void* user, EKLException* exception);
+    virtual void PostCallbackUser(CKLCallbackInfo* info);
+    virtual void PostCallbackProbe(CKLModuleInstance* instance, CKLModuleParamCollection* params, CKLTarget* target,
+                                   bool marge);
+    virtual void PostCallbackDone(CKLModuleInstance* instance, CKLModuleParamCollection* params, CKLTarget* target);
+    virtual void PostCallbackStop(CKLModuleInstance* instance, CKLModuleParamCollection* params, CKLTarget* target);
+    virtual void PostCallbackTimeout(CKLModuleInstance* instance, CKLModuleParamCollection* params, CKLTarget* target);
+    virtual void PostCallbackProgress(CKLModuleInstance* instance, CKLModuleParamCollection* params, CKLTarget* target,
+                                      const char* event, int value);
+    // The queue owns the exception from then on (destroyed at once when the post is dropped).
+    virtual void PostCallbackException(CKLModuleInstance* instance, CKLModuleParamCollection* params,
+                                       CKLTarget* target, EKLException* exception);
+    // Drops queued records naming any of the non-null arguments and marks them, so later posts
+    // naming them are dropped until UnlockCallbackInfo.
+    virtual void RemoveCallbackInfo(CKLModuleInstance* instance, CKLTarget* target, void* user);
+    virtual void UnlockCallbackInfo(CKLModuleInstance* instance, CKLTarget* target, void* user);
+
+    // Runs a script of the definitions against the instance: true for an empty name, false for a
+    // name the definitions lack.
+    virtual bool ExecScript(const char* scriptName, CKLModuleInstance* instance, CKLModuleParamCollection* params,
+                            const CKLScriptParams* scriptParams);
+    // Run-time constants first, then the definitions'; the caller holds the constants lock.
+    virtual bool findConst(CKLString& key, CKLString& value);
+
+    CKLSubnetInfoList* GetSubnetInfoList() { return &m_subnets; }
+    // The tree shaped by the "PropertyRoot" definition, made through the property hooks.
+    CKLProperty* CreatePropertyTree();
+    // Reads a "ModuleMapping" root element into the mapping tree, its index and the constants,
+    // as Initialize does with the document of the definitions (for clients that build mappings).
     void AnalyzeModuleMapping(CKLXmlElement* root);
     const CKLModInstanceInfo& GetModInstanceInfoRoot() const { return m_infoRoot; }
-    // Builds the chain of a top-level mapping instance, depth first in document order, and attaches
-    // its top instance to the target when one is given; EKLNotExistException for another name.
-    std::shared_ptr<CKLModuleInstance> CreateModuleInstance(CKLTarget* target, const char* functionName);
-    // The record of a full instance name, or null.
-    CKLModInstanceInfo* GetModInstanceInfo(const char* fullName) const;
-    // Constants by scope: an instance name picks the instance scope, else a module name the module
-    // scope, else the common one. False when none is stored.
-    bool GetConst(const char* name, const char* module, const char* instance, CKLString& value) const;
-    void SetConst(const char* name, const char* module, const char* instance, const char* value);
+    int GetQueuedCallbackCount();
+    // The driver of that name, initialised on its first lookup; null when none is registered.
+    virtual CKLModule* getModule(const char* moduleName);
+    virtual CKLModInstanceInfo* getModInstanceInfo(const char* name) const;
 
-    void PostCallbackUser(std::shared_ptr<CKLModuleInstance> instance, CKLTarget* target, KLCallbackFunc function,
-                          int code, void* user, EKLException* exception);
-    // Delivers one queued callback, waiting at most `waitMilliseconds` (negative: for ever) for
-    // one; false when none came.
-    bool DispatchCallback(int waitMilliseconds);
-    // Drops queued callbacks naming any of the given non-null instance, target or user value, and
-    // drops later posts naming them until UnlockCallbackInfo lifts the mark.
-    void RemoveCallbackInfo(CKLModuleInstance* instance, CKLTarget* target, void* user);
-    void UnlockCallbackInfo(CKLModuleInstance* instance, CKLTarget* target, void* user);
-    size_t GetQueuedCallbackCount() const;
+    static CKLTarget* newTargetFunc(CKLCMApi* api);
+    static CKLTargetList* newTargetListFunc(CKLCMApi* api);
+    static CKLProperty* newPropertyFunc(CKLCMApi* api, CKLProperty* parent);
+    static CKLPropertyCollection* newPropertyCollectionFunc(CKLCMApi* api, CKLProperty* owner);
+    static void deleteTargetFunc(CKLCMApi* api, CKLTarget* target);
+    static void deleteTargetListFunc(CKLCMApi* api, CKLTargetList* list);
+    static void deletePropertyFunc(CKLCMApi* api, CKLProperty* property);
+    static void deletePropertyCollectionFunc(CKLCMApi* api, CKLPropertyCollection* collection);
+
+protected:
+    virtual void analyzesModuleMappingElements(CKLModule* module, CKLModInstanceInfo* parent, IKLXmlNode* node,
+                                               const char* kind);
+    virtual void analyzesScripts() {}
+    virtual void initModule(CKLModule* module);
+    // Queues a record unless the instance (or its chain's root) or the target is marked removed;
+    // the caller holds the object lock.
+    virtual CKLCallbackInfo* pushCallbackInfo(KL_CALLBACK_TYPE type, CKLModuleInstance* instance,
+                                              CKLModuleParamCollection* params, CKLTarget* target,
+                                              EKLException* exception, bool marge, const char* event, int value,
+                                              KLCallbackFunc function, int code, void* user, CKLCallbackInfo* info);
+    virtual void removeCallbackInfo(CKLModuleInstance* instance, CKLTarget* target, void* user);
 
 private:
-    std::map<std::string, std::unique_ptr<CKLModule>> m_modules;
-    std::deque<std::string> m_order;
+    void loadDefinitions();
+    void releaseLiveChains();
+
+    CKLCMApiConfig m_config;
     bool m_initialized;
-    mutable std::mutex m_queueLock;
-    std::condition_variable_any m_queued;
-    std::deque<std::unique_ptr<CKLCallbackInfo>> m_queue;
-    std::set<const void*> m_removedInstances;
-    std::set<const void*> m_removedTargets;
-    std::set<const void*> m_removedUsers;
-    CKLXmlElement* m_propertyRoot;
-    KLNewTargetFunc m_newTarget;
-    KLDeleteTargetFunc m_deleteTarget;
-    KLNewTargetListFunc m_newTargetList;
-    KLDeleteTargetListFunc m_deleteTargetList;
-    CKLMargeConditionList m_margeConditions;
-    void analyzesModuleMappingElements(CKLModule* module, CKLModInstanceInfo* parent, IKLXmlNode* node,
-                                       const char* kind);
+    std::map<CKLString, CKLString> m_defineConsts;
+    std::map<CKLString, CKLString> m_runtimeConsts;
+    std::map<CKLString, CKLModInstanceInfo*> m_infoIndex;
+    CKLDefineLoader m_loader;
+    CKLXmlDocument* m_propertyRoot;
     CKLModInstanceInfo m_infoRoot;
-    std::map<std::string, CKLModInstanceInfo*> m_infoIndex;
-    mutable std::mutex m_constLock;
-    std::map<std::string, std::string> m_constants;
+    std::map<CKLString, CKLModule*> m_modules;
+    CKLCallbackInfoList m_queue;
+    std::set<CKLTarget*> m_removedTargets;
+    std::set<CKLModuleInstance*> m_removedInstances;
+    std::set<void*> m_removedUsers;
+    IKLCustomCallbackIF* m_custom;
+    CKLSemaphore m_semaphore;
+    CKLProperty* m_options;
+    CKLSubnetInfoList m_subnets;
+    CKLMargeConditionList m_margeConditions;
+    std::set<CKLString> m_disabledModules;
+    std::set<CKLString> m_disabledInstances;
+    CKLThreadSync m_constLock;
+    KLNewTargetFunc m_newTarget;
+    KLNewTargetListFunc m_newTargetList;
+    KLNewPropertyFunc m_newProperty;
+    KLNewPropertyCollectionFunc m_newPropertyCollection;
+    KLDeleteTargetFunc m_deleteTarget;
+    KLDeleteTargetListFunc m_deleteTargetList;
+    KLDeletePropertyFunc m_deleteProperty;
+    KLDeletePropertyCollectionFunc m_deletePropertyCollection;
+    // Top-level chains alive now, so Terminate can release their instance objects first.
+    std::set<CKLModuleInstance*> m_liveChains;
 };

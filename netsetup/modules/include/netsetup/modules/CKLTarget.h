@@ -3,34 +3,41 @@
 //
 // Its lock guards the attached instances (Stop, ToTraceStringProperties and the attach calls take
 // it); users of the tree take it around their own work. A target's lock comes before an
-// instance's. Targets made by the module controller are bound to it; operations that reach the
-// controller (Destroy, a tree for Assign) need that binding.
+// instance's. Targets made by the module controller are bound to its module API; operations that
+// reach the controller (Destroy, ExecFunction) need that binding. An unbound target grows a plain
+// tree.
 #pragma once
 
 #include <netsetup/core/CKLLockableObject.h>
 #include <netsetup/core/CKLString.h>
+#include <netsetup/modules/CKLApiObject.h>
 #include <netsetup/modules/CKLObjectLock.h>
 
 #include <vector>
 
-class CKLModuleController;
 class CKLModuleInstance;
+class CKLModuleParamCollection;
 class CKLProperty;
+class CKLStreamCollection;
 class CKLTargetList;
-class CKLXmlElement;
+class IKLFunctionListener;
+class IKLProgressListener;
 
-class CKLTarget : public CKLLockableObject {
+class CKLTarget : public CKLLockableObject, public CKLApiObject {
 public:
-    // The tree of a new target is shaped by `definition` (a "PropertyRoot" element) when given.
-    explicit CKLTarget(CKLXmlElement* definition = nullptr);
+    CKLTarget();
     ~CKLTarget() override;
-
-    void SetController(CKLModuleController* controller) { m_controller = controller; }
-    CKLModuleController* GetController() const { return m_controller; }
+    CKLTarget(const CKLTarget&) = delete;
     // Hands the target to the controller's DeleteTarget; true: the caller sees to the list itself.
     virtual void Destroy(bool keepListMembership);
     virtual void Clear();
     virtual void ResetModify();
+    // The controller's ExecFunction for this target; a null packet-list name is the function's.
+    virtual CKLModuleInstance* ExecFunction(const char* functionName, const char* packetListName,
+                                            IKLFunctionListener* listener, IKLProgressListener* progress,
+                                            CKLTargetList* list, CKLModuleParamCollection* params,
+                                            CKLStreamCollection* streams, const char* templateName);
+    // Made on first use: the controller's tree of the definitions, or a plain node unbound.
     virtual CKLProperty* GetRootProperty();
     virtual CKLTargetList* GetTargetList() const { return m_targetList; }
     // Merges the source's tree into this one (the source's values win); nothing else changes.
@@ -38,6 +45,7 @@ public:
     // Copies tree and tag, never credentials, binding, list or instances.
     virtual void Assign(const CKLTarget& source);
     virtual CKLTarget& operator=(const CKLTarget& source);
+    using CKLApiObject::operator=;
     virtual void* GetObject() { return this; }
     virtual void SetTag(void* tag) { m_tag = tag; }
     virtual void* GetTag() const { return m_tag; }
@@ -63,8 +71,6 @@ protected:
     virtual void onAssign(void* sourceObject) { (void)sourceObject; }
 
 private:
-    CKLXmlElement* m_definition;
-    CKLModuleController* m_controller;
     std::vector<CKLModuleInstance*> m_instances;
     CKLProperty* m_root;
     CKLTargetList* m_targetList;

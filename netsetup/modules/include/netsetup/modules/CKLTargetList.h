@@ -8,21 +8,20 @@
 
 #include <netsetup/core/CKLLockableObject.h>
 #include <netsetup/core/TKLObjectList.h>
+#include <netsetup/modules/CKLApiObject.h>
 
 #include <list>
 
-class CKLModuleController;
 class CKLTarget;
 
 using CKLTargetIterator = TKLObjectListIterator<CKLTarget>;
 using CKLTargetConstIterator = TKLObjectListConstIterator<CKLTarget>;
 
-class CKLTargetList : public CKLLockableObject {
+class CKLTargetList : public CKLApiObject, public CKLLockableObject {
 public:
-    explicit CKLTargetList(CKLModuleController* controller);
+    CKLTargetList();
     ~CKLTargetList() override;
-
-    CKLModuleController* GetController() const { return m_controller; }
+    CKLTargetList(const CKLTargetList&) = delete;
     // Appends the target and makes this its list; null adds nothing. Takes no lock.
     virtual CKLTarget* Add(CKLTarget* target);
     virtual void RemoveAll();
@@ -42,6 +41,5 @@ public:
     virtual void onDestroy() {}
 
 private:
-    CKLModuleController* m_controller;
     std::list<CKLTarget*> m_targets;
 };

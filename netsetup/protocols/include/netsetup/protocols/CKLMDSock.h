@@ -17,8 +17,8 @@ public:
     void SetConst(const char* name, const char* value);
 
 protected:
-    void onInitialize() override;
-    void onTerminate() override;
+    void onInitialize(CKLModuleParamCollection* params) override;
+    void onTerminate(CKLModuleParamCollection* params) override;
     IKLModInstanceIF* onNew() override;
     void onDelete(IKLModInstanceIF* object) override;
 

@@ -60,9 +60,13 @@ public:
     ~CKLSock() override;
 
     // Module instance face.
-    void CallMethod(CKLModuleInstance* instance, const char* method, CKLTarget* target) override;
-    void Stop(CKLModuleInstance* instance) override;
-    void Stop() { Stop(nullptr); }
+    void DestroyInstance(CKLModuleInstance*, CKLModuleParamCollection*) override {}
+    void CallMethod(CKLModuleInstance* instance, CKLModuleParamCollection* params) override;
+    void Stop(CKLModuleInstance* instance, CKLModuleParamCollection* params) override;
+    void Stop() { Stop(nullptr, nullptr); }
+    IKLStream* GetSendStream() override { return this; }
+    IKLStream* GetRecvStream() override { return this; }
+    void SetLastPacketStatus(KLCM_PACKET_STATUS status) override { SetLastPacketStatus(static_cast<int>(status)); }
     // 0: the packet read last was accepted; in multiSelect mode only its socket stays open and
     // its bound address is written at the bind-address path.
     void SetLastPacketStatus(int status) override;

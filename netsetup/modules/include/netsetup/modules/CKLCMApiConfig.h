@@ -1,0 +1,93 @@
+// What the owner of the module framework decides before start-up: where the communication
+// definitions come from (a container in memory, a container file, or a list of XML and script
+// files resolved through the path info) and the hooks that make and release targets, target
+// lists, properties and property collections. The controller copies it at Initialize.
+#pragma once
+
+#include <netsetup/core/CKLLocalizeUtility.h>
+#include <netsetup/core/CKLString.h>
+
+class CKLCMApi;
+class CKLProperty;
+class CKLPropertyCollection;
+class CKLTarget;
+class CKLTargetList;
+
+using KLNewTargetFunc = CKLTarget* (*)(CKLCMApi* api);
+using KLDeleteTargetFunc = void (*)(CKLCMApi* api, CKLTarget* target);
+using KLNewTargetListFunc = CKLTargetList* (*)(CKLCMApi* api);
+using KLDeleteTargetListFunc = void (*)(CKLCMApi* api, CKLTargetList* list);
+using KLNewPropertyFunc = CKLProperty* (*)(CKLCMApi* api, CKLProperty* parent);
+using KLDeletePropertyFunc = void (*)(CKLCMApi* api, CKLProperty* property);
+using KLNewPropertyCollectionFunc = CKLPropertyCollection* (*)(CKLCMApi* api, CKLProperty* owner);
+using KLDeletePropertyCollectionFunc = void (*)(CKLCMApi* api, CKLPropertyCollection* collection);
+
+class CKLCMApiConfig {
+public:
+    CKLCMApiConfig();
+    CKLCMApiConfig(const CKLCMApiConfig& other) = default;
+    virtual ~CKLCMApiConfig();
+    CKLCMApiConfig& operator=(const CKLCMApiConfig& other) = default;
+
+    virtual void SetPathInfo(const CKLLocalizeUtility& pathInfo) { m_pathInfo = pathInfo; }
+    virtual const CKLLocalizeUtility& GetPathInfo() const { return m_pathInfo; }
+    virtual void SetFileListName(const char* name);
+    virtual const CKLString& GetFileListName() const { return m_fileListName; }
+    virtual void SetDefineFilePath(const char* path) { m_defineFilePath = path ? path : ""; }
+    virtual const CKLString& GetDefineFilePath() const { return m_defineFilePath; }
+    // The data is not copied: it must outlive the controller's use of it.
+    virtual void SetDefineData(unsigned char* data, int size)
+    {
+        m_defineData = data;
+        m_defineDataSize = size;
+    }
+    virtual unsigned char* GetDefineData() const { return m_defineData; }
+    virtual int GetDefineDataSize() const { return m_defineDataSize; }
+    virtual void SetTempPath(const char* path) { m_tempPath = path ? path : ""; }
+    virtual const CKLString& GetTempPath() const { return m_tempPath; }
+    virtual void SetNewDeleteTargetFunc(KLNewTargetFunc create, KLDeleteTargetFunc destroy)
+    {
+        m_newTarget = create;
+        m_deleteTarget = destroy;
+    }
+    virtual KLNewTargetFunc GetNewTargetFunc() const { return m_newTarget; }
+    virtual KLDeleteTargetFunc GetDeleteTargetFunc() const { return m_deleteTarget; }
+    virtual void SetNewDeleteTargetListFunc(KLNewTargetListFunc create, KLDeleteTargetListFunc destroy)
+    {
+        m_newTargetList = create;
+        m_deleteTargetList = destroy;
+    }
+    virtual KLNewTargetListFunc GetNewTargetListFunc() const { return m_newTargetList; }
+    virtual KLDeleteTargetListFunc GetDeleteTargetListFunc() const { return m_deleteTargetList; }
+    virtual void SetNewDeletePropertyFunc(KLNewPropertyFunc create, KLDeletePropertyFunc destroy)
+    {
+        m_newProperty = create;
+        m_deleteProperty = destroy;
+    }
+    virtual KLNewPropertyFunc GetNewPropertyFunc() const { return m_newProperty; }
+    virtual KLDeletePropertyFunc GetDeletePropertyFunc() const { return m_deleteProperty; }
+    virtual void SetNewDeletePropertyCollectionFunc(KLNewPropertyCollectionFunc create,
+                                                    KLDeletePropertyCollectionFunc destroy)
+    {
+        m_newPropertyCollection = create;
+        m_deletePropertyCollection = destroy;
+    }
+    virtual KLNewPropertyCollectionFunc GetNewPropertyCollectionFunc() const { return m_newPropertyCollection; }
+    virtual KLDeletePropertyCollectionFunc GetDeletePropertyCollectionFunc() const { return m_deletePropertyCollection; }
+
+private:
+    CKLLocalizeUtility m_pathInfo;
+    CKLString m_fileListName;
+    CKLString m_defineFilePath;
+    unsigned char* m_defineData;
+    int m_defineDataSize;
+    CKLString m_tempPath;
+    KLNewTargetFunc m_newTarget;
+    KLNewTargetListFunc m_newTargetList;
+    KLNewPropertyFunc m_newProperty;
+    KLNewPropertyCollectionFunc m_newPropertyCollection;
+    KLDeleteTargetFunc m_deleteTarget;
+    KLDeleteTargetListFunc m_deleteTargetList;
+    KLDeletePropertyFunc m_deleteProperty;
+    KLDeletePropertyCollectionFunc m_deletePropertyCollection;
+};
