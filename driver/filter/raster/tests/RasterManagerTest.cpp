@@ -1,0 +1,367 @@
+// The raster manager: band layout, pages rendered into rows, margins and expansion, the object map,
+// thumbnails, and the waits and discards between the raster thread and the reader.
+#include <driver/filter/raster/CPTERasterManager.h>
+#include <driver/filter/raster/CRaster.h>
+#include <driver/filter/raster/SZIDIRuzWriteRasterData.h>
+
+#include <driver/utility/CBuffer.h>
+
+#include "TestJob.h"
+
+#include <gtest/gtest.h>
+
+using namespace raster_test;
+using platform::graphics::Rect;
+
+namespace {
+
+// Reads the whole page of a started manager, then discards the rest and waits for its thread.
+std::vector<std::uint8_t> readPage(platform::VirtualClock& clock, CPTERasterManager& manager, DriverStatus* status = nullptr)
+{
+    CBuffer rows;
+    DriverStatus read = runPumped(clock, [&] { return manager.ReadRaster(manager.GetRasterHeight(), rows); });
+    EXPECT_EQ(runPumped(clock, [&] { return manager.SkipRestRaster(); }), kDriverNoErr);
+    if (status)
+        *status = read;
+    else
+        EXPECT_EQ(read, kDriverNoErr);
+    if (read != kDriverNoErr)
+        return {};
+    return std::vector<std::uint8_t>(rows.GetBuffer(), rows.GetBuffer() + rows.GetSize());
+}
+
+// The first and last rows (from the top) whose pixel in column `x` is `colour`; -1 when none.
+std::pair<int, int> rowSpan(const std::vector<std::uint8_t>& rows, std::uint32_t width, std::uint32_t x, RGBA colour)
+{
+    int first = -1, last = -1;
+    const std::uint32_t height = std::uint32_t(rows.size() / (std::size_t(width) * 4));
+    for (std::uint32_t y = 0; y < height; ++y) {
+        if (pixelAt(rows.data(), width, x, y) == colour) {
+            if (first < 0)
+                first = int(y);
+            last = int(y);
+        }
+    }
+    return {first, last};
+}
+
+} // namespace
+
+TEST(CPTERasterManagerTest, BandLayout)
+{
+    struct Case {
+        std::uint32_t width, height, bandHeight, bandCount, lastHeight;
+    };
+    const Case cases[] = {
+        {4096, 3072, 1024, 3, 1024}, // a multiple of the band height
+        {4096, 2500, 1024, 3, 452},
+        {4096, 700, 700, 1, 700},    // shorter than one band
+        {4096, 0, 0, 0, 0},          // no band at all
+        {1048576, 10, 4, 3, 2},      // very wide: four rows per band
+        {0, 50, 50, 1, 50},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.width << " x " << c.height);
+        CPTERasterManager::LayerParameter layout;
+        ASSERT_EQ(CPTERasterManager::CalcLayerParameter(c.width, c.height, &layout), kDriverNoErr);
+        EXPECT_EQ(layout.bandHeight, c.bandHeight);
+        EXPECT_EQ(layout.bandCount, c.bandCount);
+        EXPECT_EQ(layout.lastBandHeight, c.lastHeight);
+    }
+    CPTERasterManager::LayerParameter layout;
+    EXPECT_EQ(CPTERasterManager::CalcLayerParameter(4194305, 10, &layout), kDriverParamErr)
+        << "no room for one row in a band";
+}
+
+TEST(CPTERasterManagerTest, PageRowsMatchThePage)
+{
+    platform::ScopedVirtualClock clock;
+    // PDF space grows upwards: the red square covers rows 30 - 5 - 10 = 15 to 24 from the top.
+    Job job(makePdf(40, 30, {{{Rect{10, 5, 10, 10}, 1, 0, 0}}}), baseSettings(40, 30), 40, 30);
+    ASSERT_EQ(job.status(), kDriverNoErr);
+    CPTERasterManager manager;
+    ASSERT_EQ(manager.OnInitialize(job.data(), job.document(), job.document()), kDriverNoErr);
+    EXPECT_EQ(manager.GetRasterRowBytes(), 160u);
+    ASSERT_EQ(manager.RasterizePage(1, 0), kDriverNoErr);
+    auto rows = readPage(clock.clock(), manager);
+    ASSERT_EQ(rows.size(), 40u * 30 * 4);
+    for (std::uint32_t y = 0; y < 30; ++y) {
+        for (std::uint32_t x = 0; x < 40; ++x) {
+            bool inside = x >= 10 && x < 20 && y >= 15 && y < 25;
+            ASSERT_EQ(pixelAt(rows.data(), 40, x, y), inside ? kRed : kWhite) << "x " << x << " y " << y;
+        }
+    }
+    EXPECT_EQ(manager.GetRasterThreadState(), XThread::kFinished);
+}
+
+TEST(CPTERasterManagerTest, BandsJoinWithoutSeams)
+{
+    platform::ScopedVirtualClock clock;
+    // 4200 pixels give bands of 998 rows: 998, 998 and 104 for 2100 rows. The stripes cross both seams.
+    const std::uint32_t w = 4200, h = 2100;
+    Job job(makePdf(float(w), float(h), {{{Rect{0, float(h - 1010), 100, 20}, 0, 0, 1}, {Rect{0, float(h - 2000), 100, 8}, 0, 0, 1}}}),
+        baseSettings(w, h), w, h);
+    ASSERT_EQ(job.status(), kDriverNoErr);
+    CPTERasterManager manager;
+    ASSERT_EQ(manager.OnInitialize(job.data(), job.document(), job.document()), kDriverNoErr);
+    ASSERT_EQ(manager.RasterizePage(1, 0), kDriverNoErr);
+    auto rows = readPage(clock.clock(), manager);
+    ASSERT_EQ(rows.size(), std::size_t(w) * h * 4);
+    std::vector<std::uint8_t> upper(rows.begin(), rows.begin() + std::ptrdiff_t(std::size_t(w) * 1500 * 4));
+    EXPECT_EQ(rowSpan(upper, w, 50, kBlue), std::make_pair(990, 1009));
+    std::vector<std::uint8_t> lower(rows.begin() + std::ptrdiff_t(std::size_t(w) * 1500 * 4), rows.end());
+    EXPECT_EQ(rowSpan(lower, w, 50, kBlue), std::make_pair(1992 - 1500, 1999 - 1500));
+    EXPECT_EQ(pixelAt(rows.data(), w, 150, 1000), kWhite);
+}
+
+TEST(CPTERasterManagerTest, MarginsAndExpansionPlaceThePage)
+{
+    struct Case {
+        double zoom, resolution;
+        std::uint32_t left, bottom;
+        std::pair<int, int> columns, rows;
+    };
+    // The square spans points 10 to 20 across and 5 to 15 up on a 40 x 30 point page; the raster is
+    // 80 x 60 pixels, its last row on the page's bottom edge.
+    const Case cases[] = {
+        {1.0, 72, 0, 0, {10, 19}, {45, 54}},
+        {1.0, 72, 4, 2, {6, 15}, {47, 56}},  // margins move the page left and down
+        {1.0, 144, 0, 0, {20, 39}, {30, 49}}, // twice the resolution
+        {2.0, 72, 2, 0, {16, 35}, {30, 49}},  // expansion scales the margins too
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "zoom " << c.zoom << " dpi " << c.resolution << " margins " << c.left << "," << c.bottom);
+        platform::ScopedVirtualClock clock;
+        const std::uint32_t w = 80, h = 60;
+        platform::Value settings = baseSettings(w, h);
+        settings.set("ZoomExpandRate", c.zoom);
+        settings.set("InputResolutionV", c.resolution);
+        settings.set("InputResolutionH", c.resolution);
+        settings.set("OriginalPaperRect", platform::Value::array({0, 0, 30, 40}));
+        settings.set("OriginalPageRect", platform::Value::array({0, double(c.left), 30 - double(c.bottom), 40}));
+        settings.set("BaseResolution", int(c.resolution));
+        Job job(makePdf(40, 30, {{{Rect{10, 5, 10, 10}, 1, 0, 0}}}), settings, w, h);
+        ASSERT_EQ(job.status(), kDriverNoErr);
+        CPTERasterManager manager;
+        ASSERT_EQ(manager.OnInitialize(job.data(), job.document(), job.document()), kDriverNoErr);
+        ASSERT_EQ(manager.RasterizePage(1, 0), kDriverNoErr);
+        auto rows = readPage(clock.clock(), manager);
+        ASSERT_FALSE(rows.empty());
+        std::uint32_t middleRow = std::uint32_t(c.rows.first + c.rows.second) / 2;
+        std::vector<std::uint8_t> row(rows.begin() + std::ptrdiff_t(std::size_t(middleRow) * w * 4),
+            rows.begin() + std::ptrdiff_t(std::size_t(middleRow + 1) * w * 4));
+        std::pair<int, int> columns{-1, -1};
+        for (std::uint32_t x = 0; x < w; ++x) {
+            if (pixelAt(row.data(), w, x, 0) == kRed) {
+                if (columns.first < 0)
+                    columns.first = int(x);
+                columns.second = int(x);
+            }
+        }
+        EXPECT_EQ(columns, c.columns);
+        EXPECT_EQ(rowSpan(rows, w, std::uint32_t(c.columns.first + c.columns.second) / 2, kRed), c.rows);
+    }
+}
+
+TEST(CPTERasterManagerTest, ObjectMapMarksPaintedColumns)
+{
+    platform::ScopedVirtualClock clock;
+    // 20 rows: rows 2-4 hold a black bar at columns 3-7, rows 10-11 a white bar at 12-18 (white on
+    // white paper is still an object), the last row a single pixel in the last column.
+    const std::uint32_t w = 21, h = 20;
+    Job job(makePdf(float(w), float(h),
+                {{{Rect{3, 15, 5, 3}, 0, 0, 0}, {Rect{12, 8, 7, 2}, 1, 1, 1}, {Rect{20, 0, 1, 1}, 0, 0, 0}}}),
+        [&] {
+            platform::Value settings = baseSettings(w, h);
+            settings.set("ObjectDistinction", 1);
+            return settings;
+        }(),
+        w, h);
+    ASSERT_EQ(job.status(), kDriverNoErr);
+    CPTERasterManager manager;
+    ASSERT_EQ(manager.OnInitialize(job.data(), job.document(), job.document()), kDriverNoErr);
+    ASSERT_EQ(manager.RasterizePage(1, 0), kDriverNoErr);
+
+    struct Chunk {
+        std::uint32_t rows;
+        SObjectInfo expected;
+    };
+    const Chunk chunks[] = {
+        {2, {SObjectInfo::kNoObject, w, 0, {}}},  // rows 0-1: nothing
+        {4, {SObjectInfo::kHasObject, 3, 7, {}}}, // rows 2-5
+        {4, {SObjectInfo::kNoObject, w, 0, {}}},  // rows 6-9
+        {9, {SObjectInfo::kHasObject, 12, 18, {}}},
+        {1, {SObjectInfo::kHasObject, w - 1, w - 1, {}}},
+    };
+    for (const auto& chunk : chunks) {
+        SCOPED_TRACE(testing::Message() << "chunk from row " << manager.GetProcessingLineCount());
+        CBuffer rows;
+        ASSERT_EQ(runPumped(clock.clock(), [&] { return manager.ReadRaster(chunk.rows, rows); }), kDriverNoErr);
+        SObjectInfo record;
+        SZIDIRuzWriteRasterData block;
+        block.lineCount = chunk.rows;
+        block.rasterWidth = w;
+        block.objectInfo = &record;
+        ASSERT_EQ(manager.GetObjectInfo(&block, manager.GetProcessingLineCount()), kDriverNoErr);
+        EXPECT_EQ(record.kind, chunk.expected.kind);
+        EXPECT_EQ(record.firstColumn, chunk.expected.firstColumn);
+        EXPECT_EQ(record.lastColumn, chunk.expected.lastColumn);
+    }
+    EXPECT_EQ(runPumped(clock.clock(), [&] { return manager.SkipRestRaster(); }), kDriverNoErr);
+}
+
+TEST(CPTERasterManagerTest, ObjectMapOffLeavesTheRecordZero)
+{
+    const platform::Value values[] = {platform::Value(), platform::Value(0), platform::Value(2)};
+    for (const auto& value : values) {
+        SCOPED_TRACE(value.toString("missing"));
+        platform::ScopedVirtualClock clock;
+        platform::Value settings = baseSettings(8, 4);
+        if (!value.isNull())
+            settings.set("ObjectDistinction", value);
+        Job job(makePdf(8, 4, {{{Rect{0, 0, 8, 4}, 0, 0, 0}}}), settings, 8, 4);
+        CPTERasterManager manager;
+        ASSERT_EQ(manager.OnInitialize(job.data(), job.document(), job.document()), kDriverNoErr);
+        ASSERT_EQ(manager.RasterizePage(1, 0), kDriverNoErr);
+        readPage(clock.clock(), manager);
+        SObjectInfo record;
+        SZIDIRuzWriteRasterData block;
+        block.lineCount = 4;
+        block.rasterWidth = 8;
+        block.objectInfo = &record;
+        ASSERT_EQ(manager.GetObjectInfo(&block, 0), kDriverNoErr);
+        EXPECT_EQ(record.kind, SObjectInfo::kNoInformation);
+        EXPECT_EQ(record.firstColumn, 0u);
+        EXPECT_EQ(record.lastColumn, 0u);
+    }
+}
+
+TEST(CPTERasterManagerTest, ThumbnailSizeAndExpandRate)
+{
+    platform::ScopedVirtualClock clock;
+    platform::Value settings = baseSettings(40, 30);
+    // Image size [.., .., height, width]; the page is drawn at a half.
+    settings.set("ThumbnailPrintSetting",
+        platform::Value::dictionary({{"ImageSize", platform::Value::array({0, 0, 15, 20})}, {"ThumbnailExpandRate", 2}}));
+    Job job(makePdf(40, 30, {{{Rect{10, 6, 10, 10}, 1, 0, 0}}}), settings, 40, 30);
+    CPTERasterManager manager;
+    ASSERT_EQ(manager.OnInitialize(job.data(), job.document(), job.document()), kDriverNoErr);
+    ASSERT_EQ(manager.RasterizePage(1, 1), kDriverNoErr);
+    EXPECT_EQ(manager.GetRasterWidth(), 20u);
+    EXPECT_EQ(manager.GetRasterHeight(), 15u);
+    auto rows = readPage(clock.clock(), manager);
+    ASSERT_EQ(rows.size(), 20u * 15 * 4);
+    EXPECT_EQ(rowSpan(rows, 20, 7, kRed), std::make_pair(7, 11)) << "points 3 to 8 up of 15";
+
+    // The dictionary without the rate cannot be drawn: the thread ends without rows.
+    platform::Value noRate = baseSettings(40, 30);
+    noRate.set("ThumbnailPrintSetting", platform::Value::dictionary({{"ImageSize", platform::Value::array({0, 0, 15, 20})}}));
+    Job broken(makePdf(40, 30, {{}}), noRate, 40, 30);
+    CPTERasterManager failing;
+    ASSERT_EQ(failing.OnInitialize(broken.data(), broken.document(), broken.document()), kDriverNoErr);
+    ASSERT_EQ(failing.RasterizePage(1, 1), kDriverNoErr);
+    DriverStatus status = kDriverNoErr;
+    readPage(clock.clock(), failing, &status);
+    EXPECT_EQ(status, kDriverParamErr);
+}
+
+TEST(CPTERasterManagerTest, ReaderFailsWhenTheThreadEndsWithoutItsRows)
+{
+    platform::ScopedVirtualClock clock;
+    platform::Value settings = baseSettings(8, 4);
+    settings.remove("RotateAngle"); // the page conversion fails on the raster thread
+    Job job(makePdf(8, 4, {{}}), settings, 8, 4);
+    CPTERasterManager manager;
+    ASSERT_EQ(manager.OnInitialize(job.data(), job.document(), job.document()), kDriverNoErr);
+    ASSERT_EQ(manager.RasterizePage(1, 0), kDriverNoErr);
+    CBuffer rows;
+    EXPECT_EQ(runPumped(clock.clock(), [&] { return manager.ReadRaster(1, rows); }), kDriverParamErr);
+    EXPECT_EQ(runPumped(clock.clock(), [&] { return manager.SkipTopRaster(2); }), kDriverParamErr);
+    EXPECT_EQ(manager.SkipRestRaster(), kDriverNoErr) << "one discard once the thread has finished";
+}
+
+TEST(CPTERasterManagerTest, SkippedRowsAndLeftoversNeverReachTheNextPage)
+{
+    platform::ScopedVirtualClock clock;
+    // Page 1 has a red band in rows 10-14 (from the top), page 2 is blank; page 3 lies beyond the
+    // document and comes out blank without an error.
+    Job job(makePdf(16, 20, {{{Rect{0, 5, 16, 5}, 1, 0, 0}}, {}}), baseSettings(16, 20), 16, 20);
+    CPTERasterManager manager;
+    ASSERT_EQ(manager.OnInitialize(job.data(), job.document(), job.document()), kDriverNoErr);
+    ASSERT_EQ(manager.RasterizePage(1, 0), kDriverNoErr);
+    ASSERT_EQ(runPumped(clock.clock(), [&] { return manager.SkipTopRaster(10); }), kDriverNoErr);
+    CBuffer rows;
+    ASSERT_EQ(runPumped(clock.clock(), [&] { return manager.ReadRaster(6, rows); }), kDriverNoErr);
+    EXPECT_EQ(manager.GetProcessingLineCount(), 10u);
+    EXPECT_EQ(pixelAt(rows.GetBuffer(), 16, 3, 0), kRed) << "row 10";
+    EXPECT_EQ(pixelAt(rows.GetBuffer(), 16, 3, 4), kRed) << "row 14";
+    EXPECT_EQ(pixelAt(rows.GetBuffer(), 16, 3, 5), kWhite) << "row 15";
+    ASSERT_EQ(runPumped(clock.clock(), [&] { return manager.SkipRestRaster(); }), kDriverNoErr);
+
+    for (std::uint32_t page : {2u, 3u}) {
+        SCOPED_TRACE(page);
+        ASSERT_EQ(manager.RasterizePage(page, 0), kDriverNoErr);
+        auto blank = readPage(clock.clock(), manager);
+        ASSERT_EQ(blank.size(), 16u * 20 * 4);
+        EXPECT_EQ(rowSpan(blank, 16, 3, kWhite), std::make_pair(0, 19));
+    }
+}
+
+TEST(CPTERasterManagerTest, CancelledJobRendersNoBand)
+{
+    platform::ScopedVirtualClock clock;
+    Job job(makePdf(8, 4, {{}}), baseSettings(8, 4), 8, 4);
+    CPTERasterManager manager;
+    ASSERT_EQ(manager.OnInitialize(job.data(), job.document(), job.document()), kDriverNoErr);
+    manager.CancelJob();
+    ASSERT_EQ(manager.RasterizePage(1, 0), kDriverNoErr);
+    CBuffer rows;
+    EXPECT_EQ(runPumped(clock.clock(), [&] { return manager.ReadRaster(1, rows); }), kDriverParamErr);
+    EXPECT_EQ(runPumped(clock.clock(), [&] { return manager.SkipRestRaster(); }), kDriverNoErr);
+    EXPECT_EQ(manager.GetRasterThreadState(), XThread::kFinished);
+}
+
+TEST(CPTERasterManagerTest, ProducerWaitsWhileTheBufferIsFull)
+{
+    platform::ScopedVirtualClock clock;
+    // 4096 pixels make 16 KiB rows: 4096 rows fill the 64 MiB.
+    const std::uint32_t w = 4096;
+    Job job(makePdf(8, 4, {{}}), baseSettings(w, 8), w, 8);
+    CPTERasterManager manager;
+    ASSERT_EQ(manager.OnInitialize(job.data(), job.document(), job.document()), kDriverNoErr);
+    CRaster full, more;
+    ASSERT_EQ(full.OnInitialize(SRasterInfo{8, 4, 5, 0, w, 4096}, 1), kDriverNoErr);
+    ASSERT_EQ(more.OnInitialize(SRasterInfo{8, 4, 5, 0, w, 2}, 1), kDriverNoErr);
+    more.GetBuffer()[0] = 0x7E;
+    ASSERT_EQ(manager.CopyToCurrentRasterizeBuffer(full), kDriverNoErr);
+
+    std::atomic<bool> done{false};
+    DriverStatus appended = kDriverParamErr;
+    std::thread producer([&] {
+        appended = manager.CopyToCurrentRasterizeBuffer(more);
+        done.store(true);
+    });
+    clock->awaitWaiters(1);
+    clock->advance(std::chrono::milliseconds(499));
+    clock->awaitWaiters(1);
+    EXPECT_FALSE(done.load()) << "still full";
+    CBuffer rows;
+    ASSERT_EQ(manager.ReadRaster(2, rows), kDriverNoErr) << "rows already there need no wait";
+    clock->advance(std::chrono::milliseconds(1));
+    producer.join();
+    EXPECT_EQ(appended, kDriverNoErr);
+    ASSERT_EQ(manager.SkipTopRaster(4094), kDriverNoErr);
+    ASSERT_EQ(manager.ReadRaster(2, rows), kDriverNoErr);
+    EXPECT_EQ(rows.GetBuffer()[0], 0x7E) << "the waiting band came in after the rows before it";
+
+    // Cancelling ends the wait without the band.
+    ASSERT_EQ(manager.CopyToCurrentRasterizeBuffer(full), kDriverNoErr);
+    std::thread cancelled([&] { appended = manager.CopyToCurrentRasterizeBuffer(more); });
+    clock->awaitWaiters(1);
+    manager.CancelJob();
+    clock->advance(std::chrono::milliseconds(500));
+    cancelled.join();
+    EXPECT_EQ(appended, kDriverParamErr);
+    CRaster empty;
+    EXPECT_EQ(manager.CopyToCurrentRasterizeBuffer(empty), kDriverParamErr);
+}
