@@ -125,7 +125,7 @@ void CKLModuleController::Initialize(CKLCMApi* api, CKLCMApiConfig* config, IKLC
         if (api)
             CKLCMApi::InitializeModuleLibraries(*api);
         loadDefinitions();
-        m_propertyRoot = GetDocument("PropertyRoot", false);
+        keepPropertyRoot(GetDocument("PropertyRoot", false));
         analyzesScripts();
         CKLXmlDocument* mapping = GetDocument("ModuleMapping", false);
         if (CKLXmlElement* root = mapping ? mapping->GetRootElement() : nullptr)
@@ -148,6 +148,20 @@ void CKLModuleController::loadDefinitions()
     }
     if (m_config.GetFileListName().GetLength() > 0)
         m_loader.LoadFiles(m_config.GetPathInfo(), m_config.GetFileListName());
+}
+
+void CKLModuleController::keepPropertyRoot(CKLXmlDocument* document)
+{
+    m_propertyRoot = nullptr;
+    CKLXmlElement* root = document ? document->GetRootElement() : nullptr;
+    if (!root)
+        return;
+    auto copy = std::make_unique<CKLXmlDocument>();
+    CKLXmlElement* element = copy->CreateElement(root->GetTagName());
+    copy->AppendChild(element);
+    *element = *root;
+    m_propertyRoot = copy.get();
+    m_propertyRoots.push_back(std::move(copy));
 }
 
 void CKLModuleController::releaseLiveChains()
@@ -626,7 +640,10 @@ CKLTargetList* CKLModuleController::newTargetListFunc(CKLCMApi* api)
     return list;
 }
 
-CKLProperty* CKLModuleController::newPropertyFunc(CKLCMApi*, CKLProperty* parent) { return new CKLProperty(parent); }
+CKLProperty* CKLModuleController::newPropertyFunc(CKLCMApi* api, CKLProperty* parent)
+{
+    return new CKLProperty(api, parent);
+}
 
 CKLPropertyCollection* CKLModuleController::newPropertyCollectionFunc(CKLCMApi* api, CKLProperty* owner)
 {
@@ -706,7 +723,15 @@ void CKLModuleController::DeleteTargetList(CKLTargetList* list)
 
 CKLProperty* CKLModuleController::CreateProperty(CKLProperty* parent)
 {
-    KL_TRY { return m_newProperty ? m_newProperty(GetApi(), parent) : nullptr; }
+    KL_TRY
+    {
+        if (!m_newProperty)
+            return nullptr;
+        CKLProperty* property = m_newProperty(GetApi(), parent);
+        if (!property)
+            KL_THROW(EKLMemoryAllocException, "KLCMApi", "KLModuleController");
+        return property;
+    }
     KL_TRANSLATE("KLCMApi", "KLModuleController")
 }
 
@@ -714,7 +739,10 @@ void CKLModuleController::DeleteProperty(CKLProperty* property)
 {
     KL_TRY
     {
-        if (property && m_deleteProperty)
+        if (!property)
+            return;
+        property->onDestroy();
+        if (m_deleteProperty)
             m_deleteProperty(GetApi(), property);
     }
     KL_TRANSLATE("KLCMApi", "KLModuleController")
@@ -722,7 +750,15 @@ void CKLModuleController::DeleteProperty(CKLProperty* property)
 
 CKLPropertyCollection* CKLModuleController::CreatePropertyCollection(CKLProperty* owner)
 {
-    KL_TRY { return m_newPropertyCollection ? m_newPropertyCollection(GetApi(), owner) : nullptr; }
+    KL_TRY
+    {
+        if (!m_newPropertyCollection)
+            return nullptr;
+        CKLPropertyCollection* collection = m_newPropertyCollection(GetApi(), owner);
+        if (!collection)
+            KL_THROW(EKLMemoryAllocException, "KLCMApi", "KLModuleController");
+        return collection;
+    }
     KL_TRANSLATE("KLCMApi", "KLModuleController")
 }
 
@@ -732,6 +768,7 @@ void CKLModuleController::DeletePropertyCollection(CKLPropertyCollection* collec
     {
         if (!collection)
             return;
+        collection->RemoveAll();
         collection->onDestroy();
         if (m_deletePropertyCollection)
             m_deletePropertyCollection(GetApi(), collection);
@@ -744,8 +781,13 @@ CKLProperty* CKLModuleController::CreatePropertyTree()
     CKLProperty* root = CreateProperty(nullptr);
     if (!root)
         KL_THROW(EKLMemoryAllocException, "KLCMApi", "KLModuleController");
-    if (CKLXmlElement* definition = m_propertyRoot ? m_propertyRoot->GetRootElement() : nullptr)
-        root->AllocPropertyTree(definition);
+    try {
+        if (CKLXmlElement* definition = m_propertyRoot ? m_propertyRoot->GetRootElement() : nullptr)
+            root->AllocPropertyTree(definition);
+    } catch (...) {
+        root->Destroy();
+        throw;
+    }
     return root;
 }
 

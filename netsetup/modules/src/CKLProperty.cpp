@@ -2,49 +2,67 @@
 #include <netsetup/modules/CKLProperty.h>
 
 #include <netsetup/core/EKLException.h>
+#include <netsetup/modules/CKLModuleController.h>
 #include <netsetup/xml-script/CKLXmlElement.h>
 #include <netsetup/xml-script/CKLXmlNodeList.h>
 
-#include <cstring>
+#include <vector>
 
-CKLProperty::CKLProperty(CKLProperty* parent)
-    : m_name(KL_CHARSET_UTF8), m_children(nullptr), m_parent(parent), m_variable(false), m_auto(false),
-      m_definition(nullptr)
+CKLProperty::CKLProperty(CKLCMApi* api, CKLProperty* parent)
+    : CKLApiObject(api), m_name(KL_CHARSET_UTF8), m_children(nullptr), m_parent(parent), m_variable(false),
+      m_auto(false), m_definition(nullptr)
 {
 }
 
 CKLProperty::~CKLProperty()
 {
-    if (m_children) {
-        RemoveAll();
-        delete m_children;
-        m_children = nullptr;
+    CKLPropertyCollection* children = m_children;
+    m_children = nullptr;
+    if (!children)
+        return;
+    try {
+        children->Destroy();
+    } catch (EKLException* e) {
+        e->Destroy();
     }
 }
 
-void CKLProperty::Destroy() { delete this; }
+void CKLProperty::Destroy()
+{
+    KL_TRY
+    {
+        if (CKLModuleController* controller = getModuleController()) {
+            controller->DeleteProperty(this);
+            return;
+        }
+        onDestroy();
+        delete this;
+    }
+    KL_TRANSLATE("KLCMApi", "KLProperty")
+}
+
 const CKLString& CKLProperty::GetName() const { return m_name; }
 void CKLProperty::SetName(const char* name) { m_name = name ? name : ""; }
 bool CKLProperty::GetVariable() const { return m_variable; }
 void CKLProperty::SetVariable(bool variable) { m_variable = variable; }
 CKLProperty* CKLProperty::GetParent() const { return m_parent; }
-int CKLProperty::GetCount() const { return m_children ? static_cast<int>(m_children->size()) : 0; }
+int CKLProperty::GetCount() const { return m_children ? m_children->GetCount() : 0; }
+
+CKLPropertyIterator CKLProperty::Iterator()
+{
+    return m_children ? m_children->Iterator() : CKLPropertyIterator(nullptr, {});
+}
+
+CKLPropertyConstIterator CKLProperty::ConstIterator() const
+{
+    return m_children ? m_children->ConstIterator() : CKLPropertyConstIterator(nullptr, {});
+}
 
 CKLProperty* CKLProperty::GetAt(int index) const
 {
     if (!m_children || index < 0 || index >= GetCount())
         return nullptr;
-    return (*m_children)[static_cast<size_t>(index)].node;
-}
-
-int CKLProperty::findChild(const char* name) const
-{
-    if (!m_children || !name)
-        return -1;
-    for (size_t i = 0; i < m_children->size(); ++i)
-        if (std::strcmp((*m_children)[i].key, name) == 0)
-            return static_cast<int>(i);
-    return -1;
+    return m_children->GetAt(index);
 }
 
 bool CKLProperty::IsEmpty() const
@@ -90,45 +108,42 @@ void CKLProperty::ResetModify()
 
 CKLProperty* CKLProperty::Properties(const char* name) const
 {
-    int index = findChild(name);
-    return index < 0 ? nullptr : GetAt(index);
+    return m_children && name ? m_children->GetAt(name) : nullptr;
 }
 
 CKLProperty* CKLProperty::Add(const char* name)
 {
-    if (!m_children)
-        m_children = new std::vector<Child>();
-    CKLString key(KL_CHARSET_UTF8);
-    if (!name || !*name)
-        key.Int32ToString(GetCount());
-    else
-        key = name;
-    if (findChild(key) >= 0)
-        KL_THROW(EKLInvalidParamException, "KLStd", "TKLStringKeyCollection");
-    auto* child = new CKLProperty(this);
-    child->m_name = key;
-    m_children->push_back(Child{key, child});
-    return child;
+    KL_TRY
+    {
+        if (!m_children) {
+            CKLModuleController* controller = getModuleController();
+            m_children = controller ? controller->CreatePropertyCollection(this) : new CKLPropertyCollection(nullptr, this);
+            if (!m_children)
+                KL_THROW(EKLMemoryAllocException, "KLCMApi", "KLProperty");
+        }
+        return m_children->Add(name ? name : "");
+    }
+    KL_TRANSLATE("KLCMApi", "KLProperty")
 }
 
 void CKLProperty::RemoveAt(const char* name)
 {
-    int index = findChild(name);
-    if (index < 0)
-        return;
-    CKLProperty* child = (*m_children)[static_cast<size_t>(index)].node;
-    m_children->erase(m_children->begin() + index);
-    child->Destroy();
+    KL_TRY
+    {
+        if (m_children && name)
+            m_children->RemoveAt(name);
+    }
+    KL_TRANSLATE("KLCMApi", "KLProperty")
 }
 
 void CKLProperty::RemoveAll()
 {
-    if (!m_children)
-        return;
-    std::vector<Child> children;
-    children.swap(*m_children);
-    for (Child& child : children)
-        child.node->Destroy();
+    KL_TRY
+    {
+        if (m_children)
+            m_children->RemoveAll();
+    }
+    KL_TRANSLATE("KLCMApi", "KLProperty")
 }
 
 CKLProperty* CKLProperty::PathToProperty(const char* path, bool create)
@@ -191,10 +206,10 @@ void CKLProperty::Marge(const CKLProperty& source)
     if (&source == this)
         return;
     copyMember(source);
-    for (int i = 0; i < source.GetCount(); ++i) {
-        const Child& child = (*source.m_children)[static_cast<size_t>(i)];
-        if (CKLProperty* target = PathToProperty(child.key, true))
-            target->Marge(*child.node);
+    for (auto it = source.ConstIterator(); !it.IsDone(); it.Next()) {
+        const CKLProperty* child = it.Current();
+        if (CKLProperty* target = PathToProperty(child->GetName(), true))
+            target->Marge(*child);
     }
 }
 
@@ -204,10 +219,9 @@ void CKLProperty::Assign(const CKLProperty& source)
         return;
     copyMember(source);
     RemoveAll();
-    for (int i = 0; i < source.GetCount(); ++i) {
-        const Child& child = (*source.m_children)[static_cast<size_t>(i)];
-        Add(child.key)->Assign(*child.node);
-    }
+    for (auto it = source.ConstIterator(); !it.IsDone(); it.Next())
+        *Add(it.Current()->GetName()) = *it.Current();
+    onAssign(const_cast<CKLProperty&>(source).GetObject());
 }
 
 CKLProperty& CKLProperty::operator=(const CKLProperty& source)
@@ -252,8 +266,6 @@ void CKLProperty::AllocPropertyTreeChildren()
     CKLXmlNodeList* nodes = m_definition->GetChildNodes();
     if (!nodes)
         return;
-    if (!m_children)
-        m_children = new std::vector<Child>();
     for (int i = 0; i < nodes->GetCount(); ++i) {
         IKLXmlNode* node = nodes->Item(i);
         if (!node || node->GetNodeType() != 1 || node->GetNodeName().Compare("Property") != 0)

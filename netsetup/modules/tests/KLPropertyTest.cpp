@@ -130,3 +130,87 @@ TEST(KLProperty, TraceShowsTheTree)
     expected += "\n";
     EXPECT_STREQ(root.ToTraceString(0, nullptr), expected);
 }
+
+namespace {
+
+// Counts what the property hooks make and release, and which nodes were told they go.
+struct HookCount {
+    static inline int nodes = 0;
+    static inline int sets = 0;
+    static inline int told = 0;
+    static inline bool refuse = false;
+};
+
+class CountedProperty : public CKLProperty {
+public:
+    using CKLProperty::CKLProperty;
+    void onDestroy() override { ++HookCount::told; }
+};
+
+void installCountingHooks(CKLCMApiConfig& config)
+{
+    config.SetNewDeletePropertyFunc(
+        [](CKLCMApi* api, CKLProperty* parent) -> CKLProperty* {
+            if (HookCount::refuse)
+                return nullptr;
+            ++HookCount::nodes;
+            return new CountedProperty(api, parent);
+        },
+        [](CKLCMApi*, CKLProperty* property) {
+            --HookCount::nodes;
+            delete property;
+        });
+    config.SetNewDeletePropertyCollectionFunc(
+        [](CKLCMApi* api, CKLProperty* owner) -> CKLPropertyCollection* {
+            ++HookCount::sets;
+            return new CKLPropertyCollection(api, owner);
+        },
+        [](CKLCMApi*, CKLPropertyCollection* set) {
+            --HookCount::sets;
+            delete set;
+        });
+}
+
+} // namespace
+
+TEST(KLProperty, EveryNodeAndChildSetGoesThroughTheHooksOnce)
+{
+    DefinitionFolder files{{{"PropertyRoot.xml", kDefinition}}};
+    CKLCMApiConfig config;
+    files.Configure(config);
+    installCountingHooks(config);
+    Framework f("", &config);
+    CKLTarget* target = f.controller.CreateTarget();
+    CKLProperty* root = target->GetRootProperty();
+    // Root, KLPC, 00_0010, IPAddress, List, Lazy: six nodes, three child sets so far.
+    EXPECT_EQ(HookCount::nodes, 6);
+    EXPECT_EQ(HookCount::sets, 3);
+    EXPECT_NE(dynamic_cast<CountedProperty*>(root->PathToProperty("Lazy.a", false)), nullptr);
+    EXPECT_EQ(HookCount::nodes, 8);
+
+    HookCount::refuse = true;
+    EXPECT_TRUE(raises<EKLMemoryAllocException>([&] { root->Add("more"); }));
+    EXPECT_EQ(root->GetCount(), 3);
+    HookCount::refuse = false;
+
+    CKLProperty* renamed = root->Properties("List");
+    renamed->SetName("Other");
+    EXPECT_EQ(root->Properties("List"), renamed);
+    EXPECT_EQ(root->Properties("Other"), nullptr);
+
+    target->Destroy(true);
+    EXPECT_EQ(HookCount::nodes, 0);
+    EXPECT_EQ(HookCount::sets, 0);
+    EXPECT_EQ(HookCount::told, 8);
+}
+
+TEST(KLProperty, ATreeStillGrowsFromItsDefinitionAfterTerminate)
+{
+    TreeFramework f;
+    CKLTarget* target = f.Target();
+    CKLProperty* root = target->GetRootProperty();
+    f.framework->api.Terminate();
+    // The auto node builds its children from the definition only now, after the loader is clear.
+    ASSERT_NE(root->PathToProperty("Lazy.b", false), nullptr);
+    EXPECT_EQ(root->Properties("Lazy")->GetCount(), 2);
+}

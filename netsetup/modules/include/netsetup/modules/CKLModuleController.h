@@ -29,7 +29,9 @@
 #include <netsetup/xml-script/CKLDefineLoader.h>
 
 #include <map>
+#include <memory>
 #include <set>
+#include <vector>
 
 class CKLModule;
 class CKLModuleInstance;
@@ -174,6 +176,9 @@ protected:
 
 private:
     void loadDefinitions();
+    // Trees keep pointing into their definition, so each start-up's copy lives as long as the
+    // controller, not only until Terminate clears the loader.
+    void keepPropertyRoot(CKLXmlDocument* document);
     void releaseLiveChains();
 
     CKLCMApiConfig m_config;
@@ -183,6 +188,7 @@ private:
     std::map<CKLString, CKLModInstanceInfo*> m_infoIndex;
     CKLDefineLoader m_loader;
     CKLXmlDocument* m_propertyRoot;
+    std::vector<std::unique_ptr<CKLXmlDocument>> m_propertyRoots;
     CKLModInstanceInfo m_infoRoot;
     std::map<CKLString, CKLModule*> m_modules;
     CKLCallbackInfoList m_queue;

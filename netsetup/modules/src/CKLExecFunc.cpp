@@ -1,0 +1,123 @@
+// A function's run over its sub-instances, on the caller's thread or on a thread of its own.
+#include <netsetup/modules/CKLExecFunc.h>
+
+#include <netsetup/core/EKLException.h>
+#include <netsetup/modules/CKLModInstanceInfo.h>
+#include <netsetup/modules/CKLModuleController.h>
+#include <netsetup/modules/CKLModuleInstance.h>
+#include <netsetup/modules/CKLModuleParamCollection.h>
+
+namespace {
+
+const char* const kTag = "KLExecFunc";
+const char* const kFile = "KLExecFunc";
+
+} // namespace
+
+CKLExecFunc::CKLExecFunc() : m_instance(nullptr), m_params(nullptr), m_controller(nullptr) {}
+
+// A thread must never outlive the object it runs; DestroyInstance has normally ended it already.
+CKLExecFunc::~CKLExecFunc()
+{
+    try {
+        CKLThread::End();
+    } catch (EKLException* e) {
+        e->Destroy();
+    }
+}
+
+void CKLExecFunc::DestroyInstance(CKLModuleInstance*, CKLModuleParamCollection*)
+{
+    KL_TRY
+    {
+        End();
+    }
+    KL_TRANSLATE(kTag, kFile)
+}
+
+void CKLExecFunc::CallMethod(CKLModuleInstance* instance, CKLModuleParamCollection* params)
+{
+    KL_TRY
+    {
+        if (!instance || !params)
+            KL_THROW(EKLNullObjectException, kTag, kFile);
+        const CKLString& method = params->GetMethodName();
+        if (method.Compare("ExecFunction") != 0)
+            KL_THROW(EKLUnsupportedException, kTag, kFile, method);
+        ExecFunction(instance, params);
+    }
+    KL_TRANSLATE(kTag, kFile)
+}
+
+void CKLExecFunc::Stop(CKLModuleInstance* instance, CKLModuleParamCollection* params)
+{
+    KL_TRY
+    {
+        if (!instance || !params)
+            KL_THROW(EKLNullObjectException, kTag, kFile);
+        End();
+    }
+    KL_TRANSLATE(kTag, kFile)
+}
+
+void CKLExecFunc::ExecFunction(CKLModuleInstance* instance, CKLModuleParamCollection* params)
+{
+    KL_TRY
+    {
+        if (!instance || !params)
+            KL_THROW(EKLNullObjectException, kTag, kFile);
+        // The running thread reads the fields; a second start would be ignored, so it must not
+        // replace them either.
+        if (IsStarted())
+            return;
+        m_instance = instance;
+        m_params = params;
+        m_controller = params->GetModuleController();
+        if (!params->GetListener()) {
+            OnThread(nullptr);
+            return;
+        }
+        Start(nullptr);
+    }
+    KL_TRANSLATE(kTag, kFile)
+}
+
+bool CKLExecFunc::timeoutEndsRun(CKLModuleInstance* instance, bool defaultValue)
+{
+    CKLModInstanceInfo* info = instance->GetInstanceInfo();
+    if (!info || !m_controller)
+        return defaultValue;
+    CKLString text;
+    if (!m_controller->GetConst("onTimeout", text, info->GetModuleName(), info->GetName()))
+        return defaultValue;
+    return text.ToBoolean(defaultValue);
+}
+
+void CKLExecFunc::OnThread(void*)
+{
+    KL_TRY
+    {
+        bool functionEndsOnTimeout = timeoutEndsRun(m_instance, true);
+        for (CKLModuleInstanceIterator it = m_instance->Iterator(); !it.IsDone(); it.Next()) {
+            CKLModuleInstance* sub = it.Current();
+            CKLModuleParamCollection* subParams = sub->GetParams();
+            *subParams = *m_params;
+            subParams->SetMethodName(sub->GetInstanceInfo()->GetMethod());
+            try {
+                sub->CallMethod();
+                m_params->GetReturn() = subParams->GetReturn();
+            } catch (EKLTimeoutException* e) {
+                if (timeoutEndsRun(sub, functionEndsOnTimeout))
+                    throw;
+                e->Destroy();
+            } catch (EKLException* e) {
+                if (!m_params->GetListener())
+                    throw;
+                m_controller->PostCallbackException(m_instance, m_params, m_params->GetTarget(), e);
+            } catch (...) {
+                KL_THROW(EKLUnexpectedException, kTag, kFile);
+            }
+        }
+    }
+    KL_TRANSLATE(kTag, kFile)
+}
