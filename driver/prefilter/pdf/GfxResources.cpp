@@ -1,0 +1,61 @@
+// Resource levels of pages and forms.
+#include "pdf/GfxResources.h"
+
+#include "pdf/Dict.h"
+
+GfxResources::GfxResources(Dict* resDict, PrintParameter* parameters, GfxResources* next)
+    : m_next(next), m_parameters(parameters)
+{
+    if (!resDict) {
+        m_xObjDict.initNull();
+        m_colorSpaceDict.initNull();
+        m_patternDict.initNull();
+        m_shadingDict.initNull();
+        m_gStateDict.initNull();
+        return;
+    }
+    resDict->lookup("XObject", &m_xObjDict);
+    resDict->lookup("ColorSpace", &m_colorSpaceDict);
+    resDict->lookup("Pattern", &m_patternDict);
+    resDict->lookup("Shading", &m_shadingDict);
+    resDict->lookup("ExtGState", &m_gStateDict);
+}
+
+GfxResources::~GfxResources()
+{
+    m_xObjDict.free();
+    m_colorSpaceDict.free();
+    m_patternDict.free();
+    m_shadingDict.free();
+    m_gStateDict.free();
+}
+
+const GfxResources* GfxResources::find(Object GfxResources::*member, const char* name, Object* destination) const
+{
+    for (const GfxResources* level = this; level; level = level->m_next) {
+        const Object& dict = level->*member;
+        if (!dict.isDict())
+            continue;
+        if (!dict.dictLookup(name, destination)->isNull())
+            return level;
+        destination->free();
+    }
+    return nullptr;
+}
+
+int GfxResources::LookupXObject(const char* name, Object* destination) const
+{
+    return find(&GfxResources::m_xObjDict, name, destination) ? 1 : 0;
+}
+
+int GfxResources::LookupGState(const char* name, Object* destination) const
+{
+    return find(&GfxResources::m_gStateDict, name, destination) ? 1 : 0;
+}
+
+Object* GfxResources::LookupColorSpace(const char* name, Object* destination) const
+{
+    if (!find(&GfxResources::m_colorSpaceDict, name, destination))
+        destination->initNull();
+    return destination;
+}

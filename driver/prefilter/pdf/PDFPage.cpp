@@ -1,0 +1,73 @@
+// Pages of the input document.
+#include "pdf/PDFPage.h"
+
+#include "pdf/Dict.h"
+#include "pdf/GfxResources.h"
+#include "pdf/PDFStream.h"
+#include "pdf/PrefilterError.h"
+
+#include <platform/graphics/PdfObject.h>
+
+using platform::graphics::PdfObject;
+using platform::graphics::PdfObjectType;
+
+void PDFPage::StreamRelease::operator()(PDFStream* stream) const
+{
+    if (stream->decRef() == 0)
+        delete stream;
+}
+
+PDFPage::PDFPage(const PdfObject* pageDict, PrintParameter* parameters)
+    : m_pageDict(pageDict), m_parameters(parameters)
+{
+    m_contents.reset(new PDFStream(pageDict, "Contents"));
+    const PdfObject* resources = pageDict->get("Resources");
+    if (!resources || resources->type() != PdfObjectType::Dictionary)
+        ThrowPrefilterError(-3, "PDFPage:The 'Resources' key cannot be acquired.");
+    m_resourceDict.initDict(resources);
+    try {
+        m_resources = std::make_unique<GfxResources>(m_resourceDict.getDict(), parameters, nullptr);
+    } catch (...) {
+        m_resourceDict.free();
+        throw;
+    }
+    SetupPageAttributes();
+}
+
+PDFPage::~PDFPage()
+{
+    m_resources.reset();
+    m_resourceDict.free();
+}
+
+bool PDFPage::ReadBox(const char* key, PDFRectangle* box) const
+{
+    const PdfObject* array = m_pageDict->get(key);
+    if (!array || array->type() != PdfObjectType::Array || array->count() < 4)
+        return false;
+    double values[4];
+    for (std::size_t i = 0; i < 4; ++i) {
+        const PdfObject* element = array->at(i);
+        std::optional<double> number = element ? element->numberValue() : std::nullopt;
+        if (!number)
+            return false;
+        values[i] = *number;
+    }
+    *box = PDFRectangle{values[0], values[1], values[2], values[3]};
+    return true;
+}
+
+void PDFPage::SetupPageAttributes()
+{
+    m_mediaBox = PDFRectangle{0, 0, 612, 792};
+    ReadBox("MediaBox", &m_mediaBox);
+    m_cropBox = m_mediaBox;
+    if (ReadBox("CropBox", &m_cropBox)) {
+        m_haveCropBox = true;
+        if (m_rotate == 90 || m_rotate == 270) {
+            double x2 = m_cropBox.x2;
+            m_cropBox.x2 = m_cropBox.y2;
+            m_cropBox.y2 = x2;
+        }
+    }
+}
