@@ -1,0 +1,54 @@
+// Starts another application by bundle identifier, handing it an Apple event descriptor.
+//
+// The launch itself goes through a process-wide launcher: by default the application must be a bundle
+// the platform can find by identifier, and the headless workspace is asked to launch it. Tests and the
+// windowed back end install their own with setLauncher().
+#pragma once
+
+#include <calderin/CDRXV2Exception.h>
+
+#include <platform/core/Object.h>
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// The four-character type codes the print dialog puts into descriptors.
+constexpr std::uint32_t drxFourCharCode(const char (&code)[5])
+{
+    return (static_cast<std::uint32_t>(static_cast<unsigned char>(code[0])) << 24)
+        | (static_cast<std::uint32_t>(static_cast<unsigned char>(code[1])) << 16)
+        | (static_cast<std::uint32_t>(static_cast<unsigned char>(code[2])) << 8)
+        | static_cast<std::uint32_t>(static_cast<unsigned char>(code[3]));
+}
+
+// An Apple event descriptor: a type and its bytes, or a list ('list') of descriptors.
+struct CDRXV2AEDescriptor {
+    static constexpr std::uint32_t typeList = drxFourCharCode("list");
+    static constexpr std::uint32_t typeCString = drxFourCharCode("cstr");
+    static constexpr std::uint32_t typeMagnitude = drxFourCharCode("magn");
+
+    std::uint32_t type = 0;
+    std::vector<std::uint8_t> bytes;
+    std::vector<CDRXV2AEDescriptor> items;
+
+    // 'cstr': the text in Mac Roman and one zero byte; none when Mac Roman cannot hold the text.
+    static std::optional<CDRXV2AEDescriptor> cString(std::string_view utf8);
+    // 'magn': the unsigned number as four bytes in the host's order, as the event manager keeps it.
+    static CDRXV2AEDescriptor magnitude(std::uint32_t value);
+    static CDRXV2AEDescriptor list() { return { typeList, {}, {} }; }
+};
+
+class CDRXV2LaunchService : public platform::Object {
+public:
+    using Launcher = std::function<bool(const std::string& bundleIdentifier, const CDRXV2AEDescriptor* descriptor)>;
+
+    // LaunchAppMethod: -50 when the launch is refused.
+    OSStatus launchApp(const std::string& bundleIdentifier, const CDRXV2AEDescriptor* descriptor);
+
+    // Installs the process's launcher; an empty one returns to the default.
+    static void setLauncher(Launcher launcher);
+};

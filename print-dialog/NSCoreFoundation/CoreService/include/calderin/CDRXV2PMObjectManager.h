@@ -1,0 +1,10 @@
+// The writer of the plug-in's print-settings keys before printing.
+#pragma once
+
+#include <calderin/CDRXV2SettingsHelper.h>
+
+class CDRXV2PMObjectManager : public CDRXV2SettingsHelper {
+public:
+    using CDRXV2SettingsHelper::CDRXV2SettingsHelper;
+    OSStatus onWillPrint() { return record("PMObjectManager.onWillPrint"); }
+};

@@ -1,0 +1,118 @@
+// Base of the pane and dialog view controllers.
+//
+// A controller owns the control container of its view, tells it which control class and setting code
+// each nib view gets (the pane's tag table first, then the class rule), refreshes the controls, passes
+// clicks on and may have child controllers, which share its view but have their own containers; a
+// child's clicks are handled by its parent. The view owns its controller; the controller's link back to
+// the view, and a child's to its parent, are plain pointers. Main thread only.
+#pragma once
+
+#include <calderin/CDRXV2ControlRecords.h>
+#include <calderin/CDRXV2EventHandler.h>
+
+#include <platform/ui/Geometry.h>
+
+#include <array>
+#include <cstddef>
+#include <memory>
+#include <vector>
+
+namespace platform::ui {
+class View;
+class Window;
+} // namespace platform::ui
+class CDRXV2CocoaPDESystem;
+class CDRXV2ControlContainer;
+class CDRXV2PDEDataManager;
+class CDRXV2PDEDialogView;
+class CDRXV2PDEPanelObject;
+class CDRXV2PDESuperView;
+
+class CDRXV2PDEViewController : public CDRXV2EventHandler {
+public:
+    using HeightInfo = std::array<double, 4>;
+
+    CDRXV2PDEViewController();
+    ~CDRXV2PDEViewController() override;
+
+    // EventHandlerMethod
+    virtual OSStatus onInitialize(CDRXV2PDESuperView* view);
+    virtual OSStatus onInitializeWithParentPDEViewController(CDRXV2PDEViewController* parent);
+    virtual OSStatus onInitializeChildPDEViewControllers();
+    virtual OSStatus onInitializeFloatControlsP();
+    virtual OSStatus onInitializeControl();
+    virtual OSStatus onSetupPDEViewHeightInfo();
+    virtual OSStatus onUpdateControls(std::int32_t reason);
+    // Builds the controls of the view tree; with `topControl`, also finds the wrapper of the view itself.
+    virtual OSStatus onCreateControlContainerControls(const std::shared_ptr<platform::ui::View>& view,
+        CDRXV2Control* parentControl, platform::Ref<CDRXV2Control>* topControl);
+
+    // SetupControlMethod: the pane's links, states and images; the base does nothing.
+    virtual OSStatus initializeControls() { return kDRXNoErr; }
+
+    // ControlCreationDataMethod. `record.mPaneID` holds the view's tag on entry.
+    virtual OSStatus getControlCreationData(platform::ui::View* view, SNSControlCreationData& record);
+    // The pane's tag table; the base has none (-50).
+    virtual OSStatus getControlCreationDataByTagID(platform::ui::View* view, std::int32_t tag, SNSControlCreationData& record);
+    virtual OSStatus getControlCreationDataByClass(platform::ui::View* view, SNSControlCreationData& record);
+    virtual OSStatus getControlCreationDataByNSTextFieldClass(platform::ui::View* view, SNSControlCreationData& record);
+    virtual OSStatus getControlCreationDataByNSSliderClass(platform::ui::View* view, SNSControlCreationData& record);
+    virtual OSStatus getControlCreationDataByNSStepperClass(platform::ui::View* view, SNSControlCreationData& record);
+    virtual OSStatus getControlCreationDataByNSPopUpButtonClass(platform::ui::View* view, SNSControlCreationData& record);
+    virtual OSStatus getControlCreationDataByNSTabViewClass(platform::ui::View* view, SNSControlCreationData& record);
+    virtual OSStatus getControlCreationDataByNSButtonClass(platform::ui::View* view, SNSControlCreationData& record);
+    virtual OSStatus getControlCreationDataByNSImageViewClass(platform::ui::View* view, SNSControlCreationData& record);
+    virtual OSStatus getControlCreationDataByNSMatrixClass(platform::ui::View* view, SNSControlCreationData& record);
+    virtual OSStatus getControlCreationDataByNSBoxClass(platform::ui::View* view, SNSControlCreationData& record);
+    virtual OSStatus getControlCreationDataByNSScrollerClass(platform::ui::View* view, SNSControlCreationData& record);
+    virtual OSStatus getControlCreationDataByNSSegmentedControllClass(platform::ui::View* view, SNSControlCreationData& record);
+    virtual OSStatus getControlCreationDataByNSViewClass(platform::ui::View* view, SNSControlCreationData& record);
+    OSStatus resetControlCreationData(SNSControlCreationData& record);
+
+    // ControlContainerMethod: the base makes a plain container.
+    virtual OSStatus createControlContainer(platform::Ref<CDRXV2ControlContainer>& outContainer);
+
+    // ControlEventMethod
+    OSStatus onControlClicked(CDRXV2Control* control, CDRXV2DataArray* dataArray) override;
+
+    // ChildPDEViewControllerMethod
+    OSStatus addChildPDEViewController(const platform::Ref<CDRXV2PDEViewController>& child);
+    // None for an index at or beyond the count.
+    CDRXV2PDEViewController* getChildPDEViewControllerAt(std::size_t index) const;
+
+    // DialogViewMethod and FloatWiondowMethod: the base ignores what it is given.
+    virtual OSStatus setDialogView(CDRXV2PDEDialogView* dialogView);
+    virtual OSStatus setFloatWindowController(const std::shared_ptr<platform::ui::Window>& window);
+    OSStatus closeFloatWindows();
+
+    // MemberAccessorMethod
+    CDRXV2PDESuperView* getPDEView() const { return mPDEViewP; }
+    CDRXV2ControlContainer* getControlContainer() const { return mControlContainerP.get(); }
+    const std::vector<platform::Ref<CDRXV2PDEViewController>>& getChildPDEViewControllers() const { return mChildPDEViewControllersP; }
+    CDRXV2PDEViewController* getParentPDEViewController() const { return mParentPDEViewControllerP; }
+    HeightInfo* getPDEViewHeightInfo() { return &mPDEViewHeightInfo; }
+    std::vector<platform::Ref<CDRXV2Control>>& getFloatControls() { return mFloatControlsP; }
+    CDRXV2PDEPanelObject* getPDEPanelObject() const;
+    CDRXV2CocoaPDESystem* getPDESystem() const;
+    CDRXV2PDEDataManager* getPDEDataManager() const;
+    double getViewWidth() const;
+    double getViewHeight() const;
+    platform::ui::Rect getPDEViewFrame() const;
+    // The parent controller when there is one, else this controller.
+    CDRXV2EventHandler* getEventHandler();
+
+    // ViewSizeMethod: the rectangle the pane wants for its view; the base answers the view's frame.
+    virtual platform::ui::Rect frame() const { return getPDEViewFrame(); }
+
+protected:
+    OSStatus initializeClass_CDRXPDEViewController();
+    OSStatus cleanUpClass_CDRXPDEViewController();
+
+private:
+    CDRXV2PDESuperView* mPDEViewP = nullptr;
+    HeightInfo mPDEViewHeightInfo {};
+    platform::Ref<CDRXV2ControlContainer> mControlContainerP;
+    CDRXV2PDEViewController* mParentPDEViewControllerP = nullptr;
+    std::vector<platform::Ref<CDRXV2PDEViewController>> mChildPDEViewControllersP;
+    std::vector<platform::Ref<CDRXV2Control>> mFloatControlsP;
+};

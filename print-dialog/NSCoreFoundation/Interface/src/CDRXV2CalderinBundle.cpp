@@ -1,0 +1,32 @@
+#include <calderin/CDRXV2CalderinBundle.h>
+
+#include <calderin/CDRXV2SystemPath.h>
+
+OSStatus CDRXV2CalderinBundle::initializeClass_CDRXCalderinBundle()
+{
+    mPDESystemP = nullptr;
+    return kDRXNoErr;
+}
+
+OSStatus CDRXV2CalderinBundle::onInitializeWithPathNumber(CDRXV2CocoaPDESystem* system, std::uint32_t number)
+{
+    return drxStatus([&] {
+        DRX_REQUIRE(system, kDRXMemFullErr);
+        mPDESystemP = system;
+        auto* paths = getSystemPath();
+        DRX_REQUIRE(paths, kDRXMemFullErr);
+        const std::string* path = paths->getPath(number);
+        DRX_REQUIRE(path, kDRXParamErr);
+        DRX_CHECK(onInitializeWithPath(*path));
+    });
+}
+
+OSStatus CDRXV2CalderinBundle::onInitialize(CDRXV2CocoaPDESystem* system)
+{
+    return onInitializeWithPathNumber(system, kDRXPathCalderinBundle);
+}
+
+OSStatus CDRXV2CalderinBundle::getUIPluginResourceFilePath(std::string_view fileName, std::string& outPath) const
+{
+    return getPathForSubFile(fileName, kDRXUIPluginResourcesFolder, outPath);
+}

@@ -1,0 +1,6 @@
+#include <calderin/CDRXV2PDEView.h>
+
+OSStatus CDRXV2PDEView::onInitialize(CDRXV2PDEPanelObject* panelObject)
+{
+    return setUpWithPanelObject(panelObject);
+}

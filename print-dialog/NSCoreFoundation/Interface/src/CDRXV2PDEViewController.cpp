@@ -1,0 +1,343 @@
+#include <calderin/CDRXV2PDEViewController.h>
+
+#include <calderin/CDRXV2ControlContainer.h>
+#include <calderin/CDRXV2PDEPanelObject.h>
+#include <calderin/CDRXV2PDESuperView.h>
+
+#include <platform/ui/Box.h>
+#include <platform/ui/Button.h>
+#include <platform/ui/ImageView.h>
+#include <platform/ui/PopUpButton.h>
+#include <platform/ui/SegmentedControl.h>
+#include <platform/ui/Slider.h>
+#include <platform/ui/Stepper.h>
+#include <platform/ui/TabView.h>
+#include <platform/ui/TextField.h>
+#include <platform/ui/View.h>
+
+#include <new>
+
+namespace {
+
+OSStatus setClassName(SNSControlCreationData& record, const char* name)
+{
+    record.mControlClassNameP = name;
+    return kDRXNoErr;
+}
+
+template <class Kit>
+bool isKit(platform::ui::View* view)
+{
+    return dynamic_cast<Kit*>(view) != nullptr;
+}
+
+} // namespace
+
+CDRXV2PDEViewController::CDRXV2PDEViewController()
+{
+    initializeClass_CDRXPDEViewController();
+}
+
+CDRXV2PDEViewController::~CDRXV2PDEViewController()
+{
+    cleanUpClass_CDRXPDEViewController();
+}
+
+OSStatus CDRXV2PDEViewController::initializeClass_CDRXPDEViewController()
+{
+    mPDEViewP = nullptr;
+    mPDEViewHeightInfo = {};
+    mControlContainerP = nullptr;
+    mParentPDEViewControllerP = nullptr;
+    mChildPDEViewControllersP.clear();
+    mFloatControlsP.clear();
+    return kDRXNoErr;
+}
+
+OSStatus CDRXV2PDEViewController::cleanUpClass_CDRXPDEViewController()
+{
+    mControlContainerP = nullptr;
+    mParentPDEViewControllerP = nullptr;
+    mChildPDEViewControllersP.clear();
+    mFloatControlsP.clear();
+    return kDRXNoErr;
+}
+
+OSStatus CDRXV2PDEViewController::onInitialize(CDRXV2PDESuperView* view)
+{
+    return drxStatus([&] {
+        mPDEViewP = view;
+        DRX_CHECK(createControlContainer(mControlContainerP));
+        DRX_REQUIRE(mControlContainerP, kDRXMemFullErr);
+        DRX_CHECK(mControlContainerP->onInitialize(this));
+        DRX_CHECK(onInitializeChildPDEViewControllers());
+        DRX_CHECK(onInitializeFloatControlsP());
+    });
+}
+
+OSStatus CDRXV2PDEViewController::onInitializeWithParentPDEViewController(CDRXV2PDEViewController* parent)
+{
+    return drxStatus([&] {
+        DRX_REQUIRE(parent, kDRXMemFullErr);
+        mParentPDEViewControllerP = parent;
+        DRX_CHECK(onInitialize(parent->getPDEView()));
+    });
+}
+
+OSStatus CDRXV2PDEViewController::onInitializeChildPDEViewControllers()
+{
+    mChildPDEViewControllersP.clear();
+    return kDRXNoErr;
+}
+
+OSStatus CDRXV2PDEViewController::onInitializeFloatControlsP()
+{
+    mFloatControlsP.clear();
+    return kDRXNoErr;
+}
+
+OSStatus CDRXV2PDEViewController::onInitializeControl()
+{
+    return initializeControls();
+}
+
+OSStatus CDRXV2PDEViewController::onSetupPDEViewHeightInfo()
+{
+    mPDEViewHeightInfo = {};
+    return kDRXNoErr;
+}
+
+OSStatus CDRXV2PDEViewController::onUpdateControls(std::int32_t reason)
+{
+    return drxStatus([&] {
+        DRX_REQUIRE(mControlContainerP, kDRXMemFullErr);
+        DRX_CHECK(mControlContainerP->updateControlsDataNSUpdateControlReason(reason));
+        // A child's failure does not keep the others from being refreshed.
+        for (const auto& child : mChildPDEViewControllersP)
+            child->onUpdateControls(reason);
+    });
+}
+
+OSStatus CDRXV2PDEViewController::onCreateControlContainerControls(const std::shared_ptr<platform::ui::View>& view,
+    CDRXV2Control* parentControl, platform::Ref<CDRXV2Control>* topControl)
+{
+    return drxStatus([&] {
+        DRX_REQUIRE(mControlContainerP, kDRXMemFullErr);
+        DRX_CHECK(mControlContainerP->createControls(view, parentControl));
+        DRX_CHECK(onInitializeControl());
+        DRX_CHECK(onSetupPDEViewHeightInfo());
+        if (topControl)
+            DRX_REQUIRE(mControlContainerP->findControlByView(view.get(), *topControl), kDRXParamErr);
+    });
+}
+
+OSStatus CDRXV2PDEViewController::getControlCreationData(platform::ui::View* view, SNSControlCreationData& record)
+{
+    return drxStatus([&] {
+        const std::int32_t tag = record.mPaneID;
+        if (getControlCreationDataByTagID(view, tag, record) == kDRXNoErr) {
+            record.mIsControlOfMyClass = true;
+            return;
+        }
+        DRX_CHECK(resetControlCreationData(record));
+        DRX_CHECK(getControlCreationDataByClass(view, record));
+        // A class hook may give an untagged view a pane ID of the pane's own.
+        if (tag <= 0 && record.mPaneID > 0)
+            record.mIsControlOfMyClass = true;
+    });
+}
+
+OSStatus CDRXV2PDEViewController::getControlCreationDataByTagID(platform::ui::View*, std::int32_t, SNSControlCreationData&)
+{
+    return kDRXParamErr;
+}
+
+OSStatus CDRXV2PDEViewController::resetControlCreationData(SNSControlCreationData& record)
+{
+    record.mControlClassNameP.clear();
+    record.mIsControlOfMyClass = false;
+    return kDRXNoErr;
+}
+
+OSStatus CDRXV2PDEViewController::getControlCreationDataByClass(platform::ui::View* view, SNSControlCreationData& record)
+{
+    return drxStatus([&] {
+        using namespace platform::ui;
+        DRX_REQUIRE(view, kDRXParamErr);
+        // Tried in this order, so a pop-up button never falls to the button rule.
+        if (isKit<TextField>(view))
+            DRX_CHECK(getControlCreationDataByNSTextFieldClass(view, record));
+        else if (isKit<Slider>(view))
+            DRX_CHECK(getControlCreationDataByNSSliderClass(view, record));
+        else if (isKit<Stepper>(view))
+            DRX_CHECK(getControlCreationDataByNSStepperClass(view, record));
+        else if (isKit<PopUpButton>(view))
+            DRX_CHECK(getControlCreationDataByNSPopUpButtonClass(view, record));
+        else if (isKit<TabView>(view))
+            DRX_CHECK(getControlCreationDataByNSTabViewClass(view, record));
+        else if (isKit<Button>(view))
+            DRX_CHECK(getControlCreationDataByNSButtonClass(view, record));
+        else if (isKit<ImageView>(view))
+            DRX_CHECK(getControlCreationDataByNSImageViewClass(view, record));
+        else if (view->isKindOf("Matrix"))
+            DRX_CHECK(getControlCreationDataByNSMatrixClass(view, record));
+        else if (isKit<Box>(view))
+            DRX_CHECK(getControlCreationDataByNSBoxClass(view, record));
+        else if (view->isKindOf("Scroller"))
+            DRX_CHECK(getControlCreationDataByNSScrollerClass(view, record));
+        else if (isKit<SegmentedControl>(view))
+            DRX_CHECK(getControlCreationDataByNSSegmentedControllClass(view, record));
+        else
+            DRX_CHECK(getControlCreationDataByNSViewClass(view, record));
+    });
+}
+
+OSStatus CDRXV2PDEViewController::getControlCreationDataByNSTextFieldClass(platform::ui::View* view, SNSControlCreationData& record)
+{
+    auto* field = dynamic_cast<platform::ui::TextField*>(view);
+    return setClassName(record, field && field->isEditable() ? "CDRXV2EditTextField" : "CDRXV2TextField");
+}
+
+OSStatus CDRXV2PDEViewController::getControlCreationDataByNSSliderClass(platform::ui::View*, SNSControlCreationData& record)
+{
+    return setClassName(record, "CDRXV2Slider");
+}
+
+OSStatus CDRXV2PDEViewController::getControlCreationDataByNSStepperClass(platform::ui::View*, SNSControlCreationData& record)
+{
+    return setClassName(record, "CDRXV2Stepper");
+}
+
+OSStatus CDRXV2PDEViewController::getControlCreationDataByNSPopUpButtonClass(platform::ui::View*, SNSControlCreationData& record)
+{
+    return setClassName(record, "CDRXV2PopupButton");
+}
+
+OSStatus CDRXV2PDEViewController::getControlCreationDataByNSTabViewClass(platform::ui::View*, SNSControlCreationData& record)
+{
+    return setClassName(record, "CDRXV2TabView");
+}
+
+OSStatus CDRXV2PDEViewController::getControlCreationDataByNSButtonClass(platform::ui::View*, SNSControlCreationData& record)
+{
+    return setClassName(record, "CDRXV2Button");
+}
+
+OSStatus CDRXV2PDEViewController::getControlCreationDataByNSImageViewClass(platform::ui::View*, SNSControlCreationData& record)
+{
+    return setClassName(record, "CDRXV2ImageView");
+}
+
+OSStatus CDRXV2PDEViewController::getControlCreationDataByNSMatrixClass(platform::ui::View*, SNSControlCreationData& record)
+{
+    return setClassName(record, "CDRXV2Matrix");
+}
+
+OSStatus CDRXV2PDEViewController::getControlCreationDataByNSBoxClass(platform::ui::View*, SNSControlCreationData& record)
+{
+    return setClassName(record, "CDRXV2Box");
+}
+
+OSStatus CDRXV2PDEViewController::getControlCreationDataByNSScrollerClass(platform::ui::View*, SNSControlCreationData& record)
+{
+    return setClassName(record, "CDRXV2Scroller");
+}
+
+OSStatus CDRXV2PDEViewController::getControlCreationDataByNSSegmentedControllClass(platform::ui::View*, SNSControlCreationData& record)
+{
+    return setClassName(record, "CDRXV2SegmentedControl");
+}
+
+OSStatus CDRXV2PDEViewController::getControlCreationDataByNSViewClass(platform::ui::View*, SNSControlCreationData& record)
+{
+    return setClassName(record, "CDRXV2View");
+}
+
+OSStatus CDRXV2PDEViewController::createControlContainer(platform::Ref<CDRXV2ControlContainer>& outContainer)
+{
+    return drxStatus([&] {
+        platform::Ref<CDRXV2ControlContainer> container(new (std::nothrow) CDRXV2ControlContainer(), platform::adoptRef);
+        DRX_REQUIRE(container, kDRXMemFullErr);
+        outContainer = std::move(container);
+    });
+}
+
+OSStatus CDRXV2PDEViewController::onControlClicked(CDRXV2Control* control, CDRXV2DataArray* dataArray)
+{
+    return drxStatus([&] {
+        DRX_CHECK(CDRXV2EventHandler::onControlClicked(control, dataArray));
+        DRX_REQUIRE(mControlContainerP, kDRXMemFullErr);
+        DRX_CHECK(mControlContainerP->updateControlsDataByDataChanged(nullptr, dataArray));
+        for (const auto& child : mChildPDEViewControllersP)
+            child->onControlClicked(control, dataArray);
+    });
+}
+
+OSStatus CDRXV2PDEViewController::addChildPDEViewController(const platform::Ref<CDRXV2PDEViewController>& child)
+{
+    return drxStatus([&] {
+        DRX_REQUIRE(child, kDRXMemFullErr);
+        DRX_CHECK(child->onInitializeWithParentPDEViewController(this));
+        mChildPDEViewControllersP.push_back(child);
+    });
+}
+
+CDRXV2PDEViewController* CDRXV2PDEViewController::getChildPDEViewControllerAt(std::size_t index) const
+{
+    return index < mChildPDEViewControllersP.size() ? mChildPDEViewControllersP[index].get() : nullptr;
+}
+
+OSStatus CDRXV2PDEViewController::setDialogView(CDRXV2PDEDialogView*)
+{
+    return kDRXNoErr;
+}
+
+OSStatus CDRXV2PDEViewController::setFloatWindowController(const std::shared_ptr<platform::ui::Window>&)
+{
+    return kDRXNoErr;
+}
+
+OSStatus CDRXV2PDEViewController::closeFloatWindows()
+{
+    return drxStatus([&] {
+        for (const auto& control : mFloatControlsP)
+            DRX_CHECK(control->closeFloatWindow());
+    });
+}
+
+CDRXV2PDEPanelObject* CDRXV2PDEViewController::getPDEPanelObject() const
+{
+    return mPDEViewP ? mPDEViewP->getPDEPanelObject() : nullptr;
+}
+
+CDRXV2CocoaPDESystem* CDRXV2PDEViewController::getPDESystem() const
+{
+    return mPDEViewP ? mPDEViewP->getPDESystem() : nullptr;
+}
+
+CDRXV2PDEDataManager* CDRXV2PDEViewController::getPDEDataManager() const
+{
+    return mPDEViewP ? mPDEViewP->getPDEDataManager() : nullptr;
+}
+
+double CDRXV2PDEViewController::getViewWidth() const
+{
+    return mPDEViewP ? mPDEViewP->getViewWidth() : 0;
+}
+
+double CDRXV2PDEViewController::getViewHeight() const
+{
+    return mPDEViewP ? mPDEViewP->getViewHeight() : 0;
+}
+
+platform::ui::Rect CDRXV2PDEViewController::getPDEViewFrame() const
+{
+    return mPDEViewP ? mPDEViewP->getPDEViewFrame() : platform::ui::Rect {};
+}
+
+CDRXV2EventHandler* CDRXV2PDEViewController::getEventHandler()
+{
+    if (mParentPDEViewControllerP)
+        return mParentPDEViewControllerP;
+    return this;
+}

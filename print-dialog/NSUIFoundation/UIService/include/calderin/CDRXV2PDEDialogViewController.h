@@ -1,0 +1,7 @@
+// Base of the controllers of dialog views.
+#pragma once
+
+#include <calderin/CDRXV2PDEViewController.h>
+
+class CDRXV2PDEDialogViewController : public CDRXV2PDEViewController {
+};
