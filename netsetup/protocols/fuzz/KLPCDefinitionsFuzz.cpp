@@ -21,7 +21,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         CKLDefineLoader loader;
         loader.Load(bytes.data(), static_cast<int>(size));
         if (CKLXmlDocument* document = loader.GetDocument("KLPC", false))
-            driver.Initialize(nullptr, document->GetRootElement());
+            driver.AnalyzesDefinitions(nullptr, document->GetRootElement());
     } catch (EKLException* e) {
         e->Destroy();
     }

@@ -3,14 +3,36 @@
 
 #include "KLPCDefinitionUtility.h"
 
+#include <netsetup/core/EKLException.h>
+#include <netsetup/modules/CKLModuleController.h>
+#include <netsetup/modules/CKLModuleParamCollection.h>
+#include <netsetup/protocols/CKLPC.h>
 #include <netsetup/protocols/CKLPCPacketFormat.h>
 #include <netsetup/protocols/CKLPCPacketList.h>
+#include <netsetup/xml-script/CKLXmlDocument.h>
 #include <netsetup/xml-script/CKLXmlElement.h>
 #include <netsetup/xml-script/CKLXmlNodeList.h>
 
 CKLMDKLPC::CKLMDKLPC() { initVersionMap(); }
 
-CKLMDKLPC::~CKLMDKLPC() { Terminate(); }
+CKLMDKLPC::~CKLMDKLPC() { freeTables(); }
+
+void CKLMDKLPC::onInitialize(CKLModuleParamCollection* params)
+{
+    KL_TRY
+    {
+        CKLModuleController* controller = params ? params->GetModuleController() : nullptr;
+        CKLXmlDocument* document = controller ? controller->GetDocument("KLPC", false) : nullptr;
+        AnalyzesDefinitions(controller, document ? document->GetRootElement() : nullptr);
+    }
+    KL_TRANSLATE("KLMDKLPC", "KLMDKLPC")
+}
+
+void CKLMDKLPC::onTerminate(CKLModuleParamCollection*) { freeTables(); }
+
+IKLModInstanceIF* CKLMDKLPC::onNew() { return new CKLPC(this); }
+
+void CKLMDKLPC::onDelete(IKLModInstanceIF* object) { delete object; }
 
 void CKLMDKLPC::initVersionMap()
 {
@@ -28,7 +50,7 @@ void CKLMDKLPC::initVersionMap()
     m_versionMap['N'] = 8;
 }
 
-void CKLMDKLPC::Initialize(CKLModuleController* controller, CKLXmlElement* root)
+void CKLMDKLPC::AnalyzesDefinitions(CKLModuleController* controller, CKLXmlElement* root)
 {
     initVersionMap();
     CKLXmlNodeList* nodes = root ? root->GetChildNodes() : nullptr;
@@ -53,7 +75,7 @@ void CKLMDKLPC::Initialize(CKLModuleController* controller, CKLXmlElement* root)
     }
 }
 
-void CKLMDKLPC::Terminate()
+void CKLMDKLPC::freeTables()
 {
     for (auto& entry : m_packetLists)
         delete entry.second;

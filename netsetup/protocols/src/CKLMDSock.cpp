@@ -2,34 +2,25 @@
 #include <netsetup/protocols/CKLMDSock.h>
 
 #include <netsetup/core/CKLSocket.h>
+#include <netsetup/core/EKLException.h>
 #include <netsetup/protocols/CKLSock.h>
-
-CKLMDSock::CKLMDSock() : m_enabled(std::make_shared<std::atomic<bool>>(false)) {}
-
-void CKLMDSock::SetConst(const char* name, const char* value)
-{
-    if (name && value)
-        m_consts[name] = value;
-}
 
 void CKLMDSock::onInitialize(CKLModuleParamCollection*)
 {
-    CKLSocket::Initialize();
-    *m_enabled = true;
+    KL_TRY { CKLSocket::Initialize(); }
+    KL_TRANSLATE("KLMDSock", "KLMDSock")
 }
 
 void CKLMDSock::onTerminate(CKLModuleParamCollection*)
 {
-    *m_enabled = false;
-    CKLSocket::Terminate();
+    KL_TRY { CKLSocket::Terminate(); }
+    KL_TRANSLATE("KLMDSock", "KLMDSock")
 }
 
 IKLModInstanceIF* CKLMDSock::onNew()
 {
-    auto* sock = new CKLSock(m_enabled);
-    for (auto& [name, value] : m_consts)
-        sock->SetConst(name.c_str(), value.c_str());
-    return sock;
+    KL_TRY { return new CKLSock(); }
+    KL_TRANSLATE("KLMDSock", "KLMDSock")
 }
 
 void CKLMDSock::onDelete(IKLModInstanceIF* object) { delete object; }

@@ -66,8 +66,7 @@ bool CKLPCPacketDataFormat::MakePacket(CKLPC* instance, CKLPCFunction* function,
 {
     CKLTargetLock hold(target);
     int position = CKLPCPacket::kHeaderSize;
-    CKLPCFieldList::MakePacket(instance, function, packet, target, nullptr, position);
-    return packet->GetDataLength() > CKLPCPacket::kHeaderSize;
+    return CKLPCFieldList::MakePacket(instance, function, packet, target, nullptr, position);
 }
 
 void CKLPCPacketDataFormat::ExpandPacket(CKLPC* instance, CKLPCFunction* function, CKLPCPacket* packet,

@@ -3,9 +3,15 @@
 
 #include <netsetup/core/CKLThread.h>
 #include <netsetup/core/EKLException.h>
+#include <netsetup/modules/CKLModInstanceInfo.h>
+#include <netsetup/modules/CKLModule.h>
+#include <netsetup/modules/CKLModuleController.h>
+#include <netsetup/modules/CKLModuleInstance.h>
 #include <netsetup/modules/CKLModuleParamCollection.h>
+#include <netsetup/modules/CKLObjectLock.h>
 #include <netsetup/modules/CKLProperty.h>
 #include <netsetup/modules/CKLTarget.h>
+#include <netsetup/xml-script/CKLScriptParams.h>
 #include <netsetup/protocols/CKLSockRecvThread.h>
 
 #include <platform/core/Clock.h>
@@ -50,27 +56,6 @@ private:
     CKLLockableObject* m_object;
 };
 
-using Entries = std::map<std::string, std::string>;
-
-void setEntry(Entries& entries, const char* name, const char* value)
-{
-    if (!name)
-        return;
-    if (value)
-        entries[name] = value;
-    else
-        entries.erase(name);
-}
-
-bool findEntry(const Entries& entries, const char* key, CKLString& out)
-{
-    auto found = entries.find(key);
-    if (found == entries.end())
-        return false;
-    out = found->second.c_str();
-    return true;
-}
-
 class SyncLock {
 public:
     explicit SyncLock(CKLThreadSync& sync) : m_lock(&sync) { m_lock.Lock(); }
@@ -81,10 +66,7 @@ private:
 
 } // namespace
 
-CKLSock::CKLSock(std::shared_ptr<const std::atomic<bool>> enabled) : m_enabled(std::move(enabled))
-{
-    m_packetSemaphore.Create(INT_MAX, 0);
-}
+CKLSock::CKLSock() { m_packetSemaphore.Create(INT_MAX, 0); }
 
 CKLSock::~CKLSock()
 {
@@ -96,10 +78,16 @@ CKLSock::~CKLSock()
     }
 }
 
-void CKLSock::CallMethod(CKLModuleInstance*, CKLModuleParamCollection* params)
+void CKLSock::CreateInstance(CKLModuleInstance* instance, CKLModuleParamCollection* params)
 {
-    SetTarget(params ? params->GetTarget() : nullptr);
+    m_instance = instance;
+    m_params = params;
+    m_controller = params ? params->GetModuleController() : nullptr;
 }
+
+void CKLSock::DestroyInstance(CKLModuleInstance*, CKLModuleParamCollection*) { Close(); }
+
+void CKLSock::CallMethod(CKLModuleInstance*, CKLModuleParamCollection*) {}
 
 void CKLSock::Stop(CKLModuleInstance*, CKLModuleParamCollection*)
 {
@@ -112,22 +100,34 @@ const char* CKLSock::GetStreamType() const { return "Socket"; }
 bool CKLSock::IsOpen() const { return m_opened; }
 bool CKLSock::IsStop() const { return m_stop; }
 
-void CKLSock::SetTarget(CKLTarget* target) { m_target = target; }
+CKLTarget* CKLSock::target() const { return m_params ? m_params->GetTarget() : nullptr; }
 
-void CKLSock::SetConst(const char* name, const char* value) { setEntry(m_consts, name, value); }
-void CKLSock::SetParam(const char* name, const char* value) { setEntry(m_params, name, value); }
-
+// The socket library is switched on and off with the driver; an instance of a driver that is off
+// refuses instead of reporting success without any I/O.
 void CKLSock::requireEnabled() const
 {
-    if (m_enabled && !m_enabled->load())
+    CKLModule* module = m_instance ? m_instance->GetModule() : nullptr;
+    if (!module || !module->IsInit())
         KL_THROW(EKLCommunicationException, KL_SOCK_TAG, KL_SOCK_FILE, ENETDOWN, "");
 }
 
-bool CKLSock::askRetry(const char* function, int code) const { return m_retryRule && m_retryRule(function, code); }
+bool CKLSock::askRetry(const char* function, int code)
+{
+    if (!m_controller)
+        return false;
+    CKLScriptParams arguments;
+    arguments.Add()->Set(code);
+    return m_controller->ExecScript(function, m_instance, m_params, &arguments);
+}
 
 void CKLSock::getConsts()
 {
-    auto text = [this](const char* key, CKLString& out) { return findEntry(m_consts, key, out); };
+    CKLModInstanceInfo* info = m_instance ? m_instance->GetInstanceInfo() : nullptr;
+    CKLString module = info ? info->GetModuleName() : CKLString();
+    CKLString instance = info ? info->GetName() : CKLString();
+    auto text = [&](const char* key, CKLString& out) {
+        return m_controller && m_controller->GetConst(key, out, module, instance);
+    };
     auto number = [&](const char* key, int& out) {
         CKLString value;
         if (text(key, value))
@@ -167,7 +167,7 @@ void CKLSock::getConsts()
 
 CKLString CKLSock::readProperty(const CKLString& path) const
 {
-    CKLTarget* target = m_target;
+    CKLTarget* target = this->target();
     if (!target || path.GetLength() == 0)
         return CKLString();
     CKLTargetLock hold(target);
@@ -177,31 +177,38 @@ CKLString CKLSock::readProperty(const CKLString& path) const
 
 void CKLSock::getParams()
 {
-    auto param = [this](const char* key, CKLString& out) { return findEntry(m_params, key, out); };
-    CKLString value;
-    m_callTimeout = param("timeout", value) ? value.ToInt32(0) : m_timeout;
-    m_callRetry = param("retry", value) ? value.ToInt32(0) : m_retry;
-    if (m_castType == 2)
-        m_callTtl = param("TTL_MULTI", value) ? value.ToInt32(0) : m_ttl;
-    if (param("toPort", value)) {
-        m_callToPort = value.ToInt32(0);
+    CKLModuleParamCollection* params = m_params;
+    auto param = [params](const char* key) { return params ? params->GetAt(key) : nullptr; };
+    CKLModuleParam* value = param("timeout");
+    m_callTimeout = value ? value->ToInt32(m_timeout) : m_timeout;
+    value = param("retry");
+    m_callRetry = value ? value->ToInt32(m_retry) : m_retry;
+    if (m_castType == 2) {
+        value = param("TTL_MULTI");
+        m_callTtl = value ? value->ToInt32(m_ttl) : m_ttl;
+    }
+    if ((value = param("toPort"))) {
+        m_callToPort = value->ToInt32(0);
     } else {
-        CKLTarget* target = m_target;
-        CKLString port = readProperty(m_toPortPath);
-        bool present = false;
-        if (target && m_toPortPath.GetLength() > 0) {
-            CKLTargetLock hold(target);
-            present = target->GetRootProperty()->PathToProperty(m_toPortPath, false) != nullptr;
+        m_callToPort = m_toPort;
+        CKLTarget* device = target();
+        if (device && m_toPortPath.GetLength() > 0) {
+            CKLTargetLock hold(device);
+            if (CKLProperty* node = device->GetRootProperty()->PathToProperty(m_toPortPath, false))
+                m_callToPort = node->ToString("").ToInt32(0);
         }
-        m_callToPort = present ? port.ToInt32(0) : m_toPort;
     }
     CKLString bind;
-    if (!param("bindAddress", bind))
+    if ((value = param("bindAddress")))
+        bind = value->ToString("");
+    else
         bind = readProperty(m_bindAddressPath);
     if (bind.GetLength() > 0)
         m_bindAddress = bind;
     CKLString to;
-    if (!param("toAddress", to))
+    if ((value = param("toAddress")))
+        to = value->ToString("");
+    else
         to = readProperty(m_toAddressPath);
     if (to.GetLength() == 0)
         to = m_toAddress;
@@ -210,7 +217,7 @@ void CKLSock::getParams()
 
 void CKLSock::setBindAddress(const CKLSocketAddress& address) const
 {
-    CKLTarget* target = m_target;
+    CKLTarget* target = this->target();
     if (!target || m_bindAddressPath.GetLength() == 0)
         return;
     if (CKLProperty* node = target->GetRootProperty()->PathToProperty(m_bindAddressPath, true))
@@ -219,7 +226,7 @@ void CKLSock::setBindAddress(const CKLSocketAddress& address) const
 
 void CKLSock::clearBindAddress() const
 {
-    CKLTarget* target = m_target;
+    CKLTarget* target = this->target();
     if (!target || m_bindAddressPath.GetLength() == 0)
         return;
     CKLTargetLock hold(target);
@@ -291,7 +298,7 @@ void CKLSock::Open(_KL_OPEN_MODES)
         std::list<CKLSocketAddress> addresses;
         {
             // The target's lock comes first, as everywhere in this class.
-            CKLTargetLock target(m_target);
+            CKLTargetLock device(target());
             InstanceLock hold(this);
             m_threadsStarted = false;
             getConsts();
@@ -358,13 +365,13 @@ void CKLSock::Close()
     KL_TRANSLATE(KL_SOCK_TAG, KL_SOCK_FILE)
 }
 
-void CKLSock::SetLastPacketStatus(int status)
+void CKLSock::SetLastPacketStatus(KLCM_PACKET_STATUS status)
 {
     KL_TRY
     {
-        if (status != 0 || m_socketMode != KL_SOCKET_MODE_MULTISELECT || !m_selected)
+        if (status != KLCM_PACKET_STATUS_OK || m_socketMode != KL_SOCKET_MODE_MULTISELECT || !m_selected)
             return;
-        CKLTargetLock target(m_target);
+        CKLTargetLock device(target());
         InstanceLock hold(this);
         for (auto& socket : m_sockets) {
             try {
@@ -551,7 +558,7 @@ void CKLSock::waitRecv(CKLSocket* socket)
 
 void CKLSock::setProperties(const CKLSocketAddress& sender)
 {
-    CKLTarget* target = m_target;
+    CKLTarget* target = this->target();
     if (m_protocol != KL_PROTOCOL_UDP || !target)
         return;
     CKLTargetLock hold(target);
@@ -612,22 +619,4 @@ CKLSocket* CKLSock::popPacket(unsigned char* buffer, int size, int& length)
     // for the target, or a Close under the target's lock could never end that thread.
     setProperties(packet.sender);
     return packet.socket;
-}
-
-// The transport face.
-
-void CKLSock::SetToAddress(const char* address) { SetParam("toAddress", address && *address ? address : nullptr); }
-
-void CKLSock::WritePacket(const unsigned char* bytes, int length)
-{
-    if (!m_opened)
-        Open(KL_OPEN_MODE_WRITE);
-    Write(bytes, length);
-}
-
-int CKLSock::ReadPacket(unsigned char* buffer, int capacity, int timeoutMilliseconds)
-{
-    SetParam("timeout", std::to_string(timeoutMilliseconds).c_str());
-    SetParam("retry", "1");
-    return Read(buffer, capacity);
 }

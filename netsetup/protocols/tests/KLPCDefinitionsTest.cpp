@@ -98,14 +98,14 @@ TEST(KLMDKLPC, VersionsAndComparison)
 
     auto document = parseXml(R"(<KLPC><VersionMap char="P" varsionNumber="9"/><VersionMap char="1" varsionNumber="5"/>)"
                              R"(<VersionMap char="2"/><VersionMap char="Q" hex="52" varsionNumber="4"/></KLPC>)");
-    driver.Initialize(nullptr, document->GetRootElement());
+    driver.AnalyzesDefinitions(nullptr, document->GetRootElement());
     EXPECT_EQ(driver.StringToVersion("P"), 9);
     EXPECT_EQ(driver.StringToVersion("1"), 5);
     EXPECT_EQ(driver.StringToVersion("2"), 2);
     EXPECT_EQ(driver.StringToVersion("Q"), 4);
     EXPECT_EQ(driver.StringToVersion("R"), -1);
-    driver.Terminate();
-    driver.Initialize(nullptr, nullptr);
+    driver.Terminate(nullptr);
+    driver.AnalyzesDefinitions(nullptr, nullptr);
     EXPECT_EQ(driver.StringToVersion("1"), 1);
 }
 
@@ -115,18 +115,18 @@ TEST(KLMDKLPC, DuplicatesAreRefusedAndListsCount)
     auto good = parseXml(R"(<KLPC><PacketList name="Probe"><Function deviceType="00" function="0010" packetType="Q"/>)"
                          R"(<Function deviceType="01" function="0010" packetType="Q"/></PacketList>)"
                          R"(<PacketFormat deviceType="00" function="0010"/><PacketFormat deviceType="01" function="0010"/></KLPC>)");
-    driver.Initialize(nullptr, good->GetRootElement());
+    driver.AnalyzesDefinitions(nullptr, good->GetRootElement());
     EXPECT_EQ(driver.GetPacketCount("Probe"), 2);
     EXPECT_EQ(driver.GetPacketCount("Missing"), 0);
     EXPECT_NE(driver.GetPacketFormat("010010"), nullptr);
-    driver.Terminate();
+    driver.Terminate(nullptr);
 
     for (const char* bad : {R"(<KLPC><PacketFormat deviceType="00" function="0010"/><PacketFormat deviceType="00" function="0010"/></KLPC>)",
                             R"(<KLPC><PacketList name="A"/><PacketList name="A"/></KLPC>)", R"(<KLPC><PacketList/></KLPC>)"}) {
         SCOPED_TRACE(bad);
         auto document = parseXml(bad);
-        EXPECT_TRUE(raises<EKLDefineFormatException>([&] { driver.Initialize(nullptr, document->GetRootElement()); }));
-        driver.Terminate();
+        EXPECT_TRUE(raises<EKLDefineFormatException>([&] { driver.AnalyzesDefinitions(nullptr, document->GetRootElement()); }));
+        driver.Terminate(nullptr);
     }
 }
 
@@ -137,7 +137,7 @@ TEST(KLMDKLPC, BuiltContainerHoldsTheBaseDefinitions)
     CKLXmlDocument* document = loader.GetDocument("KLPC", false);
     ASSERT_NE(document, nullptr);
     CKLMDKLPC driver;
-    driver.Initialize(nullptr, document->GetRootElement());
+    driver.AnalyzesDefinitions(nullptr, document->GetRootElement());
     EXPECT_EQ(driver.GetPacketCount("Probe"), 1);
     EXPECT_EQ(driver.GetPacketCount("GetDeviceInfo"), 4);
     EXPECT_NE(driver.GetPacketFormat("000021"), nullptr);

@@ -246,7 +246,7 @@ TEST(KLPCField, PasswordIsPreparedAsTheCipherTypeAsks)
         SCOPED_TRACE(c.cipherType);
         Format f(R"(<Field name="p" type="Password"/>)");
         auto keys = parseXml(R"(<KLPC><KeyProperty name="CipherType" propertyPath="KLPC.CipherType"/></KLPC>)");
-        f.driver.Initialize(nullptr, keys->GetRootElement());
+        f.driver.AnalyzesDefinitions(nullptr, keys->GetRootElement());
         CKLTarget target;
         target.SetPassword(c.password);
         node(target, "KLPC.CipherType")->Set(static_cast<unsigned short>(c.cipherType));
@@ -254,7 +254,7 @@ TEST(KLPCField, PasswordIsPreparedAsTheCipherTypeAsks)
     }
     Format f(R"(<Field name="p" type="Password"/>)");
     auto keys = parseXml(R"(<KLPC><KeyProperty name="CipherType" propertyPath="KLPC.CipherType"/></KLPC>)");
-    f.driver.Initialize(nullptr, keys->GetRootElement());
+    f.driver.AnalyzesDefinitions(nullptr, keys->GetRootElement());
     CKLTarget target;
     node(target, "KLPC.CipherType")->Set(static_cast<unsigned short>(2));
     Bytes md5Empty = {0, 32};

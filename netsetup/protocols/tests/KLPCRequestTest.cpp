@@ -1,117 +1,73 @@
-// The request cycle against a scripted transport, on the virtual clock.
+// The configuration-protocol instance's request cycle through the module framework: a protocol
+// instance over the scripted stream module, on the virtual clock.
 #include "KLPCTestSupport.h"
 
+#include <netsetup/modules/CKLCallbackInfo.h>
+#include <netsetup/modules/CKLSubnetInfoList.h>
+#include <netsetup/modules/IKLProgressListener.h>
 #include <netsetup/protocols/CKLMDKLPC.h>
 #include <netsetup/protocols/CKLPC.h>
-#include <netsetup/protocols/CKLPCPacketList.h>
-#include <netsetup/protocols/CKLRebootPolling.h>
-#include <netsetup/modules/CKLSubnetInfoList.h>
-#include <netsetup/protocols/IKLPCTransport.h>
-
-#include <platform/core/Clock.h>
 
 #include <gtest/gtest.h>
-
-#include <chrono>
-#include <algorithm>
-#include <deque>
-#include <functional>
-
-using Bytes = std::vector<unsigned char>;
 
 namespace {
 
 const char* kDefinitions = R"(<KLPC>
   <KeyProperty name="MACAddress" propertyPath="KLPC.MAC"/>
   <PacketList name="Read"><Function deviceType="00" function="0010" packetType="Q"/></PacketList>
+  <PacketList name="Read_B"><Function deviceType="00" function="0020" packetType="Q"/></PacketList>
   <PacketList name="Tolerant"><Function deviceType="00" function="0010" packetType="Q" onError="false" onTimeout="false"/>
     <Function deviceType="00" function="0020" packetType="Q"/></PacketList>
+  <PacketList name="Unformatted"><Function deviceType="01" function="0001" packetType="Q"/>
+    <Function deviceType="01" function="0002" packetType="Q"/><Function deviceType="01" function="0003" packetType="Q"/></PacketList>
   <PacketList name="Set"><Function deviceType="00" function="0110" packetType="S"/></PacketList>
+  <PacketList name="Admin"><Function deviceType="00" function="0130" packetType="S" forceSetup="true" sendUnencryption="true"/></PacketList>
   <PacketFormat deviceType="00" function="0010" propertyPath="S.10">
     <RecvDataFormat><Field name="v" type="Byte" propertyPath="V.10"/></RecvDataFormat></PacketFormat>
   <PacketFormat deviceType="00" function="0020" propertyPath="S.20">
     <RecvDataFormat><Field name="v" type="Byte" propertyPath="V.20"/></RecvDataFormat></PacketFormat>
   <PacketFormat deviceType="00" function="0110">
     <SendDataFormat><Field name="v" type="Byte" propertyPath="V.10"/></SendDataFormat></PacketFormat>
+  <PacketFormat deviceType="00" function="0130"><SendDataFormat><Field name="p" type="Password"/></SendDataFormat></PacketFormat>
 </KLPC>)";
 
-// Answers each read from a script; every read moves the virtual clock by `lap`.
-struct ScriptedTransport : IKLPCTransport {
-    void SetToAddress(const char*) override {}
-    void WritePacket(const unsigned char* bytes, int length) override { written.emplace_back(bytes, bytes + length); }
-    int ReadPacket(unsigned char* buffer, int capacity, int timeoutMilliseconds) override
-    {
-        ++reads;
-        timeouts.push_back(timeoutMilliseconds);
-        if (reads > 10000)
-            ADD_FAILURE() << "the wait does not end";
-        if (clock)
-            clock->advance(lap);
-        if (replies.empty() || reads > 10000)
-            KL_THROW(EKLTimeoutException, "KLMDSock", "KLMDSock");
-        Bytes reply = replies.front();
-        if (!repeat)
-            replies.pop_front();
-        int n = std::min<int>(capacity, static_cast<int>(reply.size()));
-        std::copy(reply.begin(), reply.begin() + n, buffer);
-        return n;
-    }
-    void SetLastPacketStatus(int status) override { statuses.push_back(status); }
-
-    platform::VirtualClock* clock = nullptr;
-    std::chrono::microseconds lap{0};
-    std::deque<Bytes> replies;
-    bool repeat = false;
-    std::vector<Bytes> written;
-    std::vector<int> timeouts;
-    std::vector<int> statuses;
-    int reads = 0;
-};
-
-Bytes reply(unsigned char type, unsigned char function, unsigned short result, Bytes data)
-{
-    Bytes bytes = {'N', 'O', 'R', 'V', 'O', type, 0, 0, 0, function, static_cast<unsigned char>(result >> 8),
-                   static_cast<unsigned char>(result), 0, static_cast<unsigned char>(data.size())};
-    bytes.insert(bytes.end(), data.begin(), data.end());
-    return bytes;
-}
+const char* kMapping = R"(<Module name="KLMDKLPC"><Const name="timeout" value="100"/></Module>
+  <Instance name="Fn" module="KLMDKLPC" method="Request"><Instance name="Stream" module="TestStream"/></Instance>)";
 
 struct KLPCRequest : ::testing::Test {
-    KLPCRequest() : definitions(parseXml(kDefinitions))
+    KLPCRequest() { framework.script.clock = &time.clock(); }
+    CKLProperty* at(const char* path) { return framework.at(path); }
+    StreamScript& script() { return framework.script; }
+    // Runs `method` on `list` in a fresh chain.
+    void run(const char* method, const char* list, CKLModuleParamCollection* params = nullptr)
     {
-        driver.Initialize(nullptr, definitions->GetRootElement());
-        instance.SetTransport(&transport);
-        instance.SetTimeout(100);
-        transport.clock = &time.clock();
+        Chain chain(framework, "Fn", params);
+        chain.call(method, list);
     }
-    CKLProperty* at(const char* path) { return target.GetRootProperty()->PathToProperty(path, true); }
     platform::ScopedVirtualClock time;
-    std::unique_ptr<CKLXmlDocument> definitions;
-    CKLMDKLPC driver;
-    CKLPC instance{&driver};
-    ScriptedTransport transport;
-    CKLTarget target;
+    ProtocolFramework framework{kDefinitions, kMapping};
 };
 
 } // namespace
 
 TEST_F(KLPCRequest, AcceptedReplyIsExpandedAndRecordsItsResult)
 {
-    transport.replies = {reply('q', 0x10, 0x0000, {7})};
-    instance.Request(driver.GetPacketList("Read"), &target, true);
+    script().replies = {reply('q', 0x10, 0x0000, {7})};
+    run("Request", "Read");
     EXPECT_EQ(at("V.10")->ToByte(0), 7);
     EXPECT_EQ(at("S.10")->ToUShort(9), 0);
-    EXPECT_EQ(transport.statuses, (std::vector<int>{0}));
+    EXPECT_EQ(script().statuses, (std::vector<int>{0}));
+    EXPECT_EQ(script().timeouts, (std::vector<int>{100}));
 }
 
 TEST_F(KLPCRequest, StrangersPacketsLessThanAMillisecondApartStillTimeOut)
 {
-    transport.replies = {reply('z', 0x10, 0, {})};
-    transport.repeat = true;
-    transport.lap = std::chrono::microseconds(400);
-    EXPECT_TRUE(raises<EKLTimeoutException>([&] { instance.Request(driver.GetPacketList("Read"), &target, true); }));
-    EXPECT_LE(transport.reads, 260);
-    EXPECT_EQ(transport.timeouts.front(), 100);
+    script().replies = {reply('z', 0x10, 0, {})};
+    script().repeat = true;
+    script().lap = std::chrono::microseconds(400);
+    EXPECT_TRUE(raises<EKLTimeoutException>([&] { run("Request", "Read"); }));
+    EXPECT_LE(script().reads, 260);
+    EXPECT_EQ(script().timeouts.front(), 100);
     EXPECT_EQ(at("S.10")->ToUShort(0), 0x0000);
 }
 
@@ -119,18 +75,18 @@ TEST_F(KLPCRequest, RepliesThatAreNoRepliesAreSkipped)
 {
     Bytes foreignId = reply('q', 0x10, 0, {1});
     foreignId[0] = 'X';
-    transport.replies = {Bytes{1, 2, 3}, foreignId, reply('r', 0x10, 0, {1}), reply('q', 0x11, 0, {1}),
-                         reply('q', 0x10, 0, {5})};
-    instance.Request(driver.GetPacketList("Read"), &target, true);
+    script().replies = {Bytes{1, 2, 3}, foreignId, reply('r', 0x10, 0, {1}), reply('q', 0x11, 0, {1}),
+                        reply('q', 0x10, 0, {5})};
+    run("Request", "Read");
     EXPECT_EQ(at("V.10")->ToByte(0), 5);
-    EXPECT_EQ(transport.statuses, (std::vector<int>{1, 1, 1, 1, 0}));
+    EXPECT_EQ(script().statuses, (std::vector<int>{1, 1, 1, 1, 0}));
 }
 
 TEST_F(KLPCRequest, ErrorAnswersRaiseOrAreToleratedByTheFlags)
 {
-    transport.replies = {reply('q', 0x10, 0xF001, {1})};
+    script().replies = {reply('q', 0x10, 0xF001, {1})};
     try {
-        instance.Request(driver.GetPacketList("Read"), &target, true);
+        run("Request", "Read");
         FAIL();
     } catch (EKLErrorResultException* e) {
         EXPECT_STREQ(e->GetProtocolName(), "KLPC(00-0010 Q)");
@@ -139,136 +95,146 @@ TEST_F(KLPCRequest, ErrorAnswersRaiseOrAreToleratedByTheFlags)
     }
     EXPECT_EQ(at("S.10")->ToUShort(0), 0xF001);
 
-    transport.replies = {reply('q', 0x10, 0xF001, {1}), reply('q', 0x20, 0, {4})};
-    instance.Request(driver.GetPacketList("Tolerant"), &target, true);
+    script().replies = {reply('q', 0x10, 0xF001, {1}), reply('q', 0x20, 0, {4})};
+    run("Request", "Tolerant");
     EXPECT_EQ(at("V.20")->ToByte(0), 4);
     EXPECT_EQ(at("V.10")->GetValueType(), KL_VT_EMPTY);
 }
 
 TEST_F(KLPCRequest, BroadcastIgnoresErrorAnswers)
 {
-    instance.SetUnicast(false);
-    transport.replies = {reply('q', 0x10, 0xF001, {1}), reply('q', 0x10, 0xFF00, {1}), reply('q', 0x10, 0, {3})};
-    instance.Request(driver.GetPacketList("Read"), &target, true);
+    framework.api.SetConst("unicast", "false", "KLMDKLPC", nullptr);
+    script().replies = {reply('q', 0x10, 0xF001, {1}), reply('q', 0x10, 0xFF00, {1}), reply('q', 0x10, 0, {3})};
+    run("Request", "Read");
     EXPECT_EQ(at("V.10")->ToByte(0), 3);
-    EXPECT_EQ(transport.statuses, (std::vector<int>{2, 2, 0}));
+    EXPECT_EQ(script().statuses, (std::vector<int>{2, 2, 0}));
 }
 
-TEST_F(KLPCRequest, RetriesSendAgainAndToleratedTimeOutsGoOn)
+TEST_F(KLPCRequest, ParametersOverrideConstantsAndSuffixNamesTheList)
 {
-    instance.SetRetry(3);
-    EXPECT_TRUE(raises<EKLTimeoutException>([&] { instance.Request(driver.GetPacketList("Read"), &target, true); }));
-    EXPECT_EQ(transport.written.size(), 3u);
+    CKLModuleParamCollection params;
+    params.GetParam("retry", true)->Set(3);
+    params.GetParam("timeout", true)->Set(40);
+    EXPECT_TRUE(raises<EKLTimeoutException>([&] { run("Request", "Read", &params); }));
+    EXPECT_EQ(script().written.size(), 3u);
+    EXPECT_EQ(script().timeouts, (std::vector<int>{40, 40, 40}));
 
-    transport.written.clear();
-    instance.SetRetry(1);
-    transport.replies.clear();
-    instance.Request(driver.GetPacketList("Tolerant"), &target, false);
-    EXPECT_EQ(transport.written.size(), 2u);
+    // The suffix is appended to the list's name: "Read" runs "Read_B", function 00 0020.
+    script().written.clear();
+    framework.api.SetConst("packetListSuffix", "_B", nullptr, nullptr);
+    run("Send", "Read");
+    ASSERT_EQ(script().written.size(), 1u);
+    EXPECT_EQ(script().written[0][9], 0x20);
+}
+
+TEST_F(KLPCRequest, UnknownListIsQuietAndUnknownMethodIsRefused)
+{
+    run("Request", "NoSuchList");
+    run("Whatever", "NoSuchList");
+    EXPECT_TRUE(script().written.empty());
+    EXPECT_TRUE(raises<EKLUnsupportedException>([&] { run("Whatever", "Read"); }));
+}
+
+TEST_F(KLPCRequest, ToleratedTimeOutsGoOnAndSendWaitsForNothing)
+{
+    run("Send", "Tolerant");
+    EXPECT_EQ(script().written.size(), 2u);
+    EXPECT_EQ(script().reads, 0);
+    script().written.clear();
+    EXPECT_TRUE(raises<EKLTimeoutException>([&] { run("Request", "Tolerant"); }));
+    EXPECT_EQ(script().written.size(), 2u);
 }
 
 TEST_F(KLPCRequest, RecvWithoutACompletedExchangeTimesOutWithoutReading)
 {
-    EXPECT_TRUE(raises<EKLTimeoutException>([&] { instance.Recv(&target); }));
-    EXPECT_EQ(transport.reads, 0);
+    Chain chain(framework, "Fn");
+    EXPECT_TRUE(raises<EKLTimeoutException>([&] { chain.call("Recv", "Read"); }));
+    EXPECT_EQ(script().reads, 0);
 
-    transport.replies = {reply('q', 0x10, 0, {1}), reply('q', 0x10, 0, {2})};
-    instance.Request(driver.GetPacketList("Read"), &target, true);
+    script().replies = {reply('q', 0x10, 0, {1}), reply('q', 0x10, 0, {2})};
+    chain.call("Request", "Read");
     // A setting request that changes nothing is built but never sent: Recv still waits for the read.
-    target.GetRootProperty()->ResetModify();
-    instance.Request(driver.GetPacketList("Set"), &target, false);
-    instance.Recv(&target);
+    framework.target->GetRootProperty()->ResetModify();
+    chain.call("Send", "Set");
+    chain.call("Recv", "Read");
     EXPECT_EQ(at("V.10")->ToByte(0), 2);
 }
 
 TEST_F(KLPCRequest, SettingRequestGoesOutOnlyWhenSomethingChanged)
 {
     at("V.10")->Set(static_cast<unsigned char>(1));
-    target.GetRootProperty()->ResetModify();
-    instance.Request(driver.GetPacketList("Set"), &target, false);
-    EXPECT_TRUE(transport.written.empty());
+    framework.target->GetRootProperty()->ResetModify();
+    run("Send", "Set");
+    EXPECT_TRUE(script().written.empty());
     at("V.10")->Set(static_cast<unsigned char>(2));
-    instance.Request(driver.GetPacketList("Set"), &target, false);
-    ASSERT_EQ(transport.written.size(), 1u);
-    EXPECT_EQ(transport.written[0].back(), 2);
-    EXPECT_EQ(transport.written[0][5], 'S');
+    run("Send", "Set");
+    ASSERT_EQ(script().written.size(), 1u);
+    EXPECT_EQ(script().written[0].back(), 2);
+    EXPECT_EQ(script().written[0][5], 'S');
 }
 
-TEST(KLRebootPolling, TimeoutListChoosesByElapsedTime)
-{
-    CKLRebootPolling polling;
-    EXPECT_EQ(polling.GetCycleTimeout(999999), 10);
-    polling.SetTimeoutList("5000,100|bad|20000,x|-1,1000");
-    EXPECT_EQ(polling.GetCycleTimeout(0), 100);
-    EXPECT_EQ(polling.GetCycleTimeout(5000), 0);
-    EXPECT_EQ(polling.GetCycleTimeout(20000), 1000);
-}
+namespace {
 
-TEST_F(KLPCRequest, RebootPollingFollowsTheDeviceUntilItAnswers)
-{
-    // The device is silent for its restart, then answers on the second path only.
-    ScriptedTransport silent;
-    silent.clock = &time.clock();
-    silent.lap = std::chrono::milliseconds(50);
-    CKLPC wired(&driver);
-    wired.SetTransport(&silent);
-    transport.lap = std::chrono::milliseconds(50);
-    for (int i = 0; i < 5; ++i)
-        transport.replies.push_back(reply('z', 0x10, 0, {}));
-    transport.replies.push_back(reply('q', 0x10, 0, {9}));
-    CKLRebootPolling polling;
-    polling.SetTimeoutList("-1,40");
-    polling.AddPath("Wired", &wired, driver.GetPacketList("Read"));
-    polling.AddPath("Wireless", &instance, driver.GetPacketList("Read"));
-    EXPECT_STREQ(polling.RebootPolling(&target), "Wireless");
-    EXPECT_EQ(at("V.10")->ToByte(0), 9);
-    EXPECT_GE(silent.reads, 2);
+struct ProgressLog : IKLProgressListener {
+    void OnProgress(CKLCMApi*, CKLModuleInstance*, CKLTarget*, CKLCallbackInfo* info) override
+    {
+        events.push_back(std::string(static_cast<const char*>(info->GetProgressEvent())) + " " +
+                         std::to_string(info->GetProgressValue()));
+    }
+    std::vector<std::string> events;
+};
 
-    CKLRebootPolling never;
-    never.SetMaxTimeout(1000);
-    never.AddPath("Wired", &wired, driver.GetPacketList("Read"));
-    auto before = time->now();
-    EXPECT_TRUE(raises<EKLTimeoutException>([&] { never.RebootPolling(&target); }));
-    EXPECT_GE(time->now() - before, std::chrono::milliseconds(1000));
-    EXPECT_LT(time->now() - before, std::chrono::milliseconds(1200));
+} // namespace
+
+TEST_F(KLPCRequest, ProgressOfAListReachesTheProgressListener)
+{
+    ProgressLog progress;
+    {
+        Chain chain(framework, "Fn");
+        chain->GetParams()->SetProgressListener(&progress);
+        chain.call("Request", "Unformatted");
+        // Delivered only by the dispatching thread, and before the chain goes.
+        while (framework.api.DispatchCallback(0)) {
+        }
+    }
+    EXPECT_EQ(progress.events, (std::vector<std::string>{"EVENT_START_PACKETLIST 3", "EVENT_DONE_ONE_PACKET 1",
+                                                          "EVENT_DONE_ONE_PACKET 2", "EVENT_DONE_ONE_PACKET 3",
+                                                          "EVENT_END_PACKETLIST 3"}));
+    EXPECT_TRUE(script().written.empty());
 }
 
 TEST_F(KLPCRequest, PasswordIsNeverSentInTheClearWhereTheDeviceOffersACipher)
 {
-    auto document = parseXml(R"(<KLPC><PacketList name="Admin"><Function deviceType="00" function="0130" packetType="S" )"
-                             R"(forceSetup="true" sendUnencryption="true"/></PacketList>)"
-                             R"(<PacketFormat deviceType="00" function="0130"><SendDataFormat>)"
-                             R"(<Field name="p" type="Password"/></SendDataFormat></PacketFormat></KLPC>)");
-    CKLMDKLPC admin;
-    admin.Initialize(nullptr, document->GetRootElement());
-    CKLPC device(&admin);
-    device.SetTransport(&transport);
-    device.SetMACAddress("00:26:AB:01:02:03");
-    target.SetPassword("secret");
+    framework.target->SetPassword("secret");
     auto carriesPlain = [](const Bytes& packet) {
         return std::search(packet.begin(), packet.end(), std::begin("secret"), std::end("secret") - 1) != packet.end();
     };
+    Chain chain(framework, "Fn");
+    auto* device = static_cast<CKLPC*>(chain->GetInstanceIF());
+    auto send = [&](unsigned char mode, unsigned char type) {
+        script().written.clear();
+        CKLModuleParamCollection* params = chain->GetParams();
+        params->SetMethodName("Send");
+        params->GetParam("packetListName", true)->Set(CKLString("Admin"));
+        device->getConsts(chain.get(), params);
+        device->SetMACAddress("00:26:AB:01:02:03");
+        device->SetEncryptionMode(mode);
+        device->SetEncryptionType(type);
+        device->Request(chain.get(), params, device->GetDriver()->GetPacketList("Admin"), false);
+    };
 
     // Encryption mode 2 and type 1: the packet rule alone would send it plain.
-    device.SetEncryptionMode(2);
-    device.SetEncryptionType(1);
-    device.Request(admin.GetPacketList("Admin"), &target, false);
-    ASSERT_EQ(transport.written.size(), 1u);
-    EXPECT_FALSE(carriesPlain(transport.written[0]));
-
+    send(2, 1);
+    ASSERT_EQ(script().written.size(), 1u);
+    EXPECT_FALSE(carriesPlain(script().written[0]));
     // Enciphered by the rule and marked "sendUnencryption": no plain copy goes ahead.
-    transport.written.clear();
-    device.SetEncryptionMode(1);
-    device.Request(admin.GetPacketList("Admin"), &target, false);
-    ASSERT_EQ(transport.written.size(), 1u);
-    EXPECT_FALSE(carriesPlain(transport.written[0]));
-
+    send(1, 1);
+    ASSERT_EQ(script().written.size(), 1u);
+    EXPECT_FALSE(carriesPlain(script().written[0]));
     // A device that offers no cipher still gets its password (the only form it takes).
-    transport.written.clear();
-    device.SetEncryptionType(0);
-    device.Request(admin.GetPacketList("Admin"), &target, false);
-    ASSERT_EQ(transport.written.size(), 1u);
-    EXPECT_TRUE(carriesPlain(transport.written[0]));
+    send(1, 0);
+    ASSERT_EQ(script().written.size(), 1u);
+    EXPECT_TRUE(carriesPlain(script().written[0]));
 }
 
 TEST(KLSubnetInfo, DirectedBroadcastAddresses)
@@ -290,24 +256,14 @@ TEST(KLSubnetInfo, DirectedBroadcastAddresses)
 
 TEST_F(KLPCRequest, UseSubnetSendsOncePerSubnetBroadcast)
 {
-    struct Addressed : ScriptedTransport {
-        void SetToAddress(const char* address) override { current = address ? address : ""; }
-        void WritePacket(const unsigned char* bytes, int length) override
-        {
-            to.push_back(current);
-            ScriptedTransport::WritePacket(bytes, length);
-        }
-        std::string current;
-        std::vector<std::string> to;
-    } addressed;
-    instance.SetTransport(&addressed);
-    CKLSubnetInfoList subnets;
-    instance.SetUseSubnet(true, &subnets);
-    instance.Request(driver.GetPacketList("Read"), &target, false);
-    EXPECT_EQ(addressed.to, (std::vector<std::string>{""}));
-    subnets.Add("192.168.1.0", "255.255.255.0");
-    subnets.Add("10.0.0.0", "255.0.0.0");
-    addressed.to.clear();
-    instance.Request(driver.GetPacketList("Read"), &target, false);
-    EXPECT_EQ(addressed.to, (std::vector<std::string>{"192.168.1.255", "10.255.255.255"}));
+    framework.api.SetConst("useSubnet", "true", "KLMDKLPC", nullptr);
+    CKLModuleParamCollection params;
+    params.GetParam("toAddress", true)->Set(CKLString(""));
+    run("Send", "Read", &params);
+    EXPECT_EQ(script().to, (std::vector<std::string>{""}));
+    framework.api.GetSubnetInfoList()->Add("192.168.1.0", "255.255.255.0");
+    framework.api.GetSubnetInfoList()->Add("10.0.0.0", "255.0.0.0");
+    script().to.clear();
+    run("Send", "Read");
+    EXPECT_EQ(script().to, (std::vector<std::string>{"192.168.1.255", "10.255.255.255"}));
 }

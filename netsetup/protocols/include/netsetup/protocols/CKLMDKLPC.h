@@ -1,26 +1,21 @@
-// The configuration protocol's module driver: the packet lists, packet formats, version map and
-// key properties read from the protocol's definition document ("KLPC").
+// The configuration protocol's module driver ("KLMDKLPC"): when the controller initialises it, it
+// reads the protocol's definition document ("KLPC") into its packet lists, packet formats,
+// version map and key properties, which the CKLPC instance objects it makes read directly.
 #pragma once
 
 #include <netsetup/core/CKLString.h>
+#include <netsetup/modules/CKLModule.h>
 #include <netsetup/protocols/Forward.h>
 
 #include <map>
 #include <string>
 
-class CKLMDKLPC {
+class CKLMDKLPC : public virtual CKLModule {
 public:
     CKLMDKLPC();
-    virtual ~CKLMDKLPC();
-    CKLMDKLPC(const CKLMDKLPC&) = delete;
-    CKLMDKLPC& operator=(const CKLMDKLPC&) = delete;
+    ~CKLMDKLPC() override;
 
-    // Reads the definition document's root element; null leaves only the built-in version map.
-    // A definition error propagates; what was read stays until Terminate.
-    virtual void Initialize(CKLModuleController* controller, CKLXmlElement* root);
-    // Frees the packet lists and formats; the version map and key properties stay.
-    virtual void Terminate();
-    virtual int GetPacketCount(const char* listName) const;
+    int GetPacketCount(const char* listName) const override;
     virtual int StringToVersion(const char* text) const;
     virtual int ByteToVersion(unsigned char value) const;
     // Negative when a is older than b; -1 stands for an unknown version, newer than any other.
@@ -31,7 +26,19 @@ public:
     // The property path of a key property, empty when the table has none.
     CKLString GetKeyPropertyPath(const char* name) const;
 
+    // Reads the children of the definition document's root element; null leaves only the built-in
+    // version map. A definition error propagates; what was read stays until onTerminate.
+    void AnalyzesDefinitions(CKLModuleController* controller, CKLXmlElement* root);
+
+protected:
+    void onInitialize(CKLModuleParamCollection* params) override;
+    // Frees the packet lists and formats; the version map and key properties stay.
+    void onTerminate(CKLModuleParamCollection* params) override;
+    IKLModInstanceIF* onNew() override;
+    void onDelete(IKLModInstanceIF* object) override;
+
 private:
+    void freeTables();
     void initVersionMap();
     void analyzesPacketList(CKLModuleController* controller, CKLXmlElement* element);
     void analyzesPacketFormat(CKLModuleController* controller, CKLXmlElement* element);

@@ -25,7 +25,8 @@ public:
     bool HasPasswordField() const { return m_hasPassword; }
     virtual bool CheckPacketData(CKLMDKLPC* driver, int version, const unsigned char* result,
                                  unsigned char packetType) const;
-    // Runs the fields from offset 14 with the target locked; true when a field wrote data.
+    // Runs the fields from offset 14 with the target locked; true when a value it wrote was
+    // modified in the target's tree.
     virtual bool MakePacket(CKLPC* instance, CKLPCFunction* function, CKLPCPacket* packet, CKLTarget* target);
     virtual void ExpandPacket(CKLPC* instance, CKLPCFunction* function, CKLPCPacket* packet, CKLTarget* target);
 

@@ -1,51 +1,34 @@
-// Discovers devices: one receive thread per path sends the path's probe packet list 1 + retry
-// times, one retry interval apart, listens for replies between and after the sends, merges each
-// replying device into the probe's target list (by its "MACAddress" key property) and posts an OnProbe callback
-// through the module controller. The probe runs until Stop.
+// The probe module's instance object: discovers devices. Its one method "Probe" starts one
+// receive thread per sub-instance (the paths the module mapping chains below it) and returns at
+// once; each thread sends its path's probe packet list 1 + "Probe_RetryCount" times,
+// "Probe_RetryInterval" apart, listens between and after the sends (at most "Probe_Interval" per
+// wait), merges each answering device into the call's target list and posts it as a probe result.
+// The probe runs until the framework stops the instance; Stop ends and joins every thread.
 //
-// Callbacks carry the code 1 when the device merged into a target already listed, 0 for a new one;
-// the callback's target belongs to the probe and lives as long as it.
+// The probe's lock guards the thread table only; the threads never take it.
 #pragma once
 
-#include <netsetup/modules/CKLCallbackInfo.h>
-#include <netsetup/protocols/Forward.h>
+#include <netsetup/core/CKLLockableObject.h>
+#include <netsetup/modules/IKLModInstanceIF.h>
 
-#include <memory>
-#include <mutex>
-#include <vector>
+#include <map>
 
 class CKLProbeRecvThread;
 
-class CKLProbe {
+class CKLProbe : public IKLModInstanceIF, public CKLLockableObject {
 public:
-    CKLProbe(CKLModuleController* controller, KLCallbackFunc onProbe, void* user);
-    virtual ~CKLProbe();
-    CKLProbe(const CKLProbe&) = delete;
-    CKLProbe& operator=(const CKLProbe&) = delete;
+    CKLProbe();
+    ~CKLProbe() override;
 
-    // `instance` (borrowed) sends `list` over its transport; broadcast instances take any reply.
-    void AddPath(CKLPC* instance, CKLPCPacketList* list);
-    void SetRetryCount(int count) { m_retryCount = count; }
-    void SetRetryInterval(int milliseconds) { m_retryInterval = milliseconds; }
-    void SetInterval(int milliseconds) { m_interval = milliseconds; }
-    virtual void Probe();
-    // Ends every receive thread and waits for them.
-    virtual void Stop();
-    int GetTargetCount() const;
+    void DestroyInstance(CKLModuleInstance* instance, CKLModuleParamCollection* params) override;
+    // "Probe" exactly; any other method raises EKLUnsupportedException.
+    void CallMethod(CKLModuleInstance* instance, CKLModuleParamCollection* params) override;
+    void Stop(CKLModuleInstance* instance, CKLModuleParamCollection* params) override;
+    virtual void Probe(CKLModuleInstance* instance, CKLModuleParamCollection* params);
+    int GetThreadCount();
 
 private:
-    friend class CKLProbeRecvThread;
-    // Merges `found` into the list; returns the listed target and whether it was merged.
-    CKLTarget* margeOrAddTarget(CKLPC* instance, CKLTarget& found, bool& merged);
+    void removeAllThread();
 
-    CKLModuleController* m_controller;
-    KLCallbackFunc m_onProbe;
-    void* m_user;
-    int m_retryCount = 0;
-    int m_retryInterval = 10000;
-    int m_interval = 10000;
-    std::vector<std::pair<CKLPC*, CKLPCPacketList*>> m_paths;
-    std::vector<std::unique_ptr<CKLProbeRecvThread>> m_threads;
-    mutable std::mutex m_targetsLock;
-    std::vector<std::unique_ptr<CKLTarget>> m_targets;
+    std::map<CKLModuleInstance*, CKLProbeRecvThread*> m_threads;
 };

@@ -4,9 +4,12 @@
 // unicast, broadcast or multicast, and reads from one socket directly or from a queue that one
 // receive thread per socket fills.
 //
-// Settings come from constants (SetConst, read at each opening from the closed state) and from
-// the values of the current call (SetParam, read at every Open, Read and Write); property paths
-// among them are resolved in the call's target.
+// Settings come from the module constants of its mapping record (instance, module, then common
+// scope; read at each opening from the closed state) and from the parameters of the current call
+// (read at every Open, Read and Write); property paths among them are resolved in the call's
+// target. Whether a failed opening or writing is tried once more is the definitions' scripts'
+// decision ("IsRetryForOpenError", "IsRetryForWriteError"). While the socket driver is switched
+// off every opening, reading and writing is refused instead of reporting success without I/O.
 //
 // Locks: a target's lock is always taken before the instance lock, never inside it, so a caller
 // that stops the instance while holding the target's lock cannot deadlock with a reader or an
@@ -21,17 +24,18 @@
 #include <netsetup/core/CKLThreadSync.h>
 #include <netsetup/core/IKLStream.h>
 #include <netsetup/modules/IKLModInstanceIF.h>
-#include <netsetup/protocols/IKLPCTransport.h>
 
 #include <atomic>
 #include <deque>
-#include <functional>
 #include <list>
 #include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
+class CKLModuleController;
+class CKLModuleInstance;
+class CKLModuleParamCollection;
 class CKLSockRecvThread;
 class CKLTarget;
 
@@ -48,28 +52,22 @@ struct _KLMDSOCK_PACKET_INFO {
     std::vector<unsigned char> data;
 };
 
-class CKLSock : public IKLModInstanceIF, public IKLStream, public IKLPCTransport, public CKLLockableObject {
+class CKLSock : public IKLModInstanceIF, public IKLStream, public CKLLockableObject {
 public:
-    // Answers whether a failure with the given system error code is worth one more attempt; asked
-    // with "IsRetryForOpenError" or "IsRetryForWriteError". Without a rule nothing is retried.
-    using RetryRule = std::function<bool(const char* function, int systemErrorCode)>;
-
-    // `enabled`, when given, is the socket library's switch: while it is off every opening,
-    // reading and writing is refused instead of doing nothing.
-    explicit CKLSock(std::shared_ptr<const std::atomic<bool>> enabled = nullptr);
+    CKLSock();
     ~CKLSock() override;
 
-    // Module instance face.
-    void DestroyInstance(CKLModuleInstance*, CKLModuleParamCollection*) override {}
-    void CallMethod(CKLModuleInstance* instance, CKLModuleParamCollection* params) override;
-    void Stop(CKLModuleInstance* instance, CKLModuleParamCollection* params) override;
-    void Stop() { Stop(nullptr, nullptr); }
+    // Module instance face. CreateInstance keeps the instance, the parameters and their
+    // controller and builds no sub-instances: the socket is the last link of its chain.
+    void CreateInstance(CKLModuleInstance* instance, CKLModuleParamCollection* params) override;
+    void DestroyInstance(CKLModuleInstance* instance, CKLModuleParamCollection* params) override;
     IKLStream* GetSendStream() override { return this; }
     IKLStream* GetRecvStream() override { return this; }
-    void SetLastPacketStatus(KLCM_PACKET_STATUS status) override { SetLastPacketStatus(static_cast<int>(status)); }
+    void CallMethod(CKLModuleInstance* instance, CKLModuleParamCollection* params) override;
+    void Stop(CKLModuleInstance* instance, CKLModuleParamCollection* params) override;
     // 0: the packet read last was accepted; in multiSelect mode only its socket stays open and
     // its bound address is written at the bind-address path.
-    void SetLastPacketStatus(int status) override;
+    void SetLastPacketStatus(KLCM_PACKET_STATUS status) override;
 
     // Stream face.
     CKLString GetClassName() const override;
@@ -85,17 +83,6 @@ public:
     int GetDataLength() override { return 0; }
     void Clear() override {}
     void Destroy() override {}
-
-    // Transport face for the protocol instance: the destination, one packet, one wait.
-    void SetTarget(CKLTarget* target) override;
-    void SetToAddress(const char* address) override;
-    void WritePacket(const unsigned char* bytes, int length) override;
-    int ReadPacket(unsigned char* buffer, int capacity, int timeoutMilliseconds) override;
-
-    void SetConst(const char* name, const char* value);
-    // A null value removes the parameter.
-    void SetParam(const char* name, const char* value);
-    void SetRetryRule(RetryRule rule) { m_retryRule = std::move(rule); }
 
     int GetSocketCount() const;
     int GetOpenSocketCount() const;
@@ -128,7 +115,8 @@ private:
     void pushPacket(const _KLMDSOCK_PACKET_INFO& packet);
     CKLSocket* popPacket(unsigned char* buffer, int size, int& length);
 
-    bool askRetry(const char* function, int code) const;
+    bool askRetry(const char* function, int code);
+    CKLTarget* target() const;
     void requireEnabled() const;
     // The checks and call values every Read and Write starts with.
     void beginTransfer();
@@ -136,11 +124,9 @@ private:
     // The text of the property at `path` in the call's target, or empty.
     CKLString readProperty(const CKLString& path) const;
 
-    std::shared_ptr<const std::atomic<bool>> m_enabled;
-    RetryRule m_retryRule;
-    std::map<std::string, std::string> m_consts;
-    std::map<std::string, std::string> m_params;
-    std::atomic<CKLTarget*> m_target{nullptr};
+    CKLModuleController* m_controller = nullptr;
+    CKLModuleInstance* m_instance = nullptr;
+    CKLModuleParamCollection* m_params = nullptr;
 
     std::vector<std::unique_ptr<CKLSocket>> m_sockets;
     std::atomic<bool> m_opened{false};

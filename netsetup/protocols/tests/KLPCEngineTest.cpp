@@ -1,0 +1,223 @@
+// The engine from its built definition container against the simulated printer: probing by
+// unicast on 127.0.0.1 and by broadcast inside network namespaces the test makes, reading the
+// device information into the target's tree, writing a setting and reading it back, and following
+// a restart by polling. Results arrive through DispatchCallback.
+#include "KLPCTestSupport.h"
+#include "SimulatedPrinter.h"
+
+#include <netsetup/modules/CKLCallbackInfo.h>
+#include <netsetup/modules/CKLMargeConditionList.h>
+#include <netsetup/modules/CKLTargetList.h>
+#include <netsetup/modules/IKLFunctionListener.h>
+
+#include <platform/core/Clock.h>
+
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <sched.h>
+#include <thread>
+#include <unistd.h>
+
+namespace {
+
+struct Listener : IKLFunctionListener {
+    void OnProbe(CKLCMApi*, CKLModuleInstance*, CKLTarget* target, CKLCallbackInfo* info) override
+    {
+        found.push_back(target);
+        merged.push_back(info->IsMarge());
+    }
+    void OnDone(CKLCMApi*, CKLModuleInstance*, CKLTarget*, CKLCallbackInfo* info) override
+    {
+        done.push_back(static_cast<const char*>(info->GetInstanceName()));
+    }
+    void OnException(CKLCMApi*, CKLModuleInstance*, CKLTarget*, CKLCallbackInfo* info) override
+    {
+        failures.push_back(static_cast<const char*>(info->GetException()->ToTraceString()));
+    }
+    std::vector<CKLTarget*> found;
+    std::vector<bool> merged;
+    std::vector<std::string> done;
+    std::vector<std::string> failures;
+};
+
+// A module API started from the container built out of the readable definitions, with the MAC
+// address as the merge condition of probed devices.
+struct Engine {
+    Engine()
+    {
+        config.SetDefineFilePath(WISPEL_DEFINITION_CONTAINER);
+        api.Initialize(&config, nullptr);
+        api.GetMargeConditionList()->Add()->SetPropertyPath("KLPC.00_0010.MACAddress");
+        list = api.CreateTargetList();
+    }
+    ~Engine()
+    {
+        list->Destroy();
+        api.Terminate();
+    }
+    // Delivers records until `done` holds; the bound only guards against a hang.
+    template <typename F> bool dispatchUntil(F&& done)
+    {
+        auto& clock = platform::Clock::current();
+        auto end = clock.deadlineAfter(std::chrono::seconds(30));
+        while (!done() && clock.now() < end)
+            api.DispatchCallback(20);
+        return done();
+    }
+    // Probes with the given call parameters until a device answered; the first device found.
+    CKLTarget* probe(CKLModuleParamCollection& params)
+    {
+        CKLModuleInstance* probe = api.Probe(&listener, list, nullptr, nullptr, &params);
+        EXPECT_NE(probe, nullptr);
+        bool answered = dispatchUntil([&] { return !listener.found.empty() || !listener.failures.empty(); });
+        if (probe)
+            probe->Destroy();
+        EXPECT_TRUE(answered);
+        EXPECT_EQ(listener.failures, std::vector<std::string>{});
+        return listener.found.empty() ? nullptr : listener.found.front();
+    }
+    CKLCMApiConfig config;
+    CKLCMApi api;
+    CKLTargetList* list = nullptr;
+    Listener listener;
+};
+
+std::string text(CKLTarget* target, const char* path)
+{
+    CKLProperty* node = target->GetRootProperty()->PathToProperty(path, false);
+    return node ? static_cast<const char*>(node->ToString("")) : "<none>";
+}
+
+void execute(CKLTarget* target, const char* function, const char* list, CKLModuleParamCollection* params = nullptr)
+{
+    try {
+        target->ExecFunction(function, list, nullptr, nullptr, nullptr, params, nullptr, nullptr);
+    } catch (EKLException* e) {
+        ADD_FAILURE() << list << ": " << static_cast<const char*>(e->ToTraceString());
+        e->Destroy();
+    }
+}
+
+bool run(const std::string& command) { return std::system((command + " >/dev/null 2>&1").c_str()) == 0; }
+
+// Two namespaces joined by a veth pair on 10.77.0.0/24; removed again at the end.
+class NamespacePair {
+public:
+    NamespacePair()
+    {
+        std::string id = std::to_string(::getpid());
+        engine = "klpc-engine-" + id;
+        device = "klpc-device-" + id;
+        ok = run("ip netns add " + engine) && run("ip netns add " + device) &&
+             run("ip -n " + engine + " link add klpc0 type veth peer name klpc1 netns " + device) &&
+             run("ip -n " + engine + " addr add 10.77.0.1/24 broadcast 10.77.0.255 dev klpc0") &&
+             run("ip -n " + device + " addr add 10.77.0.2/24 broadcast 10.77.0.255 dev klpc1") &&
+             run("ip -n " + engine + " link set klpc0 up") && run("ip -n " + device + " link set klpc1 up") &&
+             run("ip -n " + engine + " link set lo up") && run("ip -n " + device + " link set lo up");
+    }
+    ~NamespacePair()
+    {
+        run("ip netns del " + engine);
+        run("ip netns del " + device);
+    }
+    std::string engine;
+    std::string device;
+    bool ok = false;
+};
+
+} // namespace
+
+TEST(KLPCEngine, ProbesReadsWritesAndFollowsARebootOfTheSimulatedPrinter)
+{
+    SimulatedPrinter printer("klpc-printer.json");
+    ASSERT_NE(printer.port(), 0);
+    Engine engine;
+    CKLModuleParamCollection params;
+    params.GetParam("toAddress", true)->Set(CKLString("127.0.0.1"));
+    params.GetParam("toPort", true)->Set(printer.port());
+    CKLTarget* device = engine.probe(params);
+    ASSERT_NE(device, nullptr);
+    EXPECT_FALSE(engine.listener.merged.front());
+    EXPECT_EQ(text(device, "KLPC.00_0010.MACAddress"), "0026AB010203");
+    EXPECT_EQ(text(device, "IPAddress"), "127.0.0.1");
+    EXPECT_EQ(text(device, "Port"), std::to_string(printer.port()));
+    EXPECT_EQ(engine.list->GetCount(), 1);
+
+    // The device information, at the address the probe left in the tree.
+    execute(device, "SingleSocketFunction_Unicast", "GetDeviceInfo");
+    EXPECT_EQ(text(device, "KLPC.00_0010.ModelName"), "NV-Sim 500");
+    EXPECT_EQ(text(device, "KLPC.00_0020.IPAddress"), "127.0.0.1");
+    EXPECT_EQ(text(device, "KLPC.00_0021.DeviceName"), "Office");
+    EXPECT_EQ(text(device, "KLPC.00_0021.Status"), "0");
+
+    // A setting written and read back, over TCP this time.
+    device->GetRootProperty()->PathToProperty("KLPC.00_0021.DeviceName", true)->Set(CKLString("Lab 2"));
+    execute(device, "SingleSocketFunction_Unicast", "SetDeviceName");
+    device->GetRootProperty()->PathToProperty("KLPC.00_0021.DeviceName", true)->Set(CKLString(""));
+    execute(device, "SingleSocketFunction_TCP", "GetDeviceInfo");
+    EXPECT_EQ(text(device, "KLPC.00_0021.DeviceName"), "Lab 2");
+
+    // A restart leaves the printer silent for a while; polling reports the path that answered.
+    execute(device, "SingleSocketFunction_Unicast", "Reboot");
+    CKLModuleParamCollection polling;
+    polling.GetParam("timeoutList", true)->Set(CKLString("-1,100"));
+    polling.GetParam("maxTimeout", true)->Set(20000);
+    CKLModuleInstance* poll = nullptr;
+    try {
+        poll = device->ExecFunction("RebootPolling", "RebootPolling", &engine.listener, nullptr, nullptr, &polling,
+                                    nullptr, nullptr);
+    } catch (EKLException* e) {
+        ADD_FAILURE() << static_cast<const char*>(e->ToTraceString());
+        e->Destroy();
+    }
+    ASSERT_NE(poll, nullptr);
+    EXPECT_TRUE(engine.dispatchUntil([&] { return !engine.listener.done.empty() || !engine.listener.failures.empty(); }));
+    poll->Destroy();
+    EXPECT_EQ(engine.listener.done, std::vector<std::string>{"RebootPolling.UDP"});
+    EXPECT_EQ(engine.listener.failures, std::vector<std::string>{});
+
+    // Polled without a listener, the call returns once the printer answers, naming the path.
+    execute(device, "SingleSocketFunction_Unicast", "Reboot");
+    execute(device, "RebootPolling", "RebootPolling", &polling);
+    EXPECT_STREQ(polling.GetReturn().ToString(""), "RebootPolling.UDP");
+}
+
+TEST(KLPCEngine, ProbeFindsThePrinterByBroadcastInsideATestNamespace)
+{
+    NamespacePair namespaces;
+    if (!namespaces.ok)
+        GTEST_SKIP() << "network namespaces cannot be made here";
+    SimulatedPrinter printer("klpc-printer.json", {"/usr/sbin/ip", "netns", "exec", namespaces.device},
+                             {"--klpc-bind", "0.0.0.0"});
+    ASSERT_NE(printer.port(), 0);
+    std::string failure;
+    std::string mac;
+    std::string from;
+    // The engine runs on a thread that has joined the engine's namespace only; the threads it
+    // starts (the probe's receive threads) are made there as well.
+    std::thread thread([&] {
+        int fd = ::open(("/var/run/netns/" + namespaces.engine).c_str(), O_RDONLY | O_CLOEXEC);
+        if (fd < 0 || ::setns(fd, CLONE_NEWNET) != 0) {
+            failure = "cannot join the engine namespace";
+            if (fd >= 0)
+                ::close(fd);
+            return;
+        }
+        ::close(fd);
+        Engine engine;
+        CKLModuleParamCollection params;
+        params.GetParam("toAddress", true)->Set(CKLString("10.77.0.255"));
+        params.GetParam("toPort", true)->Set(printer.port());
+        if (CKLTarget* device = engine.probe(params)) {
+            mac = text(device, "KLPC.00_0010.MACAddress");
+            from = text(device, "IPAddress");
+        } else {
+            failure = "no device answered";
+        }
+    });
+    thread.join();
+    ASSERT_EQ(failure, "");
+    EXPECT_EQ(mac, "0026AB010203");
+    EXPECT_EQ(from, "10.77.0.2");
+}
