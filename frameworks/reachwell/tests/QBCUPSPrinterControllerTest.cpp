@@ -1,0 +1,328 @@
+#include "CupsServer.h"
+
+#include <reachwell/QBCUPSPrinterController.h>
+#include <reachwell/QBICADeviceInfo.h>
+#include <reachwell/QBICADriverController.h>
+#include <reachwell/QBPPDFile.h>
+#include <reachwell/QBQueuedPrinter.h>
+
+#include <platform/core/File.h>
+#include <platform/core/PropertyList.h>
+#include <platform/core/SystemRoot.h>
+#include <platform/core/Task.h>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <optional>
+#include <random>
+
+namespace {
+
+std::filesystem::path fixture(const char* name)
+{
+    return std::filesystem::path(REACHWELL_FIXTURES) / name;
+}
+
+std::string readText(const std::filesystem::path& path)
+{
+    auto text = platform::File::read(path, 1 << 20);
+    return text ? *text : std::string();
+}
+
+// A fresh system root with stand-ins for the tools the controller starts. Each stand-in notes its
+// arguments, one line per run, in "<root>/calls/<tool>". The queue tool and the unpacker pass on to the
+// real programs (the queue tool then reaches only the test's own scheduler); the default-printer tool
+// only takes notes, so that no option file of this machine is written.
+class ToolSandbox {
+public:
+    ToolSandbox()
+    {
+        std::random_device random;
+        m_root = std::filesystem::temp_directory_path() / ("reachwell-cups-root-" + std::to_string(random() % 1000000));
+        std::filesystem::create_directories(m_root / "calls");
+        m_systemRoot.emplace(m_root);
+        tool("/usr/sbin/lpadmin", "exec /usr/sbin/lpadmin \"$@\"");
+        tool("/usr/bin/lpoptions", "exit 0");
+        tool("/usr/bin/gunzip", "exec /bin/gunzip \"$@\"");
+        tool(QBCUPSPrinterController::autoSetupToolPath, "cat \"$2\"; echo '*APAutoSetupURI: \"'\"$1\"'\"'");
+    }
+
+    ~ToolSandbox()
+    {
+        m_systemRoot.reset();
+        std::error_code error;
+        std::filesystem::remove_all(m_root, error);
+    }
+
+    // A stand-in at a system path: notes its arguments, then runs `body`.
+    void tool(const std::string& systemPath, const std::string& body)
+    {
+        auto path = platform::SystemRoot::resolve(systemPath);
+        std::filesystem::create_directories(path.parent_path());
+        auto calls = (m_root / "calls" / path.filename()).string();
+        std::string script = "#!/bin/sh\necho \"$*\" >> '" + calls + "'\n" + body + "\n";
+        ASSERT_TRUE(platform::File::writeAtomically(path, script));
+        std::filesystem::permissions(path, std::filesystem::perms::owner_all);
+    }
+
+    std::string calls(const char* tool) const { return readText(m_root / "calls" / tool); }
+
+    // The fixture PPD packed as the model's installed PPD.
+    void installPPD(const char* fixtureName, const std::string& fileName)
+    {
+        auto folder = platform::SystemRoot::resolve(QBCUPSPrinterController::installedPPDFolder);
+        std::filesystem::create_directories(folder);
+        auto plain = folder / fileName;
+        std::filesystem::copy_file(fixture(fixtureName), plain, std::filesystem::copy_options::overwrite_existing);
+        auto packed = platform::Task::run("/bin/gzip", { "-f", plain.string() });
+        ASSERT_TRUE(packed && packed->exitStatus == 0);
+    }
+
+    // An image-capture driver bundle listing the models.
+    void addDriverBundle(const std::string& name, const std::vector<std::string>& models)
+    {
+        auto resources = platform::SystemRoot::resolve(std::string(QBICADriverController::devicesFolder) + name) / "Contents/Resources";
+        std::filesystem::create_directories(resources);
+        auto devices = platform::Value::dictionary();
+        for (const auto& model : models)
+            devices.set(model, platform::Value::dictionary({ { "type", platform::Value::string("scanner") } }));
+        auto info = platform::Value::dictionary({ { "devices", devices } });
+        ASSERT_TRUE(platform::PropertyList::writeFile(info, resources / "DeviceInfo.plist", platform::PropertyListFormat::Xml));
+    }
+
+    bool exists(const char* systemPath) const { return std::filesystem::exists(platform::SystemRoot::resolve(systemPath)); }
+
+private:
+    std::filesystem::path m_root;
+    std::optional<platform::ScopedSystemRoot> m_systemRoot;
+};
+
+// A destination built in memory.
+struct Dest {
+    int count = 0;
+    cups_dest_t* dests = nullptr;
+
+    Dest(const char* name, std::initializer_list<std::pair<const char*, const char*>> options, bool isDefault = false)
+    {
+        count = cupsAddDest(name, nullptr, count, &dests);
+        auto& dest = dests[0];
+        for (const auto& [option, value] : options)
+            dest.num_options = cupsAddOption(option, value, dest.num_options, &dest.options);
+        dest.is_default = isDefault;
+    }
+    ~Dest() { cupsFreeDests(count, dests); }
+};
+
+} // namespace
+
+TEST(QBQueuedPrinter, ReadsTheDestination)
+{
+    Dest usb("Norvo_PX_100", { { "printer-make-and-model", "Norvo PX-100" }, { "printer-info", "Office" },
+        { "device-uri", "usb://Norvo/PX-100?serial=1" }, { "printer-type", "4" } }, true);
+    auto printer = QBQueuedPrinter::queuedPrinterWithCUPSDests(usb.dests[0]);
+    EXPECT_EQ(printer->queueName(), "Norvo_PX_100");
+    EXPECT_EQ(printer->modelName(), "Norvo PX-100");
+    EXPECT_EQ(printer->targetName(), "Office");
+    EXPECT_EQ(printer->instance(), std::nullopt);
+    EXPECT_TRUE(printer->isDefault());
+    EXPECT_TRUE(printer->isConnectedViaUSB());
+    EXPECT_FALSE(printer->isSharedPrinter());
+    EXPECT_EQ(printer->options()["printer-info"].toString(), "Office");
+    EXPECT_EQ(printer->debugQuickLookObject(), "ModelName:Norvo PX-100\nIsDefault:YES\nQueueName:Norvo_PX_100");
+    EXPECT_EQ(QBQueuedPrinter::optionValueForName("missing", usb.dests[0]), std::nullopt);
+
+    Dest remote("Shared", { { "device-uri", "ipp://host/printers/x" }, { "printer-type", "0x2" } });
+    auto shared = QBQueuedPrinter::queuedPrinterWithCUPSDests(remote.dests[0]);
+    EXPECT_TRUE(shared->isSharedPrinter());
+    EXPECT_FALSE(shared->isConnectedViaUSB());
+    EXPECT_EQ(shared->modelName(), std::nullopt);
+    EXPECT_EQ(shared->debugQuickLookObject(), "ModelName:(null)\nIsDefault:NO\nQueueName:Shared");
+}
+
+TEST(QBPPDFile, Attributes)
+{
+    auto norvo = QBPPDFile::initWithPPDFilePath(fixture("norvo-px100.ppd"));
+    ASSERT_TRUE(norvo);
+    EXPECT_EQ(norvo->modelName(), "Norvo PX-100");
+    EXPECT_EQ(norvo->fileVersion(), "1.0");
+    EXPECT_EQ(norvo->product(), "(PX-100)");
+    EXPECT_EQ(norvo->apPrinterUtilityPath(), "/Library/Printers/NORVO/Utilities/Printer Utility.app");
+    EXPECT_EQ(norvo->apAutoSetupTool(), std::nullopt);
+    EXPECT_TRUE(norvo->isAirPrint());
+    EXPECT_FALSE(norvo->isFax());
+    EXPECT_TRUE(norvo->isManufacturerNORVO()); // "norvo" in the file
+    EXPECT_EQ(norvo->stringValueForKey(""), std::nullopt);
+
+    auto other = QBPPDFile::initWithPPDFilePath(fixture("norvo-px200-fax.ppd"));
+    ASSERT_TRUE(other);
+    EXPECT_FALSE(other->isManufacturerNORVO());
+    EXPECT_FALSE(other->isAirPrint());
+    EXPECT_TRUE(other->isFax());
+
+    EXPECT_FALSE(QBPPDFile::initWithPPDFilePath(fixture("scanner.json")));
+    EXPECT_FALSE(QBPPDFile::initWithPPDFilePath(fixture("missing.ppd")));
+    EXPECT_FALSE(QBPPDFile::initWithQueueName(""));
+}
+
+TEST(QBCUPSPrinterController, QueueNameOfADisplayName)
+{
+    EXPECT_EQ(QBCUPSPrinterController::queueNameForDisplayName("PX-100 Series"), "PX_100_Series");
+    EXPECT_EQ(QBCUPSPrinterController::queueNameForDisplayName("Norvo PX--1"), "Norvo_PX__1");
+}
+
+TEST(QBCUPSPrinterController, InstalledPPDPaths)
+{
+    QBCUPSPrinterController controller;
+    EXPECT_EQ(controller.installedPPDFilePathWithDeviceID("PX-100"), "/Library/Printers/PPDs/Contents/Resources/Norvo PX-100.gz");
+    EXPECT_EQ(controller.installedPSPPDFilePathWithDeviceID("norvo PX-100"),
+        "/Library/Printers/PPDs/Contents/Resources/norvo PX-100 PS3.gz");
+    for (const char* model : { "", "../../etc/passwd", "PX/100" }) {
+        SCOPED_TRACE(model);
+        EXPECT_EQ(controller.installedPPDFilePathWithDeviceID(model), std::nullopt);
+    }
+}
+
+TEST(QBCUPSPrinterController, UnpacksTheInstalledPPD)
+{
+    ToolSandbox sandbox;
+    sandbox.installPPD("norvo-px100.ppd", "Norvo PX-100");
+    QBCUPSPrinterController controller;
+    auto text = controller.installedPPDStringWithDeviceID("PX-100");
+    ASSERT_TRUE(text);
+    EXPECT_EQ(*text, readText(fixture("norvo-px100.ppd")));
+    EXPECT_EQ(controller.installedPSPPDStringWithDeviceID("PX-100"), std::nullopt);
+
+    auto temporary = controller.temporaryInstalledPPDFilePathWithDeviceID("PX-100");
+    EXPECT_EQ(temporary, "/var/tmp/Norvo/tempinstalledppd");
+    EXPECT_EQ(readText(platform::SystemRoot::resolve(*temporary)), *text);
+}
+
+TEST(ICADriverLookup, LastMatchingBundleWins)
+{
+    ToolSandbox sandbox;
+    EXPECT_EQ(QBICADriverController::icaDriverBundlePathWithMatchingModelName("PX-100"), std::nullopt);
+    sandbox.addDriverBundle("A Scanner.bundle", { "PX-100", "PX-200" });
+    sandbox.addDriverBundle("B Scanner.bundle", { "px-100 " });
+    sandbox.addDriverBundle("C Scanner.bundle", { "PX-300" });
+    EXPECT_EQ(QBICADriverController::icaDriverBundlePathWithMatchingModelName("PX-100"),
+        "/Library/Image Capture/Devices/B Scanner.bundle");
+    EXPECT_EQ(QBICADriverController::icaDriverBundlePathWithMatchingModelName("PX-200"),
+        "/Library/Image Capture/Devices/A Scanner.bundle");
+
+    auto info = QBICADeviceInfo::initWithBundlePath(platform::SystemRoot::resolve("/Library/Image Capture/Devices/C Scanner.bundle"));
+    ASSERT_TRUE(info);
+    EXPECT_TRUE(info->devices().contains("PX-300"));
+    EXPECT_TRUE(info->deviceMatchingInfo().isNull());
+    EXPECT_FALSE(QBICADeviceInfo::initWithBundlePath(platform::SystemRoot::resolve("/Library/Image Capture/Devices/None.bundle")));
+}
+
+TEST(QBCUPSPrinterController, ScannerLinesAppended)
+{
+    ToolSandbox sandbox;
+    QBCUPSPrinterController controller;
+    EXPECT_EQ(controller.formatPPDByAddingScannerInfo("*PPD-Adobe: \"4.3\"\n", "PX-100", "UUID-1"),
+        "*PPD-Adobe: \"4.3\"\n*APICADriver: True\n*APScannerUUID: \"UUID-1\"\n*APScannerModulePath: \"(null)\"\n");
+    sandbox.addDriverBundle("PX Scanner.bundle", { "PX-100" });
+    // A last line without its line feed keeps its own line.
+    EXPECT_EQ(controller.formatPPDByAddingScannerInfo("*Last: x", "PX-100", "U"),
+        "*Last: x\n*APICADriver: True\n*APScannerUUID: \"U\"\n"
+        "*APScannerModulePath: \"/Library/Image Capture/Devices/PX Scanner.bundle\"\n");
+    for (const char* uuid : { "U\"\n*cupsFilter2: \"x\"", "U\nV" }) {
+        SCOPED_TRACE(uuid);
+        EXPECT_EQ(controller.formatPPDByAddingScannerInfo("*Last: x\n", "PX-100", uuid), std::nullopt);
+    }
+}
+
+TEST(QBCUPSPrinterController, ToolsGetTheirArgumentsInOrder)
+{
+    ToolSandbox sandbox;
+    sandbox.tool("/usr/sbin/lpadmin", "exit 0");
+    QBCUPSPrinterController controller;
+    EXPECT_TRUE(controller.createQueue("/tmp/x.ppd", "usb://Norvo/PX-100", "Norvo_PX_100", "Norvo PX-100"));
+    EXPECT_TRUE(controller.removeQueue("Norvo_PX_100"));
+    EXPECT_TRUE(controller.setDefaultPrinterWithQueueName("Norvo_PX_100"));
+    EXPECT_EQ(sandbox.calls("lpadmin"),
+        "-p Norvo_PX_100 -D Norvo PX-100 -o printer-is-shared=false -E -v usb://Norvo/PX-100 -P /tmp/x.ppd\n-x Norvo_PX_100\n");
+    EXPECT_EQ(sandbox.calls("lpoptions"), "-d Norvo_PX_100\n");
+
+    sandbox.tool("/usr/sbin/lpadmin", "exit 1");
+    EXPECT_FALSE(controller.removeQueue("Norvo_PX_100"));
+}
+
+TEST(QBCUPSPrinterController, AddPrinterFailsWithoutPPDOrFormattedText)
+{
+    ToolSandbox sandbox;
+    QBCUPSPrinterController controller;
+    EXPECT_FALSE(controller.addPrinter("PX-100", "usb://Norvo/PX-100", "UUID"));
+    EXPECT_EQ(sandbox.calls("ZIZOVadiViderEded2"), "");
+
+    sandbox.installPPD("norvo-px100.ppd", "Norvo PX-100");
+    sandbox.tool(QBCUPSPrinterController::autoSetupToolPath, "exit 0");
+    EXPECT_FALSE(controller.addPrinter("PX-100", "usb://Norvo/PX-100", "UUID"));
+    EXPECT_EQ(sandbox.calls("lpadmin"), "");
+    // The unpacked PPD stays when the tool gave nothing.
+    EXPECT_TRUE(sandbox.exists(QBCUPSPrinterController::temporaryInstalledPPDPath));
+
+    sandbox.tool(QBCUPSPrinterController::autoSetupToolPath, "cat \"$2\"");
+    sandbox.tool("/usr/sbin/lpadmin", "exit 1");
+    EXPECT_FALSE(controller.addPrinter("PX-100", "usb://Norvo/PX-100", "UUID"));
+    EXPECT_FALSE(sandbox.exists(QBCUPSPrinterController::temporaryInstalledPPDPath));
+    EXPECT_FALSE(sandbox.exists(QBCUPSPrinterController::temporaryFormatPPDPath));
+    EXPECT_EQ(sandbox.calls("lpoptions"), "");
+}
+
+TEST(CUPSQueues, NoDestinations)
+{
+    CupsServer server;
+    ASSERT_TRUE(server.isReady());
+    EXPECT_TRUE(QBCUPSPrinterController::queuedPrinters().empty());
+    EXPECT_EQ(QBCUPSPrinterController::queuedPrinterWithQueueName("Norvo_PX_100"), nullptr);
+    EXPECT_TRUE(QBCUPSPrinterController::modelNames().empty());
+}
+
+TEST(CUPSQueues, AddFindAndRemoveAQueue)
+{
+    CupsServer server;
+    ASSERT_TRUE(server.isReady());
+    ToolSandbox sandbox;
+    sandbox.installPPD("norvo-px100.ppd", "Norvo PX-100");
+    sandbox.addDriverBundle("PX Scanner.bundle", { "PX-100" });
+    QBCUPSPrinterController controller;
+    ASSERT_TRUE(controller.addPrinter("PX-100", "usb://Norvo/PX-100?serial=7", "5E1F-UUID"));
+    EXPECT_EQ(sandbox.calls("lpoptions"), "-d Norvo_PX_100\n");
+    EXPECT_FALSE(sandbox.exists(QBCUPSPrinterController::temporaryInstalledPPDPath));
+    EXPECT_FALSE(sandbox.exists(QBCUPSPrinterController::temporaryFormatPPDPath));
+
+    // A second queue of another model, made directly.
+    ASSERT_TRUE(controller.createQueue(fixture("norvo-px200-fax.ppd").string(), "ipp://127.0.0.1/ipp/print", "Fax", "Fax"));
+
+    EXPECT_EQ(QBCUPSPrinterController::queueNames(), (std::vector<std::string> { "Fax", "Norvo_PX_100" }));
+    auto printer = QBCUPSPrinterController::queuedPrinterWithQueueName("Norvo_PX_100");
+    ASSERT_TRUE(printer);
+    EXPECT_EQ(printer->targetName(), "Norvo PX-100");
+    EXPECT_TRUE(printer->isConnectedViaUSB());
+    EXPECT_EQ(printer->modelName(), "Norvo PX-100");
+    EXPECT_EQ(QBCUPSPrinterController::modelNames().size(), 2u);
+
+    auto ppd = QBPPDFile::initWithQueueName("Norvo_PX_100");
+    ASSERT_TRUE(ppd);
+    EXPECT_EQ(ppd->stringValueForKey("APScannerUUID"), "5E1F-UUID");
+    EXPECT_EQ(ppd->stringValueForKey("APScannerModulePath"), "/Library/Image Capture/Devices/PX Scanner.bundle");
+    EXPECT_EQ(ppd->stringValueForKey("APAutoSetupURI"), "usb://Norvo/PX-100?serial=7");
+
+    auto matching = QBCUPSPrinterController::queuedPrintersWithDeviceID("norvo  px-100");
+    ASSERT_EQ(matching.size(), 1u);
+    EXPECT_EQ(matching[0]->queueName(), "Norvo_PX_100");
+    EXPECT_EQ(QBCUPSPrinterController::queuedPrintersWithDeviceID("Norvo PX-100", true).size(), 1u);
+    EXPECT_TRUE(QBCUPSPrinterController::queuedPrintersWithDeviceID("Norvo PX-100", false).empty());
+    std::vector<std::string> seen;
+    QBCUPSPrinterController::enumerateQueuedPrinterUsingBlock([&](const auto& queued, std::size_t index, bool& stop) {
+        seen.push_back(std::to_string(index) + queued->queueName());
+        stop = true;
+    });
+    EXPECT_EQ(seen, (std::vector<std::string> { "0Fax" }));
+
+    EXPECT_TRUE(controller.removeQueue("Norvo_PX_100"));
+    EXPECT_EQ(QBCUPSPrinterController::queueNames(), (std::vector<std::string> { "Fax" }));
+}
