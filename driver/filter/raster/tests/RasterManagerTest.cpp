@@ -75,23 +75,27 @@ TEST(CPTERasterManagerTest, BandLayout)
 
 TEST(CPTERasterManagerTest, PageRowsMatchThePage)
 {
-    platform::ScopedVirtualClock clock;
-    // PDF space grows upwards: the red square covers rows 30 - 5 - 10 = 15 to 24 from the top.
-    Job job(makePdf(40, 30, {{{Rect{10, 5, 10, 10}, 1, 0, 0}}}), baseSettings(40, 30), 40, 30);
-    ASSERT_EQ(job.status(), kDriverNoErr);
-    CPTERasterManager manager;
-    ASSERT_EQ(manager.OnInitialize(job.data(), job.document(), job.document()), kDriverNoErr);
-    EXPECT_EQ(manager.GetRasterRowBytes(), 160u);
-    ASSERT_EQ(manager.RasterizePage(1, 0), kDriverNoErr);
-    auto rows = readPage(clock.clock(), manager);
-    ASSERT_EQ(rows.size(), 40u * 30 * 4);
-    for (std::uint32_t y = 0; y < 30; ++y) {
-        for (std::uint32_t x = 0; x < 40; ++x) {
-            bool inside = x >= 10 && x < 20 && y >= 15 && y < 25;
-            ASSERT_EQ(pixelAt(rows.data(), 40, x, y), inside ? kRed : kWhite) << "x " << x << " y " << y;
+    // 16-bit bands come out the same: full and empty components reduce exactly whatever the dither.
+    for (std::uint32_t bits : {8u, 16u}) {
+        SCOPED_TRACE(testing::Message() << bits << " bits per colour");
+        platform::ScopedVirtualClock clock;
+        // PDF space grows upwards: the red square covers rows 30 - 5 - 10 = 15 to 24 from the top.
+        Job job(makePdf(40, 30, {{{Rect{10, 5, 10, 10}, 1, 0, 0}}}), baseSettings(40, 30), 40, 30, "", bits);
+        ASSERT_EQ(job.status(), kDriverNoErr);
+        CPTERasterManager manager;
+        ASSERT_EQ(manager.OnInitialize(job.data(), job.document(), job.document()), kDriverNoErr);
+        EXPECT_EQ(manager.GetRasterRowBytes(), 160u);
+        ASSERT_EQ(manager.RasterizePage(1, 0), kDriverNoErr);
+        auto rows = readPage(clock.clock(), manager);
+        ASSERT_EQ(rows.size(), 40u * 30 * 4);
+        for (std::uint32_t y = 0; y < 30; ++y) {
+            for (std::uint32_t x = 0; x < 40; ++x) {
+                bool inside = x >= 10 && x < 20 && y >= 15 && y < 25;
+                ASSERT_EQ(pixelAt(rows.data(), 40, x, y), inside ? kRed : kWhite) << "x " << x << " y " << y;
+            }
         }
+        EXPECT_EQ(manager.GetRasterThreadState(), XThread::kFinished);
     }
-    EXPECT_EQ(manager.GetRasterThreadState(), XThread::kFinished);
 }
 
 TEST(CPTERasterManagerTest, BandsJoinWithoutSeams)
