@@ -102,6 +102,9 @@ void CKLModuleController::Initialize(CKLCMApi* api, CKLCMApiConfig* config, IKLC
         return;
     KL_TRY
     {
+        // What a failed start-up left behind is dropped, so a retry reads the definitions afresh
+        // instead of failing again on the records it made.
+        discardDefinitions();
         SetApi(api);
         m_custom = custom;
         if (config)
@@ -148,6 +151,18 @@ void CKLModuleController::loadDefinitions()
     }
     if (m_config.GetFileListName().GetLength() > 0)
         m_loader.LoadFiles(m_config.GetPathInfo(), m_config.GetFileListName());
+}
+
+void CKLModuleController::discardDefinitions()
+{
+    m_infoIndex.clear();
+    m_infoRoot.RemoveAll();
+    {
+        ConstLock constants(m_constLock);
+        m_defineConsts.clear();
+    }
+    m_loader.Clear();
+    m_propertyRoot = nullptr;
 }
 
 void CKLModuleController::keepPropertyRoot(CKLXmlDocument* document)
@@ -204,15 +219,11 @@ void CKLModuleController::Terminate()
             return;
         m_queue.RemoveAll();
         RemoveAllModuleStaticLibraries();
-        m_infoIndex.clear();
-        m_infoRoot.RemoveAll();
+        discardDefinitions();
         {
             ConstLock constants(m_constLock);
-            m_defineConsts.clear();
             m_runtimeConsts.clear();
         }
-        m_loader.Clear();
-        m_propertyRoot = nullptr;
         m_initialized = false;
     }
     KL_TRANSLATE("KLCMApi", "KLModuleController")

@@ -176,6 +176,8 @@ protected:
 
 private:
     void loadDefinitions();
+    // The mapping records, their index, the definition constants and the loaded definitions.
+    void discardDefinitions();
     // Trees keep pointing into their definition, so each start-up's copy lives as long as the
     // controller, not only until Terminate clears the loader.
     void keepPropertyRoot(CKLXmlDocument* document);
