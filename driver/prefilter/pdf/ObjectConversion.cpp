@@ -23,6 +23,9 @@ ObjectConversion::~ObjectConversion() { --t_depth; }
 
 void ObjectConversion::countValue()
 {
+    // A value converted on its own, outside any container, is no part of a larger conversion.
+    if (t_depth == 0)
+        return;
     if (++t_values > maxValues)
         ThrowPrefilterError(-3, "Object:Too many values in one object.");
 }

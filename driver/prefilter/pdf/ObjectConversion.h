@@ -16,6 +16,6 @@ public:
     ObjectConversion(const ObjectConversion&) = delete;
     ObjectConversion& operator=(const ObjectConversion&) = delete;
 
-    // Counts one converted value; raises -3 beyond maxValues.
+    // Counts one value converted inside a container; raises -3 beyond maxValues.
     static void countValue();
 };

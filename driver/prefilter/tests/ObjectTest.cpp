@@ -261,3 +261,17 @@ TEST(Object, SharedChildrenWithoutEndStopAtTheValueLimit)
     EXPECT_EQ(small.arrayGetLength(), 16);
     small.free();
 }
+
+TEST(Object, ValuesConvertedOnTheirOwnAreNotCountedTogether)
+{
+    Converted c("/I 7");
+    const PdfObject* number = c.document->catalog()->get("I");
+    Object o;
+    for (int i = 0; i <= ObjectConversion::maxValues; ++i)
+        Dict::GetObject(number, &o);
+    EXPECT_EQ(o.getInt(), 7);
+    Object again;
+    again.initDict(c.document->catalog());
+    EXPECT_TRUE(again.isDict());
+    again.free();
+}
