@@ -57,19 +57,9 @@ ExponentialFunction::ExponentialFunction(Object*, Dict* dict)
 
 void ExponentialFunction::transform(const double* in, double* out) const
 {
-    double x = in[0];
-    if (x < domain[0][0])
-        x = domain[0][0];
-    else if (x > domain[0][1])
-        x = domain[0][1];
+    double x = clipToPair(in[0], domain[0]);
     for (int i = 0; i < n; ++i) {
         double value = c0[i] + std::pow(x, e) * (c1[i] - c0[i]);
-        if (hasRange) {
-            if (value < range[i][0])
-                value = range[i][0];
-            else if (value > range[i][1])
-                value = range[i][1];
-        }
-        out[i] = value;
+        out[i] = hasRange ? clipToPair(value, range[i]) : value;
     }
 }

@@ -57,6 +57,35 @@ bool readFunctionNumbers(Dict* dict, const char* key, int count, double* values,
     return true;
 }
 
+bool readFunctionPairs(Dict* dict, const char* key, int count, double (*pairs)[2], bool* wrongType)
+{
+    double values[2 * Function::funcMaxOutputs];
+    if (count > Function::funcMaxOutputs || !readFunctionNumbers(dict, key, 2 * count, values, wrongType))
+        return false;
+    for (int i = 0; i < count; ++i) {
+        pairs[i][0] = values[2 * i];
+        pairs[i][1] = values[2 * i + 1];
+    }
+    return true;
+}
+
+namespace {
+
+// The first `count` pairs of the array; a non-number raises the message for the named array.
+void readPairs(Object* array, int count, double (*pairs)[2], const char* which)
+{
+    for (int i = 0; i < count; ++i) {
+        for (int j = 0; j < 2; ++j) {
+            ScopedObject element;
+            if (!array->arrayGet(2 * i + j, element.get())->isNum())
+                ThrowPrefilterError(-22, "Function:Illegal value in function %s array.", which);
+            pairs[i][j] = element->getNum();
+        }
+    }
+}
+
+} // namespace
+
 Function* Function::parse(Object* funcObj)
 {
     NestingLevel level;
@@ -104,14 +133,7 @@ int Function::init(Dict* dict)
     m = array->arrayGetLength() / 2;
     if (m > funcMaxInputs)
         ThrowPrefilterError(-22, "Function:Functions with more than %d inputs are unsupported.", funcMaxInputs);
-    for (int i = 0; i < m; ++i) {
-        for (int j = 0; j < 2; ++j) {
-            ScopedObject element;
-            if (!array->arrayGet(2 * i + j, element.get())->isNum())
-                ThrowPrefilterError(-22, "Function:Illegal value in function domain array.");
-            domain[i][j] = element->getNum();
-        }
-    }
+    readPairs(array.get(), m, domain, "domain");
 
     hasRange = 0;
     n = 0;
@@ -120,14 +142,7 @@ int Function::init(Dict* dict)
         n = array->arrayGetLength() / 2;
         if (n > funcMaxOutputs)
             ThrowPrefilterError(-22, "Function:Functions with more than %d outputs are unsupported.", funcMaxOutputs);
-        for (int i = 0; i < n; ++i) {
-            for (int j = 0; j < 2; ++j) {
-                ScopedObject element;
-                if (!array->arrayGet(2 * i + j, element.get())->isNum())
-                    ThrowPrefilterError(-22, "Function:Illegal value in function range array.");
-                range[i][j] = element->getNum();
-            }
-        }
+        readPairs(array.get(), n, range, "range");
     }
     return 1;
 }

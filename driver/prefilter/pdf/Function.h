@@ -49,5 +49,13 @@ protected:
     int hasRange = 0;
 };
 
-// Reads a number array entry of the dictionary into pairs; used by the function types.
+// Reads the dictionary's entry when it is an array of exactly `count` numbers. False when it is absent
+// or of another length, or (with wrongType set) when it holds something else than a number.
 bool readFunctionNumbers(Dict* dict, const char* key, int count, double* values, bool* wrongType);
+// The same for an array of `count` (minimum, maximum) pairs.
+bool readFunctionPairs(Dict* dict, const char* key, int count, double (*pairs)[2], bool* wrongType);
+
+inline double clipToPair(double value, const double pair[2])
+{
+    return value < pair[0] ? pair[0] : value > pair[1] ? pair[1] : value;
+}

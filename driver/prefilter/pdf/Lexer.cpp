@@ -62,21 +62,9 @@ void Lexer::skipToNextLine()
 
 Object* Lexer::getObj(Object* destination)
 {
-    int c;
-    bool comment = false;
-    for (;;) {
-        c = getChar();
-        if (c == EOF)
-            return destination->initEOF();
-        if (comment) {
-            if (c == '\r' || c == '\n')
-                comment = false;
-        } else if (c == '%') {
-            comment = true;
-        } else if (specialChars[c] != 1) {
-            break;
-        }
-    }
+    int c = skipSpaceAndComments([this] { return getChar(); });
+    if (c == EOF)
+        return destination->initEOF();
 
     switch (c) {
     case '0': case '1': case '2': case '3': case '4':

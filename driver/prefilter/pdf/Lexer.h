@@ -13,6 +13,26 @@ class PDFStream;
 // Byte classes shared by the lexer and the PostScript tokenizer: 0 regular, 1 white space, 2 delimiter.
 extern const char specialChars[256];
 
+// Reads past white space and % comments (each running to the next CR or LF); gives the first other
+// byte, or -1 at the end. `next` gives the next byte, 0..255 or -1.
+template <typename NextByte> int skipSpaceAndComments(NextByte next)
+{
+    bool comment = false;
+    for (;;) {
+        int c = next();
+        if (c < 0)
+            return -1;
+        if (comment) {
+            if (c == '\r' || c == '\n')
+                comment = false;
+        } else if (c == '%') {
+            comment = true;
+        } else if (specialChars[c] != 1) {
+            return c;
+        }
+    }
+}
+
 class Lexer {
 public:
     static constexpr int tokenBufferSize = 128;

@@ -21,25 +21,15 @@ int PSTokenizer::getChar()
 
 int PSTokenizer::getToken(char* buffer, int size, int* length)
 {
-    int c;
-    bool comment = false;
-    for (;;) {
-        c = getChar();
-        if (c < 0) {
-            if (size > 0)
-                buffer[0] = '\0';
-            *length = 0;
-            return 0;
-        }
-        c &= 0xFF;
-        if (comment) {
-            if (c == '\r' || c == '\n')
-                comment = false;
-        } else if (c == '%') {
-            comment = true;
-        } else if (specialChars[c] != 1) {
-            break;
-        }
+    int c = skipSpaceAndComments([this] {
+        int byte = getChar();
+        return byte < 0 ? -1 : byte & 0xFF;
+    });
+    if (c < 0) {
+        if (size > 0)
+            buffer[0] = '\0';
+        *length = 0;
+        return 0;
     }
 
     int stored = 0;

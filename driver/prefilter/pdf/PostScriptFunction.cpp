@@ -192,14 +192,8 @@ void PostScriptFunction::transform(const double* in, double* out) const
     for (int i = 0; i < m; ++i)
         stack.pushReal(in[i]);
     exec(&stack, 0);
-    for (int i = n - 1; i >= 0; --i) {
-        double value = stack.popNum();
-        if (value < range[i][0])
-            value = range[i][0];
-        else if (value > range[i][1])
-            value = range[i][1];
-        out[i] = value;
-    }
+    for (int i = n - 1; i >= 0; --i)
+        out[i] = clipToPair(stack.popNum(), range[i]);
 }
 
 void PostScriptFunction::exec(PSStack* stack, int codePtr) const

@@ -50,14 +50,9 @@ SampledFunction::SampledFunction(Object* funcObj, Dict* dict)
         ThrowPrefilterError(-22, "Function:Function has missing or invalid BitsPerSample.");
     double scale = 1.0 / (std::ldexp(1.0, bits) - 1.0);
 
-    double values[2 * funcMaxOutputs];
+    // An Encode or Decode of another length is no error: the defaults apply.
     bool wrongType;
-    if (readFunctionNumbers(dict, "Encode", 2 * m, values, &wrongType)) {
-        for (int i = 0; i < m; ++i) {
-            encode[i][0] = values[2 * i];
-            encode[i][1] = values[2 * i + 1];
-        }
-    } else {
+    if (!readFunctionPairs(dict, "Encode", m, encode, &wrongType)) {
         if (wrongType)
             ThrowPrefilterError(-22, "Function:Illegal value in function encode array.");
         for (int i = 0; i < m; ++i) {
@@ -65,12 +60,7 @@ SampledFunction::SampledFunction(Object* funcObj, Dict* dict)
             encode[i][1] = sampleSize[i] - 1;
         }
     }
-    if (readFunctionNumbers(dict, "Decode", 2 * n, values, &wrongType)) {
-        for (int i = 0; i < n; ++i) {
-            decode[i][0] = values[2 * i];
-            decode[i][1] = values[2 * i + 1];
-        }
-    } else {
+    if (!readFunctionPairs(dict, "Decode", n, decode, &wrongType)) {
         if (wrongType)
             ThrowPrefilterError(-22, "Function:Illegal value in function decode array.");
         for (int i = 0; i < n; ++i) {
@@ -144,11 +134,6 @@ void SampledFunction::transform(const double* in, double* out) const
         for (int i = 0, count = corners; i < m; ++i, count >>= 1)
             for (int t = 0; t < count; t += 2)
                 corner[t >> 1] = (1 - upperWeight[i]) * corner[t] + upperWeight[i] * corner[t + 1];
-        double value = corner[0] * (decode[j][1] - decode[j][0]) + decode[j][0];
-        if (value < range[j][0])
-            value = range[j][0];
-        else if (value > range[j][1])
-            value = range[j][1];
-        out[j] = value;
+        out[j] = clipToPair(corner[0] * (decode[j][1] - decode[j][0]) + decode[j][0], range[j]);
     }
 }

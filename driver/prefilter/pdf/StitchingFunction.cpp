@@ -54,11 +54,7 @@ StitchingFunction::StitchingFunction(const StitchingFunction& other)
 
 void StitchingFunction::transform(const double* in, double* out) const
 {
-    double x = in[0];
-    if (x < domain[0][0])
-        x = domain[0][0];
-    else if (x > domain[0][1])
-        x = domain[0][1];
+    double x = clipToPair(in[0], domain[0]);
     int i = 0;
     while (i < k - 1 && !(x < bounds[std::size_t(i) + 1]))
         ++i;
