@@ -1,0 +1,84 @@
+// The bundle wrappers and the plug-in's resource bundles.
+#include "CalderinTestSupport.h"
+
+#include <calderin/CDRXV2Bundle.h>
+#include <calderin/CDRXV2CalderinBundle.h>
+#include <calderin/CDRXV2MachineBundle.h>
+#include <calderin/CDRXV2PDEPanelObject.h>
+
+using namespace calderin_test;
+
+namespace {
+
+TEST(BundleWrapper, ResourcesAreSplitAtTheLastDot)
+{
+    TemporaryFolder folder;
+    writeBundle(folder.path() / "R.bundle", platform::Value::dictionary({ { "CFBundleIdentifier", "com.test.r" } }),
+        { { "Images/Nup_2.png", "png" }, { "Images/a.b.png", "png" }, { "Images/README", "text" } });
+    platform::ScopedSystemRoot root(folder.path());
+    auto bundle = platform::makeRef<CDRXV2Bundle>();
+    ASSERT_EQ(bundle->onInitializeWithPath("/R.bundle"), 0);
+    for (const char* name : { "Nup_2.png", "a.b.png", "README" }) {
+        SCOPED_TRACE(name);
+        std::string path;
+        ASSERT_EQ(bundle->getPathForSubFile(name, "Images", path), 0);
+        EXPECT_EQ(std::filesystem::path(path).filename(), name);
+    }
+    std::string path;
+    EXPECT_EQ(bundle->getPathForSubFile("Nup_3.png", "Images", path), -50);
+}
+
+TEST(BundleWrapper, VersionsAreReadAsNumbersAndMissingTextsFail)
+{
+    TemporaryFolder folder;
+    writeBundle(folder.path() / "V.bundle",
+        platform::Value::dictionary({ { "CFBundleIdentifier", "com.test.v" }, { "CFBundleVersion", "3.10" } }),
+        { { "en.lproj/Localizable.strings", "\"Book\" = \"Driver Help\";\n\"Odd\" = \"NOT FOUND\";\n" } });
+    platform::ScopedSystemRoot root(folder.path());
+    auto bundle = platform::makeRef<CDRXV2Bundle>();
+    ASSERT_EQ(bundle->onInitializeWithPath("/V.bundle"), 0);
+    double version = 0;
+    ASSERT_EQ(bundle->getBundleVersion(version), 0);
+    EXPECT_DOUBLE_EQ(version, 3.1);
+    std::string text;
+    EXPECT_EQ(bundle->getLocalizedStringForKey("Book", {}, text), 0);
+    EXPECT_EQ(text, "Driver Help");
+    EXPECT_EQ(bundle->getLocalizedStringForKey("Missing", {}, text), -50);
+    EXPECT_EQ(bundle->getLocalizedStringForKey("Odd", {}, text), -50);
+    EXPECT_EQ(bundle->onInitializeWithPath("/Nothing.bundle"), -50);
+}
+
+TEST(BundleWrapper, NoFileReferenceFromTenNineOn)
+{
+    TemporaryFolder folder;
+    writeBundle(folder.path() / "F.bundle", platform::Value::dictionary({ { "CFBundleIdentifier", "com.test.f" } }));
+    platform::ScopedSystemRoot root(folder.path());
+    auto bundle = platform::makeRef<CDRXV2Bundle>();
+    ASSERT_EQ(bundle->onInitializeWithPath("/F.bundle"), 0);
+    std::filesystem::path reference;
+    {
+        ScopedOSVersion modern("10.9");
+        EXPECT_EQ(bundle->getFSRef(reference), -50);
+    }
+    ScopedOSVersion older("10.8.5");
+    EXPECT_EQ(bundle->getFSRef(reference), 0);
+    EXPECT_EQ(reference, bundle->getBundle()->path());
+}
+
+TEST(ResourceBundles, APaneLayoutIsTakenFromTheMachineBundleFirst)
+{
+    DriverSandbox sandbox;
+    ScopedModelData model(standardModelData());
+    sandbox.writePlugInBundle({ { "PrintSetting_C208.layout", "<layout/>" } });
+    sandbox.writeMachineBundle({ { "PrintSetting_C208.layout", "<layout/>" } });
+    PaneSystem system;
+    ASSERT_NE(system->getMachineBundle(), nullptr);
+    std::string path;
+    ASSERT_EQ(system.panel(0)->getNibFileURL(path), 0);
+    EXPECT_NE(path.find("/Machine/C208.bundle/"), std::string::npos) << path;
+
+    std::string colour;
+    EXPECT_EQ(system.panel(1)->getNibFileURL(colour), -50) << "no bundle has the colour pane's layout";
+}
+
+} // namespace

@@ -1,0 +1,224 @@
+// Shared pieces of the plug-in's tests: a sandbox system root with the driver's folders and bundles,
+// the model data of the settings model, and a print dialog's callback object.
+#pragma once
+
+#include <calderin/CDRXV2CocoaPDESystem.h>
+#include <calderin/CDRXV2PDEDataManager.h>
+#include <calderin/CDRXV2PDEPanelObject.h>
+#include <calderin/CDRXV2SystemInterface.h>
+#include <calderin/SystemMessages.h>
+
+#include <platform/core/CompatibilityVersion.h>
+#include <platform/core/PropertyList.h>
+#include <platform/core/SystemRoot.h>
+#include <platform/core/Value.h>
+#include <platform/print/PrintDialogPlugIn.h>
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <optional>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+namespace calderin_test {
+
+inline constexpr const char* driverBasePath = "/Library/Printers/NORVO/Dropline2/Driver";
+
+// A fresh folder under the temporary folder, removed at the end.
+class TemporaryFolder {
+public:
+    TemporaryFolder()
+    {
+        static std::atomic<int> counter { 0 };
+        m_path = std::filesystem::temp_directory_path()
+            / ("calderin-test-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
+        std::filesystem::remove_all(m_path);
+        std::filesystem::create_directories(m_path);
+    }
+    ~TemporaryFolder()
+    {
+        std::error_code error;
+        std::filesystem::remove_all(m_path, error);
+    }
+    const std::filesystem::path& path() const { return m_path; }
+
+private:
+    std::filesystem::path m_path;
+};
+
+inline void writeFile(const std::filesystem::path& path, const std::string& contents)
+{
+    std::filesystem::create_directories(path.parent_path());
+    std::ofstream(path, std::ios::binary) << contents;
+}
+
+// A bundle folder at a host path: Info.plist from `info`, and resource files relative to Resources/.
+inline void writeBundle(const std::filesystem::path& folder, platform::Value info,
+    const std::map<std::string, std::string>& resources = {})
+{
+    std::filesystem::create_directories(folder / "Contents" / "Resources");
+    auto written = platform::PropertyList::writeFile(info, folder / "Contents" / "Info.plist");
+    ASSERT_TRUE(written.hasValue());
+    for (const auto& [name, contents] : resources)
+        writeFile(folder / "Contents" / "Resources" / name, contents);
+}
+
+// The pane entry of the driver's pane list.
+inline platform::Value paneEntry(const std::string& identifier, const std::string& title, const std::string& nibName)
+{
+    return platform::Value::dictionary({ { "PaneIdentifier", identifier }, { "Title", title }, { "NibName", nibName } });
+}
+
+// Model data with the driver base path, a market with its help bundle, and two panes.
+inline platform::Value standardModelData()
+{
+    auto attributes = platform::Value::dictionary({
+        { "NVIJDriverBasePath", driverBasePath },
+        { "APPrinterUtilityPath", "/Library/Printers/NORVO/Dropline2/Utility/NORVO Printer Utility4.app" },
+        { "NVIJQOTModuleName", "QOT.bundle" },
+        { "NVIJMachineBundleName", "C208.bundle" },
+        { "NVIJCommandModuleName", "C208Cmd.bundle" },
+        { "NVIJMarket", "B" },
+        { "NVIJHelpBundleName", "DriverHelp.bundle" },
+        { "NVIJHelpCategory", "Ordinary" },
+        { "NVIJPaneInfo",
+            platform::Value::array({ paneEntry("NVIJ_Pane_PrintSetting", "Print Settings", "PrintSetting_C208.nib"),
+                paneEntry("NVIJ_Pane_ColorManagement", "Colour", "ColorManagement_C208.nib") }) },
+    });
+    return platform::Value::dictionary({
+        { "MachineAttributes", attributes },
+        { "ModelName", "C208" },
+        { "PrinterID", "Office_Printer" },
+        { "PPDLanguage", "en" },
+        { "Settings", platform::Value::dictionary() },
+        { "Ranges", platform::Value::dictionary() },
+        { "AllOptions", platform::Value::array({ "NVIJ_PSrc", "NVIJ_Qual" }) },
+    });
+}
+
+// Installs the settings model's default data for the life of the guard.
+class ScopedModelData {
+public:
+    explicit ScopedModelData(platform::Value data) { CDRXV2PDEDataManager::setDefaultModelData(std::move(data)); }
+    ~ScopedModelData() { CDRXV2PDEDataManager::setDefaultModelData(platform::Value::dictionary()); }
+};
+
+class ScopedOSVersion {
+public:
+    explicit ScopedOSVersion(std::string version) { platform::setCompatibilityOSVersion(std::move(version)); }
+    ~ScopedOSVersion() { platform::setCompatibilityOSVersion(std::nullopt); }
+};
+
+// The print dialog's side: a print session, and a record of what the plug-in told the dialog.
+class FakeCallback final : public platform::print::PlugInCallback {
+public:
+    FakeCallback() : m_session(platform::makeRef<platform::print::PrintSession>()) { }
+
+    platform::Ref<platform::print::PrintSession> printSession() override { return m_session; }
+    platform::Value pageFormat() override { return "page format"; }
+    platform::Value printSettings() override { return "print settings"; }
+    platform::Value PMPrinter() override { return "printer"; }
+    platform::Value ppdFile() override { return m_ppd; }
+    bool willChangePPDOptionKeyValue(const std::string& key, const std::string& choice) override
+    {
+        m_changes.push_back(key + "=" + choice);
+        return m_acceptChanges;
+    }
+    void panelViewDidResize() override { ++m_resizes; }
+
+    platform::Ref<platform::print::PrintSession> m_session;
+    platform::Value m_ppd;
+    bool m_acceptChanges = true;
+    std::vector<std::string> m_changes;
+    int m_resizes = 0;
+};
+
+// A sandbox root holding the driver's folders; the plug-in bundle with the given UI resources.
+class DriverSandbox {
+public:
+    DriverSandbox() : m_root(m_folder.path()) { }
+
+    std::filesystem::path host(const std::string& systemPath) const { return platform::SystemRoot::resolve(systemPath); }
+    std::string pdeFolder() const { return std::string(driverBasePath) + "/PDE"; }
+
+    void writePlugInBundle(const std::map<std::string, std::string>& uiResources = {})
+    {
+        writeResourceBundle(host(pdeFolder() + "/Calderin.plugin"), "com.norvo.print.Calderin.test", uiResources);
+    }
+    void writeMachineBundle(const std::map<std::string, std::string>& uiResources = {})
+    {
+        writeResourceBundle(host(std::string(driverBasePath) + "/Machine/C208.bundle"), "com.norvo.print.C208", uiResources);
+    }
+    static void writeResourceBundle(const std::filesystem::path& folder, const std::string& identifier,
+        const std::map<std::string, std::string>& uiResources)
+    {
+        std::map<std::string, std::string> resources;
+        for (const auto& [name, contents] : uiResources)
+            resources.emplace("UIPluginResources/" + name, contents);
+        writeBundle(folder,
+            platform::Value::dictionary({ { "CFBundleIdentifier", identifier }, { "CFBundleVersion", "2.40" } }), resources);
+    }
+
+private:
+    TemporaryFolder m_folder;
+    platform::ScopedSystemRoot m_root;
+};
+
+// A pane system made through messages 5000 and 5001 as the entry object makes it, holding the panes the
+// dialog would hold. Letting the panes go ends the system; one that has no panes is ended at the end.
+class PaneSystem {
+public:
+    explicit PaneSystem(platform::Ref<FakeCallback> callback = platform::makeRef<FakeCallback>()) : m_callback(std::move(callback))
+    {
+        SNSCocoaPDEInitializeData initialize {};
+        initialize.mSize = sizeof initialize;
+        initialize.mVersion = kDRXSystemMessageBlockVersion;
+        EXPECT_EQ(CDRXV2SystemInterface::sendMessageToSystemC(kDRXSystemMessageCocoaPDEInitialize, &initialize, nullptr), 0);
+        m_system = static_cast<CDRXV2CocoaPDESystem*>(initialize.mSystemP);
+        m_serial = m_system->getSystemSerial();
+        SNSCocoaPDEPanelsForTypeData block {};
+        block.mSize = sizeof block;
+        block.mVersion = kDRXSystemMessageBlockVersion;
+        block.mSystemP = m_system;
+        block.mHostP = m_callback.get();
+        m_status = CDRXV2SystemInterface::sendMessageToSystemC(kDRXSystemMessageCocoaPDEPanelsForType, &block, nullptr);
+        m_panels = platform::Value::adopt(block.mPanelsP);
+    }
+    ~PaneSystem()
+    {
+        m_panels = {};
+        if (alive()) {
+            SNSCocoaPDETerminateData block {};
+            block.mSize = sizeof block;
+            block.mVersion = kDRXSystemMessageBlockVersion;
+            block.mSystemP = m_system;
+            CDRXV2SystemInterface::sendMessageToSystemC(kDRXSystemMessageCocoaPDETerminate, &block, nullptr);
+        }
+    }
+
+    bool alive() const { return CDRXV2System::liveSystem(m_system, m_serial) != nullptr; }
+    CDRXV2CocoaPDESystem* operator->() const { return m_system; }
+    CDRXV2CocoaPDESystem* get() const { return m_system; }
+    OSStatus status() const { return m_status; }
+    platform::Value& panels() { return m_panels; }
+    // The pane at that index of the panes the system made.
+    CDRXV2PDEPanelObject* panel(std::size_t index) const
+    {
+        return dynamic_cast<CDRXV2PDEPanelObject*>(m_panels.at(index).object());
+    }
+    FakeCallback& callback() const { return *m_callback; }
+
+private:
+    platform::Ref<FakeCallback> m_callback;
+    CDRXV2CocoaPDESystem* m_system = nullptr;
+    std::uint64_t m_serial = 0;
+    OSStatus m_status = 0;
+    platform::Value m_panels;
+};
+
+} // namespace calderin_test
