@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <future>
 #include <sched.h>
 #include <thread>
 #include <unistd.h>
@@ -70,7 +71,10 @@ struct Engine {
     {
         CKLModuleInstance* probe = api.Probe(&listener, list, nullptr, nullptr, &params);
         EXPECT_NE(probe, nullptr);
-        bool answered = dispatchUntil([&] { return !listener.found.empty() || !listener.failures.empty(); });
+        bool answered = dispatchUntil([&] {
+            bool found = !listener.found.empty() && (!waitForMerge || listener.merged.back());
+            return found || !listener.failures.empty();
+        });
         if (probe)
             probe->Destroy();
         EXPECT_TRUE(answered);
@@ -81,6 +85,7 @@ struct Engine {
     CKLCMApi api;
     CKLTargetList* list = nullptr;
     Listener listener;
+    bool waitForMerge = false;
 };
 
 std::string text(CKLTarget* target, const char* path)
@@ -136,9 +141,14 @@ TEST(KLPCEngine, ProbesReadsWritesAndFollowsARebootOfTheSimulatedPrinter)
     CKLModuleParamCollection params;
     params.GetParam("toAddress", true)->Set(CKLString("127.0.0.1"));
     params.GetParam("toPort", true)->Set(printer.port());
+    // Repeated sends close together: the later answers of the same device merge into its entry.
+    engine.api.SetConst("Probe_RetryInterval", "50", nullptr, "Probe");
+    engine.waitForMerge = true;
     CKLTarget* device = engine.probe(params);
     ASSERT_NE(device, nullptr);
     EXPECT_FALSE(engine.listener.merged.front());
+    EXPECT_TRUE(engine.listener.merged.back());
+    EXPECT_EQ(engine.listener.found.back(), device);
     EXPECT_EQ(text(device, "KLPC.00_0010.MACAddress"), "0026AB010203");
     EXPECT_EQ(text(device, "IPAddress"), "127.0.0.1");
     EXPECT_EQ(text(device, "Port"), std::to_string(printer.port()));
@@ -150,6 +160,11 @@ TEST(KLPCEngine, ProbesReadsWritesAndFollowsARebootOfTheSimulatedPrinter)
     EXPECT_EQ(text(device, "KLPC.00_0020.IPAddress"), "127.0.0.1");
     EXPECT_EQ(text(device, "KLPC.00_0021.DeviceName"), "Office");
     EXPECT_EQ(text(device, "KLPC.00_0021.Status"), "0");
+
+    // A setting request that changes nothing is not sent; its status stays empty.
+    device->ResetModify();
+    execute(device, "SingleSocketFunction_Unicast", "SetDeviceName");
+    EXPECT_EQ(text(device, "KLPC.00_0121.Status"), "");
 
     // A setting written and read back, over TCP this time.
     device->GetRootProperty()->PathToProperty("KLPC.00_0021.DeviceName", true)->Set(CKLString("Lab 2"));
@@ -181,6 +196,30 @@ TEST(KLPCEngine, ProbesReadsWritesAndFollowsARebootOfTheSimulatedPrinter)
     execute(device, "SingleSocketFunction_Unicast", "Reboot");
     execute(device, "RebootPolling", "RebootPolling", &polling);
     EXPECT_STREQ(polling.GetReturn().ToString(""), "RebootPolling.UDP");
+}
+
+TEST(KLPCEngine, UnresolvableHostIsRefusedNotBroadcast)
+{
+    // The definitions' write rule grants one more attempt after its wait; the clock is driven.
+    platform::ScopedVirtualClock clock;
+    Engine engine;
+    CKLTarget* device = engine.api.CreateTarget();
+    device->GetRootProperty()->PathToProperty("IPAddress", true)->Set(CKLString("no-such-printer..invalid"));
+    device->GetRootProperty()->PathToProperty("Port", true)->Set(9);
+    auto refused = std::async(std::launch::async, [&] {
+        return raises<EKLCommunicationException>([&] {
+            device->ExecFunction("SingleSocketFunction_Unicast", "GetDeviceInfo", nullptr, nullptr, nullptr, nullptr,
+                                 nullptr, nullptr);
+        });
+    });
+    while (refused.wait_for(std::chrono::seconds(0)) != std::future_status::ready) {
+        if (clock->waiterCount() > 0)
+            clock->advance(std::chrono::milliseconds(100));
+        else
+            std::this_thread::yield();
+    }
+    EXPECT_TRUE(refused.get());
+    device->Destroy(true);
 }
 
 TEST(KLPCEngine, ProbeFindsThePrinterByBroadcastInsideATestNamespace)
