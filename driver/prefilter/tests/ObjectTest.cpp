@@ -275,3 +275,18 @@ TEST(Object, ValuesConvertedOnTheirOwnAreNotCountedTogether)
     EXPECT_TRUE(again.isDict());
     again.free();
 }
+
+TEST(Object, EntriesReadThroughFetchRefuseReferences)
+{
+    Object d, v, out;
+    d.initDict(nullptr);
+    d.getDict()->add(copyString("Type"), v.initName(copyString("XObject")));
+    d.getDict()->add(copyString("R"), v.initRef(3, 0));
+    EXPECT_TRUE(d.isDict("XObject"));
+    EXPECT_FALSE(d.isDict("Page"));
+    EXPECT_TRUE(d.getDict()->getVal(0, &out)->isName("XObject"));
+    out.free();
+    EXPECT_EQ(prefilterErrorOf([&] { d.getDict()->getVal(1, &out); }), prefilterText(-3, "Object:Type is objRef."));
+    EXPECT_EQ(d.getDict()->getValNF(1, &out)->getRefNum(), 3);
+    d.free();
+}
