@@ -204,6 +204,11 @@ DriverStatus CPTERasterManager::RasterizePage(std::uint32_t page, unsigned char 
     DriverStatus status = SetPaperAndPageRectParameter();
     if (status != kDriverNoErr)
         return status;
+    // A raster too wide for one row in a band is refused here rather than by a thread without rows.
+    LayerParameter layout;
+    status = CalcLayerParameter(m_width, m_height, &layout);
+    if (status != kDriverNoErr)
+        return status;
     m_objectMapOn = false;
     m_consumedRows = 0;
     m_processingRow = 0;
@@ -529,10 +534,11 @@ bool CPTERasterManager::IsReadyReadRaster(std::uint32_t rows)
 DriverStatus CPTERasterManager::ReadRaster(std::uint32_t rows, CBuffer& out)
 {
     m_processingRow = m_consumedRows;
-    if (!IsReadyReadRaster(rows))
-        return kDriverParamErr;
+    // More than the buffer ever holds would wait for ever against a producer waiting for room.
     const std::uint64_t bytes = std::uint64_t(m_width) * 4 * rows;
-    if (bytes > UINT32_MAX)
+    if (bytes > kBufferLimit)
+        return kDriverParamErr;
+    if (!IsReadyReadRaster(rows))
         return kDriverParamErr;
     DriverStatus status = out.Allocate(std::uint32_t(bytes), 1);
     if (status != kDriverNoErr)

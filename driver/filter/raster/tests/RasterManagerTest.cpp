@@ -369,3 +369,32 @@ TEST(CPTERasterManagerTest, ProducerWaitsWhileTheBufferIsFull)
     CRaster empty;
     EXPECT_EQ(manager.CopyToCurrentRasterizeBuffer(empty), kDriverParamErr);
 }
+
+TEST(CPTERasterManagerTest, ReadLargerThanTheBufferFailsInsteadOfWaitingForEver)
+{
+    platform::ScopedVirtualClock clock;
+    const std::uint32_t w = 4096;
+    Job job(makePdf(8, 4, {{}}), baseSettings(w, 8), w, 8);
+    CPTERasterManager manager;
+    ASSERT_EQ(manager.OnInitialize(job.data(), job.document(), job.document()), kDriverNoErr);
+    // The buffer is full, so the page's thread keeps running, waiting for room.
+    CRaster full;
+    ASSERT_EQ(full.OnInitialize(SRasterInfo{8, 4, 5, 0, w, 4096}, 1), kDriverNoErr);
+    ASSERT_EQ(manager.CopyToCurrentRasterizeBuffer(full), kDriverNoErr);
+    ASSERT_EQ(manager.RasterizePage(1, 0), kDriverNoErr);
+    clock->awaitWaiters(1);
+    ASSERT_EQ(manager.GetRasterThreadState(), XThread::kRunning);
+    CBuffer rows;
+    EXPECT_EQ(manager.ReadRaster(4097, rows), kDriverParamErr);
+    manager.CancelJob();
+    EXPECT_EQ(runPumped(clock.clock(), [&] { return manager.SkipRestRaster(); }), kDriverNoErr);
+}
+
+TEST(CPTERasterManagerTest, RasterTooWideForABandIsRefusedAtTheStart)
+{
+    Job job(makePdf(8, 4, {{}}), baseSettings(4194305, 2), 4194305, 2);
+    CPTERasterManager manager;
+    ASSERT_EQ(manager.OnInitialize(job.data(), job.document(), job.document()), kDriverNoErr);
+    EXPECT_EQ(manager.RasterizePage(1, 0), kDriverParamErr);
+    EXPECT_EQ(manager.GetRasterThreadState(), XThread::kNotStarted);
+}

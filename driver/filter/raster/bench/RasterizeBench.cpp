@@ -1,0 +1,113 @@
+// Rasterising an A4 page through the raster manager (bands, layers, conversion, band buffer, chunked
+// reads) at the filter's resolutions, against drawing the same page straight into one bitmap.
+#include <driver/filter/raster/CPTERasterManager.h>
+
+#include <driver/utility/CBuffer.h>
+#include <driver/utility/CCGBitmapContext.h>
+#include <driver/utility/CCGPDFPage.h>
+
+#include <platform/graphics/PixelFormat.h>
+
+#include "../tests/TestJob.h"
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+
+using namespace raster_test;
+using platform::graphics::Rect;
+
+namespace {
+
+constexpr float kA4Width = 595, kA4Height = 842;
+constexpr std::uint32_t kLinesPerWrite = 128;
+
+std::vector<std::uint8_t> a4Page()
+{
+    std::vector<Fill> fills;
+    for (int i = 0; i < 40; ++i)
+        fills.push_back({Rect{30.0f + 12 * (i % 10), 40.0f + 180 * float(i / 10), 300.0f - 5 * i, 150}, float(i % 3) / 2,
+            float(i % 5) / 4, float(i % 7) / 6});
+    return makePdf(kA4Width, kA4Height, {fills});
+}
+
+platform::Value settingsAt(double dpi, std::uint32_t width, std::uint32_t height)
+{
+    platform::Value settings = baseSettings(width, height);
+    settings.set("InputResolutionV", dpi);
+    settings.set("InputResolutionH", dpi);
+    settings.set("BaseResolution", int(dpi));
+    settings.set("OriginalPaperRect", platform::Value::array({0, 0, double(kA4Height), double(kA4Width)}));
+    settings.set("OriginalPageRect", platform::Value::array({0, 0, double(kA4Height), double(kA4Width)}));
+    return settings;
+}
+
+std::uint32_t pixels(double dpi, float points) { return std::uint32_t(points * dpi / 72.0); }
+
+// The baseline: the page drawn once, scaled, into one 8-bit RGBA bitmap of the whole page.
+void drawStraight(CCGPDFDocument* document, double dpi)
+{
+    CCGPDFPage page;
+    document->GetPDFPage(1, &page);
+    CCGBitmapContext bitmap;
+    bitmap.CreateARGB(pixels(dpi, kA4Width), pixels(dpi, kA4Height), std::uint32_t(platform::graphics::AlphaInfo::PremultipliedLast), 8, nullptr);
+    bitmap.SetShouldAntialias(0);
+    bitmap.DrawWhiteBackground();
+    bitmap.ScaleCTM(float(dpi / 72.0), float(dpi / 72.0));
+    bitmap.DrawImage(page);
+    benchmark::DoNotOptimize(bitmap.GetData());
+}
+
+// One page through the manager, read the way the printer-command binding reads it.
+void rasterizePage(CPTERasterManager& manager, std::uint32_t page)
+{
+    manager.RasterizePage(page, 0);
+    std::uint32_t left = manager.GetRasterHeight();
+    CBuffer rows;
+    while (left > 0) {
+        std::uint32_t chunk = std::min(left, kLinesPerWrite);
+        if (manager.ReadRaster(chunk, rows) != kDriverNoErr)
+            break;
+        benchmark::DoNotOptimize(rows.GetBuffer());
+        left -= chunk;
+    }
+    manager.SkipRestRaster();
+}
+
+void BM_StraightIntoBitmap(benchmark::State& state)
+{
+    const double dpi = double(state.range(0));
+    Document document(a4Page());
+    for (auto _ : state)
+        drawStraight(document.get(), dpi);
+}
+
+void BM_RasterManager(benchmark::State& state)
+{
+    const double dpi = double(state.range(0));
+    const std::uint32_t w = pixels(dpi, kA4Width), h = pixels(dpi, kA4Height);
+    Job job(a4Page(), settingsAt(dpi, w, h), w, h);
+    CPTERasterManager manager;
+    if (manager.OnInitialize(job.data(), job.document(), job.document()) != kDriverNoErr) {
+        state.SkipWithError("raster manager did not initialise");
+        return;
+    }
+    // The baseline of the same run, for the ratio.
+    auto started = std::chrono::steady_clock::now();
+    drawStraight(job.document(), dpi);
+    const double straight = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+
+    double total = 0;
+    for (auto _ : state) {
+        auto begin = std::chrono::steady_clock::now();
+        rasterizePage(manager, 1);
+        total += std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
+    }
+    state.counters["vs_straight"] = total / double(state.iterations()) / straight;
+    state.counters["rows"] = h;
+}
+
+} // namespace
+
+BENCHMARK(BM_StraightIntoBitmap)->Arg(300)->Arg(360)->Arg(600)->Arg(720)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RasterManager)->Arg(300)->Arg(360)->Arg(600)->Arg(720)->Unit(benchmark::kMillisecond);
