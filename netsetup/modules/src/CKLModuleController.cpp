@@ -512,8 +512,10 @@ void CKLModuleController::DeleteModuleInstance(CKLModuleInstance* instance)
             }
         }
         EKLException* failure = nullptr;
+        // A chain whose objects are already released has nothing left to stop.
         try {
-            instance->Stop();
+            if (instance->GetInstanceIF())
+                instance->Stop();
         } catch (EKLException* e) {
             failure = e;
         }

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <thread>
 
 namespace {
@@ -146,4 +147,43 @@ TEST(KLModuleInstance, StopReachesTheChainOnceAndRefusesFurtherCalls)
     EXPECT_TRUE(raises<EKLStopFunctionException>([&] { root->GetFirstSubInstance()->SetLastPacketStatus(KLCM_PACKET_STATUS_OK); }));
     EXPECT_EQ(countOf(f.log, "call Probe"), 0);
     root->Destroy();
+}
+
+TEST(KLModuleInstance, DefaultStreamsAndStatusAreUnsupportedByName)
+{
+    Framework f(kChain);
+    CKLModuleInstance* root = f.controller.CreateModuleInstance(nullptr, "Probe", nullptr);
+    struct Case {
+        const char* name;
+        std::function<void()> call;
+    } cases[] = {
+        {"GetSendStream", [&] { root->GetSendStream(); }},
+        {"GetRecvStream", [&] { root->GetRecvStream(); }},
+        {"SetLastPacketStatus", [&] { root->SetLastPacketStatus(KLCM_PACKET_STATUS_OK); }},
+    };
+    for (const Case& c : cases) {
+        try {
+            c.call();
+            ADD_FAILURE() << c.name;
+        } catch (EKLUnsupportedException* e) {
+            EXPECT_STREQ(e->GetMethodName(), c.name);
+            EXPECT_STREQ(e->GetFileName(), "KLModInstanceIF");
+            e->Destroy();
+        }
+    }
+    root->Destroy();
+}
+
+TEST(KLModuleInstance, ReleasingTwiceReleasesOnceAndAMissingStartScriptDoesNotStopTheMethod)
+{
+    Framework f(R"(<Instance name="Probe" module="KLMDProbe" onStartMethod="NoSuchScript" onEndMethod="NoSuchEither"/>)");
+    CKLModuleInstance* root = f.controller.CreateModuleInstance(nullptr, "Probe", nullptr);
+    root->CallMethod();
+    EXPECT_EQ(countOf(f.log, "call Probe"), 1);
+    root->destroyInstance();
+    root->destroyInstance();
+    EXPECT_EQ(countOf(f.log, "probe delete instance"), 1);
+    EXPECT_TRUE(raises<EKLNullObjectException>([&] { root->CallMethod(); }));
+    root->Destroy();
+    EXPECT_EQ(countOf(f.log, "probe delete instance"), 1);
 }
