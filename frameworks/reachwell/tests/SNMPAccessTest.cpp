@@ -1,3 +1,5 @@
+#include "PrinterSimulator.h"
+
 #include <reachwell/MIBDataManager.h>
 #include <reachwell/QBExtensionAccessController.h>
 #include <reachwell/QBMIBAccessController.h>
@@ -345,4 +347,27 @@ TEST(QBExtensionAccessController, GetRequestWhenGetNextGivesNothing)
     EXPECT_EQ(mib.sent[0].first, SNMPGetNextRequest);
     EXPECT_EQ(mib.sent[1].first, SNMPGetRequest);
     EXPECT_EQ(controller.valueStringForOIDString("1.3.6.1.2.1.1.6.0"), std::nullopt);
+}
+
+// Through the stand-in plug-in, which opens connections and sessions but carries no SNMP itself.
+TEST(SNMPThroughThePlugIn, ControllersOpenAndAnswerNothing)
+{
+    PrinterSimulator usbPrinter("usb-printer.json");
+    PrinterSimulator networkPrinter("network-printer.json");
+    ReachwellSandbox sandbox;
+    sandbox.setDevices({ &usbPrinter, &networkPrinter });
+
+    for (auto* printer : { &usbPrinter, &networkPrinter }) {
+        auto controller = QBMIBAccessController::initWithPrinterAddress(printer->address());
+        ASSERT_TRUE(controller);
+        EXPECT_EQ(controller->isUSB(), printer == &usbPrinter);
+        EXPECT_GT(controller->requestID(), 0);
+        EXPECT_TRUE(controller->getMIBData(request("1.3.6.1.2.1.1.5.0")).isNull());
+    }
+    EXPECT_FALSE(QBMIBAccessController::initWithPrinterAddress({}));
+
+    auto extension = QBExtensionAccessController::initWithIPAddress("127.0.0.1");
+    ASSERT_TRUE(extension);
+    EXPECT_EQ(extension->scannerFirmwareVersion(), std::nullopt);
+    EXPECT_FALSE(QBExtensionAccessController::initWithIPAddress(""));
 }
