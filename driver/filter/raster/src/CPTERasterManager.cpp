@@ -21,6 +21,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstring>
+#include <functional>
 #include <new>
 
 using platform::graphics::AlphaInfo;
@@ -277,11 +278,7 @@ DriverStatus CPTERasterManager::RasterizeBand(std::uint32_t band, std::uint32_t 
         if (IsCancelled())
             return kDriverNoErr;
         context.SaveGState();
-        DriverStatus status = AffineTransformLandscape(context, offset, expand);
-        if (status == kDriverNoErr)
-            status = ScaleCTMExpand(context, expand);
-        if (status == kDriverNoErr)
-            status = DrawPDFPage(page, context);
+        DriverStatus status = DrawPageIntoLayer(context, offset, expand, page);
         if (status == kDriverNoErr)
             status = DrawPDFDataPerLayer(layer, bitmap);
         context.RestoreGState();
@@ -307,23 +304,20 @@ DriverStatus CPTERasterManager::CreateCCGContext(std::uint32_t rows, CCGBitmapCo
     if (bitsPerColor == 16)
         info |= platform::graphics::ByteOrder::Little16;
     DriverStatus status = bitmap->CreateARGB(m_width, rows, info, bitsPerColor, &m_colorSpace);
-    if (status == kDriverNoErr)
-        status = bitmap->SetShouldAntialias(0);
-    if (status == kDriverNoErr)
-        status = layer->Create(*bitmap, float(m_width), float(rows), nullptr);
-    if (status == kDriverNoErr)
-        status = layer->GetContext(context);
-    if (status == kDriverNoErr)
-        status = context->SetShouldAntialias(0);
-    return status;
+    return status == kDriverNoErr ? CreateLayerContext(rows, bitmap, layer, context) : status;
 }
 
 DriverStatus CPTERasterManager::CreateGlayCCGContext(std::uint32_t rows, CCGBitmapContext* bitmap, CCGLayer* layer,
     CCGContext* context) const
 {
     DriverStatus status = bitmap->CreateGlay(m_width, rows, std::uint32_t(AlphaInfo::None), 8);
-    if (status == kDriverNoErr)
-        status = bitmap->SetShouldAntialias(0);
+    return status == kDriverNoErr ? CreateLayerContext(rows, bitmap, layer, context) : status;
+}
+
+DriverStatus CPTERasterManager::CreateLayerContext(std::uint32_t rows, CCGBitmapContext* bitmap, CCGLayer* layer,
+    CCGContext* context) const
+{
+    DriverStatus status = bitmap->SetShouldAntialias(0);
     if (status == kDriverNoErr)
         status = layer->Create(*bitmap, float(m_width), float(rows), nullptr);
     if (status == kDriverNoErr)
@@ -359,36 +353,48 @@ DriverStatus CPTERasterManager::DrawPDFPage(const CCGPDFPage& page, CCGContext& 
     return status == kDriverNoErr ? context.DrawImage(page) : status;
 }
 
-DriverStatus CPTERasterManager::DrawPDFDataPerLayer(const CCGLayer& layer, CCGBitmapContext& bitmap) const
+DriverStatus CPTERasterManager::DrawLayerTwice(const CCGLayer& layer, CCGBitmapContext& bitmap, std::int32_t blendMode,
+    const std::function<void()>& between) const
 {
-    bitmap.DrawWhiteBackground();
     DriverStatus status = layer.DrawLayer(bitmap, {0, 0});
     if (status != kDriverNoErr)
         return status;
+    if (between)
+        between();
     bitmap.SaveGState();
-    status = bitmap.SetBlendMode(kBlendNormal);
+    status = bitmap.SetBlendMode(blendMode);
     if (status == kDriverNoErr)
         status = layer.DrawLayer(bitmap, {0, 0});
     bitmap.RestoreGState();
     return status;
 }
 
+DriverStatus CPTERasterManager::DrawPDFDataPerLayer(const CCGLayer& layer, CCGBitmapContext& bitmap) const
+{
+    bitmap.DrawWhiteBackground();
+    return DrawLayerTwice(layer, bitmap, kBlendNormal, nullptr);
+}
+
 DriverStatus CPTERasterManager::DrawGlayPDFDataPerLayer(const CCGLayer& layer, CCGBitmapContext& bitmap) const
 {
     bitmap.DrawBlackBackground();
-    DriverStatus status = layer.DrawLayer(bitmap, {0, 0});
-    if (status != kDriverNoErr)
-        return status;
-    // Painted pixels are now dark and bare paper white; the multiply pass below darkens what was painted
+    // Painted pixels become dark and bare paper white; the multiply pass then darkens what was painted
     // in white too, so white objects still differ from paper.
-    std::uint8_t* bytes = bitmap.GetData();
-    for (std::uint32_t i = 0, size = bitmap.GetSize(); i < size; ++i)
-        bytes[i] = std::uint8_t(255 - bytes[i]);
-    bitmap.SaveGState();
-    status = bitmap.SetBlendMode(kBlendMultiply);
+    return DrawLayerTwice(layer, bitmap, kBlendMultiply, [&] {
+        std::uint8_t* bytes = bitmap.GetData();
+        for (std::uint32_t i = 0, size = bitmap.GetSize(); i < size; ++i)
+            bytes[i] = std::uint8_t(255 - bytes[i]);
+    });
+}
+
+DriverStatus CPTERasterManager::DrawPageIntoLayer(CCGContext& context, float offset, double expand,
+    const CCGPDFPage& page) const
+{
+    DriverStatus status = AffineTransformLandscape(context, offset, expand);
     if (status == kDriverNoErr)
-        status = layer.DrawLayer(bitmap, {0, 0});
-    bitmap.RestoreGState();
+        status = ScaleCTMExpand(context, expand);
+    if (status == kDriverNoErr)
+        status = DrawPDFPage(page, context);
     return status;
 }
 
@@ -402,11 +408,7 @@ DriverStatus CPTERasterManager::SetObjectMapWithLayer(std::uint32_t band, std::u
     if (status != kDriverNoErr)
         return status;
     context.SaveGState();
-    status = AffineTransformLandscape(context, offset, expand);
-    if (status == kDriverNoErr)
-        status = ScaleCTMExpand(context, expand);
-    if (status == kDriverNoErr)
-        status = DrawPDFPage(page, context);
+    status = DrawPageIntoLayer(context, offset, expand, page);
     if (status == kDriverNoErr)
         status = DrawGlayPDFDataPerLayer(layer, bitmap);
     if (status == kDriverNoErr)

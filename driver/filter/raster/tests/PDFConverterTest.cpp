@@ -73,16 +73,26 @@ TEST(CPTEPDFConverterTest, RotationAngles)
 TEST(CPTEPDFConverterTest, PaperOfTheConversionSize)
 {
     struct Case {
+        bool landscape;
         double borderless, zoom;
         float width, height;
     };
-    const Case cases[] = {{1.0, 1.0, 60, 80}, {0.9, 1.0, 60, 80}, {1.5, 1.0, 90, 120}, {1.0, 0.5, 30, 40}};
+    const Case cases[] = {
+        {false, 1.0, 1.0, 60, 80},
+        {false, 0.9, 1.0, 60, 80}, // a borderless factor below 1 is ignored
+        {false, 1.5, 1.0, 90, 120},
+        {false, 1.0, 0.5, 30, 40},
+        {true, 1.0, 1.0, 60, 80},  // a landscape job's 80 x 60 page gets upright paper
+    };
     for (const auto& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.borderless << " x " << c.zoom);
+        SCOPED_TRACE(testing::Message() << (c.landscape ? "landscape " : "") << c.borderless << " x " << c.zoom);
+        const float width = c.landscape ? 80 : 60, height = c.landscape ? 60 : 80;
         platform::Value settings = baseSettings(60, 80);
+        settings.set("Landscape", c.landscape ? 1 : 0);
         settings.set("BorderlessScalingFactor", c.borderless);
         settings.set("ZoomExpandRate", c.zoom);
-        Job job(makePdf(60, 80, {{}}), settings, 60, 80);
+        Job job(makePdf(width, height, {{}}), settings, 60, 80);
+        ASSERT_EQ(job.status(), kDriverNoErr);
         CPTEPDFConverter converter;
         ASSERT_EQ(converter.OnInitialize(job.data(), job.document()), kDriverNoErr);
         CCGPDFPage page;
@@ -92,22 +102,6 @@ TEST(CPTEPDFConverterTest, PaperOfTheConversionSize)
         EXPECT_FLOAT_EQ(box.width, c.width);
         EXPECT_FLOAT_EQ(box.height, c.height);
     }
-}
-
-TEST(CPTEPDFConverterTest, LandscapeJobsGetUprightPaper)
-{
-    platform::Value settings = baseSettings(80, 60);
-    settings.set("Landscape", 1);
-    Job job(makePdf(80, 60, {{}}), settings, 60, 80);
-    ASSERT_EQ(job.status(), kDriverNoErr);
-    CPTEPDFConverter converter;
-    ASSERT_EQ(converter.OnInitialize(job.data(), job.document()), kDriverNoErr);
-    CCGPDFPage page;
-    ASSERT_EQ(converter.GetConvertedPDFPage(1, &page), kDriverNoErr);
-    Rect box;
-    page.GetMediaBoxRect(&box);
-    EXPECT_FLOAT_EQ(box.width, 60);
-    EXPECT_FLOAT_EQ(box.height, 80);
 }
 
 TEST(CPTEPDFConverterTest, PagesBeyondTheDocumentAndMissingSettings)

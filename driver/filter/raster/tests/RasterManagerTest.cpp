@@ -45,6 +45,19 @@ std::pair<int, int> rowSpan(const std::vector<std::uint8_t>& rows, std::uint32_t
     return {first, last};
 }
 
+// A manager of 4096-pixel rows (16 KiB each) and a band of 4096 rows, which fills the 64 MiB buffer.
+struct WideJob {
+    static constexpr std::uint32_t kWidth = 4096;
+    WideJob() : job(makePdf(8, 4, {{}}), baseSettings(kWidth, 8), kWidth, 8)
+    {
+        EXPECT_EQ(manager.OnInitialize(job.data(), job.document(), job.document()), kDriverNoErr);
+        EXPECT_EQ(full.OnInitialize(SRasterInfo{8, 4, 5, 0, kWidth, 4096}, 1), kDriverNoErr);
+    }
+    Job job;
+    CPTERasterManager manager;
+    CRaster full;
+};
+
 } // namespace
 
 TEST(CPTERasterManagerTest, BandLayout)
@@ -328,14 +341,11 @@ TEST(CPTERasterManagerTest, CancelledJobRendersNoBand)
 TEST(CPTERasterManagerTest, ProducerWaitsWhileTheBufferIsFull)
 {
     platform::ScopedVirtualClock clock;
-    // 4096 pixels make 16 KiB rows: 4096 rows fill the 64 MiB.
-    const std::uint32_t w = 4096;
-    Job job(makePdf(8, 4, {{}}), baseSettings(w, 8), w, 8);
-    CPTERasterManager manager;
-    ASSERT_EQ(manager.OnInitialize(job.data(), job.document(), job.document()), kDriverNoErr);
-    CRaster full, more;
-    ASSERT_EQ(full.OnInitialize(SRasterInfo{8, 4, 5, 0, w, 4096}, 1), kDriverNoErr);
-    ASSERT_EQ(more.OnInitialize(SRasterInfo{8, 4, 5, 0, w, 2}, 1), kDriverNoErr);
+    WideJob wide;
+    CPTERasterManager& manager = wide.manager;
+    CRaster& full = wide.full;
+    CRaster more;
+    ASSERT_EQ(more.OnInitialize(SRasterInfo{8, 4, 5, 0, WideJob::kWidth, 2}, 1), kDriverNoErr);
     more.GetBuffer()[0] = 0x7E;
     ASSERT_EQ(manager.CopyToCurrentRasterizeBuffer(full), kDriverNoErr);
 
@@ -373,14 +383,10 @@ TEST(CPTERasterManagerTest, ProducerWaitsWhileTheBufferIsFull)
 TEST(CPTERasterManagerTest, ReadLargerThanTheBufferFailsInsteadOfWaitingForEver)
 {
     platform::ScopedVirtualClock clock;
-    const std::uint32_t w = 4096;
-    Job job(makePdf(8, 4, {{}}), baseSettings(w, 8), w, 8);
-    CPTERasterManager manager;
-    ASSERT_EQ(manager.OnInitialize(job.data(), job.document(), job.document()), kDriverNoErr);
+    WideJob wide;
+    CPTERasterManager& manager = wide.manager;
     // The buffer is full, so the page's thread keeps running, waiting for room.
-    CRaster full;
-    ASSERT_EQ(full.OnInitialize(SRasterInfo{8, 4, 5, 0, w, 4096}, 1), kDriverNoErr);
-    ASSERT_EQ(manager.CopyToCurrentRasterizeBuffer(full), kDriverNoErr);
+    ASSERT_EQ(manager.CopyToCurrentRasterizeBuffer(wide.full), kDriverNoErr);
     ASSERT_EQ(manager.RasterizePage(1, 0), kDriverNoErr);
     clock->awaitWaiters(1);
     ASSERT_EQ(manager.GetRasterThreadState(), XThread::kRunning);

@@ -20,6 +20,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -101,6 +102,13 @@ private:
 
     DriverStatus CreateCCGContext(std::uint32_t rows, CCGBitmapContext* bitmap, CCGLayer* layer, CCGContext* context) const;
     DriverStatus CreateGlayCCGContext(std::uint32_t rows, CCGBitmapContext* bitmap, CCGLayer* layer, CCGContext* context) const;
+    // Anti-aliasing off, and a layer of the band's size with its drawing context.
+    DriverStatus CreateLayerContext(std::uint32_t rows, CCGBitmapContext* bitmap, CCGLayer* layer, CCGContext* context) const;
+    // Margins, expansion and the page, in the layer context.
+    DriverStatus DrawPageIntoLayer(CCGContext& context, float offset, double expand, const CCGPDFPage& page) const;
+    // The layer drawn into the bitmap, `between` run on the result, and the layer drawn again in the mode.
+    DriverStatus DrawLayerTwice(const CCGLayer& layer, CCGBitmapContext& bitmap, std::int32_t blendMode,
+        const std::function<void()>& between) const;
     DriverStatus AffineTransformLandscape(CCGContext& context, float offset, double expand) const;
     DriverStatus ScaleCTMExpand(CCGContext& context, double expand) const;
     DriverStatus DrawPDFPage(const CCGPDFPage& page, CCGContext& context) const;
