@@ -65,7 +65,9 @@ std::string rightToLeftNibName(const std::string& nibName)
     return nibName.substr(0, dot) + "_ar" + nibName.substr(dot);
 }
 
-void registerLayoutClasses()
+} // namespace
+
+void CDRXV2PDEPanelObject::registerLayoutClasses()
 {
     static std::once_flag once;
     std::call_once(once, [] {
@@ -76,8 +78,6 @@ void registerLayoutClasses()
         registry.add<CDRXV2PDEDialogView>("CDRXV2PDEDialogView", "CDRXV2PDESuperView");
     });
 }
-
-} // namespace
 
 OSStatus CDRXV2PDEPanelObject::initializeClass_CDRXPDEPanelObject()
 {

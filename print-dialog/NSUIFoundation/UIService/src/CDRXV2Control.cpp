@@ -86,7 +86,7 @@ OSStatus CDRXV2Control::onInitialize(CDRXV2ControlContainer* container, std::sha
 OSStatus CDRXV2Control::onCreate(const SNSControlCreationData& record)
 {
     mCreationData = record;
-    if (auto* control = dynamic_cast<platform::ui::Control*>(mNibControlP.get()))
+    if (auto* control = dynamic_cast<platform::ui::Control*>(getNibControl()))
         mWasEnabled = control->isEnabled();
     return kDRXNoErr;
 }
@@ -98,7 +98,7 @@ OSStatus CDRXV2Control::onCreateFinish(const SNSControlCreationData&)
 
 OSStatus CDRXV2Control::updateControlData(SNSUpdateControlInfo&)
 {
-    if (auto* control = dynamic_cast<platform::ui::Control*>(mNibControlP.get()))
+    if (auto* control = dynamic_cast<platform::ui::Control*>(getNibControl()))
         control->setEnabled(true);
     return kDRXNoErr;
 }

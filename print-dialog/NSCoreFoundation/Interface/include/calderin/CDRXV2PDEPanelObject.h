@@ -90,6 +90,10 @@ public:
     // UIPluginMethod: the pane's layout in the machine bundle, the resource plug-in bundle or the plug-in
     // bundle, first found first; -50 when none has it.
     OSStatus getNibFileURL(std::string& outPath);
+    // Registers the view classes of the pane layouts with the view kit (once); pane view classes of
+    // the panes register below them.
+    static void registerLayoutClasses();
+
     // MachinePluginMethod: the pane's type by identifier (10 to 18), 0 for an unknown identifier.
     virtual std::uint32_t getMachinePluginType() const;
     // The kind code of a type ("PrntSetg" for 10); none outside 10 to 18.

@@ -1,5 +1,5 @@
-// Base of every control wrapper: an object (not a view) that owns one nib view and binds it to a setting
-// code. Wrappers are made by class name through the registry below; the wrapper classes of the control
+// Base of every control wrapper: an object (not a view) that stands for one nib view and binds it to a
+// setting code. Wrappers are made by class name through the registry below; the wrapper classes of the control
 // library register there under their names.
 #pragma once
 
@@ -42,7 +42,8 @@ public:
     const std::string& getControlClassName() const { return mClassName; }
     // Yes when this wrapper's class is `name` or derives from it; no for a name no class has.
     bool isControlKindOfClass(std::string_view name) const;
-    platform::ui::View* getNibControl() const { return mNibControlP.get(); }
+    // The nib view, none once its view tree has gone.
+    platform::ui::View* getNibControl() const { return mNibControlP.lock().get(); }
     bool getNibControlEnabledAtCreation() const { return mWasEnabled; }
     CDRXV2ControlContainer* getControlContainer() const { return mControlContainerP; }
     // The click receiver of the control's view controller.
@@ -51,7 +52,9 @@ public:
 private:
     std::string mClassName;
     CDRXV2ControlContainer* mControlContainerP = nullptr;
-    std::shared_ptr<platform::ui::View> mNibControlP;
+    // Not owned: the view tree owns its controller, and through it this control, so a strong link back
+    // would keep the whole tree alive for ever.
+    std::weak_ptr<platform::ui::View> mNibControlP;
     SNSControlCreationData mCreationData;
     bool mWasEnabled = true;
 };
