@@ -1,4 +1,5 @@
 #include "CupsServer.h"
+#include "SimulatorProcess.h"
 
 #include <platform/core/File.h>
 #include <platform/core/RunLoop.h>
@@ -8,7 +9,6 @@
 
 #include <chrono>
 #include <cstdlib>
-#include <random>
 
 #include <sys/socket.h>
 #include <sys/un.h>
@@ -33,8 +33,7 @@ bool canConnect(const std::string& path)
 
 CupsServer::CupsServer()
 {
-    std::random_device random;
-    m_folder = std::filesystem::temp_directory_path() / ("reachwell-cups-" + std::to_string(random() % 1000000));
+    m_folder = freshTestFolder("reachwell-cups-");
     for (const char* sub : { "etc/ppd", "spool/tmp", "cache", "state", "log" })
         std::filesystem::create_directories(m_folder / sub);
     auto at = [&](const char* sub) { return (m_folder / sub).string(); };

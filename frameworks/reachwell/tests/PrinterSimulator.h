@@ -2,6 +2,8 @@
 // the plug-in finds the simulated printers and the queue-support framework.
 #pragma once
 
+#include "SimulatorProcess.h"
+
 #include <reachwell/Forward.h>
 
 #include <platform/core/SystemRoot.h>
@@ -18,19 +20,15 @@ public:
     // Starts printer-sim with the fixture (a file name under tests/fixtures, or a JSON text starting with
     // "{") and waits for its ready line.
     explicit PrinterSimulator(const std::string& fixture);
-    ~PrinterSimulator();
 
-    bool isReady() const { return m_port != 0; }
+    bool isReady() const { return m_process.port() != 0; }
     // "127.0.0.1:PORT"
     std::string endpoint() const;
     // The plug-in address of the printer.
     QBData address() const;
 
 private:
-    platform::Task m_task;
-    std::string m_output;
-    std::filesystem::path m_inlineFixture;
-    unsigned m_port = 0;
+    SimulatorProcess m_process;
 };
 
 // A fresh system root holding the queue-support framework, the CUPS queue list and $VEKP_DEVICES for the

@@ -1,4 +1,5 @@
 #include "CupsServer.h"
+#include "SimulatorProcess.h"
 
 #include <reachwell/QBCUPSPrinterController.h>
 #include <reachwell/QBICADeviceInfo.h>
@@ -15,7 +16,6 @@
 
 #include <filesystem>
 #include <optional>
-#include <random>
 
 namespace {
 
@@ -38,8 +38,7 @@ class ToolSandbox {
 public:
     ToolSandbox()
     {
-        std::random_device random;
-        m_root = std::filesystem::temp_directory_path() / ("reachwell-cups-root-" + std::to_string(random() % 1000000));
+        m_root = freshTestFolder("reachwell-cups-root-");
         std::filesystem::create_directories(m_root / "calls");
         m_systemRoot.emplace(m_root);
         tool("/usr/sbin/lpadmin", "exec /usr/sbin/lpadmin \"$@\"");

@@ -1,4 +1,4 @@
-#include "ScannerSimulator.h"
+#include "SimulatorProcess.h"
 
 #include <platform/core/File.h>
 #include <platform/core/RunLoop.h>
@@ -9,39 +9,45 @@
 #include <cstdlib>
 #include <random>
 
-ScannerSimulator::ScannerSimulator(const std::string& fixture)
+std::filesystem::path freshTestFolder(const char* prefix)
+{
+    std::random_device random;
+    auto folder = std::filesystem::temp_directory_path() / (std::string(prefix) + std::to_string(random()) + std::to_string(random()));
+    std::filesystem::create_directories(folder);
+    return folder;
+}
+
+SimulatorProcess::SimulatorProcess(const char* program, const std::string& fixture, std::string readyMarker)
+    : m_marker(std::move(readyMarker))
 {
     std::filesystem::path fixturePath = std::filesystem::path(REACHWELL_FIXTURES) / fixture;
     if (fixture.starts_with("{")) {
-        std::random_device random;
-        auto folder = std::filesystem::temp_directory_path() / ("scanner-sim-" + std::to_string(random()) + std::to_string(random()));
-        std::filesystem::create_directories(folder);
-        m_inlineFixture = folder / "fixture.json";
+        m_inlineFixture = freshTestFolder("simulator-fixture-") / "fixture.json";
         EXPECT_TRUE(platform::File::writeAtomically(m_inlineFixture, fixture));
         fixturePath = m_inlineFixture;
     }
-    m_task.setExecutablePath(SCANNER_SIM_PATH);
+    m_task.setExecutablePath(program);
     m_task.setArguments({ "--fixture", fixturePath.string(), "--watch-stdin" });
     m_task.setStandardInput(platform::Task::Stream::Pipe);
     m_task.setStandardOutput(platform::Task::Stream::Pipe);
     m_task.setStandardError(platform::Task::Stream::Inherit);
     m_task.setOutputHandler([this](std::string_view chunk) {
         m_output.append(chunk);
-        auto marker = m_output.find("scanner-sim ready is=127.0.0.1:");
+        auto marker = m_output.find(m_marker);
         if (marker != std::string::npos && m_output.find('\n', marker) != std::string::npos)
-            m_port = static_cast<std::uint16_t>(std::strtoul(m_output.c_str() + marker + 31, nullptr, 10));
+            m_port = static_cast<unsigned>(std::strtoul(m_output.c_str() + marker + m_marker.size(), nullptr, 10));
     });
     auto& loop = platform::RunLoop::current();
     auto launched = m_task.launch(loop);
     EXPECT_TRUE(launched) << (launched ? "" : launched.error().describe());
     if (!launched)
         return;
-    // Waits for the ready line (or the end of the process); the bound only guards against a hang.
+    // Waits for the ready line (or the end of the process); the bound is only a guard against a hang.
     loop.runUntil([this] { return m_port != 0 || m_task.hasTerminated(); }, std::chrono::minutes(2));
-    EXPECT_NE(m_port, 0u) << "scanner-sim did not get ready: " << m_output;
+    EXPECT_NE(m_port, 0u) << program << " did not get ready: " << m_output;
 }
 
-ScannerSimulator::~ScannerSimulator()
+SimulatorProcess::~SimulatorProcess()
 {
     if (m_task.isRunning()) {
         m_task.closeInput();
