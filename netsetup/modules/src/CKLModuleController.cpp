@@ -507,10 +507,12 @@ void CKLModuleController::DeleteModuleInstance(CKLModuleInstance* instance)
                 for (CKLModuleInstance* member : chain)
                     removeCallbackInfo(member, nullptr, nullptr);
                 m_liveChains.erase(instance);
-                if (CKLTarget* target = instance->getTarget())
-                    target->removeModuleInstance(instance);
             }
         }
+        // The target is left outside the controller's lock: a target holds its own lock while it
+        // stops its instances, and a stopping instance may post, which takes the controller's.
+        if (CKLTarget* target = instance->getTarget())
+            target->removeModuleInstance(instance);
         EKLException* failure = nullptr;
         // A chain whose objects are already released has nothing left to stop.
         try {
@@ -675,9 +677,12 @@ CKLTarget* CKLModuleController::CreateTarget()
 {
     KL_TRY
     {
-        CKLTarget* target = m_newTarget ? m_newTarget(GetApi()) : nullptr;
+        if (!m_newTarget)
+            return nullptr;
+        CKLTarget* target = m_newTarget(GetApi());
         if (!target)
             KL_THROW(EKLMemoryAllocException, "KLCMApi", "KLModuleController");
+        target->SetApi(GetApi());
         return target;
     }
     KL_TRANSLATE("KLCMApi", "KLModuleController")
@@ -712,7 +717,9 @@ CKLTargetList* CKLModuleController::CreateTargetList()
 {
     KL_TRY
     {
-        CKLTargetList* list = m_newTargetList ? m_newTargetList(GetApi()) : nullptr;
+        if (!m_newTargetList)
+            return nullptr;
+        CKLTargetList* list = m_newTargetList(GetApi());
         if (!list)
             KL_THROW(EKLMemoryAllocException, "KLCMApi", "KLModuleController");
         return list;

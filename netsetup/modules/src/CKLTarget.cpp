@@ -8,8 +8,8 @@
 
 #include <algorithm>
 
-CKLTarget::CKLTarget()
-    : m_root(nullptr), m_targetList(nullptr), m_tag(nullptr),
+CKLTarget::CKLTarget(CKLCMApi* api)
+    : CKLApiObject(api), m_root(nullptr), m_targetList(nullptr), m_tag(nullptr),
       m_userName(KL_CHARSET_UTF8), m_password(KL_CHARSET_UTF8), m_newPassword(KL_CHARSET_UTF8)
 {
 }
@@ -74,8 +74,10 @@ void CKLTarget::Assign(const CKLTarget& source)
         return;
     if (source.m_root) {
         // A bare node: the copy brings the source's whole shape.
-        if (!m_root)
-            m_root = new CKLProperty(nullptr);
+        if (!m_root) {
+            CKLModuleController* controller = getModuleController();
+            m_root = controller ? controller->CreateProperty(nullptr) : new CKLProperty(nullptr, nullptr);
+        }
         *m_root = *source.m_root;
     } else if (m_root) {
         m_root->Destroy();

@@ -8,7 +8,7 @@
 
 #include <algorithm>
 
-CKLTargetList::CKLTargetList() = default;
+CKLTargetList::CKLTargetList(CKLCMApi* api) : CKLApiObject(api) {}
 CKLTargetList::~CKLTargetList() = default;
 
 CKLTarget* CKLTargetList::Add(CKLTarget* target)

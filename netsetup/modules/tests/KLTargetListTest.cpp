@@ -274,7 +274,7 @@ public:
     Ordered<CKLModuleController> ordered{"controller"};
 };
 
-TEST(KLTargetList, ListAndControllerLocksAreTakenInOneOrder)
+TEST(KLTargetList, ListTargetAndControllerLocksAreTakenInOneOrder)
 {
     LockOrder::seen.clear();
     std::vector<std::string> log;
@@ -326,10 +326,27 @@ TEST(KLTargetList, ListAndControllerLocksAreTakenInOneOrder)
     deleter.join();
     remover.join();
     instance->Destroy();
+
+    // An instance that posts while its target stops it, and one deleted while still attached.
+    auto* module = static_cast<RecordingModule*>(controller.getModule("A"));
+    module->onStop = [&](CKLModuleInstance* stopping, CKLModuleParamCollection* params) {
+        controller.PostCallbackStop(stopping, params, nullptr);
+    };
+    CKLTarget* third = list->Iterator().Current();
+    CKLModuleInstance* stopped = controller.CreateModuleInstance(third, "F", nullptr);
+    CKLModuleInstance* attached = controller.CreateModuleInstance(third, "F", nullptr);
+    std::thread stopper([&] { third->Stop(); });
+    std::thread remove([&] { attached->Destroy(); });
+    stopper.join();
+    remove.join();
+    stopped->Destroy();
+    while (controller.DispatchCallback(0)) {
+    }
     list->Destroy();
     controller.Terminate();
 
     EXPECT_TRUE(LockOrder::seen.count({"list", "controller"}));
+    EXPECT_TRUE(LockOrder::seen.count({"target", "controller"}));
     for (const auto& [outer, inner] : LockOrder::seen)
         EXPECT_FALSE(LockOrder::seen.count({inner, outer})) << outer << " then " << inner << " and back";
 }

@@ -6,9 +6,10 @@
 // Threads: any thread may post; DispatchCallback delivers on the thread that calls it, one record
 // per call, with no lock held, so a listener may post, remove or delete again.
 //
-// Locks, in this order only: the controller's object lock, then a target's, then an instance's;
-// the constants lock comes after the object lock, never before it. A target list is never
-// entered while the object lock is held.
+// Locks: a target list's or a target's lock may be held when the controller's object lock is
+// taken (a list destroys targets, a stopping instance posts), never the other way round: the
+// controller enters no list and no target while it holds its lock. A target's lock comes before an
+// instance's; the constants lock comes after the object lock, never before it.
 //
 // Lifetime: a record for an instance or a target is removed, and later posts for it dropped, from
 // the moment its deletion starts until its memory is released, so no delivered record points at

@@ -25,7 +25,7 @@ class IKLProgressListener;
 
 class CKLTarget : public CKLLockableObject, public CKLApiObject {
 public:
-    CKLTarget();
+    explicit CKLTarget(CKLCMApi* api = nullptr);
     ~CKLTarget() override;
     CKLTarget(const CKLTarget&) = delete;
     // Hands the target to the controller's DeleteTarget; true: the caller sees to the list itself.

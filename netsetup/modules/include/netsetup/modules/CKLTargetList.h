@@ -19,7 +19,7 @@ using CKLTargetConstIterator = TKLObjectListConstIterator<CKLTarget>;
 
 class CKLTargetList : public CKLApiObject, public CKLLockableObject {
 public:
-    CKLTargetList();
+    explicit CKLTargetList(CKLCMApi* api = nullptr);
     ~CKLTargetList() override;
     CKLTargetList(const CKLTargetList&) = delete;
     // Appends the target and makes this its list; null adds nothing. Takes no lock.
