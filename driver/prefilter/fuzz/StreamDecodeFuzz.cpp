@@ -16,6 +16,9 @@
 #include <memory>
 #include <string>
 
+// Summed decoded bytes, so that every byte is read.
+unsigned g_decodedSum;
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     if (size < 1)
@@ -42,9 +45,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         PDFStream* stream = object.getStream();
         if (road == 0) {
             stream->reset();
-            static unsigned sink;
             for (long i = 0, length = stream->GetLength(); i < length; ++i)
-                sink += stream->GetBytePtr()[i];
+                g_decodedSum += stream->GetBytePtr()[i];
         } else if (road == 1) {
             ImageStream image(stream, 1 + int(size % 97), components, bits);
             image.Reset();

@@ -30,6 +30,7 @@ public:
     virtual GfxResources* GetResources() const { return m_resources.get(); }
 
     void SetRotate(short rotate) { m_rotate = rotate; }
+    PrintParameter* GetPrintParameter() const { return m_parameters; }
     const platform::graphics::PdfObject* GetPageDict() const { return m_pageDict; }
     Dict* GetResourceDict() const { return m_resourceDict.getDict(); }
 
