@@ -45,6 +45,18 @@ std::pair<int, int> rowSpan(const std::vector<std::uint8_t>& rows, std::uint32_t
     return {first, last};
 }
 
+// The object record the manager gives a chunk of `lines` rows from `row` on.
+SObjectInfo objectInfo(const CPTERasterManager& manager, std::uint32_t row, std::uint32_t lines, std::uint32_t width)
+{
+    SObjectInfo record;
+    SZIDIRuzWriteRasterData block;
+    block.lineCount = lines;
+    block.rasterWidth = width;
+    block.objectInfo = &record;
+    EXPECT_EQ(manager.GetObjectInfo(&block, row), kDriverNoErr);
+    return record;
+}
+
 // A manager of 4096-pixel rows (16 KiB each) and a band of 4096 rows, which fills the 64 MiB buffer.
 struct WideJob {
     static constexpr std::uint32_t kWidth = 4096;
@@ -214,17 +226,29 @@ TEST(CPTERasterManagerTest, ObjectMapMarksPaintedColumns)
         SCOPED_TRACE(testing::Message() << "chunk from row " << manager.GetProcessingLineCount());
         CBuffer rows;
         ASSERT_EQ(runPumped(clock.clock(), [&] { return manager.ReadRaster(chunk.rows, rows); }), kDriverNoErr);
-        SObjectInfo record;
-        SZIDIRuzWriteRasterData block;
-        block.lineCount = chunk.rows;
-        block.rasterWidth = w;
-        block.objectInfo = &record;
-        ASSERT_EQ(manager.GetObjectInfo(&block, manager.GetProcessingLineCount()), kDriverNoErr);
+        SObjectInfo record = objectInfo(manager, manager.GetProcessingLineCount(), chunk.rows, w);
         EXPECT_EQ(record.kind, chunk.expected.kind);
         EXPECT_EQ(record.firstColumn, chunk.expected.firstColumn);
         EXPECT_EQ(record.lastColumn, chunk.expected.lastColumn);
     }
     EXPECT_EQ(runPumped(clock.clock(), [&] { return manager.SkipRestRaster(); }), kDriverNoErr);
+}
+
+TEST(CPTERasterManagerTest, ObjectMapOfRastersNarrowerThanAGroup)
+{
+    platform::ScopedVirtualClock clock;
+    platform::Value settings = baseSettings(3, 2);
+    settings.set("ObjectDistinction", 1);
+    Job job(makePdf(3, 2, {{{Rect{1, 1, 1, 1}, 0, 0, 0}}}), settings, 3, 2);
+    CPTERasterManager manager;
+    ASSERT_EQ(manager.OnInitialize(job.data(), job.document(), job.document()), kDriverNoErr);
+    ASSERT_EQ(manager.RasterizePage(1, 0), kDriverNoErr);
+    readPage(clock.clock(), manager);
+    SObjectInfo record = objectInfo(manager, 0, 1, 3);
+    EXPECT_EQ(record.kind, SObjectInfo::kHasObject);
+    EXPECT_EQ(record.firstColumn, 1u);
+    EXPECT_EQ(record.lastColumn, 1u);
+    EXPECT_EQ(objectInfo(manager, 1, 1, 3).kind, SObjectInfo::kNoObject);
 }
 
 TEST(CPTERasterManagerTest, ObjectMapOffLeavesTheRecordZero)
@@ -241,12 +265,7 @@ TEST(CPTERasterManagerTest, ObjectMapOffLeavesTheRecordZero)
         ASSERT_EQ(manager.OnInitialize(job.data(), job.document(), job.document()), kDriverNoErr);
         ASSERT_EQ(manager.RasterizePage(1, 0), kDriverNoErr);
         readPage(clock.clock(), manager);
-        SObjectInfo record;
-        SZIDIRuzWriteRasterData block;
-        block.lineCount = 4;
-        block.rasterWidth = 8;
-        block.objectInfo = &record;
-        ASSERT_EQ(manager.GetObjectInfo(&block, 0), kDriverNoErr);
+        SObjectInfo record = objectInfo(manager, 0, 4, 8);
         EXPECT_EQ(record.kind, SObjectInfo::kNoInformation);
         EXPECT_EQ(record.firstColumn, 0u);
         EXPECT_EQ(record.lastColumn, 0u);

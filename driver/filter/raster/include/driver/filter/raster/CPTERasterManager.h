@@ -6,10 +6,11 @@
 // skips and discards rows from the same buffer (ReadRaster, SkipTopRaster, SkipRestRaster) and asks for
 // the object information of each chunk it writes.
 //
-// Threads: the buffer, its read position and the object map's filling are guarded by the raster thread
-// object's mutex; the cancel flag and the thread's run state are atomics read without it. The producer
-// waits in 500 ms steps while the buffer is full, the reader in 5 ms steps while rows are missing, both
-// on the platform clock.
+// Threads: the buffer and its read position are guarded by the raster thread object's mutex. A band's
+// object-map entries are written before its rows enter the buffer, so a reader that has taken rows sees
+// their entries through the same lock. The cancel flag and the thread's run state are atomics read
+// without it. The producer waits in 500 ms steps while the buffer is full, the reader in 5 ms steps while
+// rows are missing, both on the platform clock.
 #pragma once
 
 #include <driver/filter/pipeline/SObjectInfo.h>
@@ -57,7 +58,8 @@ public:
 
     // Converters, output colour space, page size and band buffer, in that order; the first failure.
     DriverStatus OnInitialize(CPTEDataManager* dataManager, CCGPDFDocument* spooled, CCGPDFDocument* print);
-    // Starts the page's raster thread (after the previous page's has been joined).
+    // Starts the page's raster thread, after joining the previous page's: the reader must have finished
+    // that page with SkipRestRaster first. -50 for a raster too wide for one row in a band.
     DriverStatus RasterizePage(std::uint32_t page, unsigned char thumbnail);
     // Fills the block's object record for its rows from `row` on; nothing while the object map is off.
     DriverStatus GetObjectInfo(SZIDIRuzWriteRasterData* block, std::uint32_t row) const;
