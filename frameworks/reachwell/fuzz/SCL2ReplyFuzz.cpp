@@ -4,6 +4,8 @@
 #include <reachwell/SCL2Scanner.h>
 #include <reachwell/SCL2Transport.h>
 
+#include <tessel/QBLog.h>
+
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -47,6 +49,12 @@ private:
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
+    // The session logs every exchange; a run of many inputs keeps no log.
+    static const bool quiet = [] {
+        QBLog::sharedObject()->setLogFilePath("/dev/null");
+        return true;
+    }();
+    (void)quiet;
     {
         SCL2Scanner scanner(std::make_shared<ReplayTransport>(data, size));
         scanner.setRetry(false);

@@ -102,27 +102,31 @@ QBCUPSPrinterController::PrinterList QBCUPSPrinterController::queuedPrinters()
     return printers;
 }
 
-QBCUPSPrinterController::PrinterList QBCUPSPrinterController::queuedPrintersWithDeviceID(const std::string& modelName)
+namespace {
+
+// The queues whose PPD names the model (and passes `accept`), each PPD read once.
+QBCUPSPrinterController::PrinterList queuesOfModel(const std::string& modelName, const std::function<bool(const QBPPDFile&)>& accept)
 {
-    PrinterList matching;
-    for (auto& printer : queuedPrinters()) {
+    QBCUPSPrinterController::PrinterList matching;
+    for (auto& printer : QBCUPSPrinterController::queuedPrinters()) {
         auto ppd = QBPPDFile::initWithQueueName(printer->queueName());
         auto model = ppd ? ppd->modelName() : std::nullopt;
-        if (model && QBString::isEqualToDeviceID(*model, modelName))
+        if (model && QBString::isEqualToDeviceID(*model, modelName) && (!accept || accept(*ppd)))
             matching.push_back(printer);
     }
     return matching;
 }
 
+} // namespace
+
+QBCUPSPrinterController::PrinterList QBCUPSPrinterController::queuedPrintersWithDeviceID(const std::string& modelName)
+{
+    return queuesOfModel(modelName, nullptr);
+}
+
 QBCUPSPrinterController::PrinterList QBCUPSPrinterController::queuedPrintersWithDeviceID(const std::string& modelName, bool isAirPrint)
 {
-    PrinterList matching;
-    for (auto& printer : queuedPrintersWithDeviceID(modelName)) {
-        auto ppd = QBPPDFile::initWithQueueName(printer->queueName());
-        if (ppd && ppd->isAirPrint() == isAirPrint)
-            matching.push_back(printer);
-    }
-    return matching;
+    return queuesOfModel(modelName, [isAirPrint](const QBPPDFile& ppd) { return ppd.isAirPrint() == isAirPrint; });
 }
 
 std::shared_ptr<QBQueuedPrinter> QBCUPSPrinterController::queuedPrinterWithQueueName(const std::string& queueName)
