@@ -107,8 +107,7 @@ OSStatus CDRXV2UIManager::addPDEPanelObjectToDic(CDRXV2PDEPanelObject* panelObje
 {
     return drxStatus([&] {
         DRX_REQUIRE(panelObject, kDRXMemFullErr);
-        const auto& identifier = panelObject->getPanelIdentifier();
-        mPDEPanelObjectDicP.insert_or_assign(identifier, identifier);
+        mPDEPanelObjectDicP[panelObject->getPanelIdentifier()].insert(panelObject);
     });
 }
 
@@ -116,7 +115,9 @@ OSStatus CDRXV2UIManager::removePDEPanelObjectFromDic(CDRXV2PDEPanelObject* pane
 {
     return drxStatus([&] {
         DRX_REQUIRE(panelObject, kDRXMemFullErr);
-        mPDEPanelObjectDicP.erase(panelObject->getPanelIdentifier());
+        auto found = mPDEPanelObjectDicP.find(panelObject->getPanelIdentifier());
+        if (found != mPDEPanelObjectDicP.end() && found->second.erase(panelObject) && found->second.empty())
+            mPDEPanelObjectDicP.erase(found);
     });
 }
 

@@ -1,6 +1,7 @@
 // The factory of the panes: maps each pane identifier of the driver's pane list to its pane-object
 // class, sets the pane up and keeps a registry of the identifiers of the live panes (never the panes,
-// which the dialog owns). When the last pane ends, it ends the pane system. It also builds the custom
+// which the dialog owns) with the live panes of each identifier, so that the pane system ends with
+// the last live pane and not while a pane of the same identifier still uses it. It also builds the custom
 // pop-up menus of the controls by menu kind. Main thread only.
 #pragma once
 
@@ -12,6 +13,7 @@
 
 #include <cstdint>
 #include <map>
+#include <set>
 #include <string>
 
 class CDRXV2Menu;
@@ -55,5 +57,6 @@ protected:
     OSStatus cleanUpClass_CDRXUIManager();
 
 private:
-    std::map<std::string, std::string> mPDEPanelObjectDicP;
+    // Identifier -> the live panes registered with it (compared, never used).
+    std::map<std::string, std::set<const CDRXV2PDEPanelObject*>> mPDEPanelObjectDicP;
 };

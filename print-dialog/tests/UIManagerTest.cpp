@@ -1,0 +1,81 @@
+// The UI manager: panes by identifier, the registry of live panes that ends the system, and menus.
+#include "CalderinTestSupport.h"
+
+#include <calderin/CDRXV2Menu.h>
+#include <calderin/CDRXV2UIManager.h>
+
+using namespace calderin_test;
+
+namespace {
+
+class UIManager : public ::testing::Test {
+protected:
+    DriverSandbox sandbox;
+    ScopedModelData model { standardModelData() };
+    void SetUp() override { sandbox.writePlugInBundle(); }
+};
+
+TEST_F(UIManager, IdentifiersOutsideThePaneTableCreateNoPane)
+{
+    PaneSystem system;
+    auto* manager = system->getNSUIManager();
+    for (const char* identifier : { "NVIJ_Pane_PS_PrintSetting", "NVIJ_Pane_Unknown", "" }) {
+        SCOPED_TRACE(identifier);
+        platform::Ref<CDRXV2PDEPanelObject> panel;
+        EXPECT_EQ(manager->createNSPDEPanelObject(paneEntry(identifier, "T", "T.nib"), panel), -50);
+        EXPECT_FALSE(panel);
+    }
+    platform::Ref<CDRXV2PDEPanelObject> large;
+    ASSERT_EQ(manager->createNSPDEPanelObject(paneEntry("NVIJ_Pane_LFPV2_PrintSetting", "Large", "L.nib"), large), 0);
+    EXPECT_EQ(large->panelName(), "Large");
+}
+
+TEST_F(UIManager, TwoPanesOfOneIdentifierKeepTheSystemUntilTheLastHasGone)
+{
+    auto data = standardModelData();
+    data.get("MachineAttributes").set("NVIJPaneInfo",
+        platform::Value::array({ paneEntry("NVIJ_Pane_PrintSetting", "One", "P.nib"), paneEntry("NVIJ_Pane_PrintSetting", "Two", "P.nib") }));
+    ScopedModelData twice(data);
+    PaneSystem system;
+    ASSERT_EQ(system.panels().size(), 2u);
+    system.panels().removeAt(0);
+    ASSERT_TRUE(system.alive()) << "the second pane still uses the system";
+    EXPECT_EQ(system.panel(0)->panelName(), "Two");
+    system.panels().removeAt(0);
+    EXPECT_FALSE(system.alive());
+}
+
+TEST_F(UIManager, MenusAreEmptiedThenBuiltByTheirKind)
+{
+    PaneSystem system;
+    auto* manager = system->getNSUIManager();
+    auto media = platform::makeRef<CDRXV2MediaMenu>();
+    media->getMenu()->addItem("Plain Paper");
+    EXPECT_EQ(manager->buildUIMenu(1, media.get()), 0);
+    EXPECT_EQ(media->getMenuItemCount(), 0u);
+    EXPECT_EQ(media->builds(), (std::vector<std::string> { "buildMediaMenu" }));
+
+    auto grouping = platform::makeRef<CDRXV2MediaGroupingMenu>();
+    EXPECT_EQ(manager->buildUIMenu(3, grouping.get()), 0);
+    EXPECT_EQ(grouping->builds(), (std::vector<std::string> { "buildMediaMenu" }));
+
+    auto flat = platform::makeRef<CDRXV2ColorControlOptionFlatMenu>();
+    EXPECT_EQ(manager->buildUIMenu(11, flat.get()), 0);
+    EXPECT_EQ(flat->builds(), (std::vector<std::string> { "buildColorControlOptionFlatMenu" }));
+}
+
+TEST_F(UIManager, AWrongKindOrMenuClassFailsAfterEmptyingTheMenu)
+{
+    PaneSystem system;
+    auto* manager = system->getNSUIManager();
+    for (std::int32_t kind : { 0, 12, 3 }) {
+        SCOPED_TRACE(kind);
+        auto media = platform::makeRef<CDRXV2MediaMenu>();
+        media->getMenu()->addItem("Photo Paper");
+        EXPECT_EQ(manager->buildUIMenu(kind, media.get()), -50);
+        EXPECT_EQ(media->getMenuItemCount(), 0u);
+        EXPECT_TRUE(media->builds().empty());
+    }
+}
+
+} // namespace
