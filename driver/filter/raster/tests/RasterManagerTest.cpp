@@ -6,9 +6,14 @@
 
 #include <driver/utility/CBuffer.h>
 
+#include <platform/graphics/ColorProfile.h>
+
 #include "TestJob.h"
 
 #include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
 
 using namespace raster_test;
 using platform::graphics::Rect;
@@ -101,11 +106,27 @@ TEST(CPTERasterManagerTest, BandLayout)
 TEST(CPTERasterManagerTest, PageRowsMatchThePage)
 {
     // 16-bit bands come out the same: full and empty components reduce exactly whatever the dither.
-    for (std::uint32_t bits : {8u, 16u}) {
-        SCOPED_TRACE(testing::Message() << bits << " bits per colour");
+    // Emulating a device whose profile is the output's own changes no colour either.
+    const auto profile = std::filesystem::temp_directory_path() / ("raster-rows-" + std::to_string(::getpid()) + ".icc");
+    {
+        auto bytes = platform::graphics::ColorProfile::sRGB()->data();
+        std::ofstream(profile, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+    }
+    struct Case {
+        std::uint32_t bits;
+        bool emulation;
+    };
+    for (const Case c : {Case{8, false}, Case{16, false}, Case{8, true}, Case{16, true}}) {
+        SCOPED_TRACE(testing::Message() << c.bits << " bits per colour" << (c.emulation ? ", emulated" : ""));
         platform::ScopedVirtualClock clock;
+        platform::Value settings = baseSettings(40, 30);
+        if (c.emulation) {
+            settings.set("ColorEmulation", 1);
+            settings.set("ColorEmulationSrcProfilePath", profile.string());
+            settings.set("TargetPrinterDestProfilePath", profile.string());
+        }
         // PDF space grows upwards: the red square covers rows 30 - 5 - 10 = 15 to 24 from the top.
-        Job job(makePdf(40, 30, {{{Rect{10, 5, 10, 10}, 1, 0, 0}}}), baseSettings(40, 30), 40, 30, "", bits);
+        Job job(makePdf(40, 30, {{{Rect{10, 5, 10, 10}, 1, 0, 0}}}), settings, 40, 30, "", c.bits);
         ASSERT_EQ(job.status(), kDriverNoErr);
         CPTERasterManager manager;
         ASSERT_EQ(manager.OnInitialize(job.data(), job.document(), job.document()), kDriverNoErr);
@@ -121,6 +142,7 @@ TEST(CPTERasterManagerTest, PageRowsMatchThePage)
         }
         EXPECT_EQ(manager.GetRasterThreadState(), XThread::kFinished);
     }
+    std::filesystem::remove(profile);
 }
 
 TEST(CPTERasterManagerTest, BandsJoinWithoutSeams)
