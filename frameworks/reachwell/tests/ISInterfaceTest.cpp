@@ -40,20 +40,21 @@ TEST(ISInterface, UserInfoCarriesTheTimeOutWhenTheScannerAsks)
 
 TEST(ISInterface, ReadGathersDataPacketsAndDropsTheExcess)
 {
+    // The stream the scanner has to say: the acknowledgement, then the 64-byte "INFO" reply header.
     struct Case {
         const char* name;
         const char* fixture;
+        std::size_t nextOffset; // where the stream stands after the first read of 10 bytes
     } cases[] = {
-        { "two packets of 6 bytes for 10", R"({"chunk": 6, "overlong": true})" },
-        { "events between the data", R"({"chunk": 3, "interleave": true})" },
-        { "one packet", R"({})" },
+        { "two packets of 6 bytes for 10", R"({"chunk": 6, "overlong": true})", 12 },
+        { "events between the data", R"({"chunk": 3, "interleave": true})", 10 },
+        { "one packet", R"({})", 10 },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         ScannerSimulator scanner(c.fixture);
         ISInterface transport;
         ASSERT_EQ(transport.openWithAddress("127.0.0.1", scanner.port()), 0);
-        // Two session requests queue two answer bytes each time; a 64-byte header and 8 more make 74.
         const std::uint8_t inquiry[] = { 0x1C, 0x59 };
         ASSERT_EQ(transport.write(inquiry, 2), 0);
         const std::uint8_t info[] = { 'I', 'N', 'F', 'O', 'x', '0', '0', '0', '0', '0', '0', '0' };
@@ -61,8 +62,11 @@ TEST(ISInterface, ReadGathersDataPacketsAndDropsTheExcess)
         std::uint8_t first[10] = {};
         ASSERT_EQ(transport.read(first, 10), 0);
         EXPECT_EQ(first[0], 0x06);
-        EXPECT_EQ(std::string(reinterpret_cast<char*>(first + 1), 4), "INFO");
-        EXPECT_EQ(first[5], 'x');
+        EXPECT_EQ(std::string(reinterpret_cast<char*>(first + 1), 9), "INFOx0000");
+        // "x0000000" then "#---": offset 10 is '0', offset 12 is '0', offset 13 is '#'.
+        std::uint8_t next[2] = {};
+        ASSERT_EQ(transport.read(next, 2), 0);
+        EXPECT_EQ(next[1], c.nextOffset == 12 ? '#' : '0');
     }
 }
 

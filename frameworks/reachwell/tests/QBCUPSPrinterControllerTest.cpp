@@ -139,6 +139,18 @@ TEST(QBQueuedPrinter, ReadsTheDestination)
     EXPECT_EQ(shared->debugQuickLookObject(), "ModelName:(null)\nIsDefault:NO\nQueueName:Shared");
 }
 
+TEST(QBCUPSPrinterController, ModelNamesSkipDestinationsWithoutOne)
+{
+    cups_dest_t* dests = nullptr;
+    int count = cupsAddDest("A", nullptr, 0, &dests);
+    count = cupsAddDest("B", nullptr, count, &dests);
+    count = cupsAddDest("C", nullptr, count, &dests);
+    dests[0].num_options = cupsAddOption("printer-make-and-model", "Norvo PX-100", dests[0].num_options, &dests[0].options);
+    dests[2].num_options = cupsAddOption("printer-make-and-model", "Norvo PX-300", dests[2].num_options, &dests[2].options);
+    EXPECT_EQ(QBCUPSPrinterController::modelNames(dests, count), (std::vector<std::string> { "Norvo PX-100", "Norvo PX-300" }));
+    cupsFreeDests(count, dests);
+}
+
 TEST(QBPPDFile, Attributes)
 {
     auto norvo = QBPPDFile::initWithPPDFilePath(fixture("norvo-px100.ppd"));

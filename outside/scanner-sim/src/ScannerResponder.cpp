@@ -99,10 +99,14 @@ Bytes ScannerResponder::handlePacket(std::uint8_t type, std::uint8_t subtype, co
         if (m_fixture["asyncEventOnly"].toBoolean())
             return out;
     }
-    std::size_t give = std::min<std::size_t>(wanted, m_output.size());
     std::size_t chunk = static_cast<std::size_t>(m_fixture["chunk"].toInteger(0));
     if (chunk == 0)
-        chunk = give;
+        chunk = std::max<std::size_t>(wanted, 1);
+    // An overlong answer fills its last packet to a whole chunk, more than was asked for.
+    std::size_t give = wanted;
+    if (m_fixture["overlong"].toBoolean())
+        give = (wanted + chunk - 1) / chunk * chunk;
+    give = std::min(give, m_output.size());
     for (std::size_t at = 0; at < give; at += chunk) {
         std::size_t size = std::min(chunk, give - at);
         // Packets the client ignores may come between the data.
@@ -113,13 +117,7 @@ Bytes ScannerResponder::handlePacket(std::uint8_t type, std::uint8_t subtype, co
         auto piece = packet(0xA0, 0, 0, Bytes(m_output.begin() + at, m_output.begin() + at + size));
         out.insert(out.end(), piece.begin(), piece.end());
     }
-    // A reply longer than asked for: the rest goes too, as a careless scanner would.
-    std::size_t extra = m_fixture["overlong"].toBoolean() ? std::min<std::size_t>(4, m_output.size() - give) : 0;
-    if (extra) {
-        auto piece = packet(0xA0, 0, 0, Bytes(m_output.begin() + give, m_output.begin() + give + extra));
-        out.insert(out.end(), piece.begin(), piece.end());
-    }
-    m_output.erase(m_output.begin(), m_output.begin() + give + extra);
+    m_output.erase(m_output.begin(), m_output.begin() + static_cast<std::ptrdiff_t>(give));
     return out;
 }
 

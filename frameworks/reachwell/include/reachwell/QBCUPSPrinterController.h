@@ -45,6 +45,7 @@ public:
     static void enumerateQueuedPrinterForDeviceID(const std::string& modelName, const EnumerationBlock& block);
     // The first "printer-make-and-model" of each destination that has one.
     static std::vector<std::string> modelNames();
+    static std::vector<std::string> modelNames(const cups_dest_t* dests, int count);
     static std::vector<std::string> queueNames();
 
     // The display name is the model name with the maker's name in front.

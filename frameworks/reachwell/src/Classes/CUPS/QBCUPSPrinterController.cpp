@@ -155,10 +155,15 @@ void QBCUPSPrinterController::enumerateQueuedPrinterForDeviceID(const std::strin
 
 std::vector<std::string> QBCUPSPrinterController::modelNames()
 {
-    std::vector<std::string> names;
     Destinations dests;
-    for (const auto& dest : dests)
-        if (auto model = QBQueuedPrinter::optionValueForName("printer-make-and-model", dest))
+    return modelNames(dests.begin(), static_cast<int>(dests.end() - dests.begin()));
+}
+
+std::vector<std::string> QBCUPSPrinterController::modelNames(const cups_dest_t* dests, int count)
+{
+    std::vector<std::string> names;
+    for (int i = 0; dests && i < count; ++i)
+        if (auto model = QBQueuedPrinter::optionValueForName("printer-make-and-model", dests[i]))
             names.push_back(*model);
     return names;
 }
