@@ -5,9 +5,7 @@
 
 CKLCMApiConfig::CKLCMApiConfig()
     : m_fileListName(KL_CHARSET_UTF8), m_defineFilePath(KL_CHARSET_UTF8), m_defineData(nullptr), m_defineDataSize(0),
-      m_tempPath(KL_CHARSET_UTF8), m_newTarget(nullptr), m_newTargetList(nullptr), m_newProperty(nullptr),
-      m_newPropertyCollection(nullptr), m_deleteTarget(nullptr), m_deleteTargetList(nullptr),
-      m_deleteProperty(nullptr), m_deletePropertyCollection(nullptr)
+      m_tempPath(KL_CHARSET_UTF8)
 {
 }
 

@@ -68,12 +68,10 @@ void destroyQuietly(EKLException* e) { EKLException::Destroy(e); }
 } // namespace
 
 CKLModuleController::CKLModuleController()
-    : m_initialized(false), m_propertyRoot(nullptr), m_custom(nullptr), m_options(nullptr),
-      m_newTarget(newTargetFunc), m_newTargetList(newTargetListFunc), m_newProperty(newPropertyFunc),
-      m_newPropertyCollection(newPropertyCollectionFunc), m_deleteTarget(deleteTargetFunc),
-      m_deleteTargetList(deleteTargetListFunc), m_deleteProperty(deletePropertyFunc),
-      m_deletePropertyCollection(deletePropertyCollectionFunc)
+    : m_initialized(false), m_propertyRoot(nullptr), m_custom(nullptr), m_options(nullptr)
 {
+    m_factories = {newTargetFunc,     newTargetListFunc,   newPropertyFunc,   newPropertyCollectionFunc,
+                   deleteTargetFunc,  deleteTargetListFunc, deletePropertyFunc, deletePropertyCollectionFunc};
     m_semaphore.Create(2147483647, 0);
 }
 
@@ -109,22 +107,7 @@ void CKLModuleController::Initialize(CKLCMApi* api, CKLCMApiConfig* config, IKLC
         m_custom = custom;
         if (config)
             m_config = *config;
-        if (m_config.GetNewTargetFunc())
-            m_newTarget = m_config.GetNewTargetFunc();
-        if (m_config.GetNewTargetListFunc())
-            m_newTargetList = m_config.GetNewTargetListFunc();
-        if (m_config.GetNewPropertyFunc())
-            m_newProperty = m_config.GetNewPropertyFunc();
-        if (m_config.GetNewPropertyCollectionFunc())
-            m_newPropertyCollection = m_config.GetNewPropertyCollectionFunc();
-        if (m_config.GetDeleteTargetFunc())
-            m_deleteTarget = m_config.GetDeleteTargetFunc();
-        if (m_config.GetDeleteTargetListFunc())
-            m_deleteTargetList = m_config.GetDeleteTargetListFunc();
-        if (m_config.GetDeletePropertyFunc())
-            m_deleteProperty = m_config.GetDeletePropertyFunc();
-        if (m_config.GetDeletePropertyCollectionFunc())
-            m_deletePropertyCollection = m_config.GetDeletePropertyCollectionFunc();
+        adoptHooks(m_config.GetHooks());
         if (api)
             CKLCMApi::InitializeModuleLibraries(*api);
         loadDefinitions();
@@ -136,6 +119,22 @@ void CKLModuleController::Initialize(CKLCMApi* api, CKLCMApiConfig* config, IKLC
         m_initialized = true;
     }
     KL_TRANSLATE("KLCMApi", "KLModuleController")
+}
+
+void CKLModuleController::adoptHooks(const KLFactoryHooks& hooks)
+{
+    auto adopt = [](auto& slot, auto hook) {
+        if (hook)
+            slot = hook;
+    };
+    adopt(m_factories.newTarget, hooks.newTarget);
+    adopt(m_factories.newTargetList, hooks.newTargetList);
+    adopt(m_factories.newProperty, hooks.newProperty);
+    adopt(m_factories.newPropertyCollection, hooks.newPropertyCollection);
+    adopt(m_factories.deleteTarget, hooks.deleteTarget);
+    adopt(m_factories.deleteTargetList, hooks.deleteTargetList);
+    adopt(m_factories.deleteProperty, hooks.deleteProperty);
+    adopt(m_factories.deletePropertyCollection, hooks.deletePropertyCollection);
 }
 
 void CKLModuleController::loadDefinitions()
@@ -637,378 +636,4 @@ bool CKLModuleController::findConst(CKLString& key, CKLString& value)
     }
     value = found->second;
     return true;
-}
-
-// Factories.
-
-CKLTarget* CKLModuleController::newTargetFunc(CKLCMApi* api)
-{
-    auto* target = new CKLTarget();
-    target->SetApi(api);
-    return target;
-}
-
-CKLTargetList* CKLModuleController::newTargetListFunc(CKLCMApi* api)
-{
-    auto* list = new CKLTargetList();
-    list->SetApi(api);
-    return list;
-}
-
-CKLProperty* CKLModuleController::newPropertyFunc(CKLCMApi* api, CKLProperty* parent)
-{
-    return new CKLProperty(api, parent);
-}
-
-CKLPropertyCollection* CKLModuleController::newPropertyCollectionFunc(CKLCMApi* api, CKLProperty* owner)
-{
-    return new CKLPropertyCollection(api, owner);
-}
-
-void CKLModuleController::deleteTargetFunc(CKLCMApi*, CKLTarget* target) { delete target; }
-void CKLModuleController::deleteTargetListFunc(CKLCMApi*, CKLTargetList* list) { delete list; }
-void CKLModuleController::deletePropertyFunc(CKLCMApi*, CKLProperty* property) { delete property; }
-void CKLModuleController::deletePropertyCollectionFunc(CKLCMApi*, CKLPropertyCollection* collection)
-{
-    delete collection;
-}
-
-CKLTarget* CKLModuleController::CreateTarget()
-{
-    KL_TRY
-    {
-        if (!m_newTarget)
-            return nullptr;
-        CKLTarget* target = m_newTarget(GetApi());
-        if (!target)
-            KL_THROW(EKLMemoryAllocException, "KLCMApi", "KLModuleController");
-        target->SetApi(GetApi());
-        return target;
-    }
-    KL_TRANSLATE("KLCMApi", "KLModuleController")
-}
-
-void CKLModuleController::DeleteTarget(CKLTarget* target, bool keepListMembership)
-{
-    KL_TRY
-    {
-        if (!target)
-            KL_THROW(EKLNullObjectException, "KLCMApi", "KLModuleController");
-        {
-            CKLObjectLock hold(this);
-            if (hold.IsHeld())
-                removeCallbackInfo(nullptr, target, nullptr);
-        }
-        // The list is entered outside the controller's lock: a list holds its own lock while it
-        // destroys its targets, so taking it under ours could meet that order on another thread.
-        if (!keepListMembership)
-            if (CKLTargetList* list = target->GetTargetList())
-                list->RemoveAt(target, false);
-        target->Stop();
-        target->onDestroy();
-        if (m_deleteTarget)
-            m_deleteTarget(GetApi(), target);
-        UnlockCallbackInfo(nullptr, target, nullptr);
-    }
-    KL_TRANSLATE("KLCMApi", "KLModuleController")
-}
-
-CKLTargetList* CKLModuleController::CreateTargetList()
-{
-    KL_TRY
-    {
-        if (!m_newTargetList)
-            return nullptr;
-        CKLTargetList* list = m_newTargetList(GetApi());
-        if (!list)
-            KL_THROW(EKLMemoryAllocException, "KLCMApi", "KLModuleController");
-        return list;
-    }
-    KL_TRANSLATE("KLCMApi", "KLModuleController")
-}
-
-void CKLModuleController::DeleteTargetList(CKLTargetList* list)
-{
-    KL_TRY
-    {
-        if (!list)
-            KL_THROW(EKLNullObjectException, "KLCMApi", "KLModuleController");
-        list->RemoveAll();
-        list->onDestroy();
-        if (m_deleteTargetList)
-            m_deleteTargetList(GetApi(), list);
-    }
-    KL_TRANSLATE("KLCMApi", "KLModuleController")
-}
-
-CKLProperty* CKLModuleController::CreateProperty(CKLProperty* parent)
-{
-    KL_TRY
-    {
-        if (!m_newProperty)
-            return nullptr;
-        CKLProperty* property = m_newProperty(GetApi(), parent);
-        if (!property)
-            KL_THROW(EKLMemoryAllocException, "KLCMApi", "KLModuleController");
-        return property;
-    }
-    KL_TRANSLATE("KLCMApi", "KLModuleController")
-}
-
-void CKLModuleController::DeleteProperty(CKLProperty* property)
-{
-    KL_TRY
-    {
-        if (!property)
-            return;
-        property->onDestroy();
-        if (m_deleteProperty)
-            m_deleteProperty(GetApi(), property);
-    }
-    KL_TRANSLATE("KLCMApi", "KLModuleController")
-}
-
-CKLPropertyCollection* CKLModuleController::CreatePropertyCollection(CKLProperty* owner)
-{
-    KL_TRY
-    {
-        if (!m_newPropertyCollection)
-            return nullptr;
-        CKLPropertyCollection* collection = m_newPropertyCollection(GetApi(), owner);
-        if (!collection)
-            KL_THROW(EKLMemoryAllocException, "KLCMApi", "KLModuleController");
-        return collection;
-    }
-    KL_TRANSLATE("KLCMApi", "KLModuleController")
-}
-
-void CKLModuleController::DeletePropertyCollection(CKLPropertyCollection* collection)
-{
-    KL_TRY
-    {
-        if (!collection)
-            return;
-        collection->RemoveAll();
-        collection->onDestroy();
-        if (m_deletePropertyCollection)
-            m_deletePropertyCollection(GetApi(), collection);
-    }
-    KL_TRANSLATE("KLCMApi", "KLModuleController")
-}
-
-CKLProperty* CKLModuleController::CreatePropertyTree()
-{
-    CKLProperty* root = CreateProperty(nullptr);
-    if (!root)
-        KL_THROW(EKLMemoryAllocException, "KLCMApi", "KLModuleController");
-    try {
-        if (CKLXmlElement* definition = m_propertyRoot ? m_propertyRoot->GetRootElement() : nullptr)
-            root->AllocPropertyTree(definition);
-    } catch (...) {
-        root->Destroy();
-        throw;
-    }
-    return root;
-}
-
-// The callback queue.
-
-CKLCallbackInfo* CKLModuleController::pushCallbackInfo(KL_CALLBACK_TYPE type, CKLModuleInstance* instance,
-                                                       CKLModuleParamCollection* params, CKLTarget* target,
-                                                       EKLException* exception, bool marge, const char* event,
-                                                       int value, KLCallbackFunc function, int code, void* user,
-                                                       CKLCallbackInfo* info)
-{
-    CKLModuleInstance* root = params ? params->GetRootInstance() : nullptr;
-    bool refused = (instance && m_removedInstances.count(instance)) || (root && m_removedInstances.count(root)) ||
-                   (target && m_removedTargets.count(target));
-    if (refused) {
-        if (info)
-            delete info;
-        else
-            EKLException::Destroy(exception);
-        return nullptr;
-    }
-    if (info) {
-        m_queue.Push(info);
-        m_semaphore.Post();
-        return nullptr;
-    }
-    CKLCallbackInfo* record = nullptr;
-    KL_TRY
-    {
-        record = m_queue.Add();
-        record->SetCallbackType(type);
-        record->SetInstance(instance);
-        record->SetApi(GetApi());
-        record->SetTarget(target);
-        record->SetParams(params);
-        record->SetMarge(marge);
-        record->SetException(exception);
-        record->SetProgressEvent(event);
-        record->SetProgressValue(value);
-        record->SetUserCallback(function, code, user);
-    }
-    KL_TRANSLATE("KLCMApi", "KLModuleController")
-    m_semaphore.Post();
-    return record;
-}
-
-void CKLModuleController::PostCallbackUser(CKLModuleInstance* instance, CKLTarget* target, KLCallbackFunc function,
-                                           int code, void* user, EKLException* exception)
-{
-    CKLObjectLock hold(this);
-    if (!hold.IsHeld())
-        return;
-    if (user && m_removedUsers.count(user)) {
-        EKLException::Destroy(exception);
-        return;
-    }
-    pushCallbackInfo(KL_CALLBACK_USER, instance, nullptr, target, exception, false, nullptr, 0, function, code, user,
-                     nullptr);
-}
-
-void CKLModuleController::PostCallbackUser(CKLCallbackInfo* info)
-{
-    if (!info)
-        return;
-    CKLObjectLock hold(this);
-    if (!hold.IsHeld())
-        return;
-    void* user = info->GetCallbackParam();
-    if (user && m_removedUsers.count(user)) {
-        delete info;
-        return;
-    }
-    pushCallbackInfo(info->GetCallbackType(), info->GetInstance(), nullptr, info->GetTarget(), nullptr, false, nullptr,
-                     0, nullptr, 0, nullptr, info);
-}
-
-void CKLModuleController::PostCallbackProbe(CKLModuleInstance* instance, CKLModuleParamCollection* params,
-                                            CKLTarget* target, bool marge)
-{
-    CKLObjectLock hold(this);
-    if (hold.IsHeld())
-        pushCallbackInfo(KL_CALLBACK_PROBE, instance, params, target, nullptr, marge, nullptr, 0, nullptr, 0, nullptr,
-                         nullptr);
-}
-
-void CKLModuleController::PostCallbackDone(CKLModuleInstance* instance, CKLModuleParamCollection* params,
-                                           CKLTarget* target)
-{
-    CKLObjectLock hold(this);
-    if (hold.IsHeld())
-        pushCallbackInfo(KL_CALLBACK_DONE, instance, params, target, nullptr, false, nullptr, 0, nullptr, 0, nullptr,
-                         nullptr);
-}
-
-void CKLModuleController::PostCallbackStop(CKLModuleInstance* instance, CKLModuleParamCollection* params,
-                                           CKLTarget* target)
-{
-    CKLObjectLock hold(this);
-    if (hold.IsHeld())
-        pushCallbackInfo(KL_CALLBACK_STOP, instance, params, target, nullptr, false, nullptr, 0, nullptr, 0, nullptr,
-                         nullptr);
-}
-
-void CKLModuleController::PostCallbackTimeout(CKLModuleInstance* instance, CKLModuleParamCollection* params,
-                                              CKLTarget* target)
-{
-    CKLObjectLock hold(this);
-    if (hold.IsHeld())
-        pushCallbackInfo(KL_CALLBACK_TIMEOUT, instance, params, target, nullptr, false, nullptr, 0, nullptr, 0,
-                         nullptr, nullptr);
-}
-
-void CKLModuleController::PostCallbackProgress(CKLModuleInstance* instance, CKLModuleParamCollection* params,
-                                               CKLTarget* target, const char* event, int value)
-{
-    CKLObjectLock hold(this);
-    if (hold.IsHeld())
-        pushCallbackInfo(KL_CALLBACK_PROGRESS, instance, params, target, nullptr, false, event, value, nullptr, 0,
-                         nullptr, nullptr);
-}
-
-void CKLModuleController::PostCallbackException(CKLModuleInstance* instance, CKLModuleParamCollection* params,
-                                                CKLTarget* target, EKLException* exception)
-{
-    CKLObjectLock hold(this);
-    if (!hold.IsHeld()) {
-        EKLException::Destroy(exception);
-        return;
-    }
-    pushCallbackInfo(KL_CALLBACK_EXCEPTION, instance, params, target, exception, false, nullptr, 0, nullptr, 0, nullptr,
-                     nullptr);
-}
-
-bool CKLModuleController::DispatchCallback(int waitMilliseconds)
-{
-    if (waitMilliseconds != 0)
-        m_semaphore.Wait(waitMilliseconds);
-    CKLCallbackInfo* info = nullptr;
-    {
-        CKLObjectLock hold(this);
-        if (hold.IsHeld()) {
-            info = m_queue.Pop();
-            if (waitMilliseconds != 0 && m_queue.GetCount() > 0 && m_semaphore.GetTokenCount() <= 0)
-                m_semaphore.Post();
-        }
-    }
-    if (!info)
-        return false;
-    if (m_custom) {
-        m_custom->OnCallback(info);
-        return true;
-    }
-    KL_TRY
-    {
-        try {
-            info->Callback();
-        } catch (...) {
-            delete info;
-            throw;
-        }
-        delete info;
-    }
-    KL_TRANSLATE("KLCMApi", "KLModuleController")
-    return true;
-}
-
-void CKLModuleController::removeCallbackInfo(CKLModuleInstance* instance, CKLTarget* target, void* user)
-{
-    m_queue.RemoveCallbackInfo(instance, target, user);
-    if (m_custom)
-        m_custom->OnRemoveCallbackInfo(instance, target, user);
-    if (instance)
-        m_removedInstances.insert(instance);
-    if (target)
-        m_removedTargets.insert(target);
-    if (user)
-        m_removedUsers.insert(user);
-}
-
-void CKLModuleController::RemoveCallbackInfo(CKLModuleInstance* instance, CKLTarget* target, void* user)
-{
-    CKLObjectLock hold(this);
-    if (hold.IsHeld())
-        removeCallbackInfo(instance, target, user);
-}
-
-void CKLModuleController::UnlockCallbackInfo(CKLModuleInstance* instance, CKLTarget* target, void* user)
-{
-    CKLObjectLock hold(this);
-    if (!hold.IsHeld())
-        return;
-    if (instance)
-        m_removedInstances.erase(instance);
-    if (target)
-        m_removedTargets.erase(target);
-    if (user)
-        m_removedUsers.erase(user);
-}
-
-int CKLModuleController::GetQueuedCallbackCount()
-{
-    CKLObjectLock hold(this);
-    return m_queue.GetCount();
 }

@@ -22,6 +22,18 @@ using KLDeletePropertyFunc = void (*)(CKLCMApi* api, CKLProperty* property);
 using KLNewPropertyCollectionFunc = CKLPropertyCollection* (*)(CKLCMApi* api, CKLProperty* owner);
 using KLDeletePropertyCollectionFunc = void (*)(CKLCMApi* api, CKLPropertyCollection* collection);
 
+// The eight factory hooks; a null entry leaves the controller's default in place.
+struct KLFactoryHooks {
+    KLNewTargetFunc newTarget = nullptr;
+    KLNewTargetListFunc newTargetList = nullptr;
+    KLNewPropertyFunc newProperty = nullptr;
+    KLNewPropertyCollectionFunc newPropertyCollection = nullptr;
+    KLDeleteTargetFunc deleteTarget = nullptr;
+    KLDeleteTargetListFunc deleteTargetList = nullptr;
+    KLDeletePropertyFunc deleteProperty = nullptr;
+    KLDeletePropertyCollectionFunc deletePropertyCollection = nullptr;
+};
+
 class CKLCMApiConfig {
 public:
     CKLCMApiConfig();
@@ -47,33 +59,34 @@ public:
     virtual const CKLString& GetTempPath() const { return m_tempPath; }
     virtual void SetNewDeleteTargetFunc(KLNewTargetFunc create, KLDeleteTargetFunc destroy)
     {
-        m_newTarget = create;
-        m_deleteTarget = destroy;
+        m_hooks.newTarget = create;
+        m_hooks.deleteTarget = destroy;
     }
-    virtual KLNewTargetFunc GetNewTargetFunc() const { return m_newTarget; }
-    virtual KLDeleteTargetFunc GetDeleteTargetFunc() const { return m_deleteTarget; }
+    virtual KLNewTargetFunc GetNewTargetFunc() const { return m_hooks.newTarget; }
+    virtual KLDeleteTargetFunc GetDeleteTargetFunc() const { return m_hooks.deleteTarget; }
     virtual void SetNewDeleteTargetListFunc(KLNewTargetListFunc create, KLDeleteTargetListFunc destroy)
     {
-        m_newTargetList = create;
-        m_deleteTargetList = destroy;
+        m_hooks.newTargetList = create;
+        m_hooks.deleteTargetList = destroy;
     }
-    virtual KLNewTargetListFunc GetNewTargetListFunc() const { return m_newTargetList; }
-    virtual KLDeleteTargetListFunc GetDeleteTargetListFunc() const { return m_deleteTargetList; }
+    virtual KLNewTargetListFunc GetNewTargetListFunc() const { return m_hooks.newTargetList; }
+    virtual KLDeleteTargetListFunc GetDeleteTargetListFunc() const { return m_hooks.deleteTargetList; }
     virtual void SetNewDeletePropertyFunc(KLNewPropertyFunc create, KLDeletePropertyFunc destroy)
     {
-        m_newProperty = create;
-        m_deleteProperty = destroy;
+        m_hooks.newProperty = create;
+        m_hooks.deleteProperty = destroy;
     }
-    virtual KLNewPropertyFunc GetNewPropertyFunc() const { return m_newProperty; }
-    virtual KLDeletePropertyFunc GetDeletePropertyFunc() const { return m_deleteProperty; }
+    virtual KLNewPropertyFunc GetNewPropertyFunc() const { return m_hooks.newProperty; }
+    virtual KLDeletePropertyFunc GetDeletePropertyFunc() const { return m_hooks.deleteProperty; }
     virtual void SetNewDeletePropertyCollectionFunc(KLNewPropertyCollectionFunc create,
                                                     KLDeletePropertyCollectionFunc destroy)
     {
-        m_newPropertyCollection = create;
-        m_deletePropertyCollection = destroy;
+        m_hooks.newPropertyCollection = create;
+        m_hooks.deletePropertyCollection = destroy;
     }
-    virtual KLNewPropertyCollectionFunc GetNewPropertyCollectionFunc() const { return m_newPropertyCollection; }
-    virtual KLDeletePropertyCollectionFunc GetDeletePropertyCollectionFunc() const { return m_deletePropertyCollection; }
+    virtual KLNewPropertyCollectionFunc GetNewPropertyCollectionFunc() const { return m_hooks.newPropertyCollection; }
+    virtual KLDeletePropertyCollectionFunc GetDeletePropertyCollectionFunc() const { return m_hooks.deletePropertyCollection; }
+    const KLFactoryHooks& GetHooks() const { return m_hooks; }
 
 private:
     CKLLocalizeUtility m_pathInfo;
@@ -82,12 +95,5 @@ private:
     unsigned char* m_defineData;
     int m_defineDataSize;
     CKLString m_tempPath;
-    KLNewTargetFunc m_newTarget;
-    KLNewTargetListFunc m_newTargetList;
-    KLNewPropertyFunc m_newProperty;
-    KLNewPropertyCollectionFunc m_newPropertyCollection;
-    KLDeleteTargetFunc m_deleteTarget;
-    KLDeleteTargetListFunc m_deleteTargetList;
-    KLDeletePropertyFunc m_deleteProperty;
-    KLDeletePropertyCollectionFunc m_deletePropertyCollection;
+    KLFactoryHooks m_hooks;
 };

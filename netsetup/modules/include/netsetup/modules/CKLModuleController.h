@@ -176,6 +176,11 @@ protected:
     virtual void removeCallbackInfo(CKLModuleInstance* instance, CKLTarget* target, void* user);
 
 private:
+    // One post of a typed record under the object lock; an exception is destroyed when the lock
+    // cannot be taken.
+    void postRecord(KL_CALLBACK_TYPE type, CKLModuleInstance* instance, CKLModuleParamCollection* params,
+                    CKLTarget* target, EKLException* exception, bool marge, const char* event, int value);
+    void adoptHooks(const KLFactoryHooks& hooks);
     void loadDefinitions();
     // The mapping records, their index, the definition constants and the loaded definitions.
     void discardDefinitions();
@@ -206,14 +211,7 @@ private:
     std::set<CKLString> m_disabledModules;
     std::set<CKLString> m_disabledInstances;
     CKLThreadSync m_constLock;
-    KLNewTargetFunc m_newTarget;
-    KLNewTargetListFunc m_newTargetList;
-    KLNewPropertyFunc m_newProperty;
-    KLNewPropertyCollectionFunc m_newPropertyCollection;
-    KLDeleteTargetFunc m_deleteTarget;
-    KLDeleteTargetListFunc m_deleteTargetList;
-    KLDeletePropertyFunc m_deleteProperty;
-    KLDeletePropertyCollectionFunc m_deletePropertyCollection;
+    KLFactoryHooks m_factories;
     // Top-level chains alive now, so Terminate can release their instance objects first.
     std::set<CKLModuleInstance*> m_liveChains;
 };

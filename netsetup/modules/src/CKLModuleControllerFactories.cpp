@@ -1,0 +1,176 @@
+// The module controller's factories of targets, target lists, property nodes and child sets.
+#include <netsetup/modules/CKLModuleController.h>
+
+#include <netsetup/core/EKLException.h>
+#include <netsetup/modules/CKLProperty.h>
+#include <netsetup/modules/CKLPropertyCollection.h>
+#include <netsetup/modules/CKLTarget.h>
+#include <netsetup/modules/CKLTargetList.h>
+#include <netsetup/xml-script/CKLXmlDocument.h>
+#include <netsetup/xml-script/CKLXmlElement.h>
+
+CKLTarget* CKLModuleController::newTargetFunc(CKLCMApi* api)
+{
+    return new CKLTarget(api);
+}
+
+CKLTargetList* CKLModuleController::newTargetListFunc(CKLCMApi* api)
+{
+    return new CKLTargetList(api);
+}
+
+CKLProperty* CKLModuleController::newPropertyFunc(CKLCMApi* api, CKLProperty* parent)
+{
+    return new CKLProperty(api, parent);
+}
+
+CKLPropertyCollection* CKLModuleController::newPropertyCollectionFunc(CKLCMApi* api, CKLProperty* owner)
+{
+    return new CKLPropertyCollection(api, owner);
+}
+
+void CKLModuleController::deleteTargetFunc(CKLCMApi*, CKLTarget* target) { delete target; }
+void CKLModuleController::deleteTargetListFunc(CKLCMApi*, CKLTargetList* list) { delete list; }
+void CKLModuleController::deletePropertyFunc(CKLCMApi*, CKLProperty* property) { delete property; }
+void CKLModuleController::deletePropertyCollectionFunc(CKLCMApi*, CKLPropertyCollection* collection)
+{
+    delete collection;
+}
+
+CKLTarget* CKLModuleController::CreateTarget()
+{
+    KL_TRY
+    {
+        if (!m_factories.newTarget)
+            return nullptr;
+        CKLTarget* target = m_factories.newTarget(GetApi());
+        if (!target)
+            KL_THROW(EKLMemoryAllocException, "KLCMApi", "KLModuleController");
+        target->SetApi(GetApi());
+        return target;
+    }
+    KL_TRANSLATE("KLCMApi", "KLModuleController")
+}
+
+void CKLModuleController::DeleteTarget(CKLTarget* target, bool keepListMembership)
+{
+    KL_TRY
+    {
+        if (!target)
+            KL_THROW(EKLNullObjectException, "KLCMApi", "KLModuleController");
+        {
+            CKLObjectLock hold(this);
+            if (hold.IsHeld())
+                removeCallbackInfo(nullptr, target, nullptr);
+        }
+        // The list is entered outside the controller's lock: a list holds its own lock while it
+        // destroys its targets, so taking it under ours could meet that order on another thread.
+        if (!keepListMembership)
+            if (CKLTargetList* list = target->GetTargetList())
+                list->RemoveAt(target, false);
+        target->Stop();
+        target->onDestroy();
+        if (m_factories.deleteTarget)
+            m_factories.deleteTarget(GetApi(), target);
+        UnlockCallbackInfo(nullptr, target, nullptr);
+    }
+    KL_TRANSLATE("KLCMApi", "KLModuleController")
+}
+
+CKLTargetList* CKLModuleController::CreateTargetList()
+{
+    KL_TRY
+    {
+        if (!m_factories.newTargetList)
+            return nullptr;
+        CKLTargetList* list = m_factories.newTargetList(GetApi());
+        if (!list)
+            KL_THROW(EKLMemoryAllocException, "KLCMApi", "KLModuleController");
+        return list;
+    }
+    KL_TRANSLATE("KLCMApi", "KLModuleController")
+}
+
+void CKLModuleController::DeleteTargetList(CKLTargetList* list)
+{
+    KL_TRY
+    {
+        if (!list)
+            KL_THROW(EKLNullObjectException, "KLCMApi", "KLModuleController");
+        list->RemoveAll();
+        list->onDestroy();
+        if (m_factories.deleteTargetList)
+            m_factories.deleteTargetList(GetApi(), list);
+    }
+    KL_TRANSLATE("KLCMApi", "KLModuleController")
+}
+
+CKLProperty* CKLModuleController::CreateProperty(CKLProperty* parent)
+{
+    KL_TRY
+    {
+        if (!m_factories.newProperty)
+            return nullptr;
+        CKLProperty* property = m_factories.newProperty(GetApi(), parent);
+        if (!property)
+            KL_THROW(EKLMemoryAllocException, "KLCMApi", "KLModuleController");
+        return property;
+    }
+    KL_TRANSLATE("KLCMApi", "KLModuleController")
+}
+
+void CKLModuleController::DeleteProperty(CKLProperty* property)
+{
+    KL_TRY
+    {
+        if (!property)
+            return;
+        property->onDestroy();
+        if (m_factories.deleteProperty)
+            m_factories.deleteProperty(GetApi(), property);
+    }
+    KL_TRANSLATE("KLCMApi", "KLModuleController")
+}
+
+CKLPropertyCollection* CKLModuleController::CreatePropertyCollection(CKLProperty* owner)
+{
+    KL_TRY
+    {
+        if (!m_factories.newPropertyCollection)
+            return nullptr;
+        CKLPropertyCollection* collection = m_factories.newPropertyCollection(GetApi(), owner);
+        if (!collection)
+            KL_THROW(EKLMemoryAllocException, "KLCMApi", "KLModuleController");
+        return collection;
+    }
+    KL_TRANSLATE("KLCMApi", "KLModuleController")
+}
+
+void CKLModuleController::DeletePropertyCollection(CKLPropertyCollection* collection)
+{
+    KL_TRY
+    {
+        if (!collection)
+            return;
+        collection->RemoveAll();
+        collection->onDestroy();
+        if (m_factories.deletePropertyCollection)
+            m_factories.deletePropertyCollection(GetApi(), collection);
+    }
+    KL_TRANSLATE("KLCMApi", "KLModuleController")
+}
+
+CKLProperty* CKLModuleController::CreatePropertyTree()
+{
+    CKLProperty* root = CreateProperty(nullptr);
+    if (!root)
+        KL_THROW(EKLMemoryAllocException, "KLCMApi", "KLModuleController");
+    try {
+        if (CKLXmlElement* definition = m_propertyRoot ? m_propertyRoot->GetRootElement() : nullptr)
+            root->AllocPropertyTree(definition);
+    } catch (...) {
+        root->Destroy();
+        throw;
+    }
+    return root;
+}
