@@ -142,6 +142,16 @@ TEST_F(HelpAnchors, APanesHelpOpensItsPageInTheBookAndIsCounted)
     EXPECT_EQ(calls.back(), "countUpHelpOpenCount");
 }
 
+TEST_F(HelpAnchors, BeforeTenSixTheBookIsRegisteredFromTheBundleFolder)
+{
+    auto recorder = std::make_shared<platform::RecordingOpener>();
+    platform::ScopedOpener opener(recorder);
+    ScopedOSVersion older("10.5.8");
+    auto help = helpFor("Other", platform::Value::dictionary());
+    EXPECT_EQ(help->showHelpWithDialogType(5), 0);
+    EXPECT_EQ(recorder->opened(), (std::vector<std::string> { "help:anchor?bookID=Driver%20Help&anchor=PaperConfiguration" }));
+}
+
 TEST_F(HelpAnchors, WithoutAHelpBundleNoHelpIsShown)
 {
     auto recorder = std::make_shared<platform::RecordingOpener>();

@@ -107,6 +107,19 @@ TEST_F(PaneObject, AViewWhoseSetUpFailedIsKeptAsItStands)
     EXPECT_EQ(kept->identifier(), "pane");
 }
 
+TEST_F(PaneObject, OlderSystemsLoadTheLayoutFromItsFileAndALayoutWithoutWindowHandsNoneOver)
+{
+    sandbox.writePlugInBundle({ { "ColorManagement_C208.layout", fixture("DuplicatePaneIDs.layout") } });
+    ScopedOSVersion older("10.7.5");
+    PaneSystem system;
+    ASSERT_NE(system.panel(0)->panelView(), nullptr);
+    EXPECT_EQ(paneLog().front(), "float firstFloat");
+    paneLog().clear();
+    system.panel(1)->panelView();
+    for (const auto& line : paneLog())
+        EXPECT_NE(line.rfind("float", 0), 0u) << line;
+}
+
 TEST_F(PaneObject, RightToLeftLanguagesUseTheArabicLayout)
 {
     const struct {

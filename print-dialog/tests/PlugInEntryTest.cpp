@@ -8,8 +8,11 @@
 #include <calderin/CDRXV2MachineBundle.h>
 #include <calderin/CDRXV2PDEInterface.h>
 #include <calderin/CDRXV2UIManager.h>
+#include <calderin/KelvoStop.h>
 
 #include <platform/core/Bundle.h>
+
+#include <cstdlib>
 
 using namespace calderin_test;
 
@@ -156,6 +159,24 @@ TEST_F(PlugInEntry, AFailingPaneCreationFailsTheRequestAndEndsTheSystemWithThePa
     ASSERT_TRUE(entry->initWithBundle(nullptr));
     EXPECT_TRUE(entry->PDEPanelsForType(paneType, platform::makeRef<FakeCallback>()).isNull());
     EXPECT_EQ(entry->getCocoaPDESystem(), nullptr);
+}
+
+TEST_F(PlugInEntry, InitializeTurnsTheKelvoWorkModeOffUnlessTheApplicationIsSandboxed)
+{
+    const auto file = sandbox.host(std::string(kelvoPreferencePath));
+    writeFile(file, *platform::PropertyList::write(platform::Value::dictionary({ { "WorkMode", true } }), platform::PropertyListFormat::Xml));
+    ScopedOSVersion version("10.8.5");
+    ASSERT_EQ(::setenv("APP_SANDBOX_CONTAINER_ID", "com.example.sandboxed", 1), 0);
+    {
+        auto entry = platform::makeRef<CDRXV2PDEInterface>();
+        ASSERT_TRUE(entry->initWithBundle(nullptr));
+    }
+    ::unsetenv("APP_SANDBOX_CONTAINER_ID");
+    EXPECT_EQ(platform::PropertyList::readFile(file).valueOr({}).get("WorkMode"), platform::Value(true));
+
+    auto entry = platform::makeRef<CDRXV2PDEInterface>();
+    ASSERT_TRUE(entry->initWithBundle(nullptr));
+    EXPECT_EQ(platform::PropertyList::readFile(file).valueOr({}).get("WorkMode"), platform::Value(false));
 }
 
 TEST(SystemMessages, BlocksHaveTheirFixedSizes)
