@@ -61,9 +61,10 @@ struct Outcome {
 };
 
 // Initialises the output colour space of a job whose received PDF is `pdf`.
-Outcome chooseSpace(std::vector<std::uint8_t> pdf, platform::Value settings, const std::string& options)
+Outcome chooseSpace(std::vector<std::uint8_t> pdf, platform::Value settings, const std::string& options,
+    const std::string& queue = "Model_7")
 {
-    Job job(std::move(pdf), std::move(settings), 20, 10, options);
+    Job job(std::move(pdf), std::move(settings), 20, 10, options, 8, queue);
     EXPECT_EQ(job.status(), kDriverNoErr);
     CPTEColorSpace space;
     space.OnInitialize(job.data());
@@ -175,6 +176,14 @@ TEST(CPTEColorSpaceTest, OlderSystemsOpenTheEmbeddedProfileThroughTheCache)
 
     Outcome good = chooseSpace(pdfWithIntents("[4 0 R]", srgbBytes()), baseSettings(20, 10), "");
     Outcome bad = chooseSpace(pdfWithIntents("[4 0 R]", {1, 2, 3}), baseSettings(20, 10), "");
+    // The file is named after the queue: a queue name with separators must not reach (and then delete)
+    // a file outside the cache.
+    const fs::path cache = root.path() / "Library/Caches/Norvo/IJPrinter/PrintCache";
+    fs::create_directories(cache / "NVProfile_x");
+    const fs::path victim = root.path() / "Library/Caches/Escaped_42.icc";
+    std::ofstream(victim) << "keep";
+    Outcome escaping = chooseSpace(pdfWithIntents("[4 0 R]", srgbBytes()), baseSettings(20, 10), "", "x/../../../../Escaped");
+    fs::remove(cache / "NVProfile_x");
 
     if (previous)
         ::setenv(UEnv::compatibilityVersionVariable, saved.c_str(), 1);
@@ -185,7 +194,11 @@ TEST(CPTEColorSpaceTest, OlderSystemsOpenTheEmbeddedProfileThroughTheCache)
     EXPECT_EQ(good.status, kDriverNoErr);
     EXPECT_EQ(good.description, ColorProfile::sRGB()->description());
     EXPECT_EQ(bad.status, kDriverParamErr);
-    const fs::path cache = root.path() / "Library/Caches/Norvo/IJPrinter/PrintCache";
+    EXPECT_EQ(escaping.status, kDriverParamErr);
+    std::ifstream kept(victim);
+    std::string text;
+    kept >> text;
+    EXPECT_EQ(text, "keep");
     ASSERT_TRUE(fs::is_directory(cache));
     EXPECT_TRUE(fs::is_empty(cache)) << "the temporary profile goes in both cases";
 }

@@ -445,3 +445,17 @@ TEST(CPTERasterManagerTest, RasterTooWideForABandIsRefusedAtTheStart)
     EXPECT_EQ(manager.RasterizePage(1, 0), kDriverParamErr);
     EXPECT_EQ(manager.GetRasterThreadState(), XThread::kNotStarted);
 }
+
+TEST(CPTERasterManagerTest, DestroyedWhileItsThreadWaitsForRoom)
+{
+    platform::ScopedVirtualClock clock;
+    auto wide = std::make_unique<WideJob>();
+    ASSERT_EQ(wide->manager.CopyToCurrentRasterizeBuffer(wide->full), kDriverNoErr);
+    ASSERT_EQ(wide->manager.RasterizePage(1, 0), kDriverNoErr);
+    clock->awaitWaiters(1);
+    // A job that fails ends without reading the page: the thread stops before the buffer goes.
+    EXPECT_TRUE(runPumped(clock.clock(), [&] {
+        wide.reset();
+        return true;
+    }));
+}

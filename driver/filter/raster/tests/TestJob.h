@@ -89,8 +89,8 @@ inline platform::Value baseSettings(std::uint32_t width, std::uint32_t height)
 class Job {
 public:
     Job(std::vector<std::uint8_t> pdf, platform::Value settings, std::uint32_t width, std::uint32_t height,
-        std::string options = "", std::uint32_t bitsPerColor = 8)
-        : m_document(std::move(pdf)), m_options(std::move(options))
+        std::string options = "", std::uint32_t bitsPerColor = 8, std::string queue = "Model_7")
+        : m_document(std::move(pdf)), m_queue(std::move(queue)), m_options(std::move(options))
     {
         m_argv = {m_queue.data(), m_job.data(), m_user.data(), m_title.data(), m_copies.data(), m_options.data(), nullptr};
         EXPECT_EQ(m_data.InitializeJobArguments(6, m_argv.data(), m_envp), kDriverNoErr);
@@ -109,7 +109,7 @@ public:
 
 private:
     Document m_document;
-    std::string m_queue = "Model_7", m_job = "42", m_user = "user", m_title = "title", m_copies = "1", m_options;
+    std::string m_queue, m_job = "42", m_user = "user", m_title = "title", m_copies = "1", m_options;
     std::vector<char*> m_argv;
     char* m_envp[1] = {nullptr};
     CPTEDataManager m_data;
