@@ -98,12 +98,18 @@ void CKLExecFunc::OnThread(void*)
     KL_TRY
     {
         bool functionEndsOnTimeout = timeoutEndsRun(m_instance, true);
+        CKLModuleInstance* previous = nullptr;
         for (CKLModuleInstanceIterator it = m_instance->Iterator(); !it.IsDone(); it.Next()) {
             CKLModuleInstance* sub = it.Current();
             CKLModuleParamCollection* subParams = sub->GetParams();
             *subParams = *m_params;
             subParams->SetMethodName(sub->GetInstanceInfo()->GetMethod());
             try {
+                // The framework stops the sub-instances in order before the function: once the one
+                // before is stopped, this one is about to be, and must not start its work first.
+                if (previous && previous->IsStop())
+                    KL_THROW(EKLStopFunctionException, kTag, kFile);
+                previous = sub;
                 sub->CallMethod();
                 m_params->GetReturn() = subParams->GetReturn();
             } catch (EKLTimeoutException* e) {
