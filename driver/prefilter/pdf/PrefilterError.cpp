@@ -1,6 +1,7 @@
 // The prefilter's PDF error text.
 #include "pdf/PrefilterError.h"
 
+#include <algorithm>
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
@@ -8,7 +9,16 @@
 
 PrefilterError::PrefilterError(int code, const char* message)
 {
-    std::snprintf(m_text, sizeof m_text, "%08d , %s\n", code, message ? message : "");
+    // "%08d , %s\n" cut to maxTextLength characters.
+    int head = std::snprintf(m_text, sizeof m_text, "%08d , ", code);
+    std::size_t used = head > 0 ? std::size_t(head) : 0;
+    const char* text = message ? message : "";
+    std::size_t length = std::min(std::strlen(text), std::size_t(maxTextLength) - used);
+    std::memcpy(m_text + used, text, length);
+    used += length;
+    if (used < std::size_t(maxTextLength))
+        m_text[used++] = '\n';
+    m_text[used] = '\0';
 }
 
 int PrefilterError::GetCode() const
