@@ -118,36 +118,40 @@ TEST_F(PlugInEntry, AnEmptyPaneListGivesAnEmptyArray)
     EXPECT_EQ(panes.size(), 0u);
 }
 
+// Tells whether a system seen once is still alive.
+struct SystemWatch {
+    explicit SystemWatch(CDRXV2System* watched) : system(watched), serial(watched ? watched->getSystemSerial() : 0) { }
+    bool alive() const { return CDRXV2System::liveSystem(system, serial) != nullptr; }
+    CDRXV2System* system;
+    std::uint64_t serial;
+};
+
 TEST_F(PlugInEntry, AnEntryLetGoBeforeAnyPaneEndsItsSystem)
 {
-    CDRXV2CocoaPDESystem* system = nullptr;
-    std::uint64_t serial = 0;
+    std::optional<SystemWatch> watch;
     {
         auto entry = platform::makeRef<CDRXV2PDEInterface>();
         ASSERT_TRUE(entry->initWithBundle(nullptr));
-        system = entry->getCocoaPDESystem();
-        serial = system->getSystemSerial();
+        watch.emplace(entry->getCocoaPDESystem());
     }
-    EXPECT_EQ(CDRXV2System::liveSystem(system, serial), nullptr);
+    EXPECT_FALSE(watch->alive());
 }
 
 TEST_F(PlugInEntry, PanesOutliveTheEntryAndTheLastOneEndsTheSystem)
 {
     platform::Value panes;
-    CDRXV2CocoaPDESystem* system = nullptr;
-    std::uint64_t serial = 0;
+    std::optional<SystemWatch> watch;
     {
         auto entry = platform::makeRef<CDRXV2PDEInterface>();
         ASSERT_TRUE(entry->initWithBundle(nullptr));
-        system = entry->getCocoaPDESystem();
-        serial = system->getSystemSerial();
+        watch.emplace(entry->getCocoaPDESystem());
         panes = entry->PDEPanelsForType(paneType, platform::makeRef<FakeCallback>());
     }
-    ASSERT_NE(CDRXV2System::liveSystem(system, serial), nullptr);
+    ASSERT_TRUE(watch->alive());
     panes.removeAt(0);
-    EXPECT_NE(CDRXV2System::liveSystem(system, serial), nullptr) << "one pane is still alive";
+    EXPECT_TRUE(watch->alive()) << "one pane is still alive";
     panes.removeAt(0);
-    EXPECT_EQ(CDRXV2System::liveSystem(system, serial), nullptr);
+    EXPECT_FALSE(watch->alive());
 }
 
 TEST_F(PlugInEntry, AFailingPaneCreationFailsTheRequestAndEndsTheSystemWithThePanesMadeSoFar)

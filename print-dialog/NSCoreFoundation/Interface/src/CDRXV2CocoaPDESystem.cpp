@@ -40,14 +40,8 @@ CDRXV2CocoaPDESystem::~CDRXV2CocoaPDESystem()
 
 OSStatus CDRXV2CocoaPDESystem::initializeClass_CDRXCocoaPDESystem()
 {
-    mNSCocoaPDEPlugInCallbackHostP = nullptr;
-    mNSUIManagerP = nullptr;
-    mNSPDEDataManagerP = nullptr;
-    mNSSystemPathP = nullptr;
-    mNSCalderinBundleP = nullptr;
-    mNSCalderinResBundleP = nullptr;
-    mNSMachineBundleP = nullptr;
-    return kDRXNoErr;
+    // The members are references: clearing them is releasing them.
+    return cleanUpClass_CDRXCocoaPDESystem();
 }
 
 OSStatus CDRXV2CocoaPDESystem::cleanUpClass_CDRXCocoaPDESystem()

@@ -2,37 +2,27 @@
 // the dialog's status convention. Paths given to it are system paths, resolved under the system root.
 #pragma once
 
-#include <calderin/CDRXV2Exception.h>
+#include <calderin/CDRXV2BundleBinding.h>
 
-#include <platform/core/Bundle.h>
-#include <platform/core/Object.h>
 #include <platform/core/Value.h>
 
 #include <filesystem>
 #include <string>
 #include <string_view>
 
-class CDRXV2Bundle : public platform::Object {
+class CDRXV2Bundle : public CDRXV2BundleBinding {
 public:
-    CDRXV2Bundle() { initializeClass_CDRXBundle(); }
-    ~CDRXV2Bundle() override { cleanUpClass_CDRXBundle(); }
-
     // InitializeCleanupMethod
     // Binds the bundle at the folder; fails when there is none.
-    OSStatus onInitializeWithPath(const std::string& systemPath);
+    OSStatus onInitializeWithPath(const std::string& systemPath) { return bindPath(systemPath); }
     // Binds a known bundle by identifier; fails when there is none.
-    OSStatus onInitializeWithIdentifier(const std::string& identifier);
-
-    // BundleLoadingMethod
-    bool isLoaded() const;
-    OSStatus load();
+    OSStatus onInitializeWithIdentifier(const std::string& identifier) { return bindIdentifier(identifier); }
 
     // BundleInfomationMethod
     OSStatus getValueForInfoDictionaryKey(std::string_view key, platform::Value& outValue) const;
     OSStatus getBundleVersionString(std::string& outVersion) const;
     // The leading decimal number of the version text ("3.10" gives 3.1).
     OSStatus getBundleVersion(double& outVersion) const;
-    OSStatus getBundleIdentifier(std::string& outIdentifier) const;
     OSStatus getBundlePath(std::string& outPath) const;
     // -50 when the table lacks the key, or its text is literally "NOT FOUND" (then handed out as is).
     OSStatus getLocalizedStringForKey(std::string_view key, std::string_view fileName, std::string& outString) const;
@@ -40,15 +30,4 @@ public:
     OSStatus getPathForSubFile(std::string_view fileName, std::string_view subFolder, std::string& outPath) const;
     // The bundle folder on this machine; always -50 on systems from 10.9 on.
     OSStatus getFSRef(std::filesystem::path& outRef) const;
-
-    // MemberAccessorMethod
-    bool isExist() const { return static_cast<bool>(mBundleP); }
-    const platform::Ref<platform::Bundle>& getBundle() const { return mBundleP; }
-
-protected:
-    OSStatus initializeClass_CDRXBundle();
-    OSStatus cleanUpClass_CDRXBundle();
-
-private:
-    platform::Ref<platform::Bundle> mBundleP;
 };
