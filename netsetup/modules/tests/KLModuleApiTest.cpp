@@ -6,6 +6,7 @@
 #include <netsetup/core/CKLFileStream.h>
 #include <netsetup/modules/CKLCMApiConfig.h>
 #include <netsetup/modules/CKLProperty.h>
+#include <netsetup/modules/CKLSubnetInfoList.h>
 #include <netsetup/modules/IKLFunctionListener.h>
 #include <netsetup/xml-script/CKLDefineLoader.h>
 
@@ -297,4 +298,20 @@ TEST(KLModuleController, OptionsRootIsMadeOnceAndRetriedAfterAFailedHook)
     f.api.Terminate();
     EXPECT_EQ(f.api.GetOptions(), options);
     EXPECT_NE(options->PathToProperty("Initialize.BinDefineFile", false), nullptr);
+}
+
+TEST(KLModuleController, SubnetListIsTheControllersOwnAndCopiesByEntry)
+{
+    Framework f;
+    CKLSubnetInfoList* subnets = f.api.GetSubnetInfoList();
+    EXPECT_EQ(subnets, f.controller.GetSubnetInfoList());
+    EXPECT_EQ(subnets->GetCount(), 0);
+    subnets->Add("192.168.1.77", "255.255.255.0");
+    CKLSubnetInfoList copy;
+    copy = *subnets;
+    copy.GetAt(0)->SetSubnetMaskString("255.255.0.0");
+    EXPECT_STREQ(subnets->GetAt(0)->GetSubnetBroadcastString(), "192.168.1.255");
+    EXPECT_STREQ(copy.GetAt(0)->GetSubnetBroadcastString(), "192.168.255.255");
+    f.api.Terminate();
+    EXPECT_EQ(subnets->GetCount(), 1);
 }

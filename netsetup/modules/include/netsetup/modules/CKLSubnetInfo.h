@@ -6,7 +6,14 @@
 class CKLSubnetInfo {
 public:
     CKLSubnetInfo(const char* address = nullptr, const char* mask = nullptr);
+    CKLSubnetInfo(const CKLSubnetInfo& other) = default;
     virtual ~CKLSubnetInfo();
+    virtual CKLSubnetInfo& operator=(const CKLSubnetInfo& other)
+    {
+        m_address = other.m_address;
+        m_mask = other.m_mask;
+        return *this;
+    }
 
     virtual const CKLString& GetIPAddressString() const { return m_address; }
     virtual void SetIPAddressString(const char* text) { m_address = text ? text : ""; }

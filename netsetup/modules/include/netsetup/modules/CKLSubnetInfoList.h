@@ -1,26 +1,37 @@
 // The controller's list of local subnets; requests of a protocol instance with its subnet option
-// on go out once per entry, to the entry's directed-broadcast address. No lock: a client must not
-// change the list while a sending instance walks it.
+// on go out once per entry, to the entry's directed-broadcast address. The list owns its entries
+// and has no lock: a client must not change it while a sending instance walks it.
 #pragma once
 
+#include <netsetup/core/TKLObjectList.h>
 #include <netsetup/modules/CKLSubnetInfo.h>
 
-#include <vector>
+using CKLSubnetInfoIterator = TKLObjectListIterator<CKLSubnetInfo>;
+using CKLSubnetInfoConstIterator = TKLObjectListConstIterator<CKLSubnetInfo>;
 
-class CKLSubnetInfoList {
+class CKLSubnetInfoList : public TKLObjectList<CKLSubnetInfo, CKLSubnetInfoIterator, CKLSubnetInfoConstIterator> {
+    using Base = TKLObjectList<CKLSubnetInfo, CKLSubnetInfoIterator, CKLSubnetInfoConstIterator>;
+
 public:
-    CKLSubnetInfo* Add(const char* address = nullptr, const char* mask = nullptr)
+    CKLSubnetInfoList() = default;
+    ~CKLSubnetInfoList() override { RemoveAll(); }
+    // Copies of the other list's entries replace this list's.
+    CKLSubnetInfoList& operator=(const CKLSubnetInfoList& other)
     {
-        m_entries.emplace_back(address, mask);
-        return &m_entries.back();
+        Set(other);
+        return *this;
     }
-    int GetCount() const { return static_cast<int>(m_entries.size()); }
-    const CKLSubnetInfo* GetAt(int index) const
+    using Base::Add;
+    // Appends an entry with the given texts.
+    CKLSubnetInfo* Add(const char* address, const char* mask)
     {
-        return index < 0 || index >= GetCount() ? nullptr : &m_entries[static_cast<size_t>(index)];
+        CKLSubnetInfo* entry = Add();
+        entry->SetIPAddressString(address);
+        entry->SetSubnetMaskString(mask);
+        return entry;
     }
-    void RemoveAll() { m_entries.clear(); }
 
-private:
-    std::vector<CKLSubnetInfo> m_entries;
+protected:
+    CKLSubnetInfo* onNew() override { return new CKLSubnetInfo(); }
+    void onDelete(CKLSubnetInfo* entry) override { delete entry; }
 };
