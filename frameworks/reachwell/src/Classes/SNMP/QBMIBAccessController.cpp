@@ -11,7 +11,6 @@
 
 namespace {
 
-constexpr std::size_t usbHeaderLength = 4;   // "mb" and the 16-bit little-endian length
 constexpr std::size_t usbReplyPDUOffset = 21;
 constexpr std::size_t usbReplyTrailer = 2;
 constexpr std::size_t usbMinimumReply = 24;
@@ -136,6 +135,7 @@ bool QBMIBAccessController::exchangeMessage(MIBDataManager& manager)
         return false;
     QBData command;
     if (m_isUSB) {
+        // "mb" and the 16-bit little-endian length before the PDU.
         command = { 'm', 'b', static_cast<std::uint8_t>(message.size()), static_cast<std::uint8_t>(message.size() >> 8) };
         command.insert(command.end(), message.begin(), message.end());
     } else {
