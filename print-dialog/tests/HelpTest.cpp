@@ -152,6 +152,17 @@ TEST_F(HelpAnchors, BeforeTenSixTheBookIsRegisteredFromTheBundleFolder)
     EXPECT_EQ(recorder->opened(), (std::vector<std::string> { "help:anchor?bookID=Driver%20Help&anchor=PaperConfiguration" }));
 }
 
+TEST_F(HelpAnchors, APaneOfUnknownTypeHasNoHelp)
+{
+    auto recorder = std::make_shared<platform::RecordingOpener>();
+    platform::ScopedOpener opener(recorder);
+    helpFor("Other", platform::Value::dictionary());
+    auto pane = platform::makeRef<CDRXV2PDEPanelObject>();
+    ASSERT_EQ(pane->onInitialize(system->get(), "NVIJ_Pane_Unknown", "Unknown", "U.nib"), 0);
+    EXPECT_EQ(pane->showHelp(), -50);
+    EXPECT_TRUE(recorder->requested().empty());
+}
+
 TEST_F(HelpAnchors, WithoutAHelpBundleNoHelpIsShown)
 {
     auto recorder = std::make_shared<platform::RecordingOpener>();

@@ -8,6 +8,7 @@
 
 #include <platform/core/File.h>
 #include <platform/core/NotificationCenter.h>
+#include <platform/ui/ViewTreeDump.h>
 
 using namespace calderin_test;
 
@@ -69,6 +70,15 @@ TEST_F(PaneObject, ThePanelViewWrapsEveryViewOfTheLayoutInItsControl)
     platform::Ref<CDRXV2Control> special;
     ASSERT_TRUE(pane->getPDEViewController()->getControlContainer()->findControl(15, special));
     EXPECT_EQ(special->getNibControl(), pane->findView("special"));
+}
+
+TEST_F(PaneObject, TheShownPaneViewMatchesItsExpectedDump)
+{
+    PaneSystem system;
+    auto view = system.panel(0)->panelView();
+    ASSERT_NE(view, nullptr);
+    system.panel(0)->willShow();
+    EXPECT_EQ(platform::ui::dumpViewTree(*view), fixture("PaneWithDialogs.dump"));
 }
 
 TEST_F(PaneObject, DialogViewsAreSetUpByPriorityAndTheFirstFloatWindowIsHandedOver)

@@ -109,6 +109,7 @@ TEST_F(SystemPathTable, MissingOrEmptyNamesFailTheirEntries)
     EXPECT_EQ(paths->getPath(19), nullptr) << "an empty module name";
     EXPECT_EQ(paths->getPath(30), nullptr) << "no resource bundle name";
     ASSERT_NE(paths->getPath(2), nullptr) << "a failure leaves the table usable";
+    EXPECT_EQ(paths->createOSGeneralPath(kDRXUserDirectory, kDRXUserDomainMask), -50) << "the lookup has no such folder";
 }
 
 } // namespace
