@@ -11,6 +11,7 @@
 
 #include <sys/socket.h>
 #include <thread>
+#include <vector>
 #include <unistd.h>
 
 namespace {
@@ -82,6 +83,15 @@ TEST(ISInterface, RefusesABadGreeting)
     }
 }
 
+TEST(ISInterface, PacketAnnouncingTooMuchIsRefusedUnread)
+{
+    ScannerSimulator scanner(R"({"announce": 4294967295})");
+    ISInterface transport;
+    ASSERT_EQ(transport.openWithAddress("127.0.0.1", scanner.port()), 0);
+    std::uint8_t byte = 0;
+    EXPECT_EQ(transport.read(&byte, 1), ISInterface::errorCode);
+}
+
 TEST(ISInterface, DisconnectEventClosesAndTells)
 {
     ScannerSimulator scanner(R"({"asyncEvent": 2, "asyncEventOnly": true})");
@@ -148,6 +158,25 @@ TEST(NWInterface, ReadTimesOutAfter300SecondsAndClosesTheInput)
     EXPECT_GE(clock->now() - start, std::chrono::seconds(300));
     EXPECT_FALSE(transport.isInputOpen());
     EXPECT_TRUE(transport.isOutputOpen());
+    ::close(pair[1]);
+}
+
+TEST(NWInterface, WriteTimesOutWhenThePeerTakesNothing)
+{
+    int pair[2];
+    ASSERT_EQ(::socketpair(AF_UNIX, SOCK_STREAM, 0, pair), 0);
+    platform::ScopedVirtualClock clock;
+    NWInterface transport;
+    ASSERT_EQ(transport.openWithSocket(pair[0]), 0);
+    std::thread advancer([&] {
+        clock->awaitWaiters(1);
+        clock->advance(std::chrono::seconds(300));
+    });
+    // Far more than the socket buffers hold, so the rest waits for a reader that never comes.
+    std::vector<std::uint8_t> bytes(16 << 20, 0x55);
+    EXPECT_EQ(transport.write(bytes.data(), bytes.size()), NWInterface::errorCode);
+    advancer.join();
+    EXPECT_FALSE(transport.isOutputOpen());
     ::close(pair[1]);
 }
 

@@ -99,6 +99,14 @@ Bytes ScannerResponder::handlePacket(std::uint8_t type, std::uint8_t subtype, co
         if (m_fixture["asyncEventOnly"].toBoolean())
             return out;
     }
+    // A data packet whose header announces far more than follows.
+    if (m_fixture["announce"].isInteger()) {
+        out = packet(0xA0, 0, 0, { 0x06 });
+        auto length = static_cast<std::uint32_t>(m_fixture["announce"].toInteger());
+        for (int i = 0; i < 4; ++i)
+            out[6 + i] = static_cast<std::uint8_t>(length >> (24 - 8 * i));
+        return out;
+    }
     std::size_t chunk = static_cast<std::size_t>(m_fixture["chunk"].toInteger(0));
     if (chunk == 0)
         chunk = std::max<std::size_t>(wanted, 1);
