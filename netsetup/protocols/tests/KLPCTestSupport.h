@@ -27,7 +27,9 @@
 #include <chrono>
 #include <deque>
 #include <memory>
+#include <future>
 #include <mutex>
+#include <thread>
 #include <string>
 #include <vector>
 
@@ -69,7 +71,10 @@ struct StreamScript {
     std::chrono::microseconds lap{0};
     std::deque<Bytes> replies;
     bool repeat = false;
+    // With no reply left, a read waits its "timeout" on the clock before it times out.
+    bool waitOnClock = false;
     std::vector<Bytes> written;
+    std::vector<platform::Clock::TimePoint> writtenAt;
     // The "toAddress" parameter at each write, empty when there was none.
     std::vector<std::string> to;
     std::vector<int> timeouts;
@@ -106,6 +111,13 @@ public:
                 ADD_FAILURE() << "the wait does not end";
             if (script.clock)
                 script.clock->advance(script.lap);
+            if (script.replies.empty() && script.waitOnClock && timeout) {
+                int wait = timeout->ToInt32(0);
+                hold.unlock();
+                auto& clock = platform::Clock::current();
+                clock.sleepUntil(clock.deadlineAfter(std::chrono::milliseconds(wait)));
+                KL_THROW(EKLTimeoutException, "test", "ScriptedStream");
+            }
             if (script.replies.empty() || script.reads > 10000)
                 KL_THROW(EKLTimeoutException, "test", "ScriptedStream");
             Bytes bytes = script.replies.front();
@@ -119,6 +131,7 @@ public:
         {
             std::lock_guard<std::mutex> hold(script.lock);
             script.written.emplace_back(data, data + count);
+            script.writtenAt.push_back(platform::Clock::current().now());
             CKLModuleParam* to = self->GetParams()->GetAt("toAddress");
             script.to.push_back(to ? static_cast<const char*>(to->ToString("")) : "");
         }
@@ -142,8 +155,8 @@ protected:
 };
 
 // A framework started from definition files given as text ("KLPC.xml" and any others), with the
-// scripted stream module registered and the module mapping `mapping` read afterwards, so that the
-// mapping's instances may use "TestStream".
+// scripted stream modules registered and the module mapping `mapping` read afterwards, so that the
+// mapping's instances may use "TestStream" and "OtherStream".
 struct ProtocolFramework {
     explicit ProtocolFramework(const std::string& klpc, const std::string& mapping,
                                std::vector<std::pair<std::string, std::string>> files = {})
@@ -152,6 +165,7 @@ struct ProtocolFramework {
         folder.Configure(config);
         api.Initialize(&config, nullptr);
         api.AddModuleStaticLibrary("TestStream", new ScriptedStreamModule(script));
+        api.AddModuleStaticLibrary("OtherStream", new ScriptedStreamModule(other));
         document = parseXml("<ModuleMapping>" + mapping + "</ModuleMapping>");
         controller.AnalyzeModuleMapping(document->GetRootElement());
         target = api.CreateTarget();
@@ -163,6 +177,12 @@ struct ProtocolFramework {
         api.Terminate();
     }
     CKLProperty* at(const char* path) { return target->GetRootProperty()->PathToProperty(path, true); }
+    // Delivers every queued record.
+    void dispatchAll()
+    {
+        while (api.DispatchCallback(0)) {
+        }
+    }
 
     static std::vector<std::pair<std::string, std::string>> withKlpc(const std::string& klpc,
                                                                      std::vector<std::pair<std::string, std::string>> files)
@@ -172,6 +192,8 @@ struct ProtocolFramework {
     }
 
     StreamScript script;
+    // The script of "OtherStream", a second scripted stream module for a second path.
+    StreamScript other;
     DefinitionFolder folder;
     CKLCMApiConfig config;
     CKLCMApi api;
@@ -212,3 +234,25 @@ public:
 private:
     CKLModuleInstance* m_root;
 };
+
+// Advances the virtual clock by `step` whenever at least `waiters` threads wait on it, until `done`
+// holds; waiting for all of a test's threads keeps each one's timeline exact.
+template <typename F>
+void driveUntil(platform::ScopedVirtualClock& clock, F&& done, std::chrono::milliseconds step, size_t waiters = 1)
+{
+    while (!done()) {
+        if (clock->waiterCount() >= waiters)
+            clock->advance(step);
+        else
+            std::this_thread::yield();
+    }
+}
+
+// Destroys a top-level instance whose threads may wait on the virtual clock, driving it meanwhile.
+inline void destroyDriving(platform::ScopedVirtualClock& clock, CKLModuleInstance* instance)
+{
+    auto destroying = std::async(std::launch::async, [instance] { instance->Destroy(); });
+    driveUntil(clock, [&] { return destroying.wait_for(std::chrono::seconds(0)) == std::future_status::ready; },
+               std::chrono::milliseconds(50));
+    destroying.get();
+}
