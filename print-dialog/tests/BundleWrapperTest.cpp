@@ -87,9 +87,10 @@ TEST(ResourceBundles, TheResourcePlugInBundleComesBeforeThePlugInBundle)
     auto data = standardModelData();
     data.get("MachineAttributes").set("NVIJPDEResBundleName", "CalderinRes.plugin");
     ScopedModelData model(data);
-    sandbox.writePlugInBundle({ { "PrintSetting_C208.layout", "<layout/>" }, { "ColorManagement_C208.layout", "<layout/>" } });
-    DriverSandbox::writeResourceBundle(sandbox.host(sandbox.pdeFolder() + "/CalderinRes.plugin"), "com.norvo.print.CalderinRes",
-        { { "PrintSetting_C208.layout", "<layout/>" } });
+    sandbox.writePlugInBundle(
+        { { "PrintSetting_C208.layout", "<layout/>" }, { "ColorManagement_C208.layout", "<layout/>" } });
+    DriverSandbox::writeResourceBundle(sandbox.host(sandbox.pdeFolder() + "/CalderinRes.plugin"),
+        "com.norvo.print.CalderinRes", { { "PrintSetting_C208.layout", "<layout/>" } });
     PaneSystem system;
     ASSERT_NE(system->getCalderinResBundle(), nullptr);
     EXPECT_EQ(system->getMachineBundle(), nullptr);
@@ -97,7 +98,8 @@ TEST(ResourceBundles, TheResourcePlugInBundleComesBeforeThePlugInBundle)
     ASSERT_EQ(system.panel(0)->getNibFileURL(path), 0);
     EXPECT_NE(path.find("/CalderinRes.plugin/"), std::string::npos) << path;
     ASSERT_EQ(system.panel(1)->getNibFileURL(path), 0);
-    EXPECT_NE(path.find("/Calderin.plugin/"), std::string::npos) << "what the resource bundle lacks comes from the plug-in";
+    EXPECT_NE(path.find("/Calderin.plugin/"), std::string::npos)
+        << "what the resource bundle lacks comes from the plug-in";
 }
 
 } // namespace

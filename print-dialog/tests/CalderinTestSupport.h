@@ -58,8 +58,8 @@ inline void writeFile(const std::filesystem::path& path, const std::string& cont
 }
 
 // A bundle folder at a host path: Info.plist from `info`, and resource files relative to Resources/.
-inline void writeBundle(const std::filesystem::path& folder, platform::Value info,
-    const std::map<std::string, std::string>& resources = {})
+inline void writeBundle(
+    const std::filesystem::path& folder, platform::Value info, const std::map<std::string, std::string>& resources = {})
 {
     std::filesystem::create_directories(folder / "Contents" / "Resources");
     auto written = platform::PropertyList::writeFile(info, folder / "Contents" / "Info.plist");
@@ -71,7 +71,8 @@ inline void writeBundle(const std::filesystem::path& folder, platform::Value inf
 // The pane entry of the driver's pane list.
 inline platform::Value paneEntry(const std::string& identifier, const std::string& title, const std::string& nibName)
 {
-    return platform::Value::dictionary({ { "PaneIdentifier", identifier }, { "Title", title }, { "NibName", nibName } });
+    return platform::Value::dictionary(
+        { { "PaneIdentifier", identifier }, { "Title", title }, { "NibName", nibName } });
 }
 
 // Model data with the driver base path, a market with its help bundle, and two panes.
@@ -117,7 +118,10 @@ public:
 // The print dialog's side: a print session, and a record of what the plug-in told the dialog.
 class FakeCallback final : public platform::print::PlugInCallback {
 public:
-    FakeCallback() : m_session(platform::makeRef<platform::print::PrintSession>()) { }
+    FakeCallback()
+        : m_session(platform::makeRef<platform::print::PrintSession>())
+    {
+    }
 
     platform::Ref<platform::print::PrintSession> printSession() override { return m_session; }
     platform::Value pageFormat() override { return "page format"; }
@@ -141,9 +145,15 @@ public:
 // A sandbox root holding the driver's folders; the plug-in bundle with the given UI resources.
 class DriverSandbox {
 public:
-    DriverSandbox() : m_root(m_folder.path()) { }
+    DriverSandbox()
+        : m_root(m_folder.path())
+    {
+    }
 
-    std::filesystem::path host(const std::string& systemPath) const { return platform::SystemRoot::resolve(systemPath); }
+    std::filesystem::path host(const std::string& systemPath) const
+    {
+        return platform::SystemRoot::resolve(systemPath);
+    }
     std::string pdeFolder() const { return std::string(driverBasePath) + "/PDE"; }
 
     void writePlugInBundle(const std::map<std::string, std::string>& uiResources = {})
@@ -152,7 +162,8 @@ public:
     }
     void writeMachineBundle(const std::map<std::string, std::string>& uiResources = {})
     {
-        writeResourceBundle(host(std::string(driverBasePath) + "/Machine/C208.bundle"), "com.norvo.print.C208", uiResources);
+        writeResourceBundle(
+            host(std::string(driverBasePath) + "/Machine/C208.bundle"), "com.norvo.print.C208", uiResources);
     }
     static void writeResourceBundle(const std::filesystem::path& folder, const std::string& identifier,
         const std::map<std::string, std::string>& uiResources)
@@ -161,7 +172,8 @@ public:
         for (const auto& [name, contents] : uiResources)
             resources.emplace("UIPluginResources/" + name, contents);
         writeBundle(folder,
-            platform::Value::dictionary({ { "CFBundleIdentifier", identifier }, { "CFBundleVersion", "2.40" } }), resources);
+            platform::Value::dictionary({ { "CFBundleIdentifier", identifier }, { "CFBundleVersion", "2.40" } }),
+            resources);
     }
 
 private:
@@ -173,12 +185,14 @@ private:
 // dialog would hold. Letting the panes go ends the system; one that has no panes is ended at the end.
 class PaneSystem {
 public:
-    explicit PaneSystem(platform::Ref<FakeCallback> callback = platform::makeRef<FakeCallback>()) : m_callback(std::move(callback))
+    explicit PaneSystem(platform::Ref<FakeCallback> callback = platform::makeRef<FakeCallback>())
+        : m_callback(std::move(callback))
     {
         SNSCocoaPDEInitializeData initialize {};
         initialize.mSize = sizeof initialize;
         initialize.mVersion = kDRXSystemMessageBlockVersion;
-        EXPECT_EQ(CDRXV2SystemInterface::sendMessageToSystemC(kDRXSystemMessageCocoaPDEInitialize, &initialize, nullptr), 0);
+        EXPECT_EQ(
+            CDRXV2SystemInterface::sendMessageToSystemC(kDRXSystemMessageCocoaPDEInitialize, &initialize, nullptr), 0);
         m_system = static_cast<CDRXV2CocoaPDESystem*>(initialize.mSystemP);
         m_serial = m_system->getSystemSerial();
         SNSCocoaPDEPanelsForTypeData block {};

@@ -20,8 +20,8 @@ protected:
     void SetUp() override { sandbox.writePlugInBundle(); }
 
     // A help bundle of the category (none: no "NVHelpCategory") with the given settings.
-    platform::Ref<CDRXV2PDEHelpBundle> helpFor(std::optional<std::string> category, platform::Value settings,
-        std::int64_t paperPath = 0)
+    platform::Ref<CDRXV2PDEHelpBundle> helpFor(
+        std::optional<std::string> category, platform::Value settings, std::int64_t paperPath = 0)
     {
         auto info = platform::Value::dictionary({ { "CFBundleIdentifier", "com.norvo.print.help" } });
         if (category)
@@ -95,10 +95,20 @@ TEST_F(HelpAnchors, FixedPagesAndTypesWithoutHelp)
         std::uint32_t type;
         const char* anchor;
     } cases[] = {
-        { 11, "ZELO" }, { 12, "Expansion" }, { 13, "ExtensionSetting" }, { 14, "PaperConfiguration" },
-        { 16, "DoubleSidePrint" }, { 17, "PageLayoutSettings" }, { 18, "OutputBin" }, { 20, "PrintSetting" },
-        { 21, "PageLayoutSettings" }, { 22, "ExtensionSetting" }, { 8, "<failed>" }, { 9, "<failed>" },
-        { 19, "<failed>" }, { 23, "<failed>" },
+        { 11, "ZELO" },
+        { 12, "Expansion" },
+        { 13, "ExtensionSetting" },
+        { 14, "PaperConfiguration" },
+        { 16, "DoubleSidePrint" },
+        { 17, "PageLayoutSettings" },
+        { 18, "OutputBin" },
+        { 20, "PrintSetting" },
+        { 21, "PageLayoutSettings" },
+        { 22, "ExtensionSetting" },
+        { 8, "<failed>" },
+        { 9, "<failed>" },
+        { 19, "<failed>" },
+        { 23, "<failed>" },
     };
     for (const auto& entry : cases) {
         SCOPED_TRACE(entry.type);
@@ -137,7 +147,8 @@ TEST_F(HelpAnchors, APanesHelpOpensItsPageInTheBookAndIsCounted)
     helpFor("Other", platform::Value::dictionary());
     auto* pane = system->panel(0);
     EXPECT_FALSE(pane->shouldShowHelp()) << "the dialog shows no help of its own";
-    EXPECT_EQ(recorder->opened(), (std::vector<std::string> { "help:anchor?bookID=Driver%20Help&anchor=PrintSetting" }));
+    EXPECT_EQ(
+        recorder->opened(), (std::vector<std::string> { "help:anchor?bookID=Driver%20Help&anchor=PrintSetting" }));
     const auto& calls = system->get()->getPDEDataManager()->calls();
     EXPECT_EQ(calls.back(), "countUpHelpOpenCount");
 }
@@ -149,7 +160,8 @@ TEST_F(HelpAnchors, BeforeTenSixTheBookIsRegisteredFromTheBundleFolder)
     ScopedOSVersion older("10.5.8");
     auto help = helpFor("Other", platform::Value::dictionary());
     EXPECT_EQ(help->showHelpWithDialogType(5), 0);
-    EXPECT_EQ(recorder->opened(), (std::vector<std::string> { "help:anchor?bookID=Driver%20Help&anchor=PaperConfiguration" }));
+    EXPECT_EQ(recorder->opened(),
+        (std::vector<std::string> { "help:anchor?bookID=Driver%20Help&anchor=PaperConfiguration" }));
 }
 
 TEST_F(HelpAnchors, APaneOfUnknownTypeHasNoHelp)

@@ -128,7 +128,8 @@ protected:
     {
         sandbox.writePlugInBundle();
         writeBundle(sandbox.host("/Library/Printers/NORVO/Dropline2/Utility/NORVO Printer Utility4.app"),
-            platform::Value::dictionary({ { "CFBundleIdentifier", "com.norvo.PrinterUtility4" }, { "CFBundleVersion", "4.12" } }));
+            platform::Value::dictionary(
+                { { "CFBundleIdentifier", "com.norvo.PrinterUtility4" }, { "CFBundleVersion", "4.12" } }));
     }
 };
 
@@ -191,7 +192,10 @@ TEST_F(MakerUtilities, TheStatusAgentStartsOnlyForTheFourthGenerationUtilityWith
     EXPECT_EQ(agent->launchKQDAgent(), 0);
     EXPECT_EQ(recorder.launches.size(), 1u) << "the launch agent starts it already";
 
-    system->getPDEDataManager()->modelData().get("MachineAttributes").set("APPrinterUtilityPath", "/Applications/Other.app");
+    system->getPDEDataManager()
+        ->modelData()
+        .get("MachineAttributes")
+        .set("APPrinterUtilityPath", "/Applications/Other.app");
     std::filesystem::remove(sandbox.host(std::string(CDRXV2KQDAgent::launchAgentPath)));
     EXPECT_EQ(agent->launchKQDAgent(), 0);
     EXPECT_EQ(recorder.launches.size(), 1u) << "another utility has no status agent";
@@ -203,17 +207,22 @@ protected:
     std::filesystem::path file = sandbox.host(std::string(kelvoPreferencePath));
 
     void writePreferences(const std::string& document) { writeFile(file, document); }
-    platform::Value readPreferences() const { return platform::PropertyList::readFile(file).valueOr(platform::Value()); }
+    platform::Value readPreferences() const
+    {
+        return platform::PropertyList::readFile(file).valueOr(platform::Value());
+    }
 };
 
 TEST_F(KelvoPreferences, WorkModeIsTurnedOffAndTheOtherKeysAreKept)
 {
     writePreferences(*platform::PropertyList::write(
-        platform::Value::dictionary({ { "WorkMode", true }, { "Interval", 30 }, { "Name", "Kelvo" } }), platform::PropertyListFormat::Xml));
+        platform::Value::dictionary({ { "WorkMode", true }, { "Interval", 30 }, { "Name", "Kelvo" } }),
+        platform::PropertyListFormat::Xml));
     ScopedOSVersion version("10.8.5");
     EXPECT_EQ(kelvoStop(), 1);
-    EXPECT_EQ(readPreferences(), platform::Value::dictionary({ { "WorkMode", false }, { "InstallState", true },
-                                     { "Interval", 30 }, { "Name", "Kelvo" } }));
+    EXPECT_EQ(readPreferences(),
+        platform::Value::dictionary(
+            { { "WorkMode", false }, { "InstallState", true }, { "Interval", 30 }, { "Name", "Kelvo" } }));
 }
 
 TEST_F(KelvoPreferences, AnUnreadableFileIsReplacedWhole)

@@ -85,15 +85,17 @@ TEST_F(PaneObject, DialogViewsAreSetUpByPriorityAndTheFirstFloatWindowIsHandedOv
 {
     PaneSystem system;
     ASSERT_NE(system.panel(0)->panelView(), nullptr);
-    EXPECT_EQ(paneLog(), (std::vector<std::string> { "float firstFloat", "initialize first", "pane gets first",
-                             "initialize second", "first gets second", "initialize third", "pane gets third" }));
+    EXPECT_EQ(paneLog(),
+        (std::vector<std::string> { "float firstFloat", "initialize first", "pane gets first", "initialize second",
+            "first gets second", "initialize third", "pane gets third" }));
 }
 
 TEST_F(PaneObject, ASecondPanelViewIsTheSameViewWithoutLoadingAgain)
 {
     PaneSystem system;
     auto first = system.panel(0)->panelView();
-    std::filesystem::remove(sandbox.host(sandbox.pdeFolder() + "/Calderin.plugin/Contents/Resources/UIPluginResources/PrintSetting_C208.layout"));
+    std::filesystem::remove(sandbox.host(
+        sandbox.pdeFolder() + "/Calderin.plugin/Contents/Resources/UIPluginResources/PrintSetting_C208.layout"));
     EXPECT_EQ(system.panel(0)->panelView(), first);
 }
 
@@ -166,8 +168,9 @@ TEST_F(PaneObject, ShowingRefreshesWithReasonZeroThenOneAndRestoreRefreshesOnlyA
     EXPECT_EQ(model->calls().back(), "setIsOpenPane:1");
     EXPECT_FALSE(pane->isNeedUpdatePrinterStatusOnInit());
     pane->willShow();
-    EXPECT_EQ(paneLog(), (std::vector<std::string> { "update 10 reason 0", "update 12 reason 0", "update 10 reason 1",
-                             "update 12 reason 1" }));
+    EXPECT_EQ(paneLog(),
+        (std::vector<std::string> {
+            "update 10 reason 0", "update 12 reason 0", "update 10 reason 1", "update 12 reason 1" }));
 
     EXPECT_TRUE(pane->shouldHide());
     EXPECT_FALSE(pane->isShowPDEView());
@@ -200,10 +203,12 @@ TEST_F(PaneObject, PrintingSavesRestoresAndWritesTheJobsKeysOptionsAndUsage)
     auto* model = system->getPDEDataManager();
     const auto before = model->calls().size();
     EXPECT_TRUE(system.panel(0)->shouldPrint());
-    const std::vector<std::string> calls(model->calls().begin() + static_cast<std::ptrdiff_t>(before), model->calls().end());
-    EXPECT_EQ(calls, (std::vector<std::string> { "setPrintSession", "syncDataToPrintSession", "setPrintSession",
-                         "syncDataFromPrintSession", "PMObjectManager.onWillPrint", "CUPSOptionManager.onWillPrint",
-                         "updateAppletData" }));
+    const std::vector<std::string> calls(
+        model->calls().begin() + static_cast<std::ptrdiff_t>(before), model->calls().end());
+    EXPECT_EQ(calls,
+        (std::vector<std::string> { "setPrintSession", "syncDataToPrintSession", "setPrintSession",
+            "syncDataFromPrintSession", "PMObjectManager.onWillPrint", "CUPSOptionManager.onWillPrint",
+            "updateAppletData" }));
 
     model->modelData().set("Failing", platform::Value::array({ "CUPSOptionManager.onWillPrint" }));
     EXPECT_FALSE(system.panel(0)->shouldPrint());
@@ -229,9 +234,15 @@ TEST(PaneTypes, TheIdentifierGivesTheTypeAndThePostScriptVariantsTheSame)
         const char* identifier;
         std::uint32_t type;
     } cases[] = {
-        { "NVIJ_Pane_PrintSetting", 10 }, { "NVIJ_Pane_PS_PrintSetting", 10 }, { "NVIJ_Pane_ColorManagement", 11 },
-        { "NVIJ_Pane_PS_RollPaperOption", 15 }, { "NVIJ_Pane_PageLayoutOption", 17 }, { "NVIJ_Pane_OutputBin", 18 },
-        { "NVIJ_Pane_PS_OutputBin", 0 }, { "NVIJ_Pane_LFPV2_PrintSetting", 0 }, { "Other", 0 },
+        { "NVIJ_Pane_PrintSetting", 10 },
+        { "NVIJ_Pane_PS_PrintSetting", 10 },
+        { "NVIJ_Pane_ColorManagement", 11 },
+        { "NVIJ_Pane_PS_RollPaperOption", 15 },
+        { "NVIJ_Pane_PageLayoutOption", 17 },
+        { "NVIJ_Pane_OutputBin", 18 },
+        { "NVIJ_Pane_PS_OutputBin", 0 },
+        { "NVIJ_Pane_LFPV2_PrintSetting", 0 },
+        { "Other", 0 },
     };
     for (const auto& entry : cases) {
         SCOPED_TRACE(entry.identifier);

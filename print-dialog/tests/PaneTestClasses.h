@@ -37,7 +37,8 @@ public:
 // The pane's controller: tag 10 and 12 are its own controls; a box titled "Special" gets pane ID 15.
 class TestViewController : public CDRXV2PDEViewController {
 public:
-    OSStatus getControlCreationDataByTagID(platform::ui::View*, std::int32_t tag, SNSControlCreationData& record) override
+    OSStatus getControlCreationDataByTagID(
+        platform::ui::View*, std::int32_t tag, SNSControlCreationData& record) override
     {
         if (tag != 10 && tag != 12)
             return kDRXParamErr;
@@ -114,7 +115,8 @@ inline void registerPaneTestClasses()
     registry.add<TestDialogView>("TestDialogView", "CDRXV2PDEDialogView")
         .property("priority", &TestDialogView::setPriority)
         .property("parentIdentifier", &TestDialogView::setParentIdentifier);
-    CDRXV2Control::registerControlClass("TestControl", "CDRXV2Control", [] { return platform::makeRef<TestControl>(); });
+    CDRXV2Control::registerControlClass(
+        "TestControl", "CDRXV2Control", [] { return platform::makeRef<TestControl>(); });
 }
 
 } // namespace calderin_test

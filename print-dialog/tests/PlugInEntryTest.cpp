@@ -75,7 +75,8 @@ TEST_F(PlugInEntry, TheDialogLoadsTheBundleAndGetsOnePanePerPaneListEntry)
     EXPECT_EQ(names, (std::vector<std::string> { "Print Settings", "Colour" }));
     const auto& calls = system->getPDEDataManager()->calls();
     EXPECT_EQ(std::vector<std::string>(calls.begin(), calls.end()),
-        (std::vector<std::string> { "onInitialize", "setPrintSession", "onInitializeData", "syncDataFromPrintSession" }));
+        (std::vector<std::string> {
+            "onInitialize", "setPrintSession", "onInitializeData", "syncDataFromPrintSession" }));
 
     // The dialog lets the panes go: the last one ends the system, and the entry sees that.
     panes = {};
@@ -120,7 +121,11 @@ TEST_F(PlugInEntry, AnEmptyPaneListGivesAnEmptyArray)
 
 // Tells whether a system seen once is still alive.
 struct SystemWatch {
-    explicit SystemWatch(CDRXV2System* watched) : system(watched), serial(watched ? watched->getSystemSerial() : 0) { }
+    explicit SystemWatch(CDRXV2System* watched)
+        : system(watched)
+        , serial(watched ? watched->getSystemSerial() : 0)
+    {
+    }
     bool alive() const { return CDRXV2System::liveSystem(system, serial) != nullptr; }
     CDRXV2System* system;
     std::uint64_t serial;
@@ -168,7 +173,9 @@ TEST_F(PlugInEntry, AFailingPaneCreationFailsTheRequestAndEndsTheSystemWithThePa
 TEST_F(PlugInEntry, InitializeTurnsTheKelvoWorkModeOffUnlessTheApplicationIsSandboxed)
 {
     const auto file = sandbox.host(std::string(kelvoPreferencePath));
-    writeFile(file, *platform::PropertyList::write(platform::Value::dictionary({ { "WorkMode", true } }), platform::PropertyListFormat::Xml));
+    writeFile(file,
+        *platform::PropertyList::write(
+            platform::Value::dictionary({ { "WorkMode", true } }), platform::PropertyListFormat::Xml));
     ScopedOSVersion version("10.8.5");
     ASSERT_EQ(::setenv("APP_SANDBOX_CONTAINER_ID", "com.example.sandboxed", 1), 0);
     {
@@ -213,7 +220,8 @@ TEST(SystemMessages, EveryInitializeMakesANewSystem)
     EXPECT_NE(first.mSystemP, second.mSystemP);
     for (auto* system : { first.mSystemP, second.mSystemP }) {
         SNSCocoaPDETerminateData terminate { 16, kDRXSystemMessageBlockVersion, system };
-        EXPECT_EQ(CDRXV2SystemInterface::sendMessageToSystemC(kDRXSystemMessageCocoaPDETerminate, &terminate, nullptr), 0);
+        EXPECT_EQ(
+            CDRXV2SystemInterface::sendMessageToSystemC(kDRXSystemMessageCocoaPDETerminate, &terminate, nullptr), 0);
         EXPECT_EQ(terminate.mSystemP, nullptr);
     }
 }

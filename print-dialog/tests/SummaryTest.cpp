@@ -8,7 +8,9 @@ namespace {
 platform::Value localized()
 {
     auto texts = platform::Value::dictionary();
-    auto add = [&](const char* key, const char* title, const char* choice) { texts.set(key, platform::Value::array({ title, choice })); };
+    auto add = [&](const char* key, const char* title, const char* choice) {
+        texts.set(key, platform::Value::array({ title, choice }));
+    };
     add("NVIJ_Qual", "Quality", "High");
     add("NVIJ_PSrc", "Paper Source", "Cassette");
     add("NVIJ_CMat", "Color Matching", "Driver");
@@ -38,10 +40,12 @@ protected:
     {
         auto data = standardModelData();
         data.set("SummaryOptions",
-            platform::Value::dictionary({ { "0", options }, { "4", autoSetup ? platform::Value::array() : platform::Value::array({ "NVIJ_Qual" }) } }));
+            platform::Value::dictionary({ { "0", options },
+                { "4", autoSetup ? platform::Value::array() : platform::Value::array({ "NVIJ_Qual" }) } }));
         data.set("Settings", settings);
-        data.set("Ranges", platform::Value::dictionary({ { "CMat", platform::Value::array({ 0 }) },
-                               { "exmg", platform::Value::array({ 0, 1, 2 }) }, { "HdofClSp", platform::Value::array({ 0, 1 }) } }));
+        data.set("Ranges",
+            platform::Value::dictionary({ { "CMat", platform::Value::array({ 0 }) },
+                { "exmg", platform::Value::array({ 0, 1, 2 }) }, { "HdofClSp", platform::Value::array({ 0, 1 }) } }));
         data.set("Localized", localized());
         model.reset();
         model.emplace(data);
@@ -60,8 +64,9 @@ TEST_F(PaneSummary, ThePrintSettingsPaneListsTheOptionsInOrderByTheirRules)
     auto summary = printSettings().summaryInfo();
     ASSERT_TRUE(summary.isDictionary());
     EXPECT_FALSE(summary.isMutable()) << "the dialog gets an immutable copy";
-    EXPECT_EQ(order(summary), platform::Value::array({ "Quality", "Paper Source", "Color Matching", "Amount of Extension",
-                                  "Face Down Document", "Rendering Intent" }));
+    EXPECT_EQ(order(summary),
+        platform::Value::array({ "Quality", "Paper Source", "Color Matching", "Amount of Extension",
+            "Face Down Document", "Rendering Intent" }));
     EXPECT_EQ(summary.get("Quality"), platform::Value("High"));
     EXPECT_EQ(summary.get("Face Down Document"), platform::Value("Text"));
     const auto& calls = system->get()->getPDEDataManager()->calls();
@@ -139,7 +144,8 @@ TEST_F(PaneSummary, IndentsUnitsAndTheVersionLine)
     EXPECT_EQ(pane.addTitleSummaryInfoByDataValue("NVIJ_CMat", summary, nullptr), 0);
     EXPECT_EQ(pane.addVersionSummaryInfo(summary, &lines), 0);
     EXPECT_EQ(pane.addSummaryInfoByDataValue("NVIJ_Missing", summary, &lines), -50);
-    EXPECT_EQ(lines, platform::Value::array({ "        Quality", "Paper Source", "    Ink Drying Wait Time min", "Version" }));
+    EXPECT_EQ(lines,
+        platform::Value::array({ "        Quality", "Paper Source", "    Ink Drying Wait Time min", "Version" }));
     EXPECT_EQ(summary.get("Color Matching"), platform::Value(""));
     EXPECT_EQ(summary.get("Version"), platform::Value("2.40"));
 }

@@ -33,8 +33,10 @@ TEST_F(SystemPathTable, EntriesAreBuiltFromStandardFoldersFixedNamesAndMachineAt
         { 5, base },
         { 6, base + "/Filter" },
         { 17, base + "/CmdData" },
+        { 18, "/Library/Printers/NORVO/Glint/" + std::string(CDRXV2SystemPath::redEyeCorrectionFrameworkName) },
         { 19, "/Library/Printers/NORVO/Glint/QOT.bundle" },
         { 21, "/Library/Printers/NORVO/QELSupport/QELSupport.framework" },
+        { 22, base + "/Filter/" + std::string(CDRXV2SystemPath::rasterFilterApplicationName) },
         { 26, base + "/Libraries/Vigilo2.framework" },
         { 27, "" },
         { 28, "/Library/Printers/NORVO/Dropline2/Utility/NORVO Printer Utility4.app" },
@@ -42,7 +44,9 @@ TEST_F(SystemPathTable, EntriesAreBuiltFromStandardFoldersFixedNamesAndMachineAt
         { 31, base + "/Machine/C208.bundle" },
         { 32, base + "/CmdData/C208Cmd.bundle" },
         { 2002, "/Library/Printers/NORVO/NORVO VRD Folder/Modules/VRD3plugins" },
+        { 2006, "/Library/Printers/NORVO/NORVO VRD Folder/Modules/" + std::string(CDRXV2SystemPath::openerFrameworkName) },
         { 3001, "/Library/Printers/PPDs/Contents/Resources" },
+        { 4000, "/Library/Caches" },
         { 4002, "/Library/Caches/Norvo/Preference" },
         { 5000, base + "/Help/Help_B/DriverHelp.bundle" },
         { 6002, "/Users/Shared" },
@@ -62,7 +66,8 @@ TEST_F(SystemPathTable, TheUserLibraryIsTheHomesLibrary)
     sandbox.writePlugInBundle();
     PaneSystem system;
     auto home = platform::SystemRoot::homeFolder();
-    const std::string expected = platform::SystemRoot::systemPathOf(home).value_or(home.string()) + "/Library/Preferences";
+    const std::string expected
+        = platform::SystemRoot::systemPathOf(home).value_or(home.string()) + "/Library/Preferences";
     EXPECT_EQ(*system->getSystemPath()->getPath(6001), expected);
 }
 
@@ -109,7 +114,8 @@ TEST_F(SystemPathTable, MissingOrEmptyNamesFailTheirEntries)
     EXPECT_EQ(paths->getPath(19), nullptr) << "an empty module name";
     EXPECT_EQ(paths->getPath(30), nullptr) << "no resource bundle name";
     ASSERT_NE(paths->getPath(2), nullptr) << "a failure leaves the table usable";
-    EXPECT_EQ(paths->createOSGeneralPath(kDRXUserDirectory, kDRXUserDomainMask), -50) << "the lookup has no such folder";
+    EXPECT_EQ(paths->createOSGeneralPath(kDRXUserDirectory, kDRXUserDomainMask), -50)
+        << "the lookup has no such folder";
 }
 
 } // namespace

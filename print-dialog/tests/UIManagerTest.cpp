@@ -33,8 +33,10 @@ TEST_F(UIManager, IdentifiersOutsideThePaneTableCreateNoPane)
 TEST_F(UIManager, TwoPanesOfOneIdentifierKeepTheSystemUntilTheLastHasGone)
 {
     auto data = standardModelData();
-    data.get("MachineAttributes").set("NVIJPaneInfo",
-        platform::Value::array({ paneEntry("NVIJ_Pane_PrintSetting", "One", "P.nib"), paneEntry("NVIJ_Pane_PrintSetting", "Two", "P.nib") }));
+    data.get("MachineAttributes")
+        .set("NVIJPaneInfo",
+            platform::Value::array({ paneEntry("NVIJ_Pane_PrintSetting", "One", "P.nib"),
+                paneEntry("NVIJ_Pane_PrintSetting", "Two", "P.nib") }));
     ScopedModelData twice(data);
     PaneSystem system;
     ASSERT_EQ(system.panels().size(), 2u);

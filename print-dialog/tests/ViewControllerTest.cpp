@@ -17,7 +17,8 @@ namespace {
 // A child of the pane's controller: its own control for tag 12 only.
 class ChildController : public CDRXV2PDEViewController {
 public:
-    OSStatus getControlCreationDataByTagID(platform::ui::View*, std::int32_t tag, SNSControlCreationData& record) override
+    OSStatus getControlCreationDataByTagID(
+        platform::ui::View*, std::int32_t tag, SNSControlCreationData& record) override
     {
         if (tag != 12)
             return kDRXParamErr;
@@ -68,7 +69,8 @@ TEST_F(ViewController, AChildHasItsOwnContainerOverTheParentsViewAndItsClicksRea
     auto changed = platform::makeRef<CDRXV2DataArray>();
     changed->addData(drxDataID("PSrc"), 1);
     ASSERT_EQ(childControl->getEventHandler()->onControlClicked(childControl.get(), changed.get()), 0);
-    EXPECT_EQ(paneLog(), (std::vector<std::string> { "update 10 reason 3", "update 12 reason 3", "update 12 reason 3" }));
+    EXPECT_EQ(
+        paneLog(), (std::vector<std::string> { "update 10 reason 3", "update 12 reason 3", "update 12 reason 3" }));
 }
 
 TEST_F(ViewController, AClickWithoutChangedSettingsRefreshesNothing)

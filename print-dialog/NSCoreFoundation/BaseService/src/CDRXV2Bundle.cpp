@@ -45,7 +45,8 @@ OSStatus CDRXV2Bundle::getBundlePath(std::string& outPath) const
     });
 }
 
-OSStatus CDRXV2Bundle::getLocalizedStringForKey(std::string_view key, std::string_view fileName, std::string& outString) const
+OSStatus CDRXV2Bundle::getLocalizedStringForKey(
+    std::string_view key, std::string_view fileName, std::string& outString) const
 {
     return drxStatus([&] {
         DRX_REQUIRE(getBundle(), kDRXMemFullErr);
@@ -54,7 +55,8 @@ OSStatus CDRXV2Bundle::getLocalizedStringForKey(std::string_view key, std::strin
     });
 }
 
-OSStatus CDRXV2Bundle::getPathForSubFile(std::string_view fileName, std::string_view subFolder, std::string& outPath) const
+OSStatus CDRXV2Bundle::getPathForSubFile(
+    std::string_view fileName, std::string_view subFolder, std::string& outPath) const
 {
     return drxStatus([&] {
         DRX_REQUIRE(getBundle(), kDRXMemFullErr);

@@ -75,8 +75,8 @@ OSStatus CDRXV2PDEDataManager::onInitializeData()
     return recordCall("onInitializeData");
 }
 
-OSStatus CDRXV2PDEDataManager::setPrintSession(platform::Ref<platform::print::PrintSession> session,
-    platform::Value pageFormat, platform::Value printSettings)
+OSStatus CDRXV2PDEDataManager::setPrintSession(
+    platform::Ref<platform::print::PrintSession> session, platform::Value pageFormat, platform::Value printSettings)
 {
     mPrintSessionP = std::move(session);
     mPageFormat = std::move(pageFormat);

@@ -4,7 +4,8 @@ namespace {
 constexpr std::string_view ppdReferenceKey = "kPMPPDReference";
 }
 
-void CDRXV2CocoaPDEPlugInCallbackHost::initWithCocoaPDEPlugInCallbackHost(platform::Ref<platform::print::PlugInCallback> host)
+void CDRXV2CocoaPDEPlugInCallbackHost::initWithCocoaPDEPlugInCallbackHost(
+    platform::Ref<platform::print::PlugInCallback> host)
 {
     initializeClass_CDRXCocoaPDEPlugInCallbackHost();
     mCocoaPDEPlugInCallbackHostP = std::move(host);
@@ -56,7 +57,8 @@ platform::Value CDRXV2CocoaPDEPlugInCallbackHost::getPPDFile() const
     });
 }
 
-bool CDRXV2CocoaPDEPlugInCallbackHost::willChangePPDOptionKeyValue(const std::string& key, const std::string& choice) const
+bool CDRXV2CocoaPDEPlugInCallbackHost::willChangePPDOptionKeyValue(
+    const std::string& key, const std::string& choice) const
 {
     return mCocoaPDEPlugInCallbackHostP && mCocoaPDEPlugInCallbackHostP->willChangePPDOptionKeyValue(key, choice);
 }

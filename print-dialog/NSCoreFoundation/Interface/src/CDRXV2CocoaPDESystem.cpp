@@ -17,8 +17,7 @@
 namespace {
 
 // Creates a member with `new` (-108 when that fails) and hands it the system.
-template <class T>
-platform::Ref<T> createMember(CDRXV2CocoaPDESystem* system, OSStatus& initializeStatus)
+template <class T> platform::Ref<T> createMember(CDRXV2CocoaPDESystem* system, OSStatus& initializeStatus)
 {
     platform::Ref<T> member(new (std::nothrow) T(), platform::adoptRef);
     DRX_REQUIRE(member, kDRXMemFullErr);
@@ -104,8 +103,8 @@ OSStatus CDRXV2CocoaPDESystem::onCocoaPDEPDEPanelsForType(SNSCocoaPDEPanelsForTy
         mNSCocoaPDEPlugInCallbackHostP = platform::makeRef<CDRXV2CocoaPDEPlugInCallbackHost>(std::move(host));
         DRX_CHECK(initializeSystem());
         auto* callback = mNSCocoaPDEPlugInCallbackHostP.get();
-        DRX_CHECK(mNSPDEDataManagerP->setPrintSession(callback->getPrintSession(), callback->getPageFormat(),
-            callback->getPrintSettings()));
+        DRX_CHECK(mNSPDEDataManagerP->setPrintSession(
+            callback->getPrintSession(), callback->getPageFormat(), callback->getPrintSettings()));
         DRX_CHECK(mNSPDEDataManagerP->onInitializeData());
         DRX_CHECK(doPDEDataSync(1));
         platform::Value panels;
@@ -198,8 +197,8 @@ OSStatus CDRXV2CocoaPDESystem::pDEPanelObjectSaveOrRestoreValues(std::uint32_t d
     return drxStatus([&] {
         DRX_REQUIRE(mNSPDEDataManagerP && mNSCocoaPDEPlugInCallbackHostP, kDRXMemFullErr);
         auto* callback = mNSCocoaPDEPlugInCallbackHostP.get();
-        DRX_CHECK(mNSPDEDataManagerP->setPrintSession(callback->getPrintSession(), callback->getPageFormat(),
-            callback->getPrintSettings()));
+        DRX_CHECK(mNSPDEDataManagerP->setPrintSession(
+            callback->getPrintSession(), callback->getPageFormat(), callback->getPrintSettings()));
         DRX_CHECK(doPDEDataSync(direction));
     });
 }

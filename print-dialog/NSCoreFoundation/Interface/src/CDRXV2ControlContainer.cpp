@@ -10,7 +10,8 @@ OSStatus CDRXV2ControlContainer::onInitialize(CDRXV2PDEViewController* controlle
     return kDRXNoErr;
 }
 
-OSStatus CDRXV2ControlContainer::createControls(const std::shared_ptr<platform::ui::View>& view, CDRXV2Control* parentControl)
+OSStatus CDRXV2ControlContainer::createControls(
+    const std::shared_ptr<platform::ui::View>& view, CDRXV2Control* parentControl)
 {
     return drxStatus([&] {
         platform::Ref<CDRXV2Control> control;
@@ -24,8 +25,8 @@ OSStatus CDRXV2ControlContainer::createControls(const std::shared_ptr<platform::
     });
 }
 
-OSStatus CDRXV2ControlContainer::createControlsWithSubViews(const std::vector<std::shared_ptr<platform::ui::View>>& views,
-    CDRXV2Control* parentControl)
+OSStatus CDRXV2ControlContainer::createControlsWithSubViews(
+    const std::vector<std::shared_ptr<platform::ui::View>>& views, CDRXV2Control* parentControl)
 {
     return drxStatus([&] {
         for (const auto& view : views)
@@ -33,8 +34,8 @@ OSStatus CDRXV2ControlContainer::createControlsWithSubViews(const std::vector<st
     });
 }
 
-OSStatus CDRXV2ControlContainer::onCreateControl(const std::shared_ptr<platform::ui::View>& view, CDRXV2Control* parentControl,
-    platform::Ref<CDRXV2Control>* outControl, bool& isCreated)
+OSStatus CDRXV2ControlContainer::onCreateControl(const std::shared_ptr<platform::ui::View>& view,
+    CDRXV2Control* parentControl, platform::Ref<CDRXV2Control>* outControl, bool& isCreated)
 {
     return drxStatus([&] {
         DRX_REQUIRE(view, kDRXParamErr);
@@ -51,8 +52,8 @@ OSStatus CDRXV2ControlContainer::onCreateControl(const std::shared_ptr<platform:
     });
 }
 
-OSStatus CDRXV2ControlContainer::createControl(const std::shared_ptr<platform::ui::View>& view, CDRXV2Control* parentControl,
-    platform::Ref<CDRXV2Control>& outControl)
+OSStatus CDRXV2ControlContainer::createControl(const std::shared_ptr<platform::ui::View>& view,
+    CDRXV2Control* parentControl, platform::Ref<CDRXV2Control>& outControl)
 {
     outControl = nullptr;
     return drxStatus([&] {
@@ -93,7 +94,8 @@ bool CDRXV2ControlContainer::findControl(std::int32_t paneID, platform::Ref<CDRX
     return true;
 }
 
-bool CDRXV2ControlContainer::findControlByView(const platform::ui::View* view, platform::Ref<CDRXV2Control>& outControl) const
+bool CDRXV2ControlContainer::findControlByView(
+    const platform::ui::View* view, platform::Ref<CDRXV2Control>& outControl) const
 {
     auto found = mControlHashIDDicP.find(view);
     if (found == mControlHashIDDicP.end())
@@ -110,11 +112,12 @@ std::vector<platform::Ref<CDRXV2Control>> CDRXV2ControlContainer::gerControlPane
     return controls;
 }
 
-OSStatus CDRXV2ControlContainer::updateControlsDataPaneIDArray(const SNSUpdateControlInfo* info,
-    const std::vector<platform::Ref<CDRXV2Control>>* controls)
+OSStatus CDRXV2ControlContainer::updateControlsDataPaneIDArray(
+    const SNSUpdateControlInfo* info, const std::vector<platform::Ref<CDRXV2Control>>* controls)
 {
     return drxStatus([&] {
-        SNSUpdateControlInfo working = info ? *info : SNSUpdateControlInfo { nullptr, kDRXUpdateReasonShowAgain, nullptr };
+        SNSUpdateControlInfo working
+            = info ? *info : SNSUpdateControlInfo { nullptr, kDRXUpdateReasonShowAgain, nullptr };
         if (!working.mSenderP)
             working.mSenderP = this;
         const auto all = controls ? *controls : gerControlPaneIDs();
@@ -131,10 +134,12 @@ OSStatus CDRXV2ControlContainer::updateControlsDataNSUpdateControlReason(std::in
     return updateControlsDataPaneIDArray(&info, nullptr);
 }
 
-OSStatus CDRXV2ControlContainer::updateControlsDataByDataChanged(const SNSUpdateControlInfo* info, CDRXV2DataArray* dataArray)
+OSStatus CDRXV2ControlContainer::updateControlsDataByDataChanged(
+    const SNSUpdateControlInfo* info, CDRXV2DataArray* dataArray)
 {
     return drxStatus([&] {
-        SNSUpdateControlInfo working = info ? *info : SNSUpdateControlInfo { nullptr, kDRXUpdateReasonDataChanged, nullptr };
+        SNSUpdateControlInfo working
+            = info ? *info : SNSUpdateControlInfo { nullptr, kDRXUpdateReasonDataChanged, nullptr };
         if (!working.mSenderP)
             working.mSenderP = this;
         if (dataArray)

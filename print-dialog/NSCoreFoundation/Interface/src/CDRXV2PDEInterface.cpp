@@ -64,7 +64,8 @@ bool CDRXV2PDEInterface::initWithBundle(platform::Ref<platform::Bundle> bundle)
     });
 }
 
-platform::Value CDRXV2PDEInterface::PDEPanelsForType(std::string_view type, platform::Ref<platform::print::PlugInCallback> host)
+platform::Value CDRXV2PDEInterface::PDEPanelsForType(
+    std::string_view type, platform::Ref<platform::print::PlugInCallback> host)
 {
     return drxObject<platform::Value>([&] {
         DRX_REQUIRE(type == platform::print::printDialogExtensionPaneType, kDRXParamErr);
@@ -76,7 +77,8 @@ platform::Value CDRXV2PDEInterface::PDEPanelsForType(std::string_view type, plat
         block.mSystemP = getCocoaPDESystem();
         block.mTypeP = &typeText;
         block.mHostP = mCocoaPDEPlugInCallbackHostP.get();
-        const OSStatus status = CDRXV2SystemInterface::sendMessageToSystemC(kDRXSystemMessageCocoaPDEPanelsForType, &block, nullptr);
+        const OSStatus status
+            = CDRXV2SystemInterface::sendMessageToSystemC(kDRXSystemMessageCocoaPDEPanelsForType, &block, nullptr);
         // Taken over first, so that panes made before a failure are let go.
         auto panels = platform::Value::adopt(block.mPanelsP);
         DRX_CHECK(status);

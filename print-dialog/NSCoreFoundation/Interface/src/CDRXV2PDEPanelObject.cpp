@@ -1,10 +1,10 @@
 #include <calderin/CDRXV2PDEPanelObject.h>
 
 #include <calderin/CDRXV2AppletDataManager.h>
+#include <calderin/CDRXV2CUPSOptionManager.h>
 #include <calderin/CDRXV2CalderinBundle.h>
 #include <calderin/CDRXV2CalderinResBundle.h>
 #include <calderin/CDRXV2CocoaPDESystem.h>
-#include <calderin/CDRXV2CUPSOptionManager.h>
 #include <calderin/CDRXV2MachineBundle.h>
 #include <calderin/CDRXV2PDEDataManager.h>
 #include <calderin/CDRXV2PDEDialogView.h>
@@ -127,12 +127,14 @@ OSStatus CDRXV2PDEPanelObject::onInitialize(CDRXV2CocoaPDESystem* system, const 
         mPanelNameP = paneTitle;
         mNibNameP = nibName;
         std::string language;
-        if (auto* dataManager = getPDEDataManager();
-            dataManager && dataManager->getPPDCurrentLanuage(language) == kDRXNoErr && (language == "ar" || language == "he"))
+        if (auto* dataManager = getPDEDataManager(); dataManager
+            && dataManager->getPPDCurrentLanuage(language) == kDRXNoErr && (language == "ar" || language == "he"))
             mNibNameP = rightToLeftNibName(nibName);
         platform::NotificationCenter::defaultCenter().removeObserver(mPaperChangeObserver);
-        mPaperChangeObserver = platform::NotificationCenter::defaultCenter().addObserver(std::string(kDRXPaperDidChangeNotification),
-            {}, [this](const platform::Notification& notification) { pMPrintDestinationPaperDidChangeNotification(notification); });
+        mPaperChangeObserver = platform::NotificationCenter::defaultCenter().addObserver(
+            std::string(kDRXPaperDidChangeNotification), {}, [this](const platform::Notification& notification) {
+                pMPrintDestinationPaperDidChangeNotification(notification);
+            });
     });
 }
 
@@ -256,7 +258,8 @@ OSStatus CDRXV2PDEPanelObject::onNSPDEPanelObjectMessage(std::int32_t message, S
             DRX_CHECK(onSaveValuesAndReturnError(static_cast<SNSPDEPanelObjectSaveValuesAndReturnError*>(record)));
             break;
         case kDRXPanelMessageRestoreValues:
-            DRX_CHECK(onRestoreValuesAndReturnError(static_cast<SNSPDEPanelObjectRestoreValuesAndReturnError*>(record)));
+            DRX_CHECK(
+                onRestoreValuesAndReturnError(static_cast<SNSPDEPanelObjectRestoreValuesAndReturnError*>(record)));
             break;
         case kDRXPanelMessageGetSupportedPPDOptionKeys:
             DRX_CHECK(onGetSupportedPPDOptionKeys(static_cast<SNSPDEPanelObjectGetSupportedPPDOptionKeys*>(record)));
@@ -379,8 +382,8 @@ OSStatus CDRXV2PDEPanelObject::loadPanelView()
         if (UDRXV2Env::isAboveOSVersion(0x1080)) {
             auto contents = platform::File::read(path, platform::ui::Layout::maxDocumentSize);
             DRX_REQUIRE(contents && !contents->empty(), kDRXMemFullErr);
-            loaded.emplace(platform::ui::Layout::loadString(*contents, mNibNameP,
-                platform::ui::LayoutContext { std::filesystem::path(path).parent_path(), {} }));
+            loaded.emplace(platform::ui::Layout::loadString(
+                *contents, mNibNameP, platform::ui::LayoutContext { std::filesystem::path(path).parent_path(), {} }));
         } else {
             loaded.emplace(platform::ui::Layout::loadFile(path));
         }
@@ -454,7 +457,8 @@ OSStatus CDRXV2PDEPanelObject::initializeDialogView(std::vector<std::shared_ptr<
     });
 }
 
-OSStatus CDRXV2PDEPanelObject::setUpDialogViewToActionControl(CDRXV2PDEDialogView* dialogView, CDRXV2PDEDialogView* parentDialogView)
+OSStatus CDRXV2PDEPanelObject::setUpDialogViewToActionControl(
+    CDRXV2PDEDialogView* dialogView, CDRXV2PDEDialogView* parentDialogView)
 {
     return drxStatus([&] {
         CDRXV2PDEViewController* receiver = nullptr;
@@ -568,7 +572,8 @@ OSStatus CDRXV2PDEPanelObject::onShouldPrint(SNSPDEPanelObjectShouldPrint* recor
     });
 }
 
-OSStatus CDRXV2PDEPanelObject::onPMPrintDestinationPaperDidChangeNotification(SNSPDEPanelObjectPMPrintDestinationPaperDidChangeNotification*)
+OSStatus CDRXV2PDEPanelObject::onPMPrintDestinationPaperDidChangeNotification(
+    SNSPDEPanelObjectPMPrintDestinationPaperDidChangeNotification*)
 {
     return drxStatus([&] {
         auto* dataManager = getPDEDataManager();

@@ -140,24 +140,26 @@ OSStatus CDRXV2PDEPanelObject::addSummaryLine(std::string_view key, platform::Va
     });
 }
 
-OSStatus CDRXV2PDEPanelObject::addSummaryInfoByDataValue(std::string_view key, platform::Value& summary, platform::Value* order)
+OSStatus CDRXV2PDEPanelObject::addSummaryInfoByDataValue(
+    std::string_view key, platform::Value& summary, platform::Value* order)
 {
     return addSummaryLine(key, summary, order, true, 0, {});
 }
 
-OSStatus CDRXV2PDEPanelObject::addTitleSummaryInfoByDataValue(std::string_view key, platform::Value& summary, platform::Value* order)
+OSStatus CDRXV2PDEPanelObject::addTitleSummaryInfoByDataValue(
+    std::string_view key, platform::Value& summary, platform::Value* order)
 {
     return addSummaryLine(key, summary, order, false, 0, {});
 }
 
-OSStatus CDRXV2PDEPanelObject::addSummaryInfoByDataValueWithIndent(std::string_view key, platform::Value& summary,
-    platform::Value* order, std::int64_t indent)
+OSStatus CDRXV2PDEPanelObject::addSummaryInfoByDataValueWithIndent(
+    std::string_view key, platform::Value& summary, platform::Value* order, std::int64_t indent)
 {
     return addSummaryLine(key, summary, order, true, indent, {});
 }
 
-OSStatus CDRXV2PDEPanelObject::addSummaryInfoByDataValueWithUnitNameAndIndent(std::string_view key, platform::Value& summary,
-    platform::Value* order, std::int64_t indent)
+OSStatus CDRXV2PDEPanelObject::addSummaryInfoByDataValueWithUnitNameAndIndent(
+    std::string_view key, platform::Value& summary, platform::Value* order, std::int64_t indent)
 {
     return drxStatus([&] {
         const auto dataID = requireDataID(key);
@@ -165,8 +167,8 @@ OSStatus CDRXV2PDEPanelObject::addSummaryInfoByDataValueWithUnitNameAndIndent(st
     });
 }
 
-OSStatus CDRXV2PDEPanelObject::addSummaryInfoForRangeCount(std::string_view key, platform::Value& summary,
-    platform::Value* order, std::size_t minimum)
+OSStatus CDRXV2PDEPanelObject::addSummaryInfoForRangeCount(
+    std::string_view key, platform::Value& summary, platform::Value* order, std::size_t minimum)
 {
     return drxStatus([&] {
         auto* dataManager = getPDEDataManager();
@@ -179,14 +181,14 @@ OSStatus CDRXV2PDEPanelObject::addSummaryInfoForRangeCount(std::string_view key,
     });
 }
 
-OSStatus CDRXV2PDEPanelObject::addSummaryInfoByDataValueForOverZeroRangeCount(std::string_view key, platform::Value& summary,
-    platform::Value* order)
+OSStatus CDRXV2PDEPanelObject::addSummaryInfoByDataValueForOverZeroRangeCount(
+    std::string_view key, platform::Value& summary, platform::Value* order)
 {
     return addSummaryInfoForRangeCount(key, summary, order, 1);
 }
 
-OSStatus CDRXV2PDEPanelObject::addSummaryInfoByDataValueForOverOneRangeCount(std::string_view key, platform::Value& summary,
-    platform::Value* order)
+OSStatus CDRXV2PDEPanelObject::addSummaryInfoByDataValueForOverOneRangeCount(
+    std::string_view key, platform::Value& summary, platform::Value* order)
 {
     return addSummaryInfoForRangeCount(key, summary, order, 2);
 }
@@ -203,7 +205,8 @@ bool CDRXV2PDEPanelObject::hasSettingValue(const char* code, std::initializer_li
     return false;
 }
 
-OSStatus CDRXV2PDEPanelObject::addIntentSummaryInfoByDataValue(std::string_view key, platform::Value& summary, platform::Value* order)
+OSStatus CDRXV2PDEPanelObject::addIntentSummaryInfoByDataValue(
+    std::string_view key, platform::Value& summary, platform::Value* order)
 {
     return drxStatus([&] {
         const bool inks = hasSettingValue("Ink_", { 1, 6 });
@@ -212,7 +215,8 @@ OSStatus CDRXV2PDEPanelObject::addIntentSummaryInfoByDataValue(std::string_view 
     });
 }
 
-OSStatus CDRXV2PDEPanelObject::addExpansionSummaryInfoByDataValue(std::string_view key, platform::Value& summary, platform::Value* order)
+OSStatus CDRXV2PDEPanelObject::addExpansionSummaryInfoByDataValue(
+    std::string_view key, platform::Value& summary, platform::Value* order)
 {
     return drxStatus([&] {
         auto* dataManager = getPDEDataManager();
@@ -226,7 +230,8 @@ OSStatus CDRXV2PDEPanelObject::addExpansionSummaryInfoByDataValue(std::string_vi
     });
 }
 
-OSStatus CDRXV2PDEPanelObject::addBindSideSummaryInfoByDataValue(std::string_view key, platform::Value& summary, platform::Value* order)
+OSStatus CDRXV2PDEPanelObject::addBindSideSummaryInfoByDataValue(
+    std::string_view key, platform::Value& summary, platform::Value* order)
 {
     return drxStatus([&] {
         if (hasSettingValue("DSPr", { 1 }))
@@ -234,14 +239,14 @@ OSStatus CDRXV2PDEPanelObject::addBindSideSummaryInfoByDataValue(std::string_vie
     });
 }
 
-OSStatus CDRXV2PDEPanelObject::addDoubleSidePrintDocTypeSummaryInfoByDataValue(std::string_view key, platform::Value& summary,
-    platform::Value* order)
+OSStatus CDRXV2PDEPanelObject::addDoubleSidePrintDocTypeSummaryInfoByDataValue(
+    std::string_view key, platform::Value& summary, platform::Value* order)
 {
     return addBindSideSummaryInfoByDataValue(key, summary, order);
 }
 
-OSStatus CDRXV2PDEPanelObject::addFaceDownPrintDocTypeSummaryInfoByDataValue(std::string_view key, platform::Value& summary,
-    platform::Value* order)
+OSStatus CDRXV2PDEPanelObject::addFaceDownPrintDocTypeSummaryInfoByDataValue(
+    std::string_view key, platform::Value& summary, platform::Value* order)
 {
     return drxStatus([&] {
         const bool faceDown = hasSettingValue("FDwn", { 1 });
@@ -250,8 +255,8 @@ OSStatus CDRXV2PDEPanelObject::addFaceDownPrintDocTypeSummaryInfoByDataValue(std
     });
 }
 
-OSStatus CDRXV2PDEPanelObject::addUseGenericRGBSummaryInfoByDataValue(std::string_view key, platform::Value& summary,
-    platform::Value* order)
+OSStatus CDRXV2PDEPanelObject::addUseGenericRGBSummaryInfoByDataValue(
+    std::string_view key, platform::Value& summary, platform::Value* order)
 {
     if (UDRXV2Env::isAboveOSVersion(0x1060))
         return kDRXNoErr;
@@ -266,7 +271,8 @@ OSStatus CDRXV2PDEPanelObject::addVersionSummaryInfo(platform::Value& summary, p
         DRX_REQUIRE(localize && bundle, kDRXMemFullErr);
         std::string title;
         std::string version;
-        DRX_REQUIRE(localize->getLocalizeStringWithType(localizedTitle, versionOptionKey, title) == kDRXNoErr, kDRXMemFullErr);
+        DRX_REQUIRE(
+            localize->getLocalizeStringWithType(localizedTitle, versionOptionKey, title) == kDRXNoErr, kDRXMemFullErr);
         DRX_REQUIRE(bundle->getBundleVersionString(version) == kDRXNoErr, kDRXMemFullErr);
         summary.set(title, version);
         if (order)

@@ -25,8 +25,7 @@ OSStatus setClassName(SNSControlCreationData& record, const char* name)
     return kDRXNoErr;
 }
 
-template <class Kit>
-bool isKit(platform::ui::View* view)
+template <class Kit> bool isKit(platform::ui::View* view)
 {
     return dynamic_cast<Kit*>(view) != nullptr;
 }
@@ -147,7 +146,8 @@ OSStatus CDRXV2PDEViewController::getControlCreationData(platform::ui::View* vie
     });
 }
 
-OSStatus CDRXV2PDEViewController::getControlCreationDataByTagID(platform::ui::View*, std::int32_t, SNSControlCreationData&)
+OSStatus CDRXV2PDEViewController::getControlCreationDataByTagID(
+    platform::ui::View*, std::int32_t, SNSControlCreationData&)
 {
     return kDRXParamErr;
 }
@@ -159,7 +159,8 @@ OSStatus CDRXV2PDEViewController::resetControlCreationData(SNSControlCreationDat
     return kDRXNoErr;
 }
 
-OSStatus CDRXV2PDEViewController::getControlCreationDataByClass(platform::ui::View* view, SNSControlCreationData& record)
+OSStatus CDRXV2PDEViewController::getControlCreationDataByClass(
+    platform::ui::View* view, SNSControlCreationData& record)
 {
     return drxStatus([&] {
         using namespace platform::ui;
@@ -192,63 +193,75 @@ OSStatus CDRXV2PDEViewController::getControlCreationDataByClass(platform::ui::Vi
     });
 }
 
-OSStatus CDRXV2PDEViewController::getControlCreationDataByNSTextFieldClass(platform::ui::View* view, SNSControlCreationData& record)
+OSStatus CDRXV2PDEViewController::getControlCreationDataByNSTextFieldClass(
+    platform::ui::View* view, SNSControlCreationData& record)
 {
     auto* field = dynamic_cast<platform::ui::TextField*>(view);
     return setClassName(record, field && field->isEditable() ? "CDRXV2EditTextField" : "CDRXV2TextField");
 }
 
-OSStatus CDRXV2PDEViewController::getControlCreationDataByNSSliderClass(platform::ui::View*, SNSControlCreationData& record)
+OSStatus CDRXV2PDEViewController::getControlCreationDataByNSSliderClass(
+    platform::ui::View*, SNSControlCreationData& record)
 {
     return setClassName(record, "CDRXV2Slider");
 }
 
-OSStatus CDRXV2PDEViewController::getControlCreationDataByNSStepperClass(platform::ui::View*, SNSControlCreationData& record)
+OSStatus CDRXV2PDEViewController::getControlCreationDataByNSStepperClass(
+    platform::ui::View*, SNSControlCreationData& record)
 {
     return setClassName(record, "CDRXV2Stepper");
 }
 
-OSStatus CDRXV2PDEViewController::getControlCreationDataByNSPopUpButtonClass(platform::ui::View*, SNSControlCreationData& record)
+OSStatus CDRXV2PDEViewController::getControlCreationDataByNSPopUpButtonClass(
+    platform::ui::View*, SNSControlCreationData& record)
 {
     return setClassName(record, "CDRXV2PopupButton");
 }
 
-OSStatus CDRXV2PDEViewController::getControlCreationDataByNSTabViewClass(platform::ui::View*, SNSControlCreationData& record)
+OSStatus CDRXV2PDEViewController::getControlCreationDataByNSTabViewClass(
+    platform::ui::View*, SNSControlCreationData& record)
 {
     return setClassName(record, "CDRXV2TabView");
 }
 
-OSStatus CDRXV2PDEViewController::getControlCreationDataByNSButtonClass(platform::ui::View*, SNSControlCreationData& record)
+OSStatus CDRXV2PDEViewController::getControlCreationDataByNSButtonClass(
+    platform::ui::View*, SNSControlCreationData& record)
 {
     return setClassName(record, "CDRXV2Button");
 }
 
-OSStatus CDRXV2PDEViewController::getControlCreationDataByNSImageViewClass(platform::ui::View*, SNSControlCreationData& record)
+OSStatus CDRXV2PDEViewController::getControlCreationDataByNSImageViewClass(
+    platform::ui::View*, SNSControlCreationData& record)
 {
     return setClassName(record, "CDRXV2ImageView");
 }
 
-OSStatus CDRXV2PDEViewController::getControlCreationDataByNSMatrixClass(platform::ui::View*, SNSControlCreationData& record)
+OSStatus CDRXV2PDEViewController::getControlCreationDataByNSMatrixClass(
+    platform::ui::View*, SNSControlCreationData& record)
 {
     return setClassName(record, "CDRXV2Matrix");
 }
 
-OSStatus CDRXV2PDEViewController::getControlCreationDataByNSBoxClass(platform::ui::View*, SNSControlCreationData& record)
+OSStatus CDRXV2PDEViewController::getControlCreationDataByNSBoxClass(
+    platform::ui::View*, SNSControlCreationData& record)
 {
     return setClassName(record, "CDRXV2Box");
 }
 
-OSStatus CDRXV2PDEViewController::getControlCreationDataByNSScrollerClass(platform::ui::View*, SNSControlCreationData& record)
+OSStatus CDRXV2PDEViewController::getControlCreationDataByNSScrollerClass(
+    platform::ui::View*, SNSControlCreationData& record)
 {
     return setClassName(record, "CDRXV2Scroller");
 }
 
-OSStatus CDRXV2PDEViewController::getControlCreationDataByNSSegmentedControllClass(platform::ui::View*, SNSControlCreationData& record)
+OSStatus CDRXV2PDEViewController::getControlCreationDataByNSSegmentedControllClass(
+    platform::ui::View*, SNSControlCreationData& record)
 {
     return setClassName(record, "CDRXV2SegmentedControl");
 }
 
-OSStatus CDRXV2PDEViewController::getControlCreationDataByNSViewClass(platform::ui::View*, SNSControlCreationData& record)
+OSStatus CDRXV2PDEViewController::getControlCreationDataByNSViewClass(
+    platform::ui::View*, SNSControlCreationData& record)
 {
     return setClassName(record, "CDRXV2View");
 }
@@ -256,7 +269,8 @@ OSStatus CDRXV2PDEViewController::getControlCreationDataByNSViewClass(platform::
 OSStatus CDRXV2PDEViewController::createControlContainer(platform::Ref<CDRXV2ControlContainer>& outContainer)
 {
     return drxStatus([&] {
-        platform::Ref<CDRXV2ControlContainer> container(new (std::nothrow) CDRXV2ControlContainer(), platform::adoptRef);
+        platform::Ref<CDRXV2ControlContainer> container(
+            new (std::nothrow) CDRXV2ControlContainer(), platform::adoptRef);
         DRX_REQUIRE(container, kDRXMemFullErr);
         outContainer = std::move(container);
     });

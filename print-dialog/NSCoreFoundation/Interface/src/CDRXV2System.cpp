@@ -16,7 +16,8 @@ std::atomic<std::uint64_t> nextSerial { 1 };
 
 } // namespace
 
-CDRXV2System::CDRXV2System() : mSerial(nextSerial++)
+CDRXV2System::CDRXV2System()
+    : mSerial(nextSerial++)
 {
     initializeClass_CDRXSystem();
     std::lock_guard lock(liveMutex);

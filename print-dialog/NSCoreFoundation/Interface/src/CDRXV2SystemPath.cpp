@@ -119,95 +119,130 @@ void CDRXV2SystemPath::appendMachineAttribute(OSStatus (CDRXV2PDEDataManager::*g
         mPathP->append(name);
 }
 
+namespace {
+
+// The entries made of another entry, "/" and a fixed name.
+struct SubEntry {
+    std::uint32_t number;
+    std::uint32_t parent;
+    std::string_view name;
+};
+
+constexpr SubEntry subEntries[] = {
+    { 1, 0, "NORVO" },
+    { 2, 1, "Glint" },
+    { 3, 1, "Libraries" },
+    { 4, 1, "QELSupport" },
+    { 6, 5, "Filter" },
+    { 7, 5, "Libraries" },
+    { 8, 5, "Glint" },
+    { 9, 5, "FB" },
+    { 10, 5, "Halftone" },
+    { 11, 5, "PDE" },
+    { 12, 5, "ColorSync" },
+    { 13, 5, "ColorTable" },
+    { 14, 5, "FBRes" },
+    { 15, 5, "Machine" },
+    { 16, 5, "SupportPrinter" },
+    { 17, 5, "CmdData" },
+    { 18, 2, CDRXV2SystemPath::redEyeCorrectionFrameworkName },
+    { 20, 3, CDRXV2SystemPath::printerDriverLibraryFrameworkName },
+    { 21, 4, "QELSupport.framework" },
+    { 22, 6, CDRXV2SystemPath::rasterFilterApplicationName },
+    { 23, 6, CDRXV2SystemPath::pdfFilterApplicationName },
+    { 24, 7, CDRXV2SystemPath::driverToolFrameworkName },
+    { 25, 7, CDRXV2SystemPath::dataConverterFrameworkName },
+    { 26, 7, "Vigilo2.framework" },
+    { kDRXPathCalderinBundle, 11, "Calderin.plugin" },
+    { 2000, 1, "NORVO VRD Folder" },
+    { 2001, 2000, "Modules" },
+    { 2002, 2001, "VRD3plugins" },
+    { 2003, 2000, "VRD.framework" },
+    { 2004, 2000, "VRDCommon.framework" },
+    { 2005, 2001, "VRD3.framework" },
+    { 2006, 2001, CDRXV2SystemPath::openerFrameworkName },
+    { 3000, 0, "PPDs" },
+    { 4001, 4000, "Norvo" },
+    { 4002, 4001, "Preference" },
+    { 6001, 6000, "Preferences" },
+    { 6004, 6003, "Utilities" },
+};
+
+} // namespace
+
 void CDRXV2SystemPath::buildEntry(std::uint32_t number)
 {
-    auto sub = [&](std::uint32_t parent, std::string_view name) { DRX_CHECK(createPathWithSubFile(parent, name)); };
-    auto standard = [&](std::uint32_t directory, std::uint32_t domain) { DRX_CHECK(createOSGeneralPath(directory, domain)); };
+    for (const auto& entry : subEntries) {
+        if (entry.number == number) {
+            DRX_CHECK(createPathWithSubFile(entry.parent, entry.name));
+            return;
+        }
+    }
+    auto standard = [&](std::uint32_t directory, std::uint32_t domain, std::string_view subFolder) {
+        DRX_CHECK(createOSGeneralPath(directory, domain));
+        if (!subFolder.empty())
+            DRX_CHECK(appendSubFilePath(subFolder));
+    };
     auto under = [&](std::uint32_t parent, OSStatus (CDRXV2PDEDataManager::*getter)(std::string&)) {
         DRX_CHECK(createPath(parent));
         appendMachineAttribute(getter, true);
     };
     switch (number) {
     case 0:
-        standard(kDRXLibraryDirectory, kDRXLocalDomainMask);
-        DRX_CHECK(appendSubFilePath("Printers"));
+        standard(kDRXLibraryDirectory, kDRXLocalDomainMask, "Printers");
         break;
-    case 1: sub(0, "NORVO"); break;
-    case 2: sub(1, "Glint"); break;
-    case 3: sub(1, "Libraries"); break;
-    case 4: sub(1, "QELSupport"); break;
-    case 5: appendMachineAttribute(&CDRXV2PDEDataManager::getDriverBasePath, false); break;
-    case 6: sub(5, "Filter"); break;
-    case 7: sub(5, "Libraries"); break;
-    case 8: sub(5, "Glint"); break;
-    case 9: sub(5, "FB"); break;
-    case 10: sub(5, "Halftone"); break;
-    case 11: sub(5, "PDE"); break;
-    case 12: sub(5, "ColorSync"); break;
-    case 13: sub(5, "ColorTable"); break;
-    case 14: sub(5, "FBRes"); break;
-    case 15: sub(5, "Machine"); break;
-    case 16: sub(5, "SupportPrinter"); break;
-    case 17: sub(5, "CmdData"); break;
-    case 18: sub(2, redEyeCorrectionFrameworkName); break;
+    case 5:
+        appendMachineAttribute(&CDRXV2PDEDataManager::getDriverBasePath, false);
+        break;
     case 19: {
         auto* dataManager = getPDEDataManager();
         DRX_REQUIRE(dataManager, kDRXMemFullErr);
         std::string module;
         DRX_CHECK(dataManager->getQOTModuleName(module));
         DRX_REQUIRE(!module.empty(), kDRXParamErr);
-        sub(2, module);
+        DRX_CHECK(createPathWithSubFile(2, module));
         break;
     }
-    case 20: sub(3, printerDriverLibraryFrameworkName); break;
-    case 21: sub(4, "QELSupport.framework"); break;
-    case 22: sub(6, rasterFilterApplicationName); break;
-    case 23: sub(6, pdfFilterApplicationName); break;
-    case 24: sub(7, driverToolFrameworkName); break;
-    case 25: sub(7, dataConverterFrameworkName); break;
-    case 26: sub(7, "Vigilo2.framework"); break;
-    case kDRXPathPrinterUtility: appendMachineAttribute(&CDRXV2PDEDataManager::getPrinterUtilityPath, false); break;
-    case kDRXPathCalderinBundle: sub(11, "Calderin.plugin"); break;
-    case kDRXPathCalderinResBundle: under(11, &CDRXV2PDEDataManager::getPDEResBundleName); break;
-    case kDRXPathMachineBundle: under(15, &CDRXV2PDEDataManager::getMachineBundleName); break;
-    case kDRXPathCommandBundle: under(17, &CDRXV2PDEDataManager::getCommandBundleName); break;
-    case 2000: sub(1, "NORVO VRD Folder"); break;
-    case 2001: sub(2000, "Modules"); break;
-    case 2002: sub(2001, "VRD3plugins"); break;
-    case 2003: sub(2000, "VRD.framework"); break;
-    case 2004: sub(2000, "VRDCommon.framework"); break;
-    case 2005: sub(2001, "VRD3.framework"); break;
-    case 2006: sub(2001, openerFrameworkName); break;
-    case 3000: sub(0, "PPDs"); break;
+    case kDRXPathPrinterUtility:
+        appendMachineAttribute(&CDRXV2PDEDataManager::getPrinterUtilityPath, false);
+        break;
+    case kDRXPathCalderinResBundle:
+        under(11, &CDRXV2PDEDataManager::getPDEResBundleName);
+        break;
+    case kDRXPathMachineBundle:
+        under(15, &CDRXV2PDEDataManager::getMachineBundleName);
+        break;
+    case kDRXPathCommandBundle:
+        under(17, &CDRXV2PDEDataManager::getCommandBundleName);
+        break;
     case 3001:
-        sub(3000, "Contents");
+        DRX_CHECK(createPathWithSubFile(3000, "Contents"));
         DRX_CHECK(appendSubFilePath("Resources"));
         break;
     case 4000:
-        standard(kDRXLibraryDirectory, kDRXLocalDomainMask);
-        DRX_CHECK(appendSubFilePath("Caches"));
+        standard(kDRXLibraryDirectory, kDRXLocalDomainMask, "Caches");
         break;
-    case 4001: sub(4000, "Norvo"); break;
-    case 4002: sub(4001, "Preference"); break;
     case kDRXPathHelpBundle: {
         auto* dataManager = getPDEDataManager();
         DRX_REQUIRE(dataManager, kDRXMemFullErr);
         std::string market;
         DRX_CHECK(dataManager->getDriverMarketName(market));
-        sub(5, "Help");
+        DRX_CHECK(createPathWithSubFile(5, "Help"));
         DRX_CHECK(appendSubFilePath("Help_" + market));
         appendMachineAttribute(&CDRXV2PDEDataManager::getHelpBundleName, true);
         break;
     }
-    case 6000: standard(kDRXLibraryDirectory, kDRXUserDomainMask); break;
-    case 6001: sub(6000, "Preferences"); break;
-    case 6002:
-        standard(kDRXUserDirectory, kDRXLocalDomainMask);
-        DRX_CHECK(appendSubFilePath("Shared"));
+    case 6000:
+        standard(kDRXLibraryDirectory, kDRXUserDomainMask, {});
         break;
-    case 6003: standard(kDRXApplicationDirectory, kDRXLocalDomainMask); break;
-    case 6004: sub(6003, "Utilities"); break;
+    case 6002:
+        standard(kDRXUserDirectory, kDRXLocalDomainMask, "Shared");
+        break;
+    case 6003:
+        standard(kDRXApplicationDirectory, kDRXLocalDomainMask, {});
+        break;
     default:
+        // Every other number, 27 among them, is the empty path.
         break;
     }
 }

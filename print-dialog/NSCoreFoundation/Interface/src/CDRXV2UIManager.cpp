@@ -22,8 +22,7 @@ namespace {
 
 using PanelFactory = CDRXV2PDEPanelObject* (*)();
 
-template <class T>
-CDRXV2PDEPanelObject* makePanel()
+template <class T> CDRXV2PDEPanelObject* makePanel()
 {
     return new (std::nothrow) T();
 }
@@ -49,8 +48,7 @@ constexpr PaneClass paneTable[] = {
 };
 
 // The menu as the class its kind needs (-108 otherwise), built by that class's own operation.
-template <class Menu>
-OSStatus buildAs(CDRXV2Menu* menu, OSStatus (Menu::*build)())
+template <class Menu> OSStatus buildAs(CDRXV2Menu* menu, OSStatus (Menu::*build)())
 {
     return drxStatus([&] {
         auto* typed = dynamic_cast<Menu*>(menu);
@@ -81,7 +79,8 @@ OSStatus CDRXV2UIManager::onInitialize(CDRXV2CocoaPDESystem* system)
     return kDRXNoErr;
 }
 
-OSStatus CDRXV2UIManager::createNSPDEPanelObject(const platform::Value& paneEntry, platform::Ref<CDRXV2PDEPanelObject>& outPanel)
+OSStatus CDRXV2UIManager::createNSPDEPanelObject(
+    const platform::Value& paneEntry, platform::Ref<CDRXV2PDEPanelObject>& outPanel)
 {
     return drxStatus([&] {
         const auto identifier = paneEntry.get("PaneIdentifier").toString();
@@ -138,33 +137,77 @@ OSStatus CDRXV2UIManager::buildUIMenu(std::int32_t kind, CDRXV2Menu* menu)
         DRX_REQUIRE(menu, kDRXMemFullErr);
         DRX_CHECK(menu->removeAllMenuItems());
         switch (kind) {
-        case 1: DRX_CHECK(buildMediaMenu(menu)); break;
-        case 2: DRX_CHECK(buildPaperSourceMenu(menu)); break;
-        case 3: DRX_CHECK(buildMediaGroupingMenu(menu)); break;
-        case 4: DRX_CHECK(buildPaperSizeMenu(menu)); break;
-        case 5: DRX_CHECK(buildRollPaperWidthMenu(menu)); break;
-        case 6: DRX_CHECK(buildManualPresetMenu(menu)); break;
-        case 7: DRX_CHECK(buildFeedSourceMenu(menu)); break;
-        case 8: DRX_CHECK(buildPurposeMenu(menu)); break;
-        case 9: DRX_CHECK(buildOutputSizeSettingMenu(menu)); break;
-        case 10: DRX_CHECK(buildPentrowExpantionMenu(menu)); break;
-        case 11: DRX_CHECK(buildColorControlOptionFlatMenu(menu)); break;
-        default: DRX_THROW(kDRXParamErr);
+        case 1:
+            DRX_CHECK(buildMediaMenu(menu));
+            break;
+        case 2:
+            DRX_CHECK(buildPaperSourceMenu(menu));
+            break;
+        case 3:
+            DRX_CHECK(buildMediaGroupingMenu(menu));
+            break;
+        case 4:
+            DRX_CHECK(buildPaperSizeMenu(menu));
+            break;
+        case 5:
+            DRX_CHECK(buildRollPaperWidthMenu(menu));
+            break;
+        case 6:
+            DRX_CHECK(buildManualPresetMenu(menu));
+            break;
+        case 7:
+            DRX_CHECK(buildFeedSourceMenu(menu));
+            break;
+        case 8:
+            DRX_CHECK(buildPurposeMenu(menu));
+            break;
+        case 9:
+            DRX_CHECK(buildOutputSizeSettingMenu(menu));
+            break;
+        case 10:
+            DRX_CHECK(buildPentrowExpantionMenu(menu));
+            break;
+        case 11:
+            DRX_CHECK(buildColorControlOptionFlatMenu(menu));
+            break;
+        default:
+            DRX_THROW(kDRXParamErr);
         }
     });
 }
 
-OSStatus CDRXV2UIManager::buildMediaMenu(CDRXV2Menu* menu) { return buildAs(menu, &CDRXV2MediaMenu::buildMediaMenu); }
-OSStatus CDRXV2UIManager::buildPaperSourceMenu(CDRXV2Menu* menu) { return buildAs(menu, &CDRXV2PaperSourceMenu::buildPaperSourceMenu); }
+OSStatus CDRXV2UIManager::buildMediaMenu(CDRXV2Menu* menu)
+{
+    return buildAs(menu, &CDRXV2MediaMenu::buildMediaMenu);
+}
+OSStatus CDRXV2UIManager::buildPaperSourceMenu(CDRXV2Menu* menu)
+{
+    return buildAs(menu, &CDRXV2PaperSourceMenu::buildPaperSourceMenu);
+}
 OSStatus CDRXV2UIManager::buildMediaGroupingMenu(CDRXV2Menu* menu)
 {
     return buildAs<CDRXV2MediaGroupingMenu>(menu, &CDRXV2MediaGroupingMenu::buildMediaMenu);
 }
-OSStatus CDRXV2UIManager::buildPaperSizeMenu(CDRXV2Menu* menu) { return buildAs(menu, &CDRXV2PaperSizeMenu::buildPaperSizeMenu); }
-OSStatus CDRXV2UIManager::buildRollPaperWidthMenu(CDRXV2Menu* menu) { return buildAs(menu, &CDRXV2RollPaperWidthMenu::buildRollPaperWidthMenu); }
-OSStatus CDRXV2UIManager::buildManualPresetMenu(CDRXV2Menu* menu) { return buildAs(menu, &CDRXV2ManualPresetMenu::buildManualPresetMenu); }
-OSStatus CDRXV2UIManager::buildFeedSourceMenu(CDRXV2Menu* menu) { return buildAs(menu, &CDRXV2FeedSourceMenu::buildFeedSourceMenu); }
-OSStatus CDRXV2UIManager::buildPurposeMenu(CDRXV2Menu* menu) { return buildAs(menu, &CDRXV2PurposeGroupingMenu::buildPurposeMenu); }
+OSStatus CDRXV2UIManager::buildPaperSizeMenu(CDRXV2Menu* menu)
+{
+    return buildAs(menu, &CDRXV2PaperSizeMenu::buildPaperSizeMenu);
+}
+OSStatus CDRXV2UIManager::buildRollPaperWidthMenu(CDRXV2Menu* menu)
+{
+    return buildAs(menu, &CDRXV2RollPaperWidthMenu::buildRollPaperWidthMenu);
+}
+OSStatus CDRXV2UIManager::buildManualPresetMenu(CDRXV2Menu* menu)
+{
+    return buildAs(menu, &CDRXV2ManualPresetMenu::buildManualPresetMenu);
+}
+OSStatus CDRXV2UIManager::buildFeedSourceMenu(CDRXV2Menu* menu)
+{
+    return buildAs(menu, &CDRXV2FeedSourceMenu::buildFeedSourceMenu);
+}
+OSStatus CDRXV2UIManager::buildPurposeMenu(CDRXV2Menu* menu)
+{
+    return buildAs(menu, &CDRXV2PurposeGroupingMenu::buildPurposeMenu);
+}
 OSStatus CDRXV2UIManager::buildOutputSizeSettingMenu(CDRXV2Menu* menu)
 {
     return buildAs(menu, &CDRXV2OutputSizeSettingMenu::buildOutputSizeSettingMenu);

@@ -23,9 +23,9 @@ std::map<std::string, ControlClass, std::less<>>& registry()
         std::map<std::string, ControlClass, std::less<>> initial;
         auto plain = [] { return platform::makeRef<CDRXV2Control>(); };
         initial.emplace("CDRXV2Control", ControlClass { "", plain });
-        for (const char* name : { "CDRXV2TextField", "CDRXV2Slider", "CDRXV2Stepper", "CDRXV2PopupButton", "CDRXV2TabView",
-                 "CDRXV2Button", "CDRXV2ImageView", "CDRXV2Matrix", "CDRXV2Box", "CDRXV2Scroller", "CDRXV2SegmentedControl",
-                 "CDRXV2View" })
+        for (const char* name : { "CDRXV2TextField", "CDRXV2Slider", "CDRXV2Stepper", "CDRXV2PopupButton",
+                 "CDRXV2TabView", "CDRXV2Button", "CDRXV2ImageView", "CDRXV2Matrix", "CDRXV2Box", "CDRXV2Scroller",
+                 "CDRXV2SegmentedControl", "CDRXV2View" })
             initial.emplace(name, ControlClass { "CDRXV2Control", plain });
         initial.emplace("CDRXV2EditTextField", ControlClass { "CDRXV2TextField", plain });
         return initial;
@@ -74,8 +74,8 @@ bool CDRXV2Control::isControlKindOfClass(std::string_view name) const
     return false;
 }
 
-OSStatus CDRXV2Control::onInitialize(CDRXV2ControlContainer* container, std::shared_ptr<platform::ui::View> view,
-    const SNSControlCreationData& record)
+OSStatus CDRXV2Control::onInitialize(
+    CDRXV2ControlContainer* container, std::shared_ptr<platform::ui::View> view, const SNSControlCreationData& record)
 {
     mControlContainerP = container;
     mNibControlP = std::move(view);

@@ -23,7 +23,10 @@ inline constexpr OSStatus kDRXMemFullErr = -108;
 
 class CDRXV2Exception {
 public:
-    explicit CDRXV2Exception(OSStatus code) : m_code(code) { }
+    explicit CDRXV2Exception(OSStatus code)
+        : m_code(code)
+    {
+    }
     OSStatus code() const { return m_code; }
 
     // Raises `code`; the function name, file and line are for diagnostics and are not kept.
@@ -53,8 +56,7 @@ OSStatus caughtCode(std::exception_ptr raised) noexcept;
 } // namespace drx_detail
 
 // Runs `body` (returning void) and gives the raw caught code: 0 when nothing was raised.
-template <class Body>
-OSStatus drxCaught(Body&& body) noexcept
+template <class Body> OSStatus drxCaught(Body&& body) noexcept
 {
     try {
         std::forward<Body>(body)();
@@ -65,15 +67,13 @@ OSStatus drxCaught(Body&& body) noexcept
 }
 
 // The answer of a status operation: 0 when the body raised nothing (or a code 0), else -50.
-template <class Body>
-OSStatus drxStatus(Body&& body) noexcept
+template <class Body> OSStatus drxStatus(Body&& body) noexcept
 {
     return drxCaught(std::forward<Body>(body)) == kDRXNoErr ? kDRXNoErr : kDRXParamErr;
 }
 
 // The answer of an operation that answers yes or no: no on any failure.
-template <class Body>
-bool drxBool(Body&& body) noexcept
+template <class Body> bool drxBool(Body&& body) noexcept
 {
     try {
         return std::forward<Body>(body)();
@@ -83,8 +83,7 @@ bool drxBool(Body&& body) noexcept
 }
 
 // The answer of an operation that answers an object: a value-initialized T (none) on any failure.
-template <class T, class Body>
-T drxObject(Body&& body) noexcept
+template <class T, class Body> T drxObject(Body&& body) noexcept
 {
     try {
         return std::forward<Body>(body)();

@@ -6,7 +6,6 @@
 
 class CDRXV2TerminalLog {
 public:
-    template <class... Args>
-    static void writeToTerminal(std::string_view, Args&&...) { }
+    template <class... Args> static void writeToTerminal(std::string_view, Args&&...) { }
     static void writeLog(std::string_view) { }
 };

@@ -8,7 +8,10 @@
 
 class CDRXV2DataRange : public platform::Object {
 public:
-    explicit CDRXV2DataRange(platform::Value values) : mValues(std::move(values)) { }
+    explicit CDRXV2DataRange(platform::Value values)
+        : mValues(std::move(values))
+    {
+    }
     std::size_t getAvailableRangeCount() const { return mValues.isArray() ? mValues.size() : 0; }
     const platform::Value& getValues() const { return mValues; }
 

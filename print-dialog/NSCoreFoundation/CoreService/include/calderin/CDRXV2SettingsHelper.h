@@ -12,7 +12,10 @@ class CDRXV2PDEDataManager;
 
 class CDRXV2SettingsHelper : public platform::Object {
 public:
-    explicit CDRXV2SettingsHelper(CDRXV2PDEDataManager* dataManager) : mDataManagerP(dataManager) { }
+    explicit CDRXV2SettingsHelper(CDRXV2PDEDataManager* dataManager)
+        : mDataManagerP(dataManager)
+    {
+    }
     CDRXV2PDEDataManager* getPDEDataManager() const { return mDataManagerP; }
 
 protected:

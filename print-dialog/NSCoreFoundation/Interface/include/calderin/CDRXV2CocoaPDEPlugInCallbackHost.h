@@ -29,7 +29,10 @@ public:
     bool willChangePPDOptionKeyValue(const std::string& key, const std::string& choice) const;
     OSStatus panelViewDidResize() const;
 
-    const platform::Ref<platform::print::PlugInCallback>& getCallbackHost() const { return mCocoaPDEPlugInCallbackHostP; }
+    const platform::Ref<platform::print::PlugInCallback>& getCallbackHost() const
+    {
+        return mCocoaPDEPlugInCallbackHostP;
+    }
 
 protected:
     void initWithCocoaPDEPlugInCallbackHost(platform::Ref<platform::print::PlugInCallback> host);

@@ -41,7 +41,10 @@ public:
     // Re-attaches the dialog's current session objects, then syncs (0 save, 1 restore).
     OSStatus pDEPanelObjectSaveOrRestoreValues(std::uint32_t direction);
 
-    CDRXV2CocoaPDEPlugInCallbackHost* getCocoaPDEPlugInCallbackHost() const { return mNSCocoaPDEPlugInCallbackHostP.get(); }
+    CDRXV2CocoaPDEPlugInCallbackHost* getCocoaPDEPlugInCallbackHost() const
+    {
+        return mNSCocoaPDEPlugInCallbackHostP.get();
+    }
     CDRXV2UIManager* getNSUIManager() const { return mNSUIManagerP.get(); }
     CDRXV2PDEDataManager* getPDEDataManager() const { return mNSPDEDataManagerP.get(); }
     CDRXV2SystemPath* getSystemPath() const { return mNSSystemPathP.get(); }

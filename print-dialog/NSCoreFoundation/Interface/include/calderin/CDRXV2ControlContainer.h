@@ -23,8 +23,8 @@ public:
 
     // ControlCreateMethod: wraps the view and, for a new wrapper, its child views.
     OSStatus createControls(const std::shared_ptr<platform::ui::View>& view, CDRXV2Control* parentControl);
-    OSStatus createControlsWithSubViews(const std::vector<std::shared_ptr<platform::ui::View>>& views,
-        CDRXV2Control* parentControl);
+    OSStatus createControlsWithSubViews(
+        const std::vector<std::shared_ptr<platform::ui::View>>& views, CDRXV2Control* parentControl);
     // The hook for one view; `isCreated` tells whether a new wrapper was made.
     virtual OSStatus onCreateControl(const std::shared_ptr<platform::ui::View>& view, CDRXV2Control* parentControl,
         platform::Ref<CDRXV2Control>* outControl, bool& isCreated);
@@ -38,8 +38,8 @@ public:
     bool findControlByView(const platform::ui::View* view, platform::Ref<CDRXV2Control>& outControl) const;
 
     // UpdateControlMethod. Only controls with a pane ID take part in the bulk refreshes.
-    OSStatus updateControlsDataPaneIDArray(const SNSUpdateControlInfo* info,
-        const std::vector<platform::Ref<CDRXV2Control>>* controls);
+    OSStatus updateControlsDataPaneIDArray(
+        const SNSUpdateControlInfo* info, const std::vector<platform::Ref<CDRXV2Control>>* controls);
     OSStatus updateControlsDataNSUpdateControlReason(std::int32_t reason);
     // -50 when neither the record nor the argument holds a data array.
     OSStatus updateControlsDataByDataChanged(const SNSUpdateControlInfo* info, CDRXV2DataArray* dataArray);

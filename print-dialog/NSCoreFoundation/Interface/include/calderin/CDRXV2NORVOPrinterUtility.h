@@ -30,11 +30,26 @@ public:
     // LaunchUtilityMethod
     OSStatus launchNORVOPrinterUtility();
     OSStatus launchNORVOPrinterUtilityWithPane(std::uint32_t paneCode);
-    OSStatus launchNORVOPrinterUtilityStatusMonitor() { return launchNORVOPrinterUtilityWithPane(kDRXUtilityPaneStatusMonitor); }
-    OSStatus launchNORVOPrinterUtilityPrinterInfo() { return launchNORVOPrinterUtilityWithPane(kDRXUtilityPanePrinterInfo); }
-    OSStatus launchNORVOPrinterUtilityPrintHeadAlignment() { return launchNORVOPrinterUtilityWithPane(kDRXUtilityPanePrintHeadAlignment); }
-    OSStatus launchNORVOPrinterUtilityNozzleCheck() { return launchNORVOPrinterUtilityWithPane(kDRXUtilityPaneNozzleCheck); }
-    OSStatus launchNORVOPrinterUtilityHeadCleaning() { return launchNORVOPrinterUtilityWithPane(kDRXUtilityPaneHeadCleaning); }
+    OSStatus launchNORVOPrinterUtilityStatusMonitor()
+    {
+        return launchNORVOPrinterUtilityWithPane(kDRXUtilityPaneStatusMonitor);
+    }
+    OSStatus launchNORVOPrinterUtilityPrinterInfo()
+    {
+        return launchNORVOPrinterUtilityWithPane(kDRXUtilityPanePrinterInfo);
+    }
+    OSStatus launchNORVOPrinterUtilityPrintHeadAlignment()
+    {
+        return launchNORVOPrinterUtilityWithPane(kDRXUtilityPanePrintHeadAlignment);
+    }
+    OSStatus launchNORVOPrinterUtilityNozzleCheck()
+    {
+        return launchNORVOPrinterUtilityWithPane(kDRXUtilityPaneNozzleCheck);
+    }
+    OSStatus launchNORVOPrinterUtilityHeadCleaning()
+    {
+        return launchNORVOPrinterUtilityWithPane(kDRXUtilityPaneHeadCleaning);
+    }
 
     // UtilityMethod
     OSStatus getNORVOPrinterQueueName(std::string& outName);

@@ -20,7 +20,8 @@ public:
     // PDEPlugInOverrideMethod
     bool initWithBundle(platform::Ref<platform::Bundle> bundle) override;
     // None for a type other than the print dialog's pane type, and on any failure.
-    platform::Value PDEPanelsForType(std::string_view type, platform::Ref<platform::print::PlugInCallback> host) override;
+    platform::Value PDEPanelsForType(
+        std::string_view type, platform::Ref<platform::print::PlugInCallback> host) override;
 
     // The system, or none once message 5002 has ended it.
     CDRXV2CocoaPDESystem* getCocoaPDESystem() const;

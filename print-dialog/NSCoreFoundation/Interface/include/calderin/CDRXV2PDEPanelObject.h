@@ -39,7 +39,9 @@ class CDRXV2PMObjectManager;
 
 inline constexpr std::string_view kDRXPaperDidChangeNotification = "PMPrintDestinationPaperDidChangeNotification";
 
-class CDRXV2PDEPanelObject : public platform::Object, public platform::print::PDEPanel, public CDRXV2SystemMemberAccess {
+class CDRXV2PDEPanelObject : public platform::Object,
+                             public platform::print::PDEPanel,
+                             public CDRXV2SystemMemberAccess {
 public:
     CDRXV2PDEPanelObject() { initializeClass_CDRXPDEPanelObject(); }
     ~CDRXV2PDEPanelObject() override { cleanUpClass_CDRXPDEPanelObject(); }
@@ -78,13 +80,15 @@ public:
     virtual OSStatus onGetSummaryInfo(SNSPDEPanelObjectGetSummaryInfo* record);
     virtual OSStatus onShouldShowHelp(SNSPDEPanelObjectShouldShowHelp* record);
     virtual OSStatus onShouldPrint(SNSPDEPanelObjectShouldPrint* record);
-    virtual OSStatus onPMPrintDestinationPaperDidChangeNotification(SNSPDEPanelObjectPMPrintDestinationPaperDidChangeNotification* record);
+    virtual OSStatus onPMPrintDestinationPaperDidChangeNotification(
+        SNSPDEPanelObjectPMPrintDestinationPaperDidChangeNotification* record);
     virtual OSStatus onPrintWindowWillClose(SNSPDEPanelObjectPrintWindowWillClose* record);
 
     // Steps of building the panel view, overridable.
     virtual OSStatus setUpDialogViewFromTopLevelObjects();
     virtual OSStatus initializeDialogView(std::vector<std::shared_ptr<CDRXV2PDEDialogView>> dialogViews);
-    virtual OSStatus setUpDialogViewToActionControl(CDRXV2PDEDialogView* dialogView, CDRXV2PDEDialogView* parentDialogView);
+    virtual OSStatus setUpDialogViewToActionControl(
+        CDRXV2PDEDialogView* dialogView, CDRXV2PDEDialogView* parentDialogView);
     virtual OSStatus setupFloatWindowControllerToControl();
 
     // UIPluginMethod: the pane's layout in the machine bundle, the resource plug-in bundle or the plug-in
@@ -113,18 +117,23 @@ public:
     virtual OSStatus getAutoSetupSummaryInfoDictionary(platform::Value& outSummary);
     OSStatus addSummaryInfoByDataValue(std::string_view key, platform::Value& summary, platform::Value* order);
     OSStatus addTitleSummaryInfoByDataValue(std::string_view key, platform::Value& summary, platform::Value* order);
-    OSStatus addSummaryInfoByDataValueForOverZeroRangeCount(std::string_view key, platform::Value& summary, platform::Value* order);
-    OSStatus addSummaryInfoByDataValueForOverOneRangeCount(std::string_view key, platform::Value& summary, platform::Value* order);
+    OSStatus addSummaryInfoByDataValueForOverZeroRangeCount(
+        std::string_view key, platform::Value& summary, platform::Value* order);
+    OSStatus addSummaryInfoByDataValueForOverOneRangeCount(
+        std::string_view key, platform::Value& summary, platform::Value* order);
     OSStatus addIntentSummaryInfoByDataValue(std::string_view key, platform::Value& summary, platform::Value* order);
     OSStatus addExpansionSummaryInfoByDataValue(std::string_view key, platform::Value& summary, platform::Value* order);
     OSStatus addBindSideSummaryInfoByDataValue(std::string_view key, platform::Value& summary, platform::Value* order);
-    OSStatus addDoubleSidePrintDocTypeSummaryInfoByDataValue(std::string_view key, platform::Value& summary, platform::Value* order);
-    OSStatus addFaceDownPrintDocTypeSummaryInfoByDataValue(std::string_view key, platform::Value& summary, platform::Value* order);
-    OSStatus addUseGenericRGBSummaryInfoByDataValue(std::string_view key, platform::Value& summary, platform::Value* order);
-    OSStatus addSummaryInfoByDataValueWithIndent(std::string_view key, platform::Value& summary, platform::Value* order,
-        std::int64_t indent);
-    OSStatus addSummaryInfoByDataValueWithUnitNameAndIndent(std::string_view key, platform::Value& summary,
-        platform::Value* order, std::int64_t indent);
+    OSStatus addDoubleSidePrintDocTypeSummaryInfoByDataValue(
+        std::string_view key, platform::Value& summary, platform::Value* order);
+    OSStatus addFaceDownPrintDocTypeSummaryInfoByDataValue(
+        std::string_view key, platform::Value& summary, platform::Value* order);
+    OSStatus addUseGenericRGBSummaryInfoByDataValue(
+        std::string_view key, platform::Value& summary, platform::Value* order);
+    OSStatus addSummaryInfoByDataValueWithIndent(
+        std::string_view key, platform::Value& summary, platform::Value* order, std::int64_t indent);
+    OSStatus addSummaryInfoByDataValueWithUnitNameAndIndent(
+        std::string_view key, platform::Value& summary, platform::Value* order, std::int64_t indent);
     OSStatus addVersionSummaryInfo(platform::Value& summary, platform::Value* order);
 
     // MemberAccessorMethod
@@ -141,7 +150,10 @@ public:
     CDRXV2PMObjectManager* getPMObjectManager() const;
     CDRXV2CUPSOptionManager* getCUPSOptionManager() const;
     std::int32_t getPrinterStatusReplyUpdateControlReason() const { return mPrinterStatusReplyUpdateControlReason; }
-    void setPrinterStatusReplyUpdateControlReason(std::int32_t reason) { mPrinterStatusReplyUpdateControlReason = reason; }
+    void setPrinterStatusReplyUpdateControlReason(std::int32_t reason)
+    {
+        mPrinterStatusReplyUpdateControlReason = reason;
+    }
 
 protected:
     OSStatus initializeClass_CDRXPDEPanelObject();
@@ -155,8 +167,8 @@ private:
     OSStatus addSummaryLine(std::string_view key, platform::Value& summary, platform::Value* order, bool withValue,
         std::int64_t indent, std::string_view unitKey);
     bool hasSettingValue(const char* code, std::initializer_list<std::int64_t> values);
-    OSStatus addSummaryInfoForRangeCount(std::string_view key, platform::Value& summary, platform::Value* order,
-        std::size_t minimum);
+    OSStatus addSummaryInfoForRangeCount(
+        std::string_view key, platform::Value& summary, platform::Value* order, std::size_t minimum);
     OSStatus loadPanelView();
     OSStatus showHelpWith(const std::function<OSStatus(CDRXV2PDEHelpBundle&)>& show);
 

@@ -53,19 +53,22 @@ public:
     // ControlCreationDataMethod. `record.mPaneID` holds the view's tag on entry.
     virtual OSStatus getControlCreationData(platform::ui::View* view, SNSControlCreationData& record);
     // The pane's tag table; the base has none (-50).
-    virtual OSStatus getControlCreationDataByTagID(platform::ui::View* view, std::int32_t tag, SNSControlCreationData& record);
+    virtual OSStatus getControlCreationDataByTagID(
+        platform::ui::View* view, std::int32_t tag, SNSControlCreationData& record);
     virtual OSStatus getControlCreationDataByClass(platform::ui::View* view, SNSControlCreationData& record);
     virtual OSStatus getControlCreationDataByNSTextFieldClass(platform::ui::View* view, SNSControlCreationData& record);
     virtual OSStatus getControlCreationDataByNSSliderClass(platform::ui::View* view, SNSControlCreationData& record);
     virtual OSStatus getControlCreationDataByNSStepperClass(platform::ui::View* view, SNSControlCreationData& record);
-    virtual OSStatus getControlCreationDataByNSPopUpButtonClass(platform::ui::View* view, SNSControlCreationData& record);
+    virtual OSStatus getControlCreationDataByNSPopUpButtonClass(
+        platform::ui::View* view, SNSControlCreationData& record);
     virtual OSStatus getControlCreationDataByNSTabViewClass(platform::ui::View* view, SNSControlCreationData& record);
     virtual OSStatus getControlCreationDataByNSButtonClass(platform::ui::View* view, SNSControlCreationData& record);
     virtual OSStatus getControlCreationDataByNSImageViewClass(platform::ui::View* view, SNSControlCreationData& record);
     virtual OSStatus getControlCreationDataByNSMatrixClass(platform::ui::View* view, SNSControlCreationData& record);
     virtual OSStatus getControlCreationDataByNSBoxClass(platform::ui::View* view, SNSControlCreationData& record);
     virtual OSStatus getControlCreationDataByNSScrollerClass(platform::ui::View* view, SNSControlCreationData& record);
-    virtual OSStatus getControlCreationDataByNSSegmentedControllClass(platform::ui::View* view, SNSControlCreationData& record);
+    virtual OSStatus getControlCreationDataByNSSegmentedControllClass(
+        platform::ui::View* view, SNSControlCreationData& record);
     virtual OSStatus getControlCreationDataByNSViewClass(platform::ui::View* view, SNSControlCreationData& record);
     OSStatus resetControlCreationData(SNSControlCreationData& record);
 
@@ -88,7 +91,10 @@ public:
     // MemberAccessorMethod
     CDRXV2PDESuperView* getPDEView() const { return mPDEViewP; }
     CDRXV2ControlContainer* getControlContainer() const { return mControlContainerP.get(); }
-    const std::vector<platform::Ref<CDRXV2PDEViewController>>& getChildPDEViewControllers() const { return mChildPDEViewControllersP; }
+    const std::vector<platform::Ref<CDRXV2PDEViewController>>& getChildPDEViewControllers() const
+    {
+        return mChildPDEViewControllersP;
+    }
     CDRXV2PDEViewController* getParentPDEViewController() const { return mParentPDEViewControllerP; }
     HeightInfo* getPDEViewHeightInfo() { return &mPDEViewHeightInfo; }
     std::vector<platform::Ref<CDRXV2Control>>& getFloatControls() { return mFloatControlsP; }

@@ -33,11 +33,9 @@ enum : std::int32_t {
 };
 
 // The generic record the dispatcher passes on; every record below derives from it.
-struct SNSPDEPanelObjectMessageCommon {
-};
+struct SNSPDEPanelObjectMessageCommon { };
 
-struct SNSPDEPanelObjectWillShow : SNSPDEPanelObjectMessageCommon {
-};
+struct SNSPDEPanelObjectWillShow : SNSPDEPanelObjectMessageCommon { };
 struct SNSPDEPanelObjectShouldHide : SNSPDEPanelObjectMessageCommon {
     bool mAnswer = false;
 };

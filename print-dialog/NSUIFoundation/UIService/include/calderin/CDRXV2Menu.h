@@ -14,7 +14,10 @@
 
 class CDRXV2Menu : public platform::Object {
 public:
-    explicit CDRXV2Menu(std::shared_ptr<platform::ui::Menu> menu = std::make_shared<platform::ui::Menu>()) : mMenuP(std::move(menu)) { }
+    explicit CDRXV2Menu(std::shared_ptr<platform::ui::Menu> menu = std::make_shared<platform::ui::Menu>())
+        : mMenuP(std::move(menu))
+    {
+    }
 
     platform::ui::Menu* getMenu() const { return mMenuP.get(); }
     std::size_t getMenuItemCount() const { return mMenuP ? mMenuP->numberOfItems() : 0; }

@@ -3,5 +3,4 @@
 
 #include <calderin/CDRXV2PDEViewController.h>
 
-class CDRXV2PDEDialogViewController : public CDRXV2PDEViewController {
-};
+class CDRXV2PDEDialogViewController : public CDRXV2PDEViewController { };

@@ -1,7 +1,7 @@
-// The double-sided printing pane. Its own settings, views and handlers come with the classic panes; until then it is the base pane.
+// The double-sided printing pane. Its own settings, views and handlers come with the classic panes; until then it is
+// the base pane.
 #pragma once
 
 #include <calderin/CDRXV2PDEPanelObject.h>
 
-class CDRXV2DoubleSidePrintPanelObject : public CDRXV2PDEPanelObject {
-};
+class CDRXV2DoubleSidePrintPanelObject : public CDRXV2PDEPanelObject { };

@@ -1,7 +1,7 @@
-// The expand-margin pane. Its own settings, views and handlers come with the classic panes; until then it is the base pane.
+// The expand-margin pane. Its own settings, views and handlers come with the classic panes; until then it is the base
+// pane.
 #pragma once
 
 #include <calderin/CDRXV2PDEPanelObject.h>
 
-class CDRXV2ExpandMarginPanelObject : public CDRXV2PDEPanelObject {
-};
+class CDRXV2ExpandMarginPanelObject : public CDRXV2PDEPanelObject { };

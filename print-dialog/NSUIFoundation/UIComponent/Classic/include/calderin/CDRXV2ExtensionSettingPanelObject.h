@@ -1,7 +1,7 @@
-// The extension-setting pane. Its own settings, views and handlers come with the classic panes; until then it is the base pane.
+// The extension-setting pane. Its own settings, views and handlers come with the classic panes; until then it is the
+// base pane.
 #pragma once
 
 #include <calderin/CDRXV2PDEPanelObject.h>
 
-class CDRXV2ExtensionSettingPanelObject : public CDRXV2PDEPanelObject {
-};
+class CDRXV2ExtensionSettingPanelObject : public CDRXV2PDEPanelObject { };

@@ -1,7 +1,7 @@
-// The paper-configuration pane. Its own settings, views and handlers come with the classic panes; until then it is the base pane.
+// The paper-configuration pane. Its own settings, views and handlers come with the classic panes; until then it is the
+// base pane.
 #pragma once
 
 #include <calderin/CDRXV2PDEPanelObject.h>
 
-class CDRXV2PaperConfigurationPanelObject : public CDRXV2PDEPanelObject {
-};
+class CDRXV2PaperConfigurationPanelObject : public CDRXV2PDEPanelObject { };

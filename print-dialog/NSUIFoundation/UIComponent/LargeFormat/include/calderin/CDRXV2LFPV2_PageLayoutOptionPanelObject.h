@@ -3,5 +3,4 @@
 
 #include <calderin/CDRXV2LFPV2_PDEPanelObject.h>
 
-class CDRXV2LFPV2_PageLayoutOptionPanelObject : public CDRXV2LFPV2_PDEPanelObject {
-};
+class CDRXV2LFPV2_PageLayoutOptionPanelObject : public CDRXV2LFPV2_PDEPanelObject { };
