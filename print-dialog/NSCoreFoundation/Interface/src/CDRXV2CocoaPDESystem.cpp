@@ -3,6 +3,7 @@
 #include <calderin/CDRXV2CalderinBundle.h>
 #include <calderin/CDRXV2CalderinResBundle.h>
 #include <calderin/CDRXV2CocoaPDEPlugInCallbackHost.h>
+#include <calderin/CDRXV2GarbageCollectorDisabler.h>
 #include <calderin/CDRXV2MachineBundle.h>
 #include <calderin/CDRXV2PDEDataManager.h>
 #include <calderin/CDRXV2PDEPanelObject.h>
