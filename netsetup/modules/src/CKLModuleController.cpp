@@ -2,6 +2,8 @@
 // constants, the instance chains and the factories.
 #include <netsetup/modules/CKLModuleController.h>
 
+#include "KLFirstFailure.h"
+
 #include <netsetup/core/CKLFileUtility.h>
 #include <netsetup/core/EKLException.h>
 #include <netsetup/modules/CKLCMApi.h>
@@ -304,20 +306,12 @@ void CKLModuleController::RemoveAllModuleStaticLibraries()
         params.SetModuleController(this);
         std::map<CKLString, CKLModule*> modules;
         modules.swap(m_modules);
-        EKLException* first = nullptr;
+        KLFirstFailure failures;
         for (auto& entry : modules) {
-            try {
-                entry.second->Terminate(&params);
-            } catch (EKLException* e) {
-                if (first)
-                    e->Destroy();
-                else
-                    first = e;
-            }
+            failures.Run([&] { entry.second->Terminate(&params); });
             delete entry.second;
         }
-        if (first)
-            throw first;
+        failures.RaiseIfAny();
     }
     KL_TRANSLATE("KLCMApi", "KLModuleController")
 }
@@ -512,27 +506,17 @@ void CKLModuleController::DeleteModuleInstance(CKLModuleInstance* instance)
         // stops its instances, and a stopping instance may post, which takes the controller's.
         if (CKLTarget* target = instance->getTarget())
             target->removeModuleInstance(instance);
-        EKLException* failure = nullptr;
+        KLFirstFailure failures;
         // A chain whose objects are already released has nothing left to stop.
-        try {
+        failures.Run([&] {
             if (instance->GetInstanceIF())
                 instance->Stop();
-        } catch (EKLException* e) {
-            failure = e;
-        }
-        try {
-            instance->destroyInstance();
-        } catch (EKLException* e) {
-            if (failure)
-                e->Destroy();
-            else
-                failure = e;
-        }
+        });
+        failures.Run([&] { instance->destroyInstance(); });
         for (CKLModuleInstance* member : chain)
             UnlockCallbackInfo(member, nullptr, nullptr);
         delete instance;
-        if (failure)
-            throw failure;
+        failures.RaiseIfAny();
     }
     KL_TRANSLATE("KLCMApi", "KLModuleController")
 }

@@ -1,6 +1,8 @@
 // The module controller's factories of targets, target lists, property nodes and child sets.
 #include <netsetup/modules/CKLModuleController.h>
 
+#include "KLFirstFailure.h"
+
 #include <netsetup/core/EKLException.h>
 #include <netsetup/modules/CKLProperty.h>
 #include <netsetup/modules/CKLPropertyCollection.h>
@@ -68,11 +70,14 @@ void CKLModuleController::DeleteTarget(CKLTarget* target, bool keepListMembershi
         if (!keepListMembership)
             if (CKLTargetList* list = target->GetTargetList())
                 list->RemoveAt(target, false);
-        target->Stop();
+        // A stop that fails still lets the target go; the failure passes on afterwards.
+        KLFirstFailure failures;
+        failures.Run([&] { target->Stop(); });
         target->onDestroy();
         if (m_factories.deleteTarget)
             m_factories.deleteTarget(GetApi(), target);
         UnlockCallbackInfo(nullptr, target, nullptr);
+        failures.RaiseIfAny();
     }
     KL_TRANSLATE("KLCMApi", "KLModuleController")
 }

@@ -1,6 +1,8 @@
 // A device, its property tree and the instances working on it.
 #include <netsetup/modules/CKLTarget.h>
 
+#include "KLFirstFailure.h"
+
 #include <netsetup/core/EKLException.h>
 #include <netsetup/modules/CKLModuleController.h>
 #include <netsetup/modules/CKLModuleInstance.h>
@@ -98,14 +100,17 @@ void CKLTarget::Stop()
     CKLTargetLock hold(this);
     if (!hold.IsHeld())
         return;
-    // Each instance is stopped before it is detached: an instance being deleted on another thread
-    // waits in removeModuleInstance for this lock, so it is still alive while it is stopped.
+    // An instance being deleted on another thread waits in removeModuleInstance for this lock, so
+    // it is still alive while it is stopped. Every instance is detached and stopped even when one
+    // stop fails, so none keeps pointing at a target that may go next; the first failure passes on.
+    KLFirstFailure failures;
     while (!m_instances.empty()) {
         CKLModuleInstance* instance = m_instances.front();
-        instance->Stop();
         instance->setTarget(nullptr);
         m_instances.erase(m_instances.begin());
+        failures.Run([&] { instance->Stop(); });
     }
+    failures.RaiseIfAny();
 }
 
 void CKLTarget::SetUserName(const char* name) { m_userName = name ? name : ""; }

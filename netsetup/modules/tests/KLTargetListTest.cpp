@@ -177,6 +177,27 @@ TEST(KLTarget, StopStopsAndDetachesItsInstances)
     first->Destroy();
 }
 
+TEST(KLTarget, AnInstanceThatFailsToStopKeepsNeitherItsTargetNorTheOthers)
+{
+    ListFixture f;
+    CKLTarget* target = f.list->Add(f.controller.CreateTarget());
+    CKLModuleInstance* first = f.controller.CreateModuleInstance(target, "First", nullptr);
+    CKLModuleInstance* second = f.controller.CreateModuleInstance(target, "Second", nullptr);
+    int stops = 0;
+    f.framework.probe->onStop = [&](CKLModuleInstance*, CKLModuleParamCollection*) {
+        if (stops++ == 0)
+            KL_THROW(EKLIOException, "test", "test", "stop", 5);
+    };
+    EXPECT_TRUE(raises<EKLIOException>([&] { target->Destroy(false); }));
+    EXPECT_EQ(f.list->GetCount(), 0);
+    EXPECT_EQ(stops, 2);
+    for (CKLModuleInstance* instance : {first, second}) {
+        EXPECT_EQ(instance->getTarget(), nullptr);
+        EXPECT_TRUE(instance->IsStop());
+        instance->Destroy();
+    }
+}
+
 namespace {
 
 // Posts a callback for itself while it is being destroyed, as a module thread still running would.
