@@ -1,4 +1,4 @@
-// Shared pieces of the plug-in's tests: a sandbox system root with the driver's folders and bundles,
+// What the plug-in's tests share: a sandbox system root with the driver's folders and bundles,
 // the model data of the settings model, and a print dialog's callback object.
 #pragma once
 
