@@ -47,6 +47,19 @@ TEST_F(UIManager, TwoPanesOfOneIdentifierKeepTheSystemUntilTheLastHasGone)
     EXPECT_FALSE(system.alive());
 }
 
+TEST_F(UIManager, APaneThatWasNeverRegisteredEndsNothing)
+{
+    auto data = standardModelData();
+    data.get("MachineAttributes").set("NVIJPaneInfo", platform::Value::array());
+    ScopedModelData noPanes(data);
+    PaneSystem system;
+    {
+        auto stray = platform::makeRef<CDRXV2PDEPanelObject>();
+        ASSERT_EQ(stray->onInitialize(system.get(), "NVIJ_Pane_PrintSetting", "Stray", "P.nib"), 0);
+    }
+    EXPECT_TRUE(system.alive()) << "the system had no registered pane to lose";
+}
+
 TEST_F(UIManager, MenusAreEmptiedThenBuiltByTheirKind)
 {
     PaneSystem system;

@@ -125,8 +125,12 @@ OSStatus CDRXV2UIManager::onDeallocNSPDEPanelObject(CDRXV2PDEPanelObject* panelO
     // Ending the system frees this manager too; it stays alive until this call has returned.
     platform::Ref<CDRXV2UIManager> keepAlive(this, platform::retainRef);
     return drxStatus([&] {
+        DRX_REQUIRE(panelObject, kDRXMemFullErr);
+        // A pane whose set-up failed was never registered; its end ends nothing.
+        auto found = mPDEPanelObjectDicP.find(panelObject->getPanelIdentifier());
+        const bool wasRegistered = found != mPDEPanelObjectDicP.end() && found->second.count(panelObject);
         DRX_CHECK(removePDEPanelObjectFromDic(panelObject));
-        if (!isPDEPanelObjectExist())
+        if (wasRegistered && !isPDEPanelObjectExist())
             DRX_CHECK(CDRXV2CocoaPDESystem::onDeallocAllNSPDEPanelObject(mPDESystemP));
     });
 }
