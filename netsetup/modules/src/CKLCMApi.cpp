@@ -25,7 +25,10 @@ CKLString CKLCMApi::GetConst(const char* name, const char* moduleName, const cha
     return value;
 }
 
-void CKLCMApi::SetModuleCraeteFlag(const char* moduleName, bool create) { m_controller.SetModuleCraeteFlag(moduleName, create); }
+void CKLCMApi::SetModuleCraeteFlag(const char* moduleName, bool create)
+{
+    m_controller.SetModuleCraeteFlag(moduleName, create);
+}
 
 void CKLCMApi::SetModuleInstanceCraeteFlag(const char* instanceName, bool create)
 {

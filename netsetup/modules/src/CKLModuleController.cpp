@@ -7,7 +7,6 @@
 #include <netsetup/core/CKLFileUtility.h>
 #include <netsetup/core/EKLException.h>
 #include <netsetup/modules/CKLCMApi.h>
-#include <netsetup/modules/IKLCustomCallbackIF.h>
 #include <netsetup/modules/CKLModule.h>
 #include <netsetup/modules/CKLModuleInstance.h>
 #include <netsetup/modules/CKLModuleParamCollection.h>
@@ -16,12 +15,12 @@
 #include <netsetup/modules/CKLPropertyCollection.h>
 #include <netsetup/modules/CKLTarget.h>
 #include <netsetup/modules/CKLTargetList.h>
+#include <netsetup/modules/IKLCustomCallbackIF.h>
 #include <netsetup/xml-script/CKLXmlDocument.h>
 #include <netsetup/xml-script/CKLXmlElement.h>
 #include <netsetup/xml-script/CKLXmlNodeList.h>
 
 #include <vector>
-
 
 namespace {
 

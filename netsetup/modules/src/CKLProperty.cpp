@@ -117,7 +117,8 @@ CKLProperty* CKLProperty::Add(const char* name)
     {
         if (!m_children) {
             CKLModuleController* controller = getModuleController();
-            m_children = controller ? controller->CreatePropertyCollection(this) : new CKLPropertyCollection(nullptr, this);
+            m_children
+                = controller ? controller->CreatePropertyCollection(this) : new CKLPropertyCollection(nullptr, this);
             if (!m_children)
                 KL_THROW(EKLMemoryAllocException, "KLCMApi", "KLProperty");
         }

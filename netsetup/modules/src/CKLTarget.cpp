@@ -24,10 +24,14 @@ CKLTarget::~CKLTarget()
 
 void CKLTarget::Destroy(bool keepListMembership)
 {
-    CKLModuleController* controller = getModuleController();
-    if (!controller)
-        KL_THROW(EKLInvalidCallException, "KLCMApi", "KLTarget");
-    controller->DeleteTarget(this, keepListMembership);
+    KL_TRY
+    {
+        CKLModuleController* controller = getModuleController();
+        if (!controller)
+            KL_THROW(EKLInvalidCallException, "KLCMApi", "KLTarget");
+        controller->DeleteTarget(this, keepListMembership);
+    }
+    KL_TRANSLATE("KLCMApi", "KLTarget")
 }
 
 CKLModuleInstance* CKLTarget::ExecFunction(const char* functionName, const char* packetListName,
@@ -35,11 +39,15 @@ CKLModuleInstance* CKLTarget::ExecFunction(const char* functionName, const char*
                                            CKLTargetList* list, CKLModuleParamCollection* params,
                                            CKLStreamCollection* streams, const char* templateName)
 {
-    CKLModuleController* controller = getModuleController();
-    if (!controller)
-        KL_THROW(EKLInvalidCallException, "KLCMApi", "KLTarget");
-    return controller->ExecFunction(this, functionName, packetListName ? packetListName : functionName, listener,
-                                    progress, list, params, streams, templateName);
+    KL_TRY
+    {
+        CKLModuleController* controller = getModuleController();
+        if (!controller)
+            KL_THROW(EKLInvalidCallException, "KLCMApi", "KLTarget");
+        return controller->ExecFunction(this, functionName, packetListName ? packetListName : functionName, listener,
+                                        progress, list, params, streams, templateName);
+    }
+    KL_TRANSLATE("KLCMApi", "KLTarget")
 }
 
 void CKLTarget::Clear()
@@ -97,20 +105,24 @@ CKLTarget& CKLTarget::operator=(const CKLTarget& source)
 
 void CKLTarget::Stop()
 {
-    CKLTargetLock hold(this);
-    if (!hold.IsHeld())
-        return;
-    // An instance being deleted on another thread waits in removeModuleInstance for this lock, so
-    // it is still alive while it is stopped. Every instance is detached and stopped even when one
-    // stop fails, so none keeps pointing at a target that may go next; the first failure passes on.
-    KLFirstFailure failures;
-    while (!m_instances.empty()) {
-        CKLModuleInstance* instance = m_instances.front();
-        instance->setTarget(nullptr);
-        m_instances.erase(m_instances.begin());
-        failures.Run([&] { instance->Stop(); });
+    KL_TRY
+    {
+        CKLTargetLock hold(this);
+        if (!hold.IsHeld())
+            return;
+        // An instance being deleted on another thread waits in removeModuleInstance for this lock, so
+        // it is still alive while it is stopped. Every instance is detached and stopped even when one
+        // stop fails, so none keeps pointing at a target that may go next; the first failure passes on.
+        KLFirstFailure failures;
+        while (!m_instances.empty()) {
+            CKLModuleInstance* instance = m_instances.front();
+            instance->setTarget(nullptr);
+            m_instances.erase(m_instances.begin());
+            failures.Run([&] { instance->Stop(); });
+        }
+        failures.RaiseIfAny();
     }
-    failures.RaiseIfAny();
+    KL_TRANSLATE("KLCMApi", "KLTarget")
 }
 
 void CKLTarget::SetUserName(const char* name) { m_userName = name ? name : ""; }
@@ -119,18 +131,22 @@ void CKLTarget::SetNewPassword(const char* password) { m_newPassword = password 
 
 CKLString CKLTarget::ToTraceStringProperties(const char* prefix)
 {
-    CKLString text(KL_CHARSET_UTF8);
-    CKLTargetLock hold(this);
-    if (!hold.IsHeld())
+    KL_TRY
+    {
+        CKLString text(KL_CHARSET_UTF8);
+        CKLTargetLock hold(this);
+        if (!hold.IsHeld())
+            return text;
+        if (prefix) {
+            text = prefix;
+            if (*prefix)
+                text += "\n";
+        }
+        if (m_root)
+            text += m_root->ToTraceString(0, "Properties");
         return text;
-    if (prefix) {
-        text = prefix;
-        if (*prefix)
-            text += "\n";
     }
-    if (m_root)
-        text += m_root->ToTraceString(0, "Properties");
-    return text;
+    KL_TRANSLATE("KLCMApi", "KLTarget")
 }
 
 int CKLTarget::GetModuleInstanceCount()

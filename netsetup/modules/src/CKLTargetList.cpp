@@ -13,69 +13,85 @@ CKLTargetList::~CKLTargetList() = default;
 
 CKLTarget* CKLTargetList::Add(CKLTarget* target)
 {
-    if (!target)
-        return nullptr;
-    target->setTargetList(this);
-    m_targets.push_back(target);
-    return target;
+    KL_TRY
+    {
+        if (!target)
+            return nullptr;
+        target->setTargetList(this);
+        m_targets.push_back(target);
+        return target;
+    }
+    KL_TRANSLATE("KLTargetList", "KLTargetList")
 }
 
 void CKLTargetList::RemoveAll()
 {
-    CKLObjectLock hold(this);
-    if (!hold.IsHeld())
-        return;
-    std::list<CKLTarget*> taken;
-    taken.swap(m_targets);
-    for (CKLTarget* target : taken)
-        target->Destroy(true);
+    KL_TRY
+    {
+        CKLObjectLock hold(this);
+        if (!hold.IsHeld())
+            return;
+        std::list<CKLTarget*> taken;
+        taken.swap(m_targets);
+        for (CKLTarget* target : taken)
+            target->Destroy(true);
+    }
+    KL_TRANSLATE("KLTargetList", "KLTargetList")
 }
 
 void CKLTargetList::RemoveAt(CKLTarget* target, bool destroy)
 {
-    CKLObjectLock hold(this);
-    if (!hold.IsHeld())
-        return;
-    auto found = std::find(m_targets.begin(), m_targets.end(), target);
-    if (found == m_targets.end())
-        return;
-    m_targets.erase(found);
-    if (destroy)
-        target->Destroy(true);
+    KL_TRY
+    {
+        CKLObjectLock hold(this);
+        if (!hold.IsHeld())
+            return;
+        auto found = std::find(m_targets.begin(), m_targets.end(), target);
+        if (found == m_targets.end())
+            return;
+        m_targets.erase(found);
+        if (destroy)
+            target->Destroy(true);
+    }
+    KL_TRANSLATE("KLTargetList", "KLTargetList")
 }
 
 CKLTarget* CKLTargetList::MargeOrAddTarget(CKLTarget* probed, bool& merged)
 {
-    if (!probed)
-        return nullptr;
-    CKLObjectLock hold(this);
-    if (!hold.IsHeld())
-        return nullptr;
-    CKLModuleController* controller = getModuleController();
-    if (!controller)
-        KL_THROW(EKLInvalidCallException, "KLTargetList", "KLTargetList");
-    CKLMargeConditionList* conditions = controller->GetMargeConditionList();
-    if (conditions->GetCount() > 0) {
-        for (CKLTarget* listed : m_targets) {
-            if (listed == probed || !conditions->CheckMarge(probed, listed))
-                continue;
-            listed->Marge(*probed);
-            merged = true;
-            return listed;
+    KL_TRY
+    {
+        if (!probed)
+            return nullptr;
+        CKLObjectLock hold(this);
+        if (!hold.IsHeld())
+            return nullptr;
+        CKLModuleController* controller = getModuleController();
+        if (!controller)
+            KL_THROW(EKLInvalidCallException, "KLTargetList", "KLTargetList");
+        CKLMargeConditionList* conditions = controller->GetMargeConditionList();
+        if (conditions->GetCount() > 0) {
+            for (CKLTarget* listed : m_targets) {
+                if (listed == probed || !conditions->CheckMarge(probed, listed))
+                    continue;
+                listed->Marge(*probed);
+                merged = true;
+                return listed;
+            }
         }
+        CKLTarget* added = controller->CreateTarget();
+        if (!added)
+            KL_THROW(EKLMemoryAllocException, "KLTargetList", "KLTargetList");
+        try {
+            *added = *probed;
+        } catch (...) {
+            controller->DeleteTarget(added, true);
+            throw;
+        }
+        Add(added);
+        merged = false;
+        return added;
     }
-    CKLTarget* added = controller->CreateTarget();
-    if (!added)
-        KL_THROW(EKLMemoryAllocException, "KLTargetList", "KLTargetList");
-    try {
-        *added = *probed;
-    } catch (...) {
-        controller->DeleteTarget(added, true);
-        throw;
-    }
-    Add(added);
-    merged = false;
-    return added;
+    KL_TRANSLATE("KLTargetList", "KLTargetList")
 }
 
 int CKLTargetList::GetCount()
@@ -86,8 +102,12 @@ int CKLTargetList::GetCount()
 
 void CKLTargetList::Destroy()
 {
-    CKLModuleController* controller = getModuleController();
-    if (!controller)
-        KL_THROW(EKLInvalidCallException, "KLTargetList", "KLTargetList");
-    controller->DeleteTargetList(this);
+    KL_TRY
+    {
+        CKLModuleController* controller = getModuleController();
+        if (!controller)
+            KL_THROW(EKLInvalidCallException, "KLTargetList", "KLTargetList");
+        controller->DeleteTargetList(this);
+    }
+    KL_TRANSLATE("KLTargetList", "KLTargetList")
 }

@@ -14,8 +14,15 @@ void IKLModInstanceIF::CreateInstance(CKLModuleInstance* instance, CKLModulePara
         it.Current()->CreateInstance(params, instance);
 }
 
-IKLStream* IKLModInstanceIF::GetSendStream() { KL_THROW(EKLUnsupportedException, "KLCMApi", "KLModInstanceIF", "GetSendStream"); }
-IKLStream* IKLModInstanceIF::GetRecvStream() { KL_THROW(EKLUnsupportedException, "KLCMApi", "KLModInstanceIF", "GetRecvStream"); }
+IKLStream* IKLModInstanceIF::GetSendStream()
+{
+    KL_THROW(EKLUnsupportedException, "KLCMApi", "KLModInstanceIF", "GetSendStream");
+}
+
+IKLStream* IKLModInstanceIF::GetRecvStream()
+{
+    KL_THROW(EKLUnsupportedException, "KLCMApi", "KLModInstanceIF", "GetRecvStream");
+}
 
 void IKLModInstanceIF::SetLastPacketStatus(KLCM_PACKET_STATUS)
 {

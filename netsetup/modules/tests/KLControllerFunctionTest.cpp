@@ -85,8 +85,9 @@ TEST(KLControllerFunction, AFailingOrUnknownFunctionLeavesNoChainBehind)
 
 TEST(KLConstants, ScopesAreSearchedInstanceModuleCommonAndRunTimeHidesDefinitions)
 {
-    Framework f(R"(<Const name="retry" value="c"/><Module name="KLMDSock"><Const name="retry" value="m"/></Module>)"
-                R"(<Instance name="A" module="KLMDSock"/><Instance name="B" module="KLMDSock"><Const name="retry" value="i"/></Instance>)");
+    Framework f(
+        R"(<Const name="retry" value="c"/><Module name="KLMDSock"><Const name="retry" value="m"/></Module>)"
+        R"(<Instance name="A" module="KLMDSock"/><Instance name="B" module="KLMDSock"><Const name="retry" value="i"/></Instance>)");
     EXPECT_EQ(f.constant("retry", "KLMDSock", "B"), "i");
     EXPECT_EQ(f.constant("retry", "KLMDSock", "A"), "m");
     EXPECT_EQ(f.constant("retry", nullptr, "A"), "m");

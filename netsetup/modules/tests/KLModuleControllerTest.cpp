@@ -144,7 +144,8 @@ TEST(KLModuleInstance, StopReachesTheChainOnceAndRefusesFurtherCalls)
     EXPECT_EQ(countOf(f.log, "stop Probe"), 1);
     EXPECT_EQ(countOf(f.log, "stop Probe.Sock"), 1);
     EXPECT_TRUE(raises<EKLStopFunctionException>([&] { root->CallMethod(); }));
-    EXPECT_TRUE(raises<EKLStopFunctionException>([&] { root->GetFirstSubInstance()->SetLastPacketStatus(KLCM_PACKET_STATUS_OK); }));
+    EXPECT_TRUE(raises<EKLStopFunctionException>(
+        [&] { root->GetFirstSubInstance()->SetLastPacketStatus(KLCM_PACKET_STATUS_OK); }));
     EXPECT_EQ(countOf(f.log, "call Probe"), 0);
     root->Destroy();
 }

@@ -30,7 +30,11 @@ struct TreeFramework {
     std::unique_ptr<Framework> framework;
     CKLModuleController& controller;
     std::vector<CKLTarget*> targets;
-    TreeFramework() : framework((files.Configure(config), std::make_unique<Framework>("", &config))), controller(framework->controller) {}
+    TreeFramework()
+        : framework((files.Configure(config), std::make_unique<Framework>("", &config)))
+        , controller(framework->controller)
+    {
+    }
     ~TreeFramework()
     {
         for (CKLTarget* target : targets)

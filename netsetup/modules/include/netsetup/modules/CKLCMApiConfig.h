@@ -85,7 +85,10 @@ public:
         m_hooks.deletePropertyCollection = destroy;
     }
     virtual KLNewPropertyCollectionFunc GetNewPropertyCollectionFunc() const { return m_hooks.newPropertyCollection; }
-    virtual KLDeletePropertyCollectionFunc GetDeletePropertyCollectionFunc() const { return m_hooks.deletePropertyCollection; }
+    virtual KLDeletePropertyCollectionFunc GetDeletePropertyCollectionFunc() const
+    {
+        return m_hooks.deletePropertyCollection;
+    }
     const KLFactoryHooks& GetHooks() const { return m_hooks; }
 
 private:

@@ -8,7 +8,8 @@
 using CKLCallbackInfoIterator = TKLObjectListIterator<CKLCallbackInfo>;
 using CKLCallbackInfoConstIterator = TKLObjectListConstIterator<CKLCallbackInfo>;
 
-class CKLCallbackInfoList : public TKLObjectList<CKLCallbackInfo, CKLCallbackInfoIterator, CKLCallbackInfoConstIterator> {
+class CKLCallbackInfoList
+    : public TKLObjectList<CKLCallbackInfo, CKLCallbackInfoIterator, CKLCallbackInfoConstIterator> {
 public:
     CKLCallbackInfoList() = default;
     ~CKLCallbackInfoList() override { RemoveAll(); }

@@ -12,8 +12,9 @@ class CKLProperty;
 using CKLPropertyIterator = TKLObjectListIterator<CKLProperty>;
 using CKLPropertyConstIterator = TKLObjectListConstIterator<CKLProperty>;
 
-class CKLPropertyCollection : public CKLApiObject,
-                              public TKLStringKeyCollection<CKLProperty, CKLPropertyIterator, CKLPropertyConstIterator> {
+class CKLPropertyCollection
+    : public CKLApiObject,
+      public TKLStringKeyCollection<CKLProperty, CKLPropertyIterator, CKLPropertyConstIterator> {
 public:
     explicit CKLPropertyCollection(CKLCMApi* api = nullptr, CKLProperty* owner = nullptr);
     ~CKLPropertyCollection() override;
