@@ -503,8 +503,7 @@ void CKLModuleController::DeleteModuleInstance(CKLModuleInstance* instance)
         }
         // The target is left outside the controller's lock: a target holds its own lock while it
         // stops its instances, and a stopping instance may post, which takes the controller's.
-        if (CKLTarget* target = instance->getTarget())
-            target->removeModuleInstance(instance);
+        detachFromTarget(instance);
         KLFirstFailure failures;
         // A chain whose objects are already released has nothing left to stop.
         failures.Run([&] {
@@ -518,6 +517,36 @@ void CKLModuleController::DeleteModuleInstance(CKLModuleInstance* instance)
         failures.RaiseIfAny();
     }
     KL_TRANSLATE("KLCMApi", "KLModuleController")
+}
+
+void CKLModuleController::detachFromTarget(CKLModuleInstance* instance)
+{
+    // The target is read and announced under the instance's lock, which a stopping target takes to
+    // detach the instance, so a target that DeleteTarget is releasing waits for this detach.
+    CKLTarget* target = nullptr;
+    {
+        CKLObjectLock hold(instance);
+        target = instance->getTarget();
+        if (target) {
+            std::lock_guard<std::mutex> detaching(m_detachMutex);
+            ++m_detaching[target];
+        }
+    }
+    if (!target)
+        return;
+    target->removeModuleInstance(instance);
+    {
+        std::lock_guard<std::mutex> detaching(m_detachMutex);
+        if (--m_detaching[target] == 0)
+            m_detaching.erase(target);
+    }
+    m_detached.notify_all();
+}
+
+void CKLModuleController::awaitDetaches(CKLTarget* target)
+{
+    std::unique_lock<std::mutex> detaching(m_detachMutex);
+    m_detached.wait(detaching, [&] { return m_detaching.count(target) == 0; });
 }
 
 int CKLModuleController::GetPacketCount(const char* functionName, const char* packetListName) const

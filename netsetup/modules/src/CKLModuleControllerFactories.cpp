@@ -73,6 +73,7 @@ void CKLModuleController::DeleteTarget(CKLTarget* target, bool keepListMembershi
         // A stop that fails still lets the target go; the failure passes on afterwards.
         KLFirstFailure failures;
         failures.Run([&] { target->Stop(); });
+        awaitDetaches(target);
         target->onDestroy();
         if (m_factories.deleteTarget)
             m_factories.deleteTarget(GetApi(), target);

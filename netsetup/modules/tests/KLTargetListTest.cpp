@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <mutex>
 #include <set>
 #include <string>
@@ -196,6 +197,20 @@ TEST(KLTarget, AnInstanceThatFailsToStopKeepsNeitherItsTargetNorTheOthers)
         EXPECT_TRUE(instance->IsStop());
         instance->Destroy();
     }
+}
+
+TEST(KLTarget, DeletingATargetAndItsInstanceAtOnceTouchesNeitherAfterItIsFreed)
+{
+    ListFixture f;
+    for (int round = 0; round < 50; ++round) {
+        CKLTarget* target = f.controller.CreateTarget();
+        CKLModuleInstance* chain = f.controller.CreateModuleInstance(target, "First", nullptr);
+        std::thread instanceGoes([&] { chain->Destroy(); });
+        std::thread targetGoes([&] { target->Destroy(true); });
+        instanceGoes.join();
+        targetGoes.join();
+    }
+    EXPECT_EQ(std::count(f.framework.log.begin(), f.framework.log.end(), "probe delete instance"), 50);
 }
 
 namespace {

@@ -29,8 +29,10 @@
 #include <netsetup/modules/CKLSubnetInfoList.h>
 #include <netsetup/xml-script/CKLDefineLoader.h>
 
+#include <condition_variable>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <set>
 #include <vector>
 
@@ -188,6 +190,9 @@ private:
     // controller, not only until Terminate clears the loader.
     void keepPropertyRoot(CKLXmlDocument* document);
     void releaseLiveChains();
+    // Takes a top-level instance off its target; a target being released waits for it.
+    void detachFromTarget(CKLModuleInstance* instance);
+    void awaitDetaches(CKLTarget* target);
 
     CKLCMApiConfig m_config;
     bool m_initialized;
@@ -214,4 +219,8 @@ private:
     KLFactoryHooks m_factories;
     // Top-level chains alive now, so Terminate can release their instance objects first.
     std::set<CKLModuleInstance*> m_liveChains;
+    // Targets that deletions of their instances are leaving right now (a leaf lock).
+    std::mutex m_detachMutex;
+    std::condition_variable m_detached;
+    std::map<CKLTarget*, int> m_detaching;
 };
