@@ -4,7 +4,7 @@
 #include <netsetup/core/EKLException.h>
 #include <netsetup/modules/IKLModInstanceIF.h>
 
-CKLModule::CKLModule() : m_init(false), m_name(KL_CHARSET_UTF8), m_live(0) {}
+CKLModule::CKLModule() : m_init(false), m_name(KL_CHARSET_UTF8) {}
 CKLModule::~CKLModule() = default;
 
 void CKLModule::SetModuleName(const char* name)
@@ -38,7 +38,6 @@ IKLModInstanceIF* CKLModule::CreateInstance(CKLModInstanceInfo*, CKLModuleParamC
     KL_TRANSLATE("KLCMApi", "KLModule")
     if (!object)
         KL_THROW(EKLMemoryAllocException, "KLCMApi", "KLModule");
-    ++m_live;
     return object;
 }
 
@@ -53,11 +52,9 @@ void CKLModule::DestroyInstance(IKLModInstanceIF* object, CKLModuleInstance* ins
             object->DestroyInstance(instance, params);
         } catch (...) {
             onDelete(object);
-            --m_live;
             throw;
         }
         onDelete(object);
-        --m_live;
     }
     KL_TRANSLATE("KLCMApi", "KLModule")
 }

@@ -1,13 +1,8 @@
 // A module driver: one object per kind of module, registered by name in the module controller,
 // initialised on its first lookup and asked to make and unmake the instance objects of its kind.
-//
-// The driver counts the instance objects it has made and not yet unmade, so the controller can
-// tell whether instances still use it.
 #pragma once
 
 #include <netsetup/core/CKLString.h>
-
-#include <atomic>
 
 class CKLModInstanceInfo;
 class CKLModuleInstance;
@@ -29,13 +24,12 @@ public:
     virtual void Terminate(CKLModuleParamCollection* params);
     // The object onNew makes; EKLMemoryAllocException when it makes none.
     virtual IKLModInstanceIF* CreateInstance(CKLModInstanceInfo* info, CKLModuleParamCollection* params);
-    // The object's own DestroyInstance, then onDelete; EKLNullObjectException for a null object
-    // or instance.
+    // The object's own DestroyInstance, then onDelete (also when the first fails);
+    // EKLNullObjectException for a null object or instance.
     virtual void DestroyInstance(IKLModInstanceIF* object, CKLModuleInstance* instance,
                                  CKLModuleParamCollection* params);
     virtual int GetPacketCount(const char* listName) const;
     virtual bool IsInit() const { return m_init; }
-    int GetLiveInstanceCount() const { return m_live.load(); }
 
 protected:
     virtual void onInitialize(CKLModuleParamCollection* params) { (void)params; }
@@ -46,5 +40,4 @@ protected:
 private:
     bool m_init;
     CKLString m_name;
-    std::atomic<int> m_live;
 };
