@@ -110,3 +110,28 @@ TEST(KLModuleMapping, AFunctionsChainIsBuiltFromItsRecordsForATarget)
     EXPECT_TRUE(chain->GetAt(1)->IsStop());
     chain->Destroy();
 }
+
+TEST(KLModule, InitialisesOnceUntilTerminatedAndRefusesToReleaseNothing)
+{
+    std::vector<std::string> log;
+    RecordingModule module(log, "m");
+    module.Initialize(nullptr);
+    module.Initialize(nullptr);
+    module.Terminate(nullptr);
+    module.Terminate(nullptr);
+    module.Initialize(nullptr);
+    EXPECT_EQ(log, (std::vector<std::string>{"m initialize", "m terminate", "m terminate", "m initialize"}));
+    EXPECT_TRUE(module.IsInit());
+    EXPECT_EQ(module.GetPacketCount("Any"), 0);
+
+    IKLModInstanceIF* object = module.CreateInstance(nullptr, nullptr);
+    CKLModuleInstance holder;
+    EXPECT_TRUE(raises<EKLNullObjectException>([&] { module.DestroyInstance(nullptr, &holder, nullptr); }));
+    EXPECT_TRUE(raises<EKLNullObjectException>([&] { module.DestroyInstance(object, nullptr, nullptr); }));
+    module.DestroyInstance(object, &holder, nullptr);
+    EXPECT_EQ(log.back(), "m delete instance");
+    module.failInitialize = true;
+    module.Terminate(nullptr);
+    EXPECT_TRUE(raises<EKLOpenException>([&] { module.Initialize(nullptr); }));
+    EXPECT_FALSE(module.IsInit());
+}
