@@ -60,6 +60,8 @@ TEST(KLModuleController, DeleteModuleInstanceDropsTheChainsRecordsQueuedAndPoste
     f.sock->onStop = [&](CKLModuleInstance* instance, CKLModuleParamCollection*) {
         f.controller.PostCallbackDone(instance, root->GetParams(), nullptr);
         f.controller.PostCallbackUser(instance, nullptr, nullptr, 0, nullptr, nullptr);
+        // No instance named, but the chain's parameters make the record point at the root.
+        f.controller.PostCallbackProgress(nullptr, root->GetParams(), nullptr, "EVENT", 1);
     };
     f.controller.PostCallbackDone(root, root->GetParams(), nullptr);
     f.controller.PostCallbackDone(sub, root->GetParams(), nullptr);
