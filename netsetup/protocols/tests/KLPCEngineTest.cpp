@@ -9,6 +9,7 @@
 #include <netsetup/modules/CKLMargeConditionList.h>
 #include <netsetup/modules/CKLTargetList.h>
 #include <netsetup/modules/IKLFunctionListener.h>
+#include <netsetup/protocols/CKLPC.h>
 
 #include <platform/core/Clock.h>
 
@@ -196,6 +197,34 @@ TEST(KLPCEngine, ProbesReadsWritesAndFollowsARebootOfTheSimulatedPrinter)
     execute(device, "SingleSocketFunction_Unicast", "Reboot");
     execute(device, "RebootPolling", "RebootPolling", &polling);
     EXPECT_STREQ(polling.GetReturn().ToString(""), "RebootPolling.UDP");
+}
+
+TEST(KLPCEngine, BuiltInDriversMakeTheChainsOfTheDefinitions)
+{
+    Engine engine;
+    CKLModuleController* controller = engine.api.getModuleController();
+    for (const char* name : {"KLMDExecFunc", "KLMDProbe", "KLMDRebootPolling", "KLMDKLPC", "KLMDSock"})
+        EXPECT_NE(controller->getModule(name), nullptr) << name;
+    EXPECT_EQ(engine.api.GetPacketCount("SingleSocketFunction_Unicast", "GetDeviceInfo"), 4);
+    EXPECT_EQ(engine.api.GetPacketCount("Probe", "Probe"), 1);
+    EXPECT_EQ(engine.api.GetPacketCount("SingleSocketFunction_Unicast", "NoSuchList"), 0);
+
+    // A protocol instance over a socket instance, whose two streams are the socket itself.
+    CKLModuleInstance* chain = controller->CreateModuleInstance(nullptr, "SingleSocketFunction_Unicast", nullptr);
+    ASSERT_NE(chain, nullptr);
+    EXPECT_NE(dynamic_cast<CKLPC*>(chain->GetInstanceIF()), nullptr);
+    CKLModuleInstance* sock = chain->GetFirstSubInstance();
+    ASSERT_NE(sock, nullptr);
+    EXPECT_EQ(sock->GetSendStream(), sock->GetRecvStream());
+    EXPECT_EQ(sock->GetSendStream(), dynamic_cast<IKLStream*>(sock->GetInstanceIF()));
+    EXPECT_TRUE(raises<EKLUnsupportedException>([&] { chain->GetSendStream(); }));
+    chain->Destroy();
+
+    // The drivers come up again, from the same container, after the framework was terminated.
+    engine.api.Terminate();
+    EXPECT_EQ(controller->getModule("KLMDKLPC"), nullptr);
+    engine.api.Initialize(&engine.config, nullptr);
+    EXPECT_EQ(engine.api.GetPacketCount("SingleSocketFunction_Unicast", "GetDeviceInfo"), 4);
 }
 
 TEST(KLPCEngine, UnresolvableHostIsRefusedNotBroadcast)
