@@ -11,6 +11,22 @@
 #include <netsetup/xml-script/CKLXmlDocument.h>
 #include <netsetup/xml-script/CKLXmlElement.h>
 
+namespace {
+
+// What a new-object hook makes; none without a hook, EKLMemoryAllocException when the hook makes
+// none.
+template <typename Hook, typename... Args> auto makeWith(Hook hook, Args... args) -> decltype(hook(args...))
+{
+    if (!hook)
+        return nullptr;
+    auto* made = hook(args...);
+    if (!made)
+        KL_THROW(EKLMemoryAllocException, "KLCMApi", "KLModuleController");
+    return made;
+}
+
+} // namespace
+
 CKLTarget* CKLModuleController::newTargetFunc(CKLCMApi* api)
 {
     return new CKLTarget(api);
@@ -43,12 +59,9 @@ CKLTarget* CKLModuleController::CreateTarget()
 {
     KL_TRY
     {
-        if (!m_factories.newTarget)
-            return nullptr;
-        CKLTarget* target = m_factories.newTarget(GetApi());
-        if (!target)
-            KL_THROW(EKLMemoryAllocException, "KLCMApi", "KLModuleController");
-        target->SetApi(GetApi());
+        CKLTarget* target = makeWith(m_factories.newTarget, GetApi());
+        if (target)
+            target->SetApi(GetApi());
         return target;
     }
     KL_TRANSLATE("KLCMApi", "KLModuleController")
@@ -87,12 +100,7 @@ CKLTargetList* CKLModuleController::CreateTargetList()
 {
     KL_TRY
     {
-        if (!m_factories.newTargetList)
-            return nullptr;
-        CKLTargetList* list = m_factories.newTargetList(GetApi());
-        if (!list)
-            KL_THROW(EKLMemoryAllocException, "KLCMApi", "KLModuleController");
-        return list;
+        return makeWith(m_factories.newTargetList, GetApi());
     }
     KL_TRANSLATE("KLCMApi", "KLModuleController")
 }
@@ -115,12 +123,7 @@ CKLProperty* CKLModuleController::CreateProperty(CKLProperty* parent)
 {
     KL_TRY
     {
-        if (!m_factories.newProperty)
-            return nullptr;
-        CKLProperty* property = m_factories.newProperty(GetApi(), parent);
-        if (!property)
-            KL_THROW(EKLMemoryAllocException, "KLCMApi", "KLModuleController");
-        return property;
+        return makeWith(m_factories.newProperty, GetApi(), parent);
     }
     KL_TRANSLATE("KLCMApi", "KLModuleController")
 }
@@ -142,12 +145,7 @@ CKLPropertyCollection* CKLModuleController::CreatePropertyCollection(CKLProperty
 {
     KL_TRY
     {
-        if (!m_factories.newPropertyCollection)
-            return nullptr;
-        CKLPropertyCollection* collection = m_factories.newPropertyCollection(GetApi(), owner);
-        if (!collection)
-            KL_THROW(EKLMemoryAllocException, "KLCMApi", "KLModuleController");
-        return collection;
+        return makeWith(m_factories.newPropertyCollection, GetApi(), owner);
     }
     KL_TRANSLATE("KLCMApi", "KLModuleController")
 }
