@@ -20,6 +20,7 @@
 #include <netsetup/xml-script/CKLXmlElement.h>
 #include <netsetup/xml-script/CKLXmlNodeList.h>
 
+#include <exception>
 #include <vector>
 
 namespace {
@@ -579,9 +580,22 @@ CKLModuleInstance* CKLModuleController::ExecFunction(CKLTarget* target, const ch
         if (params)
             params->GetReturn() = own->GetReturn();
     } catch (...) {
-        KL_TRY { instance->Destroy(); }
-        KL_TRANSLATE("KLCMApi", "KLModuleController")
-        throw;
+        // The chain goes; should that fail too, its failure replaces the first, which is released.
+        std::exception_ptr teardown;
+        try {
+            instance->Destroy();
+        } catch (...) {
+            teardown = std::current_exception();
+        }
+        if (!teardown)
+            throw;
+        try {
+            throw;
+        } catch (EKLException* first) {
+            first->Destroy();
+        } catch (...) {
+        }
+        std::rethrow_exception(teardown);
     }
     if (listener)
         return instance;

@@ -1,6 +1,8 @@
 // A running module instance and its chain.
 #include <netsetup/modules/CKLModuleInstance.h>
 
+#include "KLFirstFailure.h"
+
 #include <netsetup/core/EKLException.h>
 #include <netsetup/modules/CKLModInstanceInfo.h>
 #include <netsetup/modules/CKLModule.h>
@@ -173,12 +175,16 @@ void CKLModuleInstance::destroyInstance()
         CKLObjectLock hold(this);
         if (!hold.IsHeld())
             return;
+        // Every object of the chain is released even when one teardown fails; the first failure
+        // passes on afterwards.
+        KLFirstFailure failures;
         for (auto it = Iterator(); !it.IsDone(); it.Next())
-            it.Current()->destroyInstance();
+            failures.Run([&] { it.Current()->destroyInstance(); });
         IKLModInstanceIF* object = m_object;
         m_object = nullptr;
         if (object && m_module)
-            m_module->DestroyInstance(object, this, &m_params);
+            failures.Run([&] { m_module->DestroyInstance(object, this, &m_params); });
+        failures.RaiseIfAny();
     }
     KL_TRANSLATE("KLCMApi", "KLModuleInstance")
 }

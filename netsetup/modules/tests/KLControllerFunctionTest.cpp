@@ -80,6 +80,15 @@ TEST(KLControllerFunction, AFailingOrUnknownFunctionLeavesNoChainBehind)
         [&] { f.controller.ExecFunction(target, "Probe", "Probe", &listener, nullptr, nullptr, nullptr, nullptr, nullptr); }));
     EXPECT_EQ(target->GetModuleInstanceCount(), 0);
     EXPECT_EQ(std::count(f.log.begin(), f.log.end(), "probe delete instance"), 1);
+
+    // A teardown that fails as well: its failure is the one that reaches the caller.
+    f.sock->onDestroy = [](CKLModuleInstance*, CKLModuleParamCollection*) {
+        KL_THROW(EKLIOException, "test", "test", "teardown", 9);
+    };
+    EXPECT_TRUE(raises<EKLIOException>(
+        [&] { f.controller.ExecFunction(target, "Probe", "Probe", nullptr, nullptr, nullptr, nullptr, nullptr, nullptr); }));
+    EXPECT_EQ(std::count(f.log.begin(), f.log.end(), "sock delete instance"), 2);
+    EXPECT_EQ(target->GetModuleInstanceCount(), 0);
     target->Destroy(true);
 }
 

@@ -24,9 +24,11 @@ class RecordingModule : public CKLModule {
 public:
     struct Object : IKLModInstanceIF {
         explicit Object(RecordingModule& owner) : owner(owner) {}
-        void DestroyInstance(CKLModuleInstance* instance, CKLModuleParamCollection*) override
+        void DestroyInstance(CKLModuleInstance* instance, CKLModuleParamCollection* params) override
         {
             owner.log.push_back("destroy " + std::string(static_cast<const char*>(instance->GetName())));
+            if (owner.onDestroy)
+                owner.onDestroy(instance, params);
         }
         void CallMethod(CKLModuleInstance* instance, CKLModuleParamCollection* params) override
         {
@@ -54,6 +56,7 @@ public:
     int packets;
     std::function<void(CKLModuleInstance*, CKLModuleParamCollection*)> onCall;
     std::function<void(CKLModuleInstance*, CKLModuleParamCollection*)> onStop;
+    std::function<void(CKLModuleInstance*, CKLModuleParamCollection*)> onDestroy;
 
 protected:
     void onInitialize(CKLModuleParamCollection*) override
