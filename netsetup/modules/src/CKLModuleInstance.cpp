@@ -84,10 +84,13 @@ void CKLModuleInstance::Stop()
             return;
         if (!m_object)
             KL_THROW(EKLNullObjectException, "KLCMApi", "KLModuleInstance");
+        // A sub-instance that fails to stop does not keep the rest of the chain running.
+        KLFirstFailure failures;
         for (auto it = Iterator(); !it.IsDone(); it.Next())
-            it.Current()->Stop();
+            failures.Run([&] { it.Current()->Stop(); });
         m_stop = true;
-        m_object->Stop(this, &m_params);
+        failures.Run([&] { m_object->Stop(this, &m_params); });
+        failures.RaiseIfAny();
     }
     KL_TRANSLATE("KLCMApi", "KLModuleInstance")
 }

@@ -190,3 +190,17 @@ TEST(KLModuleInstance, ReleasingTwiceReleasesOnceAndAMissingStartScriptDoesNotSt
     root->Destroy();
     EXPECT_EQ(countOf(f.log, "probe delete instance"), 1);
 }
+
+TEST(KLModuleInstance, ASubInstanceThatFailsToStopDoesNotKeepTheChainRunning)
+{
+    Framework f(kChain);
+    CKLModuleInstance* root = f.controller.CreateModuleInstance(nullptr, "Probe", nullptr);
+    f.sock->onStop = [](CKLModuleInstance*, CKLModuleParamCollection*) {
+        KL_THROW(EKLIOException, "test", "test", "stop", 5);
+    };
+    EXPECT_TRUE(raises<EKLIOException>([&] { root->Stop(); }));
+    EXPECT_TRUE(root->IsStop());
+    EXPECT_EQ(countOf(f.log, "stop Probe"), 1);
+    root->Destroy();
+    EXPECT_EQ(countOf(f.log, "probe delete instance"), 1);
+}
