@@ -111,10 +111,12 @@ void CKLModuleController::DeleteTargetList(CKLTargetList* list)
     {
         if (!list)
             KL_THROW(EKLNullObjectException, "KLCMApi", "KLModuleController");
-        list->RemoveAll();
+        KLFirstFailure failures;
+        failures.Run([&] { list->RemoveAll(); });
         list->onDestroy();
         if (m_factories.deleteTargetList)
             m_factories.deleteTargetList(GetApi(), list);
+        failures.RaiseIfAny();
     }
     KL_TRANSLATE("KLCMApi", "KLModuleController")
 }

@@ -1,6 +1,8 @@
 // A discovery's list of devices.
 #include <netsetup/modules/CKLTargetList.h>
 
+#include "KLFirstFailure.h"
+
 #include <netsetup/core/EKLException.h>
 #include <netsetup/modules/CKLModuleController.h>
 #include <netsetup/modules/CKLObjectLock.h>
@@ -33,8 +35,11 @@ void CKLTargetList::RemoveAll()
             return;
         std::list<CKLTarget*> taken;
         taken.swap(m_targets);
+        // Every target goes even when one fails to; the first failure passes on afterwards.
+        KLFirstFailure failures;
         for (CKLTarget* target : taken)
-            target->Destroy(true);
+            failures.Run([&] { target->Destroy(true); });
+        failures.RaiseIfAny();
     }
     KL_TRANSLATE("KLTargetList", "KLTargetList")
 }

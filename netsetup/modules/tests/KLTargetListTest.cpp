@@ -213,6 +213,22 @@ TEST(KLTarget, DeletingATargetAndItsInstanceAtOnceTouchesNeitherAfterItIsFreed)
     EXPECT_EQ(std::count(f.framework.log.begin(), f.framework.log.end(), "probe delete instance"), 50);
 }
 
+TEST(KLTargetList, AListStillReleasesEveryTargetWhenOneFailsToGo)
+{
+    ListFixture f;
+    CKLTarget* failing = f.list->Add(f.controller.CreateTarget());
+    f.list->Add(f.controller.CreateTarget());
+    CKLModuleInstance* chain = f.controller.CreateModuleInstance(failing, "First", nullptr);
+    f.framework.probe->onStop = [](CKLModuleInstance*, CKLModuleParamCollection*) {
+        KL_THROW(EKLIOException, "test", "test", "stop", 5);
+    };
+    EXPECT_TRUE(raises<EKLIOException>([&] { f.list->RemoveAll(); }));
+    EXPECT_EQ(f.list->GetCount(), 0);
+    EXPECT_EQ(chain->getTarget(), nullptr);
+    f.framework.probe->onStop = nullptr;
+    chain->Destroy();
+}
+
 namespace {
 
 // Posts a callback for itself while it is being destroyed, as a module thread still running would.
