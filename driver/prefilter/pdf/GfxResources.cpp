@@ -1,7 +1,10 @@
 // Resource levels of pages and forms.
 #include "pdf/GfxResources.h"
 
+#include "graphics/GfxPattern.h"
+#include "graphics/GfxShading.h"
 #include "pdf/Dict.h"
+#include "pdf/ScopedObject.h"
 
 GfxResources::GfxResources(Dict* resDict, PrintParameter* parameters, GfxResources* next)
     : m_next(next), m_parameters(parameters)
@@ -58,4 +61,20 @@ Object* GfxResources::LookupColorSpace(const char* name, Object* destination) co
     if (!find(&GfxResources::m_colorSpaceDict, name, destination))
         destination->initNull();
     return destination;
+}
+
+GfxShading* GfxResources::LookupShading(const char* name) const
+{
+    ScopedObject value;
+    if (!find(&GfxResources::m_shadingDict, name, value.get()))
+        return nullptr;
+    return GfxShading::parse(value.get());
+}
+
+GfxPattern* GfxResources::LookupPattern(const char* name) const
+{
+    ScopedObject value;
+    if (!find(&GfxResources::m_patternDict, name, value.get()))
+        return nullptr;
+    return GfxPattern::parse(value.get());
 }

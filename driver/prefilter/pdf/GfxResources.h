@@ -7,6 +7,8 @@
 #include "pdf/Object.h"
 
 class Dict;
+class GfxPattern;
+class GfxShading;
 class PrintParameter;
 
 class GfxResources {
@@ -23,6 +25,10 @@ public:
     int LookupGState(const char* name, Object* destination) const;
     // The value from the first level whose ColorSpace dictionary holds the name, or objNull.
     Object* LookupColorSpace(const char* name, Object* destination) const;
+    // A new shading or pattern (the caller's) parsed from the first level that holds the name; null
+    // when none does or parsing yields nothing. Parse errors pass through.
+    GfxShading* LookupShading(const char* name) const;
+    GfxPattern* LookupPattern(const char* name) const;
 
     GfxResources* getNext() const { return m_next; }
     PrintParameter* getPrintParameter() const { return m_parameters; }

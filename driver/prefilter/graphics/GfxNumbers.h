@@ -1,0 +1,13 @@
+// Number arrays of colour-space, shading and pattern dictionaries.
+#pragma once
+
+class Dict;
+class Object;
+
+// The dictionary's entry when it is an array of exactly `count` elements: each numeric element replaces
+// its value, other elements leave the value in place. False (values untouched) for any other entry.
+bool readGfxNumbers(Dict* dict, const char* key, int count, double* values);
+// The same for an array object already at hand.
+bool readGfxNumbers(Object* array, int count, double* values);
+// A double truncated to an int, saturating at the int range (NaN gives 0).
+int gfxTruncate(double value);
