@@ -73,6 +73,9 @@ void CKLExecFunc::ExecFunction(CKLModuleInstance* instance, CKLModuleParamCollec
         m_instance = instance;
         m_params = params;
         m_controller = params->GetModuleController();
+        // On the thread the run must not read the function's collection: the caller goes on with
+        // it (its end script, the copy of its return value) as soon as this call returns.
+        m_runParams = *params;
         if (!params->GetListener()) {
             OnThread(nullptr);
             return;
@@ -97,33 +100,50 @@ void CKLExecFunc::OnThread(void*)
 {
     KL_TRY
     {
-        bool functionEndsOnTimeout = timeoutEndsRun(m_instance, true);
-        CKLModuleInstance* previous = nullptr;
-        for (CKLModuleInstanceIterator it = m_instance->Iterator(); !it.IsDone(); it.Next()) {
-            CKLModuleInstance* sub = it.Current();
-            CKLModuleParamCollection* subParams = sub->GetParams();
-            *subParams = *m_params;
-            subParams->SetMethodName(sub->GetInstanceInfo()->GetMethod());
-            try {
-                // The framework stops the sub-instances in order before the function: once the one
-                // before is stopped, this one is about to be, and must not start its work first.
-                if (previous && previous->IsStop())
-                    KL_THROW(EKLStopFunctionException, kTag, kFile);
-                previous = sub;
-                sub->CallMethod();
-                m_params->GetReturn() = subParams->GetReturn();
-            } catch (EKLTimeoutException* e) {
-                if (timeoutEndsRun(sub, functionEndsOnTimeout))
-                    throw;
-                e->Destroy();
-            } catch (EKLException* e) {
-                if (!m_params->GetListener())
-                    throw;
-                m_controller->PostCallbackException(m_instance, m_params, m_params->GetTarget(), e);
-            } catch (...) {
-                KL_THROW(EKLUnexpectedException, kTag, kFile);
-            }
+        CKLVariant result;
+        bool produced = false;
+        try {
+            runSubInstances(result, produced);
+        } catch (...) {
+            if (produced)
+                m_params->GetReturn() = result;
+            throw;
         }
+        if (produced)
+            m_params->GetReturn() = result;
     }
     KL_TRANSLATE(kTag, kFile)
+}
+
+void CKLExecFunc::runSubInstances(CKLVariant& result, bool& produced)
+{
+    bool functionEndsOnTimeout = timeoutEndsRun(m_instance, true);
+    bool listened = m_runParams.GetListener() != nullptr;
+    CKLModuleInstance* previous = nullptr;
+    for (CKLModuleInstanceIterator it = m_instance->Iterator(); !it.IsDone(); it.Next()) {
+        CKLModuleInstance* sub = it.Current();
+        CKLModuleParamCollection* subParams = sub->GetParams();
+        *subParams = m_runParams;
+        subParams->SetMethodName(sub->GetInstanceInfo()->GetMethod());
+        try {
+            // The framework stops the sub-instances in order before the function: once the one
+            // before is stopped, this one is about to be, and must not start its work first.
+            if (previous && previous->IsStop())
+                KL_THROW(EKLStopFunctionException, kTag, kFile);
+            previous = sub;
+            sub->CallMethod();
+            result = subParams->GetReturn();
+            produced = true;
+        } catch (EKLTimeoutException* e) {
+            if (timeoutEndsRun(sub, functionEndsOnTimeout))
+                throw;
+            e->Destroy();
+        } catch (EKLException* e) {
+            if (!listened)
+                throw;
+            m_controller->PostCallbackException(m_instance, m_params, m_runParams.GetTarget(), e);
+        } catch (...) {
+            KL_THROW(EKLUnexpectedException, kTag, kFile);
+        }
+    }
 }

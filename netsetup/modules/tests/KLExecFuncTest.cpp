@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <iterator>
 #include <mutex>
@@ -25,7 +26,8 @@ namespace {
 
 // Sub-instances of module "KLMDTest" act by their method: "value:N" returns N, "sleep:N" sleeps N
 // ms on the clock and returns N, "timeout" times out, "fail" fails with an engine exception,
-// "foreign" throws something outside the family, "block" waits until it is stopped.
+// "foreign" throws something outside the family, "block" waits until it is released (and refuses
+// when that was its stop), "has:P" returns 1 when its parameters hold P, else 0.
 const char* kMapping = R"(
 <Instance name="Empty" module="KLMDExecFunc" method="ExecFunction"/>
 <Instance name="Wrong" module="KLMDExecFunc" method="execFunction"/>
@@ -46,6 +48,10 @@ const char* kMapping = R"(
 <Instance name="Blocking" module="KLMDExecFunc" method="ExecFunction">
   <Instance name="A" module="KLMDTest" method="block"/>
   <Instance name="B" module="KLMDTest" method="value:2"/>
+</Instance>
+<Instance name="LateEnd" module="KLMDExecFunc" method="ExecFunction" onEndMethod="MarkLate">
+  <Instance name="A" module="KLMDTest" method="block"/>
+  <Instance name="B" module="KLMDTest" method="has:late"/>
 </Instance>)";
 
 std::string str(const CKLString& value) { return static_cast<const char*>(value); }
@@ -70,20 +76,31 @@ struct Functions {
     std::mutex callsLock;
     std::vector<std::string> calls;
     CKLSemaphore unblock;
+    std::atomic<bool> stopped{false};
     CKLCMApi api;
     CKLModuleController& controller = *api.getModuleController();
     std::unique_ptr<CKLXmlDocument> document;
 
-    Functions()
+    std::unique_ptr<DefinitionFolder> files;
+
+    // `script`: the source of a definitions script file.
+    explicit Functions(const char* script = nullptr)
     {
         unblock.Create(1, 0);
-        api.Initialize(nullptr, nullptr);
+        CKLCMApiConfig config;
+        if (script) {
+            files = std::make_unique<DefinitionFolder>(std::vector<std::pair<std::string, std::string>>{
+                {"functions.scr", script}});
+            files->Configure(config);
+        }
+        api.Initialize(&config, nullptr);
         api.AddModuleStaticLibrary("KLMDExecFunc", new CKLMDExecFunc);
         RecordingModule* module = new RecordingModule(log, "test");
         module->onCall = [this](CKLModuleInstance* instance, CKLModuleParamCollection* params) {
             act(instance, params);
         };
         module->onStop = [this](CKLModuleInstance* instance, CKLModuleParamCollection*) {
+            stopped = true;
             unblock.Post();
             // Gives the woken run a head start: it has posted A's refusal before B is stopped.
             if (str(instance->GetName()) == "Blocking.A")
@@ -117,7 +134,10 @@ struct Functions {
             throw std::runtime_error("outside the family");
         } else if (method == "block") {
             unblock.Wait(60000);
-            KL_THROW(EKLStopFunctionException, "test", "KLExecFuncTest");
+            if (stopped)
+                KL_THROW(EKLStopFunctionException, "test", "KLExecFuncTest");
+        } else if (method.rfind("has:", 0) == 0) {
+            params->GetReturn().Set(params->GetParam(argument.c_str(), false) ? 1 : 0);
         }
     }
     std::vector<std::string> callsMade()
@@ -313,5 +333,21 @@ TEST(KLExecFunc, StopWaitsForTheRunAndNoLaterSubInstanceStartsOnceOneBeforeItWas
     EXPECT_EQ(listener.exceptions, (Calls{"EKLStopFunctionException", "EKLStopFunctionException"}));
     EXPECT_EQ(listener.instances, (std::vector<CKLModuleInstance*>{root, root}));
     other->Destroy();
+    root->Destroy();
+}
+
+TEST(KLExecFunc, OnTheThreadTheSubInstancesGetTheParametersAsTheRunStarted)
+{
+    Functions f("void MarkLate() { SetParameter(\"late\", 1); }\n");
+    Listener listener;
+    CKLModuleInstance* root = f.controller.ExecFunction(nullptr, "LateEnd", "LateEnd", &listener, nullptr, nullptr,
+                                                        nullptr, nullptr, nullptr);
+    // The function's end script has run on this thread while A still waits.
+    ASSERT_NE(root->GetParams()->GetParam("late", false), nullptr);
+    f.unblock.Post();
+    f.objectOf(root).End();
+    EXPECT_EQ(f.callsMade(), (Calls{"LateEnd.A", "LateEnd.B"}));
+    EXPECT_EQ(root->GetParams()->GetReturn().ToInt(-1), 0);
+    EXPECT_FALSE(f.api.DispatchCallback(0));
     root->Destroy();
 }

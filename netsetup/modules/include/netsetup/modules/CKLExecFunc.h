@@ -9,11 +9,11 @@
 #pragma once
 
 #include <netsetup/core/CKLThread.h>
+#include <netsetup/modules/CKLModuleParamCollection.h>
 #include <netsetup/modules/IKLModInstanceIF.h>
 
 class CKLModuleController;
 class CKLModuleInstance;
-class CKLModuleParamCollection;
 
 class CKLExecFunc : public IKLModInstanceIF, public CKLThread {
 public:
@@ -33,8 +33,13 @@ private:
     // "onTimeout" for one mapping instance: the instance, module and common scopes in turn; the
     // default when none holds it.
     bool timeoutEndsRun(CKLModuleInstance* instance, bool defaultValue);
+    // The walk over the sub-instances; the last successful result goes to `result`.
+    void runSubInstances(CKLVariant& result, bool& produced);
 
     CKLModuleInstance* m_instance;
     CKLModuleParamCollection* m_params;
     CKLModuleController* m_controller;
+    // The function's parameters as the run started: what every sub-instance receives. The return
+    // value reaches the function's collection when the run ends.
+    CKLModuleParamCollection m_runParams;
 };
