@@ -2,6 +2,7 @@
 
 #include <driver/filter/pipeline/CPTEPrintSettings.h>
 
+#include <driver/utility/UPlatformRef.h>
 #include <driver/utility/CCFString.h>
 #include <driver/utility/CCFURL.h>
 #include <driver/utility/CCGColorSpace.h>

@@ -2,6 +2,7 @@
 
 #include <driver/filter/pipeline/CPTEDataManager.h>
 
+#include <driver/utility/UPlatformRef.h>
 #include <driver/utility/CCFData.h>
 #include <driver/utility/CCFString.h>
 #include <driver/utility/CCFURL.h>

@@ -1,0 +1,74 @@
+// The pipeline owner, one per process: creates the job's managers in a fixed order, runs the job, and
+// releases them; its cancel path is reached from SIGTERM through gPDFToECL and from the status monitor's
+// callbacks.
+//
+// Threads: the main thread runs initialisation, the spool-thread poll and the page loop. CancelJob may run
+// on any thread or in the signal handler: it only sets the abort flag and forwards cancel requests.
+#pragma once
+
+#include <driver/filter/pipeline/CPTECancelManager.h>
+
+#include <driver/utility/DriverStatus.h>
+
+class CCFDictionary;
+class CDebugManager;
+class CPTEDataManager;
+class CPTEIOManager;
+class CPTEPrintOutManager;
+class CPTEProxyManager;
+class CPTESpoolFileManager;
+class CPTEZIDIRuz;
+
+class CPDFToECL {
+public:
+    static constexpr unsigned long kSpoolPollMicroseconds = 500000;
+
+    virtual ~CPDFToECL();
+    DriverStatus OnInitialize(unsigned long argc, char** argv, char** envp);
+    // 0 on success and on a cancelled job.
+    DriverStatus PrintOut();
+    void CancelJob();
+    void CleanupClass();
+
+    CPTECancelManager* GetCancelManager() { return &m_cancelManager; }
+
+protected:
+    // Where the managers come from; tests put their own in place of the outside-facing ones.
+    virtual CPTEDataManager* CreateDataManager();
+    virtual CPTEIOManager* CreateIOManager();
+    virtual CPTEZIDIRuz* CreateZIDIRuz();
+
+private:
+    DriverStatus SetLanguages();
+    DriverStatus InitializeDataManager(unsigned long argc, char** argv, char** envp);
+    DriverStatus InitializeProxyManager();
+    DriverStatus InitializeIOManager();
+    DriverStatus InitializeZIDIRuz();
+    DriverStatus InitializeSpoolFileManager();
+    DriverStatus CheckPrinterWakeup();
+    DriverStatus GetPrinterStatus(unsigned char* status);
+    DriverStatus InitializePrintSetting();
+    DriverStatus GetBRSData();
+    DriverStatus BeforePrintCheck();
+    DriverStatus InitializePrintOutManager();
+
+    CPTEDataManager* m_dataManager = nullptr;
+    CPTEIOManager* m_ioManager = nullptr;
+    CPTEZIDIRuz* m_commandLibrary = nullptr;
+    CPTEProxyManager* m_proxyManager = nullptr;
+    CPTEPrintOutManager* m_printOutManager = nullptr;
+    CPTESpoolFileManager* m_spoolFileManager = nullptr;
+    CPTECancelManager m_cancelManager;
+    CDebugManager* m_debugManager = nullptr;
+};
+
+extern CPDFToECL* gPDFToECL;
+
+extern "C" {
+void FPDFToECLCancelJob(int signalNumber);
+int FPDFToECLCallBack(unsigned long code, void* owner);
+int FNotificationProc(void* proxyManager, void const* message, void const** reply);
+}
+
+// The process entry: the job's exit status, 0 or -50.
+int QuillrunMain(int argc, char** argv, char** envp);

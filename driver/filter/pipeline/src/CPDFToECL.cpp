@@ -1,0 +1,280 @@
+// The pipeline owner and the process entry of the filter.
+#include <driver/filter/pipeline/CPDFToECL.h>
+
+#include <driver/filter/pipeline/CDebugManager.h>
+#include <driver/filter/pipeline/CPTEDataManager.h>
+#include <driver/filter/pipeline/CPTEIOManager.h>
+#include <driver/filter/pipeline/CPTEPrintOutManager.h>
+#include <driver/filter/pipeline/CPTEProxyManager.h>
+#include <driver/filter/pipeline/CPTESpoolFileManager.h>
+#include <driver/filter/pipeline/CPTEZIDIRuz.h>
+
+#include <driver/utility/CCFDictionary.h>
+#include <driver/utility/CCFString.h>
+#include <driver/utility/UPlatformRef.h>
+
+#include <platform/core/Bundle.h>
+#include <platform/core/Clock.h>
+
+#include <chrono>
+#include <clocale>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <new>
+
+CPDFToECL* gPDFToECL = nullptr;
+
+CPDFToECL::~CPDFToECL() { CleanupClass(); }
+
+CPTEDataManager* CPDFToECL::CreateDataManager() { return new (std::nothrow) CPTEDataManager; }
+CPTEIOManager* CPDFToECL::CreateIOManager() { return new (std::nothrow) CPTEIOManager; }
+CPTEZIDIRuz* CPDFToECL::CreateZIDIRuz() { return new (std::nothrow) CPTEZIDIRuz; }
+
+DriverStatus CPDFToECL::OnInitialize(unsigned long argc, char** argv, char** envp)
+{
+    SetLanguages();
+    DriverStatus status = InitializeDataManager(argc, argv, envp);
+    if (status == kDriverNoErr)
+        status = InitializeProxyManager();
+    if (status == kDriverNoErr)
+        status = InitializeIOManager();
+    if (status == kDriverNoErr)
+        status = InitializeZIDIRuz();
+    if (status == kDriverNoErr)
+        status = InitializeSpoolFileManager();
+    if (status == kDriverNoErr)
+        status = CheckPrinterWakeup();
+    if (status == kDriverNoErr)
+        status = InitializePrintSetting();
+    if (status == kDriverNoErr)
+        m_dataManager->WriteDebugParam(m_spoolFileManager->GetPDFData());
+    return status;
+}
+
+DriverStatus CPDFToECL::SetLanguages()
+{
+    std::setvbuf(stderr, nullptr, _IONBF, 0);
+    const char* language = std::getenv("APPLE_LANGUAGE");
+    if (!language)
+        language = std::getenv("LANG");
+    if (!language)
+        return kDriverMemFullErr;
+    // The language list of this process, which the localized lookups of the CUPS messages follow.
+    platform::Bundle::setPreferredLanguages(std::vector<std::string>{language});
+    std::setlocale(LC_MESSAGES, "");
+    return kDriverNoErr;
+}
+
+DriverStatus CPDFToECL::InitializeDataManager(unsigned long argc, char** argv, char** envp)
+{
+    m_dataManager = CreateDataManager();
+    if (!m_dataManager)
+        return kDriverMemFullErr;
+    if (m_debugManager) {
+        argc = m_debugManager->GetArgumentCount();
+        argv = m_debugManager->GetArgumentPP();
+    }
+    DriverStatus status = m_dataManager->OnInitialize(std::uint32_t(argc), argv, envp);
+    return status == kDriverNoErr ? m_dataManager->InitializeMachineDataBundle() : status;
+}
+
+DriverStatus CPDFToECL::InitializeProxyManager()
+{
+    m_proxyManager = new (std::nothrow) CPTEProxyManager;
+    return m_proxyManager ? m_proxyManager->OnInitialize(nullptr) : kDriverMemFullErr;
+}
+
+DriverStatus CPDFToECL::InitializeIOManager()
+{
+    m_ioManager = CreateIOManager();
+    if (!m_ioManager)
+        return kDriverMemFullErr;
+    DriverStatus status = m_ioManager->OnInitialize(m_dataManager, m_debugManager, &m_cancelManager);
+    return status == kDriverNoErr ? m_ioManager->SetupInterface(m_proxyManager, this) : status;
+}
+
+DriverStatus CPDFToECL::InitializeZIDIRuz()
+{
+    m_commandLibrary = CreateZIDIRuz();
+    return m_commandLibrary ? m_commandLibrary->OnInitialize(m_dataManager, m_ioManager, &m_cancelManager)
+                            : kDriverMemFullErr;
+}
+
+DriverStatus CPDFToECL::InitializeSpoolFileManager()
+{
+    m_spoolFileManager = new (std::nothrow) CPTESpoolFileManager;
+    return m_spoolFileManager ? m_spoolFileManager->OnInitialize(m_dataManager, &m_cancelManager) : kDriverMemFullErr;
+}
+
+DriverStatus CPDFToECL::GetPrinterStatus(unsigned char* status)
+{
+    DriverStatus result = m_ioManager->Status(status, true);
+    return result == kDriverNoErr ? m_dataManager->SetPrinterStatus(status) : result;
+}
+
+DriverStatus CPDFToECL::CheckPrinterWakeup()
+{
+    if (!m_ioManager->IsBiDConnection())
+        return kDriverNoErr;
+    unsigned char status[CPTEDataManager::kPrinterStatusSize] = {};
+    DriverStatus result = GetPrinterStatus(status);
+    if (result != kDriverNoErr)
+        return result;
+    if (m_dataManager->GetMachineData()->IsSupportDeepSleep()) {
+        void* block[128 / sizeof(void*)] = {};
+        block[0] = status;
+        result = m_ioManager->PrinterControl(3, block);
+        if (result != kDriverNoErr)
+            return result;
+    }
+    return m_dataManager->SetPrinterStatus(status);
+}
+
+DriverStatus CPDFToECL::GetBRSData()
+{
+    CCFString deviceID;
+    DriverStatus status = m_dataManager->GetDeviceID(&deviceID);
+    long version = 0;
+    if (status == kDriverNoErr)
+        status = m_dataManager->GetBRSVersion(&version);
+    if (status != kDriverNoErr)
+        return status;
+    // Words of the host's pointer size, so that the addresses fit.
+    std::uintptr_t block[9] = {};
+    block[2] = reinterpret_cast<std::uintptr_t>(deviceID.GetTypeRef());
+    block[4] = std::uintptr_t(version);
+    if (m_ioManager->PrinterControl(2, block) == kDriverNoErr && block[0] > 0 && block[1] != 0)
+        m_dataManager->SetBRSData(reinterpret_cast<unsigned char*>(block[1]), static_cast<unsigned long>(block[0]));
+    return kDriverNoErr;
+}
+
+DriverStatus CPDFToECL::InitializePrintSetting()
+{
+    if (m_ioManager->IsBiDConnection()) {
+        DriverStatus status = GetBRSData();
+        if (status != kDriverNoErr)
+            return status;
+    }
+    return m_dataManager->InitializePrintSetting(m_spoolFileManager);
+}
+
+DriverStatus CPDFToECL::BeforePrintCheck()
+{
+    if (!m_ioManager->IsBiDConnection())
+        return kDriverNoErr;
+    unsigned char* status = nullptr;
+    m_dataManager->GetPrinterStatus(&status);
+    void const* block[128 / sizeof(void*)] = {};
+    block[0] = m_dataManager->GetPrintSettingRef()->GetTypeRef();
+    block[1] = status;
+    return m_ioManager->PrinterControl(1, block);
+}
+
+DriverStatus CPDFToECL::InitializePrintOutManager()
+{
+    m_printOutManager = new (std::nothrow) CPTEPrintOutManager;
+    if (!m_printOutManager)
+        return kDriverMemFullErr;
+    return m_printOutManager->OnInitialize(m_dataManager, m_ioManager, m_commandLibrary, &m_cancelManager, m_spoolFileManager);
+}
+
+DriverStatus CPDFToECL::PrintOut()
+{
+    const auto* abort = m_cancelManager.IsAbort();
+    DriverStatus status = kDriverNoErr;
+    if (!abort->load())
+        status = m_spoolFileManager->ProcessPDF();
+    if (status == kDriverNoErr && !abort->load())
+        status = BeforePrintCheck();
+    while (status == kDriverNoErr && !abort->load() && m_spoolFileManager->IsRunning())
+        platform::Clock::current().sleepFor(std::chrono::microseconds(kSpoolPollMicroseconds));
+    if (status == kDriverNoErr && !abort->load())
+        status = m_dataManager->ChangePrintSetting(m_spoolFileManager);
+    if (abort->load())
+        return kDriverNoErr;
+    if (status == kDriverNoErr)
+        status = InitializePrintOutManager();
+    if (status == kDriverNoErr)
+        status = m_printOutManager->PrintOut(m_proxyManager);
+    return abort->load() ? kDriverNoErr : status;
+}
+
+void CPDFToECL::CancelJob()
+{
+    m_cancelManager.CancelJob();
+    if (m_ioManager)
+        m_ioManager->Cancel();
+    if (m_commandLibrary)
+        m_commandLibrary->CancelJob();
+    if (m_printOutManager)
+        m_printOutManager->CancelJob();
+}
+
+void CPDFToECL::CleanupClass()
+{
+    delete m_spoolFileManager;
+    m_spoolFileManager = nullptr;
+    delete m_printOutManager;
+    m_printOutManager = nullptr;
+    delete m_commandLibrary;
+    m_commandLibrary = nullptr;
+    delete m_ioManager;
+    m_ioManager = nullptr;
+    delete m_proxyManager;
+    m_proxyManager = nullptr;
+    delete m_dataManager;
+    m_dataManager = nullptr;
+    delete m_debugManager;
+    m_debugManager = nullptr;
+}
+
+extern "C" void FPDFToECLCancelJob(int)
+{
+    if (CPDFToECL* owner = gPDFToECL)
+        owner->CancelJob();
+}
+
+extern "C" int FPDFToECLCallBack(unsigned long code, void* owner)
+{
+    if (owner && code == 1)
+        static_cast<CPDFToECL*>(owner)->CancelJob();
+    return 0;
+}
+
+extern "C" int FNotificationProc(void* proxyManager, void const* message, void const** reply)
+{
+    if (!reply)
+        return kDriverMemFullErr;
+    *reply = nullptr;
+    if (!proxyManager)
+        return kDriverMemFullErr;
+    CCFDictionary copy;
+    DriverStatus status = copy.CreateDictionaryCopy(message);
+    if (status != kDriverNoErr)
+        return status;
+    CCFDictionary answer;
+    return static_cast<CPTEProxyManager*>(proxyManager)->DispPrinterProxyMessage(copy, &answer);
+}
+
+int QuillrunMain(int argc, char** argv, char** envp)
+{
+    gPDFToECL = nullptr;
+    DriverStatus result = kDriverParamErr;
+    CPDFToECL* owner = new (std::nothrow) CPDFToECL;
+    if (owner) {
+        gPDFToECL = owner;
+        std::signal(SIGTERM, FPDFToECLCancelJob);
+        try {
+            if (owner->OnInitialize(static_cast<unsigned long>(argc), argv, envp) == kDriverNoErr
+                && owner->PrintOut() == kDriverNoErr)
+                result = kDriverNoErr;
+        } catch (...) {
+            result = kDriverParamErr;
+        }
+    }
+    gPDFToECL = nullptr;
+    delete owner;
+    return result == kDriverNoErr ? 0 : kDriverParamErr;
+}

@@ -1,0 +1,145 @@
+// Lines to CUPS on the error stream.
+#include <driver/filter/pipeline/CPTEProxyManager.h>
+
+#include <driver/filter/pipeline/CPTEPageInfoManager.h>
+
+#include <driver/utility/CCFDictionary.h>
+#include <driver/utility/CCFString.h>
+#include <driver/utility/UPlatformRef.h>
+
+#include <platform/core/Bundle.h>
+
+#include <cstdio>
+
+namespace {
+constexpr const char* kErrorStringKind = "ErrorStringKind";
+constexpr const char* kEventCode = "com.apple.printing.EventCode";
+constexpr const char* kErrorText = "com.apple.printing.ErrorText";
+} // namespace
+
+DriverStatus CPTEProxyManager::MakeMessagePrefix(CCFString* prefix) { return prefix->Create("INFO:"); }
+
+DriverStatus CPTEProxyManager::GetEventCodeValue(const CCFDictionary& message, long* code)
+{
+    std::int32_t value = 0;
+    DriverStatus status = message.GetValue(kEventCode, &value);
+    if (status == kDriverNoErr)
+        *code = value;
+    return status;
+}
+
+DriverStatus CPTEProxyManager::MakeMessagePrefix(const CCFDictionary& message, CCFString* prefix)
+{
+    std::int32_t kind = 0;
+    DriverStatus status = message.GetValue(kErrorStringKind, &kind);
+    if (status != kDriverNoErr)
+        return status;
+    long event = 0;
+    GetEventCodeValue(message, &event);
+    std::string text;
+    if (kind == 0) {
+        switch (event) {
+        case 4000: text = "STATE:"; break;
+        case 4001: text = "ERROR:"; break;
+        case 4002: text = std::string("ERROR:") + "recover" + "able:"; break;
+        case 4003: text = std::string("ERROR:") + "recover" + "ed:"; break;
+        case 4004: text = "INFO:"; break;
+        default: text = std::string("ALERT:") + "recover" + "able:"; break;
+        }
+    } else if (kind == 1 || kind == 2) {
+        text = event == 4003 ? "STATE: -" : "STATE: +";
+    }
+    return prefix->Create(text.c_str());
+}
+
+DriverStatus CPTEProxyManager::DispPrintingProgress()
+{
+    if (!m_pageInfo)
+        return kDriverMemFullErr;
+    CCFString prefix, key;
+    DriverStatus status = MakeMessagePrefix(&prefix);
+    if (status != kDriverNoErr)
+        return status;
+    const CPTEPageInfoManager& info = *m_pageInfo;
+    if (info.GetEntireNumberOfCopies() == 1) {
+        key.Create(kProgressSingular);
+        return PrintToStdErr(prefix, key, {info.GetCurrentNumberOfPages(), info.GetNumberOfPages()});
+    }
+    key.Create(kProgressPlural);
+    return PrintToStdErr(prefix, key,
+        {info.GetCurrentNumberOfCopies(), info.GetEntireNumberOfCopies(), info.GetCurrentNumberOfPages(),
+            info.GetNumberOfPages(), info.GetCurrentNumberOfPhysicalPapers(), info.GetEntireNumberOfPhysicalPapers()});
+}
+
+DriverStatus CPTEProxyManager::DispPrinterProxyMessage(const CCFDictionary& message, CCFDictionary*)
+{
+    CCFString prefix;
+    DriverStatus status = MakeMessagePrefix(message, &prefix);
+    if (status != kDriverNoErr)
+        return status;
+    CCFString text;
+    if (message.GetValue(kErrorText, &text) != kDriverNoErr || !UPlatformRef::ValueOf(text.GetTypeRef()).isString())
+        text.Create("");
+    return PrintToStdErr(prefix, text, {});
+}
+
+std::string CPTEProxyManager::FormatIntegers(const std::string& format, const std::vector<std::int32_t>& arguments)
+{
+    std::string out;
+    std::size_t next = 0;
+    for (std::size_t i = 0; i < format.size(); ++i) {
+        if (format[i] != '%') {
+            out += format[i];
+            continue;
+        }
+        if (i + 1 < format.size() && format[i + 1] == '%') {
+            out += '%';
+            ++i;
+            continue;
+        }
+        std::size_t j = i + 1;
+        std::size_t position = 0;
+        while (j < format.size() && format[j] >= '0' && format[j] <= '9' && position < 1000)
+            position = position * 10 + std::size_t(format[j++] - '0');
+        bool positional = position > 0 && j < format.size() && format[j] == '$';
+        if (positional)
+            ++j;
+        else
+            j = i + 1;
+        while (j < format.size() && format[j] == 'l')
+            ++j;
+        char conversion = j < format.size() ? format[j] : '\0';
+        std::size_t index = positional ? position - 1 : next;
+        if ((conversion == 'd' || conversion == 'i' || conversion == 'u') && index < arguments.size()) {
+            out += conversion == 'u' ? std::to_string(std::uint32_t(arguments[index])) : std::to_string(arguments[index]);
+            if (!positional)
+                ++next;
+            i = j;
+        } else {
+            out += '%';
+        }
+    }
+    return out;
+}
+
+DriverStatus CPTEProxyManager::PrintToStdErr(const CCFString& prefix, const CCFString& key,
+    const std::vector<std::int32_t>& arguments)
+{
+    char prefixText[255];
+    if (prefix.GetCString(prefixText, kTextEncodingSystem, sizeof prefixText) != kDriverNoErr || prefixText[254] != '\0')
+        return kDriverParamErr;
+    std::string keyText = key.GetUTF8();
+    std::string text = keyText;
+    if (auto bundle = platform::Bundle::main())
+        text = bundle->localizedString(keyText, keyText);
+    if (!arguments.empty())
+        text = FormatIntegers(text, arguments);
+    for (char& c : text) {
+        if (c == '\n')
+            c = '\r';
+    }
+    std::string line = std::string(prefixText) + (text.empty() ? " " : text) + "\n";
+    std::fwrite(line.data(), 1, line.size(), stderr);
+    std::fflush(stderr);
+    return kDriverNoErr;
+}

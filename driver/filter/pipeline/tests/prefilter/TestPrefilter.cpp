@@ -1,0 +1,65 @@
+// A prefilter library for the tests: the four entry points; "Convert" answers as the print setting
+// "TestPrefilterResult" says (0: the PDF bytes with a marker comment appended, else that status).
+#include <driver/filter/pipeline/SLumisiftParameter.h>
+
+#include <platform/core/Value.h>
+
+#include <cstring>
+#include <vector>
+
+namespace {
+struct Handle {
+    std::vector<std::uint8_t> pdf;
+    std::int64_t result = 0;
+    platform::Value converted;
+};
+} // namespace
+
+extern "C" {
+
+__attribute__((visibility("default"))) int32_t Lumisift_Initialize(const SLumisiftParameter* parameter, void** handle)
+{
+    if (!parameter || !handle || !parameter->pdfBytes || parameter->pdfLength == 0)
+        return -50;
+    auto* created = new Handle;
+    const auto* bytes = static_cast<const std::uint8_t*>(parameter->pdfBytes);
+    created->pdf.assign(bytes, bytes + parameter->pdfLength);
+    platform::Value settings = platform::Value::retained(
+        const_cast<platform::Object*>(static_cast<const platform::Object*>(parameter->printSetting)));
+    platform::Value result = settings.isDictionary() ? settings.get("TestPrefilterResult") : platform::Value();
+    created->result = result.isNumber() ? result.toInteger() : 0;
+    *handle = created;
+    return 0;
+}
+
+__attribute__((visibility("default"))) int32_t Lumisift_Convert(void* handle)
+{
+    auto* h = static_cast<Handle*>(handle);
+    if (!h)
+        return -108;
+    if (h->result != 0)
+        return int32_t(h->result);
+    std::vector<std::uint8_t> out = h->pdf;
+    const char marker[] = "\n%converted\n";
+    out.insert(out.end(), marker, marker + std::strlen(marker));
+    h->converted = platform::Value::data(std::move(out));
+    return 0;
+}
+
+__attribute__((visibility("default"))) int32_t Lumisift_GetPDFData(void* handle, const void** data)
+{
+    auto* h = static_cast<Handle*>(handle);
+    if (!h || !data || !h->converted.isData())
+        return -108;
+    *data = h->converted.object();
+    return 0;
+}
+
+__attribute__((visibility("default"))) int32_t Lumisift_Terminate(void* handle)
+{
+    if (!handle)
+        return -108;
+    delete static_cast<Handle*>(handle);
+    return 0;
+}
+}
