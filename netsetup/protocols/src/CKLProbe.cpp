@@ -8,7 +8,9 @@
 #include <netsetup/modules/CKLObjectLock.h>
 #include <netsetup/protocols/CKLProbeRecvThread.h>
 
-CKLProbe::CKLProbe() = default;
+#include "TKLThreadTable.h"
+
+CKLProbe::CKLProbe() : m_threads(std::make_unique<TKLThreadTable<CKLProbeRecvThread>>()) {}
 
 CKLProbe::~CKLProbe() { removeAllThread(); }
 
@@ -47,14 +49,7 @@ void CKLProbe::Probe(CKLModuleInstance* instance, CKLModuleParamCollection* para
         for (auto it = instance->Iterator(); !it.IsDone(); it.Next()) {
             CKLModuleInstance* sub = it.Current();
             try {
-                auto* thread = new CKLProbeRecvThread(params, sub);
-                CKLObjectLock hold(this);
-                if (!hold.IsHeld()) {
-                    delete thread;
-                    continue;
-                }
-                m_threads[sub] = thread;
-                thread->Start(nullptr);
+                m_threads->Start(this, sub, new CKLProbeRecvThread(params, sub));
             } catch (EKLException* e) {
                 CKLModuleController* controller = params->GetModuleController();
                 if (!controller || !params->GetListener())
@@ -66,22 +61,6 @@ void CKLProbe::Probe(CKLModuleInstance* instance, CKLModuleParamCollection* para
     KL_TRANSLATE("KLMDProbe", "KLProbe")
 }
 
-void CKLProbe::removeAllThread()
-{
-    CKLObjectLock hold(this);
-    if (!hold.IsHeld())
-        return;
-    for (auto& entry : m_threads)
-        entry.second->SetRequestEnd(true);
-    for (auto& entry : m_threads) {
-        entry.second->End();
-        delete entry.second;
-    }
-    m_threads.clear();
-}
+void CKLProbe::removeAllThread() { m_threads->EndAll(this); }
 
-int CKLProbe::GetThreadCount()
-{
-    CKLObjectLock hold(this);
-    return static_cast<int>(m_threads.size());
-}
+int CKLProbe::GetThreadCount() { return m_threads->GetCount(this); }

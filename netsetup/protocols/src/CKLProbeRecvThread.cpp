@@ -128,7 +128,9 @@ void CKLProbeRecvThread::probe(CKLTarget* working, CKLTarget* fresh)
             CKLTarget* found = nullptr;
             if (CKLTargetList* list = m_params->GetTargetList()) {
                 found = list->MargeOrAddTarget(working, merged);
-            } else {
+            } else if (m_params->GetListener()) {
+                // Without a list the new target goes to the listener with the record; with no
+                // listener either nobody would own it, so none is made.
                 found = m_controller->CreateTarget();
                 *found = *working;
             }

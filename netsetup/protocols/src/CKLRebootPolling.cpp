@@ -10,14 +10,16 @@
 #include <netsetup/modules/CKLObjectLock.h>
 #include <netsetup/protocols/CKLRebootPollingRecvThread.h>
 
+#include "TKLThreadTable.h"
+
 #include <string>
 
 #define KL_RP_TAG "KLMDRebootPolling"
 #define KL_RP_FILE "KLRebootPolling"
 
 CKLRebootPolling::CKLRebootPolling()
-    : m_maxTimeout(0), m_allElapsedTime(0), m_waitInstanceTimeout(0), m_listener(nullptr), m_controller(nullptr),
-      m_instance(nullptr), m_params(nullptr), m_callSemaphore(nullptr)
+    : m_threads(std::make_unique<TKLThreadTable<CKLRebootPollingRecvThread>>()), m_maxTimeout(0), m_allElapsedTime(0),
+      m_waitInstanceTimeout(0), m_listener(nullptr), m_controller(nullptr), m_instance(nullptr), m_params(nullptr), m_callSemaphore(nullptr)
 {
 }
 
@@ -122,14 +124,7 @@ void CKLRebootPolling::RebootPolling(CKLModuleInstance* instance, CKLModuleParam
             for (auto it = instance->Iterator(); !it.IsDone(); it.Next()) {
                 CKLModuleInstance* sub = it.Current();
                 CKLRebootPollingRecvThread* waitFor = getWaitInstanceThread(sub);
-                auto* thread = new CKLRebootPollingRecvThread(this, instance, params, sub, waitFor);
-                CKLObjectLock hold(this);
-                if (!hold.IsHeld()) {
-                    delete thread;
-                    continue;
-                }
-                m_threads[sub] = thread;
-                thread->Start(nullptr);
+                m_threads->Start(this, sub, new CKLRebootPollingRecvThread(this, instance, params, sub, waitFor));
             }
         } catch (...) {
             // No thread may go on against a call that ended, nor point at its semaphore.
@@ -170,8 +165,7 @@ CKLRebootPollingRecvThread* CKLRebootPolling::getWaitInstanceThread(CKLModuleIns
 
 CKLRebootPollingRecvThread* CKLRebootPolling::GetWaitInstance(CKLModuleInstance* sub)
 {
-    auto found = m_threads.find(sub);
-    return found == m_threads.end() ? nullptr : found->second;
+    return m_threads->Find(sub);
 }
 
 void CKLRebootPolling::PostRecv(CKLRebootPollingRecvThread* thread)
@@ -212,17 +206,4 @@ void CKLRebootPolling::Stop(CKLModuleInstance*, CKLModuleParamCollection*)
     KL_TRANSLATE(KL_RP_TAG, KL_RP_FILE)
 }
 
-void CKLRebootPolling::removeAllThread()
-{
-    CKLObjectLock hold(this);
-    if (!hold.IsHeld())
-        return;
-    // A thread may wait on another's completion, so none is freed before all have ended.
-    for (auto& entry : m_threads)
-        entry.second->SetRequestEnd(true);
-    for (auto& entry : m_threads)
-        entry.second->End();
-    for (auto& entry : m_threads)
-        delete entry.second;
-    m_threads.clear();
-}
+void CKLRebootPolling::removeAllThread() { m_threads->EndAll(this); }

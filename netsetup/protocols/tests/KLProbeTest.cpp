@@ -61,6 +61,12 @@ TEST(KLProbe, SendsOncePlusTheRetryCountAndNeverWaitsPastTheNextSend)
     CKLModuleInstance* probe = framework.api.Probe(&listener, nullptr, nullptr, nullptr, nullptr);
     ASSERT_NE(probe, nullptr);
     driveUntil(clock, [&] { return clock->now() - start >= 7000ms; }, 50ms, 2);
+    // The waits while both threads kept time; the clock moves more freely while the probe goes.
+    std::vector<int> timeouts;
+    {
+        std::lock_guard<std::mutex> hold(framework.script.lock);
+        timeouts = framework.script.timeouts;
+    }
     destroyDriving(clock, probe);
     {
         // The threads have ended with the probe.
@@ -72,9 +78,9 @@ TEST(KLProbe, SendsOncePlusTheRetryCountAndNeverWaitsPastTheNextSend)
         }
         // Between the sends no wait reaches past the next send, nor past the interval; after the
         // last send every wait is the interval.
-        for (int timeout : framework.script.timeouts)
+        for (int timeout : timeouts)
             EXPECT_LE(timeout, 2000);
-        EXPECT_EQ(framework.script.timeouts.back(), 2000);
+        EXPECT_EQ(timeouts.back(), 2000);
     }
     EXPECT_EQ(framework.other.written.size(), 3u);
 }
@@ -125,7 +131,7 @@ TEST(KLProbe, AMissingConditionScriptDiscardsEveryAnswer)
     Listener listener;
     CKLModuleInstance* probe = framework.api.Probe(&listener, list, nullptr, nullptr, nullptr);
     auto start = clock->now();
-    driveUntil(clock, [&] { return clock->now() - start >= 500ms; }, 50ms);
+    driveUntil(clock, [&] { return clock->now() - start >= 500ms; }, 50ms, 2);
     destroyDriving(clock, probe);
     framework.dispatchAll();
     EXPECT_TRUE(listener.devices.empty());
@@ -147,6 +153,7 @@ TEST(KLProbe, OneThreadPerPathStoppedTogetherAndOnlyTheExactMethod)
     EXPECT_TRUE(raises<EKLUnsupportedException>([&] { chain->CallMethod(); }));
     EXPECT_EQ(probe->GetThreadCount(), 0);
     chain->GetParams()->SetMethodName("Probe");
+    chain->GetParams()->GetParam("packetListName", true)->Set(CKLString("Probe"));
     chain->CallMethod();
     EXPECT_EQ(probe->GetThreadCount(), 2);
     // The framework stops the paths first, so each thread ends at its next request to its path.

@@ -11,9 +11,10 @@
 #include <netsetup/core/CKLLockableObject.h>
 #include <netsetup/modules/IKLModInstanceIF.h>
 
-#include <map>
+#include <memory>
 
 class CKLProbeRecvThread;
+template <typename Thread> class TKLThreadTable;
 
 class CKLProbe : public IKLModInstanceIF, public CKLLockableObject {
 public:
@@ -30,5 +31,5 @@ public:
 private:
     void removeAllThread();
 
-    std::map<CKLModuleInstance*, CKLProbeRecvThread*> m_threads;
+    std::unique_ptr<TKLThreadTable<CKLProbeRecvThread>> m_threads;
 };

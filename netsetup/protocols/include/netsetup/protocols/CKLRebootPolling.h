@@ -19,7 +19,7 @@
 #include <netsetup/modules/IKLModInstanceIF.h>
 
 #include <atomic>
-#include <map>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -28,6 +28,7 @@ class CKLRebootPollingRecvThread;
 class CKLSemaphore;
 class EKLException;
 class IKLFunctionListener;
+template <typename Thread> class TKLThreadTable;
 
 class CKLRebootPolling : public IKLModInstanceIF, public CKLLockableObject {
 public:
@@ -57,7 +58,7 @@ private:
     void removeAllThread();
     void setTimeoutList(const CKLString& text);
 
-    std::map<CKLModuleInstance*, CKLRebootPollingRecvThread*> m_threads;
+    std::unique_ptr<TKLThreadTable<CKLRebootPollingRecvThread>> m_threads;
     int m_maxTimeout;
     int m_allElapsedTime;
     std::vector<std::pair<int, int>> m_timeoutList;
