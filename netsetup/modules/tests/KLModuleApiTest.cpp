@@ -281,7 +281,8 @@ TEST(KLModuleController, CreationSwitchesRefuseModulesAndInstancesByName)
 
 TEST(KLModuleController, OptionsRootIsMadeOnceAndRetriedAfterAFailedHook)
 {
-    static bool refuse = true;
+    static bool refuse;
+    refuse = true;
     CKLCMApiConfig config;
     config.SetNewDeletePropertyFunc(
         [](CKLCMApi* api, CKLProperty* parent) -> CKLProperty* { return refuse ? nullptr : new CKLProperty(api, parent); },

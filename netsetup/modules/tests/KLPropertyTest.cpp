@@ -179,6 +179,7 @@ void installCountingHooks(CKLCMApiConfig& config)
 
 TEST(KLProperty, EveryNodeAndChildSetGoesThroughTheHooksOnce)
 {
+    HookCount::told = 0;
     DefinitionFolder files{{{"PropertyRoot.xml", kDefinition}}};
     CKLCMApiConfig config;
     files.Configure(config);
