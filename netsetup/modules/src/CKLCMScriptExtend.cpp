@@ -127,8 +127,7 @@ IKLVariantObjectIF* CKLCMScriptExtend::getValueProperties(IKLScriptExtendIF* ext
         if (!target)
             return nullptr;
         CKLProperty* root = target->GetRootProperty();
-        CKLProperty* found = root ? root->PathToProperty(path, false) : nullptr;
-        return found;
+        return root ? root->PathToProperty(path, false) : nullptr;
     }
     KL_TRANSLATE(kTag, kFile)
 }
@@ -142,8 +141,7 @@ void CKLCMScriptExtend::execSetConst(IKLScriptExtendIF* extension, CKLString&, C
         CKLString value = argumentText(params, 1);
         CKLString instance = argumentText(params, 2);
         CKLString module = argumentText(params, 3);
-        self(extension).m_controller->SetConst(name, value, module,
-                                               instance);
+        self(extension).m_controller->SetConst(name, value, module, instance);
     }
     KL_TRANSLATE(kTag, kFile)
 }
@@ -207,8 +205,7 @@ void CKLCMScriptExtend::execCallMethod(IKLScriptExtendIF* extension, CKLString& 
     KL_TRANSLATE(kTag, kFile)
 }
 
-void CKLCMScriptExtend::execIsPropertyExist(IKLScriptExtendIF* extension, CKLString& object, CKLScriptParams& params,
-                                            void*)
+void CKLCMScriptExtend::execIsPropertyExist(IKLScriptExtendIF* extension, CKLString&, CKLScriptParams& params, void*)
 {
     KL_TRY
     {
@@ -218,7 +215,6 @@ void CKLCMScriptExtend::execIsPropertyExist(IKLScriptExtendIF* extension, CKLStr
         CKLVariant result;
         result.Set(getValueProperties(extension, empty, path) != nullptr);
         params.SetReturn(result);
-        (void)object;
     }
     KL_TRANSLATE(kTag, kFile)
 }

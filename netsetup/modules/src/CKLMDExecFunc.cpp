@@ -4,8 +4,6 @@
 #include <netsetup/core/EKLException.h>
 #include <netsetup/modules/CKLExecFunc.h>
 
-#include <new>
-
 CKLMDExecFunc::CKLMDExecFunc() = default;
 
 CKLMDExecFunc::~CKLMDExecFunc() = default;
