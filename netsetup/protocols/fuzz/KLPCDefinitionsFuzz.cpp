@@ -1,6 +1,11 @@
-// Feeds arbitrary bytes as a definition container and analyses its "KLPC" document as the
-// configuration protocol's definitions: packet lists, functions, packet and data formats, fields.
+// Feeds arbitrary bytes as a definition container: its "KLPC" document analysed as the
+// configuration protocol's definitions (packet lists, functions, packet and data formats, fields),
+// then the whole container given to the engine's start-up (module mapping, property root, the
+// drivers' definitions) and a device tree built from it.
 #include <netsetup/core/EKLException.h>
+#include <netsetup/modules/CKLCMApi.h>
+#include <netsetup/modules/CKLCMApiConfig.h>
+#include <netsetup/modules/CKLTarget.h>
 #include <netsetup/protocols/CKLMDKLPC.h>
 #include <netsetup/xml-script/CKLDefineLoader.h>
 #include <netsetup/xml-script/CKLXmlDocument.h>
@@ -25,5 +30,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     } catch (EKLException* e) {
         e->Destroy();
     }
+    CKLCMApi api;
+    try {
+        CKLCMApiConfig config;
+        config.SetDefineData(bytes.data(), static_cast<int>(size));
+        api.Initialize(&config, nullptr);
+        api.GetPacketCount("Probe", "Probe");
+        if (CKLTarget* target = api.CreateTarget()) {
+            target->GetRootProperty();
+            target->Destroy(true);
+        }
+    } catch (EKLException* e) {
+        e->Destroy();
+    }
+    api.Terminate();
     return 0;
 }
