@@ -8,6 +8,7 @@
 #include <netsetup/modules/CKLCallbackInfo.h>
 #include <netsetup/modules/CKLExecFunc.h>
 #include <netsetup/modules/CKLMDExecFunc.h>
+#include <netsetup/modules/CKLTarget.h>
 #include <netsetup/modules/IKLFunctionListener.h>
 
 #include <platform/core/Clock.h>
@@ -75,6 +76,14 @@ struct Functions {
     std::vector<std::string> log;
     std::mutex callsLock;
     std::vector<std::string> calls;
+    // What each sub-instance's parameters named when it was called.
+    struct Received {
+        CKLTarget* target;
+        IKLFunctionListener* listener;
+        std::string packetList;
+        bool operator==(const Received&) const = default;
+    };
+    std::vector<Received> received;
     CKLSemaphore unblock;
     std::atomic<bool> stopped{false};
     CKLCMApi api;
@@ -118,6 +127,8 @@ struct Functions {
         {
             std::lock_guard<std::mutex> hold(callsLock);
             calls.push_back(str(instance->GetName()));
+            CKLModuleParam* list = params->GetParam("packetListName", false);
+            received.push_back({params->GetTarget(), params->GetListener(), list ? str(list->ToString("")) : ""});
         }
         std::string method = str(params->GetMethodName());
         std::string argument = method.substr(method.find(':') + 1);
@@ -175,10 +186,15 @@ TEST(KLExecFunc, RunsTheSubInstancesInTurnAndKeepsTheLastResult)
 {
     Functions f;
     f.controller.SetConst("onTimeout", "false", nullptr, "Run");
+    CKLTarget* target = f.api.CreateTarget();
     CKLModuleParamCollection result;
-    f.run("Run", result);
+    EXPECT_EQ(f.controller.ExecFunction(target, "Run", "Status", nullptr, nullptr, nullptr, &result, nullptr, nullptr),
+              nullptr);
     EXPECT_EQ(f.callsMade(), (Calls{"Run.A", "Run.B", "Run.C", "Run.D"}));
     EXPECT_EQ(result.GetReturn().ToInt(0), 4);
+    // Every sub-instance got the function's parameters: its target and the packet list named.
+    EXPECT_EQ(f.received, std::vector<Functions::Received>(4, {target, nullptr, "Status"}));
+    target->Destroy(false);
     // Each sub-instance ran the method of its own mapping record.
     Calls methods;
     std::copy_if(f.log.begin(), f.log.end(), std::back_inserter(methods),
@@ -205,6 +221,8 @@ TEST(KLExecFunc, OnTimeoutDecidesWhetherATimeOutEndsTheRun)
          {"Run.A", "Run.B", "Run.C"}, true},
         {"a sub without its own value follows the function after one that had it",
          {{nullptr, "Run", "true"}, {nullptr, "Run.B", "false"}}, {"Run.A", "Run.B", "Run.C"}, true},
+        {"the function's module scope", {{"KLMDExecFunc", nullptr, "false"}}, {"Run.A", "Run.B", "Run.C", "Run.D"},
+         false},
         {"common scope", {{nullptr, nullptr, "0"}}, {"Run.A", "Run.B", "Run.C", "Run.D"}, false},
         {"the subs' module scope", {{"KLMDTest", nullptr, "FALSE"}}, {"Run.A", "Run.B", "Run.C", "Run.D"}, false},
         {"the subs' module scope over the function's flag", {{nullptr, "Run", "false"}, {"KLMDTest", nullptr, "1"}},
@@ -292,6 +310,7 @@ TEST(KLExecFunc, WithAListenerFailuresArePostedAndTheRunGoesOn)
 
     time->advance(std::chrono::milliseconds(999));
     EXPECT_EQ(f.callsMade(), (Calls{"FailFirst.A", "FailFirst.B"}));
+    EXPECT_EQ(f.received[1].listener, &listener);
     time->advance(std::chrono::milliseconds(1));
     f.objectOf(root).End();
     EXPECT_EQ(root->GetParams()->GetReturn().ToInt(0), 1000);
