@@ -68,7 +68,7 @@ DriverStatus CPTEDataManager::InitializeMachineDataBundle()
     CCFDictionary info;
     if (status == kDriverNoErr)
         status = m_machineData.GetPrinterInfo(&info);
-    return status == kDriverNoErr ? m_gestalt.OnInitialize(&info) : status;
+    return status == kDriverNoErr ? InitializeGestaltInfo(info) : status;
 }
 
 DriverStatus CPTEDataManager::CreateConvertManagerSystem(std::unique_ptr<CTivraConvertManagerSystem>* system)

@@ -45,6 +45,9 @@ public:
     // Debug copies of the arguments and the job's PDF, only when the debug log folder exists.
     DriverStatus WriteDebugParam(const CCFData* pdfData);
 
+    // The capability table from a printer-information dictionary ("GestaltInfo").
+    DriverStatus InitializeGestaltInfo(const CCFDictionary& printerInfo) { return m_gestalt.OnInitialize(&printerInfo); }
+
     CCFObject* GetPrintSettingRef() { return &m_printSettingRef; }
     CPTEPrintSettings* GetPrintSettings() { return &m_printSettings; }
     CCUPSPageHeader2* GetCUPSPageHeader2() { return &m_pageHeader; }

@@ -1,0 +1,116 @@
+// Job data: the collation rule and page count of the finished print PDF, and the debug copies.
+#include "PipelineTestSupport.h"
+
+#include <driver/filter/pipeline/CPTEDataManager.h>
+#include <driver/filter/pipeline/CPTESpoolFileManager.h>
+
+#include <driver/utility/CCFData.h>
+#include <driver/utility/CCGDataProvider.h>
+
+#include <platform/core/PropertyList.h>
+
+using platform::Value;
+
+namespace {
+
+// A job whose print PDF has `pages` pages, with the convert manager's dictionaries adopted.
+class CollationJob {
+public:
+    CollationJob(Value settings, Value options, int banner, int pages)
+        : m_settings(std::move(settings)), m_options(std::move(options)), m_pdf(pipeline_test::blankPdf(pages))
+    {
+        m_argv = {m_queue.data(), m_job.data(), m_user.data(), m_title.data(), m_copies.data(), m_optionText.data(), nullptr};
+        EXPECT_EQ(m_data.InitializeJobArguments(6, m_argv.data(), m_envp), kDriverNoErr);
+        Value info = Value::dictionary({{"GestaltInfo", Value::dictionary({{"BannerSpecAttribure", banner}})}});
+        EXPECT_EQ(m_data.InitializeGestaltInfo(CCFDictionary(UPlatformRef::Borrow(info), 1)), kDriverNoErr);
+        EXPECT_EQ(m_provider.CreateWithData(m_pdf.data(), m_pdf.size()), kDriverNoErr);
+        EXPECT_EQ(m_spool.GetPrintPDF()->Create(m_provider), kDriverNoErr);
+        platform::print::RasterPageHeader header{};
+        EXPECT_EQ(m_data.InitializePrintSetting(CCFDictionary(UPlatformRef::Borrow(m_settings), 1),
+                      CCFDictionary(UPlatformRef::Borrow(m_options), 1), m_spool.GetPrintPDF(), header),
+            kDriverNoErr);
+    }
+    Value changed()
+    {
+        EXPECT_EQ(m_data.ChangePrintSetting(&m_spool), kDriverNoErr);
+        return UPlatformRef::ValueOf(m_data.GetPrintSettingRef()->GetTypeRef());
+    }
+    CPTEDataManager& data() { return m_data; }
+
+private:
+    Value m_settings, m_options;
+    std::vector<std::uint8_t> m_pdf;
+    std::string m_queue = "Model_7", m_job = "42", m_user = "user", m_title = "title", m_copies = "1", m_optionText;
+    std::vector<char*> m_argv;
+    char* m_envp[1] = {nullptr};
+    CPTEDataManager m_data;
+    CCGDataProvider m_provider;
+    CPTESpoolFileManager m_spool;
+};
+
+Value collationSettings(int copyMode, int copies, int autoCut)
+{
+    return pipeline_test::with(pipeline_test::portraitSettings(),
+        {{"CopyMode", copyMode}, {"CopyNumber", copies}, {"AutoCut", autoCut}, {"Collate", 0}});
+}
+
+} // namespace
+
+TEST(DataManagerTest, CollationRule)
+{
+    struct Case {
+        const char* name;
+        int copyMode, copies, autoCut, banner, pages;
+        Value options;
+        int collate;
+    } cases[] = {
+        {"copy mode 2, banner 0", 2, 3, 0, 0, 2, Value::dictionary(), 1},
+        {"banner 1 without auto-cut", 2, 3, 0, 1, 2, Value::dictionary(), 0},
+        {"banner 1 with auto-cut", 3, 3, 1, 1, 2, Value::dictionary(), 1},
+        {"banner 2 never", 2, 3, 1, 2, 2, Value::dictionary(), 0},
+        {"copy mode 1 never", 1, 3, 0, 0, 2, Value::dictionary(), 0},
+        {"single page never", 2, 3, 0, 0, 1, Value::dictionary(), 0},
+        {"options' copies win", 2, 1, 0, 0, 2, Value::dictionary({{"com.apple.print.PrintSettings.PMCopies", 4}}), 1},
+    };
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        CollationJob job(collationSettings(c.copyMode, c.copies, c.autoCut), c.options, c.banner, c.pages);
+        Value changed = job.changed();
+        EXPECT_EQ(changed.get("Collate").toInteger(), c.collate);
+        EXPECT_EQ(changed.get("PageNumber").toInteger(), c.pages);
+    }
+}
+
+TEST(DataManagerTest, TypedViewKeepsTheDeliveredSettings)
+{
+    CollationJob job(collationSettings(2, 3, 0), Value::dictionary(), 0, 2);
+    job.changed();
+    long collate = -1;
+    EXPECT_EQ(job.data().GetPrintSettings()->GetSetting("Collate", &collate), kDriverNoErr);
+    EXPECT_EQ(collate, 0);
+    EXPECT_FALSE(job.data().GetPrintSettings()->HasSetting("PageNumber"));
+}
+
+TEST(DataManagerTest, DebugCopiesOnlyIntoAnExistingLogFolder)
+{
+    test_support::Sandbox sandbox;
+    CollationJob job(collationSettings(1, 1, 0), Value::dictionary(), 0, 1);
+    std::string pdf = "%PDF-1.4 bytes";
+    CCFData data;
+    data.CreateData(pdf.data(), std::int32_t(pdf.size()));
+    EXPECT_NE(job.data().WriteDebugParam(&data), kDriverNoErr);
+    EXPECT_FALSE(std::filesystem::exists(sandbox.host("/Library/Caches/Norvo/IJPrinter/TamskLog")));
+
+    sandbox.makeFolder("/Library/Caches/Norvo/IJPrinter/TamskLog");
+    std::filesystem::permissions(sandbox.host("/Library/Caches/Norvo/IJPrinter"), std::filesystem::perms::owner_all);
+    std::filesystem::permissions(sandbox.host("/Library/Caches/Norvo"), std::filesystem::perms::owner_all);
+    std::filesystem::permissions(sandbox.host("/Library/Caches/Norvo/IJPrinter/TamskLog"), std::filesystem::perms::owner_all);
+    ASSERT_EQ(job.data().WriteDebugParam(&data), kDriverNoErr);
+    std::string folder = "/Library/Caches/Norvo/IJPrinter/TamskLog";
+    EXPECT_EQ(test_support::readFile(sandbox.host(folder + "/SpoolFile.pdf")), pdf);
+    auto arguments = platform::PropertyList::readFile(sandbox.host(folder + "/DebugParameter.xml"));
+    ASSERT_TRUE(arguments);
+    ASSERT_EQ(arguments->size(), 7u);
+    EXPECT_EQ(arguments->at(0).asString(), "Model_7");
+    EXPECT_EQ(arguments->at(6).asString(), folder + "/SpoolFile.pdf");
+}

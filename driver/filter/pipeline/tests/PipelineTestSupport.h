@@ -1,0 +1,65 @@
+// Helpers of the pipeline tests: print settings over small PDFs, and the sandbox and PDF helpers of the
+// utility and rasterisation tests.
+#pragma once
+
+#include "../../../utility/tests/TestSupport.h"
+#include "../../raster/tests/TestJob.h"
+
+#include <driver/filter/pipeline/CPTEPrintSettings.h>
+
+#include <driver/utility/CCFDictionary.h>
+#include <driver/utility/UPlatformRef.h>
+
+#include <platform/core/Value.h>
+
+#include <gtest/gtest.h>
+
+namespace pipeline_test {
+
+using raster_test::Document;
+using raster_test::makePdf;
+
+// A PDF of `pages` blank pages of `width` x `height` points.
+inline std::vector<std::uint8_t> blankPdf(int pages, float width = 595, float height = 842)
+{
+    return makePdf(width, height, std::vector<std::vector<raster_test::Fill>>(std::size_t(pages)));
+}
+
+// The typed print settings of a settings and an options dictionary over a document.
+class Settings {
+public:
+    Settings(platform::Value settings, platform::Value options, std::vector<std::uint8_t> pdf = blankPdf(1))
+        : m_settingsValue(std::move(settings)), m_optionsValue(std::move(options)), m_document(std::move(pdf))
+    {
+        m_settings.Attach(UPlatformRef::Borrow(m_settingsValue), 1);
+        m_options.Attach(UPlatformRef::Borrow(m_optionsValue), 1);
+        m_status = m_print.OnInitialize(&m_settings, &m_options, m_document.get());
+    }
+    CPTEPrintSettings* operator->() { return &m_print; }
+    CPTEPrintSettings& get() { return m_print; }
+    DriverStatus status() const { return m_status; }
+
+private:
+    platform::Value m_settingsValue, m_optionsValue;
+    Document m_document;
+    CCFDictionary m_settings, m_options;
+    CPTEPrintSettings m_print;
+    DriverStatus m_status = kDriverNoErr;
+};
+
+inline platform::Value portraitSettings()
+{
+    return platform::Value::dictionary({{"Landscape", 0}, {"Rotate180", 0}, {"ColorEmulation", 0},
+        {"BorderlessScalingFactor", 1.0}, {"ZoomExpandRate", 1.0}, {"InputResolutionV", 72.0},
+        {"InputResolutionH", 72.0}, {"CopyMode", 1}, {"CopyNumber", 1}});
+}
+
+inline platform::Value with(platform::Value dictionary, std::initializer_list<std::pair<const std::string, platform::Value>> changes)
+{
+    platform::Value copy = dictionary.deepCopy();
+    for (const auto& [key, value] : changes)
+        copy.set(key, value);
+    return copy;
+}
+
+} // namespace pipeline_test
