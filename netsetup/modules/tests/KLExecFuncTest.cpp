@@ -249,7 +249,8 @@ TEST(KLExecFunc, OnTheCallersThreadTheFirstFailureEndsTheRun)
     CKLModuleParamCollection result;
     EXPECT_EQ(f.failure("FailFirst", result), "EKLErrorResultException");
     EXPECT_EQ(f.callsMade(), (Calls{"FailFirst.A"}));
-    // Something thrown outside the engine's family becomes the unexpected exception.
+    // Something thrown outside the engine's family becomes the unexpected exception (the instance's
+    // own translation already makes it one).
     EXPECT_EQ(f.failure("Foreign", result), "EKLUnexpectedException");
     EXPECT_EQ(f.callsMade(), (Calls{"FailFirst.A", "Foreign.A"}));
 }
