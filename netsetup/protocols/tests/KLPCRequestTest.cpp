@@ -267,3 +267,51 @@ TEST_F(KLPCRequest, UseSubnetSendsOncePerSubnetBroadcast)
     run("Send", "Read");
     EXPECT_EQ(script().to, (std::vector<std::string>{"192.168.1.255", "10.255.255.255"}));
 }
+
+TEST(KLPCSettings, DefaultsKeyPropertiesAndTheTwoFormsOfTheMACAddress)
+{
+    ProtocolFramework framework(R"(<KLPC><KeyProperty name="MACAddress" propertyPath="KLPC.MAC"/>
+        <KeyProperty name="KLPCVersion" propertyPath="KLPC.Version"/><KeyProperty name="DeviceNumber" propertyPath="KLPC.Number"/>
+        <KeyProperty name="EncryptionMode" propertyPath="KLPC.Mode"/><KeyProperty name="EncryptionType" propertyPath="KLPC.Type"/></KLPC>)",
+                                R"(<Instance name="Fn" module="KLMDKLPC" method="Request"><Instance name="Stream" module="TestStream"/></Instance>)");
+    Chain chain(framework, "Fn");
+    auto* pc = dynamic_cast<CKLPC*>(chain->GetInstanceIF());
+    ASSERT_NE(pc, nullptr);
+    CKLModuleParamCollection* params = chain->GetParams();
+    pc->getConsts(chain.get(), params);
+    pc->getParams(params);
+    EXPECT_EQ(pc->GetRetry(), 1);
+    EXPECT_EQ(pc->GetTimeout(), 10000);
+    EXPECT_FALSE(pc->IsUseSubnet());
+    EXPECT_TRUE(pc->IsUnicast());
+    EXPECT_TRUE(pc->GetMACAddress()->IsEmpty());
+    EXPECT_EQ(pc->GetVersion(), 0);
+
+    // A retry of 0 or below is kept as read (an exchange counts it as one attempt); a parameter
+    // overrides the constant.
+    framework.api.SetConst("retry", "-2", "KLMDKLPC", nullptr);
+    framework.api.SetConst("timeout", "5000", nullptr, nullptr);
+    params->GetParam("timeout", true)->Set(3000);
+    pc->getConsts(chain.get(), params);
+    EXPECT_EQ(pc->GetRetry(), -2);
+    EXPECT_EQ(pc->GetTimeout(), 3000);
+
+    const unsigned char bytes[6] = {0x00, 0x26, 0xAB, 0x01, 0x02, 0x03};
+    framework.at("KLPC.MAC")->Set(const_cast<unsigned char*>(bytes), 6);
+    framework.at("KLPC.Version")->Set(static_cast<unsigned char>('M'));
+    framework.at("KLPC.Number")->Set(static_cast<unsigned char>(5));
+    framework.at("KLPC.Mode")->Set(static_cast<unsigned char>(1));
+    framework.at("KLPC.Type")->Set(static_cast<unsigned char>(2));
+    pc->getParams(params);
+    EXPECT_EQ(std::string(pc->GetMACAddress()->GetAddressString(":", true)), "00:26:AB:01:02:03");
+    EXPECT_EQ(pc->GetVersion(), 7);
+    EXPECT_EQ(pc->GetDeviceNumber(), 5);
+    EXPECT_EQ(pc->GetEncryptionMode(), 1);
+    EXPECT_EQ(pc->GetEncryptionType(), 2);
+    framework.at("KLPC.MAC")->Set(CKLString("00:26:ab:01:02:03"));
+    framework.at("KLPC.Version")->Set(static_cast<unsigned char>('Z'));
+    pc->getParams(params);
+    EXPECT_EQ(std::string(pc->GetMACAddress()->GetAddressString(":", true)), "00:26:AB:01:02:03");
+    // A version character the map lacks passes every format.
+    EXPECT_EQ(pc->GetVersion(), -1);
+}
