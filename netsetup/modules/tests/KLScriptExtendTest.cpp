@@ -7,6 +7,7 @@
 #include <netsetup/modules/CKLCMScriptExtend.h>
 #include <netsetup/modules/CKLProperty.h>
 #include <netsetup/modules/CKLTarget.h>
+#include <netsetup/xml-script/CKLScript.h>
 #include <netsetup/xml-script/CKLScriptCollection.h>
 #include <netsetup/xml-script/CKLScriptCompiler.h>
 #include <netsetup/xml-script/CKLScriptParams.h>
@@ -301,5 +302,26 @@ TEST(KLModuleControllerScripts, ExecScriptRunsTheDefinitionsScriptAgainstTheInst
 
     root->Destroy();
     target->Destroy(false);
+    api.Terminate();
+}
+
+TEST(KLModuleControllerScripts, AStartScriptCallingItsOwnInstanceEndsAtTheNestingBound)
+{
+    DefinitionFolder files{{
+        {"ModuleMapping.xml",
+         R"(<ModuleMapping><Instance name="Self" module="KLMDTest" method="Run" onStartMethod="Again"/></ModuleMapping>)"},
+        {"again.scr", "void Again() { CallMethod(\"Run\"); }\n"},
+    }};
+    CKLCMApiConfig config;
+    files.Configure(config);
+    std::vector<std::string> log;
+    CKLCMApi api;
+    api.AddModuleStaticLibrary("KLMDTest", new RecordingModule(log, "test"));
+    api.Initialize(&config, nullptr);
+    api.getModuleController()->ExecFunction(nullptr, "Self", "Self", nullptr, nullptr, nullptr, nullptr, nullptr,
+                                            nullptr);
+    long calls = std::count(log.begin(), log.end(), "call Run");
+    EXPECT_GE(calls, 1);
+    EXPECT_LE(calls, CKLScript::kMaxNesting + 1);
     api.Terminate();
 }
