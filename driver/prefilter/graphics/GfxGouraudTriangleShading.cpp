@@ -54,7 +54,7 @@ GfxShading* GfxGouraudTriangleShading::parse(int typeA, Dict* dict, PDFStream* s
     GfxMeshLayout layout;
     layout.read(typeA, dict);
     std::unique_ptr<GfxGouraudTriangleShading> shading(new GfxGouraudTriangleShading(typeA));
-    if (!shading->funcs.parse(dict, -21))
+    if (!shading->funcs.parse(dict, -21, true))
         return nullptr;
 
     {

@@ -75,7 +75,7 @@ GfxShading* GfxPatchMeshShading::parse(int typeA, Dict* dict, PDFStream* stream)
     GfxMeshLayout layout;
     layout.read(typeA, dict);
     std::unique_ptr<GfxPatchMeshShading> shading(new GfxPatchMeshShading(typeA));
-    if (!shading->funcs.parse(dict, -21))
+    if (!shading->funcs.parse(dict, -21, true))
         return nullptr;
 
     {

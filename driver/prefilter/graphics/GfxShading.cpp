@@ -105,11 +105,12 @@ void GfxShadingFunctions::clear()
     nFuncs = 0;
 }
 
-bool GfxShadingFunctions::parse(Dict* dict, int code)
+bool GfxShadingFunctions::parse(Dict* dict, int code, bool optional)
 {
     clear();
     ScopedObject entry;
-    dict->lookup("Function", entry.get());
+    if (dict->lookup("Function", entry.get())->isNull() && optional)
+        return true;
     if (entry->isArray()) {
         int length = entry->arrayGetLength();
         if (length > GfxShading::maxFuncs)

@@ -64,8 +64,9 @@ public:
     GfxShadingFunctions(const GfxShadingFunctions& other);
     GfxShadingFunctions& operator=(const GfxShadingFunctions&) = delete;
 
-    // False when a function does not build (what was built is released).
-    bool parse(Dict* dict, int code);
+    // False when a function does not build (what was built is released). A missing entry is parsed as
+    // a function (and so refused) unless the functions are optional, as for mesh shadings.
+    bool parse(Dict* dict, int code, bool optional = false);
     // Function i writes its outputs from position i on; positions past 31 are dropped; every component
     // is the output times 65536. Nothing is clipped.
     void getColor(const double* in, int nIn, GfxColor* color) const;
