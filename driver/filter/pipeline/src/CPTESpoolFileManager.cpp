@@ -19,8 +19,7 @@ CPTESpoolFileManager::~CPTESpoolFileManager() { CleanupClass(); }
 
 DriverStatus CPTESpoolFileManager::OnInitialize(CPTEDataManager* dataManager, CPTECancelManager* cancelManager)
 {
-    m_dataManager = dataManager;
-    m_cancelManager = cancelManager;
+    SetManagers(dataManager, cancelManager);
     return ReadPDFFile();
 }
 

@@ -63,3 +63,50 @@ inline platform::Value with(platform::Value dictionary, std::initializer_list<st
 }
 
 } // namespace pipeline_test
+
+#include <driver/filter/pipeline/CPTECancelManager.h>
+#include <driver/filter/pipeline/CPTEDataManager.h>
+#include <driver/filter/pipeline/CPTESpoolFileManager.h>
+
+#include <driver/utility/CCGDataProvider.h>
+
+namespace pipeline_test {
+
+// A job's data manager and spool-file manager: the job's PDF as the spool file, the print settings and
+// options as the convert manager would deliver them.
+class SpoolJob {
+public:
+    SpoolJob(std::vector<std::uint8_t> pdf, platform::Value settings, platform::Value options = platform::Value::dictionary())
+        : m_pdf(std::move(pdf)), m_settings(std::move(settings)), m_options(std::move(options))
+    {
+        m_argv = {m_queue.data(), m_job.data(), m_user.data(), m_title.data(), m_copies.data(), m_optionText.data(), nullptr};
+        EXPECT_EQ(m_data.InitializeJobArguments(6, m_argv.data(), m_envp), kDriverNoErr);
+        m_spool.SetManagers(&m_data, &m_cancel);
+        EXPECT_EQ(m_spool.GetPDFData()->CreateData(m_pdf.data(), std::int32_t(m_pdf.size())), kDriverNoErr);
+        EXPECT_EQ(m_provider.CreateWithData(m_pdf.data(), m_pdf.size()), kDriverNoErr);
+        EXPECT_EQ(m_spool.GetSpoolFile()->Create(m_provider), kDriverNoErr);
+        platform::print::RasterPageHeader header{};
+        m_status = m_data.InitializePrintSetting(CCFDictionary(UPlatformRef::Borrow(m_settings), 1),
+            CCFDictionary(UPlatformRef::Borrow(m_options), 1), m_spool.GetSpoolFile(), header);
+    }
+    CPTEDataManager& data() { return m_data; }
+    CPTESpoolFileManager& spool() { return m_spool; }
+    CPTECancelManager& cancel() { return m_cancel; }
+    DriverStatus status() const { return m_status; }
+
+private:
+    std::vector<std::uint8_t> m_pdf;
+    platform::Value m_settings, m_options;
+    std::string m_queue = "Model_7", m_job = "42", m_user = "user", m_title = "title", m_copies = "1", m_optionText;
+    std::vector<char*> m_argv;
+    char* m_envp[1] = {nullptr};
+    CPTEDataManager m_data;
+    CPTECancelManager m_cancel;
+    CCGDataProvider m_provider;
+    CPTESpoolFileManager m_spool;
+    DriverStatus m_status = kDriverNoErr;
+};
+
+inline std::int32_t pagesOf(CCGPDFDocument* document) { return document->GetNumberOfPages(); }
+
+} // namespace pipeline_test

@@ -24,6 +24,12 @@ public:
     // Reads the PDF (standard input for six arguments, else the file of argument 6); -50 when there is
     // none or it is no readable PDF.
     DriverStatus OnInitialize(CPTEDataManager* dataManager, CPTECancelManager* cancelManager);
+    // Only remembers both (OnInitialize does this first).
+    void SetManagers(CPTEDataManager* dataManager, CPTECancelManager* cancelManager)
+    {
+        m_dataManager = dataManager;
+        m_cancelManager = cancelManager;
+    }
     // Starts the spool thread; IsRunning is true from its return until the thread has finished.
     DriverStatus ProcessPDF();
     bool IsRunning() const;
