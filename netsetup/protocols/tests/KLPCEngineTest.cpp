@@ -199,6 +199,35 @@ TEST(KLPCEngine, ProbesReadsWritesAndFollowsARebootOfTheSimulatedPrinter)
     EXPECT_STREQ(polling.GetReturn().ToString(""), "RebootPolling.UDP");
 }
 
+TEST(KLPCEngine, EncipheredPrinterIsReadAndWrittenThroughTheCipher)
+{
+    SimulatedPrinter printer("klpc-enciphered-printer.json");
+    ASSERT_NE(printer.port(), 0);
+    Engine engine;
+    CKLTarget* device = engine.api.CreateTarget();
+    auto set = [&](const char* path, auto value) { device->GetRootProperty()->PathToProperty(path, true)->Set(value); };
+    set("IPAddress", CKLString("127.0.0.1"));
+    set("Port", printer.port());
+    // The device enciphers every packet with data; the tree holds its settings as a record of it
+    // does once they were read: MAC address, encryption mode and type.
+    set("KLPC.00_0010.MACAddress", CKLString("0026AB010207"));
+    set("KLPC.00_0100.EncryptionMode", static_cast<unsigned char>(1));
+    set("KLPC.00_0100.EncryptionType", static_cast<unsigned char>(1));
+    execute(device, "SingleSocketFunction_Unicast", "GetDeviceInfo");
+    EXPECT_EQ(text(device, "KLPC.00_0010.ModelName"), "NV-Sim 700");
+    EXPECT_EQ(text(device, "KLPC.00_0100.EncryptionType"), "1");
+
+    // Enciphered both ways: an odd-length setting over TCP (one padding byte) and the reads.
+    set("KLPC.00_0021.DeviceName", CKLString("Lab 3"));
+    execute(device, "SingleSocketFunction_TCP", "SetDeviceName");
+    set("KLPC.00_0021.DeviceName", CKLString(""));
+    set("KLPC.00_0010.ModelName", CKLString(""));
+    execute(device, "SingleSocketFunction_Unicast", "GetDeviceInfo");
+    EXPECT_EQ(text(device, "KLPC.00_0021.DeviceName"), "Lab 3");
+    EXPECT_EQ(text(device, "KLPC.00_0010.ModelName"), "NV-Sim 700");
+    device->Destroy(true);
+}
+
 TEST(KLPCEngine, BuiltInDriversMakeTheChainsOfTheDefinitions)
 {
     Engine engine;

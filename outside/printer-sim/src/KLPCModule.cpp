@@ -1,6 +1,9 @@
 // The simulated printer's configuration protocol.
 #include "KLPCModule.h"
 
+#include <netsetup/protocols/CKLPC.h>
+#include <netsetup/protocols/CKLPCPacket.h>
+
 #include <algorithm>
 #include <arpa/inet.h>
 #include <cctype>
@@ -69,6 +72,44 @@ KLPCModule::KLPCModule(PacketResponder& responder, std::string bindAddress) : m_
     auto reboot = klpc.get("reboot");
     m_rebootFunction = upper(reboot.get("function").toString());
     m_silentAfterReboot = static_cast<int>(std::max<long long>(0, reboot.get("silentRequests").toInteger()));
+    auto encryption = klpc.get("encryption");
+    m_enciphered = encryption.isDictionary();
+    m_encryptionMode = static_cast<unsigned char>(encryption.get("mode").toInteger());
+    m_encryptionType = static_cast<unsigned char>(encryption.get("type").toInteger());
+    m_mac = encryption.get("mac").toString();
+}
+
+int KLPCModule::cipherModeOf(const std::string& packet) const
+{
+    if (!m_enciphered || packet.size() < kHeader)
+        return 0;
+    CKLPC settings;
+    settings.SetMACAddress(m_mac.c_str());
+    settings.SetEncryptionMode(m_encryptionMode);
+    settings.SetEncryptionType(m_encryptionType);
+    settings.SetDeviceNumber(static_cast<unsigned char>(packet[7]));
+    CKLPCPacket copy(static_cast<int>(packet.size()) + 2);
+    copy.Write(0, reinterpret_cast<const unsigned char*>(packet.data()), static_cast<int>(packet.size()));
+    return copy.CheckEncrypt(&settings, nullptr);
+}
+
+std::string KLPCModule::cipher(const std::string& packet, bool encipher) const
+{
+    if (cipherModeOf(packet) == 0)
+        return packet;
+    CKLPC settings;
+    settings.SetMACAddress(m_mac.c_str());
+    settings.SetEncryptionMode(m_encryptionMode);
+    settings.SetEncryptionType(m_encryptionType);
+    settings.SetDeviceNumber(static_cast<unsigned char>(packet[7]));
+    CKLPCPacket copy(static_cast<int>(packet.size()) + 2);
+    copy.Write(0, reinterpret_cast<const unsigned char*>(packet.data()), static_cast<int>(packet.size()));
+    if (encipher)
+        copy.Encrypts(&settings, nullptr);
+    else
+        copy.Dencrypts(&settings, nullptr);
+    return std::string(reinterpret_cast<const char*>(copy.GetBuffer(0, copy.GetDataLength())),
+                       static_cast<std::size_t>(copy.GetDataLength()));
 }
 
 KLPCModule::~KLPCModule()
@@ -81,8 +122,9 @@ KLPCModule::~KLPCModule()
         ::close(m_listener);
 }
 
-std::optional<std::string> KLPCModule::answer(const std::string& request)
+std::optional<std::string> KLPCModule::answer(const std::string& received)
 {
+    const std::string request = cipher(received, false);
     if (request.size() < kHeader || request.compare(0, 5, "NORVO") != 0)
         return std::nullopt;
     unsigned char type = static_cast<unsigned char>(request[5]);
@@ -118,7 +160,7 @@ std::optional<std::string> KLPCModule::answer(const std::string& request)
     reply.push_back(static_cast<char>(result & 0xFF));
     reply.push_back(static_cast<char>(data.size() >> 8));
     reply.push_back(static_cast<char>(data.size() & 0xFF));
-    return reply + data;
+    return cipher(reply + data, true);
 }
 
 bool KLPCModule::start(platform::RunLoop& loop, std::uint16_t port)
@@ -183,10 +225,13 @@ bool KLPCModule::consume(TcpClients<>::Client& client)
         if (client.input.compare(0, 5, "NORVO") != 0 || kHeader + length > kMaxRequest)
             return false;
         // A mode-0 enciphered request of odd length carries one byte more than it announces.
-        if (client.input.size() < kHeader + length)
+        std::size_t whole = kHeader + length;
+        if (length % 2 == 1 && cipherModeOf(client.input.substr(0, kHeader) + std::string(length, '\0')) == 1)
+            ++whole;
+        if (client.input.size() < whole)
             return true;
-        std::string request = client.input.substr(0, kHeader + length);
-        client.input.erase(0, kHeader + length);
+        std::string request = client.input.substr(0, whole);
+        client.input.erase(0, whole);
         auto reply = answer(request);
         if (reply && !sendAll(client.fd, *reply))
             return false;

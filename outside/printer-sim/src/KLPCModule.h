@@ -5,14 +5,17 @@
 //             "results":   { "000099": 61441, ... },      a result word other than 0
 //             "writes":    { "000110": "000010", ... },   a set request whose data becomes the
 //                                                          reply data of the named read function
-//             "reboot":    { "function": "000140", "silentRequests": 3 } }
+//             "reboot":    { "function": "000140", "silentRequests": 3 },
+//             "encryption": { "mode": 1, "type": 1, "mac": "00:26:AB:01:02:03" } }
 //   keyed by the device type and function bytes as six hexadecimal digits.
 //
 // A request for a function the fixture lacks is answered with the result word 0xFF00 and no
 // data. The reboot function is answered, then the printer is "restarting": it leaves the next
 // "silentRequests" requests unanswered and then answers again, so a test follows the reboot by
-// the requests it sends, not by time. What it pretends: packets are answered in the clear,
-// whatever the request's cipher settings.
+// the requests it sends, not by time. With "encryption" the printer enciphers and deciphers the
+// data part of every packet as the protocol's rules say for its mode, type and MAC address (the
+// engine's own cipher, so both ends use the same keys); a client must then know those settings,
+// as the engine does once it has read them. Without it every packet is in the clear.
 #pragma once
 
 #include "PacketResponder.h"
@@ -49,6 +52,15 @@ private:
     std::map<std::string, std::string> m_data;
     std::map<std::string, std::uint16_t> m_results;
     std::map<std::string, std::string> m_writes;
+    // The cipher mode the protocol's rules give a packet of these settings (0: in the clear), and
+    // the packet with its data part enciphered or deciphered.
+    int cipherModeOf(const std::string& packet) const;
+    std::string cipher(const std::string& packet, bool encipher) const;
+
+    bool m_enciphered = false;
+    unsigned char m_encryptionMode = 0;
+    unsigned char m_encryptionType = 0;
+    std::string m_mac;
     std::string m_rebootFunction;
     int m_silentAfterReboot = 0;
     int m_silentLeft = 0;

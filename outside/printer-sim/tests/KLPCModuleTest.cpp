@@ -1,6 +1,8 @@
 // The simulated printer's configuration-protocol answers.
 #include "KLPCModule.h"
 
+#include <netsetup/protocols/CKLPC.h>
+#include <netsetup/protocols/CKLPCPacket.h>
 #include <platform/core/Json.h>
 
 #include <gtest/gtest.h>
@@ -79,4 +81,37 @@ TEST(KLPCModule, RebootLeavesTheNextRequestsUnanswered)
     auto back = module.answer(request('Q', 0x10));
     ASSERT_TRUE(back);
     EXPECT_EQ(back->substr(14), "\x01");
+}
+
+TEST(KLPCModule, EnciphersAndDeciphersAsItsSettingsSay)
+{
+    auto responder = responderFor(R"({"klpc": {"functions": {"000021": {"hex": "0003616263"}},
+                                                "writes": {"000121": "000021"},
+                                                "encryption": {"mode": 1, "type": 1, "mac": "00:26:AB:01:02:03"}}})");
+    KLPCModule module(responder);
+    // What the engine sends for a device of these settings: the data part enciphered.
+    CKLPC settings;
+    settings.SetMACAddress("00:26:AB:01:02:03");
+    settings.SetEncryptionMode(1);
+    settings.SetEncryptionType(1);
+    auto through = [&](const std::string& packet, bool encipher) {
+        CKLPCPacket copy(static_cast<int>(packet.size()) + 2);
+        copy.Write(0, reinterpret_cast<const unsigned char*>(packet.data()), static_cast<int>(packet.size()));
+        if (encipher)
+            copy.Encrypts(&settings, nullptr);
+        else
+            copy.Dencrypts(&settings, nullptr);
+        return std::string(reinterpret_cast<const char*>(copy.GetBuffer(0, copy.GetDataLength())),
+                           static_cast<std::size_t>(copy.GetDataLength()));
+    };
+    auto set = request('S', 0x21, std::string("\x00\x05Lab 3", 7));
+    set[8] = 0x01;
+    auto enciphered = through(set, true);
+    ASSERT_NE(enciphered.substr(14, 7), set.substr(14, 7));
+    ASSERT_TRUE(module.answer(enciphered));
+
+    auto read = module.answer(request('Q', 0x21));
+    ASSERT_TRUE(read);
+    EXPECT_NE(read->substr(14, 7), std::string("\x00\x05Lab 3", 7));
+    EXPECT_EQ(through(*read, false).substr(14, 7), std::string("\x00\x05Lab 3", 7));
 }
