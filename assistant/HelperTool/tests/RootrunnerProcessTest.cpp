@@ -1,0 +1,78 @@
+// The built tool as the setup assistant meets it: started with a command, observed on a private bus.
+#include <platform/core/RunLoop.h>
+#include <platform/core/Task.h>
+#include <platform/system/DistributedNotificationCenter.h>
+
+#include "PrivateBus.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+
+namespace {
+
+using platform::DistributedNotificationCenter;
+using platform::Notification;
+using platform::RunLoop;
+using platform::Value;
+
+TEST(RootrunnerProcessTest, NotificationsReachTheObserverInOrderAndTheExitStatusTellsOfSignals)
+{
+    struct Case {
+        const char* what;
+        std::vector<std::string> command;
+        int exitStatus;
+        std::string output;
+        std::string errorText;
+    };
+    const Case cases[] = {
+        { "output and errors, exit status 3", { "/bin/sh", "-c", "printf 'line 1\\n'; printf 'warn' >&2; printf 'line 2\\n'; exit 3" },
+            0, "line 1\nline 2\n", "warn" },
+        { "nothing written", { "/bin/true" }, 0, "", "" },
+        { "killed by a signal", { "/bin/sh", "-c", "printf 'begun'; kill -KILL $$" }, 255, "begun", "" },
+        { "arguments with blanks", { "/bin/sh", "-c", "printf '[%s]' \"$@\"", "sh", "a b", " c ", "" }, 0, "[a b][ c ][]", "" },
+    };
+
+    auto bus = platform::testing::PrivateBus::start();
+    ASSERT_TRUE(bus) << bus.error();
+    DistributedNotificationCenter center(bus.value()->address());
+    std::vector<Notification> received;
+    auto record = [&](const Notification& n) { received.push_back(n); };
+    ASSERT_TRUE(center.addObserver("ZULFileHandleDataAvailableNotification", RunLoop::current(), record));
+    ASSERT_TRUE(center.addObserver("ZULCommandDidFinishNotification", RunLoop::current(), record));
+    ::setenv(DistributedNotificationCenter::busVariable, bus.value()->address().c_str(), 1);
+
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        received.clear();
+        auto run = platform::Task::run(ROOTRUNNER_PATH, c.command);
+        ASSERT_TRUE(run) << run.error();
+        EXPECT_EQ(run->exitStatus, c.exitStatus);
+        EXPECT_FALSE(run->terminatedBySignal);
+        // The tool writes nothing itself; the caller learns of its end from the end of this output.
+        EXPECT_EQ(run->standardOutput, "");
+        EXPECT_EQ(run->standardError, "");
+
+        // The tool has posted everything before it ends; wait until it has all come in.
+        ASSERT_TRUE(RunLoop::current().runUntil(
+            [&] { return !received.empty() && received.back().name == "ZULCommandDidFinishNotification"; },
+            std::chrono::seconds(60)));
+        RunLoop::current().runUntilIdle();
+        std::string output;
+        for (std::size_t i = 0; i + 1 < received.size(); ++i) {
+            EXPECT_EQ(received[i].name, "ZULFileHandleDataAvailableNotification");
+            EXPECT_TRUE(received[i].userInfo.isNull());
+            output += received[i].object.toString();
+        }
+        const Notification& finish = received.back();
+        EXPECT_TRUE(finish.object.isNull());
+        ASSERT_TRUE(finish.userInfo.contains("stdOut")) << finish.userInfo;
+        output += finish.userInfo.get("stdOut").toString();
+        EXPECT_EQ(output, c.output);
+        EXPECT_EQ(finish.userInfo.get("stdError"), Value(c.errorText));
+    }
+    ::unsetenv(DistributedNotificationCenter::busVariable);
+}
+
+} // namespace

@@ -1,0 +1,352 @@
+// Distributed notifications as broadcast D-Bus signals, sent and received with sdbus-c++.
+#include <platform/system/DistributedNotificationCenter.h>
+
+#include <platform/core/RunLoop.h>
+#include <platform/core/Utf8ChunkDecoder.h>
+
+#include <sdbus-c++/sdbus-c++.h>
+#include <systemd/sd-bus.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <cstring>
+#include <map>
+#include <mutex>
+#include <optional>
+#include <vector>
+
+namespace platform {
+namespace {
+
+constexpr const char* objectPath = "/suite/platform/DistributedNotificationCenter";
+constexpr const char* interfaceName = "suite.platform.DistributedNotificationCenter";
+constexpr const char* memberName = "Posted";
+// Texts travel as bytes, so a NUL inside one survives; names and keys travel as D-Bus strings.
+// Body: name, has-object, object, has-user-info, user info.
+using Bytes = std::vector<std::uint8_t>;
+using TextMap = std::map<std::string, Bytes>;
+
+// Passes to the loop after this many messages, so a flood on the bus cannot hold the loop.
+constexpr int messagesPerPass = 64;
+
+Error makeError(DistributedNotificationCenter::ErrorCode code, std::string message)
+{
+    return Error(std::string(DistributedNotificationCenter::errorDomain), code, std::move(message));
+}
+
+// Opens the bus at `address` the way sdbus-c++ does and closes it again: sdbus-c++ leaks the bus object
+// of an address it cannot reach, so it is asked only for one that was just reached.
+int probeAddress(const std::string& address)
+{
+    sd_bus* bus = nullptr;
+    int result = sd_bus_new(&bus);
+    if (result >= 0)
+        result = sd_bus_set_address(bus, address.c_str());
+    if (result >= 0)
+        result = sd_bus_set_bus_client(bus, true);
+    if (result >= 0)
+        result = sd_bus_start(bus);
+    sd_bus_close_unref(bus);
+    return result;
+}
+
+std::unique_ptr<sdbus::IConnection> connectTo(const std::string& bus)
+{
+    if (bus.empty() || bus == "system")
+        return sdbus::createSystemBusConnection();
+    if (bus == "session")
+        return sdbus::createSessionBusConnection();
+    if (int result = probeAddress(bus); result < 0)
+        throw sdbus::Error("suite.platform.Unreachable", std::strerror(-result));
+    return sdbus::createSessionBusConnectionWithAddress(bus);
+}
+
+Expected<std::unique_ptr<sdbus::IConnection>> tryConnect(const std::string& bus)
+{
+    try {
+        return connectTo(bus);
+    } catch (const sdbus::Error& error) {
+        return makeError(DistributedNotificationCenter::BusUnavailable, "cannot connect to the bus \"" + bus + "\": " + error.getMessage());
+    }
+}
+
+bool isName(std::string_view text)
+{
+    return text.find('\0') == std::string_view::npos && Utf8ChunkDecoder::isWellFormed(text);
+}
+
+Bytes bytesOf(const std::string& text)
+{
+    return Bytes(text.begin(), text.end());
+}
+
+std::optional<std::string> textOf(const Bytes& bytes)
+{
+    std::string text(bytes.begin(), bytes.end());
+    if (!Utf8ChunkDecoder::isWellFormed(text))
+        return std::nullopt;
+    return text;
+}
+
+struct Observer {
+    std::uint64_t id = 0;
+    std::string name;
+    DistributedNotificationCenter::Handler handler;
+    std::atomic<bool> removed { false };
+};
+
+// The connection of one run loop and the observers that run there. Its connection is used only on the
+// loop's thread once the match is in place; the last owner destroys it, after the notifier is cancelled.
+struct Receiver {
+    std::weak_ptr<RunLoop> loop;
+    std::unique_ptr<sdbus::IConnection> connection;
+    sdbus::Slot match;
+    NotifierHandle notifier;
+    std::mutex mutex;
+    std::vector<std::shared_ptr<Observer>> observers;
+
+    ~Receiver()
+    {
+        // The match must go before the connection it belongs to.
+        match.reset();
+    }
+
+    void drain(const std::weak_ptr<Receiver>& self)
+    {
+        try {
+            for (int i = 0; i < messagesPerPass; ++i) {
+                if (!connection->processPendingRequest())
+                    return;
+            }
+        } catch (const sdbus::Error&) {
+            // The bus went away: stop watching a descriptor that would only report hang-up.
+            notifier.cancel();
+            return;
+        }
+        if (auto running = loop.lock())
+            running->post([self] {
+                if (auto receiver = self.lock())
+                    receiver->drain(self);
+            });
+    }
+
+    void deliver(sdbus::Message& message)
+    {
+        Notification notification;
+        try {
+            std::string name;
+            bool hasObject = false;
+            Bytes object;
+            bool hasUserInfo = false;
+            TextMap userInfo;
+            message >> name >> hasObject >> object >> hasUserInfo >> userInfo;
+            // Reading past the end of a shorter body does not throw; it leaves the message not ok.
+            if (!message)
+                return;
+            notification.name = std::move(name);
+            if (hasObject) {
+                auto text = textOf(object);
+                if (!text)
+                    return;
+                notification.object = Value(std::move(*text));
+            }
+            if (hasUserInfo) {
+                auto dictionary = Value::dictionary();
+                for (auto& [key, value] : userInfo) {
+                    auto text = textOf(value);
+                    if (!text || !isName(key))
+                        return;
+                    dictionary.set(key, Value(std::move(*text)));
+                }
+                notification.userInfo = dictionary.freeze();
+            }
+        } catch (const sdbus::Error&) {
+            return;
+        }
+        std::vector<std::shared_ptr<Observer>> matching;
+        {
+            std::lock_guard lock(mutex);
+            for (auto& observer : observers)
+                if (observer->name.empty() || observer->name == notification.name)
+                    matching.push_back(observer);
+        }
+        for (auto& observer : matching)
+            if (!observer->removed.load())
+                observer->handler(notification);
+    }
+};
+
+} // namespace
+
+struct DistributedNotificationCenter::State {
+    std::mutex sendMutex;
+    std::unique_ptr<sdbus::IConnection> sender;
+    std::unique_ptr<sdbus::IObject> source;
+    std::unique_ptr<sdbus::IProxy> busDriver;
+
+    std::mutex mutex;
+    std::vector<std::shared_ptr<Receiver>> receivers;
+    std::map<std::uint64_t, std::weak_ptr<Receiver>> observerHomes;
+    std::uint64_t nextId = 1;
+
+    void dropSender()
+    {
+        busDriver.reset();
+        source.reset();
+        sender.reset();
+    }
+};
+
+std::string DistributedNotificationCenter::configuredBus()
+{
+    const char* setting = std::getenv(busVariable);
+    if (!setting || !*setting)
+        return "system";
+    return setting;
+}
+
+DistributedNotificationCenter::DistributedNotificationCenter(std::string bus)
+    : m_bus(std::move(bus))
+    , m_state(std::make_unique<State>())
+{
+}
+
+DistributedNotificationCenter::~DistributedNotificationCenter()
+{
+    std::lock_guard lock(m_state->mutex);
+    for (auto& receiver : m_state->receivers) {
+        receiver->notifier.cancel();
+        std::lock_guard observersLock(receiver->mutex);
+        for (auto& observer : receiver->observers)
+            observer->removed = true;
+    }
+}
+
+DistributedNotificationCenter& DistributedNotificationCenter::defaultCenter()
+{
+    static DistributedNotificationCenter center(configuredBus());
+    return center;
+}
+
+Expected<void> DistributedNotificationCenter::post(const std::string& name, const Value& object, const Value& userInfo)
+{
+    if (name.empty() || !isName(name))
+        return makeError(BadNotification, "a notification needs a name of UTF-8 text without NUL");
+    if (!object.isNull() && !(object.isString() && Utf8ChunkDecoder::isWellFormed(object.asString())))
+        return makeError(BadNotification, "the object of \"" + name + "\" is not UTF-8 text");
+    TextMap entries;
+    if (!userInfo.isNull()) {
+        if (!userInfo.isDictionary())
+            return makeError(BadNotification, "the user info of \"" + name + "\" is not a dictionary");
+        for (auto& [key, value] : userInfo.asDictionary()) {
+            if (!isName(key) || !value.isString() || !Utf8ChunkDecoder::isWellFormed(value.asString()))
+                return makeError(BadNotification, "the user info of \"" + name + "\" holds a value that is not UTF-8 text");
+            entries.emplace(key, bytesOf(value.asString()));
+        }
+    }
+
+    std::lock_guard lock(m_state->sendMutex);
+    if (!m_state->sender) {
+        auto connection = tryConnect(m_bus);
+        if (!connection)
+            return connection.error();
+        m_state->sender = std::move(connection.value());
+    }
+    try {
+        if (!m_state->source) {
+            m_state->source = sdbus::createObject(*m_state->sender, objectPath);
+            m_state->busDriver = sdbus::createProxy(*m_state->sender, "org.freedesktop.DBus", "/org/freedesktop/DBus");
+        }
+        auto signal = m_state->source->createSignal(interfaceName, memberName);
+        signal << name << !object.isNull() << (object.isNull() ? Bytes() : bytesOf(object.asString())) << !userInfo.isNull() << entries;
+        m_state->source->emitSignal(signal);
+        // The bus answers in the order it reads, so once it has answered this call it has routed the
+        // signal to every observer's queue, even if this process ends at once.
+        std::string busId;
+        m_state->busDriver->callMethod("GetId").onInterface("org.freedesktop.DBus").storeResultsTo(busId);
+    } catch (const sdbus::Error& error) {
+        m_state->dropSender();
+        return makeError(PostFailed, "cannot post \"" + name + "\": " + error.getMessage());
+    }
+    return {};
+}
+
+Expected<ObserverToken> DistributedNotificationCenter::addObserver(std::string name, RunLoop& loop, Handler handler)
+{
+    std::lock_guard lock(m_state->mutex);
+    std::shared_ptr<Receiver> home;
+    for (auto& receiver : m_state->receivers) {
+        auto itsLoop = receiver->loop.lock();
+        if (itsLoop.get() == &loop && receiver->notifier.isActive()) {
+            home = receiver;
+            break;
+        }
+    }
+    if (!home) {
+        auto connection = tryConnect(m_bus);
+        if (!connection)
+            return connection.error();
+        home = std::make_shared<Receiver>();
+        home->loop = loop.shared();
+        home->connection = std::move(connection.value());
+        Receiver* raw = home.get();
+        try {
+            std::string rule = std::string("type='signal',interface='") + interfaceName + "',member='" + memberName + "'";
+            home->match = home->connection->addMatch(rule, [raw](sdbus::Message& message) { raw->deliver(message); });
+        } catch (const sdbus::Error& error) {
+            return makeError(BusUnavailable, "cannot observe the bus \"" + m_bus + "\": " + error.getMessage());
+        }
+        std::weak_ptr<Receiver> weak = home;
+        home->notifier = loop.addNotifier(home->connection->getEventLoopPollData().fd, RunLoop::Readable, [weak](RunLoop::Events) {
+            if (auto receiver = weak.lock())
+                receiver->drain(weak);
+        });
+        // Messages read while the match was being set up wait in the connection, not on its descriptor.
+        loop.post([weak] {
+            if (auto receiver = weak.lock())
+                receiver->drain(weak);
+        });
+        m_state->receivers.push_back(home);
+    }
+    auto observer = std::make_shared<Observer>();
+    observer->id = m_state->nextId++;
+    observer->name = std::move(name);
+    observer->handler = std::move(handler);
+    {
+        std::lock_guard observersLock(home->mutex);
+        home->observers.push_back(observer);
+    }
+    m_state->observerHomes.emplace(observer->id, home);
+    return ObserverToken(observer->id);
+}
+
+void DistributedNotificationCenter::removeObserver(ObserverToken token)
+{
+    std::shared_ptr<Receiver> emptied;
+    {
+        std::lock_guard lock(m_state->mutex);
+        auto found = m_state->observerHomes.find(token.id());
+        if (found == m_state->observerHomes.end())
+            return;
+        auto home = found->second.lock();
+        m_state->observerHomes.erase(found);
+        if (!home)
+            return;
+        std::lock_guard observersLock(home->mutex);
+        std::erase_if(home->observers, [&](const std::shared_ptr<Observer>& observer) {
+            if (observer->id != token.id())
+                return false;
+            observer->removed = true;
+            return true;
+        });
+        if (home->observers.empty()) {
+            home->notifier.cancel();
+            std::erase(m_state->receivers, home);
+            emptied = std::move(home);
+        }
+    }
+    // Closing the connection may take a moment; not under the lock.
+    emptied.reset();
+}
+
+} // namespace platform

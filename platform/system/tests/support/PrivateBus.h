@@ -1,0 +1,28 @@
+// A private D-Bus daemon for tests: started with the test configuration, stopped when the object goes.
+#pragma once
+
+#include <platform/core/Error.h>
+#include <platform/core/Task.h>
+
+#include <memory>
+#include <string>
+
+namespace platform::testing {
+
+class PrivateBus {
+public:
+    // Starts dbus-daemon on the calling thread's run loop and waits for the address it prints once it
+    // listens. Fails when the daemon cannot start or ends without printing one.
+    static Expected<std::unique_ptr<PrivateBus>> start();
+    ~PrivateBus();
+
+    const std::string& address() const { return m_address; }
+
+private:
+    PrivateBus() = default;
+
+    Task m_daemon;
+    std::string m_address;
+};
+
+} // namespace platform::testing
