@@ -1,0 +1,74 @@
+// Shared set-up of the shell's view tests: a fresh application and sequencer, the virtual clock, the
+// shell's layouts, and test-mode settings that point the resource tree at the sample medium.
+#pragma once
+
+#include "ShellTestSupport.h"
+
+#include <torvane/ZULAppManager.h>
+#include <torvane/ZULCDResourceManager.h>
+#include <torvane/ZULNetSetupManager.h>
+#include <torvane/ZULPageRegistry.h>
+#include <torvane/ZULSequenceManager.h>
+#include <torvane/ZULViewClasses.h>
+
+#include <tessel/QBDebugObject.h>
+
+#include <platform/core/Clock.h>
+#include <platform/core/RunLoop.h>
+#include <platform/ui/Application.h>
+#include <platform/ui/Layout.h>
+#include <platform/ui/Workspace.h>
+
+#include <gtest/gtest.h>
+
+namespace shelltest {
+
+inline const std::filesystem::path layoutFolder = SHELL_LAYOUTS;
+inline const std::filesystem::path testData = SHELL_TEST_DATA;
+
+// Test-mode settings with the sample medium (or `medium`) as the resource tree, plus `extra`.
+inline platform::Value settingsWithMedium(const std::filesystem::path& medium = sampleMedium,
+    platform::Value extra = platform::Value::dictionary())
+{
+    auto settings = extra.deepCopy();
+    settings.set("CDPath", medium.string());
+    settings.set("LanguageCode", "EN");
+    return settings;
+}
+
+class ShellUITest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        platform::ui::Application::resetShared();
+        platform::ui::Workspace::shared().reset();
+        platform::ui::Layout::addSearchFolder(layoutFolder);
+        ZULViewClasses::registerClasses();
+        useSettings(settingsWithMedium());
+        ZULSequenceManager::resetSharedManager();
+        ZULNetSetupManager::setSharedManager(std::make_shared<ZULNetSetupManager>());
+        ZULAppManager::sharedManager()->setWindow(nullptr);
+    }
+    void TearDown() override
+    {
+        platform::RunLoop::current().runUntilIdle();
+        ZULAppManager::sharedManager()->setWindow(nullptr);
+        ZULPageRegistry::unregisterAll();
+        ZULNetSetupManager::setSharedManager(nullptr);
+        ZULSequenceManager::resetSharedManager();
+        QBDebugObject::setSharedSettings(platform::Value());
+        ZULCDResourceManager::resetSharedManager();
+        platform::ui::Layout::removeSearchFolder(layoutFolder);
+        platform::ui::Application::resetShared();
+    }
+
+    static void useSettings(platform::Value settings)
+    {
+        QBDebugObject::setSharedSettings(std::move(settings));
+        ZULCDResourceManager::resetSharedManager();
+    }
+
+    platform::ScopedVirtualClock m_clock;
+};
+
+} // namespace shelltest
