@@ -76,7 +76,8 @@ namespace pipeline_test {
 // options as the convert manager would deliver them.
 class SpoolJob {
 public:
-    SpoolJob(std::vector<std::uint8_t> pdf, platform::Value settings, platform::Value options = platform::Value::dictionary())
+    SpoolJob(std::vector<std::uint8_t> pdf, platform::Value settings, platform::Value options = platform::Value::dictionary(),
+        std::uint32_t rasterWidth = 0, std::uint32_t rasterHeight = 0)
         : m_pdf(std::move(pdf)), m_settings(std::move(settings)), m_options(std::move(options))
     {
         m_argv = {m_queue.data(), m_job.data(), m_user.data(), m_title.data(), m_copies.data(), m_optionText.data(), nullptr};
@@ -86,9 +87,14 @@ public:
         EXPECT_EQ(m_provider.CreateWithData(m_pdf.data(), m_pdf.size()), kDriverNoErr);
         EXPECT_EQ(m_spool.GetSpoolFile()->Create(m_provider), kDriverNoErr);
         platform::print::RasterPageHeader header{};
+        header.cupsWidth = rasterWidth;
+        header.cupsHeight = rasterHeight;
+        header.cupsBitsPerColor = 8;
         m_status = m_data.InitializePrintSetting(CCFDictionary(UPlatformRef::Borrow(m_settings), 1),
             CCFDictionary(UPlatformRef::Borrow(m_options), 1), m_spool.GetSpoolFile(), header);
     }
+    // The print PDF as the spool thread would leave it without prefilter and composition.
+    DriverStatus openPrintPDF() { return m_spool.GetPrintPDF()->Create(m_provider); }
     CPTEDataManager& data() { return m_data; }
     CPTESpoolFileManager& spool() { return m_spool; }
     CPTECancelManager& cancel() { return m_cancel; }

@@ -1,0 +1,138 @@
+// N-up composition and orientation of the print PDF.
+#include "PipelineTestSupport.h"
+
+#include <driver/filter/pipeline/CPDFDocumentConvertNUp.h>
+#include <driver/filter/pipeline/CPDFDocumentConvertOrientation.h>
+
+#include <driver/utility/CCGPDFPage.h>
+
+using pipeline_test::SpoolJob;
+using platform::Value;
+
+namespace {
+
+constexpr const char* kRows = "com.apple.print.PrintSettings.PMLayoutRows";
+constexpr const char* kColumns = "com.apple.print.PrintSettings.PMLayoutColumns";
+
+// The print PDF of the job after one converter, as a copy of the spool file converted in place.
+template <class Converter>
+DriverStatus convert(SpoolJob& job, CCGPDFDocument* document)
+{
+    Converter converter;
+    DriverStatus status = converter.OnInitialize(&job.data());
+    return status == kDriverNoErr ? converter.Get(document) : status;
+}
+
+platform::graphics::Rect mediaBox(CCGPDFDocument* document, int page)
+{
+    CCGPDFPage p;
+    document->GetPDFPage(page, &p);
+    platform::graphics::Rect box;
+    p.GetMediaBoxRect(&box);
+    return box;
+}
+
+} // namespace
+
+TEST(CompositionTest, SheetsOfTheGridAndPageSets)
+{
+    struct Case {
+        const char* name;
+        int pages, rows, columns, pageSet, sheets;
+    } cases[] = {
+        {"five pages on 2 x 2", 5, 2, 2, 0, 2},
+        {"2-up odd sheets", 6, 2, 1, 1, 2},
+        {"2-up even sheets", 6, 2, 1, 2, 1},
+        {"no grid", 3, 1, 1, 0, 3},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        SpoolJob job(pipeline_test::blankPdf(c.pages),
+            pipeline_test::with(pipeline_test::portraitSettings(), {{"PageSet", c.pageSet}}),
+            Value::dictionary({{kRows, c.rows}, {kColumns, c.columns}}));
+        ASSERT_EQ(job.status(), kDriverNoErr);
+        CCGPDFDocument* document = job.spool().GetSpoolFile();
+        ASSERT_EQ(convert<CPDFDocumentConvertNUp>(job, document), kDriverNoErr);
+        EXPECT_EQ(pipeline_test::pagesOf(document), c.sheets);
+        EXPECT_FLOAT_EQ(mediaBox(document, 1).width, 595);
+    }
+}
+
+TEST(CompositionTest, CellOrderFollowsTheDirection)
+{
+    SpoolJob job(pipeline_test::blankPdf(2), pipeline_test::portraitSettings(),
+        Value::dictionary({{kRows, 2}, {kColumns, 2}, {"com.apple.print.PrintSettings.PMLayoutDirection", 5}}));
+    CPDFDocumentConvertNUp nup;
+    ASSERT_EQ(nup.OnInitialize(&job.data()), kDriverNoErr);
+    std::vector<platform::graphics::Rect> cells;
+    ASSERT_EQ(nup.GetNupLayoutRect(2, 2, &cells), kDriverNoErr);
+    ASSERT_EQ(cells.size(), 4u);
+    // Direction 5: down the left column first, then the right one.
+    EXPECT_LT(cells[0].x, cells[2].x);
+    EXPECT_GT(cells[0].y, cells[1].y);
+    EXPECT_FLOAT_EQ(cells[0].x, cells[1].x);
+}
+
+TEST(CompositionTest, TwoAcrossPutsTheFirstPageLeft)
+{
+    SpoolJob job(pipeline_test::blankPdf(2), pipeline_test::portraitSettings(), Value::dictionary({{kRows, 2}, {kColumns, 1}}));
+    CPDFDocumentConvertNUp nup;
+    ASSERT_EQ(nup.OnInitialize(&job.data()), kDriverNoErr);
+    std::vector<platform::graphics::Rect> cells;
+    ASSERT_EQ(nup.GetNupLayoutRect(1, 2, &cells), kDriverNoErr);
+    ASSERT_EQ(cells.size(), 2u);
+    EXPECT_LT(cells[0].x, cells[1].x);
+    // The cell is tall and narrow: the page keeps the cell's width and its own shape, centred upright.
+    float width = (595 - 2 * 8.503937f) / 2 - 2 * 3.543307f;
+    EXPECT_FLOAT_EQ(cells[0].width, width);
+    EXPECT_NEAR(cells[0].height, 842 * width / 595, 0.01);
+    EXPECT_NEAR(cells[0].y + cells[0].height / 2, 842 / 2.0, 0.01);
+}
+
+TEST(CompositionTest, AutomaticRotationMapsTheDirection)
+{
+    struct Case {
+        int landscape, nuped, direction;
+        long expected;
+    } cases[] = {{1, 0, 1, 7}, {1, 0, 5, 2}, {0, 1, 1, 6}, {0, 1, 8, 2}, {0, 0, 3, 3}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.landscape << c.nuped << c.direction);
+        SpoolJob job(pipeline_test::blankPdf(1),
+            pipeline_test::with(pipeline_test::portraitSettings(), {{"Landscape", c.landscape}, {"NupedLandscape", c.nuped}}),
+            Value::dictionary({{"com.apple.print.PrintSettings.PMLayoutDirection", c.direction}}));
+        CPDFDocumentConvertNUp nup;
+        ASSERT_EQ(nup.OnInitialize(&job.data()), kDriverNoErr);
+        long direction = 0;
+        ASSERT_EQ(nup.SelectAutoRotateNUpLayout(&direction), kDriverNoErr);
+        EXPECT_EQ(direction, c.expected);
+    }
+}
+
+TEST(CompositionTest, DirectionOutsideTheTableIsRefusedUnderRotation)
+{
+    SpoolJob job(pipeline_test::blankPdf(1),
+        pipeline_test::with(pipeline_test::portraitSettings(), {{"Landscape", 1}, {"NupedLandscape", 0}}),
+        Value::dictionary({{"com.apple.print.PrintSettings.PMLayoutDirection", 9}}));
+    CPDFDocumentConvertNUp nup;
+    ASSERT_EQ(nup.OnInitialize(&job.data()), kDriverNoErr);
+    long direction = 0;
+    EXPECT_EQ(nup.SelectAutoRotateNUpLayout(&direction), kDriverParamErr);
+}
+
+TEST(CompositionTest, OrientationTurnsLandscapeSheetsOntoPortraitPaper)
+{
+    struct Case {
+        int landscape, rotate180;
+        float width, height;
+    } cases[] = {{1, 1, 595, 842}, {1, 0, 595, 842}, {0, 0, 842, 595}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.landscape << c.rotate180);
+        SpoolJob job(pipeline_test::blankPdf(2, 842, 595),
+            pipeline_test::with(pipeline_test::portraitSettings(), {{"Landscape", c.landscape}, {"Rotate180", c.rotate180}}));
+        CCGPDFDocument* document = job.spool().GetSpoolFile();
+        ASSERT_EQ(convert<CPDFDocumentConvertOrientation>(job, document), kDriverNoErr);
+        EXPECT_EQ(pipeline_test::pagesOf(document), 2);
+        EXPECT_FLOAT_EQ(mediaBox(document, 1).width, c.width);
+        EXPECT_FLOAT_EQ(mediaBox(document, 1).height, c.height);
+    }
+}

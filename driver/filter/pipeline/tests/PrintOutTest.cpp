@@ -1,0 +1,179 @@
+// The page, copy and collation loop, with the printer-command library replaced by a recorder.
+#include "PipelineTestSupport.h"
+
+#include <driver/filter/pipeline/CPTEPrintOutManager.h>
+#include <driver/filter/pipeline/CPTEProxyManager.h>
+#include <driver/filter/pipeline/CPTEZIDIRuz.h>
+#include <driver/filter/raster/CPTERasterManager.h>
+
+#include <driver/utility/CBuffer.h>
+
+using pipeline_test::SpoolJob;
+using platform::Value;
+
+namespace {
+
+constexpr std::uint32_t kSide = 16;
+
+// Records the messages; drains each page's rows as the real binding does.
+class RecordingZIDIRuz : public CPTEZIDIRuz {
+public:
+    DriverStatus InitializeJob() override { return note("job"); }
+    DriverStatus StartPage() override { return note("page"); }
+    DriverStatus WriteRasterData(CPTERasterManager* raster) override
+    {
+        CBuffer rows;
+        DriverStatus status = raster->ReadRaster(raster->GetRasterHeight(), rows);
+        raster->SkipRestRaster();
+        if (status == kDriverNoErr)
+            rowsRead += raster->GetRasterHeight();
+        return status;
+    }
+    DriverStatus EndPage() override
+    {
+        if (onEndPage)
+            onEndPage();
+        return note("end");
+    }
+    DriverStatus TerminateJob() override { return note("endjob"); }
+    DriverStatus CancelJob() override { return note("cancel"); }
+
+    std::vector<std::string> calls;
+    std::uint32_t rowsRead = 0;
+    std::function<void()> onEndPage;
+
+private:
+    DriverStatus note(const char* call)
+    {
+        calls.emplace_back(call);
+        return kDriverNoErr;
+    }
+};
+
+// The page loop with page images recorded instead of printed.
+class RecordingPrintOut : public CPTEPrintOutManager {
+public:
+    std::vector<unsigned long> images;
+    std::function<void()> onImage;
+
+protected:
+    DriverStatus Printing(unsigned long page) override
+    {
+        images.push_back(page);
+        if (onImage)
+            onImage();
+        return kDriverNoErr;
+    }
+};
+
+Value loopSettings(int pages, int copies, int collate, int reverse, int duplex, int copyMode = 1)
+{
+    Value settings = raster_test::baseSettings(kSide, kSide).deepCopy();
+    for (const auto& [key, value] : std::initializer_list<std::pair<const char*, Value>>{{"Collate", collate},
+             {"ReverseOrder", reverse}, {"DuplexPrint", duplex}, {"CopyMode", copyMode}, {"CopyNumber", copies},
+             {"PageNumber", pages}, {"HDDPrintMode", 0}, {"HDDPrintSendingFinished", 0}})
+        settings.set(key, value);
+    return settings;
+}
+
+struct Loop {
+    Loop(int pages, Value settings) : job(pipeline_test::blankPdf(pages, kSide, kSide), std::move(settings), Value::dictionary(), kSide, kSide)
+    {
+        EXPECT_EQ(job.status(), kDriverNoErr);
+        EXPECT_EQ(job.openPrintPDF(), kDriverNoErr);
+        EXPECT_EQ(printOut.OnInitialize(&job.data(), nullptr, &library, &job.cancel(), &job.spool()), kDriverNoErr);
+    }
+    DriverStatus run()
+    {
+        testing::internal::CaptureStderr();
+        DriverStatus status = printOut.PrintOut(&proxy);
+        progress = testing::internal::GetCapturedStderr();
+        return status;
+    }
+    SpoolJob job;
+    RecordingZIDIRuz library;
+    RecordingPrintOut printOut;
+    CPTEProxyManager proxy;
+    std::string progress;
+};
+
+} // namespace
+
+TEST(PrintOutTest, OrderOfPageImages)
+{
+    using Pages = std::vector<unsigned long>;
+    struct Case {
+        const char* name;
+        int pages, copies, collate, reverse, duplex, copyMode;
+        Pages expected;
+    } cases[] = {
+        {"uncollated", 3, 2, 0, 0, 0, 1, Pages{1, 1, 2, 2, 3, 3}},
+        {"collated reverse", 3, 2, 1, 1, 0, 1, Pages{3, 2, 1, 3, 2, 1}},
+        {"duplex adds a back page", 3, 1, 1, 0, 1, 1, Pages{1, 2, 3, 4}},
+        {"copies made elsewhere", 2, 5, 0, 0, 0, 3, Pages{1, 2}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Loop loop(c.pages, loopSettings(c.pages, c.copies, c.collate, c.reverse, c.duplex, c.copyMode));
+        EXPECT_EQ(loop.run(), kDriverNoErr);
+        EXPECT_EQ(loop.printOut.images, c.expected);
+        EXPECT_EQ(loop.library.calls, (std::vector<std::string>{"job", "endjob"}));
+    }
+}
+
+TEST(PrintOutTest, ThumbnailSettingPrintsTheFirstPassTwice)
+{
+    Value settings = loopSettings(2, 2, 1, 0, 0);
+    settings.set("ThumbnailPrintSetting", Value::dictionary());
+    Loop loop(2, settings);
+    EXPECT_EQ(loop.run(), kDriverNoErr);
+    EXPECT_EQ(loop.printOut.images, (std::vector<unsigned long>{1, 1, 2, 2, 1, 2}));
+}
+
+TEST(PrintOutTest, AbortStopsStartingImagesButEndsTheJob)
+{
+    Loop loop(3, loopSettings(3, 1, 1, 0, 0));
+    loop.printOut.onImage = [&] {
+        if (loop.printOut.images.size() == 2)
+            loop.job.cancel().CancelJob();
+    };
+    EXPECT_EQ(loop.run(), kDriverNoErr);
+    EXPECT_EQ(loop.printOut.images, (std::vector<unsigned long>{1, 2}));
+    EXPECT_EQ(loop.library.calls.back(), "endjob");
+}
+
+TEST(PrintOutTest, MissingCollateFailsWithoutEndingTheJob)
+{
+    Value settings = loopSettings(1, 1, 1, 0, 0);
+    settings.remove("Collate");
+    Loop loop(1, settings);
+    EXPECT_EQ(loop.run(), kDriverParamErr);
+    EXPECT_TRUE(loop.library.calls.empty());
+}
+
+TEST(PrintOutTest, PrintPDFWithoutPagesStartsAndEndsTheJobOnly)
+{
+    Loop loop(1, loopSettings(1, 1, 1, 0, 0));
+    loop.job.spool().GetPrintPDF()->Release();
+    EXPECT_EQ(loop.run(), kDriverNoErr);
+    EXPECT_TRUE(loop.printOut.images.empty());
+    EXPECT_EQ(loop.library.calls, (std::vector<std::string>{"job", "endjob"}));
+}
+
+TEST(PrintOutTest, EachPageIsRasterisedStartedReportedAndEnded)
+{
+    Value settings = loopSettings(2, 1, 1, 0, 0);
+    SpoolJob job(pipeline_test::blankPdf(2, kSide, kSide), settings, Value::dictionary(), kSide, kSide);
+    ASSERT_EQ(job.openPrintPDF(), kDriverNoErr);
+    RecordingZIDIRuz library;
+    CPTEPrintOutManager printOut;
+    ASSERT_EQ(printOut.OnInitialize(&job.data(), nullptr, &library, &job.cancel(), &job.spool()), kDriverNoErr);
+    CPTEProxyManager proxy;
+    platform::ScopedVirtualClock clock;
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(raster_test::runPumped(clock.clock(), [&] { return printOut.PrintOut(&proxy); }), kDriverNoErr);
+    std::string progress = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(library.calls, (std::vector<std::string>{"job", "page", "end", "page", "end", "endjob"}));
+    EXPECT_EQ(library.rowsRead, 2 * kSide);
+    EXPECT_EQ(std::count(progress.begin(), progress.end(), '\n'), 2);
+}
