@@ -29,6 +29,12 @@ const char* kDefinitions = R"(<KLPC>
   <PacketFormat deviceType="00" function="0110">
     <SendDataFormat><Field name="v" type="Byte" propertyPath="V.10"/></SendDataFormat></PacketFormat>
   <PacketFormat deviceType="00" function="0130"><SendDataFormat><Field name="p" type="Password"/></SendDataFormat></PacketFormat>
+  <PacketList name="Bare"><Function deviceType="00" function="0050" packetType="P"/></PacketList>
+  <PacketFormat deviceType="00" function="0050"/>
+  <PacketList name="Versioned"><Function deviceType="00" function="0060" packetType="Q"/></PacketList>
+  <PacketFormat deviceType="00" function="0060" version="3"/>
+  <PacketList name="Twice"><Function deviceType="00" function="0070" packetType="S" forceSetup="true" sendUnencryption="true"/></PacketList>
+  <PacketFormat deviceType="00" function="0070"><SendDataFormat><Field name="v" type="Byte" propertyPath="V.70"/></SendDataFormat></PacketFormat>
 </KLPC>)";
 
 const char* kMapping = R"(<Module name="KLMDKLPC"><Const name="timeout" value="100"/></Module>
@@ -235,6 +241,42 @@ TEST_F(KLPCRequest, PasswordIsNeverSentInTheClearWhereTheDeviceOffersACipher)
     send(1, 0);
     ASSERT_EQ(script().written.size(), 1u);
     EXPECT_TRUE(carriesPlain(script().written[0]));
+}
+
+TEST_F(KLPCRequest, WhatGoesOutByPacketTypeVersionAndCipher)
+{
+    Chain chain(framework, "Fn");
+    auto* device = static_cast<CKLPC*>(chain->GetInstanceIF());
+    CKLModuleParamCollection* params = chain->GetParams();
+    auto send = [&](const char* list, int version, unsigned char mode, unsigned char type) {
+        script().written.clear();
+        params->SetMethodName("Send");
+        device->getConsts(chain.get(), params);
+        device->SetVersion(version);
+        device->SetMACAddress("00:26:AB:01:02:03");
+        device->SetEncryptionMode(mode);
+        device->SetEncryptionType(type);
+        device->Request(chain.get(), params, device->GetDriver()->GetPacketList(list), false);
+        return script().written;
+    };
+    // A 'P' function without a fitting send data format goes out as the bare header.
+    auto bare = send("Bare", 0, 0, 0);
+    ASSERT_EQ(bare.size(), 1u);
+    EXPECT_EQ(bare[0].size(), 14u);
+    // A format of version 3: skipped for a device of version 2, sent for an unknown version.
+    EXPECT_TRUE(send("Versioned", 2, 0, 0).empty());
+    EXPECT_EQ(send("Versioned", 3, 0, 0).size(), 1u);
+    EXPECT_EQ(send("Versioned", -1, 0, 0).size(), 1u);
+    // Enciphered and marked "sendUnencryption": first in the clear, then enciphered.
+    at("V.70")->Set(static_cast<unsigned char>(0x5A));
+    auto twice = send("Twice", 0, 1, 1);
+    ASSERT_EQ(twice.size(), 2u);
+    EXPECT_EQ(twice[0].back(), 0x5A);
+    EXPECT_NE(twice[1][14], 0x5A);
+    EXPECT_EQ(std::vector<unsigned char>(twice[0].begin(), twice[0].begin() + 14),
+              std::vector<unsigned char>(twice[1].begin(), twice[1].begin() + 14));
+    // In the clear when the device offers no cipher: once.
+    EXPECT_EQ(send("Twice", 0, 0, 0).size(), 1u);
 }
 
 TEST(KLSubnetInfo, DirectedBroadcastAddresses)
