@@ -2,6 +2,7 @@
 #include "CalderinTestSupport.h"
 
 #include <calderin/CDRXV2Bundle.h>
+#include <calderin/CDRXV2CFBundle.h>
 #include <calderin/CDRXV2CalderinBundle.h>
 #include <calderin/CDRXV2MachineBundle.h>
 #include <calderin/CDRXV2PDEPanelObject.h>
@@ -63,6 +64,45 @@ TEST(BundleWrapper, NoFileReferenceFromTenNineOn)
     ScopedOSVersion older("10.8.5");
     EXPECT_EQ(bundle->getFSRef(reference), 0);
     EXPECT_EQ(reference, bundle->getBundle()->path());
+}
+
+TEST(BundleWrapper, CodeIsReachedByClassAndFunctionName)
+{
+    const std::string plugIn = std::string(SUITE_BUNDLE_DIR) + "/Calderin.plugin";
+    platform::ScopedSystemRoot root("/");
+    auto bundle = platform::makeRef<CDRXV2Bundle>();
+    ASSERT_EQ(bundle->onInitializeWithPath(plugIn), 0);
+    CDRXV2Bundle::ClassFactory factory;
+    ASSERT_EQ(bundle->getClass("CDRXV2PDEInterface", factory), 0);
+    EXPECT_TRUE(bundle->isLoaded());
+    EXPECT_TRUE(factory());
+    CDRXV2Bundle::ClassFactory none;
+    EXPECT_EQ(bundle->getClass("NoSuchClass", none), -50);
+    EXPECT_FALSE(none);
+
+    auto code = platform::makeRef<CDRXV2CFBundle>();
+    ASSERT_EQ(code->onInitializeWithPath(plugIn), 0);
+    ASSERT_EQ(code->load(), 0);
+    void* function = nullptr;
+    EXPECT_EQ(code->getFunction("SuiteCreatePrincipalObject", function), 0);
+    EXPECT_NE(function, nullptr);
+    void* missing = &function;
+    EXPECT_EQ(code->getFunction("NoSuchFunction", missing), 0);
+    EXPECT_EQ(missing, nullptr);
+    EXPECT_EQ(code->getData("NoSuchData", missing), 0);
+    EXPECT_EQ(missing, nullptr);
+    platform::URL url;
+    ASSERT_EQ(code->getBundleURL(url), 0);
+    EXPECT_EQ(url.toString(), platform::URL::fileURL(code->getBundle()->path(), true).toString());
+    EXPECT_TRUE(url.toString().ends_with("/Calderin.plugin/"));
+    std::string identifier;
+    EXPECT_EQ(code->getBundleIdentifier(identifier), 0);
+    EXPECT_EQ(identifier, "com.norvo.print.Calderin");
+
+    auto unbound = platform::makeRef<CDRXV2CFBundle>();
+    EXPECT_FALSE(unbound->isExist());
+    EXPECT_EQ(unbound->getBundleURL(url), -50);
+    EXPECT_EQ(unbound->getFunction("SuiteCreatePrincipalObject", function), -50);
 }
 
 TEST(ResourceBundles, APaneLayoutIsTakenFromTheMachineBundleFirst)

@@ -1,39 +1,22 @@
 #include <calderin/CDRXV2Bundle.h>
 
-#include <calderin/UDRXV2Env.h>
-
-#include <cstdlib>
-
 namespace {
 constexpr std::string_view notFoundText = "NOT FOUND";
 }
 
-OSStatus CDRXV2Bundle::getValueForInfoDictionaryKey(std::string_view key, platform::Value& outValue) const
+OSStatus CDRXV2Bundle::getClass(std::string_view className, ClassFactory& outClass)
 {
     return drxStatus([&] {
-        DRX_REQUIRE(getBundle(), kDRXMemFullErr);
-        auto value = getBundle()->infoValue(key);
-        DRX_REQUIRE(!value.isNull(), kDRXMemFullErr);
-        outValue = std::move(value);
-    });
-}
-
-OSStatus CDRXV2Bundle::getBundleVersionString(std::string& outVersion) const
-{
-    return drxStatus([&] {
-        platform::Value value;
-        DRX_CHECK(getValueForInfoDictionaryKey("CFBundleVersion", value));
-        DRX_REQUIRE(value.isString(), kDRXParamErr);
-        outVersion = value.asString();
-    });
-}
-
-OSStatus CDRXV2Bundle::getBundleVersion(double& outVersion) const
-{
-    return drxStatus([&] {
-        std::string text;
-        DRX_CHECK(getBundleVersionString(text));
-        outVersion = std::strtod(text.c_str(), nullptr);
+        auto bundle = getBundle();
+        DRX_REQUIRE(bundle && !className.empty(), kDRXMemFullErr);
+        // The factory is asked once here, so that a name the code does not know fails now and not at
+        // the caller's first use.
+        auto probe = bundle->createPrincipalObject(className);
+        DRX_REQUIRE(probe.hasValue() && *probe, kDRXMemFullErr);
+        outClass = [bundle, name = std::string(className)]() -> platform::Ref<platform::Object> {
+            auto made = bundle->createPrincipalObject(name);
+            return made ? *made : nullptr;
+        };
     });
 }
 
@@ -69,14 +52,5 @@ OSStatus CDRXV2Bundle::getPathForSubFile(
         auto path = getBundle()->pathForResource(name, type, subFolder);
         DRX_REQUIRE(path.has_value(), kDRXParamErr);
         outPath = path->string();
-    });
-}
-
-OSStatus CDRXV2Bundle::getFSRef(std::filesystem::path& outRef) const
-{
-    return drxStatus([&] {
-        DRX_REQUIRE(!UDRXV2Env::isAboveOSVersion(0x1090), kDRXParamErr);
-        DRX_REQUIRE(getBundle(), kDRXMemFullErr);
-        outRef = getBundle()->path();
     });
 }

@@ -1,5 +1,12 @@
 #include <calderin/UDRXV2DataTranslation.h>
 
+#include <calderin/UDRXV2Env.h>
+#include <calderin/UDRXV2String.h>
+
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+
 namespace {
 
 constexpr std::string_view optionKeyPrefix = "NVIJ_";
@@ -113,4 +120,24 @@ DataID UDRXV2DataTranslation::getDataIDFromPPDOptionkey(std::string_view key)
     std::string rest(key.substr(0, found));
     rest += key.substr(found + optionKeyPrefix.size());
     return getDataIDFromString(rest);
+}
+
+std::int64_t UDRXV2DataTranslation::getDataValueFromString(std::string_view text)
+{
+    // strtoll needs a terminated text; a text is never longer than the caller's own string.
+    const std::string terminated(text);
+    errno = 0;
+    const long long value = std::strtoll(terminated.c_str(), nullptr, 10);
+    if (UDRXV2Env::isAboveOSVersion(0x1050))
+        return value;
+    if (value > INT32_MAX)
+        return INT32_MAX;
+    if (value < INT32_MIN)
+        return INT32_MIN;
+    return static_cast<std::int32_t>(value);
+}
+
+std::string UDRXV2DataTranslation::getStringFromDataValue(std::int64_t value)
+{
+    return UDRXV2String::stringWithSInt64(value);
 }

@@ -17,11 +17,20 @@
 
 namespace {
 
-// Creates a member with `new` (-108 when that fails) and hands it the system.
+// In a host that collects garbage the system's long-lived members are pinned for the dialog's life.
+void pinAgainstCollector(const void* member)
+{
+    CDRXV2GarbageCollectorDisabler guard;
+    if (guard.isRunningOnGarbageCollection())
+        DRX_CHECK(guard.disableGarbageCollectorPointer(member));
+}
+
+// Creates a member with `new` (-108 when that fails), pins it and hands it the system.
 template <class T> platform::Ref<T> createMember(CDRXV2CocoaPDESystem* system, OSStatus& initializeStatus)
 {
     platform::Ref<T> member(new (std::nothrow) T(), platform::adoptRef);
     DRX_REQUIRE(member, kDRXMemFullErr);
+    pinAgainstCollector(member.get());
     initializeStatus = member->onInitialize(system);
     return member;
 }
@@ -102,6 +111,7 @@ OSStatus CDRXV2CocoaPDESystem::onCocoaPDEPDEPanelsForType(SNSCocoaPDEPanelsForTy
         DRX_REQUIRE(data, kDRXParamErr);
         auto host = platform::Ref<platform::print::PlugInCallback>::retained(data->mHostP);
         mNSCocoaPDEPlugInCallbackHostP = platform::makeRef<CDRXV2CocoaPDEPlugInCallbackHost>(std::move(host));
+        pinAgainstCollector(mNSCocoaPDEPlugInCallbackHostP.get());
         DRX_CHECK(initializeSystem());
         auto* callback = mNSCocoaPDEPlugInCallbackHostP.get();
         DRX_CHECK(mNSPDEDataManagerP->setPrintSession(

@@ -27,4 +27,10 @@ public:
     static DataID getDataIDFromPPDOptionkey(std::string_view key);
     static std::optional<std::string> getSpecialTranslationPPDOptionKeyFromDataID(DataID dataID);
     static DataID getSpecialTranslationDataIDFromPPDOptionkey(std::string_view key);
+
+    // DataValueTranslationMethod
+    // The leading decimal integer (blanks and a sign allowed), 0 without one; before 10.5 read as a signed
+    // 32-bit number and widened. Out-of-range numbers stop at the type's limit.
+    static std::int64_t getDataValueFromString(std::string_view text);
+    static std::string getStringFromDataValue(std::int64_t value);
 };
