@@ -577,7 +577,9 @@ CKLModuleInstance* CKLModuleController::ExecFunction(CKLTarget* target, const ch
         if (templateName)
             own->GetParam("templateName", true)->Set(templateName, KL_CHARSET_UTF8);
         instance->CallMethod();
-        if (params)
+        // With a listener the modules' own threads go on writing the root's return value, and the
+        // result reaches the caller by callback; reading it here would race with them.
+        if (params && !listener)
             params->GetReturn() = own->GetReturn();
     } catch (...) {
         // The chain goes; should that fail too, its failure replaces the first, which is released.

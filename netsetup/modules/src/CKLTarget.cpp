@@ -107,18 +107,31 @@ void CKLTarget::Stop()
 {
     KL_TRY
     {
-        CKLTargetLock hold(this);
-        if (!hold.IsHeld())
-            return;
-        // An instance being deleted on another thread waits in removeModuleInstance for this lock, so
-        // it is still alive while it is stopped. Every instance is detached and stopped even when one
-        // stop fails, so none keeps pointing at a target that may go next; the first failure passes on.
+        std::vector<CKLModuleInstance*> stopping;
+        {
+            CKLTargetLock hold(this);
+            if (!hold.IsHeld())
+                return;
+            stopping.swap(m_instances);
+            std::lock_guard<std::mutex> marks(m_stoppingMutex);
+            m_stopping.insert(m_stopping.end(), stopping.begin(), stopping.end());
+        }
+        // The instances are stopped outside the target's lock: a stopping instance may wait for a
+        // thread of its chain that needs this lock to finish its packet. A deletion of one of them
+        // meanwhile waits in removeModuleInstance, so each stays alive until its stop is over. Every
+        // instance is stopped and detached even when one stop fails; the first failure passes on.
         KLFirstFailure failures;
-        while (!m_instances.empty()) {
-            CKLModuleInstance* instance = m_instances.front();
-            instance->setTarget(nullptr);
-            m_instances.erase(m_instances.begin());
+        for (CKLModuleInstance* instance : stopping) {
             failures.Run([&] { instance->Stop(); });
+            {
+                CKLTargetLock hold(this);
+                instance->setTarget(nullptr);
+            }
+            {
+                std::lock_guard<std::mutex> marks(m_stoppingMutex);
+                m_stopping.erase(std::find(m_stopping.begin(), m_stopping.end(), instance));
+            }
+            m_stoppingDone.notify_all();
         }
         failures.RaiseIfAny();
     }
@@ -164,7 +177,11 @@ void CKLTarget::addModuleInstance(CKLModuleInstance* instance)
 
 void CKLTarget::removeModuleInstance(CKLModuleInstance* instance)
 {
-    CKLTargetLock hold(this);
-    if (hold.IsHeld())
-        m_instances.erase(std::remove(m_instances.begin(), m_instances.end(), instance), m_instances.end());
+    {
+        CKLTargetLock hold(this);
+        if (hold.IsHeld())
+            m_instances.erase(std::remove(m_instances.begin(), m_instances.end(), instance), m_instances.end());
+    }
+    std::unique_lock<std::mutex> marks(m_stoppingMutex);
+    m_stoppingDone.wait(marks, [&] { return std::find(m_stopping.begin(), m_stopping.end(), instance) == m_stopping.end(); });
 }

@@ -28,7 +28,8 @@ namespace {
 // Sub-instances of module "KLMDTest" act by their method: "value:N" returns N, "sleep:N" sleeps N
 // ms on the clock and returns N, "timeout" times out, "fail" fails with an engine exception,
 // "foreign" throws something outside the family, "block" waits until it is released (and refuses
-// when that was its stop), "has:P" returns 1 when its parameters hold P, else 0.
+// when that was its stop), "blockThenLockTarget" blocks likewise and then takes its target's lock
+// as a protocol instance does around a packet, "has:P" returns 1 when its parameters hold P, else 0.
 const char* kMapping = R"(
 <Instance name="Empty" module="KLMDExecFunc" method="ExecFunction"/>
 <Instance name="Wrong" module="KLMDExecFunc" method="execFunction"/>
@@ -49,6 +50,9 @@ const char* kMapping = R"(
 <Instance name="Blocking" module="KLMDExecFunc" method="ExecFunction">
   <Instance name="A" module="KLMDTest" method="block"/>
   <Instance name="B" module="KLMDTest" method="value:2"/>
+</Instance>
+<Instance name="Locking" module="KLMDExecFunc" method="ExecFunction">
+  <Instance name="A" module="KLMDTest" method="blockThenLockTarget"/>
 </Instance>
 <Instance name="LateEnd" module="KLMDExecFunc" method="ExecFunction" onEndMethod="MarkLate">
   <Instance name="A" module="KLMDTest" method="block"/>
@@ -147,6 +151,10 @@ struct Functions {
             unblock.Wait(60000);
             if (stopped)
                 KL_THROW(EKLStopFunctionException, "test", "KLExecFuncTest");
+        } else if (method == "blockThenLockTarget") {
+            unblock.Wait(60000);
+            CKLTargetLock hold(params->GetTarget());
+            EXPECT_TRUE(hold.IsHeld());
         } else if (method.rfind("has:", 0) == 0) {
             params->GetReturn().Set(params->GetParam(argument.c_str(), false) ? 1 : 0);
         }
@@ -370,4 +378,25 @@ TEST(KLExecFunc, OnTheThreadTheSubInstancesGetTheParametersAsTheRunStarted)
     EXPECT_EQ(root->GetParams()->GetReturn().ToInt(-1), 0);
     EXPECT_FALSE(f.api.DispatchCallback(0));
     root->Destroy();
+}
+
+TEST(KLExecFunc, StoppingTheTargetWaitsForARunThatNeedsTheTargetsLockToEnd)
+{
+    platform::ScopedVirtualClock time;
+    Functions f;
+    Listener listener;
+    CKLTarget* target = f.controller.CreateTarget();
+    CKLModuleParamCollection caller;
+    caller.GetReturn().Set(-5);
+    CKLModuleInstance* root = f.controller.ExecFunction(target, "Locking", "Locking", &listener, nullptr, nullptr,
+                                                        &caller, nullptr, nullptr);
+    time->awaitWaiters(1);
+    // Stopping the instance wakes A, which needs the target's lock before the run can end.
+    target->Stop();
+    EXPECT_EQ(target->GetModuleInstanceCount(), 0);
+    EXPECT_EQ(f.callsMade(), (Calls{"Locking.A"}));
+    // The run's result goes by callback; the caller's slot is not written behind its back.
+    EXPECT_EQ(caller.GetReturn().ToInt(0), -5);
+    root->Destroy();
+    target->Destroy(false);
 }

@@ -398,7 +398,9 @@ TEST(KLTargetList, ListTargetAndControllerLocksAreTakenInOneOrder)
     controller.Terminate();
 
     EXPECT_TRUE(LockOrder::seen.count({"list", "controller"}));
-    EXPECT_TRUE(LockOrder::seen.count({"target", "controller"}));
+    // A target stops its instances outside its own lock, so a stopping instance that posts never
+    // holds the target's lock while it takes the controller's.
+    EXPECT_FALSE(LockOrder::seen.count({"target", "controller"}));
     for (const auto& [outer, inner] : LockOrder::seen)
         EXPECT_FALSE(LockOrder::seen.count({inner, outer})) << outer << " then " << inner << " and back";
 }

@@ -13,6 +13,8 @@
 #include <netsetup/modules/CKLApiObject.h>
 #include <netsetup/modules/CKLObjectLock.h>
 
+#include <condition_variable>
+#include <mutex>
 #include <vector>
 
 class CKLModuleInstance;
@@ -72,6 +74,11 @@ protected:
 
 private:
     std::vector<CKLModuleInstance*> m_instances;
+    // Instances Stop has detached and is stopping outside the lock; a deletion of one of them waits
+    // here until its stop is over (a leaf lock).
+    std::mutex m_stoppingMutex;
+    std::condition_variable m_stoppingDone;
+    std::vector<CKLModuleInstance*> m_stopping;
     CKLProperty* m_root;
     CKLTargetList* m_targetList;
     void* m_tag;
