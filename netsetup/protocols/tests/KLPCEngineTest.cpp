@@ -199,6 +199,35 @@ TEST(KLPCEngine, ProbesReadsWritesAndFollowsARebootOfTheSimulatedPrinter)
     EXPECT_STREQ(polling.GetReturn().ToString(""), "RebootPolling.UDP");
 }
 
+TEST(KLPCEngine, DeviceCommandListsUnlockWriteAndLockTheDevice)
+{
+    SimulatedPrinter printer("klpc-printer.json");
+    ASSERT_NE(printer.port(), 0);
+    Engine engine;
+    CKLTarget* device = engine.api.CreateTarget();
+    auto set = [&](const char* path, auto value) { device->GetRootProperty()->PathToProperty(path, true)->Set(value); };
+    set("IPAddress", CKLString("127.0.0.1"));
+    set("Port", printer.port());
+    device->SetPassword("admin");
+    execute(device, "SingleSocketFunction_Unicast", "GetSupportInformation_Unicast");
+    EXPECT_EQ(text(device, "KLPC.00_0100.CipherType"), "2");
+    EXPECT_EQ(engine.api.GetPacketCount("SingleSocketFunction_Unicast", "SetDetail_Unicast"), 1);
+
+    // A configuration command's order: unlock with the password, write, lock again.
+    set("KLPC.LockMode", static_cast<unsigned char>(0xF0));
+    set("KLPC.LockTimeout", static_cast<unsigned short>(24));
+    execute(device, "SingleSocketFunction_Unicast", "Unlock_Unicast");
+    set("KLPC.00_0021.DeviceName", CKLString("Lab 4"));
+    execute(device, "SingleSocketFunction_Unicast", "SetDetail_Unicast");
+    set("KLPC.LockMode", static_cast<unsigned char>(0x01));
+    execute(device, "SingleSocketFunction_Unicast", "Lock_Unicast");
+    EXPECT_EQ(text(device, "KLPC.00_0100.Status"), "0");
+    set("KLPC.00_0021.DeviceName", CKLString(""));
+    execute(device, "SingleSocketFunction_Unicast", "GetDetail_Unicast");
+    EXPECT_EQ(text(device, "KLPC.00_0021.DeviceName"), "Lab 4");
+    device->Destroy(true);
+}
+
 TEST(KLPCEngine, EncipheredPrinterIsReadAndWrittenThroughTheCipher)
 {
     SimulatedPrinter printer("klpc-enciphered-printer.json");
