@@ -5,9 +5,14 @@
 #include <driver/utility/CCFDictionary.h>
 #include <driver/utility/UPlatformRef.h>
 
+#include <platform/core/Bundle.h>
 #include <platform/core/Value.h>
 
+#include "../../../utility/tests/TestSupport.h"
+
 #include <gtest/gtest.h>
+
+#include <fstream>
 
 using platform::Value;
 
@@ -76,24 +81,47 @@ TEST(ProxyManagerTest, ProgressNeedsCounters)
     EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
 }
 
-TEST(ProxyManagerTest, ProgressUsesTheSingularKeyForOneCopy)
+namespace {
+
+// The progress lines of `serials` images of a job, with the program's string table in a folder of its own.
+std::string progressLines(int pages, int copies, int collate, unsigned long serials)
 {
-    Value settings = Value::dictionary({{"DuplexPrint", 0}, {"Collate", 1}, {"ReverseOrder", 0}, {"PageNumber", 3},
-        {"CopyNumber", 1}, {"CopyMode", 1}, {"HDDPrintMode", 0}, {"HDDPrintSendingFinished", 0}});
+    test_support::TempDir dir;
+    std::filesystem::create_directories(dir.path() / "Resources/en.lproj");
+    std::ofstream(dir.path() / "Resources/en.lproj/Localizable.strings")
+        << "\"Filter.Localize.Key.PrintProgress.Singular\" = \"page %d/%d\";\n"
+           "\"Filter.Localize.Key.PrintProgress.Plural\" = \"copy %d/%d page %d/%d\\nsheet %d/%d\";\n";
+    platform::Bundle::setMain(platform::Bundle::withPath(dir.path()));
+    platform::Bundle::setPreferredLanguages(std::vector<std::string>{"en"});
+    Value settings = Value::dictionary({{"DuplexPrint", 0}, {"Collate", collate}, {"ReverseOrder", 0}, {"PageNumber", pages},
+        {"CopyNumber", copies}, {"CopyMode", 1}, {"HDDPrintMode", 0}, {"HDDPrintSendingFinished", 0}});
     CCFDictionary dictionary(UPlatformRef::Borrow(settings), 1);
     CPTEPageInfoManager info;
-    ASSERT_EQ(info.OnInitialize(&dictionary), kDriverNoErr);
+    EXPECT_EQ(info.OnInitialize(&dictionary), kDriverNoErr);
     CPTEProxyManager proxy;
     proxy.OnInitialize(&info);
     testing::internal::CaptureStderr();
-    for (unsigned long s = 1; s <= 3; ++s) {
+    for (unsigned long s = 1; s <= serials; ++s) {
         info.SetCurrentPageInfo(s);
-        proxy.DispPrintingProgress();
+        EXPECT_EQ(proxy.DispPrintingProgress(), kDriverNoErr);
     }
-    // Without a string table the key itself is the text.
-    EXPECT_EQ(testing::internal::GetCapturedStderr(),
-        "INFO:Filter.Localize.Key.PrintProgress.Singular\nINFO:Filter.Localize.Key.PrintProgress.Singular\n"
-        "INFO:Filter.Localize.Key.PrintProgress.Singular\n");
+    platform::Bundle::setMain(nullptr);
+    platform::Bundle::setPreferredLanguages(std::nullopt);
+    return testing::internal::GetCapturedStderr();
+}
+
+} // namespace
+
+TEST(ProxyManagerTest, ProgressUsesTheSingularKeyForOneCopy)
+{
+    EXPECT_EQ(progressLines(3, 1, 1, 3), "INFO:page 1/3\nINFO:page 2/3\nINFO:page 3/3\n");
+}
+
+TEST(ProxyManagerTest, ProgressOfSeveralCopiesNamesCopyAndSheetOnOneLine)
+{
+    EXPECT_EQ(progressLines(3, 2, 1, 4),
+        "INFO:copy 1/2 page 1/3\rsheet 1/6\nINFO:copy 1/2 page 2/3\rsheet 2/6\n"
+        "INFO:copy 1/2 page 3/3\rsheet 3/6\nINFO:copy 2/2 page 1/3\rsheet 4/6\n");
 }
 
 TEST(ProxyManagerTest, FormatFillsOnlyIntegerConversions)

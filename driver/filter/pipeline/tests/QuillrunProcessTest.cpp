@@ -5,7 +5,11 @@
 #include <fstream>
 #include <sstream>
 
+#include <csignal>
+#include <functional>
+
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -47,8 +51,11 @@ public:
         std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(pdf.data()), std::streamsize(pdf.size()));
         return path;
     }
+    const fs::path& root() const { return m_sandbox.root(); }
     // Runs the filter with the CUPS arguments; the PDF comes from `stdinFile` when there is no file argument.
-    FilterRun run(std::vector<std::string> arguments, const fs::path& stdinFile = "/dev/null") const
+    // `whileRunning` is called with the process ID once it has started.
+    FilterRun run(std::vector<std::string> arguments, const fs::path& stdinFile = "/dev/null",
+        const std::function<void(pid_t)>& whileRunning = {}) const
     {
         fs::path outPath = m_sandbox.root() / "stdout", errPath = m_sandbox.root() / "stderr";
         std::vector<std::string> variables{"SUITE_SYSTEM_ROOT=" + m_sandbox.root().string(),
@@ -79,6 +86,8 @@ public:
             _exit(127);
         }
         FilterRun result;
+        if (whileRunning)
+            whileRunning(pid);
         int status = 0;
         waitpid(pid, &status, 0);
         result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
@@ -166,4 +175,35 @@ TEST(QuillrunProcessTest, FailuresExitWith206AndNoMessageOfTheirOwn)
         EXPECT_EQ(run.err, "");
         EXPECT_EQ(run.out.find("PAGE"), std::string::npos);
     }
+}
+
+TEST(QuillrunProcessTest, TerminationWhileSpoolingEndsTheJobWithoutPagesAndStatusZero)
+{
+    FilterSandbox sandbox;
+    fs::path ready = sandbox.root() / "ready", go = sandbox.root() / "go";
+    ASSERT_EQ(mkfifo(ready.c_str(), 0600), 0);
+    ASSERT_EQ(mkfifo(go.c_str(), 0600), 0);
+    std::string plist = test_support::readFile(kData / "Morphane.plist");
+    std::string keys = "<key>TestPrefilterReady</key><string>" + ready.string() + "</string><key>TestPrefilterGo</key><string>"
+        + go.string() + "</string>";
+    std::size_t settings = plist.find("<key>FilterParameter</key>");
+    plist.insert(plist.find("<dict>", settings) + 6, keys);
+    sandbox.setConvertManagerFixture(plist);
+    fs::path pdf = sandbox.writePdf(twoPages());
+    FilterRun run = sandbox.run({"42", "user", "title", "1", "", pdf.string()}, "/dev/null", [&](pid_t pid) {
+        // The prefilter says that it converts; the filter is terminated; the conversion then ends.
+        char byte = 0;
+        int in = open(ready.c_str(), O_RDONLY);
+        ASSERT_GE(in, 0);
+        EXPECT_EQ(read(in, &byte, 1), 1);
+        close(in);
+        kill(pid, SIGTERM);
+        int out = open(go.c_str(), O_WRONLY);
+        ASSERT_GE(out, 0);
+        EXPECT_EQ(write(out, &byte, 1), 1);
+        close(out);
+    });
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(run.err, "");
 }

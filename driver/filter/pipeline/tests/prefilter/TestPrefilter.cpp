@@ -1,18 +1,42 @@
 // A prefilter library for the tests: the four entry points; "Convert" answers as the print setting
-// "TestPrefilterResult" says (0: the PDF bytes with a marker comment appended, else that status).
+// "TestPrefilterResult" says (0: the PDF bytes with a marker comment appended, else that status). With
+// the settings "TestPrefilterReady" and "TestPrefilterGo" (FIFO paths), Convert first writes a byte to
+// the one and then waits for a byte from the other, so a test can act while the conversion runs.
 #include <driver/filter/pipeline/SLumisiftParameter.h>
 
 #include <platform/core/Value.h>
 
 #include <cstring>
+#include <string>
 #include <vector>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace {
 struct Handle {
     std::vector<std::uint8_t> pdf;
     std::int64_t result = 0;
+    std::string ready, go;
     platform::Value converted;
 };
+
+void handshake(const Handle& h)
+{
+    if (h.ready.empty() || h.go.empty())
+        return;
+    char byte = 1;
+    int ready = open(h.ready.c_str(), O_WRONLY);
+    if (ready >= 0) {
+        (void)!write(ready, &byte, 1);
+        close(ready);
+    }
+    int go = open(h.go.c_str(), O_RDONLY);
+    if (go >= 0) {
+        (void)!read(go, &byte, 1);
+        close(go);
+    }
+}
 } // namespace
 
 extern "C" {
@@ -28,6 +52,10 @@ __attribute__((visibility("default"))) int32_t Lumisift_Initialize(const SLumisi
         const_cast<platform::Object*>(static_cast<const platform::Object*>(parameter->printSetting)));
     platform::Value result = settings.isDictionary() ? settings.get("TestPrefilterResult") : platform::Value();
     created->result = result.isNumber() ? result.toInteger() : 0;
+    if (settings.isDictionary() && settings.get("TestPrefilterReady").isString() && settings.get("TestPrefilterGo").isString()) {
+        created->ready = settings.get("TestPrefilterReady").asString();
+        created->go = settings.get("TestPrefilterGo").asString();
+    }
     *handle = created;
     return 0;
 }
@@ -37,6 +65,7 @@ __attribute__((visibility("default"))) int32_t Lumisift_Convert(void* handle)
     auto* h = static_cast<Handle*>(handle);
     if (!h)
         return -108;
+    handshake(*h);
     if (h->result != 0)
         return int32_t(h->result);
     std::vector<std::uint8_t> out = h->pdf;
