@@ -2,6 +2,7 @@
 #include <driver/filter/pipeline/CLumisiftFramework.h>
 
 #include <driver/filter/pipeline/CPTEDataManager.h>
+#include <driver/filter/pipeline/UBundleBinder.h>
 
 #include <driver/utility/CCFString.h>
 #include <driver/utility/CCFURL.h>
@@ -9,16 +10,15 @@
 DriverStatus CLumisiftFramework::OnInitialize(CPTEDataManager* dataManager)
 {
     m_dataManager = dataManager;
-    if (CreateByID(kBundleIdentifier) != kDriverNoErr) {
-        CCFURL url;
-        DriverStatus status = GetPath(&url);
-        if (status == kDriverNoErr)
-            status = Create(url);
-        if (status != kDriverNoErr)
-            return status;
-    }
-    if (!IsLoaded() && Load() != kDriverNoErr)
-        return kDriverParamErr;
+    CCFURL url;
+    CCFString path;
+    DriverStatus status = GetPath(&url);
+    if (status == kDriverNoErr)
+        status = url.CopyFileSystemPath(&path, 0, kPathStylePOSIX);
+    // Without a fallback folder the identifier alone may still find the library.
+    status = UBundleBinder::Bind(this, kBundleIdentifier, status == kDriverNoErr ? path.GetUTF8() : std::string());
+    if (status != kDriverNoErr)
+        return status;
     void* functions[4] = {};
     const char* names[4] = {"Lumisift_Initialize", "Lumisift_Convert", "Lumisift_GetPDFData", "Lumisift_Terminate"};
     for (int i = 0; i < 4; ++i) {

@@ -4,13 +4,13 @@
 #include <driver/filter/pipeline/CPTECancelManager.h>
 #include <driver/filter/pipeline/CPTEDataManager.h>
 #include <driver/filter/pipeline/CPTEIOManager.h>
+#include <driver/filter/pipeline/UBundleBinder.h>
 #include <driver/filter/raster/CPTERasterManager.h>
 
 #include <printer-command/ZIDIRuzMessages.h>
 
 #include <driver/utility/CBuffer.h>
 #include <driver/utility/CCFString.h>
-#include <driver/utility/CCFURL.h>
 #include <driver/utility/CPPDAttribute.h>
 
 namespace {
@@ -31,10 +31,8 @@ SZIDIRuzHeader HeaderOf(std::uint32_t size, std::uint64_t handle)
 
 CPTEZIDIRuz::~CPTEZIDIRuz()
 {
-    if (m_handle) {
-        SZIDIRuzHeader block = HeaderOf(sizeof(SZIDIRuzHeader), m_handle);
-        SendMessage(kZIDIRuzTerminate, &block);
-    }
+    if (m_handle)
+        SendHeaderMessage(kZIDIRuzTerminate);
 }
 
 DriverStatus CPTEZIDIRuz::SendMessage(std::uint32_t message, void* block)
@@ -42,31 +40,27 @@ DriverStatus CPTEZIDIRuz::SendMessage(std::uint32_t message, void* block)
     return m_entry ? m_entry(message, block, nullptr) : kDriverMemFullErr;
 }
 
+DriverStatus CPTEZIDIRuz::SendHeaderMessage(std::uint32_t message)
+{
+    SZIDIRuzHeader block = HeaderOf(sizeof block, m_handle);
+    return SendMessage(message, &block);
+}
+
 DriverStatus CPTEZIDIRuz::OnInitialize(CPTEDataManager* dataManager, CPTEIOManager* ioManager, CPTECancelManager* cancelManager)
 {
     m_dataManager = dataManager;
     m_ioManager = ioManager;
     m_cancelManager = cancelManager;
-    if (m_framework.CreateByID(kBundleIdentifier) != kDriverNoErr) {
-        CCFString base;
-        CPPDAttribute attribute;
-        if (!dataManager->GetPPDFile().FindAttribute("NVIJDriverBasePath", nullptr, &attribute)
-            || attribute.GetValue(&base) != kDriverNoErr)
-            return kDriverParamErr;
-        CCFString path;
-        CCFURL url;
-        DriverStatus status = path.Create((base.GetUTF8() + "/Libraries/ZIDIRuz.framework").c_str());
-        if (status == kDriverNoErr)
-            status = url.CreateFromFileSystem(path, nullptr, 1, kPathStylePOSIX);
-        if (status == kDriverNoErr)
-            status = m_framework.Create(url);
-        if (status != kDriverNoErr)
-            return status;
-    }
-    if (!m_framework.IsLoaded() && m_framework.Load() != kDriverNoErr)
-        return kDriverParamErr;
+    CCFString base;
+    CPPDAttribute attribute;
+    std::string folder;
+    if (dataManager->GetPPDFile().FindAttribute("NVIJDriverBasePath", nullptr, &attribute) && attribute.GetValue(&base) == kDriverNoErr)
+        folder = base.GetUTF8() + "/Libraries/ZIDIRuz.framework";
+    DriverStatus status = UBundleBinder::Bind(&m_framework, kBundleIdentifier, folder);
+    if (status != kDriverNoErr)
+        return status;
     void* entry = nullptr;
-    DriverStatus status = m_framework.GetFunction("SendMessageToZIDIRuz", &entry);
+    status = m_framework.GetFunction("SendMessageToZIDIRuz", &entry);
     if (status != kDriverNoErr)
         return status;
     m_entry = reinterpret_cast<SendMessageToZIDIRuzProc>(entry);
@@ -77,17 +71,9 @@ DriverStatus CPTEZIDIRuz::OnInitialize(CPTEDataManager* dataManager, CPTEIOManag
     return status;
 }
 
-DriverStatus CPTEZIDIRuz::InitializeJob()
-{
-    SZIDIRuzHeader block = HeaderOf(sizeof block, m_handle);
-    return SendMessage(kZIDIRuzInitializeJob, &block);
-}
+DriverStatus CPTEZIDIRuz::InitializeJob() { return SendHeaderMessage(kZIDIRuzInitializeJob); }
 
-DriverStatus CPTEZIDIRuz::StartPage()
-{
-    SZIDIRuzHeader block = HeaderOf(sizeof block, m_handle);
-    return SendMessage(kZIDIRuzStartPage, &block);
-}
+DriverStatus CPTEZIDIRuz::StartPage() { return SendHeaderMessage(kZIDIRuzStartPage); }
 
 DriverStatus CPTEZIDIRuz::WriteRasterData(CPTERasterManager* rasterManager)
 {
@@ -110,20 +96,8 @@ DriverStatus CPTEZIDIRuz::WriteRasterData(CPTERasterManager* rasterManager)
     return status != kDriverNoErr ? status : rest;
 }
 
-DriverStatus CPTEZIDIRuz::EndPage()
-{
-    SZIDIRuzHeader block = HeaderOf(sizeof block, m_handle);
-    return SendMessage(kZIDIRuzEndPage, &block);
-}
+DriverStatus CPTEZIDIRuz::EndPage() { return SendHeaderMessage(kZIDIRuzEndPage); }
 
-DriverStatus CPTEZIDIRuz::TerminateJob()
-{
-    SZIDIRuzHeader block = HeaderOf(sizeof block, m_handle);
-    return SendMessage(kZIDIRuzTerminateJob, &block);
-}
+DriverStatus CPTEZIDIRuz::TerminateJob() { return SendHeaderMessage(kZIDIRuzTerminateJob); }
 
-DriverStatus CPTEZIDIRuz::CancelJob()
-{
-    SZIDIRuzHeader block = HeaderOf(sizeof block, m_handle);
-    return SendMessage(kZIDIRuzCancelJob, &block);
-}
+DriverStatus CPTEZIDIRuz::CancelJob() { return SendHeaderMessage(kZIDIRuzCancelJob); }

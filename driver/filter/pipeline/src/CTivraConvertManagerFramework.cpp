@@ -1,6 +1,8 @@
 // Binding of the outside convert manager.
 #include <driver/filter/pipeline/CTivraConvertManagerFramework.h>
 
+#include <driver/filter/pipeline/UBundleBinder.h>
+
 #include <driver/utility/CCFData.h>
 #include <driver/utility/CCFDictionary.h>
 #include <driver/utility/CCFString.h>
@@ -13,22 +15,28 @@
 
 #include <platform/core/Value.h>
 
+namespace {
+// A zero-filled block of the message with its size, version and the handle filled in.
+template <class Block>
+Block BlockWith(void* handle)
+{
+    Block block{};
+    block.size = sizeof block;
+    block.version = kMorphaneVersion;
+    block.handle = handle;
+    return block;
+}
+} // namespace
+
 CTivraConvertManagerFramework::~CTivraConvertManagerFramework() { SendTerminateMessage(); }
 
 DriverStatus CTivraConvertManagerFramework::Bind()
 {
-    if (CreateByID(kBundleIdentifier) != kDriverNoErr) {
-        CCFURL url;
-        DriverStatus status = url.CreateFromFileSystem(kBundlePath, nullptr, 1, kPathStylePOSIX);
-        if (status == kDriverNoErr)
-            status = Create(url);
-        if (status != kDriverNoErr)
-            return status;
-    }
-    if (!IsLoaded() && Load() != kDriverNoErr)
-        return kDriverParamErr;
+    DriverStatus status = UBundleBinder::Bind(this, kBundleIdentifier, kBundlePath);
+    if (status != kDriverNoErr)
+        return status;
     void* entry = nullptr;
-    DriverStatus status = GetFunction("SendMessageToConvertManager", &entry);
+    status = GetFunction("SendMessageToConvertManager", &entry);
     if (status == kDriverNoErr)
         m_entry = reinterpret_cast<SendMessageToConvertManagerProc>(entry);
     return status;
@@ -54,10 +62,7 @@ DriverStatus CTivraConvertManagerFramework::OnInitialize(const CCUPSFilterArgume
         status = arguments ? arguments->GetAt(0, &printerID) : kDriverMemFullErr;
     if (status != kDriverNoErr)
         return status;
-    SMorphaneInitialize block{};
-    block.size = sizeof block;
-    block.version = kMorphaneVersion;
-    block.handle = m_handle;
+    auto block = BlockWith<SMorphaneInitialize>(m_handle);
     block.interfaceVersion = kMorphaneVersion;
     block.printerID = printerID.GetTypeRef();
     status = SendMessageToConvertManager(kMorphaneInitialize, &block, nullptr);
@@ -81,10 +86,7 @@ DriverStatus CTivraConvertManagerFramework::SendConvertDataMessage(const CCUPSFi
         if (status.CreateData(printerStatus, 256) == kDriverNoErr)
             m_additionalSettings.SetValue("PrinterStatus", status);
     }
-    SMorphaneConvertData block{};
-    block.size = sizeof block;
-    block.version = kMorphaneVersion;
-    block.handle = m_handle;
+    auto block = BlockWith<SMorphaneConvertData>(m_handle);
     block.argumentVector = arguments->GetFilterArgument();
     block.argumentCount = arguments->GetCount();
     block.environmentVector = environment->GetFilterEnv();
@@ -100,10 +102,7 @@ DriverStatus CTivraConvertManagerFramework::SendDictionaryRequest(std::uint32_t 
 {
     if (!m_handle)
         return kDriverMemFullErr;
-    SMorphaneRequest block{};
-    block.size = sizeof block;
-    block.version = kMorphaneVersion;
-    block.handle = m_handle;
+    auto block = BlockWith<SMorphaneRequest>(m_handle);
     DriverStatus status = SendMessageToConvertManager(code, &block, nullptr);
     if (status == kDriverNoErr) {
         // Only a dictionary is taken: the reference comes from outside the filter.
@@ -130,10 +129,7 @@ DriverStatus CTivraConvertManagerFramework::SendGetCUPSPageHeader2Message(CCUPSP
 {
     if (!m_handle)
         return kDriverMemFullErr;
-    SMorphaneRequest block{};
-    block.size = sizeof block;
-    block.version = kMorphaneVersion;
-    block.handle = m_handle;
+    auto block = BlockWith<SMorphaneRequest>(m_handle);
     block.value = header ? static_cast<platform::print::RasterPageHeader*>(header) : nullptr;
     DriverStatus status = SendMessageToConvertManager(kMorphaneGetCUPSPageHeader, &block, nullptr);
     SendReleaseMessageToConvertManager(kMorphaneGetCUPSPageHeader, &block);
@@ -144,10 +140,7 @@ DriverStatus CTivraConvertManagerFramework::SendTerminateMessage()
 {
     if (!m_handle)
         return kDriverNoErr;
-    SMorphaneTerminate block{};
-    block.size = sizeof block;
-    block.version = kMorphaneVersion;
-    block.handle = m_handle;
+    auto block = BlockWith<SMorphaneTerminate>(m_handle);
     DriverStatus status = SendMessageToConvertManager(kMorphaneTerminate, &block, nullptr);
     if (status != kDriverNoErr)
         return status;

@@ -29,6 +29,8 @@ public:
 
 protected:
     DriverStatus SendMessage(std::uint32_t message, void* block);
+    // A message whose block is only the size, version and handle.
+    DriverStatus SendHeaderMessage(std::uint32_t message);
 
     CPTEDataManager* m_dataManager = nullptr;
     CPTEIOManager* m_ioManager = nullptr;
