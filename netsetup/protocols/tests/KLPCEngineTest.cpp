@@ -67,6 +67,14 @@ struct Engine {
             api.DispatchCallback(20);
         return done();
     }
+    // A target for the printer at its loopback address, as a probe would have left it.
+    CKLTarget* deviceAt(const SimulatedPrinter& printer)
+    {
+        CKLTarget* device = api.CreateTarget();
+        device->GetRootProperty()->PathToProperty("IPAddress", true)->Set(CKLString("127.0.0.1"));
+        device->GetRootProperty()->PathToProperty("Port", true)->Set(printer.port());
+        return device;
+    }
     // Probes with the given call parameters until a device answered; the first device found.
     CKLTarget* probe(CKLModuleParamCollection& params)
     {
@@ -204,10 +212,8 @@ TEST(KLPCEngine, DeviceCommandListsUnlockWriteAndLockTheDevice)
     SimulatedPrinter printer("klpc-printer.json");
     ASSERT_NE(printer.port(), 0);
     Engine engine;
-    CKLTarget* device = engine.api.CreateTarget();
+    CKLTarget* device = engine.deviceAt(printer);
     auto set = [&](const char* path, auto value) { device->GetRootProperty()->PathToProperty(path, true)->Set(value); };
-    set("IPAddress", CKLString("127.0.0.1"));
-    set("Port", printer.port());
     device->SetPassword("admin");
     execute(device, "SingleSocketFunction_Unicast", "GetSupportInformation_Unicast");
     EXPECT_EQ(text(device, "KLPC.00_0100.CipherType"), "2");
@@ -233,10 +239,8 @@ TEST(KLPCEngine, EncipheredPrinterIsReadAndWrittenThroughTheCipher)
     SimulatedPrinter printer("klpc-enciphered-printer.json");
     ASSERT_NE(printer.port(), 0);
     Engine engine;
-    CKLTarget* device = engine.api.CreateTarget();
+    CKLTarget* device = engine.deviceAt(printer);
     auto set = [&](const char* path, auto value) { device->GetRootProperty()->PathToProperty(path, true)->Set(value); };
-    set("IPAddress", CKLString("127.0.0.1"));
-    set("Port", printer.port());
     // The device enciphers every packet with data; the tree holds its settings as a record of it
     // does once they were read: MAC address, encryption mode and type.
     set("KLPC.00_0010.MACAddress", CKLString("0026AB010207"));

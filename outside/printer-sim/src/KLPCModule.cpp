@@ -79,17 +79,22 @@ KLPCModule::KLPCModule(PacketResponder& responder, std::string bindAddress) : m_
     m_mac = encryption.get("mac").toString();
 }
 
+void KLPCModule::engineView(const std::string& packet, CKLPC& settings, CKLPCPacket& copy) const
+{
+    settings.SetMACAddress(m_mac.c_str());
+    settings.SetEncryptionMode(m_encryptionMode);
+    settings.SetEncryptionType(m_encryptionType);
+    settings.SetDeviceNumber(static_cast<unsigned char>(packet[7]));
+    copy.Write(0, reinterpret_cast<const unsigned char*>(packet.data()), static_cast<int>(packet.size()));
+}
+
 int KLPCModule::cipherModeOf(const std::string& packet) const
 {
     if (!m_enciphered || packet.size() < kHeader)
         return 0;
     CKLPC settings;
-    settings.SetMACAddress(m_mac.c_str());
-    settings.SetEncryptionMode(m_encryptionMode);
-    settings.SetEncryptionType(m_encryptionType);
-    settings.SetDeviceNumber(static_cast<unsigned char>(packet[7]));
     CKLPCPacket copy(static_cast<int>(packet.size()) + 2);
-    copy.Write(0, reinterpret_cast<const unsigned char*>(packet.data()), static_cast<int>(packet.size()));
+    engineView(packet, settings, copy);
     return copy.CheckEncrypt(&settings, nullptr);
 }
 
@@ -98,12 +103,8 @@ std::string KLPCModule::cipher(const std::string& packet, bool encipher) const
     if (cipherModeOf(packet) == 0)
         return packet;
     CKLPC settings;
-    settings.SetMACAddress(m_mac.c_str());
-    settings.SetEncryptionMode(m_encryptionMode);
-    settings.SetEncryptionType(m_encryptionType);
-    settings.SetDeviceNumber(static_cast<unsigned char>(packet[7]));
     CKLPCPacket copy(static_cast<int>(packet.size()) + 2);
-    copy.Write(0, reinterpret_cast<const unsigned char*>(packet.data()), static_cast<int>(packet.size()));
+    engineView(packet, settings, copy);
     if (encipher)
         copy.Encrypts(&settings, nullptr);
     else

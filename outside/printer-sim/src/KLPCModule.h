@@ -29,6 +29,9 @@
 #include <optional>
 #include <string>
 
+class CKLPC;
+class CKLPCPacket;
+
 namespace printersim {
 
 class KLPCModule final : public SimModule {
@@ -55,6 +58,8 @@ private:
     // The cipher mode the protocol's rules give a packet of these settings (0: in the clear), and
     // the packet with its data part enciphered or deciphered.
     int cipherModeOf(const std::string& packet) const;
+    // The engine's instance settings for this printer and one packet, and a copy of the packet.
+    void engineView(const std::string& packet, CKLPC& settings, CKLPCPacket& copy) const;
     std::string cipher(const std::string& packet, bool encipher) const;
 
     bool m_enciphered = false;
