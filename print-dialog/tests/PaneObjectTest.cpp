@@ -168,9 +168,10 @@ TEST_F(PaneObject, ShowingRefreshesWithReasonZeroThenOneAndRestoreRefreshesOnlyA
     EXPECT_EQ(model->calls().back(), "setIsOpenPane:1");
     EXPECT_FALSE(pane->isNeedUpdatePrinterStatusOnInit());
     pane->willShow();
+    // The first showing also starts the printer-status update, which refreshes with reason 1.
     EXPECT_EQ(paneLog(),
-        (std::vector<std::string> {
-            "update 10 reason 0", "update 12 reason 0", "update 10 reason 1", "update 12 reason 1" }));
+        (std::vector<std::string> { "update 10 reason 0", "update 12 reason 0", "update 10 reason 1",
+            "update 12 reason 1", "update 10 reason 1", "update 12 reason 1" }));
 
     EXPECT_TRUE(pane->shouldHide());
     EXPECT_FALSE(pane->isShowPDEView());

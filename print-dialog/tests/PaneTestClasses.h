@@ -62,6 +62,11 @@ public:
         paneLog().push_back("float " + window->identifier());
         return kDRXNoErr;
     }
+    OSStatus updateWithPrinterStatusReply() override
+    {
+        paneLog().push_back("status shown");
+        return kDRXNoErr;
+    }
 };
 
 class TestPaneView : public CDRXV2PDEView {

@@ -6,6 +6,8 @@
 #include <calderin/CDRXV2LocalizeManager.h>
 #include <calderin/CDRXV2PMObjectManager.h>
 #include <calderin/CDRXV2PMPrinter.h>
+#include <calderin/CDRXV2PrinterStatusDataManager.h>
+#include <calderin/UDRXV2Env.h>
 
 #include <mutex>
 
@@ -67,6 +69,25 @@ OSStatus CDRXV2PDEDataManager::onInitialize(CDRXV2CocoaPDESystem* system)
         DRX_REQUIRE(system, kDRXMemFullErr);
         mPDESystemP = system;
         DRX_CHECK(recordCall("onInitialize"));
+        mPrinterStatusDataManagerP = nullptr;
+        if (isSupportPrinterStatusReply()) {
+            auto statusModel = CDRXV2PrinterStatusDataManager::create();
+            DRX_REQUIRE(statusModel, kDRXMemFullErr);
+            DRX_CHECK(statusModel->onInitialize(system));
+            mPrinterStatusDataManagerP = std::move(statusModel);
+        }
+    });
+}
+
+bool CDRXV2PDEDataManager::isSupportPrinterStatusReply()
+{
+    return drxBool([&] {
+        std::string printerID;
+        if (!mPMPrinterP || mPMPrinterP->getPrinterID(printerID) != kDRXNoErr)
+            return false;
+        if (!UDRXV2Env::isAboveOSVersion(0x1060))
+            return false;
+        return !mModelData.get("PrinterPool").toBoolean(false);
     });
 }
 

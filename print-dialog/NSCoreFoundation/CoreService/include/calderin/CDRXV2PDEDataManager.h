@@ -12,6 +12,7 @@
 //   "SummaryOptions"     dictionary: option-list kind as decimal text -> array of PPD option keys
 //   "Localized"          dictionary: PPD option key -> [title, title of the current choice]
 //   "PPDLanguage", "ModelName", "PrinterID" texts; "PaperPathAttribute" integer; "ChangedPaperSize" bool
+//   "PrinterPool"        bool: the queue is a printer pool, which cannot report its printer's status
 //   "Failing"            array of operation names that answer -50 (tests of failure paths)
 // Missing entries make the asking operation fail, as an unreadable attribute does. Main thread only.
 #pragma once
@@ -35,6 +36,7 @@ class CDRXV2DataRange;
 class CDRXV2LocalizeManager;
 class CDRXV2PMObjectManager;
 class CDRXV2PMPrinter;
+class CDRXV2PrinterStatusDataManager;
 
 class CDRXV2PDEDataManager : public platform::Object {
 public:
@@ -82,6 +84,10 @@ public:
     OSStatus getDataRangeByDataID(DataID dataID, platform::Ref<CDRXV2DataRange>& range);
     OSStatus getCurrentLFPPaperPathAttribute(std::uint16_t& bits);
 
+    // Printer status. Replies are supported when the printer's identifier can be read, on 10.6 and later,
+    // and when the queue is no printer pool; only then does onInitialize() make the printer-status model.
+    bool isSupportPrinterStatusReply();
+
     // Paper
     bool isChangedPaperSize();
     OSStatus setPaperSizeInfoChangedEventType(std::int32_t type);
@@ -94,6 +100,7 @@ public:
     CDRXV2PMObjectManager* getPMObjectManager() const { return mPMObjectManagerP.get(); }
     CDRXV2CUPSOptionManager* getCUPSOptionManager() const { return mCUPSOptionManagerP.get(); }
     CDRXV2PMPrinter* getPMPrinter() const { return mPMPrinterP.get(); }
+    CDRXV2PrinterStatusDataManager* getPrinterStatusDataManager() const { return mPrinterStatusDataManagerP.get(); }
     const platform::Ref<platform::print::PrintSession>& getPrintSession() const { return mPrintSessionP; }
     std::int32_t getPaperSizeInfoChangedEventType() const { return mPaperSizeInfoChangedEventType; }
 
@@ -118,4 +125,5 @@ private:
     platform::Ref<CDRXV2PMObjectManager> mPMObjectManagerP;
     platform::Ref<CDRXV2CUPSOptionManager> mCUPSOptionManagerP;
     platform::Ref<CDRXV2PMPrinter> mPMPrinterP;
+    platform::Ref<CDRXV2PrinterStatusDataManager> mPrinterStatusDataManagerP;
 };

@@ -11,6 +11,7 @@
 
 #include <calderin/CDRXV2Exception.h>
 #include <calderin/CDRXV2SystemMemberAccess.h>
+#include <calderin/CDRXV2Timer.h>
 #include <calderin/PanelObjectMessages.h>
 
 #include <platform/core/NotificationCenter.h>
@@ -36,6 +37,7 @@ class CDRXV2PDEDialogView;
 class CDRXV2PDEHelpBundle;
 class CDRXV2PDEView;
 class CDRXV2PMObjectManager;
+class CDRXV2PrinterStatusDataManager;
 
 inline constexpr std::string_view kDRXPaperDidChangeNotification = "PMPrintDestinationPaperDidChangeNotification";
 
@@ -107,9 +109,29 @@ public:
     OSStatus showHelp();
     OSStatus showHelpOnDialog(std::uint32_t dialogType);
 
-    // StatusReplyManagementMethod: the status update when the pane is first shown. Printer-status
-    // replies are not supported here yet, so there is nothing to do.
-    virtual OSStatus updatePrinterStatusOnInit() { return kDRXNoErr; }
+    // StatusReplyManagementMethod: asking the printer for its loaded paper. An update runs in two phases
+    // on one half-second timer: the request, then polling until a result is there, which the pane's view
+    // controller is given. At most one timer runs per pane object.
+    // On the first showing: the reply already there is shown, or an update starts; nothing unless the
+    // model supports replies and the driver's three switches allow it.
+    virtual OSStatus updatePrinterStatusOnInit();
+    virtual OSStatus updatePrinterStatus();
+    virtual OSStatus stopUpdatePrinterStatus();
+    // "NVIJ_DoneOpnr" is 1; an unreadable option counts as no.
+    virtual bool hasDoneOpener();
+    // "NVIJ_PrStAppl" and "NVIJ_Bidi_Com" are 1; an unreadable option counts as yes.
+    virtual bool isApplyPrinterSettingsWhenPanelOpen();
+    virtual bool isEstablishBidirectionalCommunication();
+    bool isUpdatingPrinterStatus() const { return isValidStatusReplyTimer(); }
+    virtual bool isSupportPrinterStatusReply();
+
+    // TimerMethod
+    void startReplyPritnerStatusTimer();
+    void startGetPrinterStatusTimer();
+    void stopStatusReplyTimer();
+    virtual void replyPritnerStatusFireMethod();
+    virtual void getPritnerStatusFireMethod();
+    bool isValidStatusReplyTimer() const;
 
     // SummaryInfoMethod (the pane summary).
     virtual OSStatus getSummaryInfoDictionary(platform::Value& outSummary);
@@ -149,6 +171,7 @@ public:
     CDRXV2AppletDataManager* getAppletDataManager() const;
     CDRXV2PMObjectManager* getPMObjectManager() const;
     CDRXV2CUPSOptionManager* getCUPSOptionManager() const;
+    CDRXV2PrinterStatusDataManager* getPrinterStatusDataManager() const;
     std::int32_t getPrinterStatusReplyUpdateControlReason() const { return mPrinterStatusReplyUpdateControlReason; }
     void setPrinterStatusReplyUpdateControlReason(std::int32_t reason)
     {
@@ -171,6 +194,11 @@ private:
         std::string_view key, platform::Value& summary, platform::Value* order, std::size_t minimum);
     OSStatus loadPanelView();
     OSStatus showHelpWith(const std::function<OSStatus(CDRXV2PDEHelpBundle&)>& show);
+    // A driver switch read as a PPD option: its value is 1, or `unreadable` when it cannot be read.
+    bool isDriverSwitchOn(std::string_view option, bool unreadable);
+    void startStatusReplyTimer(void (CDRXV2PDEPanelObject::*action)());
+    // Hands the printer-status result to the pane's view controller.
+    void updateViewControllerWithPrinterStatusReply();
 
     std::shared_ptr<CDRXV2PDEView> mPDEViewP;
     std::uint64_t mSystemSerial = 0;
@@ -181,7 +209,7 @@ private:
     std::optional<platform::ui::Layout> mPDEViewNibP;
     std::vector<std::shared_ptr<platform::ui::UIObject>> mTopLevelObjectsP;
     bool mIsShowPDEView = false;
-    platform::Ref<platform::Object> mStatusReplyTimerP;
+    platform::Ref<CDRXV2Timer> mStatusReplyTimerP;
     std::int32_t mPrinterStatusReplyUpdateControlReason = 0;
     bool bIsNeedUpdatePrinterStatusOnInit = true;
     platform::ObserverToken mPaperChangeObserver;

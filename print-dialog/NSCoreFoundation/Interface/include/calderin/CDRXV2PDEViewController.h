@@ -50,6 +50,10 @@ public:
     // SetupControlMethod: the pane's links, states and images; the base does nothing.
     virtual OSStatus initializeControls() { return kDRXNoErr; }
 
+    // PrinterStatusMethod: shows the printer-status result of the pane's update; the base has nothing
+    // to show.
+    virtual OSStatus updateWithPrinterStatusReply() { return kDRXNoErr; }
+
     // ControlCreationDataMethod. `record.mPaneID` holds the view's tag on entry.
     virtual OSStatus getControlCreationData(platform::ui::View* view, SNSControlCreationData& record);
     // The pane's tag table; the base has none (-50).
