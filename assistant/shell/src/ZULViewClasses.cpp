@@ -9,6 +9,8 @@
 #include <torvane/ZULMainAreaTitleTextField.h>
 #include <torvane/ZULMainContentView.h>
 #include <torvane/ZULMoviePlayerView.h>
+#include <torvane/ZULStepAreaItemView.h>
+#include <torvane/ZULStepAreaTitleTextField.h>
 #include <torvane/ZULTextField.h>
 
 #include <tessel/QBProgressIndicator.h>
@@ -33,6 +35,8 @@ void ZULViewClasses::registerClasses()
         registry.add<ZULMainContentView>("ZULMainContentView", "View");
         registry.add<KLQTMovieBlockView>("KLQTMovieBlockView", "View");
         registry.add<ZULMoviePlayerView>("ZULMoviePlayerView", "View");
+        registry.add<ZULStepAreaItemView>("ZULStepAreaItemView", "View");
+        registry.add<ZULStepAreaTitleTextField>("ZULStepAreaTitleTextField", "TextField");
         registry.add<QBProgressIndicator>("QBProgressIndicator", "ProgressIndicator");
     });
 }

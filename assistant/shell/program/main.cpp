@@ -1,0 +1,7 @@
+// The setup assistant program.
+#include <torvane/ZULApplicationMain.h>
+
+int main(int argc, char** argv)
+{
+    return ZULApplicationMain::run(argc, argv);
+}
