@@ -9,6 +9,8 @@
 #include "pdf/PrefilterError.h"
 #include "pdf/ScopedObject.h"
 
+#include <driver/utility/CException.h>
+
 #include <platform/graphics/PdfObject.h>
 
 #include <cstdint>
@@ -69,6 +71,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             }
         }
     } catch (const PrefilterError&) {
+    } catch (const CException&) {
+        // A stream whose JPEG data does not decode.
     }
     return 0;
 }

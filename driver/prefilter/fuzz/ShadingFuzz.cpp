@@ -12,6 +12,8 @@
 #include "pdf/PrefilterError.h"
 #include "pdf/ScopedObject.h"
 
+#include <driver/utility/CException.h>
+
 #include <platform/graphics/PdfObject.h>
 
 #include <cstdint>
@@ -79,6 +81,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         if (pattern)
             std::unique_ptr<GfxPattern> copy(pattern->copy());
     } catch (const PrefilterError&) {
+    } catch (const CException&) {
+        // A stream whose JPEG data does not decode.
     }
     return 0;
 }

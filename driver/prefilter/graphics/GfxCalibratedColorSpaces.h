@@ -4,6 +4,16 @@
 
 #include "graphics/GfxColorSpace.h"
 
+class Dict;
+
+// WhitePoint and BlackPoint, each read only from an array of exactly three.
+struct GfxCIEPoints {
+    void read(Dict* dict);
+
+    double whiteX = 1, whiteY = 1, whiteZ = 1;
+    double blackX = 0, blackY = 0, blackZ = 0;
+};
+
 class GfxCalGrayColorSpace : public GfxColorSpace {
 public:
     GfxColorSpace* copy() const override;
@@ -16,17 +26,11 @@ public:
     // [/CalGray dict]; raises -20 when element 1 is no dictionary.
     static GfxColorSpace* parse(Array* arr);
 
-    double getWhiteX() const { return whiteX; }
-    double getWhiteY() const { return whiteY; }
-    double getWhiteZ() const { return whiteZ; }
-    double getBlackX() const { return blackX; }
-    double getBlackY() const { return blackY; }
-    double getBlackZ() const { return blackZ; }
+    const GfxCIEPoints& getPoints() const { return points; }
     double getGamma() const { return gamma; }
 
 private:
-    double whiteX = 1, whiteY = 1, whiteZ = 1;
-    double blackX = 0, blackY = 0, blackZ = 0;
+    GfxCIEPoints points;
     double gamma = 1;
 };
 
@@ -41,21 +45,15 @@ public:
 
     static GfxColorSpace* parse(Array* arr);
 
-    double getWhiteX() const { return whiteX; }
-    double getWhiteY() const { return whiteY; }
-    double getWhiteZ() const { return whiteZ; }
-    double getBlackX() const { return blackX; }
-    double getBlackY() const { return blackY; }
-    double getBlackZ() const { return blackZ; }
-    double getGammaR() const { return gammaR; }
-    double getGammaG() const { return gammaG; }
-    double getGammaB() const { return gammaB; }
+    const GfxCIEPoints& getPoints() const { return points; }
+    double getGammaR() const { return gamma[0]; }
+    double getGammaG() const { return gamma[1]; }
+    double getGammaB() const { return gamma[2]; }
     const double* getMatrix() const { return mat; }
 
 private:
-    double whiteX = 1, whiteY = 1, whiteZ = 1;
-    double blackX = 0, blackY = 0, blackZ = 0;
-    double gammaR = 1, gammaG = 1, gammaB = 1;
+    GfxCIEPoints points;
+    double gamma[3] = {1, 1, 1};
     double mat[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1};
 };
 
@@ -72,20 +70,14 @@ public:
 
     static GfxColorSpace* parse(Array* arr);
 
-    double getWhiteX() const { return whiteX; }
-    double getWhiteY() const { return whiteY; }
-    double getWhiteZ() const { return whiteZ; }
-    double getBlackX() const { return blackX; }
-    double getBlackY() const { return blackY; }
-    double getBlackZ() const { return blackZ; }
-    double getAMin() const { return aMin; }
-    double getAMax() const { return aMax; }
-    double getBMin() const { return bMin; }
-    double getBMax() const { return bMax; }
+    const GfxCIEPoints& getPoints() const { return points; }
+    double getAMin() const { return range[0]; }
+    double getAMax() const { return range[1]; }
+    double getBMin() const { return range[2]; }
+    double getBMax() const { return range[3]; }
 
 private:
-    double whiteX = 1, whiteY = 1, whiteZ = 1;
-    double blackX = 0, blackY = 0, blackZ = 0;
-    double aMin = -100, aMax = 100, bMin = -100, bMax = 100;
+    GfxCIEPoints points;
+    double range[4] = {-100, 100, -100, 100};
     double kr = 1, kg = 1, kb = 1;
 };

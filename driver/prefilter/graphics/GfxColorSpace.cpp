@@ -46,6 +46,23 @@ GfxColorSpace* deviceSpace(const char* name)
     return nullptr;
 }
 
+struct ArrayParser {
+    const char* name;
+    GfxColorSpace* (*parse)(Array*);
+};
+
+const ArrayParser arrayParsers[] = {
+    {"CalGray", GfxCalGrayColorSpace::parse},
+    {"CalRGB", GfxCalRGBColorSpace::parse},
+    {"Lab", GfxLabColorSpace::parse},
+    {"ICCBased", GfxICCBasedColorSpace::parse},
+    {"Indexed", GfxIndexedColorSpace::parse},
+    {"I", GfxIndexedColorSpace::parse},
+    {"Separation", GfxSeparationColorSpace::parse},
+    {"DeviceN", GfxDeviceNColorSpace::parse},
+    {"Pattern", GfxPatternColorSpace::parse},
+};
+
 } // namespace
 
 GfxColorSpace::~GfxColorSpace() = default;
@@ -79,22 +96,10 @@ GfxColorSpace* GfxColorSpace::parse(Object* csObj)
     const char* name = first->getName();
     if (GfxColorSpace* space = deviceSpace(name))
         return space;
-    if (std::strcmp(name, "CalGray") == 0)
-        return GfxCalGrayColorSpace::parse(arr);
-    if (std::strcmp(name, "CalRGB") == 0)
-        return GfxCalRGBColorSpace::parse(arr);
-    if (std::strcmp(name, "Lab") == 0)
-        return GfxLabColorSpace::parse(arr);
-    if (std::strcmp(name, "ICCBased") == 0)
-        return GfxICCBasedColorSpace::parse(arr);
-    if (isOneOf(name, "Indexed", "I"))
-        return GfxIndexedColorSpace::parse(arr);
-    if (std::strcmp(name, "Separation") == 0)
-        return GfxSeparationColorSpace::parse(arr);
-    if (std::strcmp(name, "DeviceN") == 0)
-        return GfxDeviceNColorSpace::parse(arr);
-    if (std::strcmp(name, "Pattern") == 0)
-        return GfxPatternColorSpace::parse(arr);
+    for (const ArrayParser& parser : arrayParsers) {
+        if (std::strcmp(name, parser.name) == 0)
+            return parser.parse(arr);
+    }
     ThrowPrefilterError(-20, "GfxState:Bad color space.");
 }
 

@@ -3,28 +3,31 @@
 
 void GfxDeviceGrayColorSpace::getGray(const GfxColor* color, GfxGray* gray) const { *gray = clip01(color->c[0]); }
 
-void GfxDeviceGrayColorSpace::getRGB(const GfxColor* color, GfxRGB* rgb) const
-{
-    rgb->r = rgb->g = rgb->b = clip01(color->c[0]);
-}
+void gfxGrayToRGB(const GfxColor* color, GfxRGB* rgb) { rgb->r = rgb->g = rgb->b = clip01(color->c[0]); }
 
-void GfxDeviceGrayColorSpace::getCMYK(const GfxColor* color, GfxCMYK* cmyk) const
+void gfxGrayToCMYK(const GfxColor* color, GfxCMYK* cmyk)
 {
     cmyk->c = cmyk->m = cmyk->y = 0;
     cmyk->k = gfxColorComp1 - clip01(color->c[0]);
 }
+
+void gfxClipRGB(const GfxColor* color, GfxRGB* rgb)
+{
+    rgb->r = clip01(color->c[0]);
+    rgb->g = clip01(color->c[1]);
+    rgb->b = clip01(color->c[2]);
+}
+
+void GfxDeviceGrayColorSpace::getRGB(const GfxColor* color, GfxRGB* rgb) const { gfxGrayToRGB(color, rgb); }
+
+void GfxDeviceGrayColorSpace::getCMYK(const GfxColor* color, GfxCMYK* cmyk) const { gfxGrayToCMYK(color, cmyk); }
 
 void GfxDeviceRGBColorSpace::getGray(const GfxColor* color, GfxGray* gray) const
 {
     *gray = gfxGrayFromRGB(color->c[0], color->c[1], color->c[2], 0.3, 0.59, 0.11);
 }
 
-void GfxDeviceRGBColorSpace::getRGB(const GfxColor* color, GfxRGB* rgb) const
-{
-    rgb->r = clip01(color->c[0]);
-    rgb->g = clip01(color->c[1]);
-    rgb->b = clip01(color->c[2]);
-}
+void GfxDeviceRGBColorSpace::getRGB(const GfxColor* color, GfxRGB* rgb) const { gfxClipRGB(color, rgb); }
 
 void GfxDeviceRGBColorSpace::getCMYK(const GfxColor* color, GfxCMYK* cmyk) const
 {

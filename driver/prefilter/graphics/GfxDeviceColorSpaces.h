@@ -4,6 +4,11 @@
 
 #include "graphics/GfxColorSpace.h"
 
+// Conversions of the device spaces that the calibrated spaces share.
+void gfxGrayToRGB(const GfxColor* color, GfxRGB* rgb);
+void gfxGrayToCMYK(const GfxColor* color, GfxCMYK* cmyk);
+void gfxClipRGB(const GfxColor* color, GfxRGB* rgb);
+
 class GfxDeviceGrayColorSpace : public GfxColorSpace {
 public:
     GfxColorSpace* copy() const override { return new GfxDeviceGrayColorSpace(); }

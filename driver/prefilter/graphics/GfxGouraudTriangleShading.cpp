@@ -5,7 +5,6 @@
 #include "graphics/GfxShadingBitBuf.h"
 #include "pdf/gmem.h"
 
-#include <cstring>
 #include <memory>
 
 GfxGouraudTriangleShading::GfxGouraudTriangleShading(int typeA) : GfxShading(typeA) {}
@@ -14,12 +13,8 @@ GfxGouraudTriangleShading::GfxGouraudTriangleShading(const GfxGouraudTriangleSha
     : GfxShading(shading), nVertices(shading->nVertices), vertSize(shading->nVertices),
       nTriangles(shading->nTriangles), triSize(shading->nTriangles), funcs(shading->funcs)
 {
-    vertices = static_cast<GfxGouraudVertex*>(gmallocn(nVertices, sizeof(GfxGouraudVertex)));
-    if (nVertices > 0)
-        std::memcpy(vertices, shading->vertices, std::size_t(nVertices) * sizeof(GfxGouraudVertex));
-    triangles = static_cast<int(*)[3]>(gmallocn(nTriangles, 3 * sizeof(int)));
-    if (nTriangles > 0)
-        std::memcpy(triangles, shading->triangles, std::size_t(nTriangles) * 3 * sizeof(int));
+    vertices = gfxMeshCopy(shading->vertices, nVertices);
+    triangles = gfxMeshCopy(shading->triangles, nTriangles);
 }
 
 GfxGouraudTriangleShading::~GfxGouraudTriangleShading()
@@ -28,25 +23,9 @@ GfxGouraudTriangleShading::~GfxGouraudTriangleShading()
     gfree(triangles);
 }
 
-void GfxGouraudTriangleShading::addVertex(const GfxGouraudVertex& vertex)
-{
-    if (nVertices == vertSize) {
-        vertSize = vertSize ? 2 * vertSize : 16;
-        vertices = static_cast<GfxGouraudVertex*>(greallocn(vertices, vertSize, sizeof(GfxGouraudVertex)));
-    }
-    vertices[nVertices++] = vertex;
-}
-
 void GfxGouraudTriangleShading::addTriangle(int v0, int v1, int v2)
 {
-    if (nTriangles == triSize) {
-        triSize = triSize ? 2 * triSize : 16;
-        triangles = static_cast<int(*)[3]>(greallocn(triangles, triSize, 3 * sizeof(int)));
-    }
-    triangles[nTriangles][0] = v0;
-    triangles[nTriangles][1] = v1;
-    triangles[nTriangles][2] = v2;
-    ++nTriangles;
+    gfxMeshAppend(triangles, nTriangles, triSize, GfxGouraudTriangle{{v0, v1, v2}});
 }
 
 GfxShading* GfxGouraudTriangleShading::parse(int typeA, Dict* dict, PDFStream* stream)
@@ -67,7 +46,7 @@ GfxShading* GfxGouraudTriangleShading::parse(int typeA, Dict* dict, PDFStream* s
                 break;
             if (!layout.readPoint(&buf, &vertex.x, &vertex.y) || !layout.readColor(&buf, &vertex.color))
                 break;
-            shading->addVertex(vertex);
+            gfxMeshAppend(shading->vertices, shading->nVertices, shading->vertSize, vertex);
             buf.flushBits();
             if (typeA != 4)
                 continue;
@@ -80,7 +59,7 @@ GfxShading* GfxGouraudTriangleShading::parse(int typeA, Dict* dict, PDFStream* s
             } else if (flag == 0) {
                 state = 1;
             } else {
-                const int* previous = shading->triangles[shading->nTriangles - 1];
+                const int* previous = shading->triangles[shading->nTriangles - 1].v;
                 if (flag == 1)
                     shading->addTriangle(previous[1], previous[2], k);
                 else

@@ -14,6 +14,10 @@ struct GfxGouraudVertex {
     GfxColor color;
 };
 
+struct GfxGouraudTriangle {
+    int v[3];
+};
+
 class GfxGouraudTriangleShading : public GfxShading {
 public:
     static constexpr int maxVertices = 1 << 18;
@@ -31,21 +35,20 @@ public:
     int getNTriangles() const { return nTriangles; }
     void getTriangle(int i, int* v0, int* v1, int* v2) const
     {
-        *v0 = triangles[i][0];
-        *v1 = triangles[i][1];
-        *v2 = triangles[i][2];
+        *v0 = triangles[i].v[0];
+        *v1 = triangles[i].v[1];
+        *v2 = triangles[i].v[2];
     }
     int getNFuncs() const { return funcs.getNFuncs(); }
     Function* getFunc(int i) const { return funcs.getFunc(i); }
 
 private:
-    void addVertex(const GfxGouraudVertex& vertex);
     void addTriangle(int v0, int v1, int v2);
 
     GfxGouraudVertex* vertices = nullptr;
     int nVertices = 0;
     int vertSize = 0;
-    int (*triangles)[3] = nullptr;
+    GfxGouraudTriangle* triangles = nullptr;
     int nTriangles = 0;
     int triSize = 0;
     GfxShadingFunctions funcs;

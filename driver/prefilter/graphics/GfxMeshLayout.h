@@ -3,6 +3,7 @@
 #pragma once
 
 #include "graphics/GfxColor.h"
+#include "pdf/gmem.h"
 
 class Dict;
 class GfxShadingBitBuf;
@@ -31,3 +32,22 @@ struct GfxMeshLayout {
     double cMul[gfxColorMaxComps] = {};
     int nComps = 0;
 };
+
+// Appends to an array that starts at 16 entries and doubles when full.
+template <typename T> void gfxMeshAppend(T*& array, int& n, int& size, const T& value)
+{
+    if (n == size) {
+        size = size ? 2 * size : 16;
+        array = static_cast<T*>(greallocn(array, size, int(sizeof(T))));
+    }
+    array[n++] = value;
+}
+
+// A copy of the first n entries, in an array of exactly n.
+template <typename T> T* gfxMeshCopy(const T* array, int n)
+{
+    T* copy = static_cast<T*>(gmallocn(n, int(sizeof(T))));
+    for (int i = 0; i < n; ++i)
+        copy[i] = array[i];
+    return copy;
+}

@@ -1,4 +1,4 @@
-// Number arrays of colour-space, shading and pattern dictionaries.
+// Small readers shared by the colour-space, shading and pattern parsers.
 #include "graphics/GfxNumbers.h"
 
 #include "pdf/Dict.h"
@@ -32,4 +32,13 @@ int gfxTruncate(double value)
     if (value <= -2147483648.0)
         return -2147483647 - 1;
     return int(value);
+}
+
+Dict* gfxDictOf(Object* obj)
+{
+    if (obj->isDict())
+        return obj->getDict();
+    if (obj->isStream())
+        return obj->streamGetDict();
+    return nullptr;
 }

@@ -1,4 +1,4 @@
-// Number arrays of colour-space, shading and pattern dictionaries.
+// Small readers shared by the colour-space, shading and pattern parsers: number arrays and dictionaries.
 #pragma once
 
 class Dict;
@@ -9,5 +9,7 @@ class Object;
 bool readGfxNumbers(Dict* dict, const char* key, int count, double* values);
 // The same for an array object already at hand.
 bool readGfxNumbers(Object* array, int count, double* values);
+// The dictionary of a dictionary object or of a stream, else null.
+Dict* gfxDictOf(Object* obj);
 // A double truncated to an int, saturating at the int range (NaN gives 0).
 int gfxTruncate(double value);

@@ -5,7 +5,6 @@
 #include "graphics/GfxShadingBitBuf.h"
 #include "pdf/gmem.h"
 
-#include <cstring>
 #include <memory>
 
 namespace {
@@ -54,21 +53,10 @@ GfxPatchMeshShading::GfxPatchMeshShading(int typeA) : GfxShading(typeA) {}
 GfxPatchMeshShading::GfxPatchMeshShading(const GfxPatchMeshShading* shading)
     : GfxShading(shading), nPatches(shading->nPatches), patchSize(shading->nPatches), funcs(shading->funcs)
 {
-    patches = static_cast<GfxPatch*>(gmallocn(nPatches, sizeof(GfxPatch)));
-    if (nPatches > 0)
-        std::memcpy(patches, shading->patches, std::size_t(nPatches) * sizeof(GfxPatch));
+    patches = gfxMeshCopy(shading->patches, nPatches);
 }
 
 GfxPatchMeshShading::~GfxPatchMeshShading() { gfree(patches); }
-
-void GfxPatchMeshShading::addPatch(const GfxPatch& patch)
-{
-    if (nPatches == patchSize) {
-        patchSize = patchSize ? 2 * patchSize : 16;
-        patches = static_cast<GfxPatch*>(greallocn(patches, patchSize, sizeof(GfxPatch)));
-    }
-    patches[nPatches++] = patch;
-}
 
 GfxShading* GfxPatchMeshShading::parse(int typeA, Dict* dict, PDFStream* stream)
 {
@@ -121,7 +109,7 @@ GfxShading* GfxPatchMeshShading::parse(int typeA, Dict* dict, PDFStream* stream)
                 break;
             buf.flushBits();
             if (usable)
-                shading->addPatch(patch);
+                gfxMeshAppend(shading->patches, shading->nPatches, shading->patchSize, patch);
         }
     }
 

@@ -34,8 +34,6 @@ public:
     Function* getFunc(int i) const { return funcs.getFunc(i); }
 
 private:
-    void addPatch(const GfxPatch& patch);
-
     GfxPatch* patches = nullptr;
     int nPatches = 0;
     int patchSize = 0;

@@ -13,12 +13,8 @@ GfxPattern::~GfxPattern() = default;
 
 GfxPattern* GfxPattern::parse(Object* obj)
 {
-    Dict* dict;
-    if (obj->isDict())
-        dict = obj->getDict();
-    else if (obj->isStream())
-        dict = obj->streamGetDict();
-    else
+    Dict* dict = gfxDictOf(obj);
+    if (!dict)
         return nullptr;
     ScopedObject typeObj;
     if (!dict->lookup("PatternType", typeObj.get())->isInt())

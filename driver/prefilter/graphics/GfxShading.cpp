@@ -27,12 +27,8 @@ GfxShading::~GfxShading() { delete colorSpace; }
 
 GfxShading* GfxShading::parse(Object* obj)
 {
-    Dict* dict;
-    if (obj->isDict())
-        dict = obj->getDict();
-    else if (obj->isStream())
-        dict = obj->streamGetDict();
-    else
+    Dict* dict = gfxDictOf(obj);
+    if (!dict)
         return nullptr;
 
     ScopedObject typeObj;

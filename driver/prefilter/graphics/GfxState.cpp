@@ -190,29 +190,20 @@ void GfxState::concatCTM(double a, double b, double c, double d, double e, doubl
     clampCTM();
 }
 
-void GfxState::setFillColorSpace(GfxColorSpace* colorSpace)
+namespace {
+
+template <typename T> void replaceOwned(T*& slot, T* value)
 {
-    delete fillColorSpace;
-    fillColorSpace = colorSpace;
+    delete slot;
+    slot = value;
 }
 
-void GfxState::setStrokeColorSpace(GfxColorSpace* colorSpace)
-{
-    delete strokeColorSpace;
-    strokeColorSpace = colorSpace;
-}
+} // namespace
 
-void GfxState::setFillPattern(GfxPattern* pattern)
-{
-    delete fillPattern;
-    fillPattern = pattern;
-}
-
-void GfxState::setStrokePattern(GfxPattern* pattern)
-{
-    delete strokePattern;
-    strokePattern = pattern;
-}
+void GfxState::setFillColorSpace(GfxColorSpace* colorSpace) { replaceOwned(fillColorSpace, colorSpace); }
+void GfxState::setStrokeColorSpace(GfxColorSpace* colorSpace) { replaceOwned(strokeColorSpace, colorSpace); }
+void GfxState::setFillPattern(GfxPattern* pattern) { replaceOwned(fillPattern, pattern); }
+void GfxState::setStrokePattern(GfxPattern* pattern) { replaceOwned(strokePattern, pattern); }
 
 void GfxState::setLineDash(double* dash, int length, double start)
 {
@@ -227,11 +218,7 @@ void GfxState::setTextMat(double a, double b, double c, double d, double e, doub
     textMat[0] = a, textMat[1] = b, textMat[2] = c, textMat[3] = d, textMat[4] = e, textMat[5] = f;
 }
 
-void GfxState::setPath(GfxPath* pathA)
-{
-    delete path;
-    path = pathA;
-}
+void GfxState::setPath(GfxPath* pathA) { replaceOwned(path, pathA); }
 
 void GfxState::moveTo(double x, double y)
 {
@@ -251,11 +238,7 @@ void GfxState::curveTo(double x1, double y1, double x2, double y2, double x3, do
     path->curveTo(x1, y1, x2, y2, x3, y3);
 }
 
-void GfxState::clearPath()
-{
-    delete path;
-    path = new GfxPath();
-}
+void GfxState::clearPath() { replaceOwned(path, new GfxPath()); }
 
 void GfxState::closePath()
 {

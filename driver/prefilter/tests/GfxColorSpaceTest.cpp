@@ -243,14 +243,14 @@ TEST(GfxColorSpace, CalibratedParametersAndDefaults)
     Parsed cal("[/CalRGB << /WhitePoint [0.95 1 1.09] /Gamma [2.2 2.2] /Matrix [1 0 0 0 1 0 0 0 /x] >>]");
     auto* space = static_cast<GfxCalRGBColorSpace*>(cal.space.get());
     ASSERT_TRUE(space);
-    EXPECT_EQ(space->getWhiteX(), 0.95);
+    EXPECT_EQ(space->getPoints().whiteX, 0.95);
     EXPECT_EQ(space->getGammaR(), 1);
     EXPECT_EQ(space->getMatrix()[8], 1);
     Parsed gray("[/CalGray << /Gamma 1.8 /BlackPoint [0.1 0.1] >>]");
     auto* calGray = static_cast<GfxCalGrayColorSpace*>(gray.space.get());
     ASSERT_TRUE(calGray);
     EXPECT_EQ(calGray->getGamma(), 1.8);
-    EXPECT_EQ(calGray->getBlackX(), 0);
+    EXPECT_EQ(calGray->getPoints().blackX, 0);
 }
 
 TEST(GfxColorSpace, ICCBased)

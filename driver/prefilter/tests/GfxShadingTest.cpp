@@ -17,26 +17,25 @@
 
 namespace {
 
-struct ParsedShading {
-    explicit ParsedShading(const std::string& body, const std::vector<std::string>& extra = {})
-        : object(body, extra)
+// A shading or pattern parsed from the object text, or the error it raised.
+template <typename T> struct Parsed {
+    explicit Parsed(const std::string& body, const std::vector<std::string>& extra = {}) : object(body, extra)
     {
-        error = prefilterErrorOf([&] { shading.reset(GfxShading::parse(object.get())); });
+        error = prefilterErrorOf([&] { parsed.reset(T::parse(object.get())); });
     }
     GfxObjectFixture object;
-    std::unique_ptr<GfxShading> shading;
+    std::unique_ptr<T> parsed;
     std::string error;
 };
 
-struct ParsedPattern {
-    explicit ParsedPattern(const std::string& body, const std::vector<std::string>& extra = {})
-        : object(body, extra)
-    {
-        error = prefilterErrorOf([&] { pattern.reset(GfxPattern::parse(object.get())); });
-    }
-    GfxObjectFixture object;
-    std::unique_ptr<GfxPattern> pattern;
-    std::string error;
+struct ParsedShading : Parsed<GfxShading> {
+    using Parsed::Parsed;
+    std::unique_ptr<GfxShading>& shading = parsed;
+};
+
+struct ParsedPattern : Parsed<GfxPattern> {
+    using Parsed::Parsed;
+    std::unique_ptr<GfxPattern>& pattern = parsed;
 };
 
 const std::string rgbRamp = "<< /FunctionType 2 /Domain [0 1] /C0 [0 0 0] /C1 [1 0.5 0.25] /N 1 >>";

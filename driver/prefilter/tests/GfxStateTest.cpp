@@ -30,6 +30,20 @@ using Box = std::array<double, 4>;
 
 Box box(double a, double b, double c, double d) { return {a, b, c, d}; }
 
+Box clipBox(const GfxState& state)
+{
+    Box b;
+    state.getClipBBox(&b[0], &b[1], &b[2], &b[3]);
+    return b;
+}
+
+Box lastClipBox(const GfxState& state)
+{
+    Box b;
+    state.getLastClipBBox(&b[0], &b[1], &b[2], &b[3]);
+    return b;
+}
+
 } // namespace
 
 TEST(GfxState, InitialMatrixByRotation)
@@ -58,9 +72,7 @@ TEST(GfxState, InitialMatrixByRotation)
         EXPECT_EQ(ctmOf(state), c.ctm);
         EXPECT_EQ(state.getPageWidth(), c.width);
         EXPECT_EQ(state.getPageHeight(), c.height);
-        double xMin, yMin, xMax, yMax;
-        state.getClipBBox(&xMin, &yMin, &xMax, &yMax);
-        EXPECT_EQ(box(xMin, yMin, xMax, yMax), box(0, 0, c.width, c.height));
+        EXPECT_EQ(clipBox(state), box(0, 0, c.width, c.height));
     }
 }
 
@@ -279,12 +291,9 @@ TEST(GfxState, ClipNarrowsTheBoxAndRecordsThePathBox)
     state.lineTo(1000, 220);
     state.lineTo(60, 320);
     state.clip();
+    EXPECT_EQ(clipBox(state), box(50, 100, 612, 300));
+    EXPECT_EQ(lastClipBox(state), box(50, 100, 990, 300));
     double xMin, yMin, xMax, yMax;
-    state.getClipBBox(&xMin, &yMin, &xMax, &yMax);
-    EXPECT_EQ(box(xMin, yMin, xMax, yMax), box(50, 100, 612, 300));
-    state.getLastClipBBox(&xMin, &yMin, &xMax, &yMax);
-    EXPECT_EQ(box(xMin, yMin, xMax, yMax), box(50, 100, 990, 300));
-
     state.getUserClipBBox(&xMin, &yMin, &xMax, &yMax);
     EXPECT_EQ(box(xMin, yMin, xMax, yMax), box(60, 120, 622, 320));
 }
@@ -293,11 +302,8 @@ TEST(GfxState, ClipOfAnEmptyPathShrinksToTheOrigin)
 {
     GfxState state(&letterBox, 0, 0);
     state.clip();
-    double xMin, yMin, xMax, yMax;
-    state.getClipBBox(&xMin, &yMin, &xMax, &yMax);
-    EXPECT_EQ(box(xMin, yMin, xMax, yMax), box(0, 0, 0, 0));
-    state.getLastClipBBox(&xMin, &yMin, &xMax, &yMax);
-    EXPECT_EQ(box(xMin, yMin, xMax, yMax), box(0, 0, 0, 0));
+    EXPECT_EQ(clipBox(state), box(0, 0, 0, 0));
+    EXPECT_EQ(lastClipBox(state), box(0, 0, 0, 0));
 }
 
 TEST(GfxState, ClosePathMovesToTheSubpathStart)
