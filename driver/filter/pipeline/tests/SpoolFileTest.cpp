@@ -1,5 +1,5 @@
 // The job's PDF read from a stream or a file, the prefilter step through a loaded library, the thread.
-#include "PipelineTestSupport.h"
+#include "FilterSandbox.h"
 
 #include <thread>
 
@@ -11,23 +11,10 @@ using platform::Value;
 
 namespace {
 
-constexpr const char* kBase = "/Library/Printers/NORVO/Dropline2";
-
-// Lays the test prefilter out as the library's bundle in the driver folder of the sandbox.
-void installPrefilter(const test_support::Sandbox& sandbox)
-{
-    std::string folder = std::string(kBase) + "/Libraries/Lumisift.framework";
-    sandbox.writeFile(folder + "/Contents/Info.plist",
-        "<?xml version=\"1.0\"?><plist version=\"1.0\"><dict><key>CFBundleIdentifier</key><string>"
-        "com.norvo.print.framework.Lumisift</string><key>CFBundleExecutable</key><string>Lumisift.so</string>"
-        "</dict></plist>");
-    sandbox.makeFolder(folder + "/Contents/MacOS");
-    std::filesystem::copy_file(QUILLRUN_TEST_PREFILTER, sandbox.host(folder + "/Contents/MacOS/Lumisift.so"));
-}
 
 Value prefilterSettings(int result)
 {
-    return pipeline_test::with(pipeline_test::portraitSettings(), {{"NVIJDriverBasePath", kBase}, {"TestPrefilterResult", result}});
+    return pipeline_test::with(pipeline_test::portraitSettings(), {{"NVIJDriverBasePath", pipeline_test::kBase}, {"TestPrefilterResult", result}});
 }
 
 std::string tailOf(const CCFData& data, std::size_t n)
@@ -37,25 +24,11 @@ std::string tailOf(const CCFData& data, std::size_t n)
     return std::string(bytes + length - std::min(n, length), bytes + length);
 }
 
-// The platform keeps a bundle it has opened for the life of the process, so every test that binds the
-// library shares one sandbox with it.
+// Binding the library needs the driver's folder, laid out once per process.
 class PrefilterTest : public testing::Test {
 public:
-    static void SetUpTestSuite()
-    {
-        s_sandbox = new test_support::Sandbox;
-        installPrefilter(*s_sandbox);
-    }
-    static void TearDownTestSuite()
-    {
-        delete s_sandbox;
-        s_sandbox = nullptr;
-    }
-
-private:
-    static test_support::Sandbox* s_sandbox;
+    static void SetUpTestSuite() { pipeline_test::sharedFilterSandbox(); }
 };
-test_support::Sandbox* PrefilterTest::s_sandbox = nullptr;
 
 } // namespace
 

@@ -37,6 +37,7 @@ protected:
     virtual CPTEDataManager* CreateDataManager();
     virtual CPTEIOManager* CreateIOManager();
     virtual CPTEZIDIRuz* CreateZIDIRuz();
+    CPTEDataManager* GetDataManager() const { return m_dataManager; }
 
 private:
     DriverStatus SetLanguages();

@@ -1,0 +1,135 @@
+// A sandbox system root with the driver's folder as the filter finds it: the supported-printer entry,
+// the machine data, the queue's PPD, and the stand-ins of the convert manager, the prefilter and the
+// printer-command library laid out as their bundles. It runs the filter program, or gives the
+// environment of an in-process run.
+#pragma once
+
+#include "PipelineTestSupport.h"
+
+#include <csignal>
+#include <fstream>
+#include <functional>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+extern char** environ;
+
+namespace pipeline_test {
+
+namespace fs = std::filesystem;
+
+inline const fs::path kData = QUILLRUN_TEST_DATA;
+inline const std::string kBase = "/Library/Printers/NORVO/Dropline2";
+
+struct FilterRun {
+    int exitCode = -1;
+    std::string out, err;
+};
+
+class FilterSandbox {
+public:
+    FilterSandbox()
+    {
+        m_sandbox.writeFile(kBase + "/SupportPrinters/Model 7.data/Contents/Resources/SupportPrinter.xml",
+            test_support::readFile(kData / "SupportPrinter.xml"));
+        m_sandbox.writeFile(kBase + "/Machine/Model7.bundle/Contents/Resources/PrinterInfo.xml",
+            test_support::readFile(kData / "PrinterInfo.xml"));
+        installLibrary("Morphane", "com.norvo.print.framework.Morphane", QUILLRUN_CONVERT_MANAGER);
+        setConvertManagerFixture(test_support::readFile(kData / "Morphane.plist"));
+        installLibrary("ZIDIRuz", "com.norvo.print.framework.ZIDIRuz", QUILLRUN_PRINTER_COMMAND);
+        installLibrary("Lumisift", "com.norvo.print.framework.Lumisift", QUILLRUN_TEST_PREFILTER);
+        fs::copy_file(kData / "queue.ppd", m_sandbox.root() / "queue.ppd");
+    }
+    void setConvertManagerFixture(const std::string& plist)
+    {
+        m_sandbox.writeFile(kBase + "/Libraries/Morphane.framework/Contents/Resources/Morphane.plist", plist);
+    }
+    fs::path writePdf(const std::vector<std::uint8_t>& pdf) const
+    {
+        fs::path path = m_sandbox.root() / "job.pdf";
+        std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(pdf.data()), std::streamsize(pdf.size()));
+        return path;
+    }
+    const fs::path& root() const { return m_sandbox.root(); }
+    const test_support::Sandbox& sandbox() const { return m_sandbox; }
+    // The filter's environment: the queue's PPD, the temporary folder and the language.
+    std::vector<std::string> environment() const
+    {
+        return {"SUITE_SYSTEM_ROOT=" + m_sandbox.root().string(), "PPD=" + (m_sandbox.root() / "queue.ppd").string(),
+            "TMPDIR=" + m_sandbox.root().string(), "APPLE_LANGUAGE=en"};
+    }
+    // Runs the filter with the CUPS arguments; the PDF comes from `stdinFile` when there is no file argument.
+    // `whileRunning` is called with the process ID once it has started.
+    FilterRun run(std::vector<std::string> arguments, const fs::path& stdinFile = "/dev/null",
+        const std::function<void(pid_t)>& whileRunning = {}) const
+    {
+        fs::path outPath = m_sandbox.root() / "stdout", errPath = m_sandbox.root() / "stderr";
+        std::vector<std::string> variables = environment();
+        for (char** e = environ; *e; ++e) {
+            std::string entry = *e;
+            if (entry.rfind("SUITE_SYSTEM_ROOT=", 0) != 0 && entry.rfind("PPD=", 0) != 0 && entry.rfind("APPLE_LANGUAGE=", 0) != 0
+                && entry.rfind("TMPDIR=", 0) != 0)
+                variables.push_back(entry);
+        }
+        arguments.insert(arguments.begin(), "Model_7");
+        std::vector<char*> argv, envp;
+        for (auto& a : arguments)
+            argv.push_back(a.data());
+        argv.push_back(nullptr);
+        for (auto& v : variables)
+            envp.push_back(v.data());
+        envp.push_back(nullptr);
+        pid_t pid = fork();
+        if (pid == 0) {
+            int in = open(stdinFile.c_str(), O_RDONLY);
+            int out = open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+            int err = open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+            dup2(in, 0);
+            dup2(out, 1);
+            dup2(err, 2);
+            execve(QUILLRUN_PROGRAM, argv.data(), envp.data());
+            _exit(127);
+        }
+        FilterRun result;
+        if (whileRunning)
+            whileRunning(pid);
+        int status = 0;
+        waitpid(pid, &status, 0);
+        result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        result.out = test_support::readFile(outPath);
+        result.err = test_support::readFile(errPath);
+        return result;
+    }
+
+private:
+    void installLibrary(const std::string& name, const std::string& identifier, const fs::path& code)
+    {
+        std::string folder = kBase + "/Libraries/" + name + ".framework";
+        m_sandbox.writeFile(folder + "/Contents/Info.plist",
+            "<?xml version=\"1.0\"?><plist version=\"1.0\"><dict><key>CFBundleIdentifier</key><string>" + identifier
+                + "</string><key>CFBundleExecutable</key><string>" + name + ".so</string></dict></plist>");
+        m_sandbox.makeFolder(folder + "/Contents/MacOS");
+        fs::copy_file(code, m_sandbox.host(folder + "/Contents/MacOS/" + name + ".so"));
+    }
+
+    test_support::Sandbox m_sandbox;
+};
+
+// The platform keeps every bundle it has opened for the life of the process, so the tests that bind the
+// driver's libraries inside one process share this sandbox.
+inline FilterSandbox& sharedFilterSandbox()
+{
+    static FilterSandbox sandbox;
+    return sandbox;
+}
+
+// Two pages of 40 x 40 points: the first with a red square, the second blank.
+inline std::vector<std::uint8_t> twoPages()
+{
+    return makePdf(40, 40, {{{{10, 10, 20, 20}, 1, 0, 0}}, {}});
+}
+
+} // namespace pipeline_test
