@@ -173,6 +173,16 @@ TEST(GfxPath, CloseAddsTheFirstPointOnlyWhenNeeded)
     }
 }
 
+TEST(GfxPath, SegmentsWithoutACurrentPointAreIgnored)
+{
+    GfxPath path;
+    path.lineTo(1, 1);
+    path.curveTo(1, 1, 2, 2, 3, 3);
+    path.close();
+    EXPECT_EQ(path.getNumSubpaths(), 0);
+    EXPECT_FALSE(path.isCurPt());
+}
+
 TEST(GfxPath, MoveToThenCloseMakesOneClosedPoint)
 {
     GfxPath path;
