@@ -17,6 +17,9 @@ DriverStatus CPDFPaperAndPage::OnInitialize(CPTEPrintSettings* settings, CCGPDFD
     if (status != kDriverNoErr)
         return status;
     first.GetMediaBoxRect(&m_paper);
+    // Every cell and scale of the job divides by the paper's sides.
+    if (!(m_paper.width > 0) || !(m_paper.height > 0))
+        return kDriverParamErr;
     long orientation = 0;
     status = settings->GetLayout()->GetOrientation(&orientation);
     if (status != kDriverNoErr)

@@ -167,3 +167,10 @@ TEST(CopyModeTest, CopyCountFollowsTheCopyMode)
     unsigned long count = 0;
     EXPECT_EQ(missing->GetCopyMode()->GetCopyCount(&count), kDriverParamErr);
 }
+
+TEST(PageGeometryTest, FirstPageWithoutAreaIsRefused)
+{
+    std::string pdf = test_support::readFile(std::filesystem::path(QUILLRUN_TEST_DATA) / "empty_media_box.pdf");
+    Settings s(portraitSettings(), Value::dictionary(), std::vector<std::uint8_t>(pdf.begin(), pdf.end()));
+    EXPECT_EQ(s.status(), kDriverParamErr);
+}
