@@ -184,3 +184,30 @@ TEST_F(KLRebootPollingTest, OnlyTheExactMethodRuns)
     // A stop before any poll does nothing.
     chain->Stop();
 }
+
+TEST(KLRebootPolling, APathWaitingForAnotherLetsThatOnesAnswerStandForBoth)
+{
+    platform::ScopedVirtualClock clock;
+    // "Wireless" waits for "Wired": when both answer, only the wired path is reported.
+    ProtocolFramework framework(kDefinitions, R"(<Instance name="Poll" module="KLMDRebootPolling" method="RebootPolling">
+        <Instance name="Wired" module="KLMDKLPC" method="Send" methodRecv="Recv"><Instance name="Stream" module="TestStream"/></Instance>
+        <Instance name="Wireless" module="KLMDKLPC" method="Send" methodRecv="Recv">
+          <Const name="waitInstance" value="Wired"/><Instance name="Stream" module="OtherStream"/></Instance>
+      </Instance>)");
+    framework.script.replies = {reply('q', 0x10, 0, {1})};
+    framework.other.replies = {reply('q', 0x10, 0, {2})};
+    Listener listener;
+    CKLModuleParamCollection p;
+    p.GetParam("timeoutList", true)->Set(CKLString("-1,100"));
+    CKLModuleInstance* root =
+        framework.target->ExecFunction("Poll", "Poll", &listener, nullptr, nullptr, &p, nullptr, nullptr);
+    ASSERT_NE(root, nullptr);
+    driveUntil(clock, [&] {
+        framework.dispatchAll();
+        std::lock_guard<std::mutex> hold(framework.other.lock);
+        return !listener.done.empty() && framework.other.replies.empty();
+    }, 50ms);
+    destroyDriving(clock, root);
+    framework.dispatchAll();
+    EXPECT_EQ(listener.done, std::vector<std::string>{"Poll.Wired"});
+}
