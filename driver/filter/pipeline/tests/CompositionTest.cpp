@@ -4,8 +4,12 @@
 #include <driver/filter/pipeline/CPDFDocumentConvertNUp.h>
 #include <driver/filter/pipeline/CPDFDocumentConvertOrientation.h>
 
+#include <driver/utility/CCGBitmapContext.h>
 #include <driver/utility/CCGPDFPage.h>
 
+#include <algorithm>
+
+using pipeline_test::Document;
 using pipeline_test::SpoolJob;
 using platform::Value;
 
@@ -135,4 +139,71 @@ TEST(CompositionTest, OrientationTurnsLandscapeSheetsOntoPortraitPaper)
         EXPECT_FLOAT_EQ(mediaBox(document, 1).width, c.width);
         EXPECT_FLOAT_EQ(mediaBox(document, 1).height, c.height);
     }
+}
+
+namespace {
+
+// The middle row of the composed first page drawn 4 pixels to the point in grey.
+std::vector<std::uint8_t> middleRowOfBorderedPage(int borderType)
+{
+    SpoolJob job(pipeline_test::blankPdf(1, 100, 100), pipeline_test::portraitSettings(),
+        Value::dictionary({{"com.apple.print.PrintSettings.PMBorder", true},
+            {"com.apple.print.PrintSettings.PMBorderType", borderType}}));
+    CCGPDFDocument* document = job.spool().GetSpoolFile();
+    EXPECT_EQ(convert<CPDFDocumentConvertNUp>(job, document), kDriverNoErr);
+    CCGPDFPage page;
+    document->GetPDFPage(1, &page);
+    CCGBitmapContext bitmap;
+    EXPECT_EQ(bitmap.CreateGlay(400, 400, 0, 8), kDriverNoErr);
+    bitmap.DrawWhiteBackground();
+    bitmap.ScaleCTM(4, 4);
+    EXPECT_EQ(bitmap.DrawImage(page), kDriverNoErr);
+    const std::uint8_t* row = bitmap.GetData() + std::size_t(200) * bitmap.GetBytesPerRow();
+    return std::vector<std::uint8_t>(row, row + 400);
+}
+
+bool darkNear(const std::vector<std::uint8_t>& row, double points)
+{
+    int x = int(points * 4);
+    return *std::min_element(row.begin() + x - 2, row.begin() + x + 3) < 128;
+}
+
+} // namespace
+
+TEST(CompositionTest, BorderTypesDrawOneOrTwoOutlines)
+{
+    // The border lies inside the 3 mm sheet margin and the 1.25 mm cell inset; the double one 0.75 mm outside it.
+    const double inner = 8.503937 + 3.543307, outer = inner - 2.1259842;
+    struct Case {
+        int type;
+        bool outerLine;
+    } cases[] = {{3, false}, {4, true}, {1, false}, {2, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.type);
+        std::vector<std::uint8_t> row = middleRowOfBorderedPage(c.type);
+        EXPECT_TRUE(darkNear(row, inner));
+        EXPECT_TRUE(darkNear(row, 100 - inner));
+        EXPECT_EQ(darkNear(row, outer), c.outerLine);
+        EXPECT_FALSE(darkNear(row, 50));
+    }
+}
+
+TEST(CompositionTest, DebugCopyOnlyIntoAnExistingLogFolder)
+{
+    test_support::Sandbox sandbox;
+    const std::string folder = "/Library/Caches/Norvo/IJPrinter/TamskLog";
+    auto compose = [] {
+        SpoolJob job(pipeline_test::blankPdf(3), pipeline_test::portraitSettings(),
+            Value::dictionary({{kRows, 2}, {kColumns, 1}}));
+        EXPECT_EQ(convert<CPDFDocumentConvertNUp>(job, job.spool().GetSpoolFile()), kDriverNoErr);
+    };
+    compose();
+    EXPECT_FALSE(std::filesystem::exists(sandbox.host(folder)));
+    sandbox.makeFolder(folder);
+    for (const char* path : {"/Library/Caches/Norvo", "/Library/Caches/Norvo/IJPrinter", folder.c_str()})
+        std::filesystem::permissions(sandbox.host(path), std::filesystem::perms::owner_all);
+    compose();
+    std::string copy = test_support::readFile(sandbox.host(folder + "/Debug_NUpCreatePDFDocument.pdf"));
+    Document document(std::vector<std::uint8_t>(copy.begin(), copy.end()));
+    EXPECT_EQ(pipeline_test::pagesOf(document.get()), 2);
 }
