@@ -29,6 +29,11 @@ GfxColorSpace* GfxICCBasedColorSpace::copy() const
 
 void GfxICCBasedColorSpace::getDefaultRanges(double* decodeLow, double* decodeRange, int maxImgPixel) const
 {
+    // An alternate with fewer components than N leaves the rest at 0 to 1 rather than undefined.
+    for (int i = 0; i < nComps; ++i) {
+        decodeLow[i] = 0;
+        decodeRange[i] = 1;
+    }
     alt->getDefaultRanges(decodeLow, decodeRange, maxImgPixel);
 }
 

@@ -51,7 +51,7 @@ GfxImageColorMap::GfxImageColorMap(int bitsA, Object* decode, GfxColorSpace* col
         nComps2 = colorSpace2->getNComps();
         int indexHigh = indexed->getIndexHigh();
         const unsigned char* palette = indexed->getLookup();
-        double x[gfxColorMaxComps], y[gfxColorMaxComps];
+        double x[gfxColorMaxComps] = {}, y[gfxColorMaxComps] = {};
         colorSpace2->getDefaultRanges(x, y, indexHigh);
         for (int k = 0; k < nComps2; ++k) {
             lookup[k] = newTable();

@@ -78,7 +78,7 @@ GfxColor* GfxIndexedColorSpace::mapColorToBase(const GfxColor* color, GfxColor* 
     double index = colToDbl(color->c[0]) + 0.5;
     int i = index < 0 ? 0 : index > indexHigh ? indexHigh : int(index);
     int n = base->getNComps();
-    double low[gfxColorMaxComps], range[gfxColorMaxComps];
+    double low[gfxColorMaxComps] = {}, range[gfxColorMaxComps] = {};
     base->getDefaultRanges(low, range, indexHigh);
     for (int j = 0; j < n; ++j)
         baseColor->c[j] = dblToCol(low[j] + lookup[i * n + j] / 255.0 * range[j]);

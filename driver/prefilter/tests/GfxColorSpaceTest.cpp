@@ -277,6 +277,14 @@ TEST(GfxColorSpace, ICCBased)
     std::unique_ptr<GfxColorSpace> copy(alt->copy());
     EXPECT_EQ(static_cast<GfxICCBasedColorSpace*>(copy.get())->getRangeMax(0), 0.5);
 
+    // An alternate with fewer components than N: the ranges of the others are still defined.
+    Parsed narrowAlt("[/ICCBased 4 0 R]", {PdfFixture::stream("p", "/N 3 /Alternate [/Indexed /DeviceRGB 0 <000000>]")});
+    ASSERT_TRUE(narrowAlt.space) << narrowAlt.error;
+    double low[3] = {-7, -7, -7}, range[3] = {-7, -7, -7};
+    narrowAlt.space->getDefaultRanges(low, range, 255);
+    EXPECT_EQ(std::vector<double>(low, low + 3), (std::vector<double>{0, 0, 0}));
+    EXPECT_EQ(std::vector<double>(range, range + 3), (std::vector<double>{255, 1, 1}));
+
     Parsed nullAlt("[/ICCBased 4 0 R]", {PdfFixture::stream("p", "/N 4 /Alternate null")});
     ASSERT_TRUE(nullAlt.space);
     EXPECT_EQ(static_cast<GfxICCBasedColorSpace*>(nullAlt.space.get())->getAlt()->getMode(), csDeviceCMYK);
