@@ -25,8 +25,13 @@ public:
         CBuffer rows;
         DriverStatus status = raster->ReadRaster(raster->GetRasterHeight(), rows);
         raster->SkipRestRaster();
-        if (status == kDriverNoErr)
+        if (status == kDriverNoErr) {
             rowsRead += raster->GetRasterHeight();
+            std::size_t dark = 0;
+            for (std::uint32_t i = 0; i + 3 < rows.GetSize(); i += 4)
+                dark += rows.GetBuffer()[i] < 128 ? 1 : 0;
+            darkPixels.push_back(dark);
+        }
         return status;
     }
     DriverStatus EndPage() override
@@ -40,6 +45,7 @@ public:
 
     std::vector<std::string> calls;
     std::uint32_t rowsRead = 0;
+    std::vector<std::size_t> darkPixels;
     std::function<void()> onEndPage;
 
 private:
@@ -176,4 +182,22 @@ TEST(PrintOutTest, EachPageIsRasterisedStartedReportedAndEnded)
     EXPECT_EQ(library.calls, (std::vector<std::string>{"job", "page", "end", "page", "end", "endjob"}));
     EXPECT_EQ(library.rowsRead, 2 * kSide);
     EXPECT_EQ(std::count(progress.begin(), progress.end(), '\n'), 2);
+}
+
+TEST(PrintOutTest, BackPageBeyondTheDocumentIsRasterisedBlank)
+{
+    SpoolJob job(raster_test::makePdf(kSide, kSide, {{{{0, 0, kSide, kSide}, 0, 0, 0}}}), loopSettings(1, 1, 1, 0, 1),
+        Value::dictionary(), kSide, kSide);
+    ASSERT_EQ(job.openPrintPDF(), kDriverNoErr);
+    RecordingZIDIRuz library;
+    CPTEPrintOutManager printOut;
+    ASSERT_EQ(printOut.OnInitialize(&job.data(), nullptr, &library, &job.cancel(), &job.spool()), kDriverNoErr);
+    CPTEProxyManager proxy;
+    platform::ScopedVirtualClock clock;
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(raster_test::runPumped(clock.clock(), [&] { return printOut.PrintOut(&proxy); }), kDriverNoErr);
+    testing::internal::GetCapturedStderr();
+    EXPECT_EQ(library.calls, (std::vector<std::string>{"job", "page", "end", "page", "end", "endjob"}));
+    EXPECT_EQ(library.rowsRead, 2 * kSide);
+    EXPECT_EQ(library.darkPixels, (std::vector<std::size_t>{kSide * kSide, 0}));
 }
