@@ -3,6 +3,7 @@
 
 #include <driver/filter/pipeline/CPTEDataManager.h>
 #include <driver/filter/pipeline/CPTESpoolFileManager.h>
+#include <driver/filter/pipeline/CTivraConvertManagerSystem.h>
 
 #include <driver/utility/CCFData.h>
 #include <driver/utility/CCGDataProvider.h>
@@ -113,4 +114,87 @@ TEST(DataManagerTest, DebugCopiesOnlyIntoAnExistingLogFolder)
     ASSERT_EQ(arguments->size(), 7u);
     EXPECT_EQ(arguments->at(0).asString(), "Model_7");
     EXPECT_EQ(arguments->at(6).asString(), folder + "/SpoolFile.pdf");
+}
+
+namespace {
+
+// The convert manager's answers without the outside library.
+class FixedConvertSystem : public CTivraConvertManagerSystem {
+public:
+    FixedConvertSystem(Value settings, Value options) : m_settings(std::move(settings)), m_options(std::move(options)) {}
+    DriverStatus OnInitializeData(CPTEDataManager*, CPTESpoolFileManager*) override { return kDriverNoErr; }
+    DriverStatus OnConvertData() override { return kDriverNoErr; }
+    void const* GetCUPSPrintingDataRef() override { return m_settings.isNull() ? nullptr : UPlatformRef::Create(m_settings); }
+    void const* GetCUPSOptionRef() override { return m_options.isNull() ? nullptr : UPlatformRef::Create(m_options); }
+    DriverStatus GetCUPSPageHeader2(CCUPSPageHeader2* header) override
+    {
+        header->cupsWidth = 7;
+        return kDriverNoErr;
+    }
+
+private:
+    Value m_settings, m_options;
+};
+
+class FixedConvertDataManager : public CPTEDataManager {
+public:
+    FixedConvertDataManager(Value settings, Value options) : m_settings(std::move(settings)), m_options(std::move(options)) {}
+
+protected:
+    DriverStatus CreateConvertManagerSystem(std::unique_ptr<CTivraConvertManagerSystem>* system) override
+    {
+        *system = std::make_unique<FixedConvertSystem>(m_settings, m_options);
+        return kDriverNoErr;
+    }
+
+private:
+    Value m_settings, m_options;
+};
+
+struct ConvertedJob {
+    ConvertedJob(Value settings, Value options) : data(std::move(settings), std::move(options)), pdf(pipeline_test::blankPdf(1))
+    {
+        argv = {queue.data(), job.data(), user.data(), title.data(), copies.data(), optionText.data(), nullptr};
+        EXPECT_EQ(data.InitializeJobArguments(6, argv.data(), envp), kDriverNoErr);
+        EXPECT_EQ(provider.CreateWithData(pdf.data(), pdf.size()), kDriverNoErr);
+        EXPECT_EQ(spool.GetSpoolFile()->Create(provider), kDriverNoErr);
+    }
+    std::string queue = "Model_7", job = "42", user = "user", title = "title", copies = "1", optionText;
+    std::vector<char*> argv;
+    char* envp[1] = {nullptr};
+    FixedConvertDataManager data;
+    std::vector<std::uint8_t> pdf;
+    CCGDataProvider provider;
+    CPTESpoolFileManager spool;
+};
+
+} // namespace
+
+TEST(DataManagerTest, ConvertManagerAnswersBecomeTheJobsSettingsWithTheCancelCommand)
+{
+    test_support::Sandbox sandbox;
+    const std::string folder = "/Library/Caches/Norvo/IJPrinter/TamskLog";
+    sandbox.makeFolder(folder);
+    for (const char* path : {"/Library/Caches/Norvo", "/Library/Caches/Norvo/IJPrinter", folder.c_str()})
+        std::filesystem::permissions(sandbox.host(path), std::filesystem::perms::owner_all);
+    ConvertedJob job(pipeline_test::portraitSettings(), Value::dictionary({{"Option", "1"}}));
+    const unsigned char command[] = {'J', 'H', 4, 0};
+    ASSERT_EQ(job.data.SetJobCancelCommand(command, sizeof command), kDriverNoErr);
+    ASSERT_EQ(job.data.InitializePrintSetting(&job.spool), kDriverNoErr);
+    EXPECT_EQ(job.data.GetCUPSPageHeader2()->cupsWidth, 7u);
+    Value settings = UPlatformRef::ValueOf(job.data.GetPrintSettingRef()->GetTypeRef());
+    ASSERT_TRUE(settings.get("JHCommandParam").isData());
+    EXPECT_EQ(settings.get("JHCommandParam").asData(), std::vector<std::uint8_t>(command, command + sizeof command));
+    // The typed view keeps the dictionary as delivered; the debug copy is of that one too.
+    EXPECT_FALSE(job.data.GetPrintSettings()->HasSetting("JHCommandParam"));
+    auto written = platform::PropertyList::readFile(sandbox.host(folder + "/PrintSetting.xml"));
+    ASSERT_TRUE(written);
+    EXPECT_TRUE(written->get("CopyMode").isNumber());
+    EXPECT_TRUE(written->get("JHCommandParam").isNull());
+}
+
+TEST(DataManagerTest, MissingDictionaryFromTheConvertManagerFailsTheJob)
+{
+    ConvertedJob job(pipeline_test::portraitSettings(), Value());
+    EXPECT_EQ(job.data.InitializePrintSetting(&job.spool), kDriverMemFullErr);
 }
