@@ -1,6 +1,11 @@
 #include <calderin/CDRXV2Control.h>
 
+#include <calderin/CDRXV2ConformButtonStateMatrix.h>
 #include <calderin/CDRXV2ControlContainer.h>
+#include <calderin/CDRXV2ImageView.h>
+#include <calderin/CDRXV2LinkedTextFieldControl.h>
+#include <calderin/CDRXV2MessageTextField.h>
+#include <calderin/CDRXV2TabViewControl.h>
 #include <calderin/CDRXV2PDEViewController.h>
 
 #include <platform/ui/Control.h>
@@ -21,13 +26,24 @@ std::map<std::string, ControlClass, std::less<>>& registry()
 {
     static std::map<std::string, ControlClass, std::less<>> classes = [] {
         std::map<std::string, ControlClass, std::less<>> initial;
-        auto plain = [] { return platform::makeRef<CDRXV2Control>(); };
-        initial.emplace("CDRXV2Control", ControlClass { "", plain });
-        for (const char* name : { "CDRXV2TextField", "CDRXV2Slider", "CDRXV2Stepper", "CDRXV2PopupButton",
-                 "CDRXV2TabView", "CDRXV2Button", "CDRXV2ImageView", "CDRXV2Matrix", "CDRXV2Box", "CDRXV2Scroller",
-                 "CDRXV2SegmentedControl", "CDRXV2View" })
-            initial.emplace(name, ControlClass { "CDRXV2Control", plain });
-        initial.emplace("CDRXV2EditTextField", ControlClass { "CDRXV2TextField", plain });
+        auto add = [&]<class T>(const char* name, const char* base) {
+            initial.emplace(name, ControlClass { base, [] { return platform::Ref<CDRXV2Control>(platform::makeRef<T>()); } });
+        };
+        add.operator()<CDRXV2Control>("CDRXV2Control", "");
+        for (const char* name : { "CDRXV2PopupButton", "CDRXV2Box", "CDRXV2Scroller", "CDRXV2View" })
+            add.operator()<CDRXV2Control>(name, "CDRXV2Control");
+        add.operator()<CDRXV2TextField>("CDRXV2TextField", "CDRXV2Control");
+        add.operator()<CDRXV2EditTextField>("CDRXV2EditTextField", "CDRXV2TextField");
+        add.operator()<CDRXV2MessageTextField>("CDRXV2MessageTextField", "CDRXV2TextField");
+        add.operator()<CDRXV2Slider>("CDRXV2Slider", "CDRXV2Control");
+        add.operator()<CDRXV2Stepper>("CDRXV2Stepper", "CDRXV2Control");
+        add.operator()<CDRXV2TabView>("CDRXV2TabView", "CDRXV2Control");
+        add.operator()<CDRXV2SegmentedControl>("CDRXV2SegmentedControl", "CDRXV2Control");
+        add.operator()<CDRXV2Button>("CDRXV2Button", "CDRXV2Control");
+        add.operator()<CDRXV2ImageView>("CDRXV2ImageView", "CDRXV2Control");
+        add.operator()<CDRXV2SystemIconImageView>("CDRXV2SystemIconImageView", "CDRXV2ImageView");
+        add.operator()<CDRXV2Matrix>("CDRXV2Matrix", "CDRXV2Control");
+        add.operator()<CDRXV2ConformButtonStateMatrix>("CDRXV2ConformButtonStateMatrix", "CDRXV2Matrix");
         return initial;
     }();
     return classes;
@@ -80,6 +96,7 @@ OSStatus CDRXV2Control::onInitialize(
     mControlContainerP = container;
     mNibControlP = std::move(view);
     mCreationData = record;
+    mDataIDInfoP->setDataIDInfoDataID(record.mDataID);
     return kDRXNoErr;
 }
 

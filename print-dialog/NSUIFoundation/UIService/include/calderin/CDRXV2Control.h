@@ -3,6 +3,7 @@
 // library register there under their names.
 #pragma once
 
+#include <calderin/CDRXV2ControlDataIDInfo.h>
 #include <calderin/CDRXV2ControlRecords.h>
 #include <calderin/CDRXV2Exception.h>
 
@@ -37,7 +38,9 @@ public:
     virtual OSStatus closeFloatWindow() { return kDRXNoErr; }
 
     std::int32_t getPaneID() const { return mCreationData.mPaneID; }
-    DataID getDataID() const { return mCreationData.mDataID; }
+    // The setting code the control is bound to: that of its creation record until it is bound anew.
+    DataID getDataID() const { return mDataIDInfoP->getDataIDInfoDataID(); }
+    CDRXV2ControlDataIDInfo* getControlDataIDInfo() const { return mDataIDInfoP.get(); }
     const SNSControlCreationData& getCreationData() const { return mCreationData; }
     const std::string& getControlClassName() const { return mClassName; }
     // Yes when this wrapper's class is `name` or derives from it; no for a name no class has.
@@ -56,5 +59,6 @@ private:
     // would keep the whole tree alive for ever.
     std::weak_ptr<platform::ui::View> mNibControlP;
     SNSControlCreationData mCreationData;
+    platform::Ref<CDRXV2ControlDataIDInfo> mDataIDInfoP = platform::makeRef<CDRXV2ControlDataIDInfo>();
     bool mWasEnabled = true;
 };

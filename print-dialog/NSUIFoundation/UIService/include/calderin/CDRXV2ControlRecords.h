@@ -32,6 +32,18 @@ struct SNSUpdateControlInfo {
     CDRXV2DataArray* mDataArrayP = nullptr;
 };
 
+// Two controls by pane ID, bound to each other (a text field and its slider or stepper).
+struct SNSPaneIDAndNSPaneIDPair {
+    std::int32_t mPaneID = 0;
+    std::int32_t mTargetPaneID = 0;
+};
+
+// A control by pane ID and a text for it (an image file name).
+struct SNSPaneIDAndNSStringPair {
+    std::int32_t mPaneID = 0;
+    std::string mStringP;
+};
+
 // Why controls are refreshed.
 enum : std::int32_t {
     kDRXUpdateReasonFirstShow = 0,

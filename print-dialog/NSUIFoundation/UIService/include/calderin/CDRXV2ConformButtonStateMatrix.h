@@ -1,0 +1,32 @@
+// The wrappers of buttons and matrices, and of the matrix that follows a button's state.
+#pragma once
+
+#include <calderin/CDRXV2Control.h>
+
+#include <cstdint>
+
+class CDRXV2Button : public CDRXV2Control {
+};
+
+class CDRXV2Matrix : public CDRXV2Control {
+};
+
+class CDRXV2ConformButtonStateMatrix : public CDRXV2Matrix {
+public:
+    OSStatus setConformButtonStateControl(platform::Ref<CDRXV2Button> button)
+    {
+        mConformButtonStateControlP = std::move(button);
+        return kDRXNoErr;
+    }
+    OSStatus setConformButtonStateType(std::uint32_t type)
+    {
+        mConformButtonStateType = type;
+        return kDRXNoErr;
+    }
+    CDRXV2Button* getConformButtonStateControl() const { return mConformButtonStateControlP.get(); }
+    std::uint32_t getConformButtonStateType() const { return mConformButtonStateType; }
+
+private:
+    platform::Ref<CDRXV2Button> mConformButtonStateControlP;
+    std::uint32_t mConformButtonStateType = 0;
+};

@@ -1,0 +1,29 @@
+// The wrappers of image views: one showing an image of the plug-in's UI resources, one a system icon.
+#pragma once
+
+#include <calderin/CDRXV2Control.h>
+
+#include <cstdint>
+#include <string_view>
+
+// A four-character type code written in the source ("caut"), packed big-endian.
+consteval std::uint32_t drxOSType(std::string_view code)
+{
+    std::uint32_t value = 0;
+    for (char c : code)
+        value = (value << 8) | static_cast<unsigned char>(c);
+    return code.size() == 4 ? value : 0;
+}
+
+class CDRXV2ImageView : public CDRXV2Control {
+public:
+    // Shows the file of the plug-in bundle's UI resources; -50 when it is not there or is no image.
+    OSStatus setImageByFileNameWithSystemBundle(std::string_view fileName);
+};
+
+class CDRXV2SystemIconImageView : public CDRXV2ImageView {
+public:
+    // Shows the system icon of the four-character type ('caut') at the small icon size; -50 for a type
+    // that is no four printable characters.
+    OSStatus setSystemIcon(std::uint32_t osType);
+};

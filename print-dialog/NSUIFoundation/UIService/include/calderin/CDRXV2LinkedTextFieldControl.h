@@ -1,0 +1,20 @@
+// Base of the wrappers that drive a linked text field (sliders and steppers).
+#pragma once
+
+#include <calderin/CDRXV2TextField.h>
+
+class CDRXV2LinkedTextFieldControl : public CDRXV2Control {
+public:
+    // Keeps the text field, replacing an earlier one.
+    void setLinkTextField(platform::Ref<CDRXV2TextField> textField) { mLinkTextFieldP = std::move(textField); }
+    CDRXV2TextField* getLinkTextField() const { return mLinkTextFieldP.get(); }
+
+private:
+    platform::Ref<CDRXV2TextField> mLinkTextFieldP;
+};
+
+class CDRXV2Slider : public CDRXV2LinkedTextFieldControl {
+};
+
+class CDRXV2Stepper : public CDRXV2LinkedTextFieldControl {
+};
