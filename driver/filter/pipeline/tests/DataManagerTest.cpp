@@ -14,39 +14,21 @@ using platform::Value;
 
 namespace {
 
-// A job whose print PDF has `pages` pages, with the convert manager's dictionaries adopted.
-class CollationJob {
+// A job whose print PDF has `pages` pages, on a model with the banner capability given.
+class CollationJob : public pipeline_test::SpoolJob {
 public:
     CollationJob(Value settings, Value options, int banner, int pages)
-        : m_settings(std::move(settings)), m_options(std::move(options)), m_pdf(pipeline_test::blankPdf(pages))
+        : SpoolJob(pipeline_test::blankPdf(pages), std::move(settings), std::move(options))
     {
-        m_argv = {m_queue.data(), m_job.data(), m_user.data(), m_title.data(), m_copies.data(), m_optionText.data(), nullptr};
-        EXPECT_EQ(m_data.InitializeJobArguments(6, m_argv.data(), m_envp), kDriverNoErr);
         Value info = Value::dictionary({{"GestaltInfo", Value::dictionary({{"BannerSpecAttribure", banner}})}});
-        EXPECT_EQ(m_data.InitializeGestaltInfo(CCFDictionary(UPlatformRef::Borrow(info), 1)), kDriverNoErr);
-        EXPECT_EQ(m_provider.CreateWithData(m_pdf.data(), m_pdf.size()), kDriverNoErr);
-        EXPECT_EQ(m_spool.GetPrintPDF()->Create(m_provider), kDriverNoErr);
-        platform::print::RasterPageHeader header{};
-        EXPECT_EQ(m_data.InitializePrintSetting(CCFDictionary(UPlatformRef::Borrow(m_settings), 1),
-                      CCFDictionary(UPlatformRef::Borrow(m_options), 1), m_spool.GetPrintPDF(), header),
-            kDriverNoErr);
+        EXPECT_EQ(data().InitializeGestaltInfo(CCFDictionary(UPlatformRef::Borrow(info), 1)), kDriverNoErr);
+        EXPECT_EQ(openPrintPDF(), kDriverNoErr);
     }
     Value changed()
     {
-        EXPECT_EQ(m_data.ChangePrintSetting(&m_spool), kDriverNoErr);
-        return UPlatformRef::ValueOf(m_data.GetPrintSettingRef()->GetTypeRef());
+        EXPECT_EQ(data().ChangePrintSetting(&spool()), kDriverNoErr);
+        return UPlatformRef::ValueOf(data().GetPrintSettingRef()->GetTypeRef());
     }
-    CPTEDataManager& data() { return m_data; }
-
-private:
-    Value m_settings, m_options;
-    std::vector<std::uint8_t> m_pdf;
-    std::string m_queue = "Model_7", m_job = "42", m_user = "user", m_title = "title", m_copies = "1", m_optionText;
-    std::vector<char*> m_argv;
-    char* m_envp[1] = {nullptr};
-    CPTEDataManager m_data;
-    CCGDataProvider m_provider;
-    CPTESpoolFileManager m_spool;
 };
 
 Value collationSettings(int copyMode, int copies, int autoCut)

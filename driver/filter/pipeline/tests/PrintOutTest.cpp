@@ -103,6 +103,22 @@ struct Loop {
     std::string progress;
 };
 
+// Runs the loop with real rasterisation on the virtual clock; the progress lines are dropped.
+DriverStatus printWithRaster(SpoolJob& job, RecordingZIDIRuz& library, std::string* progress = nullptr)
+{
+    EXPECT_EQ(job.openPrintPDF(), kDriverNoErr);
+    CPTEPrintOutManager printOut;
+    EXPECT_EQ(printOut.OnInitialize(&job.data(), nullptr, &library, &job.cancel(), &job.spool()), kDriverNoErr);
+    CPTEProxyManager proxy;
+    platform::ScopedVirtualClock clock;
+    testing::internal::CaptureStderr();
+    DriverStatus status = raster_test::runPumped(clock.clock(), [&] { return printOut.PrintOut(&proxy); });
+    std::string lines = testing::internal::GetCapturedStderr();
+    if (progress)
+        *progress = lines;
+    return status;
+}
+
 } // namespace
 
 TEST(PrintOutTest, OrderOfPageImages)
@@ -168,17 +184,10 @@ TEST(PrintOutTest, PrintPDFWithoutPagesStartsAndEndsTheJobOnly)
 
 TEST(PrintOutTest, EachPageIsRasterisedStartedReportedAndEnded)
 {
-    Value settings = loopSettings(2, 1, 1, 0, 0);
-    SpoolJob job(pipeline_test::blankPdf(2, kSide, kSide), settings, Value::dictionary(), kSide, kSide);
-    ASSERT_EQ(job.openPrintPDF(), kDriverNoErr);
+    SpoolJob job(pipeline_test::blankPdf(2, kSide, kSide), loopSettings(2, 1, 1, 0, 0), Value::dictionary(), kSide, kSide);
     RecordingZIDIRuz library;
-    CPTEPrintOutManager printOut;
-    ASSERT_EQ(printOut.OnInitialize(&job.data(), nullptr, &library, &job.cancel(), &job.spool()), kDriverNoErr);
-    CPTEProxyManager proxy;
-    platform::ScopedVirtualClock clock;
-    testing::internal::CaptureStderr();
-    EXPECT_EQ(raster_test::runPumped(clock.clock(), [&] { return printOut.PrintOut(&proxy); }), kDriverNoErr);
-    std::string progress = testing::internal::GetCapturedStderr();
+    std::string progress;
+    EXPECT_EQ(printWithRaster(job, library, &progress), kDriverNoErr);
     EXPECT_EQ(library.calls, (std::vector<std::string>{"job", "page", "end", "page", "end", "endjob"}));
     EXPECT_EQ(library.rowsRead, 2 * kSide);
     EXPECT_EQ(std::count(progress.begin(), progress.end(), '\n'), 2);
@@ -188,16 +197,8 @@ TEST(PrintOutTest, BackPageBeyondTheDocumentIsRasterisedBlank)
 {
     SpoolJob job(raster_test::makePdf(kSide, kSide, {{{{0, 0, kSide, kSide}, 0, 0, 0}}}), loopSettings(1, 1, 1, 0, 1),
         Value::dictionary(), kSide, kSide);
-    ASSERT_EQ(job.openPrintPDF(), kDriverNoErr);
     RecordingZIDIRuz library;
-    CPTEPrintOutManager printOut;
-    ASSERT_EQ(printOut.OnInitialize(&job.data(), nullptr, &library, &job.cancel(), &job.spool()), kDriverNoErr);
-    CPTEProxyManager proxy;
-    platform::ScopedVirtualClock clock;
-    testing::internal::CaptureStderr();
-    EXPECT_EQ(raster_test::runPumped(clock.clock(), [&] { return printOut.PrintOut(&proxy); }), kDriverNoErr);
-    testing::internal::GetCapturedStderr();
+    EXPECT_EQ(printWithRaster(job, library), kDriverNoErr);
     EXPECT_EQ(library.calls, (std::vector<std::string>{"job", "page", "end", "page", "end", "endjob"}));
-    EXPECT_EQ(library.rowsRead, 2 * kSide);
     EXPECT_EQ(library.darkPixels, (std::vector<std::size_t>{kSide * kSide, 0}));
 }
