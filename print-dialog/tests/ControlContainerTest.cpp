@@ -7,9 +7,12 @@
 #include <calderin/CDRXV2ControlContainer.h>
 #include <calderin/CDRXV2DataArray.h>
 #include <calderin/CDRXV2ImageView.h>
-#include <calderin/CDRXV2LinkedTextFieldControl.h>
 #include <calderin/CDRXV2MessageTextField.h>
-#include <calderin/CDRXV2TabViewControl.h>
+#include <calderin/CDRXV2SegmentedControl.h>
+#include <calderin/CDRXV2Slider.h>
+#include <calderin/CDRXV2Stepper.h>
+#include <calderin/CDRXV2SystemIconImageView.h>
+#include <calderin/CDRXV2TabView.h>
 
 #include <platform/core/File.h>
 #include <platform/ui/ImageView.h>

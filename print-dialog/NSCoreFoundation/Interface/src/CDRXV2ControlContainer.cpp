@@ -2,11 +2,14 @@
 
 #include <calderin/CDRXV2ConformButtonStateMatrix.h>
 #include <calderin/CDRXV2ImageView.h>
-#include <calderin/CDRXV2LinkedTextFieldControl.h>
 #include <calderin/CDRXV2MessageTextField.h>
 #include <calderin/CDRXV2PDEPanelObject.h>
 #include <calderin/CDRXV2PDEViewController.h>
-#include <calderin/CDRXV2TabViewControl.h>
+#include <calderin/CDRXV2SegmentedControl.h>
+#include <calderin/CDRXV2Slider.h>
+#include <calderin/CDRXV2Stepper.h>
+#include <calderin/CDRXV2SystemIconImageView.h>
+#include <calderin/CDRXV2TabView.h>
 #include <calderin/UDRXV2View.h>
 
 void CDRXV2ControlContainer::initializeClass_CDRXControlContainer()

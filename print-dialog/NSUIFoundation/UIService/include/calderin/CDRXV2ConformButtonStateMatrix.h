@@ -1,15 +1,10 @@
-// The wrappers of buttons and matrices, and of the matrix that follows a button's state.
+// The wrapper of a matrix that follows the state of a button.
 #pragma once
 
-#include <calderin/CDRXV2Control.h>
+#include <calderin/CDRXV2Button.h>
+#include <calderin/CDRXV2Matrix.h>
 
 #include <cstdint>
-
-class CDRXV2Button : public CDRXV2Control {
-};
-
-class CDRXV2Matrix : public CDRXV2Control {
-};
 
 class CDRXV2ConformButtonStateMatrix : public CDRXV2Matrix {
 public:

@@ -1,4 +1,4 @@
-// The wrappers of image views: one showing an image of the plug-in's UI resources, one a system icon.
+// The wrapper of an image view, which shows images of the plug-in's UI resources.
 #pragma once
 
 #include <calderin/CDRXV2Control.h>
@@ -19,11 +19,4 @@ class CDRXV2ImageView : public CDRXV2Control {
 public:
     // Shows the file of the plug-in bundle's UI resources; -50 when it is not there or is no image.
     OSStatus setImageByFileNameWithSystemBundle(std::string_view fileName);
-};
-
-class CDRXV2SystemIconImageView : public CDRXV2ImageView {
-public:
-    // Shows the system icon of the four-character type ('caut') at the small icon size; -50 for a type
-    // that is no four printable characters.
-    OSStatus setSystemIcon(std::uint32_t osType);
 };

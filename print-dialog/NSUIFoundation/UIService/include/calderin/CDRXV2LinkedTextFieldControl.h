@@ -12,9 +12,3 @@ public:
 private:
     platform::Ref<CDRXV2TextField> mLinkTextFieldP;
 };
-
-class CDRXV2Slider : public CDRXV2LinkedTextFieldControl {
-};
-
-class CDRXV2Stepper : public CDRXV2LinkedTextFieldControl {
-};

@@ -16,7 +16,3 @@ public:
 private:
     bool mChangeTextColorConformControlEnableState = false;
 };
-
-// The wrapper of an editable text field.
-class CDRXV2EditTextField : public CDRXV2TextField {
-};

@@ -1,4 +1,4 @@
-#include <calderin/CDRXV2TabViewControl.h>
+#include <calderin/CDRXV2TabView.h>
 
 #include <platform/ui/TabView.h>
 
@@ -8,12 +8,4 @@ std::vector<std::shared_ptr<platform::ui::TabViewItem>> CDRXV2TabView::getTabVie
     if (!tabView)
         return {};
     return tabView->items();
-}
-
-OSStatus CDRXV2SegmentedControl::setAttachedTabView(platform::Ref<CDRXV2TabView> tabView)
-{
-    return drxStatus([&] {
-        DRX_REQUIRE(tabView, kDRXParamErr);
-        mAttachedTabViewP = std::move(tabView);
-    });
 }
