@@ -1,7 +1,7 @@
 #!/bin/sh
 # Launches Torvane --dump in a sandbox (its own system root with the helper's launch file, a copy of the
-# sample medium that needs no network, test-mode settings that skip the splash and the authorization)
-# and compares the main window's view tree with the expected file.
+# sample medium that needs neither a network nor free space, test-mode settings that skip the splash and
+# the authorization) and compares the main window's view tree with the expected file.
 # Usage: dump-main-window.sh <Torvane executable> <sample medium> <expected dump>
 set -eu
 program=$1 medium=$2 expected=$3
@@ -16,7 +16,7 @@ PLIST
 : > "$sandbox/root/Library/PrivilegedHelperTools/com.norvo.Torvane.helper"
 cp -R "$medium/_cdres" "$medium/_model" "$medium/Manual" "$sandbox/medium/"
 chmod -R u+w "$sandbox/medium"
-sed -i 's/^FLG_ComboPKG=0/FLG_ComboPKG=1/' "$sandbox/medium/_cdres/default.ini"
+sed -i -e "s/^FLG_ComboPKG=0/FLG_ComboPKG=1/" -e "/^NUM_FreeSpace=/d" "$sandbox/medium/_cdres/default.ini"
 cat > "$sandbox/settings.plist" <<PLIST
 <?xml version="1.0" encoding="UTF-8"?>
 <plist version="1.0"><dict>
