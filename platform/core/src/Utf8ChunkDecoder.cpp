@@ -8,35 +8,28 @@
 namespace platform {
 namespace {
 
-// The length of the unfinished character that ends `text` (a lead byte and fewer continuation bytes
-// than it announces, each in the range well-formed UTF-8 allows there), or 0.
+// The length of the unfinished character that ends `text`: a lead byte and fewer continuation bytes than
+// it announces, such that some continuation makes it well formed. 0 when `text` ends otherwise.
 std::size_t unfinishedTail(std::string_view text)
 {
-    const auto* bytes = reinterpret_cast<const std::uint8_t*>(text.data());
-    const std::size_t size = text.size();
-    for (std::size_t back = 1; back <= 3 && back <= size; ++back) {
-        const std::uint8_t lead = bytes[size - back];
+    for (std::size_t back = 1; back <= 3 && back <= text.size(); ++back) {
+        const std::string_view tail = text.substr(text.size() - back);
+        const auto lead = static_cast<std::uint8_t>(tail.front());
         if ((lead & 0xC0) == 0x80)
             continue;
-        std::size_t length = 0;
-        std::uint8_t low = 0x80;
-        std::uint8_t high = 0xBF;
-        if (lead >= 0xC2 && lead <= 0xDF) {
-            length = 2;
-        } else if (lead >= 0xE0 && lead <= 0xEF) {
-            length = 3;
-            low = lead == 0xE0 ? 0xA0 : 0x80;
-            high = lead == 0xED ? 0x9F : 0xBF;
-        } else if (lead >= 0xF0 && lead <= 0xF4) {
-            length = 4;
-            low = lead == 0xF0 ? 0x90 : 0x80;
-            high = lead == 0xF4 ? 0x8F : 0xBF;
+        if (lead < 0xC0)
+            return 0;
+        // Two second bytes cover every lead's range (E0 and F0 want a high one, ED and F4 a low one).
+        for (std::size_t length = back + 1; length <= 4; ++length) {
+            for (char second : { '\x80', '\xA0' }) {
+                std::string completed(tail);
+                while (completed.size() < length)
+                    completed.push_back(completed.size() == 1 ? second : '\x80');
+                if (detail::isValidUtf8(completed))
+                    return back;
+            }
         }
-        if (back >= length)
-            return 0;
-        if (back >= 2 && (bytes[size - back + 1] < low || bytes[size - back + 1] > high))
-            return 0;
-        return back;
+        return 0;
     }
     return 0;
 }

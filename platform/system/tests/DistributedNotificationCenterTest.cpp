@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <cstdlib>
 #include <thread>
@@ -148,6 +149,33 @@ TEST_F(DistributedNotificationCenterTest, ObserverAddedFromAnotherThreadRunsOnIt
     worker.join();
     ASSERT_TRUE(waitFor([&] { return ranOn != std::thread::id(); }));
     EXPECT_EQ(ranOn, std::this_thread::get_id());
+}
+
+TEST_F(DistributedNotificationCenterTest, EveryLoopWithAnObserverGetsItsOwnDelivery)
+{
+    DistributedNotificationCenter center(address());
+    RunLoop& mainLoop = RunLoop::current();
+    bool workerReady = false;
+    std::atomic<bool> workerGotIt { false };
+    std::thread::id workerId;
+    std::thread worker([&] {
+        workerId = std::this_thread::get_id();
+        auto token = center.addObserver("Done", RunLoop::current(), [&](const Notification&) {
+            workerGotIt = std::this_thread::get_id() == workerId;
+        });
+        EXPECT_TRUE(token);
+        mainLoop.post([&] { workerReady = true; });
+        RunLoop::current().runUntil([&] { return workerGotIt.load(); }, eventLimit);
+        if (token)
+            center.removeObserver(token.value());
+    });
+    bool mainGotIt = false;
+    ASSERT_TRUE(center.addObserver("Done", RunLoop::current(), [&](const Notification&) { mainGotIt = true; }));
+    ASSERT_TRUE(waitFor([&] { return workerReady; }));
+    ASSERT_TRUE(center.post("Done"));
+    EXPECT_TRUE(waitFor([&] { return mainGotIt; }));
+    worker.join();
+    EXPECT_TRUE(workerGotIt);
 }
 
 TEST_F(DistributedNotificationCenterTest, TextsArriveWholeWithNulAndNonAsciiCharacters)
