@@ -9,6 +9,9 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <filesystem>
+
+#include <unistd.h>
 
 namespace {
 
@@ -72,7 +75,34 @@ TEST(RootrunnerProcessTest, NotificationsReachTheObserverInOrderAndTheExitStatus
         EXPECT_EQ(output, c.output);
         EXPECT_EQ(finish.userInfo.get("stdError"), Value(c.errorText));
     }
+
+    // Without a program the tool still ends the run with a finish notification, and says so by its status.
+    received.clear();
+    auto run = platform::Task::run(ROOTRUNNER_PATH, {});
+    ASSERT_TRUE(run) << run.error();
+    EXPECT_EQ(run->exitStatus, 1);
+    ASSERT_TRUE(RunLoop::current().runUntil([&] { return !received.empty(); }, std::chrono::seconds(60)));
+    EXPECT_EQ(received.back().name, "ZULCommandDidFinishNotification");
+    EXPECT_NE(received.back().userInfo.get("stdError").toString().find("no program to run"), std::string::npos);
     ::unsetenv(DistributedNotificationCenter::busVariable);
+}
+
+TEST(RootrunnerProcessTest, CommandRunsEvenWhenNoBusTakesTheNotifications)
+{
+    auto folder = std::filesystem::temp_directory_path() / ("rootrunner-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(folder);
+    auto marker = folder / "done";
+    ::setenv(DistributedNotificationCenter::busVariable, "unix:path=/nonexistent/bus-socket", 1);
+    auto run = platform::Task::run(ROOTRUNNER_PATH, { "/bin/sh", "-c", "printf secret-output; : > \"$1\"", "sh", marker.string() });
+    ::unsetenv(DistributedNotificationCenter::busVariable);
+    ASSERT_TRUE(run) << run.error();
+    EXPECT_EQ(run->exitStatus, 0);
+    EXPECT_TRUE(std::filesystem::exists(marker));
+    // The tool tells why it could not post, and never what the command wrote.
+    EXPECT_NE(run->standardError.find("cannot connect to the bus"), std::string::npos) << run->standardError;
+    EXPECT_EQ(run->standardError.find("secret-output"), std::string::npos);
+    EXPECT_EQ(run->standardOutput, "");
+    std::filesystem::remove_all(folder);
 }
 
 } // namespace
