@@ -22,7 +22,7 @@ double UDRXV2Math::scaleValue(double value, double srcScale, double destScale, b
 
 double UDRXV2Math::roundOfDecimalPoint(double value)
 {
-    return std::round(value);
+    return roundOfDecimalPoint(value, 0);
 }
 
 double UDRXV2Math::roundOfDecimalPoint(double value, int toPlace)
@@ -32,7 +32,7 @@ double UDRXV2Math::roundOfDecimalPoint(double value, int toPlace)
 
 double UDRXV2Math::roundDownOfDecimalPoint(double value)
 {
-    return std::floor(value);
+    return roundDownOfDecimalPoint(value, 0);
 }
 
 double UDRXV2Math::roundDownOfDecimalPoint(double value, int toPlace)
@@ -42,7 +42,7 @@ double UDRXV2Math::roundDownOfDecimalPoint(double value, int toPlace)
 
 double UDRXV2Math::roundUpOfDecimalPoint(double value)
 {
-    return std::ceil(value);
+    return roundUpOfDecimalPoint(value, 0);
 }
 
 double UDRXV2Math::roundUpOfDecimalPoint(double value, int toPlace)
