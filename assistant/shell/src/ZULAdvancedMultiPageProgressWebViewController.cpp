@@ -20,28 +20,27 @@ void ZULAdvancedMultiPageProgressWebViewController::viewDidLoad()
         raiseProgressIndicator();
 }
 
-bool ZULAdvancedMultiPageProgressWebViewController::shouldGoNext()
+bool ZULAdvancedMultiPageProgressWebViewController::leafOrLeave(bool forward)
 {
-    if (!ZULAdvancedMultiPageWebViewController::shouldGoNext())
-        return false;
-    if (isLastPage())
+    if (forward ? isLastPage() : isFirstPage())
         return true;
-    turnForward();
+    if (forward)
+        turnForward();
+    else
+        turnBackward();
     updateControls(nullptr);
     viewControllerDidChange();
     return false;
 }
 
+bool ZULAdvancedMultiPageProgressWebViewController::shouldGoNext()
+{
+    return ZULAdvancedMultiPageWebViewController::shouldGoNext() && leafOrLeave(true);
+}
+
 bool ZULAdvancedMultiPageProgressWebViewController::shouldGoPrevious()
 {
-    if (!ZULAdvancedMultiPageWebViewController::shouldGoPrevious())
-        return false;
-    if (isFirstPage())
-        return true;
-    turnBackward();
-    updateControls(nullptr);
-    viewControllerDidChange();
-    return false;
+    return ZULAdvancedMultiPageWebViewController::shouldGoPrevious() && leafOrLeave(false);
 }
 
 void ZULAdvancedMultiPageProgressWebViewController::willGoNext()

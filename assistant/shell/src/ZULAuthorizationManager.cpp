@@ -3,27 +3,16 @@
 #include <platform/core/PropertyList.h>
 #include <platform/core/SystemRoot.h>
 
-#include <mutex>
-
-namespace {
-
-std::mutex sharedMutex;
-std::shared_ptr<ZULAuthorizationManager> sharedAuthorization;
-
-} // namespace
+#include <torvane/ZULSharedInstance.h>
 
 std::shared_ptr<ZULAuthorizationManager> ZULAuthorizationManager::sharedManager()
 {
-    std::lock_guard lock(sharedMutex);
-    if (!sharedAuthorization)
-        sharedAuthorization = std::make_shared<ZULAuthorizationManager>();
-    return sharedAuthorization;
+    return ZULSharedInstance<ZULAuthorizationManager>::get();
 }
 
 void ZULAuthorizationManager::setSharedManager(std::shared_ptr<ZULAuthorizationManager> manager)
 {
-    std::lock_guard lock(sharedMutex);
-    sharedAuthorization = std::move(manager);
+    ZULSharedInstance<ZULAuthorizationManager>::set(std::move(manager));
 }
 
 platform::Error ZULAuthorizationManager::notAvailable()
@@ -43,16 +32,20 @@ bool ZULAuthorizationManager::isHelperToolExist()
     return std::filesystem::exists(platform::SystemRoot::resolve(program.asString()), error);
 }
 
-void ZULAuthorizationManager::installHelperTool(Reply reply)
+void ZULAuthorizationManager::refuse(const Reply& reply)
 {
     if (reply)
         reply(notAvailable());
 }
 
+void ZULAuthorizationManager::installHelperTool(Reply reply)
+{
+    refuse(reply);
+}
+
 void ZULAuthorizationManager::preflight(Reply reply)
 {
-    if (reply)
-        reply(notAvailable());
+    refuse(reply);
 }
 
 void ZULAuthorizationManager::getVersion(VersionReply reply)
@@ -63,12 +56,10 @@ void ZULAuthorizationManager::getVersion(VersionReply reply)
 
 void ZULAuthorizationManager::authorizationRights(Reply reply)
 {
-    if (reply)
-        reply(notAvailable());
+    refuse(reply);
 }
 
 void ZULAuthorizationManager::uninstallHelperTool(Reply reply)
 {
-    if (reply)
-        reply(notAvailable());
+    refuse(reply);
 }

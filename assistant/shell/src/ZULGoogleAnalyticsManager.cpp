@@ -1,26 +1,15 @@
 #include <torvane/ZULGoogleAnalyticsManager.h>
 
-#include <mutex>
-
-namespace {
-
-std::mutex sharedMutex;
-std::shared_ptr<ZULGoogleAnalyticsManager> sharedSender;
-
-} // namespace
+#include <torvane/ZULSharedInstance.h>
 
 std::shared_ptr<ZULGoogleAnalyticsManager> ZULGoogleAnalyticsManager::sharedManager()
 {
-    std::lock_guard lock(sharedMutex);
-    if (!sharedSender)
-        sharedSender = std::make_shared<ZULGoogleAnalyticsManager>();
-    return sharedSender;
+    return ZULSharedInstance<ZULGoogleAnalyticsManager>::get();
 }
 
 void ZULGoogleAnalyticsManager::setSharedManager(std::shared_ptr<ZULGoogleAnalyticsManager> manager)
 {
-    std::lock_guard lock(sharedMutex);
-    sharedSender = std::move(manager);
+    ZULSharedInstance<ZULGoogleAnalyticsManager>::set(std::move(manager));
 }
 
 void ZULGoogleAnalyticsManager::sendLog(std::uint64_t, std::uint64_t, std::uint64_t)

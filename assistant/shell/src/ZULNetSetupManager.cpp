@@ -5,29 +5,20 @@
 #include <torvane/ZULArgumentsManager.h>
 #include <torvane/ZULNetworkAvailability.h>
 
-#include <mutex>
-
-namespace {
-
-std::mutex sharedMutex;
-std::shared_ptr<ZULNetSetupManager> sharedClient;
-
-} // namespace
+#include <torvane/ZULSharedInstance.h>
 
 std::shared_ptr<ZULNetSetupManager> ZULNetSetupManager::sharedManager()
 {
-    std::lock_guard lock(sharedMutex);
-    if (!sharedClient) {
-        sharedClient = std::make_shared<ZULNetSetupManager>();
-        sharedClient->loadBundle();
-    }
-    return sharedClient;
+    return ZULSharedInstance<ZULNetSetupManager>::get([] {
+        auto client = std::make_shared<ZULNetSetupManager>();
+        client->loadBundle();
+        return client;
+    });
 }
 
 void ZULNetSetupManager::setSharedManager(std::shared_ptr<ZULNetSetupManager> manager)
 {
-    std::lock_guard lock(sharedMutex);
-    sharedClient = std::move(manager);
+    ZULSharedInstance<ZULNetSetupManager>::set(std::move(manager));
 }
 
 std::string ZULNetSetupManager::wispelBundlePath()

@@ -34,6 +34,9 @@ protected:
     ZULBaseViewController& progressPage() override { return *this; }
 
 private:
+    // On the last (first) inner page: leave; otherwise turn one inner page without the band rule.
+    bool leafOrLeave(bool forward);
+
     std::string m_progressHTMLPath;
     std::shared_ptr<platform::ui::View> m_progressView;
     std::shared_ptr<platform::ui::WebView> m_progressWebView;

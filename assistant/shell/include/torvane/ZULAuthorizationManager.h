@@ -38,4 +38,6 @@ public:
 
 protected:
     static platform::Error notAvailable();
+    // Replies with notAvailable().
+    static void refuse(const Reply& reply);
 };
