@@ -63,8 +63,9 @@ TEST(RootrunnerProcessTest, NotificationsReachTheObserverInOrderAndTheExitStatus
             std::chrono::seconds(60)));
         RunLoop::current().runUntilIdle();
         // Output reaches the observer while the command runs, not only with the end.
-        if (!c.output.empty())
+        if (!c.output.empty()) {
             EXPECT_GT(received.size(), 1u);
+        }
         std::string output;
         for (std::size_t i = 0; i + 1 < received.size(); ++i) {
             EXPECT_EQ(received[i].name, "ZULFileHandleDataAvailableNotification");
