@@ -300,4 +300,25 @@ TEST_F(StatusPolling, StoppingEndsTheTimerAndFinishesThePaperSettings)
     EXPECT_EQ(statusLog().back(), "status backup");
 }
 
+TEST_F(StatusPolling, ThePrintSettingPaneStopsPollingBeforePrintingAndWhenTheWindowCloses)
+{
+    ScopedModelData model(standardModelData());
+    PaneSystem system;
+    auto* printSetting = showFirstPane(system);
+    ASSERT_EQ(printSetting->getPanelIdentifier(), "NVIJ_Pane_PrintSetting");
+    ASSERT_TRUE(printSetting->isUpdatingPrinterStatus());
+    printSetting->shouldPrint();
+    EXPECT_FALSE(printSetting->isUpdatingPrinterStatus());
+
+    ASSERT_EQ(printSetting->updatePrinterStatus(), 0);
+    printSetting->printWindowWillClose(true);
+    EXPECT_FALSE(printSetting->isUpdatingPrinterStatus());
+
+    // The colour pane keeps its update going.
+    auto* colour = system.panel(1);
+    ASSERT_EQ(colour->updatePrinterStatus(), 0);
+    colour->printWindowWillClose(true);
+    EXPECT_TRUE(colour->isUpdatingPrinterStatus());
+}
+
 } // namespace

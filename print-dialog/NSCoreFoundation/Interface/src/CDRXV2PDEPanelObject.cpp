@@ -357,6 +357,8 @@ OSStatus CDRXV2PDEPanelObject::onPPDOptionKeyValueDidChange(SNSPDEPanelObjectPPD
 
 OSStatus CDRXV2PDEPanelObject::onPrintWindowWillClose(SNSPDEPanelObjectPrintWindowWillClose*)
 {
+    if (isStopStatusReplyTimerOnPrint())
+        stopStatusReplyTimer();
     return kDRXNoErr;
 }
 
@@ -555,6 +557,8 @@ OSStatus CDRXV2PDEPanelObject::onShouldShowHelp(SNSPDEPanelObjectShouldShowHelp*
 OSStatus CDRXV2PDEPanelObject::onShouldPrint(SNSPDEPanelObjectShouldPrint* record)
 {
     return drxStatus([&] {
+        if (isStopStatusReplyTimerOnPrint())
+            stopStatusReplyTimer();
         SNSPDEPanelObjectSaveValuesAndReturnError save {};
         DRX_CHECK(onNSPDEPanelObjectMessage(kDRXPanelMessageSaveValues, &save));
         DRX_REQUIRE(save.mAnswer, kDRXParamErr);

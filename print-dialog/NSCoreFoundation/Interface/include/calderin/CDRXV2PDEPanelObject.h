@@ -180,6 +180,8 @@ public:
 
 protected:
     OSStatus initializeClass_CDRXPDEPanelObject();
+    // Yes for panes whose status timer ends before printing and when the print window closes.
+    virtual bool isStopStatusReplyTimerOnPrint() const { return false; }
     OSStatus cleanUpClass_CDRXPDEPanelObject();
 
     // A second timer slot for subclasses that run a periodic timer of their own.
