@@ -192,7 +192,7 @@ std::shared_ptr<platform::ui::TabView> tabViewWith(std::initializer_list<const c
 
 TEST(TabViewUtility, IdentifierPartsCarryTextsNumbersAndPoints)
 {
-    auto tabView = tabViewWith({ "FTMv.-1.10.20", "DAMv", "FTMv.7" });
+    auto tabView = tabViewWith({ "FTMv.-1.10.20", "DAMv", "FTMv.99999999999" });
     auto* item = tabView->itemAt(0);
     std::string text;
     EXPECT_EQ(UDRXV2TabView::getSeparateStringByTabViewItem(item, 0, text), 0);
@@ -208,6 +208,8 @@ TEST(TabViewUtility, IdentifierPartsCarryTextsNumbersAndPoints)
     EXPECT_EQ(unsignedValue, 0xFFFFFFFFFFFFFFFFull);
     EXPECT_EQ(UDRXV2TabView::getSeparateSInt64ByTabViewItem(item, 9, signedValue), -50);
     EXPECT_EQ(signedValue, 0);
+    EXPECT_EQ(UDRXV2TabView::getSeparateSInt64ByTabViewItem(tabView->itemAt(2), 1, signedValue), 0);
+    EXPECT_EQ(signedValue, 2147483647) << "read as a 32-bit number";
 
     platform::ui::Point point;
     EXPECT_EQ(UDRXV2TabView::getSeparatePointByTabViewItem(item, 2, point), 0);

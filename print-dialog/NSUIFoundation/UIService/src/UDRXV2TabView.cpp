@@ -3,6 +3,8 @@
 #include <platform/ui/TabView.h>
 #include <platform/ui/TabViewItem.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <optional>
 
@@ -23,13 +25,15 @@ std::optional<std::string> partOf(const platform::ui::TabViewItem* item, std::si
     }
 }
 
-// A part read as a signed 32-bit number, as the identifiers' numbers are written.
+// A part read as a signed 32-bit number, as the identifiers' numbers are written; a number beyond that
+// range stops at its limit.
 std::optional<std::int32_t> numberPartOf(const platform::ui::TabViewItem* item, std::size_t index)
 {
     auto part = partOf(item, index);
     if (!part)
         return std::nullopt;
-    return static_cast<std::int32_t>(std::strtol(part->c_str(), nullptr, 10));
+    const long long value = std::strtoll(part->c_str(), nullptr, 10);
+    return static_cast<std::int32_t>(std::clamp<long long>(value, INT32_MIN, INT32_MAX));
 }
 
 } // namespace
