@@ -157,6 +157,13 @@ TEST_F(ZULControls, BlinkFadesEveryThreeSecondsUntilStopped)
     field.stopBlink();
     m_clock->advance(std::chrono::seconds(3));
     EXPECT_EQ(field.alphaValue(), 1);
+
+    platform::setCompatibilityOSVersion("10.6.8");
+    QBHostSystem::settingsChanged();
+    field.startBlink();
+    EXPECT_FALSE(field.isBlinking()) << "no blinking before 10.7";
+    platform::setCompatibilityOSVersion(std::nullopt);
+    QBHostSystem::settingsChanged();
 }
 
 class LinkListener : public ZULLinkTextFieldDelegate {

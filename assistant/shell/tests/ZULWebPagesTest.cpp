@@ -197,6 +197,18 @@ TEST_F(ZULWebPages, NetworkNameAndPasswordOrTheUnknownText)
     EXPECT_EQ(page->view()->findView<ZULTextField>("passwordValue")->stringValue(), "secret");
 }
 
+TEST_F(ZULWebPages, TallWebViewMakesRoomForTheFieldsAndTakesItBack)
+{
+    auto page = pageOver<ZULAdvancedMultiPageWebViewController>(writePages({ { 0, "<!-- showssid -->" }, { 1, "plain" } }));
+    page->updateControls(nullptr);
+    platform::RunLoop::current().runUntilIdle();
+    double tabs = page->tabView()->frame().height;
+    EXPECT_EQ(page->webView()->frame(), (platform::ui::Rect { 0, tabs, 560, 560 - tabs })) << "fields shown below the page";
+    next(*page);
+    EXPECT_TRUE(page->tabView()->isHidden());
+    EXPECT_EQ(page->webView()->frame(), (platform::ui::Rect { 0, 0, 560, 560 }));
+}
+
 TEST_F(ZULWebPages, CheckBoxGatesNext)
 {
     auto page = pageOver<ZULAdvancedMultiPageWebViewController>(writePages({ { 0, "<!-- checkbox \"Done\" -->" } }));
