@@ -62,6 +62,9 @@ TEST(StringUtility, OmitKeepsTheFirstReplacementAndDropsTheRest)
     // A replacement that holds the target loses it in the next round.
     EXPECT_EQ(UDRXV2String::stringWithOmitCharactersString("x-y", "-", "--"), "xy");
     EXPECT_EQ(UDRXV2String::stringWithOmitCharactersString("abc", "-", "+"), "abc");
+    // Removals that join the text's neighbours into a new target remove that too.
+    EXPECT_EQ(UDRXV2String::stringWithOmitCharactersString("a-----b", "--", "-"), "ab");
+    EXPECT_EQ(UDRXV2String::stringWithOmitCharactersString("xaabby", "ab", "ab"), "xy");
 }
 
 TEST(MathUtility, UnitsAndResolutionsConvertWithoutRounding)

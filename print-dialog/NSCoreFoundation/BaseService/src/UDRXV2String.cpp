@@ -96,8 +96,12 @@ std::optional<std::string> UDRXV2String::stringWithOmitCharactersString(const st
     if (at == std::string::npos)
         return out;
     out.replace(at, target->size(), *replacement);
-    // Each round removes one occurrence, so the loop ends after at most size / target size rounds.
-    while ((at = out.find(*target)) != std::string::npos)
+    // Removing the first occurrence again and again: each round shortens the text, and since nothing
+    // before the last removal held the target, a new one can start at most one target length before it.
+    std::size_t from = 0;
+    while ((at = out.find(*target, from)) != std::string::npos) {
         out.erase(at, target->size());
+        from = at >= target->size() ? at - target->size() + 1 : 0;
+    }
     return out;
 }

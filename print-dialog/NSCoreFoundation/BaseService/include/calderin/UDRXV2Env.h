@@ -14,7 +14,7 @@
 class UDRXV2Env {
 public:
     // OSVersionUtilityMethod. The packed form of the running system's version (10.7 is 0x1070); the
-    // platform's compatibility version stands for it, 0 when it is unset or unreadable.
+    // platform's compatibility version stands for it, 0 when it is unreadable.
     static std::uint32_t getOSVersion();
     static bool isAboveOSVersion(std::uint32_t packedVersion);
     // VersionUtilityMethod: "10.6.8" -> 0x1068, "12.0" -> 0x1200, "10.16" -> 0x1100; text without a
