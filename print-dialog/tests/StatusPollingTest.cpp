@@ -32,7 +32,7 @@ public:
             last = nullptr;
     }
 
-    OSStatus backupOriginalDataValue() override { return note("backup", kDRXNoErr); }
+    OSStatus backupOriginalDataValue() override { return note("backup", backupStatus); }
     bool hasAnyStatusReplies() override { return hasReplies; }
     std::int32_t getStatusReplyErrCondition() override { return condition; }
     std::int32_t sendReplyPritnerStatusMessage() override { return note("request", requestResult); }
@@ -47,6 +47,7 @@ public:
     }
     OSStatus stopGetPritnerStatusMessage() override { return note("finish", kDRXNoErr); }
 
+    OSStatus backupStatus = kDRXNoErr;
     bool hasReplies = false;
     std::int32_t condition = kDRXStatusReplyNone;
     std::int32_t requestResult = kDRXStatusReplyNone;
@@ -167,6 +168,24 @@ TEST_F(StatusPolling, AReplyAlreadyThereIsShownWithoutAskingAgain)
         EXPECT_EQ(paneLog(), (std::vector<std::string> { "update 10 reason 0", "update 12 reason 0", "status shown" }));
         EXPECT_FALSE(pane->isUpdatingPrinterStatus());
     }
+}
+
+TEST_F(StatusPolling, AFailedStartIsTriedAgainAtTheNextShowing)
+{
+    ScopedModelData model(standardModelData());
+    PaneSystem system;
+    ScriptedStatusModel::last->backupStatus = -50;
+    auto* pane = showFirstPane(system);
+    EXPECT_EQ(paneLog(), (std::vector<std::string> { "update 10 reason 0", "update 12 reason 0", "status backup" }))
+        << "no refresh after the failed start";
+    EXPECT_FALSE(pane->isUpdatingPrinterStatus());
+    EXPECT_TRUE(pane->isNeedUpdatePrinterStatusOnInit());
+
+    ScriptedStatusModel::last->backupStatus = kDRXNoErr;
+    pane->shouldHide();
+    pane->willShow();
+    EXPECT_TRUE(pane->isUpdatingPrinterStatus());
+    EXPECT_FALSE(pane->isNeedUpdatePrinterStatusOnInit());
 }
 
 TEST_F(StatusPolling, TheDriverSwitchesDecideWhetherTheFirstShowingAsks)
