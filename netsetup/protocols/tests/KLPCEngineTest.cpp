@@ -1,5 +1,5 @@
 // The engine from its built definition container against the simulated printer: probing by
-// unicast on 127.0.0.1 and by broadcast inside network namespaces the test makes, reading the
+// unicast on 127.0.0.1 and by broadcast and multicast inside network namespaces the test makes, reading the
 // device information into the target's tree, writing a setting and reading it back, and following
 // a restart by polling. Results arrive through DispatchCallback.
 #include "KLPCTestSupport.h"
@@ -16,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <functional>
 #include <future>
 #include <sched.h>
 #include <thread>
@@ -78,7 +79,7 @@ struct Engine {
     // Probes with the given call parameters until a device answered; the first device found.
     CKLTarget* probe(CKLModuleParamCollection& params)
     {
-        CKLModuleInstance* probe = api.Probe(&listener, list, nullptr, nullptr, &params);
+        CKLModuleInstance* probe = api.Probe(&listener, list, nullptr, function, &params);
         EXPECT_NE(probe, nullptr);
         bool answered = dispatchUntil([&] {
             bool found = !listener.found.empty() && (!waitForMerge || listener.merged.back());
@@ -95,6 +96,8 @@ struct Engine {
     CKLTargetList* list = nullptr;
     Listener listener;
     bool waitForMerge = false;
+    // The probing function; null is "Probe".
+    const char* function = nullptr;
 };
 
 std::string text(CKLTarget* target, const char* path)
@@ -130,6 +133,14 @@ public:
              run("ip -n " + engine + " link set klpc0 up") && run("ip -n " + device + " link set klpc1 up") &&
              run("ip -n " + engine + " link set lo up") && run("ip -n " + device + " link set lo up");
     }
+    // A second link in the engine's namespace that leads to no printer, so that the engine has
+    // more than one local interface.
+    bool addSpareLink()
+    {
+        return run("ip -n " + engine + " link add klpc2 type veth peer name klpc3") &&
+               run("ip -n " + engine + " addr add 10.78.0.1/24 dev klpc2") &&
+               run("ip -n " + engine + " link set klpc2 up") && run("ip -n " + engine + " link set klpc3 up");
+    }
     ~NamespacePair()
     {
         run("ip netns del " + engine);
@@ -139,6 +150,44 @@ public:
     std::string device;
     bool ok = false;
 };
+
+struct NamespaceProbe {
+    std::string failure;
+    std::string mac;
+    std::string from;
+    std::string port;
+};
+
+// Probes through the given function (null: "Probe") on a thread that has joined the namespace
+// `name` only; the threads the engine starts (the probe's receive threads) are made there as well.
+NamespaceProbe probeInside(const std::string& name, const char* function,
+                           const std::function<void(CKLModuleParamCollection&)>& fill)
+{
+    NamespaceProbe result;
+    std::thread thread([&] {
+        int fd = ::open(("/var/run/netns/" + name).c_str(), O_RDONLY | O_CLOEXEC);
+        if (fd < 0 || ::setns(fd, CLONE_NEWNET) != 0) {
+            result.failure = "cannot join the engine namespace";
+            if (fd >= 0)
+                ::close(fd);
+            return;
+        }
+        ::close(fd);
+        Engine engine;
+        engine.function = function;
+        CKLModuleParamCollection params;
+        fill(params);
+        if (CKLTarget* device = engine.probe(params)) {
+            result.mac = text(device, "KLPC.00_0010.MACAddress");
+            result.from = text(device, "IPAddress");
+            result.port = text(device, "Port");
+        } else {
+            result.failure = "no device answered";
+        }
+    });
+    thread.join();
+    return result;
+}
 
 } // namespace
 
@@ -321,33 +370,43 @@ TEST(KLPCEngine, ProbeFindsThePrinterByBroadcastInsideATestNamespace)
     SimulatedPrinter printer("klpc-printer.json", {"/usr/sbin/ip", "netns", "exec", namespaces.device},
                              {"--klpc-bind", "0.0.0.0"});
     ASSERT_NE(printer.port(), 0);
-    std::string failure;
-    std::string mac;
-    std::string from;
-    // The engine runs on a thread that has joined the engine's namespace only; the threads it
-    // starts (the probe's receive threads) are made there as well.
-    std::thread thread([&] {
-        int fd = ::open(("/var/run/netns/" + namespaces.engine).c_str(), O_RDONLY | O_CLOEXEC);
-        if (fd < 0 || ::setns(fd, CLONE_NEWNET) != 0) {
-            failure = "cannot join the engine namespace";
-            if (fd >= 0)
-                ::close(fd);
-            return;
-        }
-        ::close(fd);
-        Engine engine;
-        CKLModuleParamCollection params;
+    NamespaceProbe probe = probeInside(namespaces.engine, nullptr, [&](CKLModuleParamCollection& params) {
         params.GetParam("toAddress", true)->Set(CKLString("10.77.0.255"));
         params.GetParam("toPort", true)->Set(printer.port());
-        if (CKLTarget* device = engine.probe(params)) {
-            mac = text(device, "KLPC.00_0010.MACAddress");
-            from = text(device, "IPAddress");
-        } else {
-            failure = "no device answered";
-        }
     });
-    thread.join();
-    ASSERT_EQ(failure, "");
-    EXPECT_EQ(mac, "0026AB010203");
-    EXPECT_EQ(from, "10.77.0.2");
+    ASSERT_EQ(probe.failure, "");
+    EXPECT_EQ(probe.mac, "0026AB010203");
+    EXPECT_EQ(probe.from, "10.77.0.2");
+}
+
+TEST(KLPCEngine, ProbeFindsThePrinterByMulticastInsideATestNamespace)
+{
+    NamespacePair namespaces;
+    if (!namespaces.ok)
+        GTEST_SKIP() << "network namespaces cannot be made here";
+    // Sent out of every local interface: one socket and receive thread each, the answer arriving
+    // on the one that leads to the printer.
+    ASSERT_TRUE(namespaces.addSpareLink());
+    std::string group;
+    std::string port;
+    {
+        Engine engine;
+        group = static_cast<const char*>(engine.api.GetConst("KLPCMulticastGroup", nullptr, nullptr));
+        port = static_cast<const char*>(engine.api.GetConst("KLPCMulticastPort", nullptr, nullptr));
+        EXPECT_EQ(engine.api.GetPacketCount("Probe_Multicast", "Probe"), 1);
+    }
+    ASSERT_NE(group, "");
+    ASSERT_NE(port, "");
+    // The namespace is fresh, so the printer can take the devices' own port there; it joins the
+    // group on its end of the veth pair only.
+    SimulatedPrinter printer("klpc-printer.json", {"/usr/sbin/ip", "netns", "exec", namespaces.device},
+                             {"--klpc-bind", "0.0.0.0", "--klpc-port", port, "--klpc-multicast", group,
+                              "--klpc-multicast-interface", "10.77.0.2"});
+    ASSERT_EQ(std::to_string(printer.port()), port);
+    // No destination of the caller's: the definitions' group and port carry the request.
+    NamespaceProbe probe = probeInside(namespaces.engine, "Probe_Multicast", [](CKLModuleParamCollection&) {});
+    ASSERT_EQ(probe.failure, "");
+    EXPECT_EQ(probe.mac, "0026AB010203");
+    EXPECT_EQ(probe.from, "10.77.0.2");
+    EXPECT_EQ(probe.port, port);
 }

@@ -26,6 +26,9 @@
 #include <string>
 #include <thread>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+
 namespace {
 
 using namespace std::chrono_literals;
@@ -627,4 +630,28 @@ TEST(KLSock, CastTypeSetsTheSocketOptionsAtOpening)
         sock->Open(KL_OPEN_MODE_WRITE);
         EXPECT_EQ(option(sock.sock(), IPPROTO_IP, IP_MULTICAST_TTL), c.multicastTtl);
     }
+}
+
+TEST(KLSock, MulticastLeavesEachInterfaceBySocketOfItsOwnAddress)
+{
+    platform::ScopedVirtualClock clock;
+    SockHarness sock(true);
+    sock.SetConst("socketMode", "multi");
+    sock.SetConst("castType", "multicast");
+    sock.SetConst("TTL_MULTI", "1");
+    sock->Open(KL_OPEN_MODE_WRITE);
+    ASSERT_EQ(sock->GetSocketCount(), 2);
+    std::vector<std::string> interfaces;
+    for (const auto& socket : sock->GetSockets()) {
+        in_addr chosen{};
+        socklen_t length = sizeof chosen;
+        ASSERT_EQ(::getsockopt(socket->GetDescriptor(), IPPROTO_IP, IP_MULTICAST_IF, &chosen, &length), 0);
+        char text[INET_ADDRSTRLEN] = {};
+        interfaces.push_back(::inet_ntop(AF_INET, &chosen, text, sizeof text));
+        int ttl = -1;
+        length = sizeof ttl;
+        ::getsockopt(socket->GetDescriptor(), IPPROTO_IP, IP_MULTICAST_TTL, &ttl, &length);
+        EXPECT_EQ(ttl, 1);
+    }
+    EXPECT_EQ(interfaces, (std::vector<std::string>{"127.0.0.1", "127.0.0.2"}));
 }

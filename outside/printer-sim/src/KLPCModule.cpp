@@ -77,6 +77,37 @@ KLPCModule::KLPCModule(PacketResponder& responder, std::string bindAddress) : m_
     m_encryptionMode = static_cast<unsigned char>(encryption.get("mode").toInteger());
     m_encryptionType = static_cast<unsigned char>(encryption.get("type").toInteger());
     m_mac = encryption.get("mac").toString();
+    auto multicast = klpc.get("multicast");
+    m_multicastGroup = multicast.get("group").toString();
+    m_multicastInterface = multicast.get("interface").toString();
+}
+
+void KLPCModule::setMulticast(std::string group, std::string interfaceAddress)
+{
+    m_multicastGroup = std::move(group);
+    m_multicastInterface = std::move(interfaceAddress);
+}
+
+bool KLPCModule::joinMulticastGroup() const
+{
+    if (m_multicastGroup.empty())
+        return true;
+    ip_mreqn request {};
+    if (::inet_pton(AF_INET, m_multicastGroup.c_str(), &request.imr_multiaddr) != 1
+        || !IN_MULTICAST(ntohl(request.imr_multiaddr.s_addr))) {
+        std::fprintf(stderr, "printer-sim: klpc: %s is no multicast group\n", m_multicastGroup.c_str());
+        return false;
+    }
+    request.imr_address.s_addr = htonl(INADDR_ANY);
+    if (!m_multicastInterface.empty() && ::inet_pton(AF_INET, m_multicastInterface.c_str(), &request.imr_address) != 1) {
+        std::fprintf(stderr, "printer-sim: klpc: bad multicast interface %s\n", m_multicastInterface.c_str());
+        return false;
+    }
+    if (::setsockopt(m_udp, IPPROTO_IP, IP_ADD_MEMBERSHIP, &request, sizeof request) != 0) {
+        std::fprintf(stderr, "printer-sim: klpc: cannot join %s: %s\n", m_multicastGroup.c_str(), std::strerror(errno));
+        return false;
+    }
+    return true;
 }
 
 void KLPCModule::engineView(const std::string& packet, CKLPC& settings, CKLPCPacket& copy) const
@@ -202,6 +233,8 @@ bool KLPCModule::start(platform::RunLoop& loop, std::uint16_t port)
         }
     }
     m_port = ntohs(address.sin_port);
+    if (!joinMulticastGroup())
+        return false;
     m_udpNotifier = loop.addNotifier(m_udp, platform::RunLoop::Readable, [this](auto) { receiveDatagram(); });
     m_listenNotifier = loop.addNotifier(m_listener, platform::RunLoop::Readable, [this](auto) { m_clients.accept(*m_loop, m_listener); });
     return true;

@@ -6,7 +6,8 @@
 //             "writes":    { "000110": "000010", ... },   a set request whose data becomes the
 //                                                          reply data of the named read function
 //             "reboot":    { "function": "000140", "silentRequests": 3 },
-//             "encryption": { "mode": 1, "type": 1, "mac": "00:26:AB:01:02:03" } }
+//             "encryption": { "mode": 1, "type": 1, "mac": "00:26:AB:01:02:03" },
+//             "multicast": { "group": "239.255.86.11", "interface": "10.77.0.2" } }
 //   keyed by the device type and function bytes as six hexadecimal digits.
 //
 // A request for a function the fixture lacks is answered with the result word 0xFF00 and no
@@ -16,6 +17,9 @@
 // data part of every packet as the protocol's rules say for its mode, type and MAC address (the
 // engine's own cipher, so both ends use the same keys); a client must then know those settings,
 // as the engine does once it has read them. Without it every packet is in the clear.
+// With "multicast" the UDP socket also joins that group on the interface of the given local
+// address (any interface when it is absent), so that requests sent to the group reach it; the
+// socket must then be bound to 0.0.0.0, as only a wildcard socket receives group traffic.
 #pragma once
 
 #include "PacketResponder.h"
@@ -43,6 +47,9 @@ public:
     std::string name() const override { return "klpc"; }
     bool start(platform::RunLoop& loop, std::uint16_t port) override;
     std::uint16_t port() const override { return m_port; }
+    // Joins `group` at start on the interface of `interfaceAddress` (empty: any), in place of the
+    // fixture's "multicast" entry.
+    void setMulticast(std::string group, std::string interfaceAddress);
 
     // The reply to one request packet; nullopt for what is no request. Exposed for tests.
     std::optional<std::string> answer(const std::string& request);
@@ -70,6 +77,9 @@ private:
     int m_silentAfterReboot = 0;
     int m_silentLeft = 0;
     std::string m_bindAddress;
+    std::string m_multicastGroup;
+    std::string m_multicastInterface;
+    bool joinMulticastGroup() const;
     platform::RunLoop* m_loop = nullptr;
     int m_udp = -1;
     int m_listener = -1;

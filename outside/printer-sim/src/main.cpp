@@ -2,9 +2,11 @@
 // prints one ready line naming the modules' ports,
 // "printer-sim ready vekp=127.0.0.1:PORT klpc=ADDRESS:PORT".
 //
-//   printer-sim --fixture FILE [--vekp-port N] [--klpc-port N] [--klpc-bind ADDRESS] [--watch-stdin]
+//   printer-sim --fixture FILE [--vekp-port N] [--klpc-port N] [--klpc-bind ADDRESS]
+//               [--klpc-multicast GROUP [--klpc-multicast-interface ADDRESS]] [--watch-stdin]
 // --klpc-bind serves the configuration protocol on another local address (inside a test's network
-// namespace, 0.0.0.0 so that broadcasts reach it).
+// namespace, 0.0.0.0 so that broadcasts reach it). --klpc-multicast joins that group as well, on
+// the interface of the given local address, in place of the fixture's "multicast" entry.
 // With --watch-stdin it ends when its standard input closes, so it never outlives the test that
 // started it.
 #include "KLPCModule.h"
@@ -26,7 +28,7 @@ namespace {
 int usage()
 {
     std::fprintf(stderr, "usage: printer-sim --fixture FILE [--vekp-port N] [--klpc-port N] [--klpc-bind ADDRESS]"
-                         " [--watch-stdin]\n");
+                         " [--klpc-multicast GROUP [--klpc-multicast-interface ADDRESS]] [--watch-stdin]\n");
     return 2;
 }
 
@@ -38,6 +40,8 @@ int main(int argc, char** argv)
     std::uint16_t vekpPort = 0;
     std::uint16_t klpcPort = 0;
     std::string klpcBind;
+    std::string multicastGroup;
+    std::string multicastInterface;
     bool watchInput = false;
     for (int index = 1; index < argc; ++index) {
         std::string argument = argv[index];
@@ -55,13 +59,17 @@ int main(int argc, char** argv)
             klpcPort = static_cast<std::uint16_t>(port);
         } else if (argument == "--klpc-bind" && index + 1 < argc) {
             klpcBind = argv[++index];
+        } else if (argument == "--klpc-multicast" && index + 1 < argc) {
+            multicastGroup = argv[++index];
+        } else if (argument == "--klpc-multicast-interface" && index + 1 < argc) {
+            multicastInterface = argv[++index];
         } else if (argument == "--watch-stdin") {
             watchInput = true;
         } else {
             return usage();
         }
     }
-    if (fixturePath.empty())
+    if (fixturePath.empty() || (multicastGroup.empty() && !multicastInterface.empty()))
         return usage();
     auto fixture = printersim::PrinterFixture::readFile(fixturePath);
     if (!fixture) {
@@ -74,7 +82,10 @@ int main(int argc, char** argv)
     printersim::PacketResponder responder(std::move(fixture.value()));
     std::vector<std::unique_ptr<printersim::SimModule>> modules;
     modules.push_back(std::make_unique<printersim::VEKPModule>(responder));
-    modules.push_back(std::make_unique<printersim::KLPCModule>(responder, klpcBind));
+    auto klpcModule = std::make_unique<printersim::KLPCModule>(responder, klpcBind);
+    if (!multicastGroup.empty())
+        klpcModule->setMulticast(multicastGroup, multicastInterface);
+    modules.push_back(std::move(klpcModule));
 
     std::string ready = "printer-sim ready";
     for (auto& module : modules) {

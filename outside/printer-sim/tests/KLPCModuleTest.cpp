@@ -4,6 +4,7 @@
 #include <netsetup/protocols/CKLPC.h>
 #include <netsetup/protocols/CKLPCPacket.h>
 #include <platform/core/Json.h>
+#include <platform/core/RunLoop.h>
 
 #include <gtest/gtest.h>
 
@@ -114,4 +115,30 @@ TEST(KLPCModule, EnciphersAndDeciphersAsItsSettingsSay)
     ASSERT_TRUE(read);
     EXPECT_NE(read->substr(14, 7), std::string("\x00\x05Lab 3", 7));
     EXPECT_EQ(through(*read, false).substr(14, 7), std::string("\x00\x05Lab 3", 7));
+}
+
+TEST(KLPCModule, JoinsTheMulticastGroupItIsGivenOrRefusesToStart)
+{
+    struct Case {
+        const char* fixture;
+        const char* group;
+        const char* interfaceAddress;
+        bool starts;
+    } cases[] = {
+        {R"({"klpc": {"multicast": {"group": "239.255.86.11", "interface": "127.0.0.1"}}})", nullptr, nullptr, true},
+        {R"({"klpc": {"multicast": {"group": "10.0.0.1", "interface": "127.0.0.1"}}})", nullptr, nullptr, false},
+        {R"({"klpc": {"multicast": {"group": "239.255.86.11", "interface": "no address"}}})", nullptr, nullptr, false},
+        {R"({"klpc": {"multicast": {"group": "not a group"}}})", nullptr, nullptr, false},
+        // The command line's group stands in for the fixture's.
+        {R"({"klpc": {"multicast": {"group": "10.0.0.1"}}})", "239.255.86.11", "127.0.0.1", true},
+        {R"({"klpc": {}})", "127.0.0.1", "", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.fixture);
+        auto responder = responderFor(c.fixture);
+        KLPCModule module(responder);
+        if (c.group)
+            module.setMulticast(c.group, c.interfaceAddress);
+        EXPECT_EQ(module.start(platform::RunLoop::current(), 0), c.starts);
+    }
 }
