@@ -133,6 +133,10 @@ TEST_F(ZULControls, TitleShrinksUntilItFits)
     // 25 characters: half the size each, so 16 points give 200 and fit, 17 do not.
     title.setTitle(std::string(25, 'W'));
     EXPECT_EQ(title.attributedStringValue().attributesAt(0).font->size, 15);
+    title.setTitle(std::string(400, 'W'));
+    EXPECT_EQ(title.attributedStringValue().attributesAt(0).font->size, ZULMainAreaTitleTextField::smallestFontSize)
+        << "a title that never fits stops shrinking";
+    title.setTitle(std::string(25, 'W'));
     title.setTitle(std::nullopt);
     EXPECT_EQ(title.title(), std::string(25, 'W'));
     EXPECT_EQ(title.alignment(), TextAlignment::Left);

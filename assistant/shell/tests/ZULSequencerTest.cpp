@@ -155,6 +155,15 @@ TEST_F(ZULSequencer, SelfSkippingPageIsPassedAndNotStacked)
     EXPECT_EQ(current(), 3u) << "Back from its successor returns to the page before it";
 }
 
+TEST_F(ZULSequencer, PagesThatPassThemselvesInACircleAreCut)
+{
+    pages({ { 3, { .next = 4 } }, { 4, { .next = 5, .skipView = true } }, { 5, { .next = 4, .skipView = true } } });
+    start();
+    m_area->nextButtonDidClick(nullptr);
+    EXPECT_EQ(TestPage::asked.size(), std::size_t(ZULMainAreaViewController::maximumSkippedPages));
+    EXPECT_TRUE(m_area->contentViewController()) << "the run stops on a page instead of turning for ever";
+}
+
 TEST_F(ZULSequencer, TestModeSkipsARunOfPagesInOneNextWithoutStartingThem)
 {
     pages({ { 3, { .next = 4 } }, { 4, { .next = 5 } }, { 5, { .next = 6 } }, { 6, { .next = 7 } }, { 7, {} } });

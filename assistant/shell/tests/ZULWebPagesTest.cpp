@@ -6,10 +6,15 @@
 #include <torvane/ZULAdvancedMultiPageWebViewController.h>
 #include <torvane/ZULHTMLParser.h>
 #include <torvane/ZULImageProgressViewController.h>
+#include <torvane/ZULMainAreaViewController.h>
+#include <torvane/ZULMainWindowController.h>
 #include <torvane/ZULMultiPageWebViewController.h>
 #include <torvane/ZULProgressWebViewController.h>
 #include <torvane/ZULSingleImageViewController.h>
 #include <torvane/ZULSingleProgressViewController.h>
+#include <torvane/ZULProgressSheetController.h>
+#include <torvane/ZULSplashWindowController.h>
+#include <torvane/ZULStepAreaViewController.h>
 
 #include <platform/ui/LayoutCheck.h>
 
@@ -75,7 +80,7 @@ protected:
     TemporaryFolder m_folder { "web-pages" };
 };
 
-TEST_F(ZULWebPages, EveryBaseLoadsItsLayout)
+TEST_F(ZULWebPages, EveryShellLayoutLoadsForItsController)
 {
     struct Case {
         const char* nib;
@@ -90,6 +95,11 @@ TEST_F(ZULWebPages, EveryBaseLoadsItsLayout)
         {"ZULSingleProgressView", platform::ui::loadsItsLayout<ZULSingleProgressViewController>},
         {"ZULImageProgressView", platform::ui::loadsItsLayout<ZULImageProgressViewController>},
         {"ZULSingleImageView", platform::ui::loadsItsLayout<ZULSingleImageViewController>},
+        {"ZULMainAreaView", platform::ui::loadsItsLayout<ZULMainAreaViewController>},
+        {"ZULStepAreaView", platform::ui::loadsItsLayout<ZULStepAreaViewController>},
+        {"ZULProgressSheetWindow", platform::ui::loadsItsLayout<ZULProgressSheetController>},
+        {"ZULSplashWindow", platform::ui::loadsItsLayout<ZULSplashWindowController>},
+        {"ZULMainWindow", platform::ui::loadsItsLayout<ZULMainWindowController>},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.nib);
