@@ -1,5 +1,7 @@
 #include <torvane/ZULAppManager.h>
 
+#include <torvane/ZULCDResourceManager.h>
+
 #include <tessel/QBBundleInfo.h>
 
 #include <platform/core/Bundle.h>
@@ -13,7 +15,11 @@ std::shared_ptr<ZULAppManager> ZULAppManager::sharedManager()
 {
     static std::once_flag once;
     static std::shared_ptr<ZULAppManager> shared;
-    std::call_once(once, [] { shared = std::make_shared<ZULAppManager>(); });
+    std::call_once(once, [] {
+        shared = std::make_shared<ZULAppManager>();
+        // In the external-caller mode the resource tree lies inside the application bundle.
+        ZULCDResourceManager::setHalvernModeProvider([] { return ZULAppManager::sharedManager()->isHalvernMode(); });
+    });
     return shared;
 }
 

@@ -11,6 +11,7 @@
 
 #include <hostprobe/QBLinuxHostSystem.h>
 
+#include <platform/core/Bundle.h>
 #include <platform/core/PropertyList.h>
 #include <platform/core/SystemRoot.h>
 #include <platform/ui/Alert.h>
@@ -307,6 +308,25 @@ TEST_F(ZULApplication, ExternalCallerModeSkipsChecksSplashHelperAndStepArea)
     EXPECT_EQ(m_controller->window()->title(), "Linkmere Setup (Test Mode)");
     EXPECT_EQ(m_controller->window()->frame(), (platform::ui::Rect { 200, 200, 600, 480 }));
     EXPECT_EQ(m_controller->mainAreaView()->frame(), (platform::ui::Rect { 0, -60, 600, 540 }));
+}
+
+TEST_F(ZULApplication, ExternalCallerModeReadsTheMediumInsideTheApplication)
+{
+    TemporaryFolder bundle("halvern-app");
+    shelltest::copySampleMedium(bundle.path() / "Torvane.app/Contents/Resources/data");
+    shelltest::writeFile(bundle.path() / "Torvane.app/Contents/Info.plist",
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?><plist version=\"1.0\"><dict><key>CFBundleIdentifier</key>"
+        "<string>com.norvo.Torvane</string></dict></plist>");
+    platform::Bundle::setMain(platform::Bundle::withPath(bundle.path() / "Torvane.app"));
+    useSettings(Value::dictionary({ { "LanguageCode", "EN" } }));
+    ZULAppManager::sharedManager();
+    EXPECT_FALSE(ZULCDResourceManager::sharedManager()) << "beside the application there is no medium";
+    writeRequest(Value::dictionary({ { "ConnectionType", 8 } }));
+    ZULCDResourceManager::resetSharedManager();
+    auto resources = ZULCDResourceManager::sharedManager();
+    ASSERT_TRUE(resources);
+    EXPECT_EQ(std::filesystem::path(resources->rootPath()), bundle.path() / "Torvane.app/Contents/Resources/data");
+    platform::Bundle::setMain(nullptr);
 }
 
 TEST_F(ZULApplication, RequestFileChoosesTheFirstPage)
