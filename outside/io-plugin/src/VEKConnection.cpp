@@ -105,6 +105,18 @@ int32_t ioctl(void* object, int32_t code, void* parameter)
         copyReply(*reply, static_cast<uint8_t*>(io->buffer), io->size);
         return 0;
     }
+    case VEK_IOCTL_SNMP: {
+        // Its own record: whole SNMP messages both ways.
+        auto* exchange = static_cast<VEKSNMPExchangeRecord*>(parameter);
+        if (!exchange->command || !exchange->reply)
+            return -1;
+        auto reply = client.request(vekwire::SNMP,
+            std::string_view(reinterpret_cast<const char*>(exchange->command), exchange->commandSize));
+        if (!reply)
+            return -1;
+        copyReply(*reply, exchange->reply, exchange->replySize);
+        return 0;
+    }
     default:
         return -1;
     }

@@ -1,5 +1,7 @@
 #include "VEKPModule.h"
 
+#include "SNMPAgent.h"
+
 #include <io-plugin/VEKWire.h>
 #include <platform/core/Json.h>
 
@@ -100,6 +102,11 @@ std::optional<std::string> VEKPModule::answer(std::uint8_t operation, const std:
         return reply ? std::optional(done(*reply)) : std::nullopt;
     }
     case vekwire::Control: {
+        // A message the agent does not answer fails at once rather than leave the plug-in waiting.
+        if (m_snmp && SNMPAgent::isUSBCommand(payload)) {
+            auto reply = m_snmp->answerUSB(payload);
+            return reply ? done(*reply) : failed();
+        }
         auto reply = m_responder.reply(payload);
         return reply ? std::optional(done(*reply)) : std::nullopt;
     }
@@ -113,6 +120,10 @@ std::optional<std::string> VEKPModule::answer(std::uint8_t operation, const std:
         auto reply = m_responder.reply(m_current->lastEnd4Command);
         m_current->lastEnd4Command.clear();
         return reply ? std::optional(done(*reply)) : std::nullopt;
+    }
+    case vekwire::SNMP: {
+        auto reply = m_snmp ? m_snmp->answer(payload) : std::nullopt;
+        return reply ? done(*reply) : failed();
     }
     default:
         return failed();

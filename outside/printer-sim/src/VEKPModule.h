@@ -14,6 +14,8 @@
 
 namespace printersim {
 
+class SNMPAgent;
+
 class VEKPModule final : public SimModule {
 public:
     explicit VEKPModule(PacketResponder& responder) : m_responder(responder) { }
@@ -22,6 +24,8 @@ public:
     std::string name() const override { return "vekp"; }
     bool start(platform::RunLoop& loop, std::uint16_t port) override;
     std::uint16_t port() const override { return m_port; }
+    // The agent that answers SNMP messages and "mb" framed control commands; none: such requests fail.
+    void setSNMPAgent(SNMPAgent* agent) { m_snmp = agent; }
 
     // The answer frame to one request frame; nullopt when the printer stalls it. Exposed for tests.
     std::optional<std::string> answer(std::uint8_t operation, const std::string& payload);
@@ -42,6 +46,7 @@ private:
     platform::NotifierHandle m_listenNotifier;
     TcpClients<ClientState> m_clients{[this](Client& client) { return consume(client); }};
     Client* m_current = nullptr;
+    SNMPAgent* m_snmp = nullptr;
 };
 
 } // namespace printersim

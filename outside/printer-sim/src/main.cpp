@@ -11,6 +11,7 @@
 // started it.
 #include "KLPCModule.h"
 #include "PacketResponder.h"
+#include "SNMPAgent.h"
 #include "VEKPModule.h"
 
 #include <platform/core/RunLoop.h>
@@ -81,7 +82,14 @@ int main(int argc, char** argv)
     auto& loop = platform::RunLoop::current();
     printersim::PacketResponder responder(std::move(fixture.value()));
     std::vector<std::unique_ptr<printersim::SimModule>> modules;
-    modules.push_back(std::make_unique<printersim::VEKPModule>(responder));
+    auto snmp = printersim::SNMPAgent::readFile(fixturePath);
+    if (!snmp) {
+        std::fprintf(stderr, "printer-sim: %s\n", snmp.error().describe().c_str());
+        return 1;
+    }
+    auto vekp = std::make_unique<printersim::VEKPModule>(responder);
+    vekp->setSNMPAgent(snmp.value().get());
+    modules.push_back(std::move(vekp));
     auto klpcModule = std::make_unique<printersim::KLPCModule>(responder, klpcBind);
     if (!multicastGroup.empty())
         klpcModule->setMulticast(multicastGroup, multicastInterface);

@@ -79,6 +79,20 @@ typedef struct VEKIoctlBuffer {
     uint64_t size;
 } VEKIoctlBuffer;
 
+/* ioctl 12 (SNMP over the network): a whole SNMP message goes out and the agent's reply message comes
+ * back into `reply`; `replySize` (the capacity on entry) becomes the reply's whole size, which may exceed
+ * the capacity when the reply did not fit. Over USB the same exchange runs through control, the command
+ * being "mb", the PDU's length (16-bit little-endian) and the PDU; the reply carries the PDU from byte 21
+ * on and two trailing bytes. */
+typedef struct VEKSNMPExchangeRecord {
+    const uint8_t* command;
+    uint64_t commandSize;
+    uint8_t* reply;
+    uint64_t replySize;
+    int64_t reserved1; /* -1 */
+    int64_t reserved2; /* -1 */
+} VEKSNMPExchangeRecord;
+
 /* get info: 26 bytes. word 0: connection kind (1 = USB), word 2: transport (1 or 2: D4, 3: END4). */
 typedef struct VEKInfoRecord {
     uint16_t words[13];
@@ -181,6 +195,34 @@ typedef struct VEKSessionRecord {
     VEKObjectRef replyPacket; /* set by the plug-in on send: a new reference */
 } VEKSessionRecord;
 
+/* The reply packet of send: data (a new reference in `replyPacket`) laid out as below, native-endian.
+ * "Offsets" are counted from the start of the packet where the real plug-in has pointers. The OID texts
+ * (zero-terminated) come after the header, the bindings last, one after the other. A binding's value is
+ * its BER content (for an octet string: its bytes), of which at most VEK_REPLY_VALUE_ROOM bytes are
+ * stored; the value length is the whole one, so a host must check it against the packet. */
+typedef struct VEKReplyPacketHeader {
+    int32_t version;         /* 0 */
+    char community[256];     /* 4, zero-terminated */
+    uint32_t pduType;        /* 260 */
+    int32_t requestID;       /* 264 */
+    int32_t errorStatus;     /* 268 */
+    int32_t errorIndex;      /* 272 */
+    uint32_t bindingCount;   /* 276 */
+    uint64_t firstBinding;   /* 280: offset of the first binding, 0 without */
+} VEKReplyPacketHeader;
+
+#define VEK_REPLY_MAXIMUM_ARCS 513
+#define VEK_REPLY_VALUE_ROOM 1024
+
+typedef struct VEKReplyBinding {
+    uint32_t arcCount;                      /* 0 */
+    uint32_t arcs[VEK_REPLY_MAXIMUM_ARCS];  /* 4 */
+    uint64_t oidText;                       /* 2056: offset of the dotted text */
+    uint32_t valueKind;                     /* 2064: the value's tag */
+    uint32_t valueLength;                   /* 2068 */
+    uint8_t value[VEK_REPLY_VALUE_ROOM];    /* 2072 */
+} VEKReplyBinding;
+
 typedef struct VEKExtensionTable {
     void* reserved;
     uint32_t (*release)(void* self);                                       /* 1 */
@@ -221,6 +263,13 @@ static_assert(sizeof(VEKUSBChannelTable) == 11 * sizeof(void*), "words 0 to 10")
 static_assert(sizeof(VEKConnectedSearchRecord) == 40, "kind 22 record");
 static_assert(sizeof(VEKRegisteredSearchRecord) == 40, "kind 24 record");
 static_assert(sizeof(VEKSessionRecord) == 64, "session record");
+static_assert(sizeof(VEKSNMPExchangeRecord) == 48, "six words");
+static_assert(offsetof(VEKReplyPacketHeader, pduType) == 260 && offsetof(VEKReplyPacketHeader, bindingCount) == 276
+        && offsetof(VEKReplyPacketHeader, firstBinding) == 280 && sizeof(VEKReplyPacketHeader) == 288,
+    "reply packet header");
+static_assert(offsetof(VEKReplyBinding, oidText) == 2056 && offsetof(VEKReplyBinding, valueKind) == 2064
+        && offsetof(VEKReplyBinding, valueLength) == 2068 && offsetof(VEKReplyBinding, value) == 2072,
+    "reply binding");
 #endif
 
 #endif

@@ -22,6 +22,7 @@ enum Operation : std::uint8_t {
     Control = 'C',    // payload: packet command; answer: the reply (D4 exchange)
     End4Write = 'W',  // payload: packet command; answer: empty
     End4Read = 'R',   // answer: the reply of the last written command
+    SNMP = 'N',       // payload: a whole SNMP message; answer: the agent's reply message (Failed: none)
 };
 
 enum Result : std::uint8_t { Done = 0, Failed = 1 };
