@@ -72,3 +72,10 @@ void ZULNetSetupManager::startConnectionWithDictionary(platform::Value request)
     }
     transport(request);
 }
+
+void ZULNetSetupManager::connectionDidFinishWithResult(std::int64_t taskResult)
+{
+    auto application = ZULAppManager::sharedManager();
+    if (application->isHalvernMode())
+        application->writeReturnCodeToHalvernFile(taskResult);
+}

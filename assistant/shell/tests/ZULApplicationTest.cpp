@@ -321,6 +321,9 @@ TEST_F(ZULApplication, ExternalCallerModeReadsTheMediumInsideTheApplication)
     useSettings(Value::dictionary({ { "LanguageCode", "EN" } }));
     ZULAppManager::sharedManager();
     EXPECT_FALSE(ZULCDResourceManager::sharedManager()) << "beside the application there is no medium";
+    launch();
+    EXPECT_EQ(m_alerts, std::vector<std::string> { "SystemError||OK" }) << "a bundle without its own texts shows the keys";
+    Application::resetShared();
     writeRequest(Value::dictionary({ { "ConnectionType", 8 } }));
     ZULCDResourceManager::resetSharedManager();
     auto resources = ZULCDResourceManager::sharedManager();

@@ -69,6 +69,12 @@ TEST_F(ZULNetSetupClient, ExternalCallerWiFiRequestsCarryTheCommandLinePassword)
     }
     client->startConnectionWithDictionary(Value::dictionary({ { "ConnectionType", "3" } }));
     EXPECT_FALSE(client->sent.back().contains("UsbKeychainPassword")) << "no SSID: not a Wi-Fi request";
+
+    client->connectionDidFinishWithResult(-3000);
+    auto written = platform::PropertyList::readFile(request);
+    ASSERT_TRUE(written);
+    EXPECT_EQ(written->get("ReturnCode"), Value("0"));
+    EXPECT_EQ(written->get("SSID"), Value("Office"));
 }
 
 TEST(ZULNetworkAvailability, InterfacesNameAndBand)

@@ -10,6 +10,7 @@
 #include <platform/core/Object.h>
 #include <platform/core/Value.h>
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -33,6 +34,9 @@ public:
     // Sends a connection request; in the external-caller mode a request with "SSID" gets the "-pwd"
     // argument as "Password", or "UsbKeychainPassword" YES when that is empty or missing.
     virtual void startConnectionWithDictionary(platform::Value request);
+    // The final result ("TaskResult") of a connection run: in the external-caller mode it is written
+    // back into the request file (ZULAppManager) before the page hears of it.
+    virtual void connectionDidFinishWithResult(std::int64_t taskResult);
     // Sends the request to the bundle; the connection pages implement it.
     virtual void transport(const platform::Value&) { }
 
