@@ -81,8 +81,12 @@ std::int64_t ZULAppManager::foldedReturnCode(std::int64_t result)
 
 bool ZULAppManager::writeReturnCodeToHalvernFile(std::int64_t result) const
 {
+    // Only an existing request is answered: writing a new file would switch the next run into the
+    // external-caller mode.
     auto request = dictionaryOfHalvern();
-    platform::Value dictionary = request ? request->deepCopy() : platform::Value::dictionary();
+    if (!request)
+        return false;
+    platform::Value dictionary = request->deepCopy();
     dictionary.set("ReturnCode", std::to_string(foldedReturnCode(result)));
     return static_cast<bool>(platform::PropertyList::writeFile(dictionary, requestFilePath()));
 }

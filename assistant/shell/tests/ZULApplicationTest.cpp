@@ -378,6 +378,10 @@ TEST_F(ZULApplication, ReturnCodeIsFoldedAndTheOtherKeysSurvive)
         EXPECT_EQ(written.get("SSID"), Value("Office"));
         EXPECT_EQ(written.get("ConnectionType").toInteger(), 8);
     }
+    auto path = platform::SystemRoot::resolve(ZULAppManager::norvoTempEIPlistPath());
+    std::filesystem::remove(path);
+    EXPECT_FALSE(ZULAppManager::sharedManager()->writeReturnCodeToHalvernFile(0));
+    EXPECT_FALSE(std::filesystem::exists(path)) << "no request file is made up";
 }
 
 TEST_F(ZULApplication, UserQuitAsksAndTheAnswerDecides)

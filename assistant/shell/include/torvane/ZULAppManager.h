@@ -28,8 +28,8 @@ public:
     // The first page for the request's "ConnectionType": 3 without one, 71 for an unknown type.
     unsigned firstSequenceOfHalvernMode() const;
     // The connection run's result folded to the code the caller reads and written as "ReturnCode"
-    // (decimal text) into the request file, atomically; the file's other keys stay. False when the
-    // file cannot be written back.
+    // (decimal text) into the request file, atomically; the file's other keys stay. False, and nothing
+    // written, when there is no readable request file or it cannot be written back.
     bool writeReturnCodeToHalvernFile(std::int64_t result) const;
     // -3000 and 0 give 0; -1, -3, -4, -98 and -99 pass; everything else gives -1.
     static std::int64_t foldedReturnCode(std::int64_t result);
