@@ -20,6 +20,13 @@
 #include <cerrno>
 #include <chrono>
 #include <climits>
+#include <set>
+#include <string>
+
+#include <arpa/inet.h>
+#include <ifaddrs.h>
+#include <net/if.h>
+#include <netinet/in.h>
 
 #define KL_SOCK_TAG "KLMDSock"
 #define KL_SOCK_FILE "KLSock"
@@ -234,7 +241,45 @@ void CKLSock::clearBindAddress() const
         node->Clear();
 }
 
-void CKLSock::getAddressList(std::list<CKLSocketAddress>& list) { CKLSocketAddress::GetAddressList(list); }
+namespace {
+
+// The IPv4 addresses held only by interfaces that are down.
+std::set<std::string> addressesOfInterfacesDown()
+{
+    std::set<std::string> down;
+    std::set<std::string> up;
+    ifaddrs* interfaces = nullptr;
+    if (::getifaddrs(&interfaces) != 0)
+        return down;
+    for (ifaddrs* entry = interfaces; entry; entry = entry->ifa_next) {
+        if (!entry->ifa_addr || entry->ifa_addr->sa_family != AF_INET)
+            continue;
+        char text[INET_ADDRSTRLEN] = {};
+        if (!::inet_ntop(AF_INET, &reinterpret_cast<sockaddr_in*>(entry->ifa_addr)->sin_addr, text, sizeof text))
+            continue;
+        ((entry->ifa_flags & IFF_UP) ? up : down).insert(text);
+    }
+    ::freeifaddrs(interfaces);
+    for (const std::string& address : up)
+        down.erase(address);
+    return down;
+}
+
+} // namespace
+
+// An interface that is down keeps its address, but every send out of it fails, and a failed send
+// ends a write before the interfaces after it: one such interface would keep a multicast or
+// broadcast from all the others. Its address is left out.
+void CKLSock::getAddressList(std::list<CKLSocketAddress>& list)
+{
+    std::list<CKLSocketAddress> all;
+    CKLSocketAddress::GetAddressList(all);
+    const std::set<std::string> down = addressesOfInterfacesDown();
+    for (const CKLSocketAddress& address : all) {
+        if (down.count(static_cast<const char*>(address.GetAddress())) == 0)
+            list.push_back(address);
+    }
+}
 
 bool CKLSock::errno_65_retry_sleep()
 {

@@ -133,13 +133,14 @@ public:
              run("ip -n " + engine + " link set klpc0 up") && run("ip -n " + device + " link set klpc1 up") &&
              run("ip -n " + engine + " link set lo up") && run("ip -n " + device + " link set lo up");
     }
-    // A second link in the engine's namespace that leads to no printer, so that the engine has
-    // more than one local interface.
-    bool addSpareLink()
+    // Another link in the engine's namespace that leads to no printer (a veth pair with both ends
+    // there), so that the engine has more than one local interface; `up` brings both ends up.
+    bool addSpareLink(const std::string& name, const std::string& address, bool up)
     {
-        return run("ip -n " + engine + " link add klpc2 type veth peer name klpc3") &&
-               run("ip -n " + engine + " addr add 10.78.0.1/24 dev klpc2") &&
-               run("ip -n " + engine + " link set klpc2 up") && run("ip -n " + engine + " link set klpc3 up");
+        std::string in = "ip -n " + engine + " ";
+        return run(in + "link add " + name + " type veth peer name " + name + "p") &&
+               run(in + "addr add " + address + " dev " + name) &&
+               (!up || (run(in + "link set " + name + " up") && run(in + "link set " + name + "p up")));
     }
     ~NamespacePair()
     {
@@ -379,14 +380,10 @@ TEST(KLPCEngine, ProbeFindsThePrinterByBroadcastInsideATestNamespace)
     EXPECT_EQ(probe.from, "10.77.0.2");
 }
 
-TEST(KLPCEngine, ProbeFindsThePrinterByMulticastInsideATestNamespace)
+// Probes through "Probe_Multicast" inside the pair, the printer joined to the definitions' group on
+// its end of the veth pair only; what the engine's tree holds of the device that answered.
+void expectMulticastProbeFindsThePrinter(NamespacePair& namespaces)
 {
-    NamespacePair namespaces;
-    if (!namespaces.ok)
-        GTEST_SKIP() << "network namespaces cannot be made here";
-    // Sent out of every local interface: one socket and receive thread each, the answer arriving
-    // on the one that leads to the printer.
-    ASSERT_TRUE(namespaces.addSpareLink());
     std::string group;
     std::string port;
     {
@@ -397,8 +394,7 @@ TEST(KLPCEngine, ProbeFindsThePrinterByMulticastInsideATestNamespace)
     }
     ASSERT_NE(group, "");
     ASSERT_NE(port, "");
-    // The namespace is fresh, so the printer can take the devices' own port there; it joins the
-    // group on its end of the veth pair only.
+    // The namespace is fresh, so the printer can take the devices' own port there.
     SimulatedPrinter printer("klpc-printer.json", {"/usr/sbin/ip", "netns", "exec", namespaces.device},
                              {"--klpc-bind", "0.0.0.0", "--klpc-port", port, "--klpc-multicast", group,
                               "--klpc-multicast-interface", "10.77.0.2"});
@@ -409,4 +405,25 @@ TEST(KLPCEngine, ProbeFindsThePrinterByMulticastInsideATestNamespace)
     EXPECT_EQ(probe.mac, "0026AB010203");
     EXPECT_EQ(probe.from, "10.77.0.2");
     EXPECT_EQ(probe.port, port);
+}
+
+TEST(KLPCEngine, ProbeFindsThePrinterByMulticastInsideATestNamespace)
+{
+    NamespacePair namespaces;
+    if (!namespaces.ok)
+        GTEST_SKIP() << "network namespaces cannot be made here";
+    // Sent out of every local interface: one socket and receive thread each, the answer arriving
+    // on the one that leads to the printer.
+    ASSERT_TRUE(namespaces.addSpareLink("klpc2", "10.78.0.1/24", true));
+    expectMulticastProbeFindsThePrinter(namespaces);
+}
+
+TEST(KLPCEngine, MulticastProbeIsNotStoppedByALocalInterfaceThatIsDown)
+{
+    NamespacePair namespaces;
+    if (!namespaces.ok)
+        GTEST_SKIP() << "network namespaces cannot be made here";
+    // An address on a link that is down: every send out of it fails.
+    ASSERT_TRUE(namespaces.addSpareLink("klpc2", "10.78.0.1/24", false));
+    expectMulticastProbeFindsThePrinter(namespaces);
 }
