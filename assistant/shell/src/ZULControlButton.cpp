@@ -61,6 +61,13 @@ Rect ZULControlButton::titleRect() const
     return bounds().insetBy(3, 0);
 }
 
+Rect ZULControlButton::focusRingMaskRect() const
+{
+    Rect mask = insetLower(bounds(), 0, 1);
+    mask.width += 0.5;
+    return mask;
+}
+
 platform::ui::View* ZULControlButton::hitTest(Point point)
 {
     Rect f = frame();

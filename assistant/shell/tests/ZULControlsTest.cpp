@@ -121,6 +121,17 @@ TEST_F(ZULControls, OutlineFollowsTheDirection)
     EXPECT_EQ(left[2].point, (Point { 0, 14 }));
     EXPECT_EQ(ZULControlButton::outlinePath(r, ZULControlButton::Plain).size(), 4u);
     EXPECT_TRUE(ZULControlButton::outlinePath(r, 7).empty());
+
+    ZULControlButton button;
+    button.setFrame({ 10, 10, 80, 28 });
+    EXPECT_EQ(button.titleRect(), (Rect { 3, 0, 74, 28 }));
+    EXPECT_EQ(button.focusRingMaskRect(), (Rect { 0, 1, 80.5, 25 }));
+    auto plain = button.bezelSteps(false);
+    auto pressed = button.bezelSteps(true);
+    ASSERT_EQ(plain.size(), 3u);
+    EXPECT_EQ(plain[1].kind, ZULBezelStep::Kind::Stroke);
+    EXPECT_EQ(pressed[1].kind, ZULBezelStep::Kind::FillGradient);
+    EXPECT_EQ(pressed[1].locations, (std::vector<double> { 0, 0.1, 0.2, 0.3, 0.5, 1 }));
 }
 
 TEST_F(ZULControls, TitleShrinksUntilItFits)

@@ -45,6 +45,9 @@ public:
     std::vector<ZULBezelStep> bezelSteps(bool highlighted) const;
     // The rectangle the title is drawn in: the bounds 6 points narrower, centred.
     platform::ui::Rect titleRect() const;
+    // The rectangle whose outline masks the focus ring: the bounds inset by 1 point vertically, half a
+    // point wider and one point lower.
+    platform::ui::Rect focusRingMaskRect() const;
 
     // Outside the frame nothing is hit; in the last 12 points only the arrow tip is.
     platform::ui::View* hitTest(platform::ui::Point point) override;
