@@ -96,7 +96,7 @@ public:
 protected:
     // True when a stop came before or during the 3 to 4 seconds of the wait.
     virtual bool errno_65_retry_sleep();
-    // The local addresses of "multi" and "multiSelect" mode.
+    // The local addresses of "multi" and "multiSelect" mode: those of the interfaces that are up.
     virtual void getAddressList(std::list<CKLSocketAddress>& list);
 
 private:
