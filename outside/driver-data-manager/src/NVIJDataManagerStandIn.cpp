@@ -1,0 +1,453 @@
+// Stand-in for the maker's driver data manager: answers the numbered messages from a fixture dictionary
+// (see README.md) and keeps what it handed out until the release message comes back for the block.
+#include <nvijdm/NVIJDataManagerStandIn.h>
+
+#include <platform/core/PropertyList.h>
+
+#include <cstdlib>
+#include <map>
+#include <mutex>
+#include <set>
+#include <vector>
+
+namespace {
+
+using platform::Value;
+
+constexpr std::int32_t kFailed = -1;
+
+struct Context {
+    Value fixture;
+};
+
+struct State {
+    std::mutex mutex;
+    Value fixture;
+    std::vector<std::uint32_t> messages;
+    std::set<Context*> contexts;
+    // What each block was handed, alive until its release message.
+    std::map<void*, std::vector<Value>> lent;
+};
+
+State& state()
+{
+    static State* instance = new State;
+    return *instance;
+}
+
+Value text(NVIJDMObjectRef object)
+{
+    auto value = Value::retained(static_cast<platform::Object*>(object));
+    return value.isString() ? value : Value();
+}
+
+std::string textOf(NVIJDMObjectRef object)
+{
+    auto value = text(object);
+    return value.isString() ? value.asString() : std::string();
+}
+
+class Answer {
+public:
+    Answer(State& state, void* block)
+        : m_state(state)
+        , m_block(block)
+    {
+    }
+    // Lends `value` to the caller until the block is released.
+    NVIJDMObjectRef lend(Value value)
+    {
+        if (value.isNull())
+            return nullptr;
+        m_state.lent[m_block].push_back(value);
+        return value.object();
+    }
+
+private:
+    State& m_state;
+    void* m_block;
+};
+
+Value section(const Value& fixture, const char* name)
+{
+    auto value = fixture.get(name);
+    return value.isDictionary() ? value : Value();
+}
+
+Value settings(Context& context)
+{
+    auto value = context.fixture.get("Settings");
+    if (!value.isDictionary()) {
+        value = Value::dictionary();
+        context.fixture.set("Settings", value);
+    }
+    return value;
+}
+
+// Writes one choice, follows the fixture's links, and records which other options changed.
+void setChoice(Context& context, const std::string& key, const Value& choice, Value& changed, int depth = 0)
+{
+    auto current = settings(context);
+    if (current.get(key) == choice)
+        return;
+    current.set(key, choice);
+    if (depth > 0)
+        changed.append(Value::string(key));
+    if (depth > 8)
+        return;
+    auto links = section(context.fixture, "Links").get(key).get(choice.toString());
+    if (links.isDictionary())
+        for (const auto& [other, otherChoice] : links.asDictionary())
+            setChoice(context, other, otherChoice, changed, depth + 1);
+}
+
+void resetToDefaults(Context& context, Value& changed)
+{
+    auto defaults = section(context.fixture, "Defaults");
+    if (defaults.isNull())
+        return;
+    auto current = settings(context);
+    for (const auto& [key, choice] : defaults.asDictionary())
+        if (current.get(key) != choice) {
+            current.set(key, choice);
+            changed.append(Value::string(key));
+        }
+}
+
+void writeRect(NVIJDMRect& rect, const Value& edges)
+{
+    if (!edges.isArray() || edges.size() != 4)
+        return;
+    rect = { edges.at(0).toReal(), edges.at(1).toReal(), edges.at(2).toReal(), edges.at(3).toReal() };
+}
+
+Value rectValue(const NVIJDMRect& rect)
+{
+    return Value::array({ Value::real(rect.top), Value::real(rect.left), Value::real(rect.bottom),
+        Value::real(rect.right) });
+}
+
+Value loadFixture()
+{
+    if (!state().fixture.isNull())
+        return state().fixture;
+    const char* path = std::getenv("NVIJ_DATAMANAGER_FIXTURE");
+    if (!path || !*path)
+        return Value();
+    auto read = platform::PropertyList::readFile(path);
+    if (!read.hasValue() || !read.value().isDictionary())
+        return Value();
+    return read.value().deepCopy();
+}
+
+bool failing(const Value& fixture, std::uint32_t code)
+{
+    auto codes = fixture.get("FailingMessages");
+    if (codes.isArray())
+        for (const auto& entry : codes.asArray())
+            if (entry.isInteger() && entry.asInteger() == static_cast<std::int64_t>(code))
+                return true;
+    return false;
+}
+
+std::int32_t answer(State& s, Context& context, std::uint32_t code, void* block)
+{
+    Answer out(s, block);
+    auto& fixture = context.fixture;
+    switch (code) {
+    case kNVIJDMTerminate:
+        s.contexts.erase(&context);
+        delete &context;
+        return 0;
+    case kNVIJDMGetMachineAttribute: {
+        auto* b = static_cast<NVIJDMAttributeBlock*>(block);
+        b->value = out.lend(section(fixture, "MachineAttributes").get(textOf(b->key)));
+        return 0;
+    }
+    case kNVIJDMGetAvailableOptions: {
+        auto* b = static_cast<NVIJDMKindObjectBlock*>(block);
+        auto list = section(fixture, "Options").get(std::to_string(b->kind));
+        if (!list.isArray())
+            return kFailed;
+        b->object = out.lend(list.deepCopy());
+        return 0;
+    }
+    case kNVIJDMGetPrintingData:
+        static_cast<NVIJDMObjectBlock*>(block)->object = out.lend(settings(context).deepCopy());
+        return 0;
+    case kNVIJDMGetDefaultPrintingData: {
+        auto defaults = section(fixture, "Defaults");
+        static_cast<NVIJDMObjectBlock*>(block)->object
+            = out.lend(defaults.isNull() ? Value::dictionary() : defaults.deepCopy());
+        return 0;
+    }
+    case kNVIJDMGetData:
+    case kNVIJDMGetDefaultData: {
+        auto* b = static_cast<NVIJDMKeyObjectBlock*>(block);
+        auto source = code == kNVIJDMGetData ? settings(context) : section(fixture, "Defaults");
+        auto choice = source.get(textOf(b->key));
+        if (!choice.isString())
+            return kFailed;
+        b->object = out.lend(choice);
+        return 0;
+    }
+    case kNVIJDMGetPrinterStatusData:
+        static_cast<NVIJDMKeyObjectBlock*>(block)->object = out.lend(Value::array());
+        return 0;
+    case kNVIJDMLoadGlobalData:
+    case kNVIJDMSaveGlobalData:
+    case kNVIJDMLoadDriverPrefData:
+        return 0;
+    case kNVIJDMSetPrintingData: {
+        auto data = Value::retained(static_cast<platform::Object*>(static_cast<NVIJDMObjectBlock*>(block)->object));
+        if (!data.isDictionary())
+            return kFailed;
+        auto changed = Value::array();
+        for (const auto& [key, choice] : data.asDictionary())
+            if (choice.isString())
+                setChoice(context, key, choice, changed, 1);
+        fixture.set("ChangedOptions", changed);
+        return 0;
+    }
+    case kNVIJDMSetData: {
+        auto* b = static_cast<NVIJDMKeyObjectBlock*>(block);
+        const auto key = textOf(b->key);
+        auto choice = text(b->object);
+        if (key.empty() || !choice.isString())
+            return kFailed;
+        auto changed = Value::array();
+        if (key == "NVIJ_Deft" || key == "NVIJ_ABDf")
+            resetToDefaults(context, changed);
+        else
+            setChoice(context, key, choice, changed);
+        fixture.set("ChangedOptions", changed);
+        return 0;
+    }
+    case kNVIJDMGetChangedOptions: {
+        auto changed = fixture.get("ChangedOptions");
+        static_cast<NVIJDMObjectBlock*>(block)->object
+            = out.lend(changed.isArray() ? changed.deepCopy() : Value::array());
+        return 0;
+    }
+    case kNVIJDMGetDataRange:
+    case kNVIJDMGetAllDataRange: {
+        auto* b = static_cast<NVIJDMKeyObjectBlock*>(block);
+        const auto key = textOf(b->key);
+        auto range = code == kNVIJDMGetAllDataRange ? section(fixture, "AllRanges").get(key) : Value();
+        if (!range.isArray())
+            range = section(fixture, "Ranges").get(key);
+        b->object = out.lend(range.isArray() ? range.deepCopy() : Value());
+        return 0;
+    }
+    case kNVIJDMGetMediaSpecRange:
+    case kNVIJDMGetPageSizeSpecRange: {
+        auto* b = static_cast<NVIJDMKeyArgumentObjectBlock*>(block);
+        const auto key = textOf(b->key);
+        auto range = section(fixture, "PageSizeRanges").get(key).get(textOf(b->argument));
+        if (!range.isArray())
+            range = section(fixture, "Ranges").get(key);
+        b->object = out.lend(range.isArray() ? range.deepCopy() : Value());
+        return 0;
+    }
+    case kNVIJDMGetFloat64ValueRange: {
+        auto* b = static_cast<NVIJDMFloatRangeBlock*>(block);
+        auto range = section(fixture, "FloatRanges").get(textOf(b->key));
+        if (!range.isArray() || range.size() != 2)
+            return kFailed;
+        b->minValue = range.at(0).toReal();
+        b->maxValue = range.at(1).toReal();
+        return 0;
+    }
+    case kNVIJDMGetLocalizeInfo: {
+        auto* b = static_cast<NVIJDMLocalizeInfoBlock*>(block);
+        auto captions = section(fixture, "Captions").get(textOf(b->key)).get(textOf(b->choice));
+        if (!captions.isArray() || captions.size() != 2)
+            return kFailed;
+        b->controlCaption = out.lend(captions.at(0));
+        b->toolHintCaption = out.lend(captions.at(1));
+        return 0;
+    }
+    case kNVIJDMGetLocalizeString:
+    case kNVIJDMGetHierarchizedMenuInfo:
+    case kNVIJDMGetPresetKeywordOptions: {
+        auto* b = static_cast<NVIJDMKeyObjectBlock*>(block);
+        const char* name = code == kNVIJDMGetLocalizeString ? "LocalizeStrings"
+            : code == kNVIJDMGetHierarchizedMenuInfo        ? "MenuInfo"
+                                                            : "PresetKeywordOptions";
+        auto entry = section(fixture, name).get(textOf(b->key));
+        if (entry.isNull())
+            return kFailed;
+        b->object = out.lend(entry.deepCopy());
+        return 0;
+    }
+    case kNVIJDMGetConditionInfoOption:
+        static_cast<NVIJDMConditionInfoBlock*>(block)->object = out.lend(Value::array());
+        return 0;
+    case kNVIJDMGetDefiniteOptionDataInfo:
+        static_cast<NVIJDMDefiniteInfoBlock*>(block)->object = out.lend(Value::dictionary());
+        return 0;
+    case kNVIJDMGetPaperSizeInfo:
+    case kNVIJDMGetPhysicalPaperRect: {
+        const auto name = textOf(static_cast<NVIJDMPaperSizeBlock*>(block)->paperName);
+        auto paper = section(fixture, "PaperSizes").get(name);
+        if (!paper.isDictionary())
+            return kFailed;
+        if (code == kNVIJDMGetPhysicalPaperRect) {
+            writeRect(static_cast<NVIJDMPhysicalPaperBlock*>(block)->physicalPaperRect, paper.get("Paper"));
+            return 0;
+        }
+        auto* b = static_cast<NVIJDMPaperSizeBlock*>(block);
+        writeRect(b->pageRect, paper.get("Page"));
+        writeRect(b->paperRect, paper.get("Paper"));
+        return 0;
+    }
+    case kNVIJDMSetPaperSizeInfo:
+    case kNVIJDMSetPaperSizeInfoV2:
+    case kNVIJDMIsCustomPaper: {
+        auto* b = static_cast<NVIJDMPaperSizeBlock*>(block);
+        const auto name = textOf(b->paperName);
+        if (code == kNVIJDMIsCustomPaper) {
+            b->extra.custom.result = section(fixture, "PaperSizes").get(name).isNull() ? 1 : 0;
+            return 0;
+        }
+        auto applied = Value::dictionary({ { "Name", name }, { "Page", rectValue(b->pageRect) },
+            { "Paper", rectValue(b->paperRect) } });
+        if (code == kNVIJDMSetPaperSizeInfoV2)
+            applied.set("RecommendPaperName", textOf(b->extra.recommendPaperName));
+        fixture.set("AppliedPaperSize", applied);
+        return 0;
+    }
+    case kNVIJDMGetScalingFactor:
+        static_cast<NVIJDMScalingFactorBlock*>(block)->scalingFactor = 1.0;
+        return 0;
+    case kNVIJDMGetOSPaperNameInfo:
+        static_cast<NVIJDMKindObjectBlock*>(block)->object = out.lend(Value::dictionary());
+        return 0;
+    case kNVIJDMGetOutputPaperSizeInfo: {
+        auto* b = static_cast<NVIJDMOutputPaperBlock*>(block);
+        auto output = fixture.get("OutputPaper");
+        if (!output.isDictionary())
+            return 0;
+        b->flag = 1;
+        b->zoom = output.get("Zoom").toReal(100.0);
+        writeRect(b->paperRect, output.get("Paper"));
+        writeRect(b->pageRect, output.get("Page"));
+        b->paperName = out.lend(output.get("Name"));
+        return 0;
+    }
+    case kNVIJDMGetPaperIntoReverse:
+        static_cast<NVIJDMPaperIntoReverseBlock*>(block)->value = 0;
+        return 0;
+    case kNVIJDMGetPresetDatas: {
+        auto* b = static_cast<NVIJDMKeyArgumentObjectBlock*>(block);
+        auto entry = section(fixture, "PresetDatas").get(textOf(b->key));
+        if (!entry.isDictionary())
+            return kFailed;
+        b->object = out.lend(entry.deepCopy());
+        return 0;
+    }
+    case kNVIJDMGetDataValueCode: {
+        auto* b = static_cast<NVIJDMKeyArgumentObjectBlock*>(block);
+        auto codeText = section(fixture, "ValueCodes").get(textOf(b->key)).get(textOf(b->argument));
+        if (!codeText.isString())
+            return kFailed;
+        b->object = out.lend(codeText);
+        return 0;
+    }
+    case kNVIJDMSetPrinterStatusData: {
+        auto* b = static_cast<NVIJDMKindObjectBlock*>(block);
+        auto status = Value::retained(static_cast<platform::Object*>(b->object));
+        fixture.set("PrinterStatus" + std::to_string(b->kind), status.isNull() ? Value() : status.deepCopy());
+        return 0;
+    }
+    default:
+        return kFailed;
+    }
+}
+
+std::int32_t sendMessage(std::uint32_t code, void* block)
+{
+    if (!block)
+        return kFailed;
+    auto& s = state();
+    std::lock_guard lock(s.mutex);
+    s.messages.push_back(code);
+    auto* header = static_cast<NVIJDMHeader*>(block);
+    if (header->version != kNVIJDMBlockVersion || header->size < sizeof(NVIJDMHeader))
+        return kFailed;
+    if (code & kNVIJDMReleaseBit) {
+        s.lent.erase(block);
+        return 0;
+    }
+    if (code == kNVIJDMInitialize) {
+        if (header->size != sizeof(NVIJDMInitializeBlock))
+            return kFailed;
+        auto fixture = loadFixture();
+        if (!fixture.isDictionary() || failing(fixture, code))
+            return kFailed;
+        auto* b = static_cast<NVIJDMInitializeBlock*>(block);
+        auto* context = new Context { fixture };
+        s.contexts.insert(context);
+        header->context = context;
+        b->systemVersion = 0x00010000;
+        b->systemGestalt = 0;
+        return 0;
+    }
+    auto* context = static_cast<Context*>(header->context);
+    if (!s.contexts.count(context) || failing(context->fixture, code))
+        return kFailed;
+    return answer(s, *context, code, block);
+}
+
+} // namespace
+
+extern "C" {
+
+std::int32_t SendMessageToCoreDataManager(std::uint32_t code, void* block, std::uintptr_t)
+{
+    return sendMessage(code, block);
+}
+
+std::int32_t SendMessageToDataManager(std::uint32_t code, void* block, std::uintptr_t)
+{
+    return sendMessage(code, block);
+}
+
+void NVIJDMStandIn_SetFixture(NVIJDMObjectRef dictionary)
+{
+    auto& s = state();
+    std::lock_guard lock(s.mutex);
+    s.fixture = Value::retained(static_cast<platform::Object*>(dictionary));
+}
+
+std::size_t NVIJDMStandIn_Messages(std::uint32_t* codes, std::size_t capacity)
+{
+    auto& s = state();
+    std::lock_guard lock(s.mutex);
+    for (std::size_t i = 0; i < capacity && i < s.messages.size(); ++i)
+        codes[i] = s.messages[i];
+    return s.messages.size();
+}
+
+void NVIJDMStandIn_ClearMessages(void)
+{
+    auto& s = state();
+    std::lock_guard lock(s.mutex);
+    s.messages.clear();
+}
+
+std::size_t NVIJDMStandIn_LentBlocks(void)
+{
+    auto& s = state();
+    std::lock_guard lock(s.mutex);
+    return s.lent.size();
+}
+
+std::size_t NVIJDMStandIn_OpenContexts(void)
+{
+    auto& s = state();
+    std::lock_guard lock(s.mutex);
+    return s.contexts.size();
+}
+
+} // extern "C"

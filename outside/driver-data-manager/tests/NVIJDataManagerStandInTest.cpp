@@ -1,0 +1,114 @@
+// The stand-in driver data manager answers from its fixture and keeps its results until released.
+#include <nvijdm/NVIJDataManagerStandIn.h>
+
+#include <platform/core/Value.h>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <vector>
+
+namespace {
+
+using platform::Value;
+
+template <class Block> Block makeBlock(void* context)
+{
+    Block block {};
+    block.header.size = sizeof block;
+    block.header.version = kNVIJDMBlockVersion;
+    block.header.context = context;
+    return block;
+}
+
+class StandInTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        NVIJDMStandIn_SetFixture(nullptr);
+        ::setenv("NVIJ_DATAMANAGER_FIXTURE", SUITE_SOURCE_DIR "/outside/driver-data-manager/tests/fixtures/C208.plist", 1);
+        auto open = makeBlock<NVIJDMInitializeBlock>(nullptr);
+        ASSERT_EQ(SendMessageToCoreDataManager(kNVIJDMInitialize, &open, 0), 0);
+        m_context = open.header.context;
+        ASSERT_NE(m_context, nullptr);
+    }
+    void TearDown() override
+    {
+        auto close = makeBlock<NVIJDMHeaderBlock>(m_context);
+        EXPECT_EQ(SendMessageToCoreDataManager(kNVIJDMTerminate, &close, 0), 0);
+        ::unsetenv("NVIJ_DATAMANAGER_FIXTURE");
+    }
+    std::string choice(const char* key)
+    {
+        auto keyText = Value::string(key);
+        auto block = makeBlock<NVIJDMKeyObjectBlock>(m_context);
+        block.key = keyText.object();
+        if (SendMessageToCoreDataManager(kNVIJDMGetData, &block, 0) != 0)
+            return "<failed>";
+        auto result = Value::retained(static_cast<platform::Object*>(block.object)).asString();
+        SendMessageToCoreDataManager(kNVIJDMGetData | kNVIJDMReleaseBit, &block, 0);
+        return result;
+    }
+    void* m_context = nullptr;
+};
+
+TEST_F(StandInTest, ReadsTheFixtureFileAndFollowsLinksOfAChange)
+{
+    EXPECT_EQ(choice("NVIJ_Qual"), "2");
+    auto key = Value::string("NVIJ_Medi");
+    auto glossy = Value::string("5");
+    auto set = makeBlock<NVIJDMKeyObjectBlock>(m_context);
+    set.key = key.object();
+    set.object = glossy.object();
+    ASSERT_EQ(SendMessageToCoreDataManager(kNVIJDMSetData, &set, 0), 0);
+    EXPECT_EQ(choice("NVIJ_Medi"), "5");
+    EXPECT_EQ(choice("NVIJ_Qual"), "3");
+
+    auto changed = makeBlock<NVIJDMObjectBlock>(m_context);
+    ASSERT_EQ(SendMessageToCoreDataManager(kNVIJDMGetChangedOptions, &changed, 0), 0);
+    EXPECT_EQ(Value::retained(static_cast<platform::Object*>(changed.object)), Value::array({ "NVIJ_Qual" }));
+    SendMessageToCoreDataManager(kNVIJDMGetChangedOptions | kNVIJDMReleaseBit, &changed, 0);
+
+    auto reset = Value::string("NVIJ_Deft");
+    auto empty = Value::string("");
+    set.key = reset.object();
+    set.object = empty.object();
+    ASSERT_EQ(SendMessageToCoreDataManager(kNVIJDMSetData, &set, 0), 0);
+    EXPECT_EQ(choice("NVIJ_Medi"), "0");
+    EXPECT_EQ(choice("NVIJ_Qual"), "2");
+}
+
+TEST_F(StandInTest, KeepsResultsUntilTheBlockIsReleased)
+{
+    auto block = makeBlock<NVIJDMObjectBlock>(m_context);
+    ASSERT_EQ(SendMessageToCoreDataManager(kNVIJDMGetPrintingData, &block, 0), 0);
+    EXPECT_EQ(NVIJDMStandIn_LentBlocks(), 1u);
+    auto* lent = static_cast<platform::Object*>(block.object);
+    EXPECT_TRUE(Value::retained(lent).isDictionary());
+    SendMessageToCoreDataManager(kNVIJDMGetPrintingData | kNVIJDMReleaseBit, &block, 0);
+    EXPECT_EQ(NVIJDMStandIn_LentBlocks(), 0u);
+}
+
+TEST_F(StandInTest, RefusesUnknownContextsVersionsAndAbsentOptions)
+{
+    EXPECT_EQ(choice("NVIJ_Nope"), "<failed>");
+    auto stale = makeBlock<NVIJDMHeaderBlock>(reinterpret_cast<void*>(0x10));
+    EXPECT_NE(SendMessageToCoreDataManager(kNVIJDMSaveGlobalData, &stale, 0), 0);
+    auto badVersion = makeBlock<NVIJDMHeaderBlock>(m_context);
+    badVersion.header.version = 1;
+    EXPECT_NE(SendMessageToCoreDataManager(kNVIJDMSaveGlobalData, &badVersion, 0), 0);
+    auto unknown = makeBlock<NVIJDMHeaderBlock>(m_context);
+    EXPECT_NE(SendMessageToCoreDataManager(4242, &unknown, 0), 0);
+    EXPECT_NE(SendMessageToCoreDataManager(kNVIJDMSaveGlobalData, nullptr, 0), 0);
+}
+
+TEST(StandInOpen, FailsWithoutAnyFixture)
+{
+    NVIJDMStandIn_SetFixture(nullptr);
+    ::unsetenv("NVIJ_DATAMANAGER_FIXTURE");
+    auto open = makeBlock<NVIJDMInitializeBlock>(nullptr);
+    EXPECT_NE(SendMessageToCoreDataManager(kNVIJDMInitialize, &open, 0), 0);
+    EXPECT_EQ(open.header.context, nullptr);
+}
+
+} // namespace
