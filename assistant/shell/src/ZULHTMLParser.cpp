@@ -17,7 +17,8 @@ ZULHTMLParser::ZULHTMLParser(std::string_view html)
     }
 }
 
-std::shared_ptr<ZULHTMLParser> ZULHTMLParser::initWithContentsOfFile(const std::filesystem::path& path, QBINIEncoding encoding)
+std::shared_ptr<ZULHTMLParser> ZULHTMLParser::initWithContentsOfFile(
+    const std::filesystem::path& path, QBINIEncoding encoding)
 {
     auto bytes = platform::File::read(path, maximumFileSize);
     if (!bytes)

@@ -29,7 +29,8 @@ void ZULLinkTextField::viewDidMoveToWindow()
     if (!window())
         return;
     double width = platform::ui::TextMeasure::size(stringValue(), font()).width + 10;
-    bool rightToLeft = platform::ui::Application::shared().layoutDirection() == platform::ui::LayoutDirection::RightToLeft;
+    bool rightToLeft
+        = platform::ui::Application::shared().layoutDirection() == platform::ui::LayoutDirection::RightToLeft;
     platform::ui::Rect inWindow = frameInWindow();
     double x = rightToLeft ? inWindow.x + inWindow.width - width : inWindow.x;
     m_trackingRect = { x, inWindow.y, width, inWindow.height };

@@ -20,7 +20,10 @@ bool testModeSkipsCurrentPage()
 
 } // namespace
 
-ZULMainAreaViewController::ZULMainAreaViewController() : QBViewController("ZULMainAreaView") { }
+ZULMainAreaViewController::ZULMainAreaViewController()
+    : QBViewController("ZULMainAreaView")
+{
+}
 
 ZULMainAreaViewController::~ZULMainAreaViewController()
 {

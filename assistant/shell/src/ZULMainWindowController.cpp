@@ -107,7 +107,8 @@ ZULMainWindowController::Requirement ZULMainWindowController::failedRequirement(
         return ModelData;
     if (!halvern) {
         auto freeSpace = model->freeSpace();
-        if (freeSpace > 0 && QBFileSystemManager::sharedManager()->systemFreeSizeInMB() < static_cast<std::uint64_t>(freeSpace))
+        if (freeSpace > 0
+            && QBFileSystemManager::sharedManager()->systemFreeSizeInMB() < static_cast<std::uint64_t>(freeSpace))
             return FreeSpace;
         if (!model->flagComboPKG() && !QBSystemNetworkEnvironment::isNetworkAvailable())
             return Network;
@@ -370,8 +371,8 @@ TerminateReply ZULMainWindowController::applicationShouldTerminate(Application&)
     auto askOrNow = [this] {
         if (!m_showAlertWhenTerminate)
             return TerminateReply::Now;
-        long answer = QBAlert::alertWithMessageText(localized("DLG_Cancel", "Main"), "", localized("BTN_Yes", "ButtonText"),
-            localized("BTN_No", "ButtonText"));
+        long answer = QBAlert::alertWithMessageText(
+            localized("DLG_Cancel", "Main"), "", localized("BTN_Yes", "ButtonText"), localized("BTN_No", "ButtonText"));
         return answer == QBAlert::defaultButtonResponse ? TerminateReply::Now : TerminateReply::Cancel;
     };
     TerminateReply reply;
@@ -393,7 +394,7 @@ void ZULMainWindowController::applicationWillTerminate(Application&)
         return;
     auto authorization = ZULAuthorizationManager::sharedManager();
     if (authorization->isHelperToolExist())
-        authorization->uninstallHelperTool([](std::optional<platform::Error>) { });
+        authorization->uninstallHelperTool([](std::optional<platform::Error>) {});
 }
 
 void ZULMainWindowController::windowWillClose(platform::ui::Window&)

@@ -16,7 +16,10 @@ public:
 
 class MemorySource final : public Source {
 public:
-    explicit MemorySource(std::string_view bytes) : m_bytes(bytes) { }
+    explicit MemorySource(std::string_view bytes)
+        : m_bytes(bytes)
+    {
+    }
     std::uint64_t size() const override { return m_bytes.size(); }
     std::optional<std::string> read(std::uint64_t offset, std::size_t length) override
     {
@@ -31,7 +34,8 @@ private:
 
 class FileSource final : public Source {
 public:
-    explicit FileSource(const std::filesystem::path& path) : m_stream(path, std::ios::binary)
+    explicit FileSource(const std::filesystem::path& path)
+        : m_stream(path, std::ios::binary)
     {
         std::error_code error;
         auto size = std::filesystem::file_size(path, error);
@@ -93,7 +97,8 @@ std::optional<Box> boxAt(Source& source, std::uint64_t offset, std::uint64_t lim
 }
 
 // The first box of `type` among the boxes in [begin, end).
-std::optional<Box> findBox(Source& source, std::uint64_t begin, std::uint64_t end, std::string_view type, std::size_t& budget)
+std::optional<Box> findBox(
+    Source& source, std::uint64_t begin, std::uint64_t end, std::string_view type, std::size_t& budget)
 {
     std::uint64_t offset = begin;
     while (offset < end && budget > 0) {

@@ -42,7 +42,8 @@ void ZULProgressPageSupport::stopAnimation()
 
 void ZULProgressPageSupport::becomeBarDelegate()
 {
-    m_progressIndicator->setDelegate(std::dynamic_pointer_cast<QBProgressIndicatorDelegate>(progressPage().shared_from_this()));
+    m_progressIndicator->setDelegate(
+        std::dynamic_pointer_cast<QBProgressIndicatorDelegate>(progressPage().shared_from_this()));
 }
 
 void ZULProgressPageSupport::startProgressIndicatorWithTimeInteral(unsigned seconds)

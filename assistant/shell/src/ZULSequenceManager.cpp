@@ -13,7 +13,10 @@ std::shared_ptr<ZULSequenceManager> sharedSequencer;
 
 } // namespace
 
-ZULSequenceManager::ZULSequenceManager() : m_caches(std::make_shared<ZULSequenceCaches>()) { }
+ZULSequenceManager::ZULSequenceManager()
+    : m_caches(std::make_shared<ZULSequenceCaches>())
+{
+}
 
 std::shared_ptr<ZULSequenceManager> ZULSequenceManager::sharedManager()
 {

@@ -41,7 +41,8 @@ void ZULSingleWebViewController::setWebViewDefaultFontSize(unsigned points)
         m_webView->setDefaultFontSize(points);
 }
 
-void ZULSingleWebViewController::decidePolicyForNewWindow(platform::ui::WebView&, const platform::ui::NavigationAction& action)
+void ZULSingleWebViewController::decidePolicyForNewWindow(
+    platform::ui::WebView&, const platform::ui::NavigationAction& action)
 {
     platform::ui::Workspace::shared().openURL(action.url);
 }

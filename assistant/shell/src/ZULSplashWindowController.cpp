@@ -32,8 +32,8 @@ bool ZULSplashWindowController::showSplashWindow(unsigned seconds, std::function
     }
     shown->orderFront();
     m_timer.cancel();
-    m_timer = platform::RunLoop::current().addSingleShotTimer(std::chrono::seconds(seconds),
-        [this, completion = std::move(completion)] {
+    m_timer = platform::RunLoop::current().addSingleShotTimer(
+        std::chrono::seconds(seconds), [this, completion = std::move(completion)] {
             close();
             if (completion)
                 completion();

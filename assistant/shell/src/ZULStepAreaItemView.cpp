@@ -39,9 +39,11 @@ ZULStepRowDrawing ZULStepAreaItemView::drawRect() const
         drawing.fill = selectedColor();
         drawing.textColor = Color::white();
         if (rightToLeft)
-            drawing.triangle = std::array<Point, 3> { Point { textMargin, h / 2 }, Point { 0, 0.9 * h }, Point { 0, 0.1 * h } };
+            drawing.triangle
+                = std::array<Point, 3> { Point { textMargin, h / 2 }, Point { 0, 0.9 * h }, Point { 0, 0.1 * h } };
         else
-            drawing.triangle = std::array<Point, 3> { Point { w - textMargin, h / 2 }, Point { w, 0.9 * h }, Point { w, 0.1 * h } };
+            drawing.triangle
+                = std::array<Point, 3> { Point { w - textMargin, h / 2 }, Point { w, 0.9 * h }, Point { w, 0.1 * h } };
         return drawing;
     }
     drawing.fill = Color::clear();

@@ -11,7 +11,12 @@
 namespace {
 
 constexpr std::array<const char*, ZULStepAreaViewController::stepCount> stepTitleKeys = {
-    "STR_Eura", "STR_SystemCheck", "STR_Install", "STR_Connection", "STR_OpeCheck", "STR_Finish",
+    "STR_Eura",
+    "STR_SystemCheck",
+    "STR_Install",
+    "STR_Connection",
+    "STR_OpeCheck",
+    "STR_Finish",
 };
 
 platform::ui::ImageRef imageAt(const ZULCDResourceManager::Path& path)

@@ -27,8 +27,8 @@ inline const std::filesystem::path layoutFolder = SHELL_LAYOUTS;
 inline const std::filesystem::path testData = SHELL_TEST_DATA;
 
 // Test-mode settings with the sample medium (or `medium`) as the resource tree, plus `extra`.
-inline platform::Value settingsWithMedium(const std::filesystem::path& medium = sampleMedium,
-    platform::Value extra = platform::Value::dictionary())
+inline platform::Value settingsWithMedium(
+    const std::filesystem::path& medium = sampleMedium, platform::Value extra = platform::Value::dictionary())
 {
     auto settings = extra.deepCopy();
     settings.set("CDPath", medium.string());

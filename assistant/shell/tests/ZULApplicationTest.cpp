@@ -41,7 +41,10 @@ public:
         statistics.freeBytes = freeMB * 1'000'000;
         return statistics;
     }
-    QBRunningApplication currentApplication() override { return { 100, std::filesystem::path("/Applications/Torvane.app/Contents/MacOS/Torvane"), std::nullopt }; }
+    QBRunningApplication currentApplication() override
+    {
+        return { 100, std::filesystem::path("/Applications/Torvane.app/Contents/MacOS/Torvane"), std::nullopt };
+    }
     std::vector<QBRunningApplication> runningApplications() override
     {
         std::vector<QBRunningApplication> running { currentApplication() };
@@ -53,7 +56,8 @@ public:
     {
         if (!network)
             return { { "lo", QBNetworkInterfaceType::Loopback, true, true } };
-        return { { "lo", QBNetworkInterfaceType::Loopback, true, true }, { "eth0", QBNetworkInterfaceType::Ethernet, true, true } };
+        return { { "lo", QBNetworkInterfaceType::Loopback, true, true },
+            { "eth0", QBNetworkInterfaceType::Ethernet, true, true } };
     }
 };
 
@@ -67,11 +71,31 @@ public:
     std::vector<std::string> calls;
 
     bool isHelperToolExist() override { return helperExists; }
-    void installHelperTool(Reply reply) override { calls.push_back("install"); reply(installError); }
-    void preflight(Reply reply) override { calls.push_back("preflight"); reply(std::nullopt); }
-    void getVersion(VersionReply reply) override { calls.push_back("version"); reply(version, std::nullopt); }
-    void authorizationRights(Reply reply) override { calls.push_back("rights"); reply(rightsError); }
-    void uninstallHelperTool(Reply reply) override { calls.push_back("uninstall"); reply(std::nullopt); }
+    void installHelperTool(Reply reply) override
+    {
+        calls.push_back("install");
+        reply(installError);
+    }
+    void preflight(Reply reply) override
+    {
+        calls.push_back("preflight");
+        reply(std::nullopt);
+    }
+    void getVersion(VersionReply reply) override
+    {
+        calls.push_back("version");
+        reply(version, std::nullopt);
+    }
+    void authorizationRights(Reply reply) override
+    {
+        calls.push_back("rights");
+        reply(rightsError);
+    }
+    void uninstallHelperTool(Reply reply) override
+    {
+        calls.push_back("uninstall");
+        reply(std::nullopt);
+    }
 };
 
 class Page : public ZULBaseViewController {
@@ -120,7 +144,8 @@ protected:
     }
     Value readRequest()
     {
-        auto read = platform::PropertyList::readFile(platform::SystemRoot::resolve(ZULAppManager::norvoTempEIPlistPath()));
+        auto read
+            = platform::PropertyList::readFile(platform::SystemRoot::resolve(ZULAppManager::norvoTempEIPlistPath()));
         return read ? *read : Value();
     }
 
@@ -156,10 +181,10 @@ TEST_F(ZULApplication, LaunchChecksStopAtTheFirstFailureWithItsAlert)
         const char* alert; // "" for none
     };
     const Case cases[] = {
-        {"all pass", 600, true, "10.15.7", ""},
-        {"free space", 499, false, "10.4", "System Error|There is not enough free space on the disk.|OK"},
-        {"network", 600, false, "10.4", "System Error|Could not connect to the Internet.|OK"},
-        {"os", 600, true, "10.8.5", "System Error|This version of the operating system is not supported.|OK"},
+        { "all pass", 600, true, "10.15.7", "" },
+        { "free space", 499, false, "10.4", "System Error|There is not enough free space on the disk.|OK" },
+        { "network", 600, false, "10.4", "System Error|Could not connect to the Internet.|OK" },
+        { "os", 600, true, "10.8.5", "System Error|This version of the operating system is not supported.|OK" },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -232,7 +257,8 @@ TEST_F(ZULApplication, SplashThenHelperThenTheFirstPage)
     EXPECT_FALSE(windowShown()) << "never visible before the areas are built";
     ASSERT_TRUE(m_controller->splashWindowController());
     EXPECT_TRUE(m_controller->splashWindowController()->window()->isVisible());
-    EXPECT_EQ(m_controller->splashWindowController()->window()->frame().origin(), m_controller->window()->frame().origin());
+    EXPECT_EQ(
+        m_controller->splashWindowController()->window()->frame().origin(), m_controller->window()->frame().origin());
     EXPECT_TRUE(m_authorization->calls.empty());
     m_clock->advance(std::chrono::milliseconds(1999));
     EXPECT_TRUE(m_authorization->calls.empty());
@@ -257,7 +283,8 @@ TEST_F(ZULApplication, HelperFailuresEndTheRunAtOnce)
         SCOPED_TRACE(c.name);
         Application::resetShared();
         m_authorization->calls.clear();
-        m_authorization->installError = c.installFails ? std::optional(platform::Error("test", 1, "refused")) : std::nullopt;
+        m_authorization->installError
+            = c.installFails ? std::optional(platform::Error("test", 1, "refused")) : std::nullopt;
         m_authorization->version = c.noVersion ? std::nullopt : std::optional<std::string>("1.0");
         launch();
         EXPECT_TRUE(Application::shared().isTerminated());
@@ -277,7 +304,8 @@ TEST_F(ZULApplication, LegacyRoadAndSkippedAuthorization)
     Application::resetShared();
     m_authorization->calls.clear();
     m_authorization->helperExists = true;
-    useSettings(shelltest::settingsWithMedium(shelltest::sampleMedium, Value::dictionary({ { "RequestAuthorization", false } })));
+    useSettings(shelltest::settingsWithMedium(
+        shelltest::sampleMedium, Value::dictionary({ { "RequestAuthorization", false } })));
     launch();
     EXPECT_TRUE(m_authorization->calls.empty());
     EXPECT_TRUE(windowShown());
@@ -285,7 +313,8 @@ TEST_F(ZULApplication, LegacyRoadAndSkippedAuthorization)
     m_authorization->rightsError = platform::Error("authorizationRightsError", -1, "cancelled");
     Application::resetShared();
     m_authorization->helperExists = false;
-    useSettings(shelltest::settingsWithMedium(shelltest::sampleMedium, Value::dictionary({ { "UseLegacyAuthentication", true } })));
+    useSettings(shelltest::settingsWithMedium(
+        shelltest::sampleMedium, Value::dictionary({ { "UseLegacyAuthentication", true } })));
     launch();
     EXPECT_TRUE(Application::shared().isTerminated());
 }
@@ -322,7 +351,8 @@ TEST_F(ZULApplication, ExternalCallerModeReadsTheMediumInsideTheApplication)
     ZULAppManager::sharedManager();
     EXPECT_FALSE(ZULCDResourceManager::sharedManager()) << "beside the application there is no medium";
     launch();
-    EXPECT_EQ(m_alerts, std::vector<std::string> { "SystemError||OK" }) << "a bundle without its own texts shows the keys";
+    EXPECT_EQ(m_alerts, std::vector<std::string> { "SystemError||OK" })
+        << "a bundle without its own texts shows the keys";
     Application::resetShared();
     writeRequest(Value::dictionary({ { "ConnectionType", 8 } }));
     ZULCDResourceManager::resetSharedManager();
@@ -341,8 +371,18 @@ TEST_F(ZULApplication, RequestFileChoosesTheFirstPage)
         unsigned first;
     };
     const Case cases[] = {
-        {Value(), 3}, {Value(1), 40}, {Value(2), 39}, {Value(3), 38}, {Value(4), 39}, {Value(5), 71},
-        {Value(6), 71}, {Value(7), 71}, {Value(8), 37}, {Value("8"), 37}, {Value(9), 71}, {Value(0), 71},
+        { Value(), 3 },
+        { Value(1), 40 },
+        { Value(2), 39 },
+        { Value(3), 38 },
+        { Value(4), 39 },
+        { Value(5), 71 },
+        { Value(6), 71 },
+        { Value(7), 71 },
+        { Value(8), 37 },
+        { Value("8"), 37 },
+        { Value(9), 71 },
+        { Value(0), 71 },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.type.describe());
@@ -366,8 +406,16 @@ TEST_F(ZULApplication, ReturnCodeIsFoldedAndTheOtherKeysSurvive)
         const char* written;
     };
     const Case cases[] = {
-        {-3000, "0"}, {0, "0"}, {-1, "-1"}, {-2, "-1"}, {-3, "-3"}, {-4, "-4"}, {-98, "-98"}, {-99, "-99"},
-        {5, "-1"}, {-3001, "-1"},
+        { -3000, "0" },
+        { 0, "0" },
+        { -1, "-1" },
+        { -2, "-1" },
+        { -3, "-3" },
+        { -4, "-4" },
+        { -98, "-98" },
+        { -99, "-99" },
+        { 5, "-1" },
+        { -3001, "-1" },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.result);

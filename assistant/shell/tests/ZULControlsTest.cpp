@@ -36,11 +36,11 @@ TEST_F(ZULControls, BracketedWordsTurnBoldAndLoseTheirBrackets)
         const char* bold; // the part in bold, "" for none
     };
     const Case cases[] = {
-        {"Press [Next] now", "Press Next now", "Next"},
-        {"Press \xEF\xBC\xBBNext\xEF\xBC\xBD now", "Press Next now", "Next"},
-        {"No brackets", "No brackets", ""},
-        {"Open [only", "Open [only", ""},
-        {"[a] and [b]", "a and b", "a"},
+        { "Press [Next] now", "Press Next now", "Next" },
+        { "Press \xEF\xBC\xBBNext\xEF\xBC\xBD now", "Press Next now", "Next" },
+        { "No brackets", "No brackets", "" },
+        { "Open [only", "Open [only", "" },
+        { "[a] and [b]", "a and b", "a" },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
@@ -95,11 +95,11 @@ TEST_F(ZULControls, ArrowButtonTakesClicksOnlyOnItsTipNearTheRightEdge)
         bool hits;
     };
     const Case cases[] = {
-        {{ 120, 60 }, true},   // body
-        {{ 178, 64 }, true},   // tip, 2 from the right edge, 0 from the middle
-        {{ 175, 76 }, false},  // top-right corner: 5 from the edge, 12 from the middle
-        {{ 170, 52 }, false},  // bottom-right corner
-        {{ 181, 64 }, false},  // outside the frame
+        { { 120, 60 }, true }, // body
+        { { 178, 64 }, true }, // tip, 2 from the right edge, 0 from the middle
+        { { 175, 76 }, false }, // top-right corner: 5 from the edge, 12 from the middle
+        { { 170, 52 }, false }, // bottom-right corner
+        { { 181, 64 }, false }, // outside the frame
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.point.x * 1000 + c.point.y);

@@ -49,9 +49,9 @@ TEST_F(ZULNetSetupClient, ExternalCallerWiFiRequestsCarryTheCommandLinePassword)
         const char* password; // nullptr: the keychain flag instead
     };
     const Case cases[] = {
-        {{ "Torvane", "-pwd", "s3cret" }, "s3cret"},
-        {{ "Torvane", "-pwd", "" }, nullptr},
-        {{ "Torvane" }, nullptr},
+        { { "Torvane", "-pwd", "s3cret" }, "s3cret" },
+        { { "Torvane", "-pwd", "" }, nullptr },
+        { { "Torvane" }, nullptr },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.arguments.size());
@@ -84,9 +84,9 @@ TEST(ZULNetworkAvailability, InterfacesNameAndBand)
     EXPECT_EQ(none.ssidString(), std::nullopt);
     EXPECT_FALSE(none.is5GHz());
 
-    ZULNetworkAvailability all(Value::dictionary({ { "WiredEnabled", true }, { "WirelessEnabled", true },
-        { "WiFiDirectEnabled", true },
-        { "WirelessNetworkInfo", Value::dictionary({ { "SSID", "Home" }, { "Is5GHz", true } }) } }));
+    ZULNetworkAvailability all(
+        Value::dictionary({ { "WiredEnabled", true }, { "WirelessEnabled", true }, { "WiFiDirectEnabled", true },
+            { "WirelessNetworkInfo", Value::dictionary({ { "SSID", "Home" }, { "Is5GHz", true } }) } }));
     EXPECT_EQ(all.nicAvailability(), 7u);
     EXPECT_EQ(all.ssidString(), "Home");
     EXPECT_TRUE(all.is5GHz());

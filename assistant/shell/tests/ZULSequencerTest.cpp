@@ -113,7 +113,8 @@ TEST_F(ZULSequencer, TestModeResultOrTheExternalCallerChoosesTheFirstPage)
 {
     pages({ { 11, {} }, { 38, {} } });
     useSettings(shelltest::settingsWithMedium(shelltest::sampleMedium,
-        platform::Value::dictionary({ { "Default", platform::Value::dictionary({ { "Result", 11 }, { "Operation", 7 } }) } })));
+        platform::Value::dictionary(
+            { { "Default", platform::Value::dictionary({ { "Result", 11 }, { "Operation", 7 } }) } })));
     start();
     EXPECT_EQ(current(), 11u);
     EXPECT_EQ(ZULSequenceManager::sharedManager()->sequenceCaches().connectionType, 7u);

@@ -9,10 +9,10 @@
 #include <torvane/ZULMainAreaViewController.h>
 #include <torvane/ZULMainWindowController.h>
 #include <torvane/ZULMultiPageWebViewController.h>
+#include <torvane/ZULProgressSheetController.h>
 #include <torvane/ZULProgressWebViewController.h>
 #include <torvane/ZULSingleImageViewController.h>
 #include <torvane/ZULSingleProgressViewController.h>
-#include <torvane/ZULProgressSheetController.h>
 #include <torvane/ZULSplashWindowController.h>
 #include <torvane/ZULStepAreaViewController.h>
 
@@ -28,7 +28,8 @@ namespace fs = std::filesystem;
 class ZULWebPages : public ShellUITest {
 protected:
     // Writes <folder>/page<NN>.htm for each index with `body` as its text.
-    std::string writePages(const std::vector<std::pair<unsigned, std::string>>& pages, const std::string& prefix = "page")
+    std::string writePages(
+        const std::vector<std::pair<unsigned, std::string>>& pages, const std::string& prefix = "page")
     {
         for (const auto& [index, body] : pages)
             writeFile(ZULMultiPageWebViewController::numberedPath((m_folder.path() / prefix).string(), index),
@@ -49,8 +50,7 @@ protected:
     }
 
     // What the main area does on Next: turn while not on the last inner page, else leave.
-    template <class Page>
-    bool next(Page& page)
+    template <class Page> bool next(Page& page)
     {
         bool last = page.isLastPage();
         page.willGoNext();
@@ -58,8 +58,7 @@ protected:
         platform::RunLoop::current().runUntilIdle();
         return last;
     }
-    template <class Page>
-    bool back(Page& page)
+    template <class Page> bool back(Page& page)
     {
         bool first = page.isFirstPage();
         page.willGoPrevious();
@@ -87,19 +86,20 @@ TEST_F(ZULWebPages, EveryShellLayoutLoadsForItsController)
         std::function<platform::Expected<void>()> load;
     };
     const Case cases[] = {
-        {"ZULBaseView", platform::ui::loadsItsLayout<ZULBaseViewController>},
-        {"ZULSingleWebView", platform::ui::loadsItsLayout<ZULSingleWebViewController>},
-        {"ZULAdvancedMultiPageWebView", platform::ui::loadsItsLayout<ZULAdvancedMultiPageWebViewController>},
-        {"ZULAdvancedMultiPageProgressWebView", platform::ui::loadsItsLayout<ZULAdvancedMultiPageProgressWebViewController>},
-        {"ZULProgressWebView", platform::ui::loadsItsLayout<ZULProgressWebViewController>},
-        {"ZULSingleProgressView", platform::ui::loadsItsLayout<ZULSingleProgressViewController>},
-        {"ZULImageProgressView", platform::ui::loadsItsLayout<ZULImageProgressViewController>},
-        {"ZULSingleImageView", platform::ui::loadsItsLayout<ZULSingleImageViewController>},
-        {"ZULMainAreaView", platform::ui::loadsItsLayout<ZULMainAreaViewController>},
-        {"ZULStepAreaView", platform::ui::loadsItsLayout<ZULStepAreaViewController>},
-        {"ZULProgressSheetWindow", platform::ui::loadsItsLayout<ZULProgressSheetController>},
-        {"ZULSplashWindow", platform::ui::loadsItsLayout<ZULSplashWindowController>},
-        {"ZULMainWindow", platform::ui::loadsItsLayout<ZULMainWindowController>},
+        { "ZULBaseView", platform::ui::loadsItsLayout<ZULBaseViewController> },
+        { "ZULSingleWebView", platform::ui::loadsItsLayout<ZULSingleWebViewController> },
+        { "ZULAdvancedMultiPageWebView", platform::ui::loadsItsLayout<ZULAdvancedMultiPageWebViewController> },
+        { "ZULAdvancedMultiPageProgressWebView",
+            platform::ui::loadsItsLayout<ZULAdvancedMultiPageProgressWebViewController> },
+        { "ZULProgressWebView", platform::ui::loadsItsLayout<ZULProgressWebViewController> },
+        { "ZULSingleProgressView", platform::ui::loadsItsLayout<ZULSingleProgressViewController> },
+        { "ZULImageProgressView", platform::ui::loadsItsLayout<ZULImageProgressViewController> },
+        { "ZULSingleImageView", platform::ui::loadsItsLayout<ZULSingleImageViewController> },
+        { "ZULMainAreaView", platform::ui::loadsItsLayout<ZULMainAreaViewController> },
+        { "ZULStepAreaView", platform::ui::loadsItsLayout<ZULStepAreaViewController> },
+        { "ZULProgressSheetWindow", platform::ui::loadsItsLayout<ZULProgressSheetController> },
+        { "ZULSplashWindow", platform::ui::loadsItsLayout<ZULSplashWindowController> },
+        { "ZULMainWindow", platform::ui::loadsItsLayout<ZULMainWindowController> },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.nib);
@@ -166,7 +166,7 @@ TEST_F(ZULWebPages, CommentsChooseTheFieldsUnderThePage)
     struct Step {
         const char* tab; // nullptr: hidden
     };
-    const Step steps[] = { {"ssid"}, {"password"}, {"ssidpassword"}, {"checkbox"}, {nullptr} };
+    const Step steps[] = { { "ssid" }, { "password" }, { "ssidpassword" }, { "checkbox" }, { nullptr } };
     for (const auto& step : steps) {
         SCOPED_TRACE(page->pageIndex());
         if (step.tab) {
@@ -209,11 +209,13 @@ TEST_F(ZULWebPages, NetworkNameAndPasswordOrTheUnknownText)
 
 TEST_F(ZULWebPages, TallWebViewMakesRoomForTheFieldsAndTakesItBack)
 {
-    auto page = pageOver<ZULAdvancedMultiPageWebViewController>(writePages({ { 0, "<!-- showssid -->" }, { 1, "plain" } }));
+    auto page
+        = pageOver<ZULAdvancedMultiPageWebViewController>(writePages({ { 0, "<!-- showssid -->" }, { 1, "plain" } }));
     page->updateControls(nullptr);
     platform::RunLoop::current().runUntilIdle();
     double tabs = page->tabView()->frame().height;
-    EXPECT_EQ(page->webView()->frame(), (platform::ui::Rect { 0, tabs, 560, 560 - tabs })) << "fields shown below the page";
+    EXPECT_EQ(page->webView()->frame(), (platform::ui::Rect { 0, tabs, 560, 560 - tabs }))
+        << "fields shown below the page";
     next(*page);
     EXPECT_TRUE(page->tabView()->isHidden());
     EXPECT_EQ(page->webView()->frame(), (platform::ui::Rect { 0, 0, 560, 560 }));
@@ -245,7 +247,7 @@ TEST_F(ZULWebPages, PagesForTheOtherBandArePassedBothWays)
         bool is5GHz;
         std::vector<unsigned> forward;
     };
-    const Case cases[] = { {true, {2, 3}}, {false, {1, 3}} };
+    const Case cases[] = { { true, { 2, 3 } }, { false, { 1, 3 } } };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.is5GHz);
         setNetwork(c.is5GHz);
@@ -266,7 +268,8 @@ TEST_F(ZULWebPages, PagesForTheOtherBandArePassedBothWays)
 TEST_F(ZULWebPages, BandRuleStopsAtTheLastInnerPage)
 {
     setNetwork(true);
-    auto page = pageOver<ZULAdvancedMultiPageWebViewController>(writePages({ { 0, "a" }, { 1, "<!-- show2.4ghz -->" } }));
+    auto page
+        = pageOver<ZULAdvancedMultiPageWebViewController>(writePages({ { 0, "a" }, { 1, "<!-- show2.4ghz -->" } }));
     next(*page);
     EXPECT_EQ(page->pageIndex(), 1u);
     EXPECT_TRUE(page->isLastPage());
@@ -286,7 +289,8 @@ TEST_F(ZULWebPages, SamePathLoadsOnceAndNewWindowsOpenInTheBrowser)
 
     EXPECT_TRUE(page->webView()->clickLink("Help"));
     platform::RunLoop::current().runUntilIdle();
-    EXPECT_EQ(platform::ui::Workspace::shared().openedURLs(), std::vector<std::string> { "https://example.invalid/help" });
+    EXPECT_EQ(
+        platform::ui::Workspace::shared().openedURLs(), std::vector<std::string> { "https://example.invalid/help" });
     EXPECT_EQ(page->webView()->loadCount(), 1u);
     EXPECT_FALSE(page->webView()->acceptsDrop());
     EXPECT_FALSE(page->webView()->allowsDragOut());
@@ -294,7 +298,8 @@ TEST_F(ZULWebPages, SamePathLoadsOnceAndNewWindowsOpenInTheBrowser)
 
 TEST(ZULHTMLParser, MarkersAreExactCaseSubstringsOfComments)
 {
-    ZULHTMLParser parser("<html><!-- showssid --><p>showpassword</p><!--checkbox \"Agree \"now\"\"--><!--DisplaySoftwareList");
+    ZULHTMLParser parser(
+        "<html><!-- showssid --><p>showpassword</p><!--checkbox \"Agree \"now\"\"--><!--DisplaySoftwareList");
     EXPECT_TRUE(parser.containsShowSSID());
     EXPECT_FALSE(parser.containsShowPassword()) << "only comments count";
     EXPECT_EQ(parser.containsCheckBox(), "Agree \"now\"");
@@ -306,7 +311,8 @@ TEST(ZULHTMLParser, MarkersAreExactCaseSubstringsOfComments)
     TemporaryFolder folder("html-parser");
     writeFile(folder.path() / "bad.htm", "<!-- showssid \xFF\xFE -->");
     EXPECT_EQ(ZULHTMLParser::initWithContentsOfFile(folder.path() / "bad.htm", QBINIEncoding::UTF8), nullptr);
-    auto medium = ZULHTMLParser::initWithContentsOfFile(shelltest::sampleMedium / "_cdres/_html/EN/sc_net_m.htm", QBINIEncoding::UTF16);
+    auto medium = ZULHTMLParser::initWithContentsOfFile(
+        shelltest::sampleMedium / "_cdres/_html/EN/sc_net_m.htm", QBINIEncoding::UTF16);
     ASSERT_TRUE(medium);
     EXPECT_TRUE(medium->containsShowInstallOptionDisplaySoftwareList());
 }

@@ -19,7 +19,10 @@
 
 class ZULAVPlayerView : public ZULPlayerViewCommon {
 public:
-    explicit ZULAVPlayerView(std::shared_ptr<platform::ui::View> playerView) : m_playerView(std::move(playerView)) { }
+    explicit ZULAVPlayerView(std::shared_ptr<platform::ui::View> playerView)
+        : m_playerView(std::move(playerView))
+    {
+    }
     ~ZULAVPlayerView() override;
 
     // Nothing for an empty path or once a movie is loaded; else hides the view, makes it layer-backed and

@@ -5,8 +5,8 @@
 // hyphen argument in last position is dropped. Every other argument is ignored.
 #pragma once
 
-#include <memory>
 #include <map>
+#include <memory>
 #include <optional>
 #include <set>
 #include <string>

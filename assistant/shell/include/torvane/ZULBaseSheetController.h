@@ -13,10 +13,12 @@ public:
     using CompletionHandler = std::function<void(long returnCode)>;
 
     // The window of `nibName`; make() runs the initializeWindowController() hook once it is made.
-    explicit ZULBaseSheetController(std::string nibName = {}) : QBWindowController(std::move(nibName)) { }
+    explicit ZULBaseSheetController(std::string nibName = {})
+        : QBWindowController(std::move(nibName))
+    {
+    }
 
-    template <class T, class... Args>
-    static std::shared_ptr<T> make(Args&&... args)
+    template <class T, class... Args> static std::shared_ptr<T> make(Args&&... args)
     {
         auto sheet = std::make_shared<T>(std::forward<Args>(args)...);
         sheet->initializeWindowController();

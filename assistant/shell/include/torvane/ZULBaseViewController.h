@@ -28,11 +28,13 @@ public:
 
 class ZULBaseViewController : public QBViewController, public std::enable_shared_from_this<ZULBaseViewController> {
 public:
-    explicit ZULBaseViewController(std::string nibName = "ZULBaseView") : QBViewController(std::move(nibName)) { }
+    explicit ZULBaseViewController(std::string nibName = "ZULBaseView")
+        : QBViewController(std::move(nibName))
+    {
+    }
     ~ZULBaseViewController() override;
 
-    template <class T, class... Args>
-    static std::shared_ptr<T> make(Args&&... args)
+    template <class T, class... Args> static std::shared_ptr<T> make(Args&&... args)
     {
         auto page = std::make_shared<T>(std::forward<Args>(args)...);
         page->initializeViewController();

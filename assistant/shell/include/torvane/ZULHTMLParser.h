@@ -23,7 +23,8 @@ public:
 
     explicit ZULHTMLParser(std::string_view html);
     // Nothing when the file cannot be read or is not text in `encoding`.
-    static std::shared_ptr<ZULHTMLParser> initWithContentsOfFile(const std::filesystem::path& path, QBINIEncoding encoding);
+    static std::shared_ptr<ZULHTMLParser> initWithContentsOfFile(
+        const std::filesystem::path& path, QBINIEncoding encoding);
 
     const std::vector<std::string>& htmlComments() const { return m_comments; }
 

@@ -5,7 +5,10 @@
 
 class ZULInitialViewController : public ZULBaseViewController {
 public:
-    ZULInitialViewController() : ZULBaseViewController("") { }
+    ZULInitialViewController()
+        : ZULBaseViewController("")
+    {
+    }
     static std::shared_ptr<ZULInitialViewController> initWithDefaultNib() { return make<ZULInitialViewController>(); }
 
     // The base flags; a test-mode "Operation" of "Default" becomes the run's connection type.

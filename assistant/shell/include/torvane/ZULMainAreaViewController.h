@@ -39,7 +39,8 @@ public:
     ZULMainAreaViewController();
     ~ZULMainAreaViewController() override;
     static std::shared_ptr<ZULMainAreaViewController> initWithDefaultNib();
-    static std::shared_ptr<ZULMainAreaViewController> initWithDelegate(std::weak_ptr<ZULMainAreaViewControllerDelegate> delegate);
+    static std::shared_ptr<ZULMainAreaViewController> initWithDelegate(
+        std::weak_ptr<ZULMainAreaViewControllerDelegate> delegate);
 
     void setDelegate(std::weak_ptr<ZULMainAreaViewControllerDelegate> delegate) { m_delegate = std::move(delegate); }
 

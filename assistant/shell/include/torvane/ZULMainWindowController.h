@@ -39,7 +39,10 @@ public:
     // Requirement codes of the system-error alert.
     enum Requirement : unsigned { None = 0, FreeSpace = 1, ModelData = 2, Network = 3, OperatingSystem = 4 };
 
-    ZULMainWindowController() : WindowController("ZULMainWindow") { }
+    ZULMainWindowController()
+        : WindowController("ZULMainWindow")
+    {
+    }
     ~ZULMainWindowController() override;
 
     // Loads the window and becomes the application's delegate.

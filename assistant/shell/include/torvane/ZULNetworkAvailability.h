@@ -17,7 +17,10 @@ public:
     static constexpr const char* wirelessInfoKey = "WirelessNetworkInfo";
 
     explicit ZULNetworkAvailability(platform::Value reply = platform::Value::dictionary());
-    static ZULNetworkAvailability initWithDictionary(platform::Value reply) { return ZULNetworkAvailability(std::move(reply)); }
+    static ZULNetworkAvailability initWithDictionary(platform::Value reply)
+    {
+        return ZULNetworkAvailability(std::move(reply));
+    }
 
     const platform::Value& dictionary() const { return m_reply; }
     unsigned nicAvailability() const;

@@ -30,8 +30,7 @@ public:
     static void registerPage(std::string className, Factory factory);
     // Registers a factory for the class of `sequence` (tests put small pages in place of later ones).
     static void registerPage(unsigned sequence, Factory factory);
-    template <class Page>
-    static void registerPage(std::string className);
+    template <class Page> static void registerPage(std::string className);
     static void unregisterPage(std::string_view className);
     static void unregisterAll();
 
@@ -40,8 +39,7 @@ public:
     static std::shared_ptr<ZULBaseViewController> makePage(unsigned sequence);
 };
 
-template <class Page>
-void ZULPageRegistry::registerPage(std::string className)
+template <class Page> void ZULPageRegistry::registerPage(std::string className)
 {
     registerPage(std::move(className), [] { return Page::template make<Page>(); });
 }

@@ -18,9 +18,15 @@ class ZULProgressSheetController : public ZULBaseSheetController,
 public:
     static constexpr auto windowCheckInterval = std::chrono::milliseconds(100);
 
-    ZULProgressSheetController() : ZULBaseSheetController("ZULProgressSheetWindow") { }
+    ZULProgressSheetController()
+        : ZULBaseSheetController("ZULProgressSheetWindow")
+    {
+    }
     ~ZULProgressSheetController() override;
-    static std::shared_ptr<ZULProgressSheetController> initWithDefaultNib() { return make<ZULProgressSheetController>(); }
+    static std::shared_ptr<ZULProgressSheetController> initWithDefaultNib()
+    {
+        return make<ZULProgressSheetController>();
+    }
 
     const std::string& messageText() const { return m_messageText; }
     // Kept and shown at once (style 100).

@@ -8,7 +8,10 @@
 
 class ZULProgressWebViewController : public ZULSingleWebViewController, public ZULProgressPageSupport {
 public:
-    explicit ZULProgressWebViewController(std::string nibName = "ZULProgressWebView") : ZULSingleWebViewController(std::move(nibName)) { }
+    explicit ZULProgressWebViewController(std::string nibName = "ZULProgressWebView")
+        : ZULSingleWebViewController(std::move(nibName))
+    {
+    }
 
     // Loaded when the view loads.
     const std::string& htmlPath() const { return m_htmlPath; }

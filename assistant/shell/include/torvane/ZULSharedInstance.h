@@ -5,12 +5,10 @@
 #include <memory>
 #include <mutex>
 
-template <class T>
-class ZULSharedInstance {
+template <class T> class ZULSharedInstance {
 public:
     // The installed object, made with `make` when there is none.
-    template <class Make>
-    static std::shared_ptr<T> get(Make&& make)
+    template <class Make> static std::shared_ptr<T> get(Make&& make)
     {
         std::lock_guard lock(s_mutex);
         if (!s_instance)

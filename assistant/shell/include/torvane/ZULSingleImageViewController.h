@@ -8,13 +8,19 @@
 
 class ZULSingleImageViewController : public ZULBaseViewController {
 public:
-    explicit ZULSingleImageViewController(std::string nibName = "ZULSingleImageView") : ZULBaseViewController(std::move(nibName)) { }
+    explicit ZULSingleImageViewController(std::string nibName = "ZULSingleImageView")
+        : ZULBaseViewController(std::move(nibName))
+    {
+    }
 
     const std::shared_ptr<platform::ui::ImageView>& imageView() const { return m_imageView; }
     const std::shared_ptr<ZULTextField>& textField() const { return m_textField; }
 
 protected:
-    void bindOutlets(platform::ui::OutletBinder& binder) override { binder.bind("imageView", m_imageView).bind("textField", m_textField); }
+    void bindOutlets(platform::ui::OutletBinder& binder) override
+    {
+        binder.bind("imageView", m_imageView).bind("textField", m_textField);
+    }
 
 private:
     std::shared_ptr<platform::ui::ImageView> m_imageView;

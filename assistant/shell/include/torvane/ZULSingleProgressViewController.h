@@ -6,7 +6,10 @@
 
 class ZULSingleProgressViewController : public ZULBaseViewController, public ZULProgressPageSupport {
 public:
-    explicit ZULSingleProgressViewController(std::string nibName = "ZULSingleProgressView") : ZULBaseViewController(std::move(nibName)) { }
+    explicit ZULSingleProgressViewController(std::string nibName = "ZULSingleProgressView")
+        : ZULBaseViewController(std::move(nibName))
+    {
+    }
 
     void willGoNext() override { stopProgressTimer(); }
     void willGoPrevious() override { stopProgressTimer(); }

@@ -18,7 +18,10 @@ class ZULSingleWebViewController : public ZULBaseViewController, public platform
 public:
     static constexpr double defaultWebFontSize = 13;
 
-    explicit ZULSingleWebViewController(std::string nibName = "ZULSingleWebView") : ZULBaseViewController(std::move(nibName)) { }
+    explicit ZULSingleWebViewController(std::string nibName = "ZULSingleWebView")
+        : ZULBaseViewController(std::move(nibName))
+    {
+    }
     ~ZULSingleWebViewController() override;
 
     void loadHTMLWithPath(const std::filesystem::path& path);

@@ -10,9 +10,15 @@
 
 class ZULSplashWindowController : public platform::ui::WindowController {
 public:
-    ZULSplashWindowController() : WindowController("ZULSplashWindow") { }
+    ZULSplashWindowController()
+        : WindowController("ZULSplashWindow")
+    {
+    }
     ~ZULSplashWindowController() override;
-    static std::shared_ptr<ZULSplashWindowController> initWithDefaultNib() { return std::make_shared<ZULSplashWindowController>(); }
+    static std::shared_ptr<ZULSplashWindowController> initWithDefaultNib()
+    {
+        return std::make_shared<ZULSplashWindowController>();
+    }
 
     // Shows the window; after `seconds` it closes and then `completion` runs. False when the window
     // cannot be loaded (the completion then runs at once).

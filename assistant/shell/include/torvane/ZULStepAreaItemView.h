@@ -34,9 +34,16 @@ public:
     // The colour of the current step's row.
     static platform::ui::Color selectedColor() { return platform::ui::Color::rgb255(78, 99, 202); }
 
-    ZULStepAreaItemView() : m_item(std::make_shared<ZULStepAreaItemViewItem>("", false)) { }
-    explicit ZULStepAreaItemView(std::shared_ptr<ZULStepAreaItemViewItem> item) : m_item(std::move(item)) { }
-    static std::shared_ptr<ZULStepAreaItemView> initWithStatusItemViewItem(std::shared_ptr<ZULStepAreaItemViewItem> item)
+    ZULStepAreaItemView()
+        : m_item(std::make_shared<ZULStepAreaItemViewItem>("", false))
+    {
+    }
+    explicit ZULStepAreaItemView(std::shared_ptr<ZULStepAreaItemViewItem> item)
+        : m_item(std::move(item))
+    {
+    }
+    static std::shared_ptr<ZULStepAreaItemView> initWithStatusItemViewItem(
+        std::shared_ptr<ZULStepAreaItemViewItem> item)
     {
         return std::make_shared<ZULStepAreaItemView>(std::move(item));
     }

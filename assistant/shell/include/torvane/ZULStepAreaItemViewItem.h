@@ -8,7 +8,11 @@
 
 class ZULStepAreaItemViewItem {
 public:
-    ZULStepAreaItemViewItem(std::string title, bool selected) : m_title(std::move(title)), m_selected(selected) { }
+    ZULStepAreaItemViewItem(std::string title, bool selected)
+        : m_title(std::move(title))
+        , m_selected(selected)
+    {
+    }
     static std::shared_ptr<ZULStepAreaItemViewItem> stepAreaItemWIthTitle(std::string title, bool selected)
     {
         return std::make_shared<ZULStepAreaItemViewItem>(std::move(title), selected);

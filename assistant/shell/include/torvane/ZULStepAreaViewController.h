@@ -18,8 +18,14 @@ public:
     static constexpr unsigned stepCount = 6;
     static constexpr double rowWidth = 180;
 
-    ZULStepAreaViewController() : QBViewController("ZULStepAreaView") { }
-    static std::shared_ptr<ZULStepAreaViewController> initWithDefaultNib() { return std::make_shared<ZULStepAreaViewController>(); }
+    ZULStepAreaViewController()
+        : QBViewController("ZULStepAreaView")
+    {
+    }
+    static std::shared_ptr<ZULStepAreaViewController> initWithDefaultNib()
+    {
+        return std::make_shared<ZULStepAreaViewController>();
+    }
 
     // The step a sequence number makes current: 0 licence (3), 1 system check (4, 5), 2 installation
     // (6 to 10), 3 connection (11 to 52), 4 operation check (53 to 64), 5 finish (everything else).

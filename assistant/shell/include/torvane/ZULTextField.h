@@ -26,8 +26,8 @@ public:
     // (bold when the style says so), underlined and coloured as the style says, and every "[" … "]" pair
     // (full-width brackets too) replaced by its inner text in the bold font of the same size. Without a
     // style table the text keeps the default size of 13 points.
-    static platform::ui::AttributedString styledString(const std::string& text, unsigned style,
-        const ZULStyleINIManager* styles);
+    static platform::ui::AttributedString styledString(
+        const std::string& text, unsigned style, const ZULStyleINIManager* styles);
     // The style table of the shared resource manager, nullptr without one.
     static const ZULStyleINIManager* sharedStyles();
 
