@@ -7,8 +7,12 @@
 #include <reachwell/QBExtensionAccessController.h>
 #include <reachwell/QBMIBAccessController.h>
 #include <reachwell/QBReachwellSettings.h>
+#include <reachwell/QBVEKExtensionHandler.h>
+#include <reachwell/QBVEKPluginAccess.h>
 
 #include <gtest/gtest.h>
+
+#include <cstring>
 
 namespace {
 
@@ -198,4 +202,53 @@ TEST(SNMPSimulatedPrinter, ExtensionControllerRefusesAValueItsPacketDoesNotHold)
     // Malformed messages from the agent never reach the controller as a packet.
     EXPECT_TRUE(extension->actionSendWithOID("1.3.6.1.2.1.43.11.1.1.9.1.3", SNMPGetRequest, 0).isNull());
     EXPECT_TRUE(extension->actionSendWithOID("1.3.6.1.2.1.1.3.0", SNMPGetRequest, 0).isNull());
+}
+
+TEST(SNMPSimulatedPrinter, ExtensionSendHonoursItsChecks)
+{
+    ReachwellSandbox sandbox;
+    PrinterSimulator printer(fixture("network"));
+    auto handler = QBVEKExtensionHandler::initWithPath(QBVEKPluginAccess::vekPath());
+    ASSERT_TRUE(handler);
+    ASSERT_EQ(handler->open(printer.endpoint()), 0);
+    auto send = [&](std::uint32_t kind, const std::string& oid, int hrDevice, bool checkStatus, bool checkIDAndOID) {
+        platform::Value pack = platform::Value::string("untouched");
+        int result = handler->send(static_cast<int>(kind), oid, hrDevice, 2, 100, {}, checkStatus, checkIDAndOID, &pack);
+        return std::pair { result, pack };
+    };
+
+    auto [found, packet] = send(SNMPGetRequest, "1.3.6.1.2.1.25.3.2.1.3", 1, true, true);
+    ASSERT_EQ(found, 0);
+    ASSERT_TRUE(packet.isData());
+    VEKReplyPacketHeader header;
+    ASSERT_GE(packet.asData().size(), sizeof header);
+    std::memcpy(&header, packet.asData().data(), sizeof header);
+    EXPECT_STREQ(header.community, "public");
+    EXPECT_EQ(header.pduType, SNMPGetResponse);
+    auto reply = QBExtensionAccessController::dictionaryWithReplyPacket(packet, "asked");
+    EXPECT_EQ(reply["Reply OID"].toString(), "1.3.6.1.2.1.25.3.2.1.3.1");
+
+    struct Case {
+        const char* name;
+        std::uint32_t kind;
+        const char* oid;
+        bool checkStatus;
+        int result;
+    } cases[] = {
+        { "noSuchName unchecked", SNMPGetRequest, "1.3.6.1.2.1.1.4.0", false, 0 },
+        { "noSuchName checked", SNMPGetRequest, "1.3.6.1.2.1.1.4.0", true, -1 },
+        { "GetNext moves on to other OIDs", SNMPGetNextRequest, "1.3.6.1.2.1.1.4", true, 0 },
+        { "an OID that is no OID", SNMPGetRequest, "1.3.x", false, -1 },
+        { "a request kind that is no request", SNMPGetResponse, "1.3.6.1.2.1.1.5.0", false, -1 },
+        { "no answer, tried twice", SNMPGetRequest, "1.3.6.1.2.1.1.3.0", false, -1 },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto [result, pack] = send(c.kind, c.oid, 0, c.checkStatus, true);
+        EXPECT_EQ(result, c.result);
+        EXPECT_EQ(pack.isData(), c.result == 0);
+    }
+
+    handler->close();
+    EXPECT_EQ(send(SNMPGetRequest, "1.3.6.1.2.1.1.5.0", 0, false, false).first, -1);
 }
