@@ -138,6 +138,7 @@ TEST(SNMPSimulatedPrinter, MIBControllerRefusesMalformedAnswers)
         { "value length of 1,025", "1.3.6.1.2.1.43.11.1.1.9.1.3" },
         { "boolean value", "1.3.6.1.2.1.43.11.1.1.9.1.4" },
         { "no answer", "1.3.6.1.2.1.1.3.0" },
+        { "reply longer than the 512-byte buffer", "1.3.6.1.2.1.1.6.0" },
     };
     for (const char* kind : { "network", "usb" }) {
         PrinterSimulator printer(fixture(kind));
