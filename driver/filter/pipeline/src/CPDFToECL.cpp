@@ -9,6 +9,8 @@
 #include <driver/filter/pipeline/CPTESpoolFileManager.h>
 #include <driver/filter/pipeline/CPTEZIDIRuz.h>
 
+#include <driver/filter/device/CPrinterInfoDictionary.h>
+
 #include <driver/utility/CCFDictionary.h>
 #include <driver/utility/CCFString.h>
 #include <driver/utility/UPlatformRef.h>
@@ -122,7 +124,8 @@ DriverStatus CPDFToECL::CheckPrinterWakeup()
     DriverStatus result = GetPrinterStatus(status);
     if (result != kDriverNoErr)
         return result;
-    if (m_dataManager->GetMachineData()->IsSupportDeepSleep()) {
+    CPrinterInfoDictionary info;
+    if (m_dataManager->GetMachineData()->GetPrinterInfoDictionary(&info) == kDriverNoErr && info.IsSuportDeepSleepMode()) {
         void* block[128 / sizeof(void*)] = {};
         block[0] = status;
         result = m_ioManager->PrinterControl(3, block);

@@ -4,6 +4,10 @@
 #include <driver/filter/pipeline/CPTESpoolFileManager.h>
 #include <driver/filter/pipeline/CTivraConvertManagerSystem.h>
 
+#include <driver/filter/device/CPrinterInfoDictionary.h>
+#include <driver/filter/device/CRemoteJH.h>
+#include <driver/filter/device/CRemotePP.h>
+
 #include <driver/utility/CCFArray.h>
 #include <driver/utility/CCFData.h>
 #include <driver/utility/CCFMutableDictionary.h>
@@ -65,9 +69,9 @@ DriverStatus CPTEDataManager::InitializeMachineDataBundle()
     if (!GetPPDFile().FindAttribute("NVIJMachineBundleName", nullptr, &attribute) || attribute.GetValue(&name) != kDriverNoErr)
         return kDriverParamErr;
     DriverStatus status = m_machineData.OnInitialize(base, name);
-    CCFDictionary info;
+    CPrinterInfoDictionary info;
     if (status == kDriverNoErr)
-        status = m_machineData.GetPrinterInfo(&info);
+        status = m_machineData.GetPrinterInfoDictionary(&info);
     return status == kDriverNoErr ? InitializeGestaltInfo(info) : status;
 }
 
@@ -138,9 +142,25 @@ DriverStatus CPTEDataManager::AppendPrintSetting()
         if (status != kDriverNoErr)
             return status;
     }
-    // The paper-path parameter ("PPCommandParam") is the remote paper-path command's to give; this build
-    // has no builder of that command, so the entry is not added.
-    return ReplacePrintSetting(changed);
+    status = AppendPaperPathParameter(&changed);
+    return status == kDriverNoErr ? ReplacePrintSetting(changed) : status;
+}
+
+DriverStatus CPTEDataManager::AppendPaperPathParameter(CCFMutableDictionary* changed)
+{
+    std::int32_t index = 0, attribute = 0;
+    if (changed->GetValue("Command_PaperPathIndex", &index) != kDriverNoErr)
+        return kDriverNoErr;
+    if (changed->GetValue("RemoteCommandAttribute", &attribute) != kDriverNoErr)
+        attribute = 0;
+    if ((attribute & 4) == 0 && !changed->IsKeyExist("RemoteCommandAttributeLFP"))
+        return kDriverNoErr;
+    unsigned short parameter = 0;
+    DriverStatus status = CRemotePP::GetParam(index, &parameter);
+    CCFData bytes;
+    if (status == kDriverNoErr)
+        status = bytes.CreateData(&parameter, sizeof parameter);
+    return status == kDriverNoErr ? changed->SetValue("PPCommandParam", bytes) : status;
 }
 
 DriverStatus CPTEDataManager::ChangePrintSetting(CPTESpoolFileManager* spoolFileManager)
@@ -219,6 +239,24 @@ DriverStatus CPTEDataManager::SetBRSData(unsigned char* data, unsigned long leng
     std::free(m_brsData.Detach());
     m_brsData.Attach(data, std::uint32_t(length));
     return kDriverNoErr;
+}
+
+DriverStatus CPTEDataManager::GetBRSVersion(long* version) const
+{
+    CPrinterInfoDictionary info;
+    DriverStatus status = m_machineData.GetPrinterInfoDictionary(&info);
+    return status == kDriverNoErr ? info.GetBRSVersion(version) : status;
+}
+
+DriverStatus CPTEDataManager::CreateJobCancelCommand()
+{
+    CRemoteJH command;
+    DriverStatus status = command.SetJobCancel();
+    unsigned char* bytes = nullptr;
+    unsigned long length = 0;
+    if (status == kDriverNoErr)
+        status = command.Get(&bytes, length);
+    return status == kDriverNoErr ? SetJobCancelCommand(bytes, std::uint32_t(length)) : status;
 }
 
 DriverStatus CPTEDataManager::SetJobCancelCommand(const unsigned char* bytes, std::uint32_t length)

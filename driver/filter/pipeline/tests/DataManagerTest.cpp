@@ -180,3 +180,45 @@ TEST(DataManagerTest, MissingDictionaryFromTheConvertManagerFailsTheJob)
     ConvertedJob job(pipeline_test::portraitSettings(), Value());
     EXPECT_EQ(job.data.InitializePrintSetting(&job.spool), kDriverMemFullErr);
 }
+
+TEST(DataManagerTest, PaperPathParameterOnlyForModelsWithTheRemotePaperPathCommand)
+{
+    struct Case {
+        const char* name;
+        std::initializer_list<std::pair<const std::string, Value>> entries;
+        bool added;
+    };
+    const Case cases[] = {
+        {"attribute bit 4", {{"Command_PaperPathIndex", 1}, {"RemoteCommandAttribute", 5}}, true},
+        {"large-format key", {{"Command_PaperPathIndex", 1}, {"RemoteCommandAttributeLFP", 0}}, true},
+        {"other attribute bits", {{"Command_PaperPathIndex", 1}, {"RemoteCommandAttribute", 3}}, false},
+        {"no paper-path index", {{"RemoteCommandAttribute", 4}}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ConvertedJob job(pipeline_test::with(pipeline_test::portraitSettings(), c.entries), Value::dictionary({}));
+        ASSERT_EQ(job.data.InitializePrintSetting(&job.spool), kDriverNoErr);
+        Value settings = UPlatformRef::ValueOf(job.data.GetPrintSettingRef()->GetTypeRef());
+        EXPECT_EQ(settings.get("PPCommandParam").isData(), c.added);
+        if (c.added)
+            EXPECT_EQ(settings.get("PPCommandParam").asData(), (std::vector<std::uint8_t>{0x01, 0xFF}));
+    }
+    // An index outside the paper-path table fails the job's settings.
+    ConvertedJob job(pipeline_test::with(pipeline_test::portraitSettings(), {{"Command_PaperPathIndex", 21}, {"RemoteCommandAttribute", 4}}),
+        Value::dictionary({}));
+    EXPECT_EQ(job.data.InitializePrintSetting(&job.spool), kDriverParamErr);
+}
+
+TEST(DataManagerTest, JobCancelCommandIsBuiltOnRequest)
+{
+    ConvertedJob job(pipeline_test::portraitSettings(), Value::dictionary({}));
+    unsigned char* bytes = nullptr;
+    std::uint32_t length = 0;
+    EXPECT_EQ(job.data.GetJobCancelCommand(&bytes, &length), kDriverParamErr);
+    ASSERT_EQ(job.data.CreateJobCancelCommand(), kDriverNoErr);
+    ASSERT_EQ(job.data.GetJobCancelCommand(&bytes, &length), kDriverNoErr);
+    ASSERT_GE(length, 10u);
+    EXPECT_EQ(std::string(reinterpret_cast<char*>(bytes), 2), "JH");
+    EXPECT_EQ(bytes[2], length - 4);
+    EXPECT_EQ(bytes[5], 0);
+}

@@ -7,7 +7,7 @@
 // ChangePrintSetting replace.
 #pragma once
 
-#include <driver/filter/pipeline/CMachineDataBundle.h>
+#include <driver/filter/device/CMachineDataBundle.h>
 #include <driver/filter/pipeline/CPTEPrintSettings.h>
 
 #include <driver/utility/CBuffer.h>
@@ -19,6 +19,7 @@
 #include <memory>
 
 class CCFData;
+class CCFMutableDictionary;
 class CPTESpoolFileManager;
 class CTivraConvertManagerSystem;
 
@@ -58,10 +59,13 @@ public:
     CBuffer* GetBRSData() { return &m_brsData; }
     // Adopts a block allocated with the C allocator.
     DriverStatus SetBRSData(unsigned char* data, unsigned long length);
-    DriverStatus GetBRSVersion(long* version) const { return m_machineData.GetBRSVersion(version); }
+    // The model's BRS version from its printer information.
+    DriverStatus GetBRSVersion(long* version) const;
     DriverStatus GetDeviceID(CCFString* deviceID) const { return GetPPDFile().GetDeviceID(deviceID); }
     bool IsSupportIPPReason() const { return GetPPDFile().HasAttribute("cupsIPPReason", nullptr); }
-    // The job-cancel command's bytes, once its builder has set them; GetJobCancelCommand is -50 before.
+    // Builds the job's job-cancel command from the computer's name and the time of day.
+    DriverStatus CreateJobCancelCommand();
+    // The job-cancel command's bytes, once built or set; GetJobCancelCommand is -50 before.
     DriverStatus SetJobCancelCommand(const unsigned char* bytes, std::uint32_t length);
     DriverStatus GetJobCancelCommand(unsigned char** bytes, std::uint32_t* length);
     DriverStatus SetIsInputLineOffsetAlignment(unsigned char alignment)
@@ -77,6 +81,8 @@ protected:
 
 private:
     DriverStatus AppendPrintSetting();
+    // "PPCommandParam" for a model with the remote paper-path command; nothing for others.
+    DriverStatus AppendPaperPathParameter(CCFMutableDictionary* changed);
     DriverStatus WriteDebugPrintSetting();
     DriverStatus ReplacePrintSetting(const CCFObject& changed);
 
