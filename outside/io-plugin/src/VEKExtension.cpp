@@ -119,13 +119,17 @@ int32_t send(Extension& extension, VEKSessionRecord& record)
         return -1;
     auto& session = *found->second;
     auto oid = vekwire::parseOID(record.oid);
-    if (!oid || oid->size() >= vekwire::maximumOIDArcs)
+    if (!oid)
         return -1;
-    if (record.hrDeviceIndex != 0)
+    if (record.hrDeviceIndex != 0) {
+        if (oid->size() == vekwire::maximumOIDArcs)
+            return -1;
         oid->push_back(static_cast<std::uint32_t>(record.hrDeviceIndex));
-    auto kind = static_cast<std::uint8_t>(record.target.requestKind);
-    if (kind != vekwire::GetRequest && kind != vekwire::GetNextRequest && kind != vekwire::SetRequest)
+    }
+    auto requested = record.target.requestKind;
+    if (requested != vekwire::GetRequest && requested != vekwire::GetNextRequest && requested != vekwire::SetRequest)
         return -1;
+    auto kind = static_cast<std::uint8_t>(requested);
 
     vekwire::SNMPMessage request;
     request.pduType = kind;
