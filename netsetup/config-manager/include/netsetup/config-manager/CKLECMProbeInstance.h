@@ -1,0 +1,66 @@
+// Discovery for the configuration manager: the network probe through the module framework, the
+// USB and dummy probes, and the device-record list keyed by MAC address.
+//
+// Network answers arrive as framework callbacks on the manager's dispatch thread; every record is
+// reported to the interface given at Initialize. The instance's lock guards the key table and the
+// running network probe.
+#pragma once
+
+#include <netsetup/config-manager/IKLECMCallbackIF.h>
+#include <netsetup/config-manager/KLECMTypes.h>
+#include <netsetup/core/CKLThreadSync.h>
+#include <netsetup/modules/IKLFunctionListener.h>
+
+#include <map>
+
+class CKLECM;
+class CKLECMNIFInfo;
+class CKLModuleInstance;
+class CKLTargetList;
+
+class CKLECMProbeInstance : public IKLFunctionListener, public IKLECMCallbackIF {
+public:
+    CKLECMProbeInstance() = default;
+    ~CKLECMProbeInstance() override;
+    CKLECMProbeInstance(const CKLECMProbeInstance&) = delete;
+    CKLECMProbeInstance& operator=(const CKLECMProbeInstance&) = delete;
+
+    // Both are required, else the result 4 is thrown.
+    virtual void Initialize(CKLECM* manager, IKLECMCallbackIF* callback);
+    virtual void Terminate();
+    bool IsInitialized() const { return m_manager != nullptr; }
+    // Throws 4 for a type of 3 or more and 2 before Initialize.
+    virtual void StartProbe(_KLECM_PROBE_CONNECT_TYPE type, const KLECMOptionMap* options);
+    virtual void StopProbe();
+    virtual bool IsRunningProbeProcess();
+    virtual CKLECMNIFInfo* GetNIFInfo(const char* key);
+    virtual CKLTargetList* GetNIFInfoList() const { return m_list; }
+    virtual void ClearNIFList();
+    virtual void DestroyNIFInfo(CKLECMNIFInfo* record);
+    // Null when the key is taken; throws 15 when no record can be made.
+    virtual CKLECMNIFInfo* CreateDummyNIFInfo(const char* key);
+    virtual void SetupPrinterConfig(CKLString& printerName);
+    virtual void SetupScannerConfig(CKLString& scannerName, CKLString& productId);
+
+    // The network probe's answers and end.
+    void OnProbe(CKLCMApi* api, CKLModuleInstance* instance, CKLTarget* target, CKLCallbackInfo* info) override;
+    void OnDone(CKLCMApi*, CKLModuleInstance* instance, CKLTarget*, CKLCallbackInfo*) override;
+    void OnStop(CKLCMApi*, CKLModuleInstance* instance, CKLTarget*, CKLCallbackInfo*) override;
+    void OnTimeout(CKLCMApi*, CKLModuleInstance* instance, CKLTarget*, CKLCallbackInfo*) override;
+    void OnException(CKLCMApi*, CKLModuleInstance* instance, CKLTarget*, CKLCallbackInfo*) override;
+    using IKLECMCallbackIF::OnProbe;
+
+private:
+    void endNetworkProbe(CKLModuleInstance* instance);
+    // Takes the record into the key table under its MAC address; false when it has none.
+    bool registerRecord(CKLECMNIFInfo* record);
+
+    CKLECM* m_manager = nullptr;
+    IKLECMCallbackIF* m_callback = nullptr;
+    CKLTargetList* m_list = nullptr;
+    CKLThreadSync m_sync;
+    std::map<CKLString, CKLECMNIFInfo*> m_keyTable;
+    CKLModuleInstance* m_networkProbe = nullptr;
+    KLECMOptionMap m_options;
+    bool m_hasOptions = false;
+};

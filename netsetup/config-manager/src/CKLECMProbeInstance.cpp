@@ -1,0 +1,246 @@
+// Discovery and the device-record list of the configuration manager.
+#include <netsetup/config-manager/CKLECMProbeInstance.h>
+
+#include <netsetup/config-manager/CKLECM.h>
+#include <netsetup/config-manager/CKLECMNIFInfo.h>
+#include <netsetup/config-manager/KLECMResult.h>
+#include <netsetup/core/EKLException.h>
+#include <netsetup/modules/CKLMargeConditionList.h>
+#include <netsetup/modules/CKLModuleInstance.h>
+#include <netsetup/modules/CKLModuleParamCollection.h>
+#include <netsetup/modules/CKLProperty.h>
+#include <netsetup/modules/CKLTargetList.h>
+
+namespace {
+// Where the configuration protocol leaves the MAC address of a device that answered.
+const char* const kProbedMACAddressPath = "KLPC.00_0010.MACAddress";
+} // namespace
+
+CKLECMProbeInstance::~CKLECMProbeInstance()
+{
+    try {
+        Terminate();
+    } catch (...) {
+        KLECMSwallowCurrentException();
+    }
+}
+
+void CKLECMProbeInstance::Initialize(CKLECM* manager, IKLECMCallbackIF* callback)
+{
+    if (!manager || !callback)
+        throw KLECM_RESULT_INVALID_PARAMETER;
+    m_manager = manager;
+    m_callback = callback;
+    CKLECMApi* api = manager->GetKLECMApi();
+    // Answers of one device through several roads become one record.
+    CKLMargeConditionList* conditions = api->GetMargeConditionList();
+    if (conditions && conditions->GetCount() == 0)
+        conditions->Add()->SetPropertyPath(kProbedMACAddressPath);
+    m_list = api->CreateTargetList();
+}
+
+void CKLECMProbeInstance::Terminate()
+{
+    if (!m_manager)
+        return;
+    StopProbe();
+    ClearNIFList();
+    if (m_list) {
+        m_list->Destroy();
+        m_list = nullptr;
+    }
+    m_manager = nullptr;
+    m_callback = nullptr;
+}
+
+void CKLECMProbeInstance::StartProbe(_KLECM_PROBE_CONNECT_TYPE type, const KLECMOptionMap* options)
+{
+    StopProbe();
+    ClearNIFList();
+    if (m_manager)
+        m_manager->GetUSBDriverWrapper()->RemoveConnections();
+    m_hasOptions = options != nullptr;
+    m_options = options ? *options : KLECMOptionMap();
+    if (static_cast<uint32_t>(type) >= 3)
+        throw KLECM_RESULT_INVALID_PARAMETER;
+    if (!m_manager || !m_callback)
+        throw KLECM_RESULT_NOT_INITIALIZED;
+    if (type == KLECM_PROBE_CONNECT_ALL || type == KLECM_PROBE_CONNECT_LAN) {
+        const KLECMOptionMap* map = m_hasOptions ? &m_options : nullptr;
+        CKLModuleParamCollection params;
+        // A probe aimed at one address instead of the broadcast.
+        const CKLString& toAddress = m_manager->getOption("Option.Probe.ToAddress", map, nullptr);
+        if (toAddress.GetLength() > 0)
+            params.GetParam("toAddress", true)->Set(toAddress);
+        int toPort = m_manager->getOptionInt("Option.Probe.ToPort", map);
+        if (toPort > 0)
+            params.GetParam("toPort", true)->Set(toPort);
+        CKLString packetList = m_manager->getOption("Option.Probe.PacketListName", map, nullptr);
+        CKLString instanceName = m_manager->getOption("Option.Probe.ModuleInstanceName", map, nullptr);
+        CKLThreadLock lock(&m_sync);
+        if (!lock.Lock())
+            throw KLECM_RESULT_INTERNAL_ERROR;
+        m_networkProbe = m_manager->GetKLECMApi()->Probe(this, m_list, packetList, instanceName, &params);
+    }
+}
+
+void CKLECMProbeInstance::StopProbe()
+{
+    CKLModuleInstance* probe = nullptr;
+    {
+        CKLThreadLock lock(&m_sync);
+        if (!lock.Lock())
+            return;
+        probe = m_networkProbe;
+        m_networkProbe = nullptr;
+        // Destroying under the lock keeps a late end report from destroying it a second time.
+        if (probe)
+            probe->Destroy();
+    }
+    m_options.clear();
+    m_hasOptions = false;
+}
+
+bool CKLECMProbeInstance::IsRunningProbeProcess()
+{
+    CKLThreadLock lock(&m_sync);
+    if (!lock.Lock())
+        return false;
+    return m_networkProbe != nullptr;
+}
+
+CKLECMNIFInfo* CKLECMProbeInstance::GetNIFInfo(const char* key)
+{
+    CKLThreadLock lock(&m_sync);
+    if (!key || !lock.Lock())
+        return nullptr;
+    auto found = m_keyTable.find(CKLString(key));
+    return found == m_keyTable.end() ? nullptr : found->second;
+}
+
+void CKLECMProbeInstance::ClearNIFList()
+{
+    CKLThreadLock lock(&m_sync);
+    if (!lock.Lock())
+        return;
+    m_keyTable.clear();
+    if (m_list)
+        m_list->RemoveAll();
+}
+
+void CKLECMProbeInstance::DestroyNIFInfo(CKLECMNIFInfo* record)
+{
+    CKLThreadLock lock(&m_sync);
+    if (!record || !lock.Lock())
+        return;
+    for (auto it = m_keyTable.begin(); it != m_keyTable.end(); ++it) {
+        if (it->second == record) {
+            m_keyTable.erase(it);
+            break;
+        }
+    }
+    record->Destroy(false);
+}
+
+CKLECMNIFInfo* CKLECMProbeInstance::CreateDummyNIFInfo(const char* key)
+{
+    CKLThreadLock lock(&m_sync);
+    if (!key || !m_manager || !m_list || !lock.Lock())
+        return nullptr;
+    if (m_keyTable.count(CKLString(key)))
+        return nullptr;
+    CKLECMNIFInfo* record = nullptr;
+    try {
+        record = dynamic_cast<CKLECMNIFInfo*>(CKLECM::newTargetFunc(m_manager->GetKLECMApi()));
+    } catch (...) {
+        KLECMSwallowCurrentException();
+    }
+    if (!record)
+        throw KLECM_RESULT_INTERNAL_ERROR;
+    record->SetApi(m_manager->GetKLECMApi());
+    record->SetOwnerKLECMInstance(m_manager);
+    record->SetOwnerProbeInstance(this);
+    m_list->Add(record);
+    record->SetMACAddress(key);
+    record->SetDummyNIFInfo(true);
+    m_keyTable[CKLString(key)] = record;
+    return record;
+}
+
+void CKLECMProbeInstance::SetupPrinterConfig(CKLString& printerName)
+{
+    if (m_manager)
+        m_manager->GetUSBDriverWrapper()->SetupPrinterConfig(printerName);
+}
+
+void CKLECMProbeInstance::SetupScannerConfig(CKLString& scannerName, CKLString& productId)
+{
+    if (m_manager)
+        m_manager->GetUSBDriverWrapper()->SetupScannerConfig(scannerName, productId);
+}
+
+bool CKLECMProbeInstance::registerRecord(CKLECMNIFInfo* record)
+{
+    CKLString mac = record->GetMACAddress();
+    if (mac.GetLength() == 0) {
+        mac = record->GetPropertyString("MACAddress");
+        if (mac.GetLength() == 0)
+            mac = record->GetPropertyString(kProbedMACAddressPath);
+    }
+    if (mac.GetLength() == 0)
+        return false;
+    record->SetMACAddress(mac);
+    record->SetPropertyString("MACAddress", mac);
+    m_keyTable[mac] = record;
+    return true;
+}
+
+void CKLECMProbeInstance::OnProbe(CKLCMApi*, CKLModuleInstance*, CKLTarget* target, CKLCallbackInfo*)
+{
+    CKLECMNIFInfo* record = dynamic_cast<CKLECMNIFInfo*>(target);
+    IKLECMCallbackIF* callback = nullptr;
+    {
+        CKLThreadLock lock(&m_sync);
+        if (!record || !m_manager || !lock.Lock())
+            return;
+        // A device without MAC address cannot be told apart from the others.
+        if (!registerRecord(record))
+            return;
+        record->SetOwnerKLECMInstance(m_manager);
+        record->SetOwnerProbeInstance(this);
+        record->SetDiscovery(KLECM_CONNECT_LAN_KLPC, true);
+        record->SetLANConnected(true);
+        callback = m_callback;
+    }
+    if (callback)
+        callback->OnProbe(record, KLECM_CONNECT_LAN_KLPC, record->IsUnicast(KLECM_CONNECT_LAN_KLPC), false);
+}
+
+void CKLECMProbeInstance::endNetworkProbe(CKLModuleInstance* instance)
+{
+    CKLThreadLock lock(&m_sync);
+    if (!lock.Lock() || !instance || instance != m_networkProbe)
+        return;
+    m_networkProbe = nullptr;
+    instance->Destroy();
+}
+
+void CKLECMProbeInstance::OnDone(CKLCMApi*, CKLModuleInstance* instance, CKLTarget*, CKLCallbackInfo*)
+{
+    endNetworkProbe(instance);
+}
+
+void CKLECMProbeInstance::OnStop(CKLCMApi*, CKLModuleInstance* instance, CKLTarget*, CKLCallbackInfo*)
+{
+    endNetworkProbe(instance);
+}
+
+void CKLECMProbeInstance::OnTimeout(CKLCMApi*, CKLModuleInstance* instance, CKLTarget*, CKLCallbackInfo*)
+{
+    endNetworkProbe(instance);
+}
+
+void CKLECMProbeInstance::OnException(CKLCMApi*, CKLModuleInstance* instance, CKLTarget*, CKLCallbackInfo*)
+{
+    endNetworkProbe(instance);
+}

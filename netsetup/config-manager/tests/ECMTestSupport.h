@@ -1,0 +1,152 @@
+// Helpers of the configuration manager's tests: a client that records what reaches it, a settings
+// folder holding the built definition container, and the start options that go with it.
+#pragma once
+
+#include <netsetup/config-manager/CKLECM.h>
+#include <netsetup/config-manager/CKLECMNIFInfo.h>
+#include <netsetup/config-manager/IKLECMCallbackIF.h>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <condition_variable>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+// One line per report: "<operation> <MAC or ?> type=<t> result=<r>[ flag=<0|1>][ again=<0|1>]".
+class RecordingClient : public IKLECMCallbackIF {
+public:
+    void OnProbe(CKLECMNIFInfo* r, _KLECM_CONNECT_TYPE t, bool unicast, bool again) override
+    {
+        add("OnProbe", r, t, -1, unicast ? 1 : 0, again ? 1 : 0);
+    }
+    void OnCheckUnicast(CKLECMNIFInfo* r, _KLECM_CONNECT_TYPE t, _KLECM_RESULT res, bool unicast) override
+    {
+        add("OnCheckUnicast", r, t, res, unicast ? 1 : 0);
+    }
+    void OnGetSupportInformation(CKLECMNIFInfo* r, _KLECM_CONNECT_TYPE t, _KLECM_RESULT res) override
+    {
+        add("OnGetSupportInformation", r, t, res);
+    }
+    void OnGetListInfo(CKLECMNIFInfo* r, _KLECM_CONNECT_TYPE t, _KLECM_RESULT res) override
+    {
+        add("OnGetListInfo", r, t, res);
+    }
+    void OnGetDetail(CKLECMNIFInfo* r, _KLECM_CONNECT_TYPE t, _KLECM_RESULT res) override
+    {
+        add("OnGetDetail", r, t, res);
+        if (throwOnGetDetail)
+            throw std::runtime_error("client failure");
+    }
+    void OnGetWirelessLANInfo(CKLECMNIFInfo* r, _KLECM_CONNECT_TYPE t, _KLECM_RESULT res) override
+    {
+        add("OnGetWirelessLANInfo", r, t, res);
+    }
+    void OnCheckPassword(CKLECMNIFInfo* r, _KLECM_CONNECT_TYPE t, _KLECM_RESULT res) override
+    {
+        add("OnCheckPassword", r, t, res);
+    }
+    void OnSetDetail(CKLECMNIFInfo* r, _KLECM_CONNECT_TYPE t, _KLECM_RESULT res) override
+    {
+        add("OnSetDetail", r, t, res);
+    }
+    void OnFactReset(CKLECMNIFInfo* r, _KLECM_CONNECT_TYPE t, _KLECM_RESULT res) override
+    {
+        add("OnFactReset", r, t, res);
+    }
+    void OnRebootPolling(CKLECMNIFInfo* r, _KLECM_CONNECT_TYPE t, _KLECM_RESULT res, bool unicast) override
+    {
+        add("OnRebootPolling", r, t, res, unicast ? 1 : 0);
+    }
+    void OnGetNetworkDiagnosis(CKLECMNIFInfo* r, _KLECM_CONNECT_TYPE t, _KLECM_RESULT res) override
+    {
+        add("OnGetNetworkDiagnosis", r, t, res);
+    }
+
+    // Waits for at least `count` reports; the bound only guards against a hang.
+    bool waitForCount(size_t count)
+    {
+        std::unique_lock<std::mutex> lock(m_mutex);
+        return m_changed.wait_for(lock, std::chrono::seconds(60), [&] { return m_lines.size() >= count; });
+    }
+    std::vector<std::string> lines()
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        return m_lines;
+    }
+    std::vector<std::thread::id> threads()
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        return m_threads;
+    }
+    void clear()
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_lines.clear();
+        m_threads.clear();
+    }
+    bool throwOnGetDetail = false;
+
+private:
+    void add(const char* name, CKLECMNIFInfo* r, int type, int result, int flag = -1, int again = -1)
+    {
+        std::string line = name;
+        line += " ";
+        line += r ? static_cast<const char*>(r->GetMACAddress()) : "?";
+        line += " type=" + std::to_string(type);
+        if (result >= 0)
+            line += " result=" + std::to_string(result);
+        if (flag >= 0)
+            line += " flag=" + std::to_string(flag);
+        if (again >= 0)
+            line += " again=" + std::to_string(again);
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_lines.push_back(line);
+        m_threads.push_back(std::this_thread::get_id());
+        m_changed.notify_all();
+    }
+    std::mutex m_mutex;
+    std::condition_variable m_changed;
+    std::vector<std::string> m_lines;
+    std::vector<std::thread::id> m_threads;
+};
+
+// A fresh settings folder with the built definition container in it; removed at the end.
+class SettingsFolder {
+public:
+    SettingsFolder()
+    {
+        std::string pattern = (std::filesystem::temp_directory_path() / "ecm-settings-XXXXXX").string();
+        std::vector<char> buffer(pattern.begin(), pattern.end());
+        buffer.push_back('\0');
+        m_path = ::mkdtemp(buffer.data());
+        std::filesystem::create_symlink(WISPEL_DEFINITION_CONTAINER, m_path / "klres200.dat");
+    }
+    ~SettingsFolder() { std::filesystem::remove_all(m_path); }
+    std::string path() const { return m_path.string(); }
+    // Start options for this folder: no language folders, no USB plug-in.
+    KLECMOptionMap options() const
+    {
+        KLECMOptionMap map;
+        map[CKLString("Initialize.RootDir")] = CKLString(path().c_str());
+        map[CKLString("Initialize.DisableLocalizeUtility")] = CKLString("true");
+        map[CKLString("Initialize.USBDriverWrapper.Disable")] = CKLString("true");
+        return map;
+    }
+
+private:
+    std::filesystem::path m_path;
+};
+
+inline KLECMOptionMap optionsOf(std::initializer_list<std::pair<const char*, const char*>> entries)
+{
+    KLECMOptionMap map;
+    for (const auto& entry : entries)
+        map[CKLString(entry.first)] = CKLString(entry.second);
+    return map;
+}
