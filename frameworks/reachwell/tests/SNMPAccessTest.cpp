@@ -349,7 +349,8 @@ TEST(QBExtensionAccessController, GetRequestWhenGetNextGivesNothing)
     EXPECT_EQ(controller.valueStringForOIDString("1.3.6.1.2.1.1.6.0"), std::nullopt);
 }
 
-// Through the stand-in plug-in, which opens connections and sessions but carries no SNMP itself.
+// Through the stand-in plug-in with a printer whose fixture has no SNMP agent: connections and
+// sessions open, and nothing answers.
 TEST(SNMPThroughThePlugIn, ControllersOpenAndAnswerNothing)
 {
     PrinterSimulator usbPrinter("usb-printer.json");
