@@ -226,6 +226,8 @@ void Gfx::opShFill(Object args[], int)
         return;
     std::unique_ptr<GfxPath> savedPath(m_state->getPath()->copy());
     saveState();
+    // The bands are built from an empty path; the outer path comes back afterwards.
+    m_state->clearPath();
     if (shading->getHasBBox()) {
         double xMin, yMin, xMax, yMax;
         shading->getBBox(&xMin, &yMin, &xMax, &yMax);
