@@ -7,7 +7,7 @@
 #include <driver/filter/pipeline/CPTEPrintOutManager.h>
 #include <driver/filter/pipeline/CPTEProxyManager.h>
 #include <driver/filter/pipeline/CPTESpoolFileManager.h>
-#include <driver/filter/pipeline/CPTEZIDIRuz.h>
+#include <driver/filter/raster/CPTEZIDIRuz.h>
 
 #include <driver/filter/device/CPrinterInfoDictionary.h>
 

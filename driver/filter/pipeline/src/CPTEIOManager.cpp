@@ -5,6 +5,30 @@
 
 #include <unistd.h>
 
+namespace {
+CPTEIOManager* ManagerOf(void* context) { return static_cast<CPTEIOManager*>(context); }
+
+std::int32_t IOWrite(void* context, const void* bytes, std::uint32_t* length)
+{
+    return context ? ManagerOf(context)->Write(bytes, length) : kDriverMemFullErr;
+}
+std::int32_t IOFlush(void* context, std::int32_t value)
+{
+    return context ? ManagerOf(context)->Flush(std::uint8_t(value)) : kDriverMemFullErr;
+}
+std::int32_t IOTab(void* context) { return context ? ManagerOf(context)->Tab() : kDriverMemFullErr; }
+std::int32_t IOGetInfo(void* context, void* info) { return context ? ManagerOf(context)->GetInfo(info) : kDriverMemFullErr; }
+std::int32_t IOControl(void* context, void* element) { return context ? ManagerOf(context)->Control(element) : kDriverMemFullErr; }
+} // namespace
+
+DriverStatus CPTEIOManager::GetIOProcs(SIOProcs* procs)
+{
+    if (!procs)
+        return kDriverMemFullErr;
+    *procs = {this, IOWrite, IOFlush, IOTab, IOGetInfo, IOControl};
+    return kDriverNoErr;
+}
+
 DriverStatus CPTEIOManager::OnInitialize(CPTEDataManager*, CDebugManager*, CPTECancelManager*) { return kDriverNoErr; }
 
 DriverStatus CPTEIOManager::SetupInterface(CPTEProxyManager*, void*) { return kDriverNoErr; }

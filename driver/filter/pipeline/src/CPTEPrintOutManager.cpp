@@ -5,7 +5,7 @@
 #include <driver/filter/pipeline/CPTEDataManager.h>
 #include <driver/filter/pipeline/CPTEProxyManager.h>
 #include <driver/filter/pipeline/CPTESpoolFileManager.h>
-#include <driver/filter/pipeline/CPTEZIDIRuz.h>
+#include <driver/filter/raster/CPTEZIDIRuz.h>
 #include <driver/filter/raster/CPTERasterManager.h>
 
 CPTEPrintOutManager::CPTEPrintOutManager() = default;

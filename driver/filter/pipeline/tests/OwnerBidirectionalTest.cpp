@@ -119,7 +119,8 @@ TEST_F(OwnerBidirectionalTest, StatusWakeUpBRSAndPrePrintCheckInOrder)
     testing::internal::CaptureStderr();
     EXPECT_EQ(raster_test::runPumped(clock.clock(), [&] { return owner.PrintOut(); }), kDriverNoErr);
     testing::internal::GetCapturedStderr();
-    EXPECT_EQ((recorder.requests), (std::vector<std::uint32_t>{0, 3, 2, 1}));
+    // The printer-command library's job starts with a fresh status reading of its own.
+    EXPECT_EQ((recorder.requests), (std::vector<std::uint32_t>{0, 3, 2, 1, 0}));
     EXPECT_TRUE(recorder.preCheckSawSettingsAndStatus);
     EXPECT_EQ(recorder.stream, "JOB\nPAGE 1\nENDPAGE 1 rows=40 ink=400\nPAGE 2\nENDPAGE 2 rows=40 ink=0\nENDJOB\n");
 }

@@ -3,7 +3,7 @@
 
 #include <driver/filter/pipeline/CPTEPrintOutManager.h>
 #include <driver/filter/pipeline/CPTEProxyManager.h>
-#include <driver/filter/pipeline/CPTEZIDIRuz.h>
+#include <driver/filter/raster/CPTEZIDIRuz.h>
 #include <driver/filter/raster/CPTERasterManager.h>
 
 #include <driver/utility/CBuffer.h>

@@ -20,6 +20,19 @@ TEST(QuillrunProcessTest, PrintsAFileJobWithProgress)
     EXPECT_EQ(run.err, "INFO:Printing page 1 of 2\nINFO:Printing page 2 of 2\n");
 }
 
+TEST(QuillrunProcessTest, RowsAboveTheLibrarysHalftoneAreaAreNotSent)
+{
+    FilterSandbox sandbox;
+    fs::path pdf = sandbox.writePdf(twoPages());
+    // The library's halftone area begins 10 rows below the raster's top and takes 8 rows per write.
+    ::setenv("ZIDIRUZ_PAGE_AREA", "0,40,10,1000,8,0", 1);
+    FilterRun run = sandbox.run({"42", "user", "title", "1", "", pdf.string()});
+    ::unsetenv("ZIDIRUZ_PAGE_AREA");
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_NE(run.out.find("ENDPAGE 1 rows=30 "), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("ENDPAGE 2 rows=30 "), std::string::npos) << run.out;
+}
+
 TEST(QuillrunProcessTest, ReadsThePDFFromStandardInputWithoutAFileArgument)
 {
     FilterSandbox sandbox;

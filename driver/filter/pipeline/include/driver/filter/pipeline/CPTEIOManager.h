@@ -7,6 +7,8 @@
 
 #include <driver/utility/DriverStatus.h>
 
+#include <printer-command/ZIDIRuzMessages.h>
+
 #include <atomic>
 #include <cstdint>
 
@@ -28,6 +30,13 @@ public:
     // -50 once cancelled or when the stream cannot be written.
     virtual DriverStatus Write(const void* bytes, std::uint32_t* length);
     virtual DriverStatus Cancel();
+    // The printer-command library's other I/O requests; nothing to do on this connection.
+    virtual DriverStatus Flush(std::uint8_t) { return kDriverNoErr; }
+    virtual DriverStatus Tab() { return kDriverNoErr; }
+    virtual DriverStatus GetInfo(void*) { return kDriverNoErr; }
+    virtual DriverStatus Control(void*) { return kDriverNoErr; }
+    // The callbacks through which the printer-command library reaches this manager; -108 for a null record.
+    DriverStatus GetIOProcs(SIOProcs* procs);
 
 protected:
     int m_fd = 1;
