@@ -37,6 +37,7 @@ void CKLECMProbeInstance::Initialize(CKLECM* manager, IKLECMCallbackIF* callback
     if (conditions && conditions->GetCount() == 0)
         conditions->Add()->SetPropertyPath(kProbedMACAddressPath);
     m_list = api->CreateTargetList();
+    m_dummyProbe.Initialize(manager, this);
 }
 
 void CKLECMProbeInstance::Terminate()
@@ -44,6 +45,7 @@ void CKLECMProbeInstance::Terminate()
     if (!m_manager)
         return;
     StopProbe();
+    m_dummyProbe.Terminate();
     ClearNIFList();
     if (m_list) {
         m_list->Destroy();
@@ -82,6 +84,7 @@ void CKLECMProbeInstance::StartProbe(_KLECM_PROBE_CONNECT_TYPE type, const KLECM
             throw KLECM_RESULT_INTERNAL_ERROR;
         m_networkProbe = m_manager->GetKLECMApi()->Probe(this, m_list, packetList, instanceName, &params);
     }
+    m_dummyProbe.StartDummyProbe();
 }
 
 void CKLECMProbeInstance::StopProbe()
@@ -97,6 +100,8 @@ void CKLECMProbeInstance::StopProbe()
         if (probe)
             probe->Destroy();
     }
+    // Outside the lock: the dummy thread may be reporting under it.
+    m_dummyProbe.StopDummyProbe();
     m_options.clear();
     m_hasOptions = false;
 }
@@ -106,7 +111,7 @@ bool CKLECMProbeInstance::IsRunningProbeProcess()
     CKLThreadLock lock(&m_sync);
     if (!lock.Lock())
         return false;
-    return m_networkProbe != nullptr;
+    return m_networkProbe != nullptr || m_dummyProbe.IsStarted();
 }
 
 CKLECMNIFInfo* CKLECMProbeInstance::GetNIFInfo(const char* key)
@@ -243,4 +248,31 @@ void CKLECMProbeInstance::OnTimeout(CKLCMApi*, CKLModuleInstance* instance, CKLT
 void CKLECMProbeInstance::OnException(CKLCMApi*, CKLModuleInstance* instance, CKLTarget*, CKLCallbackInfo*)
 {
     endNetworkProbe(instance);
+}
+
+void CKLECMProbeInstance::OnDummyProbe(CKLECMDummyProbe*, CKLECMNIFInfo* probed, _KLECM_CONNECT_TYPE type)
+{
+    CKLECMNIFInfo* record = nullptr;
+    IKLECMCallbackIF* callback = nullptr;
+    {
+        CKLThreadLock lock(&m_sync);
+        if (!probed || !m_manager || !m_list || !lock.Lock())
+            return;
+        CKLString mac = probed->GetMACAddress();
+        auto found = m_keyTable.find(mac);
+        if (found != m_keyTable.end()) {
+            record = found->second;
+        } else {
+            record = dynamic_cast<CKLECMNIFInfo*>(CKLECM::newTargetFunc(m_manager->GetKLECMApi()));
+            if (!record)
+                throw KLECM_RESULT_INTERNAL_ERROR;
+            record->SetApi(m_manager->GetKLECMApi());
+            m_list->Add(record);
+            m_keyTable[mac] = record;
+        }
+        record->MargeNIFInfo(*probed);
+        callback = m_callback;
+    }
+    if (callback)
+        callback->OnProbe(record, type, record->IsUnicast(type), false);
 }

@@ -87,6 +87,7 @@ public:
     virtual CQOSVManager* GetQOSVManager() { return &m_QOSVManager; }
     virtual CUSBDriverWrapper* GetUSBDriverWrapper() { return &m_USBDriverWrapper; }
     virtual IKLECMNIFInfoFactoryIF* GetNIFInfoFactory() const { return m_pNIFInfoFactory; }
+    CKLECMProbeInstance* GetProbeInstance() { return &m_ProbeInstance; }
     // Notes the target and queues a user callback for the dispatch thread; failures are dropped.
     virtual void PostCallbackUser(CKLTarget* target, KLCallbackFunc function, int kind, void* argument);
 

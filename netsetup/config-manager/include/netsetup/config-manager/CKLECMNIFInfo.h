@@ -189,6 +189,7 @@ private:
     uint16_t lockTimeoutFor(int steps) const;
     // 15 when the nodes cannot be had.
     _KLECM_RESULT setLockProperties(unsigned char mode, uint16_t timeout);
+    void applyDummySetDetail();
     // A pause that a stop request ends the command after: 17 then, else 0.
     _KLECM_RESULT pauseUnlessStopped(int milliseconds);
 

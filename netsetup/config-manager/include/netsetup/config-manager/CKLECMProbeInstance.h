@@ -1,12 +1,14 @@
 // Discovery for the configuration manager: the network probe through the module framework, the
-// USB and dummy probes, and the device-record list keyed by MAC address.
+// dummy probe, and the device-record list keyed by MAC address.
 //
 // Network answers arrive as framework callbacks on the manager's dispatch thread; every record is
 // reported to the interface given at Initialize. The instance's lock guards the key table and the
 // running network probe.
 #pragma once
 
+#include <netsetup/config-manager/CKLECMDummyProbe.h>
 #include <netsetup/config-manager/IKLECMCallbackIF.h>
+#include <netsetup/config-manager/IKLECMDummyProbeCallbackIF.h>
 #include <netsetup/config-manager/KLECMTypes.h>
 #include <netsetup/core/CKLThreadSync.h>
 #include <netsetup/modules/IKLFunctionListener.h>
@@ -18,7 +20,7 @@ class CKLECMNIFInfo;
 class CKLModuleInstance;
 class CKLTargetList;
 
-class CKLECMProbeInstance : public IKLFunctionListener, public IKLECMCallbackIF {
+class CKLECMProbeInstance : public IKLFunctionListener, public IKLECMCallbackIF, public IKLECMDummyProbeCallbackIF {
 public:
     CKLECMProbeInstance() = default;
     ~CKLECMProbeInstance() override;
@@ -49,6 +51,10 @@ public:
     void OnTimeout(CKLCMApi*, CKLModuleInstance* instance, CKLTarget*, CKLCallbackInfo*) override;
     void OnException(CKLCMApi*, CKLModuleInstance* instance, CKLTarget*, CKLCallbackInfo*) override;
     using IKLECMCallbackIF::OnProbe;
+    // A dummy device: merged into the list record of its MAC address (made when missing) and
+    // reported on the dummy probe's thread.
+    void OnDummyProbe(CKLECMDummyProbe* probe, CKLECMNIFInfo* record, _KLECM_CONNECT_TYPE type) override;
+    CKLECMDummyProbe& GetDummyProbe() { return m_dummyProbe; }
 
 private:
     void endNetworkProbe(CKLModuleInstance* instance);
@@ -63,4 +69,5 @@ private:
     CKLModuleInstance* m_networkProbe = nullptr;
     KLECMOptionMap m_options;
     bool m_hasOptions = false;
+    CKLECMDummyProbe m_dummyProbe;
 };
