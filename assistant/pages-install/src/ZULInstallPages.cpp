@@ -1,0 +1,23 @@
+#include <pagesinstall/ZULInstallPages.h>
+
+#include <pagesinstall/ZULHardwareSetupGuideViewController.h>
+#include <pagesinstall/ZULInstallOptionViewController.h>
+#include <pagesinstall/ZULLicenseViewController.h>
+#include <pagesinstall/ZULSystemCheckViewController.h>
+
+#include <torvane/ZULPageRegistry.h>
+
+void ZULInstallPages::registerPages()
+{
+    ZULPageRegistry::registerPage<ZULLicenseViewController>("ZULLicenseViewController");
+    ZULPageRegistry::registerPage<ZULSystemCheckViewController>("ZULSystemCheckViewController");
+    ZULPageRegistry::registerPage<ZULInstallOptionViewController>("ZULInstallOptionViewController");
+    ZULPageRegistry::registerPage<ZULHardwareSetupGuideViewController>("ZULHardwareSetupGuideViewController");
+}
+
+namespace {
+const bool registeredAtLoad = [] {
+    ZULInstallPages::registerPages();
+    return true;
+}();
+}

@@ -1,0 +1,49 @@
+// Shared set-up of the installation pages' tests: the shell's view-test base with this library's layouts
+// and a private copy of the sample medium that a test may edit.
+#pragma once
+
+#include "ShellUITestSupport.h"
+
+#include <pagesinstall/ZULInstallPages.h>
+
+namespace pagestest {
+
+// Replaces `from` by `to` (both ASCII) in a UTF-16 little-endian file of the medium.
+inline void editUtf16(const std::filesystem::path& path, std::string_view from, std::string_view to)
+{
+    shelltest::editFile(path, shelltest::utf16(from).substr(2), shelltest::utf16(to).substr(2));
+}
+
+class PagesUITest : public shelltest::ShellUITest {
+protected:
+    void SetUp() override
+    {
+        ShellUITest::SetUp();
+        platform::ui::Layout::addSearchFolder(PAGES_INSTALL_LAYOUTS);
+        shelltest::copySampleMedium(m_medium.path());
+        useMedium();
+    }
+    void TearDown() override
+    {
+        platform::ui::Layout::removeSearchFolder(PAGES_INSTALL_LAYOUTS);
+        ShellUITest::TearDown();
+    }
+    // Reads the (edited) private medium again.
+    void useMedium(platform::Value extra = platform::Value::dictionary())
+    {
+        useSettings(shelltest::settingsWithMedium(m_medium.path(), std::move(extra)));
+    }
+    template <class Page> std::shared_ptr<Page> loadedPage()
+    {
+        useMedium();
+        auto page = ZULBaseViewController::make<Page>();
+        EXPECT_TRUE(page->view()) << (page->loadError() ? page->loadError()->describe() : "");
+        platform::RunLoop::current().runUntilIdle();
+        return page;
+    }
+    ZULSequenceCaches& caches() { return ZULSequenceManager::sharedManager()->sequenceCaches(); }
+
+    shelltest::TemporaryFolder m_medium { "pages-install-medium" };
+};
+
+} // namespace pagestest
