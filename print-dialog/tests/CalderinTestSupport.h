@@ -8,6 +8,8 @@
 #include <calderin/CDRXV2SystemInterface.h>
 #include <calderin/SystemMessages.h>
 
+#include <nvijdm/NVIJDataManagerStandIn.h>
+
 #include <platform/core/CompatibilityVersion.h>
 #include <platform/core/PropertyList.h>
 #include <platform/core/SystemRoot.h>
@@ -87,26 +89,79 @@ inline platform::Value standardModelData()
         { "NVIJMarket", "B" },
         { "NVIJHelpBundleName", "DriverHelp.bundle" },
         { "NVIJHelpCategory", "Ordinary" },
+        { "ModelName", "C208" },
+        { "NVIJPPDCurrentLanguage", "en" },
         { "NVIJPaneInfo",
             platform::Value::array({ paneEntry("NVIJ_Pane_PrintSetting", "Print Settings", "PrintSetting_C208.nib"),
                 paneEntry("NVIJ_Pane_ColorManagement", "Colour", "ColorManagement_C208.nib") }) },
     });
     return platform::Value::dictionary({
         { "MachineAttributes", attributes },
-        { "ModelName", "C208" },
         { "PrinterID", "Office_Printer" },
-        { "PPDLanguage", "en" },
         { "Settings", platform::Value::dictionary() },
         { "Ranges", platform::Value::dictionary() },
-        { "AllOptions", platform::Value::array({ "NVIJ_PSrc", "NVIJ_Qual" }) },
+        { "Options", platform::Value::dictionary({ { "0", platform::Value::array({ "NVIJ_PSrc", "NVIJ_Qual" }) } }) },
     });
 }
 
-// Installs the settings model's default data for the life of the guard.
+// Driver choices by setting code, as the driver data manager keeps them: {"NVIJ_Qual": "3"}.
+inline platform::Value driverChoices(std::initializer_list<std::pair<std::string, std::int64_t>> values)
+{
+    auto choices = platform::Value::dictionary();
+    for (const auto& [code, value] : values)
+        choices.set("NVIJ_" + code, std::to_string(value));
+    return choices;
+}
+
+// Allowed choices by setting code: {"NVIJ_CMat": ["0"]}.
+inline platform::Value driverRanges(
+    std::initializer_list<std::pair<std::string, std::vector<std::int64_t>>> ranges)
+{
+    auto result = platform::Value::dictionary();
+    for (const auto& [code, values] : ranges) {
+        auto texts = platform::Value::array();
+        for (auto value : values)
+            texts.append(std::to_string(value));
+        result.set("NVIJ_" + code, texts);
+    }
+    return result;
+}
+
+// The same from a dictionary of setting code -> number (or list of numbers).
+inline platform::Value asDriverChoices(const platform::Value& byCode)
+{
+    auto choices = platform::Value::dictionary();
+    for (const auto& [code, value] : byCode.asDictionary())
+        choices.set("NVIJ_" + code, std::to_string(value.toInteger()));
+    return choices;
+}
+
+inline platform::Value asDriverRanges(const platform::Value& byCode)
+{
+    auto ranges = platform::Value::dictionary();
+    for (const auto& [code, values] : byCode.asDictionary()) {
+        auto texts = platform::Value::array();
+        for (const auto& value : values.asArray())
+            texts.append(std::to_string(value.toInteger()));
+        ranges.set("NVIJ_" + code, texts);
+    }
+    return ranges;
+}
+
+// Installs the model data for the life of the guard: the settings model's own entries and the driver
+// data manager's fixture are the one dictionary, so changes to either show in both.
 class ScopedModelData {
 public:
-    explicit ScopedModelData(platform::Value data) { CDRXV2PDEDataManager::setDefaultModelData(std::move(data)); }
-    ~ScopedModelData() { CDRXV2PDEDataManager::setDefaultModelData(platform::Value::dictionary()); }
+    explicit ScopedModelData(platform::Value data)
+    {
+        NVIJDMStandIn_SetFixture(data.object());
+        CDRXV2PDEDataManager::setDefaultModelData(std::move(data));
+    }
+    ~ScopedModelData()
+    {
+        NVIJDMStandIn_SetFixture(nullptr);
+        CDRXV2PDEDataManager::setDefaultModelData(platform::Value::dictionary());
+    }
 };
 
 class ScopedOSVersion {
@@ -148,6 +203,13 @@ public:
     DriverSandbox()
         : m_root(m_folder.path())
     {
+        // The driver data manager's framework, which the settings model must find (and load before 10.7).
+        const auto framework = host("/Library/Printers/NORVO/Dropline2/Libraries/NVIJDataManager.framework");
+        writeBundle(framework,
+            platform::Value::dictionary({ { "CFBundleIdentifier", "com.norvo.print.NVIJDataManager" },
+                { "CFBundleExecutable", "NVIJDataManager" } }));
+        std::filesystem::create_directories(framework / "Contents" / "MacOS");
+        std::filesystem::create_symlink(NVIJDM_STANDIN_LIBRARY, framework / "Contents" / "MacOS" / "NVIJDataManager");
     }
 
     std::filesystem::path host(const std::string& systemPath) const

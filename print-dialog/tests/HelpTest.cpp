@@ -33,7 +33,7 @@ protected:
         system.reset();
         system.emplace();
         auto* data = system->get()->getPDEDataManager();
-        data->modelData().set("Settings", settings);
+        data->modelData().set("Settings", asDriverChoices(settings));
         data->modelData().set("PaperPathAttribute", paperPath);
         data->modelData().get("MachineAttributes").set("NVIJMarket", market);
         auto help = platform::makeRef<CDRXV2PDEHelpBundle>();

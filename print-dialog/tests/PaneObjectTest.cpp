@@ -146,9 +146,9 @@ TEST_F(PaneObject, RightToLeftLanguagesUseTheArabicLayout)
     for (const auto& entry : cases) {
         SCOPED_TRACE(entry.nib);
         auto data = standardModelData();
-        data.set("PPDLanguage", entry.language);
+        data.get("MachineAttributes").set("NVIJPPDCurrentLanguage", entry.language);
         if (entry.language.isNull())
-            data.remove("PPDLanguage");
+            data.get("MachineAttributes").remove("NVIJPPDCurrentLanguage");
         ScopedModelData language(data);
         PaneSystem system;
         EXPECT_EQ(system.panel(0)->getNibName(), entry.nib);
@@ -222,7 +222,7 @@ TEST_F(PaneObject, NameKindAndSupportedOptions)
     auto* pane = system.panel(0);
     EXPECT_EQ(pane->panelName(), "Print Settings");
     EXPECT_EQ(pane->panelKind(), std::optional<std::string>("com.norvo.print.Calderin.test.C208.PrntSetg"));
-    system->getPDEDataManager()->modelData().set("ModelName", "Other");
+    system->getPDEDataManager()->modelData().get("MachineAttributes").set("ModelName", "Other");
     EXPECT_EQ(pane->panelKind(), std::optional<std::string>("com.norvo.print.Calderin.test.C208.PrntSetg"))
         << "the kind is built once";
     EXPECT_EQ(system.panel(1)->panelKind(), std::optional<std::string>("com.norvo.print.Calderin.test.Other.ColoMang"));

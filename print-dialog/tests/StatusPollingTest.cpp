@@ -64,7 +64,7 @@ private:
 platform::Value settingsWith(std::initializer_list<std::pair<const std::string, platform::Value>> settings)
 {
     auto data = standardModelData();
-    data.set("Settings", platform::Value::dictionary(settings));
+    data.set("Settings", asDriverChoices(platform::Value::dictionary(settings)));
     return data;
 }
 

@@ -35,17 +35,17 @@ protected:
 
     void SetUp() override { sandbox.writePlugInBundle(); }
 
-    // A system whose summary option list (kind 0) is `options`, with a non-empty kind 4 unless asked.
+    // A system whose summary options (the driver's list of kind 4) are `options`; with `autoSetup` the
+    // list is empty, which asks for the auto-setup summary.
     void start(platform::Value options, platform::Value settings, bool autoSetup = false)
     {
         auto data = standardModelData();
-        data.set("SummaryOptions",
-            platform::Value::dictionary({ { "0", options },
-                { "4", autoSetup ? platform::Value::array() : platform::Value::array({ "NVIJ_Qual" }) } }));
-        data.set("Settings", settings);
+        data.get("Options").set("4", autoSetup ? platform::Value::array() : options);
+        data.set("Settings", asDriverChoices(settings));
         data.set("Ranges",
-            platform::Value::dictionary({ { "CMat", platform::Value::array({ 0 }) },
-                { "exmg", platform::Value::array({ 0, 1, 2 }) }, { "HdofClSp", platform::Value::array({ 0, 1 }) } }));
+            asDriverRanges(platform::Value::dictionary({ { "CMat", platform::Value::array({ 0 }) },
+                { "exmg", platform::Value::array({ 0, 1, 2 }) },
+                { "HdofClSp", platform::Value::array({ 0, 1 }) } })));
         data.set("Localized", localized());
         model.reset();
         model.emplace(data);

@@ -1,6 +1,8 @@
 #include <calderin/CDRXV2CFModuleHandler.h>
 #include <calderin/CDRXV2ModuleHandler.h>
 
+#include <filesystem>
+
 OSStatus CDRXV2ModuleHandler::getModuleFilePath(std::string&)
 {
     return kDRXParamErr;
@@ -20,7 +22,9 @@ OSStatus CDRXV2CFModuleHandler::initializeWithoutLoadModule()
 {
     return drxStatus([&] {
         std::string identifier;
-        if (getModuleIdentifier(identifier) == kDRXNoErr && onInitializeWithIdentifier(identifier) == kDRXNoErr)
+        // A bundle known by identifier whose folder has gone since counts as not found.
+        if (getModuleIdentifier(identifier) == kDRXNoErr && onInitializeWithIdentifier(identifier) == kDRXNoErr
+            && getBundle() && std::filesystem::is_directory(getBundle()->path()))
             return;
         std::string path;
         DRX_CHECK(getModuleFilePath(path));

@@ -1,20 +1,17 @@
 // The settings model: the one way of the panes, controls and helpers to the driver settings.
 //
-// This is the model's first form: it answers from a model-data dictionary (machine attributes, setting
-// values by setting code, allowed values, option lists and captions) in place of the outside driver data
-// manager, and records the calls that change the print session, so that the framework above it can be
-// built and tested. The dictionary is taken from the process default (setDefaultModelData) when the
-// model is made; its keys:
-//   "MachineAttributes"  dictionary: "NVIJDriverBasePath", "NVIJPaneInfo" (array of pane entries), ...
-//   "Settings"           dictionary: setting code text -> integer value
-//   "Ranges"             dictionary: setting code text -> array of allowed values
-//   "AllOptions"         array of PPD option keys
-//   "SummaryOptions"     dictionary: option-list kind as decimal text -> array of PPD option keys
-//   "Localized"          dictionary: PPD option key -> [title, title of the current choice]
-//   "PPDLanguage", "ModelName", "PrinterID" texts; "PaperPathAttribute" integer; "ChangedPaperSize" bool
-//   "PrinterPool"        bool: the queue is a printer pool, which cannot report its printer's status
-//   "Failing"            array of operation names that answer -50 (tests of failure paths)
-// Missing entries make the asking operation fail, as an unreadable attribute does. Main thread only.
+// It keeps no copy of a setting: every read asks the outside driver data manager through the bridge
+// (CDRXV2NVIJDataManager), so a value read right after a write already shows the driver data manager's
+// own adjustments. Settings are addressed by PPD option key or by setting code; an empty key and code 0
+// are refused. Every status operation answers 0 or -50 and writes its out-parameters only on success.
+//
+// Not yet over their own classes: the print session synchronisation, the paper information, the
+// printer wrapper and the helpers record the calls that reach them and answer from the model data
+// (setDefaultModelData, shared with whoever set it), so that the framework above runs and is tested:
+//   "PrinterID" text; "PrinterPool" bool; "PaperPathAttribute" integer; "ChangedPaperSize" bool;
+//   "Localized" dictionary: PPD option key -> [title, title of the current choice];
+//   "Failing" array of recorded operation names that answer -50.
+// Main thread only.
 #pragma once
 
 #include <calderin/CDRXV2Exception.h>
@@ -31,16 +28,19 @@
 
 class CDRXV2AppletDataManager;
 class CDRXV2CocoaPDESystem;
+class CDRXV2CocoaPDEPlugInCallbackHost;
 class CDRXV2CUPSOptionManager;
+class CDRXV2DataArray;
 class CDRXV2DataRange;
 class CDRXV2LocalizeManager;
+class CDRXV2NVIJDataManager;
 class CDRXV2PMObjectManager;
 class CDRXV2PMPrinter;
 class CDRXV2PrinterStatusDataManager;
 
 class CDRXV2PDEDataManager : public platform::Object {
 public:
-    // The model data every new settings model starts from (a deep copy is taken).
+    // The model data every new settings model uses (shared, not copied).
     static void setDefaultModelData(platform::Value data);
     static platform::Value defaultModelData();
 
@@ -48,8 +48,12 @@ public:
     ~CDRXV2PDEDataManager() override;
 
     // EventHandlerMethod
+    // Creates the wrappers, the bridge (which opens the driver data manager) and the helpers; -50 when
+    // any of them cannot be made or initialised.
     virtual OSStatus onInitialize(CDRXV2CocoaPDESystem* system);
     OSStatus onInitializeData();
+    // Applies one user change and hands out every setting the driver data manager changed with it.
+    OSStatus onChangeData(DataID dataID, std::int64_t value, platform::Ref<CDRXV2DataArray>& outChangedDataArray);
 
     // Print session
     OSStatus setPrintSession(platform::Ref<platform::print::PrintSession> session, platform::Value pageFormat,
@@ -57,31 +61,116 @@ public:
     OSStatus syncDataToPrintSession();
     OSStatus syncDataFromPrintSession();
 
-    // Machine attributes
-    OSStatus getMachineAttributeText(std::string_view key, std::string& out);
-    OSStatus getDriverBasePath(std::string& out) { return getMachineAttributeText("NVIJDriverBasePath", out); }
-    OSStatus getQOTModuleName(std::string& out) { return getMachineAttributeText("NVIJQOTModuleName", out); }
-    OSStatus getPrinterUtilityPath(std::string& out) { return getMachineAttributeText("APPrinterUtilityPath", out); }
-    OSStatus getPDEResBundleName(std::string& out) { return getMachineAttributeText("NVIJPDEResBundleName", out); }
-    OSStatus getMachineBundleName(std::string& out) { return getMachineAttributeText("NVIJMachineBundleName", out); }
-    OSStatus getCommandBundleName(std::string& out) { return getMachineAttributeText("NVIJCommandModuleName", out); }
-    OSStatus getDriverMarketName(std::string& out) { return getMachineAttributeText("NVIJMarket", out); }
-    OSStatus getHelpBundleName(std::string& out) { return getMachineAttributeText("NVIJHelpBundleName", out); }
-    OSStatus getPrinterHelpCategory(std::string& out) { return getMachineAttributeText("NVIJHelpCategory", out); }
-    // The pane list: an array of {"PaneIdentifier", "Title", "NibName"}.
-    OSStatus getDriverPaneInfo(platform::Value& out);
-    OSStatus getModelName(std::string& out);
-    OSStatus getPPDCurrentLanuage(std::string& out);
-    OSStatus getAllOptions(platform::Value& out);
-    // The option list of one kind (0 the summary options, 4 those of the auto-setup summary).
-    OSStatus getSummaryDataOptions(std::int32_t kind, platform::Value& out);
-    // Yes when the list of kind 4 is empty or cannot be read.
-    bool isSupportAutoSetupSummaryData();
+    // GetDataMethod
+    OSStatus getStringDataByPPDOption(std::string_view key, std::string& outValue);
+    OSStatus getDataByPPDOption(std::string_view key, std::int64_t& outValue);
+    OSStatus getStringDataByDataID(DataID dataID, std::string& outValue);
+    OSStatus getDataByDataID(DataID dataID, std::int64_t& outValue);
+    OSStatus getCurrentDataValues(platform::Value& outValues);
+    // GetDefaultDataMethod
+    OSStatus getDefaultStringDataByPPDOption(std::string_view key, std::string& outValue);
+    OSStatus getDefaultDataByPPDOption(std::string_view key, std::int64_t& outValue);
+    OSStatus getDefaultStringDataByDataID(DataID dataID, std::string& outValue);
+    OSStatus getDefaultDataByDataID(DataID dataID, std::int64_t& outValue);
+    OSStatus getDefaultDataValues(platform::Value& outValues);
 
-    // Setting values
-    OSStatus getDataByDataID(DataID dataID, std::int64_t& value);
-    OSStatus getDataByPPDOption(std::string_view key, std::int64_t& value);
-    OSStatus getDataRangeByDataID(DataID dataID, platform::Ref<CDRXV2DataRange>& range);
+    // SetDataMethod, LoadDefaultDataMethod
+    OSStatus setStringDataValueByPPDOption(std::string_view key, std::string_view value);
+    // The invalid value is refused here ...
+    OSStatus setDataByPPDOption(std::string_view key, std::int64_t value);
+    // ... and handed over as its decimal text here.
+    OSStatus setDataByDataID(DataID dataID, std::int64_t value);
+    OSStatus setDataValues(const platform::Value& values);
+    // The settings the last write changed, in the driver data manager's order; none on any failure.
+    OSStatus getChangedDataArray(platform::Ref<CDRXV2DataArray>& outDataArray);
+    // Kind 1 resets to the defaults, kind 2 to the other defaults; any other kind fails.
+    OSStatus loadDefaultDataValues(std::uint32_t kind);
+
+    // DataRangeMethod
+    OSStatus getAllDataRangeByPPDOption(std::string_view key, platform::Ref<CDRXV2DataRange>& outRange);
+    OSStatus getAllDataRangeByDataID(DataID dataID, platform::Ref<CDRXV2DataRange>& outRange);
+    OSStatus getDataRangeByPPDOption(std::string_view key, platform::Ref<CDRXV2DataRange>& outRange);
+    OSStatus getDataRangeByDataID(DataID dataID, platform::Ref<CDRXV2DataRange>& outRange);
+    OSStatus getPageSizeSpecRangeByPPDOption(
+        std::string_view key, std::string_view pageSizeChoice, platform::Ref<CDRXV2DataRange>& outRange);
+    // A null page-size choice fails.
+    OSStatus getPageSizeSpecRangeByDataID(
+        DataID dataID, const std::string* pageSizeChoice, platform::Ref<CDRXV2DataRange>& outRange);
+    OSStatus getCurrentPageSizeSpecRangeByDataID(DataID dataID, platform::Ref<CDRXV2DataRange>& outRange);
+    OSStatus getFloat64ValueRangeByPPDOption(std::string_view key, double& outMin, double& outMax);
+    OSStatus getFloat64ValueRangeByDataID(DataID dataID, double& outMin, double& outMax);
+
+    // GetDataValueCodeMethod, GetPresetDataMethod
+    OSStatus getDataValueCodeByPPDOption(std::string_view key, std::string_view value, std::string& outCode);
+    OSStatus getDataValueCodeByDataID(DataID dataID, std::int64_t value, std::string& outCode);
+    OSStatus getRollPaperWidth(std::int64_t value, double& outWidth);
+    OSStatus getPresetKeywordOptions(std::string_view presetKey, platform::Value& outKeywordOptions);
+    OSStatus getPresetDatas(std::string_view presetKey, const platform::Value& conditions, platform::Value& outDatas);
+
+    // GlobalSettingDataMethod, DriverPreferenceDataMethod: the bridge's status unchanged.
+    OSStatus loadGlobalSettingData();
+    OSStatus saveGlobalSettingData();
+    OSStatus loadDriverPreferenceData();
+
+    // DynamicImageFileMethod
+    OSStatus getImageFileName(DataID dataID, std::int64_t value, std::string& outFileName);
+    OSStatus getCurrentImageFileName(DataID dataID, std::string& outFileName);
+
+    // PPDAttributeMethod
+    OSStatus getMachineAttribute(std::string_view key, std::int32_t source, platform::Value& outValue);
+    OSStatus getCurrentInkSet(std::int64_t& out) { return getAttributeInteger("InkSetNumCur", 3, out); }
+    OSStatus getDoubleSideUnitState(std::int64_t& out) { return getAttributeInteger("DoubleSideUnitState", 3, out); }
+    OSStatus getAutoFeedCondition(platform::Value& out) { return getMachineAttribute("AutoFeedCondition", 3, out); }
+    OSStatus getHDDOptionUnitState(std::int64_t& out) { return getAttributeInteger("HDDOptionUnitState", 3, out); }
+    OSStatus getDriverBasePath(std::string& out) { return getAttributeText("NVIJDriverBasePath", 1, out); }
+    OSStatus getPrinterUtilityPath(std::string& out) { return getAttributeText("APPrinterUtilityPath", 1, out); }
+    OSStatus getModelName(std::string& out) { return getAttributeText("ModelName", 1, out); }
+    OSStatus getDriverMarketName(std::string& out) { return getAttributeText("NVIJMarket", 1, out); }
+    // The pane list as it came: an array of {"PaneIdentifier", "Title", "NibName"}.
+    OSStatus getDriverPaneInfo(platform::Value& out);
+    OSStatus getHelpBundleName(std::string& out) { return getAttributeText("NVIJHelpBundleName", 1, out); }
+    OSStatus getPrinterHelpCategory(std::string& out) { return getAttributeText("NVIJHelpCategory", 1, out); }
+    OSStatus getPDEResBundleName(std::string& out) { return getAttributeText("NVIJPDEResBundleName", 1, out); }
+    OSStatus getMachineBundleName(std::string& out) { return getAttributeText("NVIJMachineBundleName", 1, out); }
+    OSStatus getCommandBundleName(std::string& out) { return getAttributeText("NVIJCommandModuleName", 1, out); }
+    OSStatus getQOTModuleName(std::string& out) { return getAttributeText("NVIJQOTModuleName", 1, out); }
+    OSStatus getPPDFileMakerRevision(std::int32_t& out);
+    OSStatus getUIType(std::string& out) { return getAttributeText("NVIJUIType", 1, out); }
+    // English ("en") when the driver names no language.
+    OSStatus getPPDCurrentLanuage(std::string& out);
+    OSStatus getAirPrintVersion(std::int32_t& out);
+    OSStatus getLaunchPreviewState(std::int64_t& out) { return getAttributeInteger("NVIJLaunchPSPreviewState", 1, out); }
+    OSStatus getPDFWorkflowAppName(std::string& out) { return getAttributeText("NVIJPDFWorkflowAppName", 1, out); }
+    // 0 for "Normal", 1 for "Reverse"; anything else fails.
+    OSStatus getDefaultOutputOrder(std::uint32_t& out);
+    bool isSupportLineDrawingMediaGrouping() { return getAttributeTruth("NVIJLineDrawingMediaGrouping"); }
+    bool isSupportReverseLandscape() { return getAttributeTruth("NVIJReverseLandscape"); }
+    bool isSupportRotate180onDuplex() { return getAttributeTruth("NVIJRotate180onDuplex"); }
+    bool isColorControlEnableOnNCA();
+    bool isUIType(std::string_view type);
+    OSStatus getAutoCutterUnitState(std::int64_t& out)
+    {
+        out = 1;
+        return kDRXNoErr;
+    }
+
+    // SupportPPDOptionMethod
+    OSStatus getAllOptions(platform::Value& out);
+    // Summary kind 2 reads list 11, kind 3 list 12, every other kind list 4.
+    OSStatus getSummaryDataOptions(std::uint32_t kind, platform::Value& out);
+    OSStatus getPrinterPreviewImageOptions(platform::Value& out);
+    // Yes when list 4 is empty, absent or unreadable.
+    bool isSupportAutoSetupSummaryData();
+    bool hasPPDOption(DataID dataID);
+    OSStatus getAutoSetupSummaryDataOptions(
+        const std::vector<DataID>& dataIDs, std::uint32_t count, std::vector<DataID>& outDataIDs);
+    OSStatus getAutoSetupMiniPhotoSummaryDataOptions(
+        const std::vector<DataID>& dataIDs, std::uint32_t count, std::vector<DataID>& outDataIDs);
+    // MediaGroupingMethod, PurposeGroupingMethod, ColorControlOptionMethod: the raw menu trees.
+    OSStatus getHierarchizedMenuInfo(DataID dataID, platform::Value& outTree);
+    bool isDisplayOneFromGroupingMedia();
+    DataID mediaDataID();
+
     OSStatus getCurrentLFPPaperPathAttribute(std::uint16_t& bits);
 
     // Printer status. Replies are supported when the printer's identifier can be read, on 10.6 and later,
@@ -95,6 +184,8 @@ public:
 
     // MemberAccessorMethod
     CDRXV2CocoaPDESystem* getPDESystem() const { return mPDESystemP; }
+    CDRXV2CocoaPDEPlugInCallbackHost* getCocoaPDEPlugInCallbackHost() const;
+    CDRXV2NVIJDataManager* getNVIJDataManager() const { return mNVIJDataManagerP.get(); }
     CDRXV2LocalizeManager* getLocalizeManager() const { return mLocalizeManagerP.get(); }
     CDRXV2AppletDataManager* getAppletDataManager() const { return mAppletDataManagerP.get(); }
     CDRXV2PMObjectManager* getPMObjectManager() const { return mPMObjectManagerP.get(); }
@@ -103,8 +194,10 @@ public:
     CDRXV2PrinterStatusDataManager* getPrinterStatusDataManager() const { return mPrinterStatusDataManagerP.get(); }
     const platform::Ref<platform::print::PrintSession>& getPrintSession() const { return mPrintSessionP; }
     std::int32_t getPaperSizeInfoChangedEventType() const { return mPaperSizeInfoChangedEventType; }
+    std::uint16_t getOriginalOrientation() const { return mOriginalOrientation; }
+    void setOriginalOrientation(std::uint16_t orientation) { mOriginalOrientation = orientation; }
 
-    // The model data and the record of calls that reached the model (names as the operations').
+    // The model data and the record of calls that reached the parts not yet over their own classes.
     platform::Value& modelData() { return mModelData; }
     const std::vector<std::string>& calls() const { return mCalls; }
     // Records `operation`; -50 when the model data lists it under "Failing".
@@ -113,6 +206,12 @@ public:
     platform::Value requireModelValue(std::string_view key) const;
 
 private:
+    OSStatus getAttributeText(std::string_view key, std::int32_t source, std::string& out);
+    OSStatus getAttributeInteger(std::string_view key, std::int32_t source, std::int64_t& out);
+    bool getAttributeTruth(std::string_view key);
+    OSStatus makeRange(const platform::Value& texts, platform::Ref<CDRXV2DataRange>& outRange);
+    CDRXV2NVIJDataManager& bridge() const;
+
     CDRXV2CocoaPDESystem* mPDESystemP = nullptr;
     platform::Value mModelData;
     std::vector<std::string> mCalls;
@@ -120,6 +219,8 @@ private:
     platform::Value mPageFormat;
     platform::Value mPrintSettings;
     std::int32_t mPaperSizeInfoChangedEventType = 0;
+    std::uint16_t mOriginalOrientation = 0;
+    platform::Ref<CDRXV2NVIJDataManager> mNVIJDataManagerP;
     platform::Ref<CDRXV2LocalizeManager> mLocalizeManagerP;
     platform::Ref<CDRXV2AppletDataManager> mAppletDataManagerP;
     platform::Ref<CDRXV2PMObjectManager> mPMObjectManagerP;

@@ -13,6 +13,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <string>
 
 class CDRXV2CocoaPDESystem;
 
@@ -46,6 +47,8 @@ public:
     virtual std::int32_t sendReplyPritnerStatusMessage();
     // Looks for the reply: one of the outcomes above.
     virtual std::int32_t sendGetPritnerStatusMessage();
+    // Lets the last reply re-evaluate an option the user just set; nothing to do without a reply.
+    virtual OSStatus updateDataValueWithPrinterStatusReply(const std::string&) { return kDRXNoErr; }
 
     CDRXV2CocoaPDESystem* getPDESystem() const { return mPDESystemP; }
 

@@ -1,0 +1,214 @@
+// The bridge to the driver data manager: which messages go out, the release after each successful
+// request, copies of what came back, and opening and closing the context.
+#include "CalderinTestSupport.h"
+
+#include <calderin/CDRXV2NVIJDataManager.h>
+
+#include <platform/core/Date.h>
+
+using namespace calderin_test;
+
+namespace {
+
+std::vector<std::uint32_t> messages()
+{
+    std::vector<std::uint32_t> codes(NVIJDMStandIn_Messages(nullptr, 0));
+    NVIJDMStandIn_Messages(codes.data(), codes.size());
+    return codes;
+}
+
+constexpr std::uint32_t released(std::uint32_t code)
+{
+    return code | 0x80000000u;
+}
+
+platform::Value bridgeData()
+{
+    auto data = standardModelData();
+    data.set("Settings", platform::Value::dictionary({ { "NVIJ_Qual", "3" } }));
+    data.set("Captions",
+        platform::Value::dictionary({ { "NVIJ_Medi",
+            platform::Value::dictionary({ { "5", platform::Value::array({ "Glossy", "Photo paper" }) } }) } }));
+    auto attributes = data.get("MachineAttributes");
+    attributes.set("NVIJReverseLandscape", true);
+    attributes.set("NVIJBuilt", platform::Value::date(platform::Date(0)));
+    return data;
+}
+
+class DataManagerBridge : public ::testing::Test {
+protected:
+    DriverSandbox sandbox;
+    ScopedModelData model { bridgeData() };
+
+    void SetUp() override { sandbox.writePlugInBundle(); }
+};
+
+TEST_F(DataManagerBridge, EveryRequestButTheHeaderOnlyAndPhysicalPaperOnesIsReleased)
+{
+    PaneSystem system;
+    ASSERT_EQ(system.status(), 0);
+    auto& bridge = *system->getPDEDataManager()->getNVIJDataManager();
+    platform::Value value;
+    std::string text;
+    PMRect rect;
+    const struct {
+        const char* name;
+        std::function<OSStatus()> call;
+        std::vector<std::uint32_t> sent;
+    } cases[] = {
+        { "printing data", [&] { return bridge.getPrintingData(value); }, { 3200, 0x80000C80 } },
+        { "choice", [&] { return bridge.getData("NVIJ_Qual", text); }, { 3201, released(3201) } },
+        { "set choice", [&] { return bridge.setData("NVIJ_Qual", "2"); }, { 3401, released(3401) } },
+        { "set all", [&] { return bridge.setPrintingData(platform::Value::dictionary()); }, { 3400, released(3400) } },
+        { "status data", [&] { return bridge.setPrinterStatusData(1, platform::Value::dictionary()); },
+            { 6000, released(6000) } },
+        { "paper", [&] { return bridge.setPaperSizeInfo("A4", {}, {}, {}); }, { 3801, released(3801) } },
+        { "paper v2", [&] { return bridge.setPaperSizeInfoWithUpdateRecommendPaperSourceV2("A4", {}, {}, {}, "A4"); },
+            { 3809, released(3809) } },
+        { "load global", [&] { return bridge.loadGlobalData(); }, { 3302 } },
+        { "save global", [&] { return bridge.saveGlobalData(); }, { 3303 } },
+        { "preferences", [&] { return bridge.loadDriverPrefData(); }, { 3304 } },
+        { "physical paper", [&] { return bridge.getPhysicalPaperRect("Unknown", {}, rect); }, { 3805 } },
+    };
+    for (const auto& entry : cases) {
+        SCOPED_TRACE(entry.name);
+        NVIJDMStandIn_ClearMessages();
+        entry.call();
+        EXPECT_EQ(messages(), entry.sent);
+    }
+    EXPECT_EQ(NVIJDMStandIn_LentBlocks(), 0u) << "everything handed out was released";
+}
+
+TEST_F(DataManagerBridge, AFailedRequestSendsOneMessageAndLeavesTheResultAlone)
+{
+    PaneSystem system;
+    auto& bridge = *system->getPDEDataManager()->getNVIJDataManager();
+    std::string choice = "untouched";
+    NVIJDMStandIn_ClearMessages();
+    EXPECT_EQ(bridge.getData("NVIJ_Absent", choice), -50);
+    EXPECT_EQ(choice, "untouched");
+    EXPECT_EQ(messages(), std::vector<std::uint32_t> { 3201 });
+
+    model.~ScopedModelData();
+    new (&model) ScopedModelData(bridgeData());
+    system->getPDEDataManager()->modelData().set("FailingMessages", platform::Value::array({ 3200 }));
+    platform::Value data = "untouched";
+    NVIJDMStandIn_ClearMessages();
+    EXPECT_EQ(bridge.getPrintingData(data), -50);
+    EXPECT_EQ(data, platform::Value("untouched"));
+    EXPECT_EQ(messages(), std::vector<std::uint32_t> { 3200 });
+}
+
+TEST_F(DataManagerBridge, ResultsAreCopiesAndMissingListsBecomeEmpty)
+{
+    PaneSystem system;
+    auto& bridge = *system->getPDEDataManager()->getNVIJDataManager();
+    platform::Value range = "untouched";
+    EXPECT_EQ(bridge.getDataRange("NVIJ_Qual", range), 0);
+    EXPECT_EQ(range, platform::Value::array());
+
+    platform::Value settings;
+    ASSERT_EQ(bridge.getPrintingData(settings), 0);
+    settings.set("NVIJ_Qual", "9");
+    std::string choice;
+    ASSERT_EQ(bridge.getData("NVIJ_Qual", choice), 0);
+    EXPECT_EQ(choice, "3") << "changing the copy changes nothing in the driver data manager";
+}
+
+TEST_F(DataManagerBridge, AttributesComeBackAsTextsNumbersOrCollections)
+{
+    PaneSystem system;
+    auto& bridge = *system->getPDEDataManager()->getNVIJDataManager();
+    platform::Value value;
+    EXPECT_EQ(bridge.getMachineAttribute("NVIJReverseLandscape", 0, value), 0);
+    EXPECT_EQ(value, platform::Value::integer(1)) << "a boolean true is the number 1";
+    EXPECT_EQ(bridge.getMachineAttribute("ModelName", 1, value), 0);
+    EXPECT_EQ(value, platform::Value("C208"));
+    EXPECT_EQ(bridge.getMachineAttribute("NVIJAbsent", 1, value), 0);
+    EXPECT_TRUE(value.isNull());
+
+    NVIJDMStandIn_ClearMessages();
+    value = "untouched";
+    EXPECT_EQ(bridge.getMachineAttribute("NVIJBuilt", 1, value), -50) << "a date is no attribute kind";
+    EXPECT_EQ(value, platform::Value("untouched"));
+    EXPECT_EQ(messages(), std::vector<std::uint32_t> { 3000 }) << "and it is not released";
+}
+
+TEST_F(DataManagerBridge, CaptionsAreWrittenOnlyWhereThereIsAPlace)
+{
+    PaneSystem system;
+    auto& bridge = *system->getPDEDataManager()->getNVIJDataManager();
+    const std::string glossy = "5";
+    std::string control;
+    std::string hint = "kept";
+    EXPECT_EQ(bridge.getLocalizeInfo("NVIJ_Medi", &glossy, &control, nullptr), 0);
+    EXPECT_EQ(control, "Glossy");
+    EXPECT_EQ(bridge.getLocalizeInfo("NVIJ_Medi", &glossy, &control, &hint), 0);
+    EXPECT_EQ(hint, "Photo paper");
+}
+
+TEST_F(DataManagerBridge, ConditionInfoTakesOnlyDataTypesTwoAndThree)
+{
+    PaneSystem system;
+    auto& bridge = *system->getPDEDataManager()->getNVIJDataManager();
+    platform::Value info;
+    for (std::int32_t type : { 1, 4 }) {
+        SCOPED_TRACE(type);
+        NVIJDMStandIn_ClearMessages();
+        EXPECT_EQ(bridge.getConditionInfoOption("NVIJ_Medi", type, info), -50);
+        EXPECT_TRUE(messages().empty());
+    }
+    EXPECT_EQ(bridge.getConditionInfoOption("NVIJ_Medi", 3, info), 0);
+}
+
+TEST_F(DataManagerBridge, TheContextOpensWithThePrinterAndClosesWithTheModel)
+{
+    NVIJDMStandIn_ClearMessages();
+    {
+        PaneSystem system;
+        ASSERT_EQ(system.status(), 0);
+        auto& bridge = *system->getPDEDataManager()->getNVIJDataManager();
+        EXPECT_NE(bridge.getDataManagerContext(), nullptr);
+        EXPECT_EQ(bridge.getDataManagerSystemVersion(), 0x00010000u);
+        EXPECT_EQ(NVIJDMStandIn_OpenContexts(), 1u);
+        EXPECT_EQ(messages().front(), 1000u);
+    }
+    EXPECT_EQ(NVIJDMStandIn_OpenContexts(), 0u);
+    EXPECT_EQ(messages().back(), 2000u);
+}
+
+TEST_F(DataManagerBridge, WithoutTheFrameworkOrAnOpenedContextNothingIsSentOnRelease)
+{
+    NVIJDMStandIn_SetFixture(nullptr);
+    NVIJDMStandIn_ClearMessages();
+    {
+        PaneSystem system;
+        EXPECT_NE(system.status(), 0) << "the driver data manager cannot open a context";
+    }
+    EXPECT_EQ(messages(), std::vector<std::uint32_t> { 1000 });
+
+    std::filesystem::remove_all(sandbox.host("/Library/Printers/NORVO/Dropline2/Libraries/NVIJDataManager.framework"));
+    // Known bundles are remembered by identifier for the process, so this one is looked up by path only.
+    CDRXV2NVIJDataManager::setModuleIdentifier("com.norvo.test.NoDataManager");
+    NVIJDMStandIn_ClearMessages();
+    {
+        PaneSystem system;
+        EXPECT_NE(system.status(), 0) << "no framework";
+    }
+    CDRXV2NVIJDataManager::setModuleIdentifier("");
+    EXPECT_TRUE(messages().empty());
+}
+
+TEST_F(DataManagerBridge, OlderSystemsLoadTheFrameworkAndCallTheEntryFoundByName)
+{
+    ScopedOSVersion older("10.6.8");
+    CDRXV2NVIJDataManager::setModuleIdentifier("com.norvo.test.NoDataManager");
+    PaneSystem system;
+    CDRXV2NVIJDataManager::setModuleIdentifier("");
+    ASSERT_EQ(system.status(), 0);
+    std::string choice;
+    EXPECT_EQ(system->getPDEDataManager()->getNVIJDataManager()->getData("NVIJ_Qual", choice), 0);
+    EXPECT_EQ(choice, "3");
+}
+
+} // namespace
