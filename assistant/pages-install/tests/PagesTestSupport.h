@@ -6,6 +6,8 @@
 
 #include <pagesinstall/ZULInstallPages.h>
 
+#include <platform/core/SystemRoot.h>
+
 namespace pagestest {
 
 // Replaces `from` by `to` (both ASCII) in a UTF-16 little-endian file of the medium.
@@ -13,6 +15,32 @@ inline void editUtf16(const std::filesystem::path& path, std::string_view from, 
 {
     shelltest::editFile(path, shelltest::utf16(from).substr(2), shelltest::utf16(to).substr(2));
 }
+
+// Counts what a page tells the main area.
+class PageListener : public ZULBaseViewControllerDelegate {
+public:
+    void viewControllerDidFinish(ZULBaseViewController&) override { ++finished; }
+    void viewControllerDidChange(ZULBaseViewController&) override { ++changed; }
+    int finished = 0;
+    int changed = 0;
+};
+
+// Files under a sandbox system root for the checks of installed software.
+class SandboxRoot {
+public:
+    SandboxRoot() { platform::SystemRoot::setRoot(m_folder.path()); }
+    ~SandboxRoot() { platform::SystemRoot::setRoot(std::nullopt); }
+    // Makes the folder (an application or bundle) at the system path.
+    void add(std::string_view systemPath) const { std::filesystem::create_directories(platform::SystemRoot::resolve(systemPath)); }
+    void addFile(std::string_view systemPath, std::string_view bytes) const
+    {
+        shelltest::writeFile(platform::SystemRoot::resolve(systemPath), bytes);
+    }
+    const std::filesystem::path& path() const { return m_folder.path(); }
+
+private:
+    shelltest::TemporaryFolder m_folder { "pages-install-root" };
+};
 
 class PagesUITest : public shelltest::ShellUITest {
 protected:
