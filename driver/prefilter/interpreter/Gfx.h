@@ -133,6 +133,7 @@ private:
     void doFunctionShFill1(GfxFunctionShading* shading, double x0, double y0, double x1, double y1,
         GfxColor* colors, int depth);
     void fillShading(GfxShading* shading);
+    void clipToPath(int eoFill);
     void doTilingCells(GfxTilingPattern* pattern, const double* m1, const double* ictm);
 
     // Operators, in the order of the table.

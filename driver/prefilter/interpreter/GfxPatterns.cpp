@@ -48,6 +48,19 @@ double roundStroke(double v) { return v >= 0 ? std::trunc(v + 0.9) : std::trunc(
 
 } // namespace
 
+// Text filled with a pattern comes with an empty path: the device already holds the glyphs as its clip,
+// and clipping the state's box to an empty path would leave no cell to paint.
+void Gfx::clipToPath(int eoFill)
+{
+    if (!m_state->getPath()->isPath())
+        return;
+    m_state->clip();
+    if (eoFill)
+        m_out->eoClip(m_state);
+    else
+        m_out->clip(m_state);
+}
+
 void Gfx::doPatternFill(int eoFill)
 {
     if (!m_out->needNonText())
@@ -168,11 +181,7 @@ void Gfx::doTilingPatternFill(GfxTilingPattern* pattern, int eoFill)
     m_state->setLineCap(0);
     m_state->setFillOpacity(1);
     m_state->setStrokeOpacity(1);
-    m_state->clip();
-    if (eoFill)
-        m_out->eoClip(m_state);
-    else
-        m_out->clip(m_state);
+    clipToPath(eoFill);
     m_state->clearPath();
     // The pattern object belongs to the outer state, which stays alive while the cells run.
     doTilingCells(pattern, m1, ictm);
@@ -279,11 +288,7 @@ void Gfx::doShadingPatternFill(GfxShadingPattern* pattern, int eoFill)
         m_out->clip(m_state);
         m_state->setPath(savedPath->copy());
     }
-    m_state->clip();
-    if (eoFill)
-        m_out->eoClip(m_state);
-    else
-        m_out->clip(m_state);
+    clipToPath(eoFill);
     m_state->setFillColorSpace(shading->getColorSpace()->copy());
     if (shading->getHasBackground()) {
         m_state->setFillColor(shading->getBackground());

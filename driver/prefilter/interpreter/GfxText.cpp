@@ -243,7 +243,8 @@ void Gfx::doType3Chars(GString* s)
         const double* t = m_state->getTextMat();
         double tdx = t[0] * dx + t[2] * dy, tdy = t[1] * dx + t[3] * dy;
         double x, y;
-        m_state->transform(m_state->getCurX() + riseX, m_state->getCurY() + riseY, &x, &y);
+        double textX = m_state->getCurX(), textY = m_state->getCurY();
+        m_state->transform(textX + riseX, textY + riseY, &x, &y);
         saveState();
         m_state->setCTM(g0, g1, g2, g3, x, y);
         if (!m_out->beginType3Char(m_state, c.code, c.u, c.uLen)) {
@@ -261,7 +262,8 @@ void Gfx::doType3Chars(GString* s)
                 popResources();
         }
         restoreState();
-        m_state->shift(tdx, tdy);
+        // The glyph's own path must not move the text: the restore carried its current point back.
+        m_state->setCurPos(textX + tdx, textY + tdy);
         m_state->getPath()->moveTo(m_state->getCurX(), m_state->getCurY());
         m_state->textSetPos(lineX, lineY);
         p += c.n;
