@@ -1,6 +1,7 @@
 // Resource levels of pages and forms.
 #include "pdf/GfxResources.h"
 
+#include "fonts/GfxFontDict.h"
 #include "graphics/GfxPattern.h"
 #include "graphics/GfxShading.h"
 #include "pdf/Dict.h"
@@ -22,10 +23,25 @@ GfxResources::GfxResources(Dict* resDict, PrintParameter* parameters, GfxResourc
     resDict->lookup("Pattern", &m_patternDict);
     resDict->lookup("Shading", &m_shadingDict);
     resDict->lookup("ExtGState", &m_gStateDict);
+
+    // Fonts last: building them may raise, and the entries above must then be freed here.
+    ScopedObject fontDict;
+    try {
+        if (resDict->lookup("Font", fontDict.get())->isDict())
+            m_fonts = new GfxFontDict(fontDict->getDict(), parameters);
+    } catch (...) {
+        m_xObjDict.free();
+        m_colorSpaceDict.free();
+        m_patternDict.free();
+        m_shadingDict.free();
+        m_gStateDict.free();
+        throw;
+    }
 }
 
 GfxResources::~GfxResources()
 {
+    delete m_fonts;
     m_xObjDict.free();
     m_colorSpaceDict.free();
     m_patternDict.free();
@@ -42,6 +58,17 @@ const GfxResources* GfxResources::find(Object GfxResources::*member, const char*
         if (!dict.dictLookup(name, destination)->isNull())
             return level;
         destination->free();
+    }
+    return nullptr;
+}
+
+GfxFont* GfxResources::LookupFont(const char* name) const
+{
+    for (const GfxResources* level = this; level; level = level->m_next) {
+        if (!level->m_fonts)
+            continue;
+        if (GfxFont* font = level->m_fonts->lookup(name))
+            return font;
     }
     return nullptr;
 }

@@ -7,6 +7,8 @@
 #include "pdf/Object.h"
 
 class Dict;
+class GfxFont;
+class GfxFontDict;
 class GfxPattern;
 class GfxShading;
 class PrintParameter;
@@ -23,6 +25,9 @@ public:
     // none, the destination then freed.
     int LookupXObject(const char* name, Object* destination) const;
     int LookupGState(const char* name, Object* destination) const;
+    // The font of the first level whose Font dictionary holds the tag (fonts that could not be built are
+    // absent); null when none. The font stays its level's.
+    GfxFont* LookupFont(const char* name) const;
     // The value from the first level whose ColorSpace dictionary holds the name, or objNull.
     Object* LookupColorSpace(const char* name, Object* destination) const;
     // A new shading or pattern (the caller's) parsed from the first level that holds the name; null
@@ -31,6 +36,8 @@ public:
     GfxPattern* LookupPattern(const char* name) const;
 
     GfxResources* getNext() const { return m_next; }
+    // This level's fonts, null when it has no Font dictionary.
+    GfxFontDict* getFonts() const { return m_fonts; }
     PrintParameter* getPrintParameter() const { return m_parameters; }
     const Object& getXObjects() const { return m_xObjDict; }
     const Object& getColorSpaces() const { return m_colorSpaceDict; }
@@ -48,6 +55,7 @@ private:
     Object m_patternDict;
     Object m_shadingDict;
     Object m_gStateDict;
+    GfxFontDict* m_fonts = nullptr;
     GfxResources* m_next;
     PrintParameter* m_parameters;
 };
