@@ -179,8 +179,8 @@ public:
     }
 
     platform::Ref<platform::print::PrintSession> printSession() override { return m_session; }
-    platform::Value pageFormat() override { return "page format"; }
-    platform::Value printSettings() override { return "print settings"; }
+    platform::Value pageFormat() override { return m_pageFormat; }
+    platform::Value printSettings() override { return m_printSettings; }
     platform::Value PMPrinter() override { return "printer"; }
     platform::Value ppdFile() override { return m_ppd; }
     bool willChangePPDOptionKeyValue(const std::string& key, const std::string& choice) override
@@ -191,6 +191,8 @@ public:
     void panelViewDidResize() override { ++m_resizes; }
 
     platform::Ref<platform::print::PrintSession> m_session;
+    platform::Value m_pageFormat = platform::Value::dictionary();
+    platform::Value m_printSettings = platform::Value::dictionary();
     platform::Value m_ppd;
     bool m_acceptChanges = true;
     std::vector<std::string> m_changes;

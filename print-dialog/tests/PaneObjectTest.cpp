@@ -208,7 +208,7 @@ TEST_F(PaneObject, PrintingSavesRestoresAndWritesTheJobsKeysOptionsAndUsage)
         model->calls().begin() + static_cast<std::ptrdiff_t>(before), model->calls().end());
     EXPECT_EQ(calls,
         (std::vector<std::string> { "setPrintSession", "syncDataToPrintSession", "setPrintSession",
-            "syncDataFromPrintSession", "PMObjectManager.onWillPrint", "CUPSOptionManager.onWillPrint",
+            "setPaperSizeInfo", "syncDataFromPrintSession", "PMObjectManager.onWillPrint", "CUPSOptionManager.onWillPrint",
             "updateAppletData" }));
 
     model->modelData().set("Failing", platform::Value::array({ "CUPSOptionManager.onWillPrint" }));

@@ -76,7 +76,8 @@ TEST_F(PlugInEntry, TheDialogLoadsTheBundleAndGetsOnePanePerPaneListEntry)
     const auto& calls = system->getPDEDataManager()->calls();
     EXPECT_EQ(std::vector<std::string>(calls.begin(), calls.end()),
         (std::vector<std::string> {
-            "onInitialize", "setPrintSession", "onInitializeData", "syncDataFromPrintSession" }));
+            "onInitialize", "setPrintSession", "onInitializeData", "setPaperSizeInfo", "syncDataFromPrintSession" }))
+        << "loading pushes the paper information";
 
     // The dialog lets the panes go: the last one ends the system, and the entry sees that.
     panes = {};
@@ -237,7 +238,7 @@ TEST_F(PlugInEntry, SyncDirectionsOtherThanZeroAndOneFailAndSyncNothing)
     EXPECT_EQ(model->calls().back(), "syncDataToPrintSession");
     EXPECT_EQ(system->pDEPanelObjectSaveOrRestoreValues(1), 0);
     EXPECT_EQ(model->calls().back(), "syncDataFromPrintSession");
-    EXPECT_EQ(model->calls()[model->calls().size() - 2], "setPrintSession") << "the session is attached again first";
+    EXPECT_EQ(model->calls()[model->calls().size() - 3], "setPrintSession") << "the session is attached again first";
 }
 
 TEST_F(PlugInEntry, OptionalBundlesThatAreNotInstalledAreLeftOutAndThePanesAreStillMade)
@@ -287,7 +288,7 @@ TEST(CallbackHost, OptionChangesPassThroughWithTheDialogsAnswer)
     EXPECT_EQ(callback->m_changes, (std::vector<std::string> { "NVIJ_PSrc=Cassette", "NVIJ_Qual=High" }));
     EXPECT_EQ(host->panelViewDidResize(), 0);
     EXPECT_EQ(callback->m_resizes, 1);
-    EXPECT_EQ(host->getPageFormat(), platform::Value("page format"));
+    EXPECT_EQ(host->getPageFormat().object(), callback->m_pageFormat.object()) << "the dialog's own page format";
 }
 
 } // namespace

@@ -49,7 +49,11 @@ protected:
     void SetUp() override
     {
         sandbox.writePlugInBundle();
-        system.emplace();
+        // Print settings of this printer model: loaded as they are, without the defaults.
+        auto callback = platform::makeRef<FakeCallback>();
+        callback->m_printSettings.set("NORVO.PrintModule.Setting.PrinterName", "C208 series");
+        callback->m_printSettings.set("NVIJ_Qual", "3");
+        system.emplace(callback);
         ASSERT_EQ(system->status(), 0);
     }
     CDRXV2PDEDataManager& settings() { return *(*system)->getPDEDataManager(); }

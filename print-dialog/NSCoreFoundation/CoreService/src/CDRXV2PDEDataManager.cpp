@@ -8,6 +8,8 @@
 #include <calderin/CDRXV2LocalizeManager.h>
 #include <calderin/CDRXV2NVIJDataManager.h>
 #include <calderin/CDRXV2PMObjectManager.h>
+#include <calderin/CDRXV2PMPageFormat.h>
+#include <calderin/CDRXV2PMPrintSettings.h>
 #include <calderin/CDRXV2PMPrinter.h>
 #include <calderin/CDRXV2PrinterStatusDataManager.h>
 #include <calderin/UDRXV2Env.h>
@@ -114,6 +116,8 @@ OSStatus CDRXV2PDEDataManager::onInitialize(CDRXV2CocoaPDESystem* system)
         DRX_REQUIRE(system, kDRXMemFullErr);
         mPDESystemP = system;
         DRX_CHECK(recordCall("onInitialize"));
+        mPMPageFormatP = platform::makeRef<CDRXV2PMPageFormat>();
+        mPMPrintSettingsP = platform::makeRef<CDRXV2PMPrintSettings>();
         mPMPrinterP = platform::makeRef<CDRXV2PMPrinter>(this);
         mNVIJDataManagerP = platform::makeRef<CDRXV2NVIJDataManager>();
         mNVIJDataManagerP->setPDEDataManager(this);
@@ -156,25 +160,6 @@ OSStatus CDRXV2PDEDataManager::onChangeData(
         DRX_CHECK(setDataByDataID(dataID, value));
         DRX_CHECK(getChangedDataArray(outChangedDataArray));
     });
-}
-
-OSStatus CDRXV2PDEDataManager::setPrintSession(
-    platform::Ref<platform::print::PrintSession> session, platform::Value pageFormat, platform::Value printSettings)
-{
-    mPrintSessionP = std::move(session);
-    mPageFormat = std::move(pageFormat);
-    mPrintSettings = std::move(printSettings);
-    return recordCall("setPrintSession");
-}
-
-OSStatus CDRXV2PDEDataManager::syncDataToPrintSession()
-{
-    return recordCall("syncDataToPrintSession");
-}
-
-OSStatus CDRXV2PDEDataManager::syncDataFromPrintSession()
-{
-    return recordCall("syncDataFromPrintSession");
 }
 
 // Current and default values

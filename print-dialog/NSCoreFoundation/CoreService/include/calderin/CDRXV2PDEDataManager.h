@@ -5,8 +5,7 @@
 // own adjustments. Settings are addressed by PPD option key or by setting code; an empty key and code 0
 // are refused. Every status operation answers 0 or -50 and writes its out-parameters only on success.
 //
-// Not yet over their own classes: the print session synchronisation, the paper information, the
-// printer wrapper and the helpers record the calls that reach them and answer from the model data
+// Not yet over their own classes: the paper information, the printer wrapper and the helpers record the calls that reach them and answer from the model data
 // (setDefaultModelData, shared with whoever set it), so that the framework above runs and is tested:
 //   "PrinterID" text; "PrinterPool" bool; "PaperPathAttribute" integer; "ChangedPaperSize" bool;
 //   "Localized" dictionary: PPD option key -> [title, title of the current choice];
@@ -35,6 +34,8 @@ class CDRXV2DataRange;
 class CDRXV2LocalizeManager;
 class CDRXV2NVIJDataManager;
 class CDRXV2PMObjectManager;
+class CDRXV2PMPageFormat;
+class CDRXV2PMPrintSettings;
 class CDRXV2PMPrinter;
 class CDRXV2PrinterStatusDataManager;
 
@@ -55,11 +56,28 @@ public:
     // Applies one user change and hands out every setting the driver data manager changed with it.
     OSStatus onChangeData(DataID dataID, std::int64_t value, platform::Ref<CDRXV2DataArray>& outChangedDataArray);
 
-    // Print session
+    // SetupDataManagerMethod, SyncDataMethod, DefaultSettingMethod
+    // Attaches the host's objects (shared, not copied); without a page format or print settings the
+    // wrappers make fresh ones.
     OSStatus setPrintSession(platform::Ref<platform::print::PrintSession> session, platform::Value pageFormat,
         platform::Value printSettings);
-    OSStatus syncDataToPrintSession();
+    OSStatus adjustPMPrintingSystemData() { return kDRXNoErr; }
+    // Loads the print settings' values of the driver's options into the driver data manager, after
+    // writing the defaults into print settings that belong to another printer.
     OSStatus syncDataFromPrintSession();
+    // Writes every current choice back into the print settings under its PPD option key; keys whose
+    // choice cannot be read are skipped.
+    OSStatus syncDataToPrintSession();
+    OSStatus syncPrintSessionData();
+    OSStatus adjustOSItemPrintingData(platform::Value& printingData);
+    OSStatus syncCashDataToPMPrintSettings();
+    OSStatus syncCashDataFromPMPrintSettings();
+    bool isNeedSyncOption(std::string_view key);
+    OSStatus setupDefaultSettingToPrintSession();
+    bool isOutData();
+    OSStatus updateUIData();
+    OSStatus updateHidePresetData();
+    OSStatus updateUseNorvoLUTData();
 
     // GetDataMethod
     OSStatus getStringDataByPPDOption(std::string_view key, std::string& outValue);
@@ -191,6 +209,8 @@ public:
     CDRXV2PMObjectManager* getPMObjectManager() const { return mPMObjectManagerP.get(); }
     CDRXV2CUPSOptionManager* getCUPSOptionManager() const { return mCUPSOptionManagerP.get(); }
     CDRXV2PMPrinter* getPMPrinter() const { return mPMPrinterP.get(); }
+    CDRXV2PMPageFormat* getPMPageFormat() const { return mPMPageFormatP.get(); }
+    CDRXV2PMPrintSettings* getPMPrintSettings() const { return mPMPrintSettingsP.get(); }
     CDRXV2PrinterStatusDataManager* getPrinterStatusDataManager() const { return mPrinterStatusDataManagerP.get(); }
     const platform::Ref<platform::print::PrintSession>& getPrintSession() const { return mPrintSessionP; }
     std::int32_t getPaperSizeInfoChangedEventType() const { return mPaperSizeInfoChangedEventType; }
@@ -216,8 +236,8 @@ private:
     platform::Value mModelData;
     std::vector<std::string> mCalls;
     platform::Ref<platform::print::PrintSession> mPrintSessionP;
-    platform::Value mPageFormat;
-    platform::Value mPrintSettings;
+    platform::Ref<CDRXV2PMPageFormat> mPMPageFormatP;
+    platform::Ref<CDRXV2PMPrintSettings> mPMPrintSettingsP;
     std::int32_t mPaperSizeInfoChangedEventType = 0;
     std::uint16_t mOriginalOrientation = 0;
     platform::Ref<CDRXV2NVIJDataManager> mNVIJDataManagerP;

@@ -7,4 +7,7 @@ class CDRXV2PMObjectManager : public CDRXV2SettingsHelper {
 public:
     using CDRXV2SettingsHelper::CDRXV2SettingsHelper;
     OSStatus onWillPrint() { return record("PMObjectManager.onWillPrint"); }
+    // Around loading from the print session; nothing to prepare yet.
+    OSStatus onWillSyncDataFromPrintSession() { return kDRXNoErr; }
+    OSStatus onDidSyncDataFromPrintSession() { return kDRXNoErr; }
 };

@@ -1,0 +1,36 @@
+// The wrapper of the host's print settings: a ticket of values by key, shared with the host (attached
+// and retained, never copied). Values the plug-in stores are stored unlocked. Main thread only.
+#pragma once
+
+#include <calderin/CDRXV2Exception.h>
+
+#include <platform/core/Object.h>
+#include <platform/core/Value.h>
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+class CDRXV2PMPrintSettings : public platform::Object {
+public:
+    // Attaches the host's ticket; anything but a dictionary fails and leaves the wrapper as it was.
+    OSStatus attach(platform::Value printSettings);
+    // A fresh, empty ticket of our own.
+    OSStatus createPrintSettings();
+    const platform::Value& getPrintSettings() const { return mPrintSettings; }
+
+    // -50 when the key holds nothing (or no ticket is attached).
+    OSStatus getCFTypeRef(std::string_view key, platform::Value& outValue) const;
+    // -50 as above, and when the value is no text.
+    OSStatus getString(std::string_view key, std::string& outValue) const;
+    OSStatus setCFTypeRef(std::string_view key, platform::Value value, bool isLocked);
+    OSStatus setString(std::string_view key, std::string_view value, bool isLocked);
+
+    // Yes only when "mirror" holds the text "true"; always 0.
+    OSStatus getFlipHorizontal(bool& outFlip) const;
+    // Without n-up (or when it cannot be read): no, 1 row, 1 column, direction 1.
+    OSStatus getNUp(bool& outNUp, std::uint32_t& outRows, std::uint32_t& outColumns, std::uint16_t& outDirection) const;
+
+private:
+    platform::Value mPrintSettings;
+};
