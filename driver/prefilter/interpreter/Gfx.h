@@ -61,7 +61,8 @@ public:
     static constexpr long long maxPatternCells = 100000;
     static constexpr long long defaultOperatorBudget = 20000000;
 
-    // Finds a font resource by name for Tf; null when there is none. The fonts stay their owner's.
+    // Finds a font resource by name for Tf in place of the resource levels; null when there is none. The
+    // fonts stay their owner's.
     using FontLookup = GfxFont* (*)(GfxResources* resources, const char* name, void* data);
     // Answers true when the job is to be abandoned.
     using CancelProc = bool (*)(void* data);

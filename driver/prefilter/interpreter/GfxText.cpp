@@ -1,6 +1,6 @@
 // The interpreter's text operators: text state and position, the string-showing operators and the three
 // ways a string reaches the device (Type 3 glyph procedures, one call per character, one call per
-// string). Fonts come from the font lookup the page processing installs.
+// string). Fonts come from the resource levels, or from a lookup installed in their place.
 #include "interpreter/Gfx.h"
 
 #include "devices/PDFOut.h"
@@ -10,6 +10,7 @@
 #include "graphics/GfxState.h"
 #include "pdf/Array.h"
 #include "pdf/GString.h"
+#include "pdf/GfxResources.h"
 #include "pdf/PDFStream.h"
 #include "pdf/PrefilterError.h"
 #include "pdf/ScopedObject.h"
@@ -61,7 +62,8 @@ void Gfx::opSetTextLeading(Object args[], int) { m_state->setLeading(args[0].get
 
 void Gfx::opSetFont(Object args[], int)
 {
-    GfxFont* font = m_fontLookup ? m_fontLookup(m_res, args[0].getName(), m_fontLookupData) : nullptr;
+    GfxFont* font = m_fontLookup ? m_fontLookup(m_res, args[0].getName(), m_fontLookupData)
+                                 : m_res->LookupFont(args[0].getName());
     if (!font)
         return;
     m_state->setFont(font, args[1].getNum());

@@ -1,6 +1,6 @@
 // The interpreter's colour operators and its breaking down of function-based, axial and radial shadings
 // into flat-coloured fills.
-#include "RecordingDevice.h"
+#include "GfxPageRun.h"
 
 #include <gtest/gtest.h>
 

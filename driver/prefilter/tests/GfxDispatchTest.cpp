@@ -1,6 +1,6 @@
 // The interpreter's operator table, operand checks, errors, path and painting operators, graphics-state
 // operators, save and restore, the page's life cycle and the bounds on its work.
-#include "RecordingDevice.h"
+#include "GfxPageRun.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // The interpreter's painting with tiling and shading patterns: clips, cells, colours, matrices and the
 // bounds on the cell loop.
-#include "RecordingDevice.h"
+#include "GfxPageRun.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // The interpreter's XObjects: image dictionaries, masks and soft masks, forms with their depth bound and
 // transparency groups, PostScript XObjects, and the base device's handling of inline image data.
-#include "RecordingDevice.h"
+#include "GfxPageRun.h"
 
 #include "graphics/GfxDeviceColorSpaces.h"
 #include "graphics/GfxImageColorMap.h"
