@@ -3,6 +3,7 @@
 #include <pagesinstall/ZULHardwareSetupGuideViewController.h>
 #include <pagesinstall/ZULInstallOptionViewController.h>
 #include <pagesinstall/ZULLicenseViewController.h>
+#include <pagesinstall/ZULReSettingViewController.h>
 #include <pagesinstall/ZULSystemCheckViewController.h>
 
 #include <torvane/ZULPageRegistry.h>
@@ -12,6 +13,7 @@ void ZULInstallPages::registerPages()
     ZULPageRegistry::registerPage<ZULLicenseViewController>("ZULLicenseViewController");
     ZULPageRegistry::registerPage<ZULSystemCheckViewController>("ZULSystemCheckViewController");
     ZULPageRegistry::registerPage<ZULInstallOptionViewController>("ZULInstallOptionViewController");
+    ZULPageRegistry::registerPage<ZULReSettingViewController>("ZULReSettingViewController");
     ZULPageRegistry::registerPage<ZULHardwareSetupGuideViewController>("ZULHardwareSetupGuideViewController");
 }
 

@@ -42,6 +42,12 @@ private:
     shelltest::TemporaryFolder m_folder { "pages-install-root" };
 };
 
+// Adds `text` (ASCII lines) at the end of a UTF-16 little-endian file of the medium.
+inline void appendUtf16(const std::filesystem::path& path, std::string_view text)
+{
+    std::ofstream(path, std::ios::binary | std::ios::app) << shelltest::utf16(text).substr(2);
+}
+
 class PagesUITest : public shelltest::ShellUITest {
 protected:
     void SetUp() override
