@@ -114,15 +114,19 @@ void CMap::parseFile(CMapCache* cache, void* file, CFont* fonts, int depth)
     unsigned int start, end;
     int nBytes, nBytes2;
     PSTokenizer pst(&getCharFromFile, file);
-    pst.getToken(tok1, sizeof(tok1), &n1);
+    // The previous token starts empty, so a section that opens the text is seen too.
+    tok1[0] = '\0';
+    n1 = 0;
     while (pst.getToken(tok2, sizeof(tok2), &n2)) {
         if (!strcmp(tok2, "usecmap")) {
             if (tok1[0] == '/')
                 useCMap(cache, tok1 + 1, fonts, depth);
-            pst.getToken(tok1, sizeof(tok1), &n1);
+            tok1[0] = '\0';
+            n1 = 0;
         } else if (!strcmp(tok1, "/WMode")) {
             m_wMode = atoi(tok2);
-            pst.getToken(tok1, sizeof(tok1), &n1);
+            tok1[0] = '\0';
+            n1 = 0;
         } else if (!strcmp(tok2, "begincodespacerange")) {
             while (pst.getToken(tok1, sizeof(tok1), &n1)) {
                 if (!strcmp(tok1, "endcodespacerange"))
@@ -132,7 +136,8 @@ void CMap::parseFile(CMapCache* cache, void* file, CFont* fonts, int depth)
                 if (n1 == n2 && readCode(tok1, n1, &start, &nBytes) && readCode(tok2, n2, &end, &nBytes2))
                     addCodeSpace(m_vector, start, end, nBytes);
             }
-            pst.getToken(tok1, sizeof(tok1), &n1);
+            tok1[0] = '\0';
+            n1 = 0;
         } else if (!strcmp(tok2, "begincidrange")) {
             while (pst.getToken(tok1, sizeof(tok1), &n1)) {
                 if (!strcmp(tok1, "endcidrange"))
@@ -143,7 +148,8 @@ void CMap::parseFile(CMapCache* cache, void* file, CFont* fonts, int depth)
                 if (n1 == n2 && readCode(tok1, n1, &start, &nBytes) && readCode(tok2, n2, &end, &nBytes2))
                     addCIDs(start, end, nBytes, unsigned(strtoul(tok3, nullptr, 10)));
             }
-            pst.getToken(tok1, sizeof(tok1), &n1);
+            tok1[0] = '\0';
+            n1 = 0;
         } else {
             memcpy(tok1, tok2, size_t(n2) + 1);
             n1 = n2;

@@ -119,7 +119,9 @@ void CharCodeToUnicode::parseCMap1(int (*getCharFunc)(void*), void* data, int nB
     int n1, n2, n3;
     const int nDigits = nBits / 4;
     PSTokenizer pst(getCharFunc, data);
-    pst.getToken(tok1, sizeof(tok1), &n1);
+    // The previous token starts empty, so a section that opens the text is seen too.
+    tok1[0] = '\0';
+    n1 = 0;
     while (pst.getToken(tok2, sizeof(tok2), &n2)) {
         if (!strcmp(tok2, "usecmap")) {
             if (tok1[0] == '/' && fonts && depth < maxUseCMapDepth) {
@@ -129,7 +131,8 @@ void CharCodeToUnicode::parseCMap1(int (*getCharFunc)(void*), void* data, int nB
                     fclose(f);
                 }
             }
-            pst.getToken(tok1, sizeof(tok1), &n1);
+            tok1[0] = '\0';
+            n1 = 0;
         } else if (!strcmp(tok2, "beginbfchar")) {
             while (pst.getToken(tok1, sizeof(tok1), &n1)) {
                 if (!strcmp(tok1, "endbfchar"))
@@ -143,7 +146,8 @@ void CharCodeToUnicode::parseCMap1(int (*getCharFunc)(void*), void* data, int nB
                     continue;
                 addMapping(code, tok2 + 1, n2 - 2, 0);
             }
-            pst.getToken(tok1, sizeof(tok1), &n1);
+            tok1[0] = '\0';
+            n1 = 0;
         } else if (!strcmp(tok2, "beginbfrange")) {
             while (pst.getToken(tok1, sizeof(tok1), &n1)) {
                 if (!strcmp(tok1, "endbfrange"))
@@ -169,7 +173,8 @@ void CharCodeToUnicode::parseCMap1(int (*getCharFunc)(void*), void* data, int nB
                         addMapping(lo + k, tok3 + 1, n3 - 2, int(k));
                 }
             }
-            pst.getToken(tok1, sizeof(tok1), &n1);
+            tok1[0] = '\0';
+            n1 = 0;
         } else {
             memcpy(tok1, tok2, size_t(n2) + 1);
             n1 = n2;
