@@ -253,3 +253,35 @@ TEST(PDFOut, InlineImageDataIsConsumed)
     if (stream->decRef() == 0)
         delete stream;
 }
+
+TEST(GfxXObject, JpegImagesTakeTheDecodedFourByteSpace)
+{
+    struct Case {
+        std::string entries;
+        std::string drawn;
+    };
+    const std::string rgbx = "drawImage 2x2 mode 2 comps 4 key none kind 0";
+    const Case cases[] = {
+        {"/ColorSpace /DeviceCMYK /Decode [1 0 1 0 1 0 1 0]", "drawImage 2x2 mode 4 comps 4 key none kind 0"},
+        {"/ColorSpace [/DeviceCMYK] /Decode [0 1 0 1 0 1 1 0]", "drawImage 2x2 mode 4 comps 4 key none kind 0"},
+        {"/ColorSpace /DeviceCMYK", rgbx},
+        {"/ColorSpace /CMYK /Decode [0 1 0 1 0 1 0 1]", rgbx},
+        {"/ColorSpace /DeviceGray", rgbx},
+        {"/ColorSpace [5]", rgbx},
+        {"/ColorSpace 5", "bad"},
+        {"", "bad"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.entries);
+        RecordingDevice device;
+        // The platform leaves DCT data encoded, so the stream's kind is JPEG whatever its bytes.
+        PageRun run = drawX(device,
+            image("/Width 2 /Height 2 /BitsPerComponent 8 /Filter /DCTDecode " + c.entries, "not decoded"));
+        if (c.drawn == "bad") {
+            EXPECT_EQ(run.error, prefilterText(-28, "Gfx:Bad image parameters."));
+            continue;
+        }
+        EXPECT_EQ(run.error, "");
+        EXPECT_EQ(device.with("drawImage"), std::vector<std::string>{c.drawn});
+    }
+}
