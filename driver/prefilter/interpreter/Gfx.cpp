@@ -112,11 +112,7 @@ Gfx::Gfx(PDFOut* out, PDFPage* page, PrintParameter* parameters, short pageNumbe
         m_baseMatrix[i] = m_state->getCTM()[i];
     if (page->IsCropBox()) {
         const PDFRectangle* crop = page->GetCropBox();
-        m_state->moveTo(crop->x1, crop->y1);
-        m_state->lineTo(crop->x2, crop->y1);
-        m_state->lineTo(crop->x2, crop->y2);
-        m_state->lineTo(crop->x1, crop->y2);
-        m_state->closePath();
+        addRectangle(crop->x1, crop->y1, crop->x2, crop->y2);
         m_state->clip();
         m_out->clip(m_state);
         m_state->clearPath();
@@ -453,14 +449,19 @@ void Gfx::opCurveTo2(Object args[], int)
     m_state->curveTo(args[0].getNum(), args[1].getNum(), x3, y3, x3, y3);
 }
 
+void Gfx::addRectangle(double x0, double y0, double x1, double y1)
+{
+    m_state->moveTo(x0, y0);
+    m_state->lineTo(x1, y0);
+    m_state->lineTo(x1, y1);
+    m_state->lineTo(x0, y1);
+    m_state->closePath();
+}
+
 void Gfx::opRectangle(Object args[], int)
 {
-    double x = args[0].getNum(), y = args[1].getNum(), w = args[2].getNum(), h = args[3].getNum();
-    m_state->moveTo(x, y);
-    m_state->lineTo(x + w, y);
-    m_state->lineTo(x + w, y + h);
-    m_state->lineTo(x, y + h);
-    m_state->closePath();
+    double x = args[0].getNum(), y = args[1].getNum();
+    addRectangle(x, y, x + args[2].getNum(), y + args[3].getNum());
 }
 
 void Gfx::opClosePath(Object*, int)

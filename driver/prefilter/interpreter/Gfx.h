@@ -15,8 +15,10 @@
 class Clip;
 class Dict;
 class GfxAxialShading;
+class GfxColorSpace;
 class GfxFont;
 class GfxFunctionShading;
+class GfxPattern;
 class GfxRadialShading;
 class GfxResources;
 class GfxShading;
@@ -131,10 +133,18 @@ private:
     // false when the nesting bound is reached and nothing ran.
     bool runNested(PDFStream* stream);
 
+    // Colour operators: one side's colour space (null keeps it), colour and device update.
+    void setColorSide(bool stroke, bool dropPattern, GfxColorSpace* space, const GfxColor* color);
+    void setDeviceColor(bool stroke, GfxColorSpace* space, Object args[]);
+    void setColorSpace(bool stroke, Object* name);
+    void setColorN(bool stroke, Object args[], int numArgs);
+    // Appends the closed rectangle (x0, y0), (x1, y0), (x1, y1), (x0, y1) to the path.
+    void addRectangle(double x0, double y0, double x1, double y1);
     void doFunctionShFill1(GfxFunctionShading* shading, double x0, double y0, double x1, double y1,
         GfxColor* colors, int depth);
     void fillShading(GfxShading* shading);
     void clipToPath(int eoFill);
+    void paintPattern(GfxPattern* pattern, int eoFill, bool stroke);
     void doTilingCells(GfxTilingPattern* pattern, const double* m1, const double* ictm);
 
     // Operators, in the order of the table.

@@ -41,163 +41,108 @@ void setComponents(GfxColor* color, Object args[], int count)
 
 } // namespace
 
-void Gfx::opSetFillGray(Object args[], int)
+void Gfx::setColorSide(bool stroke, bool dropPattern, GfxColorSpace* space, const GfxColor* color)
 {
-    m_state->setFillPattern(nullptr);
-    m_state->setFillColorSpace(new GfxDeviceGrayColorSpace());
+    if (dropPattern) {
+        if (stroke)
+            m_state->setStrokePattern(nullptr);
+        else
+            m_state->setFillPattern(nullptr);
+    }
+    if (space) {
+        if (stroke)
+            m_state->setStrokeColorSpace(space);
+        else
+            m_state->setFillColorSpace(space);
+    }
+    if (stroke) {
+        m_state->setStrokeColor(color);
+        m_out->updateStrokeColor(m_state);
+    } else {
+        m_state->setFillColor(color);
+        m_out->updateFillColor(m_state);
+    }
+}
+
+void Gfx::setDeviceColor(bool stroke, GfxColorSpace* space, Object args[])
+{
     GfxColor color;
-    setComponents(&color, args, 1);
-    m_state->setFillColor(&color);
-    m_out->updateFillColor(m_state);
+    setComponents(&color, args, space->getNComps());
+    setColorSide(stroke, true, space, &color);
 }
 
-void Gfx::opSetStrokeGray(Object args[], int)
+void Gfx::opSetFillGray(Object args[], int) { setDeviceColor(false, new GfxDeviceGrayColorSpace(), args); }
+void Gfx::opSetStrokeGray(Object args[], int) { setDeviceColor(true, new GfxDeviceGrayColorSpace(), args); }
+void Gfx::opSetFillCMYKColor(Object args[], int) { setDeviceColor(false, new GfxDeviceCMYKColorSpace(), args); }
+void Gfx::opSetStrokeCMYKColor(Object args[], int) { setDeviceColor(true, new GfxDeviceCMYKColorSpace(), args); }
+void Gfx::opSetFillRGBColor(Object args[], int) { setDeviceColor(false, new GfxDeviceRGBColorSpace(), args); }
+void Gfx::opSetStrokeRGBColor(Object args[], int) { setDeviceColor(true, new GfxDeviceRGBColorSpace(), args); }
+
+void Gfx::setColorSpace(bool stroke, Object* name)
 {
-    m_state->setStrokePattern(nullptr);
-    m_state->setStrokeColorSpace(new GfxDeviceGrayColorSpace());
-    GfxColor color;
-    setComponents(&color, args, 1);
-    m_state->setStrokeColor(&color);
-    m_out->updateStrokeColor(m_state);
-}
-
-void Gfx::opSetFillCMYKColor(Object args[], int)
-{
-    m_state->setFillPattern(nullptr);
-    m_state->setFillColorSpace(new GfxDeviceCMYKColorSpace());
-    GfxColor color;
-    setComponents(&color, args, 4);
-    m_state->setFillColor(&color);
-    m_out->updateFillColor(m_state);
-}
-
-void Gfx::opSetStrokeCMYKColor(Object args[], int)
-{
-    m_state->setStrokePattern(nullptr);
-    m_state->setStrokeColorSpace(new GfxDeviceCMYKColorSpace());
-    GfxColor color;
-    setComponents(&color, args, 4);
-    m_state->setStrokeColor(&color);
-    m_out->updateStrokeColor(m_state);
-}
-
-void Gfx::opSetFillRGBColor(Object args[], int)
-{
-    m_state->setFillPattern(nullptr);
-    m_state->setFillColorSpace(new GfxDeviceRGBColorSpace());
-    GfxColor color;
-    setComponents(&color, args, 3);
-    m_state->setFillColor(&color);
-    m_out->updateFillColor(m_state);
-}
-
-void Gfx::opSetStrokeRGBColor(Object args[], int)
-{
-    m_state->setStrokePattern(nullptr);
-    m_state->setStrokeColorSpace(new GfxDeviceRGBColorSpace());
-    GfxColor color;
-    setComponents(&color, args, 3);
-    m_state->setStrokeColor(&color);
-    m_out->updateStrokeColor(m_state);
-}
-
-namespace {
-
-// The named colour space: a resource of that name, else the name itself (the device spaces, Pattern).
-GfxColorSpace* lookupColorSpace(GfxResources* res, Object* name)
-{
-    ScopedObject obj;
-    res->LookupColorSpace(name->getName(), obj.get());
-    if (obj->isNull())
-        return GfxColorSpace::parse(name);
-    return GfxColorSpace::parse(obj.get());
-}
-
-} // namespace
-
-void Gfx::opSetFillColorSpace(Object args[], int)
-{
-    m_state->setFillPattern(nullptr);
-    GfxColorSpace* space = lookupColorSpace(m_res, &args[0]);
+    // The pattern goes before the lookup, whose errors end the page.
+    if (stroke)
+        m_state->setStrokePattern(nullptr);
+    else
+        m_state->setFillPattern(nullptr);
+    GfxColorSpace* space;
+    {
+        // The named resource, else the name itself (the device spaces, Pattern).
+        ScopedObject obj;
+        m_res->LookupColorSpace(name->getName(), obj.get());
+        space = GfxColorSpace::parse(obj->isNull() ? name : obj.get());
+    }
     if (!space)
-        ThrowPrefilterError(-3, "Gfx:Bad color space (fill).");
-    m_state->setFillColorSpace(space);
+        ThrowPrefilterError(-3, "%s", stroke ? "Gfx:Bad color space (stroke)." : "Gfx:Bad color space (fill).");
+    // All components 0: the space's own default colour is not used.
     GfxColor color;
     clearColor(&color);
-    m_state->setFillColor(&color);
-    m_out->updateFillColor(m_state);
+    setColorSide(stroke, false, space, &color);
 }
 
-void Gfx::opSetStrokeColorSpace(Object args[], int)
-{
-    m_state->setStrokePattern(nullptr);
-    GfxColorSpace* space = lookupColorSpace(m_res, &args[0]);
-    if (!space)
-        ThrowPrefilterError(-3, "Gfx:Bad color space (stroke).");
-    m_state->setStrokeColorSpace(space);
-    GfxColor color;
-    clearColor(&color);
-    m_state->setStrokeColor(&color);
-    m_out->updateStrokeColor(m_state);
-}
+void Gfx::opSetFillColorSpace(Object args[], int) { setColorSpace(false, &args[0]); }
+void Gfx::opSetStrokeColorSpace(Object args[], int) { setColorSpace(true, &args[0]); }
 
 void Gfx::opSetFillColor(Object args[], int numArgs)
 {
-    m_state->setFillPattern(nullptr);
     GfxColor color;
     setComponents(&color, args, numArgs);
-    m_state->setFillColor(&color);
-    m_out->updateFillColor(m_state);
+    setColorSide(false, true, nullptr, &color);
 }
 
 void Gfx::opSetStrokeColor(Object args[], int numArgs)
 {
-    m_state->setStrokePattern(nullptr);
     GfxColor color;
     setComponents(&color, args, numArgs);
-    m_state->setStrokeColor(&color);
-    m_out->updateStrokeColor(m_state);
+    setColorSide(true, true, nullptr, &color);
 }
 
-void Gfx::opSetFillColorN(Object args[], int numArgs)
+void Gfx::setColorN(bool stroke, Object args[], int numArgs)
 {
     GfxColor color;
-    if (m_state->getFillColorSpace()->getMode() != csPattern) {
-        m_state->setFillPattern(nullptr);
+    GfxColorSpace* space = stroke ? m_state->getStrokeColorSpace() : m_state->getFillColorSpace();
+    if (space->getMode() != csPattern) {
         setComponents(&color, args, numArgs);
-        m_state->setFillColor(&color);
-        m_out->updateFillColor(m_state);
+        setColorSide(stroke, true, nullptr, &color);
         return;
     }
     if (numArgs > 1) {
         setComponents(&color, args, numArgs - 1);
-        m_state->setFillColor(&color);
-        m_out->updateFillColor(m_state);
+        setColorSide(stroke, false, nullptr, &color);
     }
-    if (numArgs > 0 && args[numArgs - 1].isName())
-        if (GfxPattern* pattern = m_res->LookupPattern(args[numArgs - 1].getName()))
-            m_state->setFillPattern(pattern);
-}
-
-void Gfx::opSetStrokeColorN(Object args[], int numArgs)
-{
-    GfxColor color;
-    if (m_state->getStrokeColorSpace()->getMode() != csPattern) {
-        m_state->setStrokePattern(nullptr);
-        setComponents(&color, args, numArgs);
-        m_state->setStrokeColor(&color);
-        m_out->updateStrokeColor(m_state);
+    if (numArgs == 0 || !args[numArgs - 1].isName())
         return;
-    }
-    if (numArgs > 1) {
-        setComponents(&color, args, numArgs - 1);
-        m_state->setStrokeColor(&color);
-        m_out->updateStrokeColor(m_state);
-    }
-    if (numArgs > 0 && args[numArgs - 1].isName())
-        if (GfxPattern* pattern = m_res->LookupPattern(args[numArgs - 1].getName()))
+    // An unknown name leaves the pattern in place.
+    if (GfxPattern* pattern = m_res->LookupPattern(args[numArgs - 1].getName())) {
+        if (stroke)
             m_state->setStrokePattern(pattern);
+        else
+            m_state->setFillPattern(pattern);
+    }
 }
+
+void Gfx::opSetFillColorN(Object args[], int numArgs) { setColorN(false, args, numArgs); }
+void Gfx::opSetStrokeColorN(Object args[], int numArgs) { setColorN(true, args, numArgs); }
 
 // Shading fills.
 
@@ -231,11 +176,7 @@ void Gfx::opShFill(Object args[], int)
     if (shading->getHasBBox()) {
         double xMin, yMin, xMax, yMax;
         shading->getBBox(&xMin, &yMin, &xMax, &yMax);
-        m_state->moveTo(xMin, yMin);
-        m_state->lineTo(xMax, yMin);
-        m_state->lineTo(xMax, yMax);
-        m_state->lineTo(xMin, yMax);
-        m_state->closePath();
+        addRectangle(xMin, yMin, xMax, yMax);
         m_state->clip();
         m_out->clip(m_state);
         m_state->clearPath();
@@ -304,11 +245,7 @@ void Gfx::doAxialShFill(GfxAxialShading* shading)
         colorAt(0, &color);
         m_state->setFillColor(&color);
         m_out->updateFillColor(m_state);
-        m_state->moveTo(g.xMin, g.yMin);
-        m_state->lineTo(g.xMax, g.yMin);
-        m_state->lineTo(g.xMax, g.yMax);
-        m_state->lineTo(g.xMin, g.yMax);
-        m_state->closePath();
+        addRectangle(g.xMin, g.yMin, g.xMax, g.yMax);
         m_out->fill(m_state);
         m_state->clearPath();
         return;

@@ -61,41 +61,28 @@ void Gfx::clipToPath(int eoFill)
         m_out->clip(m_state);
 }
 
-void Gfx::doPatternFill(int eoFill)
-{
-    if (!m_out->needNonText())
-        return;
-    GfxPattern* pattern = m_state->getFillPattern();
-    if (!pattern)
-        return;
-    switch (pattern->getType()) {
-    case 1:
-        doTilingPatternFill(static_cast<GfxTilingPattern*>(pattern), eoFill);
-        break;
-    case 2:
-        doShadingPatternFill(static_cast<GfxShadingPattern*>(pattern), eoFill);
-        break;
-    default:
-        ThrowPrefilterError(-26, "Gfx:Unimplemented pattern type (%d) in fill.", pattern->getType());
-    }
-}
+void Gfx::doPatternFill(int eoFill) { paintPattern(m_state->getFillPattern(), eoFill, false); }
+void Gfx::doPatternStrokeFill(int eoFill) { paintPattern(m_state->getStrokePattern(), eoFill, true); }
 
-void Gfx::doPatternStrokeFill(int eoFill)
+void Gfx::paintPattern(GfxPattern* pattern, int eoFill, bool stroke)
 {
-    if (!m_out->needNonText())
-        return;
-    GfxPattern* pattern = m_state->getStrokePattern();
-    if (!pattern)
+    if (!m_out->needNonText() || !pattern)
         return;
     switch (pattern->getType()) {
     case 1:
-        doTilingPatternStrokeFill(static_cast<GfxTilingPattern*>(pattern), eoFill);
+        if (stroke)
+            doTilingPatternStrokeFill(static_cast<GfxTilingPattern*>(pattern), eoFill);
+        else
+            doTilingPatternFill(static_cast<GfxTilingPattern*>(pattern), eoFill);
         break;
     case 2:
+        // A stroke with a shading pattern paints the path's interior.
         doShadingPatternFill(static_cast<GfxShadingPattern*>(pattern), eoFill);
         break;
     default:
-        ThrowPrefilterError(-26, "Gfx:Unimplemented pattern type (%d) in fill", pattern->getType());
+        if (stroke)
+            ThrowPrefilterError(-26, "Gfx:Unimplemented pattern type (%d) in fill", pattern->getType());
+        ThrowPrefilterError(-26, "Gfx:Unimplemented pattern type (%d) in fill.", pattern->getType());
     }
 }
 
@@ -279,11 +266,7 @@ void Gfx::doShadingPatternFill(GfxShadingPattern* pattern, int eoFill)
         double xMin, yMin, xMax, yMax;
         shading->getBBox(&xMin, &yMin, &xMax, &yMax);
         m_state->clearPath();
-        m_state->moveTo(xMin, yMin);
-        m_state->lineTo(xMax, yMin);
-        m_state->lineTo(xMax, yMax);
-        m_state->lineTo(xMin, yMax);
-        m_state->closePath();
+        addRectangle(xMin, yMin, xMax, yMax);
         m_state->clip();
         m_out->clip(m_state);
         m_state->setPath(savedPath->copy());
