@@ -7,6 +7,8 @@
 #include <calderin/CDRXV2DataArray.h>
 
 #include <platform/core/File.h>
+
+#include <algorithm>
 #include <platform/core/NotificationCenter.h>
 #include <platform/ui/ViewTreeDump.h>
 
@@ -274,18 +276,39 @@ TEST(PaneTypes, MessageFourteenFailsAndLeavesTheRecordAsItWas)
 
 TEST_F(PaneObject, APaperChangeTakesTheNewPaperAndRefreshesAShownPane)
 {
-    PaneSystem system;
+    // A4 chosen in page setup, with the paper information the dialog leaves in the print settings.
+    auto callback = platform::makeRef<FakeCallback>();
+    const auto a4 = platform::Value::array({ 0.0, 0.0, 842.0, 595.0 });
+    callback->m_pageFormat.set("com.apple.print.PaperInfo.PMUnadjustedPaperRect", a4);
+    callback->m_pageFormat.set("com.apple.print.PaperInfo.PMUnadjustedPageRect", a4);
+    callback->m_printSettings.set("com.apple.print.PageToPaperMappingMediaName", "A4");
+    callback->m_printSettings.set("NORVO.PrintModule.Setting.PrinterName", "C208");
+    callback->m_printSettings.set("com.apple.print.subTicket.paper_info_ticket",
+        platform::Value::dictionary({ { "com.apple.print.PaperInfo.PMPaperName", "iso-a4" } }));
+    CDRXV2PDEDataManager::defaultModelData().set("Settings", platform::Value::dictionary({ { "NVIJ_PSrc", "1" } }));
+    PaneSystem system(callback);
     auto* model = system->getPDEDataManager();
     auto* pane = system.panel(0);
     ASSERT_NE(pane->panelView(), nullptr);
+    EXPECT_FALSE(model->isChangedPaperSize()) << "loading pushed the paper";
     platform::NotificationCenter::defaultCenter().post(std::string(kDRXPaperDidChangeNotification));
     EXPECT_NE(model->calls().back(), "setPaperSizeInfo") << "the paper size did not change";
 
-    model->modelData().set("ChangedPaperSize", true);
+    EXPECT_TRUE(model->modelData().get("AppliedPaperSize").get("RecommendPaperName").isNull()) << "a plain push";
     pane->willShow();
     paneLog().clear();
+    callback->m_pageFormat.set(
+        "com.apple.print.PaperInfo.PMUnadjustedPaperRect", platform::Value::array({ 0.0, 0.0, 1190.0, 842.0 }));
+    EXPECT_TRUE(model->isChangedPaperSize());
+    const auto before = model->calls().size();
     platform::NotificationCenter::defaultCenter().post(std::string(kDRXPaperDidChangeNotification));
-    EXPECT_EQ(model->getPaperSizeInfoChangedEventType(), 2);
+    const std::vector<std::string> calls(
+        model->calls().begin() + static_cast<std::ptrdiff_t>(before), model->calls().end());
+    EXPECT_NE(std::find(calls.begin(), calls.end(), "setPaperSizeInfo"), calls.end());
+    EXPECT_EQ(model->modelData().get("AppliedPaperSize").get("RecommendPaperName"), platform::Value("iso-a4"))
+        << "a changed destination paper is pushed with the paper-source recommendation";
+    EXPECT_EQ(model->getPaperSizeInfoChangedEventType(), 0);
+    EXPECT_FALSE(model->isChangedPaperSize());
     // Both panes heard it; only the shown one has controls to refresh.
     EXPECT_EQ(paneLog(), (std::vector<std::string> { "update 10 reason 1", "update 12 reason 1" }));
 }

@@ -644,19 +644,3 @@ OSStatus CDRXV2PDEDataManager::getCurrentLFPPaperPathAttribute(std::uint16_t& bi
         bits = static_cast<std::uint16_t>(value.asInteger());
     });
 }
-
-bool CDRXV2PDEDataManager::isChangedPaperSize()
-{
-    return mModelData.get("ChangedPaperSize").toBoolean();
-}
-
-OSStatus CDRXV2PDEDataManager::setPaperSizeInfoChangedEventType(std::int32_t type)
-{
-    mPaperSizeInfoChangedEventType = type;
-    return recordCall("setPaperSizeInfoChangedEventType:" + std::to_string(type));
-}
-
-OSStatus CDRXV2PDEDataManager::setPaperSizeInfo()
-{
-    return recordCall("setPaperSizeInfo");
-}

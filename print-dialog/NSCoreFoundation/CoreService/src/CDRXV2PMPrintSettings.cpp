@@ -83,3 +83,21 @@ OSStatus CDRXV2PMPrintSettings::getNUp(
     outDirection = static_cast<std::uint16_t>(direction.toInteger());
     return kDRXNoErr;
 }
+
+OSStatus CDRXV2PMPrintSettings::getPaperInfoIsSuggested(bool& outSuggested) const
+{
+    platform::Value value;
+    if (getCFTypeRef("PaperInfoIsSuggested", value) != kDRXNoErr || !(value.isBoolean() || value.isInteger()))
+        return kDRXParamErr;
+    outSuggested = value.toBoolean(false);
+    return kDRXNoErr;
+}
+
+OSStatus CDRXV2PMPrintSettings::getPaperInfoDictionary(platform::Value& outPaperInfo) const
+{
+    platform::Value value;
+    if (getCFTypeRef("com.apple.print.subTicket.paper_info_ticket", value) != kDRXNoErr || !value.isDictionary())
+        return kDRXParamErr;
+    outPaperInfo = value;
+    return kDRXNoErr;
+}

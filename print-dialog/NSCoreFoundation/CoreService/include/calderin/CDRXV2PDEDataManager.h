@@ -14,6 +14,7 @@
 #pragma once
 
 #include <calderin/CDRXV2Exception.h>
+#include <calderin/PMRect.h>
 #include <calderin/UDRXV2DataTranslation.h>
 
 #include <platform/core/Object.h>
@@ -21,6 +22,7 @@
 #include <platform/print/PrintSession.h>
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -195,10 +197,27 @@ public:
     // and when the queue is no printer pool; only then does onInitialize() make the printer-status model.
     bool isSupportPrinterStatusReply();
 
-    // Paper
+    // PaperSizeMethod
+    // Whether the paper differs from the one pushed last; also yes before the first push and on failure.
     bool isChangedPaperSize();
+    // Why the paper is pushed next: 0 plain, 1 defaults were written, 2 the destination's paper changed,
+    // 3 the user picked a paper source.
     OSStatus setPaperSizeInfoChangedEventType(std::int32_t type);
+    // Pushes the current paper to the driver data manager and remembers it; 0 without doing anything
+    // when the paper cannot be read.
     OSStatus setPaperSizeInfo();
+    // The named paper's rectangles (none: the paper chosen in page setup).
+    OSStatus getPaperSizeInfo(const std::string* paperName, PMRect& outPaperRect, PMRect& outPageRect);
+    bool isCustomPaper();
+    bool isSupportPaperSize();
+    OSStatus getUnadjustedPaperRect(PMRect& outPaperRect, PMRect& outPageRect);
+    OSStatus getPaperInfoUnadjustedPaperRect(PMRect& outPaperRect, PMRect& outPageRect);
+    OSStatus getPaperSizeName(std::string& outName);
+    OSStatus getCurrentScalingFactor(double& outFactor);
+    OSStatus getPhysicalPaperRect(std::string_view paperName, PMRect& outPaperRect);
+    OSStatus getLocalizedPaperSizeName(std::string* outName);
+    OSStatus getCustomPaperSizeFormattedStringWithWidth(double width, double height, std::string& outString);
+    std::string getMesurementUnit();
 
     // MemberAccessorMethod
     CDRXV2CocoaPDESystem* getPDESystem() const { return mPDESystemP; }
@@ -239,6 +258,9 @@ private:
     platform::Ref<CDRXV2PMPageFormat> mPMPageFormatP;
     platform::Ref<CDRXV2PMPrintSettings> mPMPrintSettingsP;
     std::int32_t mPaperSizeInfoChangedEventType = 0;
+    std::optional<std::string> mLastPaperSizeNameP;
+    PMRect mLastPaperRect;
+    PMRect mLastPageRect;
     std::uint16_t mOriginalOrientation = 0;
     platform::Ref<CDRXV2NVIJDataManager> mNVIJDataManagerP;
     platform::Ref<CDRXV2LocalizeManager> mLocalizeManagerP;

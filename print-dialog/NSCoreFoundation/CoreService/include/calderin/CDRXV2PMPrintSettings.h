@@ -3,6 +3,7 @@
 #pragma once
 
 #include <calderin/CDRXV2Exception.h>
+#include <calderin/PMRect.h>
 
 #include <platform/core/Object.h>
 #include <platform/core/Value.h>
@@ -30,6 +31,16 @@ public:
     OSStatus getFlipHorizontal(bool& outFlip) const;
     // Without n-up (or when it cannot be read): no, 1 row, 1 column, direction 1.
     OSStatus getNUp(bool& outNUp, std::uint32_t& outRows, std::uint32_t& outColumns, std::uint16_t& outDirection) const;
+
+    // The paper chosen in page setup; -50 when there is none.
+    OSStatus getPageToPaperMediaName(std::string& outName) const
+    {
+        return getString("com.apple.print.PageToPaperMappingMediaName", outName);
+    }
+    // -50 when the flag is not there.
+    OSStatus getPaperInfoIsSuggested(bool& outSuggested) const;
+    // The paper-information ticket; -50 when there is none.
+    OSStatus getPaperInfoDictionary(platform::Value& outPaperInfo) const;
 
 private:
     platform::Value mPrintSettings;
