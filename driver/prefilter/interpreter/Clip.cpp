@@ -191,8 +191,11 @@ bool Clip::LimitCheck(double (*e)[2], double miterLimit)
 
 int Clip::makePointNum(double angle, double step)
 {
-    int k = int(std::ceil(angle / step));
-    return std::clamp(k, 1, 45);
+    double k = std::ceil(angle / step);
+    // A zero line width or a degenerate arc gives NaN: one point.
+    if (!(k >= 1))
+        return 1;
+    return int(std::min(k, 45.0));
 }
 
 void Clip::getRoundpoint(const _CoordinatePoint* a, int direction, _PolyStorage* out, double width)

@@ -4,6 +4,7 @@
 
 #include "devices/PDFOut.h"
 #include "graphics/GfxColorSpace.h"
+#include "graphics/GfxNumbers.h"
 #include "graphics/GfxPath.h"
 #include "graphics/GfxState.h"
 #include "pdf/Array.h"
@@ -149,6 +150,9 @@ bool Gfx::runNested(PDFStream* stream)
 {
     if (m_nestDepth >= maxNestDepth)
         return false;
+    // Every nested run counts as an operator, so that empty cells and glyphs are bounded too.
+    if (--m_operatorBudget < 0)
+        ThrowPrefilterError(-6, "Gfx:Too many operators in content stream.");
     ++m_nestDepth;
     int outerFloor = m_saveFloor;
     m_saveFloor = m_saveDepth;
@@ -342,8 +346,7 @@ void Gfx::opSetDash(Object args[], int)
 
 void Gfx::opSetFlat(Object args[], int)
 {
-    double value = args[0].getNum();
-    m_state->setFlatness(value > 2147483647.0 ? 2147483647 : value < -2147483648.0 ? -2147483647 - 1 : int(value));
+    m_state->setFlatness(gfxTruncate(args[0].getNum()));
     m_out->updateFlatness(m_state);
 }
 

@@ -115,7 +115,9 @@ void Gfx::doTilingCells(GfxTilingPattern* pattern, const double* m1, const doubl
     const double* bbox = pattern->getBBox();
     double fi0 = std::floor((x0 - bbox[0]) / xstep), fi1 = std::ceil((x1 - bbox[0]) / xstep);
     double fj0 = std::floor((y0 - bbox[1]) / ystep), fj1 = std::ceil((y1 - bbox[1]) / ystep);
-    if (!std::isfinite(fi0) || !std::isfinite(fi1) || !std::isfinite(fj0) || !std::isfinite(fj1))
+    // Cell indices far out cannot be told apart in doubles: such a grid is not painted either.
+    const double far = 1e15;
+    if (!(std::fabs(fi0) < far && std::fabs(fi1) < far && std::fabs(fj0) < far && std::fabs(fj1) < far))
         return;
     double cells = (fi1 - fi0) * (fj1 - fj0);
     if (cells <= 0 || cells > double(maxPatternCells))

@@ -158,3 +158,14 @@ TEST(Clip, ArcPointCountStaysFinite)
     EXPECT_EQ(Clip::makePointNum(0, 0.0698), 1);
     EXPECT_EQ(Clip::makePointNum(M_PI, 0.06981317007977318), 45);
 }
+
+TEST(Clip, ZeroWidthStaysFinite)
+{
+    // Arcs of radius 0 have no angle: one point each, and the outline has no area.
+    Points round = outline({{0, 0}, {10, 0}, {10, 10}}, 0, 10, 1, 1);
+    for (const auto& [x, y] : round) {
+        EXPECT_TRUE(std::isfinite(x));
+        EXPECT_TRUE(std::isfinite(y));
+    }
+    EXPECT_LE(round.size(), 8u);
+}
