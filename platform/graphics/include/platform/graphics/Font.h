@@ -1,0 +1,35 @@
+// A font made from the bytes of a font program (Type 1, bare CFF, TrueType or OpenType) through
+// FreeType: its glyph count and glyph names. The provider's bytes live as long as the font.
+#pragma once
+
+#include <platform/core/Object.h>
+#include <platform/graphics/DataProvider.h>
+
+#include <cstddef>
+#include <optional>
+#include <string>
+
+namespace platform::graphics {
+
+class Font final : public Object {
+public:
+    // Null when the bytes are no font program FreeType can read.
+    static Ref<Font> withDataProvider(Ref<DataProvider> provider);
+
+    std::size_t glyphCount() const;
+    // The program's name of the glyph; none when the program has no names or the index is out of range.
+    std::optional<std::string> glyphName(unsigned glyph) const;
+    // The PostScript name of the font, empty when it has none.
+    std::string postScriptName() const;
+
+private:
+    Font(Ref<DataProvider> provider, void* library, void* face)
+        : m_provider(std::move(provider)), m_library(library), m_face(face) {}
+    ~Font() override;
+
+    Ref<DataProvider> m_provider;
+    void* m_library;
+    void* m_face;
+};
+
+} // namespace platform::graphics
