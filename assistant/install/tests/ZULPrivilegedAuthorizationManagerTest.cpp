@@ -1,0 +1,323 @@
+// Privileged operations on both roads: Rootrunner with its notifications, and the helper service blessed
+// from the application bundle, each inside a sandbox system root with stand-in tools.
+#include <install/ZULHelperCommon.h>
+#include <install/ZULPrivilegedAuthorizationManager.h>
+
+#include <hostprobe/QBLinuxHostSystem.h>
+#include <tessel/QBDebugObject.h>
+
+#include <platform/core/Bundle.h>
+#include <platform/core/Dispatch.h>
+#include <platform/core/PropertyList.h>
+#include <platform/core/RunLoop.h>
+#include <platform/core/SystemRoot.h>
+#include <platform/system/AuthorizationRights.h>
+#include <platform/system/DistributedNotificationCenter.h>
+
+#include "PrivateBus.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <thread>
+
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+using platform::Error;
+using platform::Value;
+
+namespace {
+
+// One private bus for the whole process: the default notification centre keeps the bus of its first use.
+class BusEnvironment : public ::testing::Environment {
+public:
+    void SetUp() override
+    {
+        platform::RunLoop::setMain(platform::RunLoop::current());
+        auto bus = platform::testing::PrivateBus::start();
+        ASSERT_TRUE(bus) << bus.error();
+        m_bus = std::move(bus.value());
+        ::setenv(platform::DistributedNotificationCenter::busVariable, m_bus->address().c_str(), 1);
+    }
+    void TearDown() override { m_bus.reset(); }
+
+private:
+    std::unique_ptr<platform::testing::PrivateBus> m_bus;
+};
+const auto* busEnvironment = ::testing::AddGlobalTestEnvironment(new BusEnvironment);
+
+std::string readFile(const fs::path& path)
+{
+    std::ifstream in(path);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+struct Sandbox {
+    Sandbox(const std::string& osVersion, bool legacySetting)
+        : root(fs::temp_directory_path() / ("install-privileged-" + std::to_string(::getpid())))
+    {
+        fs::remove_all(root);
+        fs::create_directories(root / "usr/sbin");
+        fs::create_directories(root / "bin");
+        fs::copy_file(INSTALL_TEST_DATA "/installer", root / "usr/sbin/installer");
+        for (const char* tool : { "sh", "mkdir", "cp" })
+            fs::create_symlink(fs::path("/bin") / tool, root / "bin" / tool);
+        ::setenv(platform::SystemRoot::environmentVariable, root.c_str(), 1);
+        QBLinuxHostSystem::setCompatibilityOSVersion(osVersion);
+        QBDebugObject::setSharedSettings(Value::dictionary({ { "UseLegacyAuthentication", legacySetting } }));
+    }
+    ~Sandbox()
+    {
+        QBDebugObject::setSharedSettings(Value());
+        QBLinuxHostSystem::setCompatibilityOSVersion(std::nullopt);
+        platform::Bundle::setMain(nullptr);
+        ::unsetenv(platform::SystemRoot::environmentVariable);
+        fs::remove_all(root);
+    }
+    void write(const std::string& relative, const std::string& text)
+    {
+        fs::create_directories((root / relative).parent_path());
+        std::ofstream(root / relative) << text;
+    }
+    fs::path root;
+};
+
+struct Progress : ZULAuthorizationManagerDelegate {
+    void didReceiveProgress(double percent) override { values.push_back(percent); }
+    std::vector<double> values;
+};
+
+// Runs `work` on a worker thread while the main loop delivers notifications, as the install pages do.
+void onWorker(const std::function<void()>& work)
+{
+    std::atomic<bool> done = false;
+    auto loop = platform::RunLoop::main().shared();
+    std::thread worker([&] {
+        work();
+        done = true;
+        loop->post([] { });
+    });
+    loop->runUntil([&] { return done.load(); }, std::chrono::seconds(120));
+    worker.join();
+    // Notifications the tools posted before they ended.
+    loop->runUntil([] { return false; }, std::chrono::milliseconds(200));
+}
+
+std::shared_ptr<ZULPrivilegedAuthorizationManager> legacyManager()
+{
+    auto manager = std::make_shared<ZULPrivilegedAuthorizationManager>();
+    manager->setRootrunnerPath(fs::path(ROOTRUNNER_PATH));
+    return manager;
+}
+
+TEST(ZULPrivilegedAuthorizationManagerTest, RoadFollowsTheSystemAndTheTestSetting)
+{
+    struct Case {
+        const char* version;
+        bool legacySetting;
+        bool helper;
+    };
+    const Case cases[] = { { "10.10.5", false, false }, { "10.11", false, true }, { "10.15.7", true, false }, { "11.2", false, true } };
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.version);
+        Sandbox sandbox(c.version, c.legacySetting);
+        EXPECT_EQ(ZULPrivilegedAuthorizationManager().usesHelperService(), c.helper);
+    }
+}
+
+TEST(ZULPrivilegedAuthorizationManagerTest, ProgressIsTheNumberBetweenPercentAndLineFeed)
+{
+    struct Case {
+        const char* chunk;
+        std::optional<double> progress;
+    };
+    const Case cases[] = {
+        { "installer:%57.5\n", 57.5 },
+        { "installer:%57.5", std::nullopt },
+        { "installer:%150\n", std::nullopt },
+        { "installer:%12.0\ninstaller:%30.0\n", 12.0 },
+        { "installer:PHASE:Preparing\n", std::nullopt },
+        { "installer:%100\n", 100.0 },
+    };
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.chunk);
+        EXPECT_EQ(ZULPrivilegedAuthorizationManager::progressFromOutput(c.chunk), c.progress);
+    }
+}
+
+TEST(ZULPrivilegedAuthorizationManagerTest, RightsAreRegisteredOnceAndExistingOnesKept)
+{
+    Sandbox sandbox("10.15.7", false);
+    ASSERT_TRUE(platform::AuthorizationRights::setRight("com.norvo.Torvane.helper.copyitem", "allow", "mine", "", ""));
+    ZULPrivilegedAuthorizationManager manager;
+    auto install = platform::AuthorizationRights::getRight("com.norvo.Torvane.helper.pkginstall");
+    ASSERT_TRUE(install);
+    EXPECT_EQ(install->get("rule"), Value("authenticate-admin"));
+    EXPECT_EQ(install->get("description"), Value("Torvane is trying to install package."));
+    EXPECT_EQ(install->get("table"), Value("Common"));
+    EXPECT_EQ(platform::AuthorizationRights::getRight("com.norvo.Torvane.helper.copyitem")->get("rule"), Value("allow"));
+    EXPECT_EQ(ZULHelperCommon::authorizationRightForCommand("executeScript:authorization:withReply:"), "com.norvo.Torvane.helper.executeScript");
+    EXPECT_EQ(ZULHelperCommon::authorizationRightForCommand("getVersionWithReply:"), "");
+}
+
+TEST(ZULPrivilegedAuthorizationManagerTest, LegacyRoadRunsEachCommandThroughRootrunner)
+{
+    Sandbox sandbox("10.10.5", false);
+    sandbox.write("tmp/Norvo/ZUL/Driver.pkg", "package");
+    sandbox.write("tmp/Norvo/ZUL/Mount/Vol/Item.app/Contents/Info.plist", "item");
+    fs::create_directories(sandbox.root / "Library/Printers");
+    sandbox.write("tmp/script.sh", "printf ran > \"$(dirname \"$0\")/script-ran\"\n");
+    auto manager = legacyManager();
+    auto progress = std::make_shared<Progress>();
+    manager->setDelegate(progress);
+
+    std::optional<Error> installError { Error("unset", 0, "") };
+    std::optional<Error> copyError { Error("unset", 0, "") };
+    std::optional<Error> scriptError { Error("unset", 0, "") };
+    onWorker([&] {
+        manager->installPackageAtPath("/private/tmp/Norvo/ZUL/Driver.pkg", [&](std::optional<Error> e) { installError = e; });
+        // A destination folder that is missing is made first.
+        manager->copyItemAtPath("/private/tmp/Norvo/ZUL/Mount/Vol/Item.app", "/Library/Printers/Norvo", [&](std::optional<Error> e) { copyError = e; });
+        manager->runScriptAtPath("/private/tmp/script.sh", [&](std::optional<Error> e) { scriptError = e; });
+    });
+    EXPECT_EQ(installError, std::nullopt);
+    EXPECT_EQ(copyError, std::nullopt);
+    EXPECT_EQ(scriptError, std::nullopt);
+    EXPECT_EQ(readFile(sandbox.root / "installer-arguments"),
+        "-pkg\n" + (sandbox.root / "tmp/Norvo/ZUL/Driver.pkg").string() + "\n-target\n" + sandbox.root.string() + "\n-verboseR\n");
+    EXPECT_EQ(readFile(sandbox.root / "Library/Printers/Norvo/Item.app/Contents/Info.plist"), "item");
+    EXPECT_EQ(readFile(sandbox.root / "tmp/script-ran"), "ran");
+    ASSERT_FALSE(progress->values.empty());
+    EXPECT_EQ(progress->values.front(), 57.5);
+    for (double value : progress->values)
+        EXPECT_LE(value, 100.0);
+
+    // The helper service is not removed on this road, and the reply never comes.
+    bool replied = false;
+    manager->uninstallHelperTool([&](std::optional<Error>) { replied = true; });
+    EXPECT_FALSE(replied);
+}
+
+TEST(ZULPrivilegedAuthorizationManagerTest, LegacyCommandsRunOneAfterAnother)
+{
+    Sandbox sandbox("10.10.5", false);
+    // Each run notes its start and end; a second run that began before the first ended would interleave.
+    sandbox.write("tmp/step.sh", "log=\"$(dirname \"$0\")/steps\"; echo begin >> \"$log\"; "
+                                  "i=0; while [ $i -lt 2000 ]; do i=$((i+1)); done; echo end >> \"$log\"\n");
+    auto manager = legacyManager();
+    onWorker([&] {
+        std::thread other([&] { manager->runScriptAtPath("/tmp/step.sh", nullptr); });
+        manager->runScriptAtPath("/tmp/step.sh", nullptr);
+        other.join();
+    });
+    EXPECT_EQ(readFile(sandbox.root / "tmp/steps"), "begin\nend\nbegin\nend\n");
+}
+
+TEST(ZULPrivilegedAuthorizationManagerTest, RefusedAdministratorRightStartsNothing)
+{
+    struct Refusing : platform::Authorization::Authority {
+        platform::Authorization::Status authorize(const std::string&, pid_t, bool) override
+        {
+            return platform::Authorization::Status::Canceled;
+        }
+    };
+    Sandbox sandbox("10.10.5", false);
+    sandbox.write("tmp/Driver.pkg", "package");
+    platform::Authorization::setAuthority(std::make_shared<Refusing>());
+    auto manager = legacyManager();
+    std::optional<Error> error;
+    onWorker([&] { manager->installPackageAtPath("/tmp/Driver.pkg", [&](std::optional<Error> e) { error = e; }); });
+    platform::Authorization::setAuthority(nullptr);
+    ASSERT_TRUE(error);
+    EXPECT_EQ(error->domain(), "authorizationRightsError");
+    EXPECT_EQ(error->code(), -1);
+    EXPECT_FALSE(fs::exists(sandbox.root / "installer-arguments"));
+}
+
+TEST(ZULPrivilegedAuthorizationManagerTest, MissingRootrunnerIsErrorTen)
+{
+    Sandbox sandbox("10.10.5", false);
+    auto manager = std::make_shared<ZULPrivilegedAuthorizationManager>();
+    manager->setRootrunnerPath(sandbox.root / "Torvane.app/Contents/MacOS/Rootrunner");
+    auto error = manager->authorizationProcessWithArguments({ "/bin/true" });
+    ASSERT_TRUE(error);
+    EXPECT_EQ(*error, Error("com.norvo.Torvane.error", 10, ""));
+}
+
+TEST(ZULPrivilegedAuthorizationManagerTest, HelperServiceRoadBlessesTheHelperAndSendsEachCommand)
+{
+    Sandbox sandbox("10.15.7", false);
+    fs::path app = sandbox.root / "Applications/Torvane.app";
+    sandbox.write("Applications/Torvane.app/Contents/Info.plist", "");
+    ASSERT_TRUE(platform::PropertyList::writeFile(Value::dictionary({ { "CFBundleIdentifier", "com.norvo.Torvane" } }), app / "Contents/Info.plist"));
+    fs::create_directories(app / "Contents/Library/LaunchServices");
+    fs::copy_file(HELPER_SERVICE_PATH, app / "Contents/Library/LaunchServices/com.norvo.Torvane.helper");
+    sandbox.write("Applications/Torvane.app/Contents/Resources/preflight.sh", "printf ok > \"$(dirname \"$0\")/preflight-ran\"\n");
+    sandbox.write("Applications/Torvane.app/Contents/Resources/UninstallHelperTool.sh", "rm -f \"$1\"\n");
+    sandbox.write("tmp/Driver.pkg", "package");
+    sandbox.write("Volumes/Item.app/file", "item");
+    fs::create_directories(sandbox.root / "Library/Printers");
+    platform::Bundle::setMain(platform::Bundle::withPath(app));
+    // The stand-in grants these two rights only; script runs are refused.
+    ::setenv("HELPER_SERVICE_GRANTED_RIGHTS", "com.norvo.Torvane.helper.pkginstall,com.norvo.Torvane.helper.copyitem", 1);
+
+    auto manager = std::make_shared<ZULPrivilegedAuthorizationManager>();
+    EXPECT_FALSE(manager->isHelperToolExist());
+    std::optional<Error> blessError { Error("unset", 0, "") };
+    manager->installHelperTool([&](std::optional<Error> e) { blessError = e; });
+    ::unsetenv("HELPER_SERVICE_GRANTED_RIGHTS");
+    ASSERT_EQ(blessError, std::nullopt) << blessError->describe();
+    EXPECT_TRUE(manager->isHelperToolExist());
+
+    auto progress = std::make_shared<Progress>();
+    manager->setDelegate(progress);
+    std::optional<std::string> version;
+    std::optional<Error> installError { Error("unset", 0, "") }, copyError { Error("unset", 0, "") }, scriptError;
+    onWorker([&] {
+        platform::DispatchSemaphore replied;
+        manager->getVersion([&](std::optional<std::string> v, std::optional<Error>) {
+            version = v;
+            replied.signal();
+        });
+        replied.wait();
+        manager->installPackageAtPath("/tmp/Driver.pkg", [&](std::optional<Error> e) { installError = e; });
+        manager->copyItemAtPath("/Volumes/Item.app", "/Library/Printers/Norvo", [&](std::optional<Error> e) { copyError = e; });
+        manager->runScriptAtPath("/tmp/any.sh", [&](std::optional<Error> e) {
+            scriptError = e;
+            replied.signal();
+        });
+        replied.wait();
+    });
+    EXPECT_EQ(version, "1.0.0");
+    EXPECT_EQ(installError, std::nullopt);
+    EXPECT_EQ(readFile(sandbox.root / "installer-arguments"),
+        "-pkg\n" + (sandbox.root / "tmp/Driver.pkg").string() + "\n-target\n" + sandbox.root.string() + "\n-verboseR\n");
+    ASSERT_FALSE(progress->values.empty());
+    EXPECT_EQ(progress->values.front(), 57.5);
+    EXPECT_EQ(copyError, std::nullopt);
+    EXPECT_EQ(readFile(sandbox.root / "Library/Printers/Norvo/Item.app/file"), "item");
+    ASSERT_TRUE(scriptError);
+    EXPECT_NE(scriptError->message().find("com.norvo.Torvane.helper.executeScript"), std::string::npos);
+
+    // Once its launch file is gone the service ends after the next command; the connection then breaks.
+    fs::remove(sandbox.root / "Library/LaunchDaemons/com.norvo.Torvane.helper.plist");
+    onWorker([&] {
+        platform::DispatchSemaphore replied;
+        manager->getVersion([&](std::optional<std::string>, std::optional<Error>) { replied.signal(); });
+        replied.wait();
+        manager->getVersion([&](std::optional<std::string> v, std::optional<Error>) {
+            version = v;
+            replied.signal();
+        });
+        replied.wait();
+    });
+    EXPECT_EQ(version, std::nullopt);
+    EXPECT_FALSE(manager->isHelperToolExist());
+}
+
+} // namespace
