@@ -22,6 +22,7 @@
 CKLECM::CKLECM()
 {
     m_KLECMApi.SetOwnerKLECMInstance(this);
+    m_dispatchWake.Create(1, 0);
 }
 
 CKLECM::~CKLECM()
@@ -227,6 +228,7 @@ _KLECM_RESULT CKLECM::initializeSteps(IKLECMCallbackIF* callback, IKLECMNIFInfoF
     m_ProbeInstance.Initialize(this, this);
 
     m_bRequestEndDispatch = false;
+    m_dispatchWake.Wait(0);
     Start(this);
 
     CKLThreadLock callbackLock(&m_CallbackSync);
@@ -247,6 +249,7 @@ void CKLECM::Terminate()
                 m_bCallbackNotification = false;
         }
         m_bRequestEndDispatch = true;
+        m_dispatchWake.Post();
         End();
         m_ProbeInstance.Terminate();
         {

@@ -278,6 +278,6 @@ void CKLECM::dispatchCallbackLoop()
             continue;
         }
         wait = wait == 0 ? 1 : std::min(wait * 2, 100);
-        CKLThread::Sleep(wait);
+        m_dispatchWake.Wait(wait);
     }
 }

@@ -22,6 +22,7 @@ CKLECMNIFInfo::~CKLECMNIFInfo()
 {
     // A record deleted without Destroy must not leave its command thread behind.
     try {
+        m_commandStopRequested = true;
         SetRequestEnd(true);
         End();
     } catch (...) {
@@ -227,6 +228,7 @@ void CKLECMNIFInfo::onAssign(void* sourceObject)
 void CKLECMNIFInfo::onDestroy()
 {
     try {
+        m_commandStopRequested = true;
         SetRequestEnd(true);
         End();
     } catch (...) {

@@ -128,10 +128,13 @@ _KLECM_RESULT CKLECMNIFInfo::startCommand(_KLECM_COMMAND command, _KLECM_CONNECT
     m_commandOptions.clear();
     if (options)
         m_commandOptions = *options;
+    m_commandStopRequested = false;
     if (callback) {
+        m_commandThreadActive = true;
         try {
             Start(nullptr);
         } catch (...) {
+            m_commandThreadActive = false;
             Unlock();
             throw;
         }
@@ -223,6 +226,7 @@ void CKLECMNIFInfo::nifCommandCallback(int command, void* user, CKLCallbackInfo*
 void CKLECMNIFInfo::StopCommand()
 {
     try {
+        m_commandStopRequested = true;
         SetRequestEnd(true);
         {
             CKLObjectLock lock(this);
@@ -231,6 +235,7 @@ void CKLECMNIFInfo::StopCommand()
         }
         CKLTarget::Stop();
         End();
+        m_commandThreadActive = false;
     } catch (...) {
         KLECMRethrowAsFamily("KLECMNIFInfo", __LINE__);
     }
@@ -238,7 +243,7 @@ void CKLECMNIFInfo::StopCommand()
 
 bool CKLECMNIFInfo::isCommandRequestEnd()
 {
-    return IsStarted() && IsRequestEnd();
+    return m_commandThreadActive && m_commandStopRequested;
 }
 
 int CKLECMNIFInfo::sleepAllowStopCommand(int milliseconds)

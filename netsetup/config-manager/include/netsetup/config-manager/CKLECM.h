@@ -17,6 +17,7 @@
 #include <netsetup/config-manager/CUSBDriverWrapper.h>
 #include <netsetup/config-manager/IKLECMCallbackIF.h>
 #include <netsetup/config-manager/KLECMTypes.h>
+#include <netsetup/core/CKLSemaphore.h>
 #include <netsetup/core/CKLThread.h>
 #include <netsetup/core/CKLThreadSync.h>
 #include <netsetup/modules/CKLCallbackInfo.h>
@@ -166,4 +167,6 @@ private:
     bool m_bProbeRunning = false;
     CKLThreadSync m_CallbackSync;
     CKLString m_strLibRootDir;
+    // The idle dispatch loop's pause, which Terminate cuts short.
+    CKLSemaphore m_dispatchWake;
 };

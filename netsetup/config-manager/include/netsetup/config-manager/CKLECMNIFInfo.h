@@ -17,6 +17,8 @@
 #include <netsetup/modules/CKLTarget.h>
 #include <netsetup/modules/IKLProgressListener.h>
 
+#include <atomic>
+
 class CKLCallbackInfo;
 class CKLECM;
 class CKLECMProbeInstance;
@@ -218,6 +220,10 @@ private:
     CKLSemaphore m_commandSemaphore;
     bool m_dummy = false;
     uint32_t m_dummyCounters[KLECM_COMMAND_COUNT] = {};
+    // The command runs on the record's thread, and its stop was asked for. Kept here because the
+    // thread base forgets its run the moment the stopping caller starts waiting for it.
+    std::atomic<bool> m_commandThreadActive{false};
+    std::atomic<bool> m_commandStopRequested{false};
     CKLString m_lastFunctionName;
     CKLString m_lastPacketListName;
 };
