@@ -160,3 +160,14 @@ TEST(GfxPattern, PatternCellsDrawingThemselvesStopAtTheNestingBound)
     EXPECT_EQ(device.count("saveState"), device.count("restoreState"));
     EXPECT_LE(device.count("updateCTM"), Gfx::maxNestDepth);
 }
+
+TEST(GfxPattern, EmptyCellsCountTowardTheOperatorBudget)
+{
+    PageOptions options = patterns(tiling("/PaintType 1 /BBox [0 0 1 1] /XStep 1 /YStep 1", ""));
+    options.setUp = [](Gfx& gfx) { gfx.setOperatorBudget(1000); };
+    RecordingDevice device;
+    // 200 x 100 cells of empty content, each a nested run.
+    EXPECT_EQ(runPage(device, "/Pattern cs /P scn 0 0 200 100 re f", options).error,
+        prefilterText(-6, "Gfx:Too many operators in content stream."));
+    EXPECT_EQ(device.count("saveState"), device.count("restoreState"));
+}
