@@ -215,7 +215,11 @@ TEST(KLECMNIFInfo, ANewCommandStopsTheRunningOneWhichReportsNothing)
         EXPECT_EQ(record->GetListInfo(KLECM_CONNECT_LAN_KLPC, nullptr), KLECM_RESULT_SUCCESS);
         started = true;
     });
-    // The running pause holds the record: the new command waits for it to end.
+    // The stop is asked for at once; the running pause holds the record, so the new command waits
+    // for it to end.
+    for (long spin = 0; !record->isCommandRequestEnd() && spin < 100000000L; ++spin)
+        std::this_thread::yield();
+    ASSERT_TRUE(record->isCommandRequestEnd());
     ASSERT_TRUE(advanceUntil(clock.clock(), [&] { return started.load(); }));
     ASSERT_TRUE(advanceUntil(clock.clock(), [&] { return !client.lines().empty(); }));
     second.join();
