@@ -21,7 +21,7 @@ protected:
 
     // A help bundle of the category (none: no "NVHelpCategory") with the given settings.
     platform::Ref<CDRXV2PDEHelpBundle> helpFor(
-        std::optional<std::string> category, platform::Value settings, std::int64_t paperPath = 0)
+        std::optional<std::string> category, platform::Value settings, std::int64_t paperSource = 0)
     {
         auto info = platform::Value::dictionary({ { "CFBundleIdentifier", "com.norvo.print.help" } });
         if (category)
@@ -33,8 +33,10 @@ protected:
         system.reset();
         system.emplace();
         auto* data = system->get()->getPDEDataManager();
-        data->modelData().set("Settings", asDriverChoices(settings));
-        data->modelData().set("PaperPathAttribute", paperPath);
+        auto choices = asDriverChoices(settings);
+        choices.set("NVIJ_PSrc", std::to_string(paperSource));
+        choices.set("NVIJ_OrgnPSrc", std::to_string(paperSource));
+        data->modelData().set("Settings", choices);
         data->modelData().get("MachineAttributes").set("NVIJMarket", market);
         auto help = platform::makeRef<CDRXV2PDEHelpBundle>();
         EXPECT_EQ(help->onInitialize(system->get()), 0);
@@ -78,13 +80,14 @@ TEST_F(HelpAnchors, PrintSettingsOfTheSettingCategoriesFollowTheSettings)
 TEST_F(HelpAnchors, RollPaperPagesFollowThePaperPath)
 {
     EXPECT_EQ(anchorOf(*helpFor("LFP", platform::Value::dictionary()), 15), "RollPaperOption");
+    // Roll paper sources: 13 a borderless banner, 12 borderless, 16 a banner with borders.
     const struct {
-        std::int64_t bits;
+        std::int64_t paperSource;
         const char* anchor;
-    } cases[] = { { 0x24, "RollPaperOption3" }, { 0x20, "RollPaperOption2" }, { 0x04, "RollPaperOption1" } };
+    } cases[] = { { 13, "RollPaperOption3" }, { 12, "RollPaperOption2" }, { 16, "RollPaperOption1" } };
     for (const auto& entry : cases) {
         SCOPED_TRACE(entry.anchor);
-        EXPECT_EQ(anchorOf(*helpFor("Other", platform::Value::dictionary(), entry.bits), 15), entry.anchor);
+        EXPECT_EQ(anchorOf(*helpFor("Other", platform::Value::dictionary(), entry.paperSource), 15), entry.anchor);
     }
 }
 

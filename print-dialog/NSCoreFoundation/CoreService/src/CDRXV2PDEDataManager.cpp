@@ -136,17 +136,6 @@ OSStatus CDRXV2PDEDataManager::onInitialize(CDRXV2CocoaPDESystem* system)
     });
 }
 
-bool CDRXV2PDEDataManager::isSupportPrinterStatusReply()
-{
-    return drxBool([&] {
-        std::string printerID;
-        if (!mPMPrinterP || mPMPrinterP->getPrinterID(printerID) != kDRXNoErr)
-            return false;
-        if (!UDRXV2Env::isAboveOSVersion(0x1060))
-            return false;
-        return !mModelData.get("PrinterPool").toBoolean(false);
-    });
-}
 
 OSStatus CDRXV2PDEDataManager::onInitializeData()
 {
@@ -235,8 +224,7 @@ OSStatus CDRXV2PDEDataManager::setStringDataValueByPPDOption(std::string_view ke
     return drxStatus([&] {
         requireKey(key);
         DRX_CHECK(bridge().setData(key, value));
-        if (mPrinterStatusDataManagerP)
-            DRX_CHECK(mPrinterStatusDataManagerP->updateDataValueWithPrinterStatusReply(std::string(key)));
+        DRX_CHECK(updateDataValueWithPrinterStatusReply(key));
     });
 }
 
@@ -636,11 +624,3 @@ DataID CDRXV2PDEDataManager::mediaDataID()
     return isDisplayOneFromGroupingMedia() ? drxDataID("MdGropID") : drxDataID("Medi");
 }
 
-OSStatus CDRXV2PDEDataManager::getCurrentLFPPaperPathAttribute(std::uint16_t& bits)
-{
-    return drxStatus([&] {
-        auto value = requireModelValue("PaperPathAttribute");
-        DRX_REQUIRE(value.isInteger(), kDRXParamErr);
-        bits = static_cast<std::uint16_t>(value.asInteger());
-    });
-}

@@ -98,8 +98,7 @@ OSStatus CDRXV2PDEDataManager::setPaperSizeInfo()
         mLastPaperSizeNameP = name;
         mLastPaperRect = paperRect;
         mLastPageRect = pageRect;
-        if (mPrinterStatusDataManagerP)
-            DRX_CHECK(mPrinterStatusDataManagerP->updateDataValueWithPrinterStatusReply("NVIJ_PageSize"));
+        DRX_CHECK(updateDataValueWithPrinterStatusReply("NVIJ_PageSize"));
         mPaperSizeInfoChangedEventType = 0;
     });
 }

@@ -5,9 +5,10 @@
 // own adjustments. Settings are addressed by PPD option key or by setting code; an empty key and code 0
 // are refused. Every status operation answers 0 or -50 and writes its out-parameters only on success.
 //
-// Not yet over their own classes: the paper information, the printer wrapper and the helpers record the calls that reach them and answer from the model data
-// (setDefaultModelData, shared with whoever set it), so that the framework above runs and is tested:
-//   "PrinterID" text; "PrinterPool" bool; "PaperPathAttribute" integer; "ChangedPaperSize" bool;
+// Not yet over their own classes: the printer wrapper and the helpers record the calls that reach them
+// (as do the paper pushes and the synchronisations, so that their order can be followed) and answer
+// from the model data (setDefaultModelData, shared with whoever set it):
+//   "PrinterID" text; "PrinterPool" bool;
 //   "Localized" dictionary: PPD option key -> [title, title of the current choice];
 //   "Failing" array of recorded operation names that answer -50.
 // Main thread only.
@@ -191,11 +192,41 @@ public:
     bool isDisplayOneFromGroupingMedia();
     DataID mediaDataID();
 
+    // PaperPathUtilityMethod: paper-source and feed-source codes.
+    static bool isAutoExpandBorderless(std::int64_t paperSource);
+    static bool isRetainSizeBorderless(std::int64_t paperSource);
+    static bool isBorderlessPaperSource(std::int64_t paperSource)
+    {
+        return isAutoExpandBorderless(paperSource) || isRetainSizeBorderless(paperSource);
+    }
+    // Tests the current "NVIJ_OrgnPSrc" when it can be read, else the given code.
+    bool isRollPaperSource(std::int64_t paperSource);
+    // Raises the failure of reading CutS for code 11.
+    bool isRollBannerPaperSource(std::int64_t paperSource);
+    static bool isLFPManualFrontPaperSource(std::int64_t paperSource);
+    static bool isLFPManualRearPaperSource(std::int64_t paperSource);
+    static bool isAutoSheetFeeder(std::int64_t feedSource) { return feedSource == 0; }
+    static bool isManualFeedSource(std::int64_t feedSource);
+    static bool isCutSheetFeedSource(std::int64_t feedSource)
+    {
+        return isAutoSheetFeeder(feedSource) || isManualFeedSource(feedSource);
+    }
+    static bool isRollFeedSource(std::int64_t feedSource) { return feedSource == 16 || feedSource == 20; }
+    // The paper-path flags of a paper source and a feed source (the invalid value: none). Raises -50 for
+    // a path that is both cut sheet and roll.
+    std::uint16_t getLFPPaperPathAttribute(std::int64_t paperSource, std::int64_t feedSource);
+    OSStatus getCurrentPaperPathWithPaperSource(std::int64_t& outPaperSource, std::int64_t& outFeedSource);
     OSStatus getCurrentLFPPaperPathAttribute(std::uint16_t& bits);
 
-    // Printer status. Replies are supported when the printer's identifier can be read, on 10.6 and later,
-    // and when the queue is no printer pool; only then does onInitialize() make the printer-status model.
+    // StatusReplyManagementMethod, PrinterStatusMethod. Replies are supported when the printer's
+    // identifier can be read, on 10.6 and later, and when the queue is no printer pool; only then does
+    // onInitialize() make the printer-status model.
     bool isSupportPrinterStatusReply();
+    bool isSupportLFPPrinterStatusReply();
+    OSStatus setPrinterStatusData(std::uint32_t kind, const platform::Value& statusData);
+    OSStatus convertPrinterStatusData(const platform::Value& statusValues, platform::Value& outDriverData);
+    // Tells the printer-status model that an option changed; always 0.
+    OSStatus updateDataValueWithPrinterStatusReply(std::string_view key);
 
     // PaperSizeMethod
     // Whether the paper differs from the one pushed last; also yes before the first push and on failure.

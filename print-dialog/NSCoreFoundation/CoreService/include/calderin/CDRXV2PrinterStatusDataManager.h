@@ -47,8 +47,8 @@ public:
     virtual std::int32_t sendReplyPritnerStatusMessage();
     // Looks for the reply: one of the outcomes above.
     virtual std::int32_t sendGetPritnerStatusMessage();
-    // Lets the last reply re-evaluate an option the user just set; nothing to do without a reply.
-    virtual OSStatus updateDataValueWithPrinterStatusReply(const std::string&) { return kDRXNoErr; }
+    // Lets the last reply re-evaluate an option that just changed; nothing to do without a reply.
+    virtual OSStatus updateDataValueWithChangedOption(const std::string&) { return kDRXNoErr; }
 
     CDRXV2CocoaPDESystem* getPDESystem() const { return mPDESystemP; }
 
