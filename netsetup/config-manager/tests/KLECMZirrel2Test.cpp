@@ -1,0 +1,175 @@
+// Discovery and device commands over the configuration protocol against the simulated printer on
+// 127.0.0.1: the probe aimed at its address, reachability, reads, the configuration lock around
+// writes, a refused password and reboot polling.
+#include "ECMTestSupport.h"
+#include "SimulatedPrinter.h"
+
+#include <netsetup/modules/CKLProperty.h>
+
+namespace {
+
+// A started manager that probes the simulated printer by unicast and returns its record.
+struct PrinterSession {
+    explicit PrinterSession(const char* fixture) : printer(fixture)
+    {
+        KLECMOptionMap options = settings.options();
+        EXPECT_EQ(manager.Initialize(&client, nullptr, nullptr, &options), KLECM_RESULT_SUCCESS);
+        // Short pauses between the probe's repeats.
+        manager.GetKLECMApi()->SetConst("Probe_RetryInterval", "50", nullptr, "Probe");
+    }
+    ~PrinterSession() { manager.Terminate(); }
+    CKLECMNIFInfo* probe()
+    {
+        if (printer.port() == 0)
+            return nullptr;
+        std::string port = std::to_string(printer.port());
+        KLECMOptionMap options =
+            optionsOf({{"Option.Probe.ToAddress", "127.0.0.1"}, {"Option.Probe.ToPort", port.c_str()}});
+        EXPECT_EQ(manager.Probe(KLECM_PROBE_CONNECT_LAN, &options), KLECM_RESULT_SUCCESS);
+        if (!client.waitForCount(1))
+            return nullptr;
+        manager.StopProbe();
+        std::string line = client.lines().front();
+        client.clear();
+        // "OnProbe <MAC> ...": the record is kept under its MAC address.
+        std::string mac = line.substr(8, line.find(' ', 8) - 8);
+        return manager.GetNIFInfo(mac.c_str());
+    }
+    // Runs the command and returns the line it reported.
+    std::string run(const std::function<_KLECM_RESULT()>& start)
+    {
+        client.clear();
+        EXPECT_EQ(start(), KLECM_RESULT_SUCCESS);
+        EXPECT_TRUE(client.waitForCount(1));
+        auto lines = client.lines();
+        return lines.empty() ? "<none>" : lines.front();
+    }
+    SimulatedPrinter printer;
+    SettingsFolder settings;
+    RecordingClient client;
+    CKLECM manager;
+};
+
+int numberAt(CKLECMNIFInfo* record, const char* key)
+{
+    const CKLProperty* node = record->GetConstProperty(key);
+    return node ? node->ToInt32(-1) : -1;
+}
+
+} // namespace
+
+TEST(KLECMZirrel2, ProbesChecksReachabilityAndReadsTheDevice)
+{
+    PrinterSession session("klpc-answering-printer.json");
+    CKLECMNIFInfo* record = session.probe();
+    ASSERT_NE(record, nullptr);
+    EXPECT_EQ(session.manager.GetNIFInfo(record->GetMACAddress()), record);
+    EXPECT_TRUE(record->IsLANConnected());
+    EXPECT_TRUE(record->IsDiscovery(KLECM_CONNECT_LAN_KLPC));
+    std::string mac(record->GetMACAddress());
+
+    EXPECT_EQ(session.run([&] { return record->CheckUnicast(KLECM_CONNECT_LAN_KLPC, nullptr); }),
+              "OnCheckUnicast " + mac + " type=0 result=0 flag=1");
+    EXPECT_STREQ(record->GetLastFunctionName(), "MultiSocketFunction_Unicast");
+    EXPECT_STREQ(record->GetLastPacketListName(), "CheckUnicast_Unicast");
+    EXPECT_STREQ(record->GetPropertyString("LAN.UnicastFlag"), "true");
+    EXPECT_FALSE(record->IsLimitedBroadcastEnable());
+
+    EXPECT_EQ(session.run([&] { return record->GetSupportInformation(KLECM_CONNECT_LAN_KLPC, nullptr); }),
+              "OnGetSupportInformation " + mac + " type=0 result=0");
+    EXPECT_EQ(numberAt(record, "KLPC.LockMode"), 0x50);
+
+    EXPECT_EQ(session.run([&] { return record->GetDetail(KLECM_CONNECT_LAN_KLPC, nullptr); }),
+              "OnGetDetail " + mac + " type=0 result=0");
+    EXPECT_STREQ(record->GetLastFunctionName(), "SingleSocketFunction_Unicast");
+    EXPECT_STREQ(record->GetLastPacketListName(), "GetDetail_Unicast");
+    EXPECT_FALSE(record->GetRootProperty()->IsModify()) << "a read clears every modified mark";
+
+    EXPECT_EQ(session.run([&] { return record->GetNetworkDiagnosis(KLECM_CONNECT_LAN_KLPC, nullptr); }),
+              "OnGetNetworkDiagnosis " + mac + " type=0 result=3");
+}
+
+TEST(KLECMZirrel2, WritesUnderTheConfigurationLockWithTheComputedLockTimeOut)
+{
+    PrinterSession session("klpc-answering-printer.json");
+    CKLECMNIFInfo* record = session.probe();
+    ASSERT_NE(record, nullptr);
+    std::string mac(record->GetMACAddress());
+    ASSERT_EQ(session.run([&] { return record->CheckUnicast(KLECM_CONNECT_LAN_KLPC, nullptr); }),
+              "OnCheckUnicast " + mac + " type=0 result=0 flag=1");
+
+    // CheckPassword: Unlock with two steps, then Lock with mode 0 and time-out 0.
+    EXPECT_EQ(session.run([&] { return record->CheckPassword(KLECM_CONNECT_LAN_KLPC, "secret", nullptr); }),
+              "OnCheckPassword " + mac + " type=0 result=0");
+    EXPECT_EQ(numberAt(record, "KLPC.LockMode"), 0);
+    EXPECT_EQ(numberAt(record, "KLPC.LockTimeout"), 0);
+    EXPECT_STREQ(record->GetPassword(), "secret");
+
+    // SetDetail: one packet, so three steps: 12000 x 3 / 1000 = 36 s; the closing Lock uses the
+    // new password.
+    record->SetPropertyString("KLPC.00_0021.DeviceName", "Studio");
+    EXPECT_EQ(session.run([&] { return record->SetDetail(KLECM_CONNECT_LAN_KLPC, "secret", "better", nullptr); }),
+              "OnSetDetail " + mac + " type=0 result=0");
+    EXPECT_EQ(numberAt(record, "KLPC.LockMode"), 0x01);
+    EXPECT_EQ(numberAt(record, "KLPC.LockTimeout"), 36);
+    EXPECT_EQ(record->GetConfigLockState(0), 3u);
+    EXPECT_STREQ(record->GetPassword(), "better");
+    EXPECT_EQ(record->GetConstProperty("EncryptionMode"), nullptr) << "nothing is created there";
+
+    // A coefficient whose product no longer fits 16 bits is cut to its low bits.
+    KLECMOptionMap options = optionsOf({{"Option.Unlock.UnlockTimeoutCoefficient", "30000000"}});
+    EXPECT_EQ(session.run([&] { return record->FactReset(KLECM_CONNECT_LAN_KLPC, "better", &options); }),
+              "OnFactReset " + mac + " type=0 result=0");
+    EXPECT_EQ(numberAt(record, "KLPC.LockMode"), 0);
+    EXPECT_EQ(numberAt(record, "KLPC.LockTimeout"), 90000 % 65536);
+    EXPECT_EQ(record->GetConfigLockState(0), 3u);
+    EXPECT_STREQ(record->GetPassword(), "") << "the last Lock goes with an empty password";
+}
+
+TEST(KLECMZirrel2, ARefusedUnlockIsAnAuthenticationErrorAndNothingIsLocked)
+{
+    PrinterSession session("klpc-refusing-printer.json");
+    CKLECMNIFInfo* record = session.probe();
+    ASSERT_NE(record, nullptr);
+    std::string mac(record->GetMACAddress());
+    ASSERT_EQ(session.run([&] { return record->CheckUnicast(KLECM_CONNECT_LAN_KLPC, nullptr); }),
+              "OnCheckUnicast " + mac + " type=0 result=0 flag=1");
+    EXPECT_EQ(session.run([&] { return record->SetDetail(KLECM_CONNECT_LAN_KLPC, "wrong", "new", nullptr); }),
+              "OnSetDetail " + mac + " type=0 result=7");
+    EXPECT_STREQ(record->GetLastPacketListName(), "Unlock_Unicast");
+    EXPECT_STREQ(record->GetPassword(), "wrong");
+    // The same refusal of the password check's own list is only an error result.
+    EXPECT_EQ(session.run([&] { return record->CheckPassword(KLECM_CONNECT_LAN_KLPC, "wrong", nullptr); }),
+              "OnCheckPassword " + mac + " type=0 result=8");
+    // GetSupportInformation counts an error result as an answer.
+    EXPECT_EQ(session.run([&] { return record->GetSupportInformation(KLECM_CONNECT_LAN_KLPC, nullptr); }),
+              "OnGetSupportInformation " + mac + " type=0 result=0");
+}
+
+TEST(KLECMZirrel2, RebootPollingFollowsTheDeviceBackAndReadsItAgain)
+{
+    PrinterSession session("klpc-answering-printer.json");
+    CKLECMNIFInfo* record = session.probe();
+    ASSERT_NE(record, nullptr);
+    std::string mac(record->GetMACAddress());
+    KLECMOptionMap options = optionsOf({{"Option.RebootPolling.FirstWait", "0"},
+                                        {"Option.RebootPolling.SecondWait", "0"},
+                                        {"Option.RebootPolling.SecondRetryWait", "0"}});
+    EXPECT_EQ(session.run([&] { return record->RebootPolling(KLECM_CONNECT_LAN_KLPC, &options); }),
+              "OnRebootPolling " + mac + " type=0 result=0 flag=1");
+    EXPECT_TRUE(record->IsLANConnected());
+    EXPECT_STREQ(record->GetLastPacketListName(), "GetListInfo_Unicast");
+
+    // Done at the first answer: no reachability check, the unicast flag stays clear.
+    options[CKLString("Option.RebootPolling.CompletedInFirstResponse")] = CKLString("true");
+    EXPECT_EQ(session.run([&] { return record->RebootPolling(KLECM_CONNECT_LAN_KLPC, &options); }),
+              "OnRebootPolling " + mac + " type=0 result=0 flag=0");
+    EXPECT_STREQ(record->GetLastFunctionName(), "RebootPolling");
+
+    // The extension of this record class is not offered.
+    options[CKLString("Option.RebootPolling.CompletedInFirstResponse")] = CKLString("false");
+    options[CKLString("Option.RebootPolling.ExecRebootPollingExtension")] = CKLString("true");
+    EXPECT_EQ(session.run([&] { return record->RebootPolling(KLECM_CONNECT_LAN_KLPC, &options); }),
+              "OnRebootPolling " + mac + " type=0 result=3 flag=1");
+    EXPECT_FALSE(record->IsLANConnected());
+}
