@@ -99,6 +99,8 @@ inline platform::Value standardModelData()
         { "MachineAttributes", attributes },
         { "PrinterID", "Office_Printer" },
         { "Settings", platform::Value::dictionary() },
+        // Every driver has a paper source.
+        { "Defaults", platform::Value::dictionary({ { "NVIJ_PSrc", "1" } }) },
         { "Ranges", platform::Value::dictionary() },
         { "Options", platform::Value::dictionary({ { "0", platform::Value::array({ "NVIJ_PSrc", "NVIJ_Qual" }) } }) },
     });
@@ -191,7 +193,11 @@ public:
     void panelViewDidResize() override { ++m_resizes; }
 
     platform::Ref<platform::print::PrintSession> m_session;
-    platform::Value m_pageFormat = platform::Value::dictionary();
+    // A page format as the dialog hands it over: the paper's rectangles are always there (A4 here).
+    platform::Value m_pageFormat = platform::Value::dictionary({
+        { "com.apple.print.PaperInfo.PMUnadjustedPaperRect", platform::Value::array({ 0.0, 0.0, 842.0, 595.0 }) },
+        { "com.apple.print.PaperInfo.PMUnadjustedPageRect", platform::Value::array({ 0.0, 0.0, 842.0, 595.0 }) },
+    });
     platform::Value m_printSettings = platform::Value::dictionary();
     platform::Value m_ppd;
     bool m_acceptChanges = true;

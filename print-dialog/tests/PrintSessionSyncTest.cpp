@@ -24,6 +24,8 @@ protected:
         auto data = standardModelData();
         data.get("Options").set("0", options);
         data.set("Settings", choices);
+        if (defaults.get("NVIJ_PSrc").isNull())
+            defaults.set("NVIJ_PSrc", "1");
         data.set("Defaults", defaults);
         model.emplace(data);
         system.emplace(callback);

@@ -184,8 +184,11 @@ std::int32_t answer(State& s, Context& context, std::uint32_t code, void* block)
     case kNVIJDMGetData:
     case kNVIJDMGetDefaultData: {
         auto* b = static_cast<NVIJDMKeyObjectBlock*>(block);
-        auto source = code == kNVIJDMGetData ? settings(context) : section(fixture, "Defaults");
-        auto choice = source.get(textOf(b->key));
+        // A setting never written has its default.
+        const auto key = textOf(b->key);
+        auto choice = code == kNVIJDMGetData ? settings(context).get(key) : Value();
+        if (choice.isNull())
+            choice = section(fixture, "Defaults").get(key);
         if (!choice.isString())
             return kFailed;
         b->object = out.lend(choice);

@@ -101,3 +101,11 @@ OSStatus CDRXV2PMPrintSettings::getPaperInfoDictionary(platform::Value& outPaper
     outPaperInfo = value;
     return kDRXNoErr;
 }
+
+OSStatus CDRXV2PMPrintSettings::removeKeyValue(std::string_view key, bool)
+{
+    if (!mPrintSettings.isDictionary() || key.empty() || mPrintSettings.get(key).isNull())
+        return kDRXParamErr;
+    mPrintSettings.remove(key);
+    return kDRXNoErr;
+}

@@ -27,6 +27,14 @@ public:
     OSStatus setCFTypeRef(std::string_view key, platform::Value value, bool isLocked);
     OSStatus setString(std::string_view key, std::string_view value, bool isLocked);
 
+    // -50 when the key holds nothing.
+    OSStatus removeKeyValue(std::string_view key, bool isLocked);
+    // The system's duplex mode: 1 none, 2 long edge, 3 short edge (tumble), 4 simplex tumble.
+    OSStatus setDuplex(std::uint32_t mode)
+    {
+        return setCFTypeRef("com.apple.print.PrintSettings.PMDuplexing", platform::Value::integer(mode), false);
+    }
+
     // Yes only when "mirror" holds the text "true"; always 0.
     OSStatus getFlipHorizontal(bool& outFlip) const;
     // Without n-up (or when it cannot be read): no, 1 row, 1 column, direction 1.
