@@ -1,0 +1,75 @@
+// The plug-in's own keys in the job's print settings.
+#include "CalderinTestSupport.h"
+
+#include <calderin/CDRXV2PMObjectManager.h>
+
+using namespace calderin_test;
+
+namespace {
+
+class PrintSettingsKeys : public ::testing::Test {
+protected:
+    DriverSandbox sandbox;
+    std::optional<ScopedModelData> model;
+    std::optional<PaneSystem> system;
+    platform::Ref<FakeCallback> callback = platform::makeRef<FakeCallback>();
+
+    void SetUp() override { sandbox.writePlugInBundle(); }
+    OSStatus open(platform::Value options, platform::Value choices)
+    {
+        auto data = standardModelData();
+        data.get("Options").set("0", options);
+        data.set("Settings", choices);
+        model.emplace(data);
+        system.emplace(callback);
+        return system->status();
+    }
+    platform::Value key(const char* name)
+    {
+        return callback->m_printSettings.get(std::string("NORVO.PrintModule.Setting.") + name);
+    }
+};
+
+TEST_F(PrintSettingsKeys, ANewPrintSettingsGetsThePrinterNameAndTheApplicationRectangles)
+{
+    ASSERT_EQ(open(platform::Value::array({ "NVIJ_PSrc" }), platform::Value::dictionary({ { "NVIJ_PSrc", "4" } })), 0);
+    EXPECT_EQ(key("PrinterName"), platform::Value("C208(4,0)")) << "without the ISNm option the name ends in 0";
+    EXPECT_TRUE(key("PrinterBaseName").isNull());
+    EXPECT_EQ(key("ApplicationPaperRect"),
+        platform::Value::array(
+            { "0.00000000000000", "0.00000000000000", "842.00000000000000", "595.00000000000000" }));
+    EXPECT_TRUE(key("SystType").isInteger());
+    EXPECT_EQ(key("Encoding"), platform::Value::integer(0));
+}
+
+TEST_F(PrintSettingsKeys, APresentBaseNameIsRenewedAndThePrinterNameLeftAlone)
+{
+    callback->m_printSettings.set("NORVO.PrintModule.Setting.PrinterBaseName", "Old");
+    callback->m_printSettings.set("NORVO.PrintModule.Setting.PrinterName", "C208(1,2)");
+    ASSERT_EQ(open(platform::Value::array({ "NVIJ_PSrc", "NVIJ_ISNm" }),
+                  platform::Value::dictionary({ { "NVIJ_PSrc", "4" }, { "NVIJ_ISNm", "3" } })),
+        0);
+    EXPECT_EQ(key("PrinterBaseName"), platform::Value("C208"));
+    EXPECT_EQ(key("PrinterName"), platform::Value("C208(1,2)"));
+    std::string name;
+    EXPECT_EQ((*system)->getPDEDataManager()->getPMObjectManager()->createPrinterName(name), 0);
+    EXPECT_EQ(name, "C208(4,3)");
+}
+
+TEST_F(PrintSettingsKeys, TheDoubleSidedSettingGivesTheSystemsDuplexMode)
+{
+    for (int value = 0; value <= 3; ++value) {
+        SCOPED_TRACE(value);
+        callback = platform::makeRef<FakeCallback>();
+        ASSERT_EQ(open(platform::Value::array(), platform::Value::dictionary({ { "NVIJ_DSPT", std::to_string(value) } })),
+            0);
+        EXPECT_EQ(callback->m_printSettings.get("com.apple.print.PrintSettings.PMDuplexing"),
+            platform::Value::integer(value + 1));
+        system.reset();
+    }
+    callback = platform::makeRef<FakeCallback>();
+    EXPECT_NE(open(platform::Value::array(), platform::Value::dictionary({ { "NVIJ_DSPT", "4" } })), 0);
+    EXPECT_TRUE(key("ApplicationPaperRect").isNull()) << "the failure ends the event before the rectangles";
+}
+
+} // namespace
