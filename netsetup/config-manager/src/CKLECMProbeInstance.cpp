@@ -79,6 +79,14 @@ void CKLECMProbeInstance::StartProbe(_KLECM_PROBE_CONNECT_TYPE type, const KLECM
             params.GetParam("toPort", true)->Set(toPort);
         CKLString packetList = m_manager->getOption("Option.Probe.PacketListName", map, nullptr);
         CKLString instanceName = m_manager->getOption("Option.Probe.ModuleInstanceName", map, nullptr);
+        // The extra socket paths of the probe, aimed at the directed broadcasts of subnets.
+        KLECMOptionMap paths;
+        if (m_manager->getOptionBoolean("Option.Probe.EnableBindAddress", map) &&
+            !m_manager->SetupBindAddressInfo(paths, instanceName, map, nullptr))
+            throw KLECM_RESULT_INTERNAL_ERROR;
+        if (m_manager->getOptionBoolean("Option.Probe.EnableLocalDBCInfo", map) &&
+            !m_manager->SetupLocalDBCInfo(paths, instanceName, map, nullptr))
+            throw KLECM_RESULT_INTERNAL_ERROR;
         CKLThreadLock lock(&m_sync);
         if (!lock.Lock())
             throw KLECM_RESULT_INTERNAL_ERROR;

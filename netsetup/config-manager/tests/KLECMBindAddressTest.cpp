@@ -132,3 +132,12 @@ TEST(KLECMBindAddress, TheComputersListHasNoLoopbackAndNoDuplicates)
             EXPECT_NE(list[i], list[j]);
     }
 }
+
+TEST(KLECMBindAddress, AProbeWithARefusedEntryDoesNotStart)
+{
+    Prepared prepared;
+    KLECMOptionMap options = optionsOf({{"Option.Probe.EnableBindAddress", "true"},
+                                        {"Option.BindAddress.1.KLMDSockModulePath", "UDP.Sock"}});
+    EXPECT_EQ(prepared.manager.Probe(KLECM_PROBE_CONNECT_LAN, &options), KLECM_RESULT_INTERNAL_ERROR);
+    EXPECT_FALSE(prepared.manager.IsRunningProbeProcess());
+}
