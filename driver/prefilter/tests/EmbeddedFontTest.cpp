@@ -1,0 +1,127 @@
+// The document's embedded font units: which fonts get one, by tag and page, and their glyph look-ups.
+#include "FontTestSupport.h"
+#include "PdfFixture.h"
+
+#include "fonts/EmbeddedFont.h"
+#include "fonts/EmbeddedFontUnitCIDType2.h"
+#include "fonts/EmbeddedFontUnitType1C.h"
+#include "pdf/GString.h"
+#include "pdf/PDFReference.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <iterator>
+#include <string>
+
+namespace {
+
+std::string fontFixture(const std::string& name)
+{
+    std::ifstream in(std::string(SUITE_SOURCE_DIR) + "/platform/graphics/tests/data/fonts/" + name, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// Pages 3 and 4. Page 3 has F1 (embedded TrueType) and a form whose own F1 (compact) is shadowed
+// and whose F2 (compact) is not; page 4 has F1 (TrueType) and F3 (Type 3, no unit) and F4 (no
+// embedded program).
+PdfFixture document()
+{
+    PdfFixture f;
+    f.set(2, "<< /Type /Pages /Kids [3 0 R 4 0 R] /Count 2 >>");
+    f.set(3, "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 100 100] /Contents 12 0 R /Resources << /Font << /F1 5 0 R >> "
+             "/XObject << /X1 8 0 R >> >> >>");
+    f.set(4, "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 100 100] /Contents 12 0 R /Resources << /Font << /F1 5 0 R /F3 10 0 R "
+             "/F4 << /Type /Font /Subtype /Type1 /BaseFont /Helvetica >> >> >> >>");
+    f.set(5, "<< /Type /Font /Subtype /TrueType /BaseFont /ABCDEF+Tiny /FontDescriptor 6 0 R >>");
+    f.set(6, "<< /Type /FontDescriptor /FontName /ABCDEF+Tiny /Flags 32 /FontFile2 7 0 R >>");
+    f.set(7, PdfFixture::stream(fontFixture("tiny.ttf")));
+    f.set(8, PdfFixture::stream("", "/Type /XObject /Subtype /Form /BBox [0 0 1 1] /Resources << /Font << /F1 9 0 R "
+                                    "/F2 9 0 R >> >>"));
+    f.set(9, "<< /Type /Font /Subtype /Type1 /BaseFont /TinyCFF /FontDescriptor << /FontName /XY+Z+TinyCFF "
+             "/FontFile3 11 0 R >> >>");
+    f.set(10, "<< /Type /Font /Subtype /Type3 /FontMatrix [0.001 0 0 0.001 0 0] /CharProcs << >> "
+              "/Encoding << /Differences [65 /A] >> /FontDescriptor << /FontFile 7 0 R >> >>");
+    f.set(11, PdfFixture::stream(fontFixture("tiny.cff"), "/Subtype /Type1C"));
+    f.set(12, PdfFixture::stream(""));
+    return f;
+}
+
+} // namespace
+
+TEST(EmbeddedFontCollection, OneUnitPerTagAndPagePageFontsFirst)
+{
+    AttachedFonts fonts;
+    auto pdf = document().open();
+    ASSERT_TRUE(pdf);
+    PDFReference reference(fonts.parameters(), pdf.get());
+    EmbeddedFont collection(&reference, fonts.parameters());
+    EXPECT_EQ(collection.getNumUnits(), 3);
+
+    GString f1("F1"), f2("F2"), f3("F3"), f4("F4");
+    EmbeddedFontUnit* page1 = collection.lookupEmbeddedFont(&f1, 1);
+    EmbeddedFontUnit* page2 = collection.lookupEmbeddedFont(&f1, 2);
+    ASSERT_NE(page1, nullptr);
+    ASSERT_NE(page2, nullptr);
+    EXPECT_NE(page1, page2);
+    EXPECT_EQ(page1->getFontType(), fontTypeTrueType);
+    EXPECT_STREQ(page1->getPostScriptName()->getCString(), "Tiny");
+
+    EmbeddedFontUnit* form = collection.lookupEmbeddedFont(&f2, 1);
+    ASSERT_NE(form, nullptr);
+    EXPECT_EQ(form->getFontType(), fontTypeType1C);
+    EXPECT_STREQ(form->getPostScriptName()->getCString(), "TinyCFF");
+    EXPECT_EQ(collection.lookupEmbeddedFont(&f2, 2), nullptr);
+    EXPECT_EQ(collection.lookupEmbeddedFont(&f3, 2), nullptr);
+    EXPECT_EQ(collection.lookupEmbeddedFont(&f4, 2), nullptr);
+}
+
+TEST(EmbeddedFontCollection, GlyphLookupsThroughThePlatformFonts)
+{
+    AttachedFonts fonts;
+    auto pdf = document().open();
+    PDFReference reference(fonts.parameters(), pdf.get());
+    EmbeddedFont collection(&reference, fonts.parameters());
+    GString f1("F1"), f2("F2");
+
+    EmbeddedFontUnit* trueType = collection.lookupEmbeddedFont(&f1, 1);
+    ASSERT_NE(trueType, nullptr);
+    EXPECT_TRUE(trueType->usePlatformFont());
+    EXPECT_FALSE(trueType->isFailed());
+    ASSERT_NE(trueType->getPlatformFont(), nullptr);
+    EXPECT_EQ(trueType->getPlatformFont()->glyphCount(), 3u);
+    EXPECT_EQ(trueType->GetIndex('A', nullptr), 1);
+    EXPECT_EQ(trueType->GetIndex('B', nullptr), 2);
+    EXPECT_EQ(trueType->GetIndex('C', nullptr), 0);
+
+    EmbeddedFontUnit* compact = collection.lookupEmbeddedFont(&f2, 1);
+    ASSERT_NE(compact, nullptr);
+    EXPECT_FALSE(compact->isFailed());
+    EXPECT_EQ(compact->GetIndex('A', nullptr), 1);
+    EXPECT_EQ(compact->GetIndex('B', nullptr), 2);
+    EXPECT_EQ(compact->GetIndex('a', nullptr), 0);
+}
+
+TEST(EmbeddedFontCollection, TrueTypeUnitsWithoutCmapAndUnreadablePrograms)
+{
+    struct Case {
+        const char* name;
+        GfxFontType type;
+        int code;
+        unsigned int unicode;
+        unsigned short glyph;
+    } cases[] = {
+        {"simple without code map: the Unicode value", fontTypeTrueType, 65, 0x1234, 0x1234},
+        {"CID-keyed: the code itself", fontTypeCIDType2, 7, 0, 7},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EmbeddedFontUnitCIDType2 unit(c.type, nullptr, 1);
+        EXPECT_FALSE(unit.usePlatformFont());
+        unsigned int u = c.unicode;
+        EXPECT_EQ(unit.GetIndex(c.code, &u), c.glyph);
+    }
+    GString name("ABCDEF+GHIJKL+Foo"), out;
+    EmbeddedFontUnit::GetTrueName(&name, &out);
+    EXPECT_STREQ(out.getCString(), "Foo");
+}
