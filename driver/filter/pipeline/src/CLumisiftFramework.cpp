@@ -2,7 +2,7 @@
 #include <driver/filter/pipeline/CLumisiftFramework.h>
 
 #include <driver/filter/pipeline/CPTEDataManager.h>
-#include <driver/filter/pipeline/UBundleBinder.h>
+#include <driver/filter/device/UBundleBinder.h>
 
 #include <driver/utility/CCFString.h>
 #include <driver/utility/CCFURL.h>

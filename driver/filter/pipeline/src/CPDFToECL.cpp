@@ -3,7 +3,7 @@
 
 #include <driver/filter/pipeline/CDebugManager.h>
 #include <driver/filter/pipeline/CPTEDataManager.h>
-#include <driver/filter/pipeline/CPTEIOManager.h>
+#include <driver/filter/device/CPTEIOManager.h>
 #include <driver/filter/pipeline/CPTEPrintOutManager.h>
 #include <driver/filter/pipeline/CPTEProxyManager.h>
 #include <driver/filter/pipeline/CPTESpoolFileManager.h>

@@ -1,7 +1,7 @@
 // Binding of the outside convert manager.
 #include <driver/filter/pipeline/CTivraConvertManagerFramework.h>
 
-#include <driver/filter/pipeline/UBundleBinder.h>
+#include <driver/filter/device/UBundleBinder.h>
 
 #include <driver/utility/CCFData.h>
 #include <driver/utility/CCFDictionary.h>

@@ -200,8 +200,9 @@ TEST(DataManagerTest, PaperPathParameterOnlyForModelsWithTheRemotePaperPathComma
         ASSERT_EQ(job.data.InitializePrintSetting(&job.spool), kDriverNoErr);
         Value settings = UPlatformRef::ValueOf(job.data.GetPrintSettingRef()->GetTypeRef());
         EXPECT_EQ(settings.get("PPCommandParam").isData(), c.added);
-        if (c.added)
+        if (c.added) {
             EXPECT_EQ(settings.get("PPCommandParam").asData(), (std::vector<std::uint8_t>{0x01, 0xFF}));
+        }
     }
     // An index outside the paper-path table fails the job's settings.
     ConvertedJob job(pipeline_test::with(pipeline_test::portraitSettings(), {{"Command_PaperPathIndex", 21}, {"RemoteCommandAttribute", 4}}),

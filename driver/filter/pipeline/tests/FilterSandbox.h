@@ -6,6 +6,8 @@
 
 #include "PipelineTestSupport.h"
 
+#include <platform/core/Bundle.h>
+
 #include <csignal>
 #include <fstream>
 #include <functional>
@@ -41,6 +43,12 @@ public:
         setConvertManagerFixture(test_support::readFile(kData / "Morphane.plist"));
         installLibrary("ZIDIRuz", "com.norvo.print.framework.ZIDIRuz", QUILLRUN_PRINTER_COMMAND);
         installLibrary("Lumisift", "com.norvo.print.framework.Lumisift", QUILLRUN_TEST_PREFILTER);
+        installLibrary("Vigilo2", "com.norvo.print.framework.Vigilo2", QUILLRUN_STATUS_MONITOR);
+        fs::copy(QUILLRUN_STATUS_MONITOR_RESOURCES, m_sandbox.host(kBase + "/Libraries/Vigilo2.framework/Contents/Resources"),
+            fs::copy_options::recursive);
+        installLibrary("QELSupport", "com.norvo.print.QELSupport", QUILLRUN_QEL_SUPPORT, "/Library/Printers/NORVO/QELSupport");
+        // Found by identifier before the I/O-support stand-in of the build, which serves other callers.
+        platform::Bundle::addSearchFolder(m_sandbox.host("/Library/Printers/NORVO/QELSupport"));
         fs::copy_file(kData / "queue.ppd", m_sandbox.root() / "queue.ppd");
     }
     void setConvertManagerFixture(const std::string& plist)
@@ -59,7 +67,8 @@ public:
     std::vector<std::string> environment() const
     {
         return {"SUITE_SYSTEM_ROOT=" + m_sandbox.root().string(), "PPD=" + (m_sandbox.root() / "queue.ppd").string(),
-            "TMPDIR=" + m_sandbox.root().string(), "APPLE_LANGUAGE=en"};
+            "TMPDIR=" + m_sandbox.root().string(), "APPLE_LANGUAGE=en",
+            "SUITE_BUNDLE_PATH=" + m_sandbox.host("/Library/Printers/NORVO/QELSupport").string()};
     }
     // Runs the filter with the CUPS arguments; the PDF comes from `stdinFile` when there is no file argument.
     // `whileRunning` is called with the process ID once it has started.
@@ -71,7 +80,7 @@ public:
         for (char** e = environ; *e; ++e) {
             std::string entry = *e;
             if (entry.rfind("SUITE_SYSTEM_ROOT=", 0) != 0 && entry.rfind("PPD=", 0) != 0 && entry.rfind("APPLE_LANGUAGE=", 0) != 0
-                && entry.rfind("TMPDIR=", 0) != 0)
+                && entry.rfind("TMPDIR=", 0) != 0 && entry.rfind("SUITE_BUNDLE_PATH=", 0) != 0)
                 variables.push_back(entry);
         }
         arguments.insert(arguments.begin(), "Model_7");
@@ -105,9 +114,10 @@ public:
     }
 
 private:
-    void installLibrary(const std::string& name, const std::string& identifier, const fs::path& code)
+    void installLibrary(const std::string& name, const std::string& identifier, const fs::path& code,
+        const std::string& parent = kBase + "/Libraries")
     {
-        std::string folder = kBase + "/Libraries/" + name + ".framework";
+        std::string folder = parent + "/" + name + ".framework";
         m_sandbox.writeFile(folder + "/Contents/Info.plist",
             "<?xml version=\"1.0\"?><plist version=\"1.0\"><dict><key>CFBundleIdentifier</key><string>" + identifier
                 + "</string><key>CFBundleExecutable</key><string>" + name + ".so</string></dict></plist>");

@@ -3,7 +3,7 @@
 #include "FilterSandbox.h"
 
 #include <driver/filter/pipeline/CPDFToECL.h>
-#include <driver/filter/pipeline/CPTEIOManager.h>
+#include <driver/filter/device/CPTEIOManager.h>
 
 #include <driver/utility/CCFString.h>
 

@@ -3,7 +3,7 @@
 
 #include <driver/filter/pipeline/CPTECancelManager.h>
 #include <driver/filter/pipeline/CPTEDataManager.h>
-#include <driver/filter/pipeline/CPTEIOManager.h>
+#include <driver/filter/device/CPTEIOManager.h>
 #include <driver/filter/raster/CPTERasterManager.h>
 #include <driver/filter/raster/SZIDIRuzWriteRasterData.h>
 

@@ -1,7 +1,7 @@
 // Binding of the outside printer-command library.
 #include <driver/filter/raster/CZIDIRuzFramework.h>
 
-#include <driver/filter/pipeline/UBundleBinder.h>
+#include <driver/filter/device/UBundleBinder.h>
 
 #include <driver/utility/CCFString.h>
 #include <driver/utility/CDataManager.h>

@@ -1,5 +1,5 @@
 // Binding of the driver's outside libraries.
-#include <driver/filter/pipeline/UBundleBinder.h>
+#include <driver/filter/device/UBundleBinder.h>
 
 #include <driver/utility/CCFBundle.h>
 #include <driver/utility/CCFString.h>

@@ -1,0 +1,47 @@
+// The I/O-support and status-monitor bindings over the stand-ins laid out in a sandbox driver folder.
+#include "../../../utility/tests/TestSupport.h"
+
+#include <driver/filter/device/CQELSupport.h>
+#include <driver/filter/device/CVigiloFramework.h>
+
+#include <driver/utility/CCFData.h>
+#include <driver/utility/CCFString.h>
+
+#include <platform/core/Bundle.h>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+namespace fs = std::filesystem;
+const std::string kBase = "/Library/Printers/NORVO/Dropline2";
+
+void installFramework(const test_support::Sandbox& sandbox, const std::string& folder, const std::string& name,
+    const std::string& identifier, const fs::path& code)
+{
+    sandbox.writeFile(folder + "/Contents/Info.plist",
+        "<?xml version=\"1.0\"?><plist version=\"1.0\"><dict><key>CFBundleIdentifier</key><string>" + identifier
+            + "</string><key>CFBundleExecutable</key><string>" + name + ".so</string></dict></plist>");
+    sandbox.makeFolder(folder + "/Contents/MacOS");
+    fs::copy_file(code, sandbox.host(folder + "/Contents/MacOS/" + name + ".so"));
+}
+
+struct str : CCFString {
+    explicit str(const std::string& s) { Create(s.c_str()); }
+};
+
+TEST(QELSupportBinding, BindsFromItsFolderAndAnswersTheQueuesAddress)
+{
+    test_support::Sandbox sandbox;
+    installFramework(sandbox, "/Library/Printers/NORVO/QELSupport/QELSupport.framework", "QELSupport",
+        "com.norvo.print.QELSupport", QUILLRUN_QEL_SUPPORT);
+    platform::Bundle::addSearchFolder(sandbox.host("/Library/Printers/NORVO/QELSupport"));
+    CQELSupport support;
+    ASSERT_EQ(support.OnInitialize(), kDriverNoErr);
+    CCFData address;
+    ASSERT_EQ(support.CreateQELAddressFromQNameV2("Model_7", &address), kDriverNoErr);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(address.GetBytePtr()), std::size_t(address.GetLength())), "vekp://Model_7");
+    EXPECT_EQ(support.CreateQELAddressFromQNameV2("NoAddress", &address), kDriverMemFullErr);
+}
+
+} // namespace
