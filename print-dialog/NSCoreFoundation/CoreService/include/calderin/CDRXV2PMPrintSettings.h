@@ -35,6 +35,16 @@ public:
         return setCFTypeRef("com.apple.print.PrintSettings.PMDuplexing", platform::Value::integer(mode), false);
     }
 
+    // "OutputOrder": 0 for "Normal", 1 for "Reverse"; -50 for anything else or nothing.
+    OSStatus getOutputOrder(std::uint32_t& outOrder) const
+    {
+        std::string order;
+        if (getString("OutputOrder", order) != kDRXNoErr || (order != "Normal" && order != "Reverse"))
+            return kDRXParamErr;
+        outOrder = order == "Reverse" ? 1 : 0;
+        return kDRXNoErr;
+    }
+
     // Yes only when "mirror" holds the text "true"; always 0.
     OSStatus getFlipHorizontal(bool& outFlip) const;
     // Without n-up (or when it cannot be read): no, 1 row, 1 column, direction 1.
