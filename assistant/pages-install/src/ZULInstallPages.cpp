@@ -1,5 +1,6 @@
 #include <pagesinstall/ZULInstallPages.h>
 
+#include <pagesinstall/ZULDownloadSoftwareViewController.h>
 #include <pagesinstall/ZULHardwareSetupGuideViewController.h>
 #include <pagesinstall/ZULInstallOptionViewController.h>
 #include <pagesinstall/ZULLicenseViewController.h>
@@ -14,6 +15,7 @@ void ZULInstallPages::registerPages()
     ZULPageRegistry::registerPage<ZULSystemCheckViewController>("ZULSystemCheckViewController");
     ZULPageRegistry::registerPage<ZULInstallOptionViewController>("ZULInstallOptionViewController");
     ZULPageRegistry::registerPage<ZULReSettingViewController>("ZULReSettingViewController");
+    ZULPageRegistry::registerPage<ZULDownloadSoftwareViewController>("ZULDownloadSoftwareViewController");
     ZULPageRegistry::registerPage<ZULHardwareSetupGuideViewController>("ZULHardwareSetupGuideViewController");
 }
 

@@ -53,6 +53,8 @@ protected:
     void SetUp() override
     {
         ShellUITest::SetUp();
+        // The first caller's loop becomes the main one: make it this thread's before any work queue asks.
+        platform::RunLoop::main();
         platform::ui::Layout::addSearchFolder(PAGES_INSTALL_LAYOUTS);
         shelltest::copySampleMedium(m_medium.path());
         useMedium();
