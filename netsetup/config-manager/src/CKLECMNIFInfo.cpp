@@ -35,31 +35,26 @@ int CKLECMNIFInfo::flagIndex(_KLECM_CONNECT_TYPE type)
     return type == KLECM_CONNECT_LAN_KLPC ? 0 : type == KLECM_CONNECT_USB_QOSV ? 1 : -1;
 }
 
-bool CKLECMNIFInfo::IsUnicast(_KLECM_CONNECT_TYPE type) const
+bool CKLECMNIFInfo::readFlag(const bool (&flags)[2], _KLECM_CONNECT_TYPE type)
 {
     int index = flagIndex(type);
-    return index >= 0 && m_unicast[index];
+    return index >= 0 && flags[index];
 }
 
-void CKLECMNIFInfo::SetUnicast(_KLECM_CONNECT_TYPE type, bool flag)
+void CKLECMNIFInfo::writeFlag(bool (&flags)[2], _KLECM_CONNECT_TYPE type, bool flag)
 {
     int index = flagIndex(type);
     if (index >= 0)
-        m_unicast[index] = flag;
+        flags[index] = flag;
 }
 
-bool CKLECMNIFInfo::IsDiscovery(_KLECM_CONNECT_TYPE type) const
-{
-    int index = flagIndex(type);
-    return index >= 0 && m_discovery[index];
-}
+bool CKLECMNIFInfo::IsUnicast(_KLECM_CONNECT_TYPE type) const { return readFlag(m_unicast, type); }
 
-void CKLECMNIFInfo::SetDiscovery(_KLECM_CONNECT_TYPE type, bool flag)
-{
-    int index = flagIndex(type);
-    if (index >= 0)
-        m_discovery[index] = flag;
-}
+void CKLECMNIFInfo::SetUnicast(_KLECM_CONNECT_TYPE type, bool flag) { writeFlag(m_unicast, type, flag); }
+
+bool CKLECMNIFInfo::IsDiscovery(_KLECM_CONNECT_TYPE type) const { return readFlag(m_discovery, type); }
+
+void CKLECMNIFInfo::SetDiscovery(_KLECM_CONNECT_TYPE type, bool flag) { writeFlag(m_discovery, type, flag); }
 
 uint32_t CKLECMNIFInfo::GetDummyCommandCount(_KLECM_COMMAND command) const
 {

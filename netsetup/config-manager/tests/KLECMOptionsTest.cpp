@@ -3,6 +3,22 @@
 
 #include <netsetup/core/CKLFileUtility.h>
 
+namespace {
+
+struct NullConverter : IQOSVXMLConverterIF {
+    _KLECM_RESULT CreatePropertyTree(IKLStream*, CKLECMNIFInfo*, _KLECM_CONNECT_TYPE, _KLECM_COMMAND,
+                                     _QOSV_OPERATION) override
+    {
+        return KLECM_RESULT_SUCCESS;
+    }
+    _KLECM_RESULT CreateDeviceInfoXML(CKLECMNIFInfo*, IKLStream*, _KLECM_CONNECT_TYPE, _KLECM_COMMAND) override
+    {
+        return KLECM_RESULT_SUCCESS;
+    }
+};
+
+} // namespace
+
 TEST(KLECMOptions, BuiltInTableHoldsEveryEntryWithItsDefault)
 {
     const KLECMOptionMap& table = CKLECM::GetDefaultProperties();
@@ -116,17 +132,7 @@ TEST(KLECMStart, AMissingUSBPlugInStopsTheStartUnlessTheWrapperOrServiceIsDisabl
     EXPECT_EQ(manager.Initialize(&client, nullptr, nullptr, &options), KLECM_RESULT_SUCCESS);
     EXPECT_FALSE(manager.GetQOSVManager()->IsInitialized());
     EXPECT_FALSE(manager.GetUSBDriverWrapper()->IsInitialized());
-    struct Converter : IQOSVXMLConverterIF {
-        _KLECM_RESULT CreatePropertyTree(IKLStream*, CKLECMNIFInfo*, _KLECM_CONNECT_TYPE, _KLECM_COMMAND,
-                                         _QOSV_OPERATION) override
-        {
-            return KLECM_RESULT_SUCCESS;
-        }
-        _KLECM_RESULT CreateDeviceInfoXML(CKLECMNIFInfo*, IKLStream*, _KLECM_CONNECT_TYPE, _KLECM_COMMAND) override
-        {
-            return KLECM_RESULT_SUCCESS;
-        }
-    } converter;
+    NullConverter converter;
     EXPECT_EQ(manager.SetXMLConverter("Config", &converter), KLECM_RESULT_NOT_INITIALIZED);
     manager.Terminate();
 }
@@ -144,17 +150,7 @@ TEST(KLECMStart, RunsStopsAndStartsAgainFromTheBuiltInOptions)
     EXPECT_TRUE(manager.GetQOSVManager()->IsInitialized());
     EXPECT_NE(manager.GetNIFInfoList(), nullptr);
 
-    struct Converter : IQOSVXMLConverterIF {
-        _KLECM_RESULT CreatePropertyTree(IKLStream*, CKLECMNIFInfo*, _KLECM_CONNECT_TYPE, _KLECM_COMMAND,
-                                         _QOSV_OPERATION) override
-        {
-            return KLECM_RESULT_SUCCESS;
-        }
-        _KLECM_RESULT CreateDeviceInfoXML(CKLECMNIFInfo*, IKLStream*, _KLECM_CONNECT_TYPE, _KLECM_COMMAND) override
-        {
-            return KLECM_RESULT_SUCCESS;
-        }
-    } converter;
+    NullConverter converter;
     EXPECT_EQ(manager.SetXMLConverter(nullptr, &converter), KLECM_RESULT_INVALID_PARAMETER);
     EXPECT_EQ(manager.SetXMLConverter("Config", &converter), KLECM_RESULT_SUCCESS);
     EXPECT_EQ(manager.GetXMLConverter("Config"), &converter);

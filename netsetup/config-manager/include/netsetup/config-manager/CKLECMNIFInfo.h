@@ -184,7 +184,10 @@ public:
 
 private:
     _KLECM_RESULT runPublicCommand(_KLECM_COMMAND command, _KLECM_CONNECT_TYPE type, const KLECMOptionMap* options);
+    // The flags of connect types 0 and 1; type 2 has none.
     static int flagIndex(_KLECM_CONNECT_TYPE type);
+    static bool readFlag(const bool (&flags)[2], _KLECM_CONNECT_TYPE type);
+    static void writeFlag(bool (&flags)[2], _KLECM_CONNECT_TYPE type, bool flag);
     _KLECM_RESULT readInformation(_KLECM_COMMAND command, const char* baseName, _KLECM_TIMEOUT_TYPE type,
                                   bool wakeFirst);
     // The lock time-out for that many exchanges under the lock, cut to 16 bits.
