@@ -1,0 +1,217 @@
+// The printer I/O manager over the test I/O-support framework and the status-monitor stand-in of the
+// driver folder: the order of its calls on each road, its control requests, status and cancellation.
+#include "FilterSandbox.h"
+
+#include <driver/filter/device/CPTEIOManager.h>
+#include <driver/filter/pipeline/CPTECancelManager.h>
+#include <driver/filter/pipeline/CPTEDataManager.h>
+#include <driver/filter/pipeline/CPTEProxyManager.h>
+
+#include <cstdlib>
+#include <cstring>
+
+#include <dlfcn.h>
+
+using namespace pipeline_test;
+
+namespace {
+
+// A record of calls kept by a loaded stand-in, read and cleared.
+std::string takeLog(const std::string& systemPath, const char* function)
+{
+    void* handle = ::dlopen(sharedFilterSandbox().sandbox().host(systemPath).c_str(), RTLD_NOW | RTLD_NOLOAD);
+    if (!handle)
+        return "(not loaded)";
+    auto log = reinterpret_cast<const char* (*)(int)>(::dlsym(handle, function));
+    std::string text = log ? log(1) : "(no log)";
+    ::dlclose(handle);
+    return text;
+}
+std::string qelLog() { return takeLog("/Library/Printers/NORVO/QELSupport/QELSupport.framework/Contents/MacOS/QELSupport.so", "TestQELSupportLog"); }
+std::string monitorLog() { return takeLog(kBase + "/Libraries/Vigilo2.framework/Contents/MacOS/Vigilo2.so", "VigiloStandInLog"); }
+
+// Environment variables for one test.
+class ScopedEnv {
+public:
+    ScopedEnv(std::initializer_list<std::pair<const char*, std::string>> variables)
+    {
+        for (const auto& [name, value] : variables) {
+            ::setenv(name, value.c_str(), 1);
+            m_names.push_back(name);
+        }
+    }
+    ~ScopedEnv()
+    {
+        for (const char* name : m_names)
+            ::unsetenv(name);
+    }
+
+private:
+    std::vector<const char*> m_names;
+};
+
+class IOManagerTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        auto& shared = sharedFilterSandbox();
+        // A model with deep-sleep mode, as the owner's two-way test has it.
+        std::string info = test_support::readFile(kData / "PrinterInfo.xml");
+        info.replace(info.find("<key>HardwareOption</key><integer>0</integer>"), 45, "<key>HardwareOption</key><integer>16</integer>");
+        shared.sandbox().writeFile(kBase + "/Machine/Model7.bundle/Contents/Resources/PrinterInfo.xml", info);
+        m_output = (shared.root() / "io-output").string();
+        std::filesystem::remove(m_output);
+        qelLog();
+        monitorLog();
+    }
+
+    // The job's data for the queue "Model_7", job 42, with the CUPS options text.
+    std::unique_ptr<CPTEDataManager> jobData(const std::string& options = "")
+    {
+        auto& shared = sharedFilterSandbox();
+        m_arguments = {"Model_7", "42", "user", "title", "1", options};
+        m_argv.clear();
+        for (auto& a : m_arguments)
+            m_argv.push_back(a.data());
+        m_argv.push_back(nullptr);
+        m_variables = shared.environment();
+        m_envp.clear();
+        for (auto& v : m_variables)
+            m_envp.push_back(v.data());
+        m_envp.push_back(nullptr);
+        auto data = std::make_unique<CPTEDataManager>();
+        EXPECT_EQ(data->OnInitialize(std::uint32_t(m_arguments.size()), m_argv.data(), m_envp.data()), kDriverNoErr);
+        EXPECT_EQ(data->InitializeMachineDataBundle(), kDriverNoErr);
+        return data;
+    }
+
+    std::string m_output;
+    CPTECancelManager m_cancel;
+    CPTEProxyManager m_proxy;
+
+private:
+    std::vector<std::string> m_arguments, m_variables;
+    std::vector<char*> m_argv, m_envp;
+};
+
+} // namespace
+
+TEST_F(IOManagerTest, OneWayConnectionTakesTheDirectRoadAndWritesThroughThePlugIn)
+{
+    ScopedEnv env{{"QEL_TEST_OUTPUT", m_output}};
+    auto data = jobData();
+    {
+        CPTEIOManager io;
+        std::uint32_t length = 3;
+        EXPECT_EQ(io.Write("abc", &length), kDriverParamErr);
+        ASSERT_EQ(io.OnInitialize(data.get(), nullptr, &m_cancel), kDriverNoErr);
+        ASSERT_EQ(io.SetupInterface(&m_proxy, this), kDriverNoErr);
+        EXPECT_FALSE(io.IsBiDConnection());
+        EXPECT_EQ(io.PrinterControl(1, nullptr), kDriverParamErr);
+        length = 5;
+        EXPECT_EQ(io.Write("hello", &length), kDriverNoErr);
+        EXPECT_EQ(io.Cancel(), kDriverNoErr);
+    }
+    EXPECT_EQ(test_support::readFile(m_output), "hello");
+    unsigned char* command = nullptr;
+    std::uint32_t commandLength = 0;
+    ASSERT_EQ(data->GetJobCancelCommand(&command, &commandLength), kDriverNoErr);
+    // Attribute "1F": the two-way and job-cancel requests are sent; the model sleeps deeply.
+    EXPECT_EQ(qelLog(),
+        "address Model_7\n"
+        "query attribute=1F address=data:14\n"
+        "instance Model_7\n"
+        "setup kind=500 address=data:14 attribute=1F last=-1 context=set\n"
+        "control 2\n"
+        "control 1\n"
+        "control 5 JH length=" + std::to_string(command[2]) + "\n"
+        "control 9 Model 7\n"
+        "open\n"
+        "control 201 0\n"
+        "cancel\n"
+        "close\n"
+        "undo-setup\n"
+        "release\n"
+        "instance-release\n");
+    EXPECT_EQ(monitorLog(), "initialize utility=0 model=Model 7 queue=Model_7 pid=set job=42 attribute=1 reserved=zero\nterminal\n");
+}
+
+TEST_F(IOManagerTest, BidiOptionZeroMakesTheConnectionOneWayWithoutAsking)
+{
+    ScopedEnv env{{"QEL_TEST_OUTPUT", m_output}, {"QEL_ADDRESS_TYPE", "3"}};
+    auto data = jobData("NVIJ_Bidi_Com=0");
+    CPTEIOManager io;
+    ASSERT_EQ(io.OnInitialize(data.get(), nullptr, &m_cancel), kDriverNoErr);
+    EXPECT_EQ(io.GetAddressType(), 12);
+    EXPECT_EQ(qelLog().find("query"), std::string::npos);
+}
+
+TEST_F(IOManagerTest, TwoWayConnectionGoesThroughTheStatusMonitor)
+{
+    ScopedEnv env{{"QEL_TEST_OUTPUT", m_output}, {"QEL_ADDRESS_TYPE", "3"}};
+    auto data = jobData();
+    {
+        CPTEIOManager io;
+        ASSERT_EQ(io.OnInitialize(data.get(), nullptr, &m_cancel), kDriverNoErr);
+        unsigned char status[256];
+        std::memset(status, 0xEE, sizeof status);
+        EXPECT_EQ(io.Status(status, true), kDriverNoErr);
+        EXPECT_EQ(status[0], 0xEE); // not open yet: untouched
+        ASSERT_EQ(io.SetupInterface(&m_proxy, this), kDriverNoErr);
+        EXPECT_TRUE(io.IsBiDConnection());
+        EXPECT_EQ(io.Status(status, false), kDriverNoErr);
+        EXPECT_EQ(std::vector<unsigned char>(status, status + 256), std::vector<unsigned char>(256, 0));
+        ASSERT_EQ(io.Status(status, true), kDriverNoErr);
+        EXPECT_EQ(std::memcmp(status, "@BDC ST2\r\n", 10), 0);
+        unsigned char cached[256] = {};
+        ASSERT_EQ(io.Status(cached, false), kDriverNoErr);
+        EXPECT_EQ(std::memcmp(cached, status, 256), 0);
+        EXPECT_EQ(io.PrinterControl(3, cached), kDriverNoErr);
+    }
+    std::string log = qelLog();
+    EXPECT_NE(log.find("setup kind=1 address=data:14 attribute=1F callbacks=set\n"), std::string::npos) << log;
+    EXPECT_NE(log.find("printer-control 3\n"), std::string::npos) << log;
+    EXPECT_EQ(monitorLog(),
+        "initialize utility=0 model=Model 7 queue=Model_7 pid=set job=42 attribute=1 reserved=zero\n"
+        "io-setup record=zero\nio-release\nterminal\n");
+}
+
+TEST_F(IOManagerTest, MonitorWithoutTheInterfaceFailsAtTheOpen)
+{
+    ScopedEnv env{{"QEL_TEST_OUTPUT", m_output}, {"QEL_ADDRESS_TYPE", "3"}, {"VIGILO_NO_INTERFACE", "1"}};
+    auto data = jobData();
+    CPTEIOManager io;
+    ASSERT_EQ(io.OnInitialize(data.get(), nullptr, &m_cancel), kDriverNoErr);
+    EXPECT_EQ(io.SetupInterface(&m_proxy, this), kDriverParamErr);
+    std::uint32_t length = 1;
+    EXPECT_EQ(io.Write("x", &length), kDriverParamErr);
+}
+
+TEST_F(IOManagerTest, FailingAddressQueryIsRepeatedUntilTheJobIsAborted)
+{
+    ScopedEnv env{{"QEL_TEST_OUTPUT", m_output}, {"QEL_ADDRESS_FAILURES", "-1"}};
+    auto data = jobData();
+    m_cancel.CancelJob();
+    CPTEIOManager io;
+    ASSERT_EQ(io.OnInitialize(data.get(), nullptr, &m_cancel), kDriverNoErr);
+    // Aborted: the set-up goes on as two-way.
+    EXPECT_EQ(io.GetAddressType(), 0);
+    EXPECT_NE(qelLog().find("query failed, callback -1\n"), std::string::npos);
+}
+
+TEST_F(IOManagerTest, TransferErrorShowsTheGeneralErrorUntilTheJobIsCancelled)
+{
+    ScopedEnv env{{"QEL_TEST_OUTPUT", m_output}, {"QEL_WRITE_ERROR", "1"}};
+    auto data = jobData();
+    CPTEIOManager io;
+    ASSERT_EQ(io.OnInitialize(data.get(), nullptr, &m_cancel), kDriverNoErr);
+    ASSERT_EQ(io.SetupInterface(&m_proxy, this), kDriverNoErr);
+    EXPECT_EQ(CPTEIOManager::VEKXErrorCallBackProc(&io, 0, nullptr), 0);
+    m_cancel.CancelJob();
+    testing::internal::CaptureStderr();
+    std::uint32_t length = 1;
+    EXPECT_NE(io.Write("x", &length), kDriverNoErr);
+    std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_NE(err.find("The printer cannot be reached."), std::string::npos) << err;
+    EXPECT_NE(qelLog().find("error-callback answered -1\n"), std::string::npos);
+}
