@@ -374,7 +374,10 @@ void ZULDownloadSoftwareViewController::downloadWithRequestSoftwareUpdateModels(
         }
         ++m_currentDownloadNumber;
         QBLog::sharedObject()->writeLog("downloadCompleteCount:%lu", std::to_string(m_downloadCompleteCount.load()));
-        bool done = countDownloads ? m_currentDownloadNumber == m_totalDownloadNumber : m_downloadCompleteCount == m_totalServerSize;
+        // A listed size that differs from the file would leave the page waiting for ever: the last
+        // ended download finishes it too.
+        bool allEnded = m_currentDownloadNumber == m_totalDownloadNumber;
+        bool done = countDownloads ? allEnded : m_downloadCompleteCount == m_totalServerSize || allEnded;
         if (done)
             finishOnce();
     }

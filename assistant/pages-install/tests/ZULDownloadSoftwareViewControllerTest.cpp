@@ -186,24 +186,60 @@ TEST_F(ZULDownloadSoftwarePage, ACombinedPackageQueuesOnlyTheMediumAndFinishes)
     EXPECT_TRUE(caches().downloadModels->modelAtIndex(0)->isLocal());
 }
 
-TEST_F(ZULDownloadSoftwarePage, RetryingTwiceThenSucceedingCountsOneDownload)
-{
-    // Fails twice, then serves the file.
-    std::atomic<int> requests = 0;
-    httplib::Server server;
-    server.Get("/driver.dmg", [&](const httplib::Request&, httplib::Response& response) {
-        if (++requests <= 2) {
-            response.status = 500;
-            return;
-        }
-        response.set_content("12345", "application/octet-stream");
-    });
-    int port = server.bind_to_any_port("127.0.0.1");
-    std::thread serving([&] { server.listen_after_bind(); });
+class ZULDownloadSoftwareServedPage : public ZULDownloadSoftwarePage {
+protected:
+    // Serves "12345" at /driver.dmg after `failures` answers of 500.
+    void serve(int failures)
+    {
+        m_server.Get("/driver.dmg", [this, failures](const httplib::Request&, httplib::Response& response) {
+            if (++m_requests <= failures) {
+                response.status = 500;
+                return;
+            }
+            response.set_content("12345", "application/octet-stream");
+        });
+        m_port = m_server.bind_to_any_port("127.0.0.1");
+        m_serving = std::thread([this] { m_server.listen_after_bind(); });
+    }
+    void TearDown() override
+    {
+        m_server.stop();
+        if (m_serving.joinable())
+            m_serving.join();
+        ZULDownloadSoftwarePage::TearDown();
+    }
+    std::shared_ptr<ZULSoftwareUpdateModel> servedEntry(std::uint64_t listedSize)
+    {
+        auto url = platform::URL::parse("http://127.0.0.1:" + std::to_string(m_port) + "/driver.dmg");
+        auto entry = std::make_shared<ZULSoftwareUpdateModel>(record("Sample Inkjet 100", listedSize, std::nullopt, url), nullptr);
+        entry->setSoftwareName("PrinterDriver");
+        return entry;
+    }
+    void download(const std::shared_ptr<Page>& shown, Page::Entries entries)
+    {
+        m_queue->async([shown, entries] { shown->downloadWithRequestSoftwareUpdateModels(entries); });
+    }
 
-    auto url = platform::URL::parse("http://127.0.0.1:" + std::to_string(port) + "/driver.dmg");
-    auto entry = std::make_shared<ZULSoftwareUpdateModel>(record("Sample Inkjet 100", 5, std::nullopt, url), nullptr);
-    entry->setSoftwareName("PrinterDriver");
+    httplib::Server m_server;
+    std::atomic<int> m_requests = 0;
+    int m_port = 0;
+    std::thread m_serving;
+    std::shared_ptr<platform::DispatchQueue> m_queue = platform::DispatchQueue::createSerial("download test");
+};
+
+TEST_F(ZULDownloadSoftwareServedPage, AWrongListedSizeStillFinishesAfterTheLastDownload)
+{
+    serve(0);
+    auto shown = page();
+    download(shown, { servedEntry(7) });
+    ASSERT_TRUE(platform::RunLoop::current().runUntil([&] { return m_listener->finished == 1; }, std::chrono::hours(1)));
+    EXPECT_EQ(shown->downloadCompleteCount(), 5u);
+}
+
+TEST_F(ZULDownloadSoftwareServedPage, RetryingTwiceThenSucceedingCountsOneDownload)
+{
+    serve(2);
+    auto entry = servedEntry(5);
     int alerts = 0;
     platform::ui::Application::shared().setAlertResponder([&](const platform::ui::Alert& alert) -> std::optional<int> {
         EXPECT_EQ(alert.buttonTitles().size(), 2u);
@@ -211,8 +247,7 @@ TEST_F(ZULDownloadSoftwarePage, RetryingTwiceThenSucceedingCountsOneDownload)
         return ++alerts <= 5 ? platform::ui::ModalResponse::FirstButton : platform::ui::ModalResponse::SecondButton;
     });
     auto shown = page();
-    auto queue = platform::DispatchQueue::createSerial("download test");
-    queue->async([shown, entry] { shown->downloadWithRequestSoftwareUpdateModels({ entry }); });
+    download(shown, { entry });
     ASSERT_TRUE(platform::RunLoop::current().runUntil([&] { return m_listener->finished == 1; }, std::chrono::hours(1)));
     EXPECT_EQ(alerts, 2);
     EXPECT_EQ(shown->currentDownloadNumber(), 1u);
@@ -221,8 +256,18 @@ TEST_F(ZULDownloadSoftwarePage, RetryingTwiceThenSucceedingCountsOneDownload)
     ASSERT_EQ(caches().downloadModels->count(), 1u);
     EXPECT_EQ(std::filesystem::path(entry->downloadPath()).parent_path(), Page::downloadFolderFor(*entry));
     EXPECT_TRUE(shown->downloadDidFinish());
-    server.stop();
-    serving.join();
+}
+
+TEST_F(ZULDownloadSoftwareServedPage, CancelInTheRetryAlertQuitsWithoutAsking)
+{
+    serve(100);
+    platform::ui::Application::shared().setAlertResponder(
+        [](const platform::ui::Alert&) -> std::optional<int> { return platform::ui::ModalResponse::SecondButton; });
+    auto shown = page();
+    download(shown, { servedEntry(5) });
+    ASSERT_TRUE(platform::RunLoop::current().runUntil([&] { return shown->isUnrecoverable(); }, std::chrono::hours(1)));
+    EXPECT_EQ(m_listener->finished, 0);
+    EXPECT_FALSE(caches().downloadModels && caches().downloadModels->count() > 0);
 }
 
 } // namespace
