@@ -156,114 +156,104 @@ GfxCIDFont::GfxCIDFont(const char* tag, GString* name, Dict* fontDict, PrintPara
     m_ok = true;
 }
 
-void GfxCIDFont::readWidths(Dict* desc)
-{
-    Object obj1, obj2, obj3, obj4;
-    if (desc->lookup("DW", &obj1)->isInt())
-        m_defWidth = obj1.getInt() * 0.001;
-    obj1.free();
+namespace {
 
-    int capacity = 0;
-    if (desc->lookup("W", &obj1)->isArray()) {
-        int i = 0;
-        while (i + 1 < obj1.arrayGetLength()) {
-            obj1.arrayGet(i, &obj2);
-            obj1.arrayGet(i + 1, &obj3);
-            if (obj2.isInt() && obj3.isInt()) {
-                if (i + 2 < obj1.arrayGetLength()) {
-                    if (obj1.arrayGet(i + 2, &obj4)->isNum() && m_nExceps < maxExceptions) {
-                        growTo(&m_exceps, &capacity, m_nExceps + 1);
-                        m_exceps[m_nExceps++] = {unsigned(obj2.getInt()), unsigned(obj3.getInt()), obj4.getNum() * 0.001};
-                    }
-                    obj4.free();
-                    i += 3;
-                } else {
-                    i += 1;
-                }
-            } else if (obj2.isInt() && obj3.isArray()) {
-                unsigned int cid = unsigned(obj2.getInt());
-                for (int j = 0; j < obj3.arrayGetLength() && m_nExceps < maxExceptions; ++j) {
-                    if (obj3.arrayGet(j, &obj4)->isNum()) {
-                        growTo(&m_exceps, &capacity, m_nExceps + 1);
-                        m_exceps[m_nExceps++] = {cid, cid, obj4.getNum() * 0.001};
-                        ++cid;
-                    }
-                    obj4.free();
-                }
-                i += 2;
+// The n numbers of the array from `start` on; false when any is not a number.
+bool readNumbers(const Object& array, int start, int n, double* v)
+{
+    bool ok = true;
+    for (int k = 0; k < n; ++k) {
+        Object num;
+        if (array.arrayGet(start + k, &num)->isNum())
+            v[k] = num.getNum() * 0.001;
+        else
+            ok = false;
+        num.free();
+    }
+    return ok;
+}
+
+// Walks a W (one number per exception) or W2 (three) array: "first last numbers..." ranges and
+// "first [numbers...]" runs of single CIDs; malformed entries are skipped.
+template <typename Add> void walkExceptions(const Object& array, int nums, Add add)
+{
+    int len = array.arrayGetLength();
+    int i = 0;
+    while (i + 1 < len) {
+        Object a, b;
+        array.arrayGet(i, &a);
+        array.arrayGet(i + 1, &b);
+        double v[3];
+        if (a.isInt() && b.isInt()) {
+            if (i + 1 + nums < len) {
+                if (readNumbers(array, i + 2, nums, v))
+                    add(unsigned(a.getInt()), unsigned(b.getInt()), v);
+                i += 2 + nums;
             } else {
                 i += 1;
             }
-            obj2.free();
-            obj3.free();
+        } else if (a.isInt() && b.isArray()) {
+            unsigned int cid = unsigned(a.getInt());
+            for (int j = 0; j + nums - 1 < b.arrayGetLength(); j += nums) {
+                if (readNumbers(b, j, nums, v)) {
+                    add(cid, cid, v);
+                    ++cid;
+                }
+            }
+            i += 2;
+        } else {
+            i += 1;
         }
+        a.free();
+        b.free();
     }
-    obj1.free();
+}
+
+} // namespace
+
+void GfxCIDFont::readWidths(Dict* desc)
+{
+    Object obj;
+    if (desc->lookup("DW", &obj)->isInt())
+        m_defWidth = obj.getInt() * 0.001;
+    obj.free();
+
+    int capacity = 0;
+    if (desc->lookup("W", &obj)->isArray()) {
+        walkExceptions(obj, 1, [&](unsigned int first, unsigned int last, const double* v) {
+            if (m_nExceps >= maxExceptions)
+                return;
+            growTo(&m_exceps, &capacity, m_nExceps + 1);
+            m_exceps[m_nExceps++] = {first, last, v[0]};
+        });
+    }
+    obj.free();
     std::stable_sort(m_exceps, m_exceps + m_nExceps,
         [](const GfxFontCIDWidthExcep& a, const GfxFontCIDWidthExcep& b) { return a.first < b.first; });
 }
 
 void GfxCIDFont::readVerticalMetrics(Dict* desc)
 {
-    Object obj1, obj2, obj3, obj4, obj5, obj6;
-    if (desc->lookup("DW2", &obj1)->isArray() && obj1.arrayGetLength() == 2) {
-        if (obj1.arrayGet(0, &obj2)->isNum())
-            m_defVY = obj2.getNum() * 0.001;
-        obj2.free();
-        if (obj1.arrayGet(1, &obj2)->isNum())
-            m_defHeight = obj2.getNum() * 0.001;
-        obj2.free();
+    Object obj;
+    if (desc->lookup("DW2", &obj)->isArray() && obj.arrayGetLength() == 2) {
+        double v;
+        if (readNumbers(obj, 0, 1, &v))
+            m_defVY = v;
+        if (readNumbers(obj, 1, 1, &v))
+            m_defHeight = v;
     }
-    obj1.free();
+    obj.free();
 
     int capacity = 0;
-    if (desc->lookup("W2", &obj1)->isArray()) {
-        int i = 0;
-        while (i + 1 < obj1.arrayGetLength()) {
-            obj1.arrayGet(i, &obj2);
-            obj1.arrayGet(i + 1, &obj3);
-            if (obj2.isInt() && obj3.isInt()) {
-                if (i + 4 < obj1.arrayGetLength()) {
-                    obj1.arrayGet(i + 2, &obj4);
-                    obj1.arrayGet(i + 3, &obj5);
-                    obj1.arrayGet(i + 4, &obj6);
-                    if (obj4.isNum() && obj5.isNum() && obj6.isNum() && m_nExcepsV < maxExceptions) {
-                        growTo(&m_excepsV, &capacity, m_nExcepsV + 1);
-                        m_excepsV[m_nExcepsV++] = {unsigned(obj2.getInt()), unsigned(obj3.getInt()),
-                            obj4.getNum() * 0.001, obj5.getNum() * 0.001, obj6.getNum() * 0.001};
-                    }
-                    obj4.free();
-                    obj5.free();
-                    obj6.free();
-                    i += 5;
-                } else {
-                    i += 1;
-                }
-            } else if (obj2.isInt() && obj3.isArray()) {
-                unsigned int cid = unsigned(obj2.getInt());
-                for (int j = 0; j + 2 < obj3.arrayGetLength() && m_nExcepsV < maxExceptions; j += 3) {
-                    obj3.arrayGet(j, &obj4);
-                    obj3.arrayGet(j + 1, &obj5);
-                    obj3.arrayGet(j + 2, &obj6);
-                    if (obj4.isNum() && obj5.isNum() && obj6.isNum()) {
-                        growTo(&m_excepsV, &capacity, m_nExcepsV + 1);
-                        m_excepsV[m_nExcepsV++] = {cid, cid, obj4.getNum() * 0.001, obj5.getNum() * 0.001,
-                            obj6.getNum() * 0.001};
-                        ++cid;
-                    }
-                    obj4.free();
-                    obj5.free();
-                    obj6.free();
-                }
-                i += 2;
-            } else {
-                i += 1;
-            }
-            obj2.free();
-            obj3.free();
-        }
+    if (desc->lookup("W2", &obj)->isArray()) {
+        walkExceptions(obj, 3, [&](unsigned int first, unsigned int last, const double* v) {
+            if (m_nExcepsV >= maxExceptions)
+                return;
+            growTo(&m_excepsV, &capacity, m_nExcepsV + 1);
+            m_excepsV[m_nExcepsV++] = {first, last, v[0], v[1], v[2]};
+        });
     }
-    obj1.free();
+    obj.free();
     std::stable_sort(m_excepsV, m_excepsV + m_nExcepsV,
         [](const GfxFontCIDWidthExcepV& a, const GfxFontCIDWidthExcepV& b) { return a.first < b.first; });
 }
