@@ -8,6 +8,7 @@
 #include <driver/utility/CCFString.h>
 
 #include <platform/core/Bundle.h>
+#include <platform/core/UserDefaults.h>
 
 #include <gtest/gtest.h>
 
@@ -42,6 +43,47 @@ TEST(QELSupportBinding, BindsFromItsFolderAndAnswersTheQueuesAddress)
     ASSERT_EQ(support.CreateQELAddressFromQNameV2("Model_7", &address), kDriverNoErr);
     EXPECT_EQ(std::string(reinterpret_cast<const char*>(address.GetBytePtr()), std::size_t(address.GetLength())), "vekp://Model_7");
     EXPECT_EQ(support.CreateQELAddressFromQNameV2("NoAddress", &address), kDriverMemFullErr);
+}
+
+TEST(QELSupportBinding, AMissingEntryPointFailsTheBindingEvenIfTheFilterNeverCallsIt)
+{
+    test_support::Sandbox sandbox;
+    // Under an identifier of its own, so that the complete framework opened before is not taken instead.
+    installFramework(sandbox, "/Library/Printers/NORVO/QELSupport/QELSupport.framework", "QELSupport",
+        "com.norvo.print.QELSupport.partial", QUILLRUN_QEL_SUPPORT_PARTIAL);
+    platform::UserDefaults::standard().registerDefaults(platform::Value::dictionary({{"QELSupportIdentifier", "com.norvo.print.QELSupport.absent"}}));
+    CQELSupport support;
+    EXPECT_EQ(support.OnInitialize(), kDriverParamErr);
+    platform::UserDefaults::standard().registerDefaults(platform::Value::dictionary({{"QELSupportIdentifier", "com.norvo.print.QELSupport"}}));
+}
+
+TEST(QELSupportBinding, CallsBeforeBindingAreRefused)
+{
+    CQELSupport support;
+    CCFData address;
+    EXPECT_EQ(support.CreateQELAddressFromQNameV2("Model_7", &address), kDriverMemFullErr);
+    long type = 7;
+    EXPECT_EQ(support.GetAddressTypeV4(nullptr, nullptr, &type, nullptr, nullptr), kDriverMemFullErr);
+    EXPECT_EQ(type, 7);
+}
+
+TEST(VigiloBinding, BindsFromTheDriverFolderAndStartsMonitoring)
+{
+    test_support::Sandbox sandbox;
+    installFramework(sandbox, kBase + "/Libraries/Vigilo2.framework", "Vigilo2", "com.norvo.print.framework.Vigilo2.binding",
+        QUILLRUN_STATUS_MONITOR);
+    platform::UserDefaults::standard().registerDefaults(platform::Value::dictionary({{"VigiloIdentifier", "com.norvo.print.Vigilo2.absent"}}));
+    CVigiloFramework framework;
+    ASSERT_EQ(framework.OnInitialize(str(kBase)), kDriverNoErr);
+    SVigiloInitialize record{};
+    record.jobAttribute = 1;
+    void* instance = nullptr;
+    ASSERT_EQ(framework.InitializeVigilo(&record, &instance), 0);
+    EXPECT_NE(instance, nullptr);
+    EXPECT_EQ(framework.TerminalVigilo(instance), 0);
+
+    CVigiloFramework missing;
+    EXPECT_EQ(missing.OnInitialize(str("/Library/Printers/NORVO/None")), kDriverParamErr);
 }
 
 } // namespace

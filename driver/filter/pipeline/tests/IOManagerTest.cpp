@@ -3,6 +3,7 @@
 #include "FilterSandbox.h"
 
 #include <driver/filter/device/CPTEIOManager.h>
+#include <driver/filter/device/CVigiloManager.h>
 #include <driver/filter/pipeline/CPTECancelManager.h>
 #include <driver/filter/pipeline/CPTEDataManager.h>
 #include <driver/filter/pipeline/CPTEProxyManager.h>
@@ -66,15 +67,20 @@ protected:
     }
 
     // The job's data for the queue "Model_7", job 42, with the CUPS options text.
-    std::unique_ptr<CPTEDataManager> jobData(const std::string& options = "")
+    std::unique_ptr<CPTEDataManager> jobData(const std::string& options = "", const std::string& ppdLines = "")
     {
         auto& shared = sharedFilterSandbox();
+        const fs::path ppd = shared.root() / "queue-variant.ppd";
+        std::ofstream(ppd, std::ios::binary) << test_support::readFile(kData / "queue.ppd") << ppdLines;
         m_arguments = {"Model_7", "42", "user", "title", "1", options};
         m_argv.clear();
         for (auto& a : m_arguments)
             m_argv.push_back(a.data());
         m_argv.push_back(nullptr);
         m_variables = shared.environment();
+        for (auto& v : m_variables)
+            if (v.rfind("PPD=", 0) == 0)
+                v = "PPD=" + ppd.string();
         m_envp.clear();
         for (auto& v : m_variables)
             m_envp.push_back(v.data());
@@ -214,4 +220,45 @@ TEST_F(IOManagerTest, TransferErrorShowsTheGeneralErrorUntilTheJobIsCancelled)
     std::string err = testing::internal::GetCapturedStderr();
     EXPECT_NE(err.find("The printer cannot be reached."), std::string::npos) << err;
     EXPECT_NE(qelLog().find("error-callback answered -1\n"), std::string::npos);
+}
+
+TEST_F(IOManagerTest, UtilityTypeFromThePPDsUtilityPath)
+{
+    const std::string utility = "/Library/Printers/NORVO/Dropline2/Utility/NVIJPrinterUtility2.app";
+    sharedFilterSandbox().sandbox().makeFolder(utility + "/Bundles/Model7.bundle");
+    struct Case {
+        const char* name;
+        std::string ppdLines;
+        long type;
+    };
+    const Case cases[] = {
+        {"no utility path", "", 0},
+        {"current utility", "*APPrinterUtilityPath: \"" + utility + "\"\n", 2},
+        {"older utility", "*APPrinterUtilityPath: \"/Library/Printers/NORVO/Dropline2/Utility/NVIJPrinterUtility.app\"\n", 1},
+        {"other utility without bundle name", "*APPrinterUtilityPath: \"/Applications/Other.app\"\n", -1},
+        {"other utility with its bundle", "*APPrinterUtilityPath: \"/Applications/Other.app\"\n*NVIJPrinterUtilityBundleName: \"Model7\"\n", 2},
+        {"other utility with a missing bundle", "*APPrinterUtilityPath: \"/Applications/Other.app\"\n*NVIJPrinterUtilityBundleName: \"Model9\"\n", -1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto data = jobData("", c.ppdLines);
+        CVigiloManager monitor;
+        ASSERT_EQ(monitor.OnInitialize(data.get()), kDriverNoErr);
+        long type = 99;
+        ASSERT_EQ(monitor.GetUtilityType(&type), kDriverNoErr);
+        EXPECT_EQ(type, c.type);
+    }
+}
+
+TEST_F(IOManagerTest, MonitorThatNeverStartedIsNotTerminated)
+{
+    auto data = jobData();
+    CVigiloManager monitor;
+    ASSERT_EQ(monitor.OnInitialize(data.get()), kDriverNoErr);
+    monitor.TerminalVigilo();
+    monitor.IORelease(nullptr);
+    EXPECT_EQ(monitorLog(), "");
+    CCFString text;
+    ASSERT_EQ(monitor.GetGeneralErrorMessage(&text), kDriverNoErr);
+    EXPECT_EQ(text.GetUTF8(), "The printer cannot be reached. Check the printer and its connection.");
 }
