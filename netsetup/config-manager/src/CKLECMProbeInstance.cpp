@@ -61,8 +61,13 @@ void CKLECMProbeInstance::StartProbe(_KLECM_PROBE_CONNECT_TYPE type, const KLECM
     ClearNIFList();
     if (m_manager)
         m_manager->GetUSBDriverWrapper()->RemoveConnections();
-    m_hasOptions = options != nullptr;
-    m_options = options ? *options : KLECMOptionMap();
+    {
+        CKLThreadLock lock(&m_sync);
+        if (!lock.Lock())
+            throw KLECM_RESULT_INTERNAL_ERROR;
+        m_hasOptions = options != nullptr;
+        m_options = options ? *options : KLECMOptionMap();
+    }
     if (static_cast<uint32_t>(type) >= 3)
         throw KLECM_RESULT_INVALID_PARAMETER;
     if (!m_manager || !m_callback)
@@ -90,6 +95,8 @@ void CKLECMProbeInstance::StartProbe(_KLECM_PROBE_CONNECT_TYPE type, const KLECM
         CKLThreadLock lock(&m_sync);
         if (!lock.Lock())
             throw KLECM_RESULT_INTERNAL_ERROR;
+        m_followedUp.clear();
+        m_networkProbing = true;
         m_networkProbe = m_manager->GetKLECMApi()->Probe(this, m_list, packetList, instanceName, &params);
     }
     m_dummyProbe.StartDummyProbe();
@@ -104,14 +111,18 @@ void CKLECMProbeInstance::StopProbe()
             return;
         probe = m_networkProbe;
         m_networkProbe = nullptr;
+        m_networkProbing = false;
         // Destroying under the lock keeps a late end report from destroying it a second time.
         if (probe)
             probe->Destroy();
     }
     // Outside the lock: the dummy thread may be reporting under it.
     m_dummyProbe.StopDummyProbe();
-    m_options.clear();
-    m_hasOptions = false;
+    CKLThreadLock lock(&m_sync);
+    if (lock.Lock()) {
+        m_options.clear();
+        m_hasOptions = false;
+    }
 }
 
 bool CKLECMProbeInstance::IsRunningProbeProcess()
@@ -137,6 +148,7 @@ void CKLECMProbeInstance::ClearNIFList()
     if (!lock.Lock())
         return;
     m_keyTable.clear();
+    m_followedUp.clear();
     if (m_list)
         m_list->RemoveAll();
 }
@@ -152,6 +164,7 @@ void CKLECMProbeInstance::DestroyNIFInfo(CKLECMNIFInfo* record)
             break;
         }
     }
+    m_followedUp.erase(record);
     record->Destroy(false);
 }
 
@@ -211,10 +224,9 @@ bool CKLECMProbeInstance::registerRecord(CKLECMNIFInfo* record)
 void CKLECMProbeInstance::OnProbe(CKLCMApi*, CKLModuleInstance*, CKLTarget* target, CKLCallbackInfo*)
 {
     CKLECMNIFInfo* record = dynamic_cast<CKLECMNIFInfo*>(target);
-    IKLECMCallbackIF* callback = nullptr;
     {
         CKLThreadLock lock(&m_sync);
-        if (!record || !m_manager || !lock.Lock())
+        if (!record || !m_manager || !lock.Lock() || !m_networkProbing)
             return;
         // A device without MAC address cannot be told apart from the others.
         if (!registerRecord(record))
@@ -223,10 +235,56 @@ void CKLECMProbeInstance::OnProbe(CKLCMApi*, CKLModuleInstance*, CKLTarget* targ
         record->SetOwnerProbeInstance(this);
         record->SetDiscovery(KLECM_CONNECT_LAN_KLPC, true);
         record->SetLANConnected(true);
+        // Later answers of the same device only refresh its tree.
+        if (!m_followedUp.insert(record).second)
+            return;
+    }
+    followUp(record, KLECM_COMMAND_CHECK_UNICAST);
+}
+
+bool CKLECMProbeInstance::optionBoolean(const char* key) const
+{
+    return m_manager && m_manager->getOptionBoolean(key, m_hasOptions ? &m_options : nullptr);
+}
+
+void CKLECMProbeInstance::followUp(CKLECMNIFInfo* record, _KLECM_COMMAND next)
+{
+    IKLECMCallbackIF* callback = nullptr;
+    {
+        CKLThreadLock lock(&m_sync);
+        if (!record || !lock.Lock() || !m_networkProbing || !m_followedUp.count(record))
+            return;
+        if (next == KLECM_COMMAND_GET_SUPPORT_INFORMATION && optionBoolean("Option.Probe.SkipGetSupportInformation"))
+            next = KLECM_COMMAND_GET_LIST_INFO;
+        if (next == KLECM_COMMAND_GET_LIST_INFO && optionBoolean("Option.Probe.OmitGetMoreInfo"))
+            next = KLECM_COMMAND_NONE;
+        if (next != KLECM_COMMAND_NONE) {
+            const KLECMOptionMap* options = m_hasOptions ? &m_options : nullptr;
+            if (record->StartCommandAsync(next, KLECM_CONNECT_LAN_KLPC, this, options) == KLECM_RESULT_SUCCESS)
+                return;
+        }
         callback = m_callback;
     }
     if (callback)
         callback->OnProbe(record, KLECM_CONNECT_LAN_KLPC, record->IsUnicast(KLECM_CONNECT_LAN_KLPC), false);
+}
+
+void CKLECMProbeInstance::OnCheckUnicast(CKLECMNIFInfo* record, _KLECM_CONNECT_TYPE, _KLECM_RESULT result, bool)
+{
+    // A device that cannot be reached afterwards (or is filtered out as not unicast) is not reported.
+    if (result != KLECM_RESULT_SUCCESS)
+        return;
+    followUp(record, KLECM_COMMAND_GET_SUPPORT_INFORMATION);
+}
+
+void CKLECMProbeInstance::OnGetSupportInformation(CKLECMNIFInfo* record, _KLECM_CONNECT_TYPE, _KLECM_RESULT)
+{
+    followUp(record, KLECM_COMMAND_GET_LIST_INFO);
+}
+
+void CKLECMProbeInstance::OnGetListInfo(CKLECMNIFInfo* record, _KLECM_CONNECT_TYPE, _KLECM_RESULT)
+{
+    followUp(record, KLECM_COMMAND_NONE);
 }
 
 void CKLECMProbeInstance::endNetworkProbe(CKLModuleInstance* instance)

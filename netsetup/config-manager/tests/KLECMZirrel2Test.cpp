@@ -25,6 +25,8 @@ struct PrinterSession {
         std::string port = std::to_string(printer.port());
         KLECMOptionMap options =
             optionsOf({{"Option.Probe.ToAddress", "127.0.0.1"}, {"Option.Probe.ToPort", port.c_str()}});
+        for (const auto& entry : probeOptions)
+            options[CKLString(entry.first.c_str())] = CKLString(entry.second.c_str());
         EXPECT_EQ(manager.Probe(KLECM_PROBE_CONNECT_LAN, &options), KLECM_RESULT_SUCCESS);
         if (!client.waitForCount(1))
             return nullptr;
@@ -44,6 +46,7 @@ struct PrinterSession {
         auto lines = client.lines();
         return lines.empty() ? "<none>" : lines.front();
     }
+    std::map<std::string, std::string> probeOptions;
     SimulatedPrinter printer;
     SettingsFolder settings;
     RecordingClient client;
@@ -66,6 +69,9 @@ TEST(KLECMZirrel2, ProbesChecksReachabilityAndReadsTheDevice)
     EXPECT_EQ(session.manager.GetNIFInfo(record->GetMACAddress()), record);
     EXPECT_TRUE(record->IsLANConnected());
     EXPECT_TRUE(record->IsDiscovery(KLECM_CONNECT_LAN_KLPC));
+    // The probe has checked reachability and read the lists before it reported the device.
+    EXPECT_TRUE(record->IsUnicast(KLECM_CONNECT_LAN_KLPC));
+    EXPECT_STREQ(record->GetLastPacketListName(), "GetListInfo_Unicast");
     std::string mac(record->GetMACAddress());
 
     EXPECT_EQ(session.run([&] { return record->CheckUnicast(KLECM_CONNECT_LAN_KLPC, nullptr); }),
@@ -87,6 +93,15 @@ TEST(KLECMZirrel2, ProbesChecksReachabilityAndReadsTheDevice)
 
     EXPECT_EQ(session.run([&] { return record->GetNetworkDiagnosis(KLECM_CONNECT_LAN_KLPC, nullptr); }),
               "OnGetNetworkDiagnosis " + mac + " type=0 result=3");
+}
+
+TEST(KLECMZirrel2, TheProbesFollowUpReadsCanBeLeftOut)
+{
+    PrinterSession session("klpc-answering-printer.json");
+    session.probeOptions = {{"Option.Probe.SkipGetSupportInformation", "true"}, {"Option.Probe.OmitGetMoreInfo", "true"}};
+    CKLECMNIFInfo* record = session.probe();
+    ASSERT_NE(record, nullptr);
+    EXPECT_STREQ(record->GetLastPacketListName(), "CheckUnicast_Unicast");
 }
 
 TEST(KLECMZirrel2, WritesUnderTheConfigurationLockWithTheComputedLockTimeOut)

@@ -14,6 +14,7 @@
 #include <netsetup/modules/IKLFunctionListener.h>
 
 #include <map>
+#include <set>
 
 class CKLECM;
 class CKLECMNIFInfo;
@@ -51,6 +52,12 @@ public:
     void OnTimeout(CKLCMApi*, CKLModuleInstance* instance, CKLTarget*, CKLCallbackInfo*) override;
     void OnException(CKLCMApi*, CKLModuleInstance* instance, CKLTarget*, CKLCallbackInfo*) override;
     using IKLECMCallbackIF::OnProbe;
+    // The follow-up commands on a device that answered the network probe: its reachability, then
+    // (unless the options skip them) its support information and lists; the device is reported
+    // once its reachability is known, whatever the later reads give.
+    void OnCheckUnicast(CKLECMNIFInfo* record, _KLECM_CONNECT_TYPE type, _KLECM_RESULT result, bool unicast) override;
+    void OnGetSupportInformation(CKLECMNIFInfo* record, _KLECM_CONNECT_TYPE type, _KLECM_RESULT result) override;
+    void OnGetListInfo(CKLECMNIFInfo* record, _KLECM_CONNECT_TYPE type, _KLECM_RESULT result) override;
     // A dummy device: merged into the list record of its MAC address (made when missing) and
     // reported on the dummy probe's thread.
     void OnDummyProbe(CKLECMDummyProbe* probe, CKLECMNIFInfo* record, _KLECM_CONNECT_TYPE type) override;
@@ -58,6 +65,9 @@ public:
 
 private:
     void endNetworkProbe(CKLModuleInstance* instance);
+    // Starts the next follow-up command, or reports the device when none is left.
+    void followUp(CKLECMNIFInfo* record, _KLECM_COMMAND next);
+    bool optionBoolean(const char* key) const;
     // Takes the record into the key table under its MAC address; false when it has none.
     bool registerRecord(CKLECMNIFInfo* record);
 
@@ -70,4 +80,8 @@ private:
     KLECMOptionMap m_options;
     bool m_hasOptions = false;
     CKLECMDummyProbe m_dummyProbe;
+    // A network probe runs; follow-up results that arrive later start nothing more.
+    bool m_networkProbing = false;
+    // Records whose follow-up commands were started during this probe.
+    std::set<CKLECMNIFInfo*> m_followedUp;
 };
