@@ -9,25 +9,17 @@ using namespace calderin_test;
 
 namespace {
 
-class CUPSOptions : public ::testing::Test {
+class CUPSOptions : public DialogTest {
 protected:
-    DriverSandbox sandbox;
-    std::optional<ScopedModelData> model;
-    std::optional<PaneSystem> system;
-    platform::Ref<FakeCallback> callback = platform::makeRef<FakeCallback>();
-
-    void SetUp() override { sandbox.writePlugInBundle(); }
     void open(platform::Value options, std::initializer_list<std::pair<const std::string, platform::Value>> choices)
     {
         auto data = standardModelData();
         data.get("Options").set("0", options);
         data.set("Settings", platform::Value::dictionary(choices));
-        model.emplace(data);
-        system.emplace(callback);
-        ASSERT_EQ(system->status(), 0);
+        ASSERT_EQ(openWith(data), 0);
         callback->m_changes.clear();
     }
-    CDRXV2CUPSOptionManager& writer() { return *(*system)->getPDEDataManager()->getCUPSOptionManager(); }
+    CDRXV2CUPSOptionManager& writer() { return *settings().getCUPSOptionManager(); }
     std::vector<std::string> announcedDuplex()
     {
         std::vector<std::string> found;
@@ -68,7 +60,7 @@ TEST_F(CUPSOptions, EveryReadableOptionIsAnnouncedOnSave)
 {
     open(platform::Value::array({ "NVIJ_Qual", "NVIJ_Gone", "ColorModel" }),
         { { "NVIJ_Qual", "3" }, { "ColorModel", "RGB" } });
-    EXPECT_EQ((*system)->getPDEDataManager()->syncDataToPrintSession(), 0);
+    EXPECT_EQ(settings().syncDataToPrintSession(), 0);
     EXPECT_NE(std::find(callback->m_changes.begin(), callback->m_changes.end(), "NVIJ_Qual=3"), callback->m_changes.end());
     EXPECT_NE(std::find(callback->m_changes.begin(), callback->m_changes.end(), "ColorModel=RGB"),
         callback->m_changes.end());
@@ -86,10 +78,10 @@ TEST_F(CUPSOptions, BindingTurnsALandscapePageAndTheFirstOrientationIsKept)
     callback->m_printSettings.set("com.apple.print.PrintSettings.PMLayoutColumns", 1);
     callback->m_printSettings.set("com.apple.print.PrintSettings.PMLayoutDirection", 1);
     open(platform::Value::array({ "NVIJ_BIJFilng" }), { { "NVIJ_BIJFilng", "1" }, { "NVIJ_DSPr", "0" } });
-    (*system)->getPDEDataManager()->modelData().get("MachineAttributes").set("NVIJReverseLandscape", true);
+    settings().modelData().get("MachineAttributes").set("NVIJReverseLandscape", true);
     EXPECT_EQ(writer().onWillPrint(), 0);
     EXPECT_EQ(callback->m_printSettings.get("NVIJ_F180"), platform::Value("1"));
-    EXPECT_EQ((*system)->getPDEDataManager()->modelData().get("Settings").get("NVIJ_F180"), platform::Value("1"));
+    EXPECT_EQ(settings().modelData().get("Settings").get("NVIJ_F180"), platform::Value("1"));
     EXPECT_EQ(callback->m_printSettings.get("NVIJ_IsRolBnr"), platform::Value("0"));
 
     callback->m_pageFormat.set("com.apple.print.PageFormat.PMOrientation", 4);

@@ -305,4 +305,34 @@ private:
     platform::Value m_panels;
 };
 
+// The message codes the driver data manager stand-in received so far, oldest first.
+inline std::vector<std::uint32_t> standInMessages()
+{
+    std::vector<std::uint32_t> codes(NVIJDMStandIn_Messages(nullptr, 0));
+    NVIJDMStandIn_Messages(codes.data(), codes.size());
+    return codes;
+}
+
+// A test that opens the dialog over model data of its own, with a print dialog's callback it can
+// prepare first.
+class DialogTest : public ::testing::Test {
+protected:
+    DriverSandbox sandbox;
+    std::optional<ScopedModelData> model;
+    std::optional<PaneSystem> system;
+    platform::Ref<FakeCallback> callback = platform::makeRef<FakeCallback>();
+
+    void SetUp() override { sandbox.writePlugInBundle(); }
+    void TearDown() override { system.reset(); }
+    // Makes the pane system over `data`; a system already open is ended first.
+    OSStatus openWith(platform::Value data)
+    {
+        system.reset();
+        model.emplace(std::move(data));
+        system.emplace(callback);
+        return system->status();
+    }
+    CDRXV2PDEDataManager& settings() { return *(*system)->getPDEDataManager(); }
+};
+
 } // namespace calderin_test

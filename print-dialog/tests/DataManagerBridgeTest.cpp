@@ -10,13 +10,6 @@ using namespace calderin_test;
 
 namespace {
 
-std::vector<std::uint32_t> messages()
-{
-    std::vector<std::uint32_t> codes(NVIJDMStandIn_Messages(nullptr, 0));
-    NVIJDMStandIn_Messages(codes.data(), codes.size());
-    return codes;
-}
-
 constexpr std::uint32_t released(std::uint32_t code)
 {
     return code | 0x80000000u;
@@ -74,7 +67,7 @@ TEST_F(DataManagerBridge, EveryRequestButTheHeaderOnlyAndPhysicalPaperOnesIsRele
         SCOPED_TRACE(entry.name);
         NVIJDMStandIn_ClearMessages();
         entry.call();
-        EXPECT_EQ(messages(), entry.sent);
+        EXPECT_EQ(standInMessages(), entry.sent);
     }
     EXPECT_EQ(NVIJDMStandIn_LentBlocks(), 0u) << "everything handed out was released";
 }
@@ -87,7 +80,7 @@ TEST_F(DataManagerBridge, AFailedRequestSendsOneMessageAndLeavesTheResultAlone)
     NVIJDMStandIn_ClearMessages();
     EXPECT_EQ(bridge.getData("NVIJ_Absent", choice), -50);
     EXPECT_EQ(choice, "untouched");
-    EXPECT_EQ(messages(), std::vector<std::uint32_t> { 3201 });
+    EXPECT_EQ(standInMessages(), std::vector<std::uint32_t> { 3201 });
 
     model.~ScopedModelData();
     new (&model) ScopedModelData(bridgeData());
@@ -96,7 +89,7 @@ TEST_F(DataManagerBridge, AFailedRequestSendsOneMessageAndLeavesTheResultAlone)
     NVIJDMStandIn_ClearMessages();
     EXPECT_EQ(bridge.getPrintingData(data), -50);
     EXPECT_EQ(data, platform::Value("untouched"));
-    EXPECT_EQ(messages(), std::vector<std::uint32_t> { 3200 });
+    EXPECT_EQ(standInMessages(), std::vector<std::uint32_t> { 3200 });
 }
 
 TEST_F(DataManagerBridge, ResultsAreCopiesAndMissingListsBecomeEmpty)
@@ -131,7 +124,7 @@ TEST_F(DataManagerBridge, AttributesComeBackAsTextsNumbersOrCollections)
     value = "untouched";
     EXPECT_EQ(bridge.getMachineAttribute("NVIJBuilt", 1, value), -50) << "a date is no attribute kind";
     EXPECT_EQ(value, platform::Value("untouched"));
-    EXPECT_EQ(messages(), std::vector<std::uint32_t> { 3000 }) << "and it is not released";
+    EXPECT_EQ(standInMessages(), std::vector<std::uint32_t> { 3000 }) << "and it is not released";
 }
 
 TEST_F(DataManagerBridge, CaptionsAreWrittenOnlyWhereThereIsAPlace)
@@ -156,7 +149,7 @@ TEST_F(DataManagerBridge, ConditionInfoTakesOnlyDataTypesTwoAndThree)
         SCOPED_TRACE(type);
         NVIJDMStandIn_ClearMessages();
         EXPECT_EQ(bridge.getConditionInfoOption("NVIJ_Medi", type, info), -50);
-        EXPECT_TRUE(messages().empty());
+        EXPECT_TRUE(standInMessages().empty());
     }
     EXPECT_EQ(bridge.getConditionInfoOption("NVIJ_Medi", 3, info), 0);
 }
@@ -171,10 +164,10 @@ TEST_F(DataManagerBridge, TheContextOpensWithThePrinterAndClosesWithTheModel)
         EXPECT_NE(bridge.getDataManagerContext(), nullptr);
         EXPECT_EQ(bridge.getDataManagerSystemVersion(), 0x00010000u);
         EXPECT_EQ(NVIJDMStandIn_OpenContexts(), 1u);
-        EXPECT_EQ(messages().front(), 1000u);
+        EXPECT_EQ(standInMessages().front(), 1000u);
     }
     EXPECT_EQ(NVIJDMStandIn_OpenContexts(), 0u);
-    EXPECT_EQ(messages().back(), 2000u);
+    EXPECT_EQ(standInMessages().back(), 2000u);
 }
 
 TEST_F(DataManagerBridge, WithoutTheFrameworkOrAnOpenedContextNothingIsSentOnRelease)
@@ -185,7 +178,7 @@ TEST_F(DataManagerBridge, WithoutTheFrameworkOrAnOpenedContextNothingIsSentOnRel
         PaneSystem system;
         EXPECT_NE(system.status(), 0) << "the driver data manager cannot open a context";
     }
-    EXPECT_EQ(messages(), std::vector<std::uint32_t> { 1000 });
+    EXPECT_EQ(standInMessages(), std::vector<std::uint32_t> { 1000 });
 
     std::filesystem::remove_all(sandbox.host("/Library/Printers/NORVO/Dropline2/Libraries/NVIJDataManager.framework"));
     // Known bundles are remembered by identifier for the process, so this one is looked up by path only.
@@ -196,7 +189,7 @@ TEST_F(DataManagerBridge, WithoutTheFrameworkOrAnOpenedContextNothingIsSentOnRel
         EXPECT_NE(system.status(), 0) << "no framework";
     }
     CDRXV2NVIJDataManager::setModuleIdentifier("");
-    EXPECT_TRUE(messages().empty());
+    EXPECT_TRUE(standInMessages().empty());
 }
 
 TEST_F(DataManagerBridge, OlderSystemsLoadTheFrameworkAndCallTheEntryFoundByName)

@@ -7,20 +7,13 @@ using namespace calderin_test;
 
 namespace {
 
-class PaperPath : public ::testing::Test {
+class PaperPath : public DialogTest {
 protected:
-    DriverSandbox sandbox;
-    std::optional<ScopedModelData> model;
-    std::optional<PaneSystem> system;
-
     void SetUp() override
     {
-        sandbox.writePlugInBundle();
-        model.emplace(standardModelData());
-        system.emplace();
-        ASSERT_EQ(system->status(), 0);
+        DialogTest::SetUp();
+        ASSERT_EQ(openWith(standardModelData()), 0);
     }
-    CDRXV2PDEDataManager& settings() { return *(*system)->getPDEDataManager(); }
     // The current paper path: paper source (also the original one unless given) and feed source
     // (none: the setting allows no value).
     void choose(std::int64_t paperSource, std::optional<std::int64_t> feedSource, std::optional<std::int64_t> original = {})

@@ -9,21 +9,16 @@ namespace {
 
 const platform::Value letter = platform::Value::array({ 0.0, 0.0, 792.0, 612.0 });
 
-class PaperSize : public ::testing::Test {
+class PaperSize : public DialogTest {
 protected:
-    DriverSandbox sandbox;
-    std::optional<ScopedModelData> model;
-    std::optional<PaneSystem> system;
-    platform::Ref<FakeCallback> callback = platform::makeRef<FakeCallback>();
-
     void SetUp() override
     {
-        sandbox.writePlugInBundle();
+        DialogTest::SetUp();
         callback->m_printSettings.set("NORVO.PrintModule.Setting.PrinterName", "C208");
     }
     void TearDown() override
     {
-        system.reset();
+        DialogTest::TearDown();
         platform::UserDefaults::standard().remove("AppleMeasurementUnits");
     }
     // The page setup's paper: name, its rectangles in the page format and the paper information.
@@ -39,11 +34,8 @@ protected:
     {
         auto data = standardModelData();
         data.set("Settings", choices);
-        model.emplace(data);
-        system.emplace(callback);
-        ASSERT_EQ(system->status(), 0);
+        ASSERT_EQ(openWith(data), 0);
     }
-    CDRXV2PDEDataManager& settings() { return *(*system)->getPDEDataManager(); }
     platform::Value applied() { return settings().modelData().get("AppliedPaperSize"); }
 };
 

@@ -9,15 +9,8 @@ namespace {
 
 constexpr const char* printerNameKey = "NORVO.PrintModule.Setting.PrinterName";
 
-class PrintSessionSync : public ::testing::Test {
+class PrintSessionSync : public DialogTest {
 protected:
-    DriverSandbox sandbox;
-    std::optional<ScopedModelData> model;
-    std::optional<PaneSystem> system;
-    platform::Ref<FakeCallback> callback = platform::makeRef<FakeCallback>();
-
-    void SetUp() override { sandbox.writePlugInBundle(); }
-
     // Opens the dialog over a driver offering `options` with the current `choices` and `defaults`.
     OSStatus open(platform::Value options, platform::Value choices, platform::Value defaults = platform::Value::dictionary())
     {
@@ -27,9 +20,7 @@ protected:
         if (defaults.get("NVIJ_PSrc").isNull())
             defaults.set("NVIJ_PSrc", "1");
         data.set("Defaults", defaults);
-        model.emplace(data);
-        system.emplace(callback);
-        return system->status();
+        return openWith(data);
     }
     void thisPrintersSettings(std::initializer_list<std::pair<const std::string, platform::Value>> entries)
     {
@@ -37,7 +28,6 @@ protected:
         for (const auto& [key, value] : entries)
             callback->m_printSettings.set(key, value);
     }
-    CDRXV2PDEDataManager& settings() { return *(*system)->getPDEDataManager(); }
     platform::Value driver(const char* key) { return settings().modelData().get("Settings").get(key); }
 };
 

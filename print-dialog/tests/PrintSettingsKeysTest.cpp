@@ -7,22 +7,14 @@ using namespace calderin_test;
 
 namespace {
 
-class PrintSettingsKeys : public ::testing::Test {
+class PrintSettingsKeys : public DialogTest {
 protected:
-    DriverSandbox sandbox;
-    std::optional<ScopedModelData> model;
-    std::optional<PaneSystem> system;
-    platform::Ref<FakeCallback> callback = platform::makeRef<FakeCallback>();
-
-    void SetUp() override { sandbox.writePlugInBundle(); }
     OSStatus open(platform::Value options, platform::Value choices)
     {
         auto data = standardModelData();
         data.get("Options").set("0", options);
         data.set("Settings", choices);
-        model.emplace(data);
-        system.emplace(callback);
-        return system->status();
+        return openWith(data);
     }
     platform::Value key(const char* name)
     {
@@ -52,7 +44,7 @@ TEST_F(PrintSettingsKeys, APresentBaseNameIsRenewedAndThePrinterNameLeftAlone)
     EXPECT_EQ(key("PrinterBaseName"), platform::Value("C208"));
     EXPECT_EQ(key("PrinterName"), platform::Value("C208(1,2)"));
     std::string name;
-    EXPECT_EQ((*system)->getPDEDataManager()->getPMObjectManager()->createPrinterName(name), 0);
+    EXPECT_EQ(settings().getPMObjectManager()->createPrinterName(name), 0);
     EXPECT_EQ(name, "C208(4,3)");
 }
 

@@ -9,13 +9,6 @@ using namespace calderin_test;
 
 namespace {
 
-std::vector<std::uint32_t> messages()
-{
-    std::vector<std::uint32_t> codes(NVIJDMStandIn_Messages(nullptr, 0));
-    NVIJDMStandIn_Messages(codes.data(), codes.size());
-    return codes;
-}
-
 platform::Value modelData()
 {
     auto data = standardModelData();
@@ -91,7 +84,7 @@ TEST_F(SettingsModel, RefusedArgumentsNeverReachTheDriverDataManager)
     EXPECT_EQ(settings().getPageSizeSpecRangeByDataID(drxDataID("Bdls"), nullptr, range), -50);
     EXPECT_EQ(settings().loadDefaultDataValues(3), -50);
     EXPECT_FALSE(settings().hasPPDOption(0));
-    EXPECT_TRUE(messages().empty());
+    EXPECT_TRUE(standInMessages().empty());
 }
 
 TEST_F(SettingsModel, WritesGoThroughAsDecimalTextsEvenTheInvalidValueByCode)
