@@ -13,6 +13,7 @@
 #include <driver/utility/CCUPSPageHeader2.h>
 #include <driver/utility/UPlatformRef.h>
 
+#include <platform/core/UserDefaults.h>
 #include <platform/core/Value.h>
 
 namespace {
@@ -32,7 +33,9 @@ CTivraConvertManagerFramework::~CTivraConvertManagerFramework() { SendTerminateM
 
 DriverStatus CTivraConvertManagerFramework::Bind()
 {
-    DriverStatus status = UBundleBinder::Bind(this, kBundleIdentifier, kBundlePath);
+    // The convert manager's identifier is a setting of the installation.
+    const std::string identifier = platform::UserDefaults::standard().string("MorphaneIdentifier", kBundleIdentifier);
+    DriverStatus status = UBundleBinder::Bind(this, identifier.c_str(), kBundlePath);
     if (status != kDriverNoErr)
         return status;
     void* entry = nullptr;
@@ -81,11 +84,9 @@ DriverStatus CTivraConvertManagerFramework::SendConvertDataMessage(const CCUPSFi
 {
     if (!m_handle)
         return kDriverMemFullErr;
-    if (printerStatus) {
-        CCFData status;
-        if (status.CreateData(printerStatus, 256) == kDriverNoErr)
-            m_additionalSettings.SetValue("PrinterStatus", status);
-    }
+    DriverStatus stored = m_additionalSettings.SetPrinterStatus(printerStatus);
+    if (stored != kDriverNoErr)
+        return stored;
     auto block = BlockWith<SMorphaneConvertData>(m_handle);
     block.argumentVector = arguments->GetFilterArgument();
     block.argumentCount = arguments->GetCount();

@@ -3,8 +3,9 @@
 
 #include <convert-manager/MorphaneMessages.h>
 
+#include <driver/filter/pipeline/CTivraAdditionalSettingDictionary.h>
+
 #include <driver/utility/CCFBundle.h>
-#include <driver/utility/CCFMutableDictionary.h>
 
 #include <cstdint>
 
@@ -42,5 +43,5 @@ private:
     void* m_handle = nullptr;
     std::uint32_t m_firstValue = 0;
     std::uint64_t m_secondValue = 0;
-    CCFMutableDictionary m_additionalSettings;
+    CTivraAdditionalSettingDictionary m_additionalSettings;
 };
