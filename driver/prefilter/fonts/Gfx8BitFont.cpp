@@ -54,7 +54,31 @@ Gfx8BitFont::Gfx8BitFont(const char* tag, GString* name, GfxFontType type, Dict*
         m_encFree[i] = 0;
         m_widths[i] = 0;
     }
-    CFont* fonts = CFont::of(parameters);
+    try {
+        build(fontDict);
+    } catch (...) {
+        release();
+        throw;
+    }
+    m_ok = true;
+}
+
+void Gfx8BitFont::build(Dict* fontDict)
+{
+    // Objects and the parsed program are released on every way out, also when the object model raises.
+    struct Locals {
+        Object obj1, obj2;
+        FontFile* fontFile = nullptr;
+        ~Locals()
+        {
+            obj1.free();
+            obj2.free();
+            delete fontFile;
+        }
+    } locals;
+    Object& obj1 = locals.obj1;
+    Object& obj2 = locals.obj2;
+    CFont* fonts = CFont::of(m_parameters);
 
     // Standard 14 fonts, also under their aliases.
     BuiltinFont* builtinFont = nullptr;
@@ -85,7 +109,6 @@ Gfx8BitFont::Gfx8BitFont(const char* tag, GString* name, GfxFontType type, Dict*
 
     readFontDescriptor(fontDict);
 
-    Object obj1, obj2;
     fontDict->lookup("FontMatrix", &obj1);
     if (obj1.isArray()) {
         for (int i = 0; i < 6 && i < obj1.arrayGetLength(); ++i) {
@@ -142,7 +165,7 @@ Gfx8BitFont::Gfx8BitFont(const char* tag, GString* name, GfxFontType type, Dict*
     obj1.free();
 
     // The program's name and built-in encoding.
-    FontFile* fontFile = nullptr;
+    FontFile*& fontFile = locals.fontFile;
     if (m_type == fontTypeType1 || m_type == fontTypeType1C) {
         int len = 0;
         char* buf = m_extFontFile ? readExtFontFile(&len) : readEmbFontFile(&len);
@@ -222,6 +245,7 @@ Gfx8BitFont::Gfx8BitFont(const char* tag, GString* name, GfxFontType type, Dict*
     }
     obj1.free();
     delete fontFile;
+    fontFile = nullptr;
 
     // Unicode values from the glyph names.
     unsigned int toUnicode[256];
@@ -334,21 +358,24 @@ Gfx8BitFont::Gfx8BitFont(const char* tag, GString* name, GfxFontType type, Dict*
     }
     obj1.free();
 
-    m_ok = true;
 }
 
-Gfx8BitFont::~Gfx8BitFont()
+void Gfx8BitFont::release()
 {
     for (int i = 0; i < 256; ++i) {
         if (m_encFree[i])
             gfree(const_cast<char*>(m_enc[i]));
+        m_encFree[i] = 0;
+        m_enc[i] = nullptr;
     }
     if (m_ctu)
         m_ctu->decRefCnt();
+    m_ctu = nullptr;
     m_charProcs.free();
     m_resources.free();
 }
 
+Gfx8BitFont::~Gfx8BitFont() { release(); }
 int Gfx8BitFont::getNextChar(const char* s, int, unsigned int* code, unsigned int* u, int uSize, int* uLen,
     double* dx, double* dy, double* ox, double* oy)
 {

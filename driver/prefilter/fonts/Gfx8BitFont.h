@@ -31,6 +31,9 @@ protected:
     bool m_cidLike;
 
 private:
+    void build(Dict* fontDict);
+    void release();
+
     const char* m_enc[256];
     char m_encFree[256];
     CharCodeToUnicode* m_ctu;

@@ -56,19 +56,44 @@ GfxCIDFont::GfxCIDFont(const char* tag, GString* name, Dict* fontDict, PrintPara
     , m_cidToGID(nullptr)
     , m_cidToGIDLen(0)
 {
-    CFont* fonts = CFont::of(parameters);
-    Object descendants, desc, obj1, obj2;
+    try {
+        m_ok = build(fontDict);
+    } catch (...) {
+        release();
+        throw;
+    }
+}
+
+bool GfxCIDFont::build(Dict* fontDict)
+{
+    CFont* fonts = CFont::of(m_parameters);
+    // Objects are released on every way out, also when the object model raises.
+    struct Locals {
+        Object descendants, desc, obj1, obj2;
+        GString* collection = nullptr;
+        ~Locals()
+        {
+            descendants.free();
+            desc.free();
+            obj1.free();
+            obj2.free();
+            delete collection;
+        }
+    } locals;
+    Object& descendants = locals.descendants;
+    Object& desc = locals.desc;
+    Object& obj1 = locals.obj1;
 
     fontDict->lookup("DescendantFonts", &descendants);
     if (!descendants.isArray() || descendants.arrayGetLength() < 1) {
         descendants.free();
-        return;
+        return false;
     }
     descendants.arrayGet(0, &desc);
     descendants.free();
     if (!desc.isDict()) {
         desc.free();
-        return;
+        return false;
     }
     Dict* descDict = desc.getDict();
 
@@ -84,13 +109,13 @@ GfxCIDFont::GfxCIDFont(const char* tag, GString* name, Dict* fontDict, PrintPara
     obj1.free();
     if (!handled) {
         desc.free();
-        return;
+        return false;
     }
 
     readFontDescriptor(descDict);
 
     // Character collection.
-    GString* collection = nullptr;
+    GString*& collection = locals.collection;
     descDict->lookup("CIDSystemInfo", &obj1);
     if (obj1.isDict()) {
         Object registry, ordering;
@@ -107,7 +132,7 @@ GfxCIDFont::GfxCIDFont(const char* tag, GString* name, Dict* fontDict, PrintPara
     obj1.free();
     if (!collection) {
         desc.free();
-        return;
+        return false;
     }
 
     m_ctu = readToUnicodeCMap(fontDict, 16, nullptr);
@@ -125,9 +150,10 @@ GfxCIDFont::GfxCIDFont(const char* tag, GString* name, Dict* fontDict, PrintPara
     }
     obj1.free();
     delete collection;
+    collection = nullptr;
     if (!m_cMap) {
         desc.free();
-        return;
+        return false;
     }
 
     if (m_type == fontTypeCIDType2 || m_type == fontTypeResidentJapanese) {
@@ -153,7 +179,24 @@ GfxCIDFont::GfxCIDFont(const char* tag, GString* name, Dict* fontDict, PrintPara
     readWidths(descDict);
     readVerticalMetrics(descDict);
     desc.free();
-    m_ok = true;
+    return true;
+}
+
+void GfxCIDFont::release()
+{
+    if (m_cMap)
+        m_cMap->decRefCnt();
+    if (m_ctu)
+        m_ctu->decRefCnt();
+    m_cMap = nullptr;
+    m_ctu = nullptr;
+    gfree(m_exceps);
+    gfree(m_excepsV);
+    gfree(m_cidToGID);
+    m_exceps = nullptr;
+    m_excepsV = nullptr;
+    m_cidToGID = nullptr;
+    m_nExceps = m_nExcepsV = m_cidToGIDLen = 0;
 }
 
 namespace {
@@ -258,16 +301,7 @@ void GfxCIDFont::readVerticalMetrics(Dict* desc)
         [](const GfxFontCIDWidthExcepV& a, const GfxFontCIDWidthExcepV& b) { return a.first < b.first; });
 }
 
-GfxCIDFont::~GfxCIDFont()
-{
-    if (m_cMap)
-        m_cMap->decRefCnt();
-    if (m_ctu)
-        m_ctu->decRefCnt();
-    gfree(m_exceps);
-    gfree(m_excepsV);
-    gfree(m_cidToGID);
-}
+GfxCIDFont::~GfxCIDFont() { release(); }
 
 int GfxCIDFont::getWMode() const { return m_cMap ? m_cMap->getWMode() : 0; }
 

@@ -39,6 +39,9 @@ public:
     static bool isResidentJapaneseName(const char* baseFontName);
 
 private:
+    // False when the font cannot be built.
+    bool build(Dict* fontDict);
+    void release();
     void readWidths(Dict* desc);
     void readVerticalMetrics(Dict* desc);
 

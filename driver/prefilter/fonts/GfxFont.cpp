@@ -186,19 +186,24 @@ char* GfxFont::readEmbFontFile(int* len)
     if (!m_embFontStream.isStream())
         return nullptr;
     PDFStream* str = m_embFontStream.getStream();
-    str->reset();
     char* buf = nullptr;
     int size = 0, n = 0, c;
-    while ((c = str->getChar()) != EOF) {
-        if (n == size) {
-            if (size >= maxFontFileSize)
-                break;
-            size += 4096;
-            buf = static_cast<char*>(grealloc(buf, size));
+    try {
+        str->reset();
+        while ((c = str->getChar()) != EOF) {
+            if (n == size) {
+                if (size >= maxFontFileSize)
+                    break;
+                size += 4096;
+                buf = static_cast<char*>(grealloc(buf, size));
+            }
+            buf[n++] = char(c);
         }
-        buf[n++] = char(c);
+        str->close();
+    } catch (...) {
+        gfree(buf);
+        throw;
     }
-    str->close();
     if (n == 0 || n >= maxFontFileSize) {
         gfree(buf);
         return nullptr;
@@ -242,12 +247,17 @@ CharCodeToUnicode* GfxFont::readToUnicodeCMap(Dict* fontDict, int nBits, CharCod
         return nullptr;
     }
     GString buf;
-    PDFStream* str = obj.getStream();
-    str->reset();
-    int c;
-    while ((c = str->getChar()) != EOF && buf.getLength() < maxFontFileSize)
-        buf.append(char(c));
-    str->close();
+    try {
+        PDFStream* str = obj.getStream();
+        str->reset();
+        int c;
+        while ((c = str->getChar()) != EOF && buf.getLength() < maxFontFileSize)
+            buf.append(char(c));
+        str->close();
+    } catch (...) {
+        obj.free();
+        throw;
+    }
     obj.free();
     if (ctu) {
         ctu->mergeCMap(&buf, nBits, m_parameters);
