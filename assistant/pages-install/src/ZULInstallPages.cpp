@@ -3,6 +3,7 @@
 #include <pagesinstall/ZULDownloadSoftwareViewController.h>
 #include <pagesinstall/ZULHardwareSetupGuideViewController.h>
 #include <pagesinstall/ZULInstallOptionViewController.h>
+#include <pagesinstall/ZULInstallSoftwareGuideViewController.h>
 #include <pagesinstall/ZULLicenseViewController.h>
 #include <pagesinstall/ZULReSettingViewController.h>
 #include <pagesinstall/ZULSystemCheckViewController.h>
@@ -16,6 +17,7 @@ void ZULInstallPages::registerPages()
     ZULPageRegistry::registerPage<ZULInstallOptionViewController>("ZULInstallOptionViewController");
     ZULPageRegistry::registerPage<ZULReSettingViewController>("ZULReSettingViewController");
     ZULPageRegistry::registerPage<ZULDownloadSoftwareViewController>("ZULDownloadSoftwareViewController");
+    ZULPageRegistry::registerPage<ZULInstallSoftwareGuideViewController>("ZULInstallSoftwareGuideViewController");
     ZULPageRegistry::registerPage<ZULHardwareSetupGuideViewController>("ZULHardwareSetupGuideViewController");
 }
 

@@ -1,0 +1,330 @@
+#include <pagesinstall/ZULInstallSoftwareGuideViewController.h>
+
+#include <pagesinstall/ZULDownloadSoftwareViewController.h>
+
+#include <install/ZULDiskImageController.h>
+#include <install/ZULSoftwareUpdateModels.h>
+#include <install/ZULTaskController.h>
+
+#include <torvane/QBDebugObjectExtension.h>
+#include <torvane/ZULCDResourceManager.h>
+#include <torvane/ZULSequenceManager.h>
+
+#include <tessel/QBFileManager.h>
+#include <tessel/QBLog.h>
+
+#include <platform/core/SystemRoot.h>
+
+namespace fs = std::filesystem;
+
+namespace {
+constexpr const char* section = "InstallEssential";
+
+ZULSequenceCaches& caches()
+{
+    return ZULSequenceManager::sharedManager()->sequenceCaches();
+}
+
+bool hasEntries()
+{
+    return caches().downloadModels && caches().downloadModels->count() > 0;
+}
+
+std::string firstItemWithExtension(const fs::path& folder, std::string_view extension)
+{
+    std::string found;
+    QBFileManager::enumerateContentsOfDirectoryAtPath(folder, [&](const fs::path& entry, bool& stop) {
+        if (entry.extension() == extension) {
+            found = entry.string();
+            stop = true;
+        }
+    });
+    return found;
+}
+
+// Runs `start` and waits until it called the reply it was given.
+void blocking(const std::function<void(std::function<void()> done)>& start)
+{
+    platform::DispatchSemaphore finished(0);
+    start([&finished] { finished.signal(); });
+    finished.wait();
+}
+}
+
+void ZULInstallSoftwareGuideViewController::initializeViewController()
+{
+    ZULAdvancedMultiPageProgressWebViewController::initializeViewController();
+    auto resources = ZULCDResourceManager::sharedManager();
+    if (resources) {
+        if (auto prefix = resources->preferredSetupGuidePathForName("setup_")) {
+            setHtmlPrefixPath(prefix->string());
+            initalizePageIndexSet();
+            if (!pageIndexSet().empty())
+                setPageIndex(*pageIndexSet().begin());
+        }
+        constexpr const char* progressFile = "guide_opi_11.htm";
+        auto progress = resources->preferredSetupGuidePathForName(progressFile);
+        std::error_code error;
+        if (!progress || !fs::exists(*progress, error))
+            progress = resources->preferredHTMLPathForName(progressFile);
+        if (progress)
+            setProgressHTMLPath(progress->string());
+    }
+    updateTitle();
+}
+
+bool ZULInstallSoftwareGuideViewController::isSkipView()
+{
+    return QBDebugObjectExtension::shared().willSkipView(sequenceNumber) || !hasEntries();
+}
+
+bool ZULInstallSoftwareGuideViewController::canGoPrevious()
+{
+    return !m_isProgressMode && ZULAdvancedMultiPageProgressWebViewController::canGoPrevious();
+}
+
+bool ZULInstallSoftwareGuideViewController::canGoNext()
+{
+    if (m_isProgressMode)
+        return m_isInstallFinished;
+    return ZULAdvancedMultiPageProgressWebViewController::canGoNext();
+}
+
+bool ZULInstallSoftwareGuideViewController::canStashViewController()
+{
+    return webView() && !webView()->html().empty();
+}
+
+unsigned ZULInstallSoftwareGuideViewController::nextSequence()
+{
+    return caches().isAddSoftwareMode ? 70 : 11;
+}
+
+bool ZULInstallSoftwareGuideViewController::shouldGoNext()
+{
+    if (isSkipView())
+        return true;
+    if (isSkipMode()) {
+        if (m_isInstallFinished)
+            return true;
+        changeToProgessMode();
+        viewControllerDidChange();
+        return false;
+    }
+    if (m_isProgressMode)
+        return m_isInstallFinished;
+    if (m_isInstallFinished)
+        return true;
+    if (isLastPage())
+        changeToProgessMode();
+    else {
+        turnForward();
+        updateControls(nullptr);
+    }
+    viewControllerDidChange();
+    return false;
+}
+
+void ZULInstallSoftwareGuideViewController::changeToProgessMode()
+{
+    m_isProgressMode = true;
+    if (view()) {
+        webView()->setHidden(true);
+        tabView()->setHidden(true);
+        if (auto* area = view()->findView("progressArea"))
+            area->setHidden(false);
+    }
+    updateTitle();
+}
+
+void ZULInstallSoftwareGuideViewController::changeToSetupGuideMode()
+{
+    m_isProgressMode = false;
+    if (view()) {
+        if (auto* area = view()->findView("progressArea"))
+            area->setHidden(true);
+        webView()->setHidden(false);
+    }
+    updateTitle();
+}
+
+void ZULInstallSoftwareGuideViewController::updateTitle()
+{
+    if (m_isProgressMode) {
+        setTitle(localizedString("TITLE", section));
+        return;
+    }
+    auto title = webView() ? webView()->title() : std::string();
+    setTitle(title.empty() ? localizedString("TITLE", "HardwareSetup") : title);
+}
+
+void ZULInstallSoftwareGuideViewController::didFinishLoad(platform::ui::WebView& loaded)
+{
+    updateTitle();
+    ZULAdvancedMultiPageProgressWebViewController::didFinishLoad(loaded);
+}
+
+void ZULInstallSoftwareGuideViewController::loadViewDidCall()
+{
+    ZULAdvancedMultiPageProgressWebViewController::loadViewDidCall();
+    if (isSkipView() || !view())
+        return;
+    if (pageIndexSet().empty())
+        changeToProgessMode();
+    else
+        changeToSetupGuideMode();
+    if (caches().isNecessarySoftwareInstalled) {
+        changeToSetupGuideMode();
+        m_isInstallFinished = true;
+        return;
+    }
+    auto settings = QBDebugObjectExtension::shared();
+    auto operation = settings.isDebugMode() ? settings.operation(sequenceNumber) : -1;
+    if (operation == 0) {
+        startProgressIndicatorWithTimeInteral(5);
+        return;
+    }
+    if (operation == 10 || operation == 11) {
+        auto package = operation == 10 ? "/Users/Shared/Tallyscan.pkg" : "/Users/Shared/LVTM.pkg";
+        if (auto path = platform::SystemRoot::tryResolve(package); path && fs::exists(*path))
+            installPackage(path->string());
+        installationDidEnd();
+        return;
+    }
+    if (operation >= 0)
+        return;
+    startAnimation();
+    if (!m_workQueue)
+        m_workQueue = platform::DispatchQueue::createSerial("install software");
+    auto self = std::static_pointer_cast<ZULInstallSoftwareGuideViewController>(shared_from_this());
+    auto entries = caches().downloadModels->allModelsInOrder();
+    auto total = caches().downloadModels->totalSize();
+    m_progressIndicator->setIndeterminate(false);
+    m_progressIndicator->setMaxValue(static_cast<double>(total));
+    m_progressIndicator->setDoubleValue(0);
+    m_workQueue->async([self, entries] {
+        self->installEssentialSoftwareModelsAtPaths(entries, [self] {
+            platform::DispatchQueue::main()->async([self] { self->installationDidEnd(); });
+        });
+    });
+}
+
+void ZULInstallSoftwareGuideViewController::installationDidEnd()
+{
+    m_isInstallFinished = true;
+    caches().isNecessarySoftwareInstalled = true;
+    stopAnimation();
+    if (m_isProgressMode)
+        viewControllerDidFinish();
+    else
+        viewControllerDidChange();
+}
+
+void ZULInstallSoftwareGuideViewController::didIndicatorMaxValue(QBProgressIndicator&)
+{
+    installationDidEnd();
+}
+
+void ZULInstallSoftwareGuideViewController::installEssentialSoftwareModelsAtPaths(
+    const Entries& entries, const std::function<void()>& completion)
+{
+    auto self = std::static_pointer_cast<ZULInstallSoftwareGuideViewController>(shared_from_this());
+    for (const auto& entry : entries) {
+        auto message = ZULDownloadSoftwareViewController::messageWithSoftwareName(localizedString("TXT_Body_IN", section), *entry);
+        platform::DispatchQueue::main()->async([self, message] { self->setMessageText(message); });
+        m_installSoftwareSize = entry->size();
+        installEntry(*entry);
+        m_installCompleteCount += m_installSoftwareSize;
+    }
+    if (completion)
+        completion();
+}
+
+void ZULInstallSoftwareGuideViewController::installEntry(const ZULSoftwareUpdateModel& entry)
+{
+    auto log = QBLog::sharedObject();
+    fs::path file = entry.downloadPath();
+    std::error_code error;
+    if (entry.softwareName() == "ManualData") {
+        auto temporary = fs::temp_directory_path();
+        ZULTaskController::unzipFileWithPath(
+            file.string(), temporary.string(), [] {},
+            [&](const platform::Error& failure) { log->writeLog("%@ is not unzipped:%@", file.string(), failure.describe()); });
+        auto unzipped = temporary / file.stem();
+        auto manager = ZULPrivilegedAuthorizationManager::sharedPrivilegedManager();
+        QBFileManager::enumerateContentsOfDirectoryAtPath(unzipped, [&](const fs::path& item, bool&) {
+            if (!fs::is_directory(item, error) || !manager)
+                return;
+            blocking([&](std::function<void()> done) {
+                manager->copyItemAtPath(item.string(), manualFolder, [&, done](std::optional<platform::Error> failure) {
+                    if (failure)
+                        log->writeLog("%@ is not installed by error:%@", item.string(), failure->describe());
+                    else
+                        log->writeLog("%@ is installed correctly", item.string());
+                    done();
+                });
+            });
+        });
+        fs::remove_all(unzipped, error);
+        if (!entry.isLocal())
+            fs::remove(file, error);
+        return;
+    }
+    if (file.extension() == ".dmg") {
+        ZULDiskImageController image(file.string());
+        std::string volume;
+        blocking([&](std::function<void()> done) {
+            image.mount(
+                [&, done](const std::string& mounted) {
+                    volume = mounted;
+                    done();
+                },
+                [done] { done(); });
+        });
+        if (volume.empty()) {
+            log->writeLog("%@ is not mounted", file.string());
+            return;
+        }
+        log->writeLog("%@ is mounted on %@", file.string(), volume);
+        auto package = firstItemWithExtension(volume, ".pkg");
+        if (!package.empty())
+            installPackage(package);
+        blocking([&](std::function<void()> done) {
+            image.unmount([&, done](std::optional<platform::Error> failure) {
+                log->writeLog(failure ? "%@ is not unmounted" : "%@ is unmounted correctly", volume);
+                done();
+            });
+        });
+        if (!entry.isLocal() && !fs::remove(file, error))
+            log->writeLog("%@ is not removed", file.string());
+        return;
+    }
+    if (file.extension() == ".pkg")
+        installPackage(file.string());
+}
+
+void ZULInstallSoftwareGuideViewController::installPackage(const std::string& package)
+{
+    auto manager = ZULPrivilegedAuthorizationManager::sharedPrivilegedManager();
+    if (!manager) {
+        QBLog::sharedObject()->writeLog("%@ is not installed by error:%@", package, "no privileged operations");
+        return;
+    }
+    manager->setDelegate(std::dynamic_pointer_cast<ZULAuthorizationManagerDelegate>(shared_from_this()));
+    blocking([&](std::function<void()> done) {
+        manager->installPackageAtPath(package, [&, done](std::optional<platform::Error> failure) {
+            if (failure)
+                QBLog::sharedObject()->writeLog("%@ is not installed by error:%@", package, failure->describe());
+            else
+                QBLog::sharedObject()->writeLog("%@ is installed correctly", package);
+            done();
+        });
+    });
+}
+
+void ZULInstallSoftwareGuideViewController::didReceiveProgress(double percent)
+{
+    auto value = static_cast<double>(m_installCompleteCount) + percent / 100 * static_cast<double>(m_installSoftwareSize);
+    if (m_progressIndicator)
+        m_progressIndicator->setDoubleValue(value, 0.5);
+}
