@@ -6,6 +6,7 @@
 #include "fonts/Gfx8BitFont.h"
 #include "fonts/GfxFontDict.h"
 #include "pdf/GString.h"
+#include "pdf/GfxResources.h"
 
 #include <gtest/gtest.h>
 
@@ -407,4 +408,31 @@ TEST(CompositeFont, CIDToGIDMapStream)
     EXPECT_EQ(font.next(std::string("\x00\x01", 2)).code, 9u);
     // Beyond the map the CID stands for itself.
     EXPECT_EQ(font.next(std::string("\x00\x05", 2)).code, 5u);
+}
+
+TEST(SimpleFont, NumericNamesFromAProgramWithoutDifferencesStayBelow256)
+{
+    std::string type1 = "%!FontType1\n/FontName /Prog def\n/Encoding 256 array\ndup 1 /c1234 put\ndup 2 /g65 put\n"
+                        "readonly def\n";
+    BuiltFont font("<< /Type /Font /Subtype /Type1 /BaseFont /Prog /FontDescriptor << /FontFile 4 0 R >> >>",
+        {PdfFixture::stream(type1)});
+    EXPECT_EQ(font.next("\x01").u, U{});
+    EXPECT_EQ(font.next("\x02").u, (U{65}));
+}
+
+TEST(ResourceFonts, LookupWalksOutwardThroughTheLevels)
+{
+    GfxObjectFixture outer("<< /Font << /F1 << /Type /Font /Subtype /Type1 /BaseFont /Helvetica >> "
+                           "/F2 << /Type /Font /Subtype /Type1 /BaseFont /Courier >> >> >>");
+    GfxObjectFixture inner("<< /Font << /F1 << /Type /Font /Subtype /Type1 /BaseFont /Times-Roman >> >> >>");
+    AttachedFonts fonts;
+    GfxResources page(outer.get()->getDict(), fonts.parameters(), nullptr);
+    GfxResources form(inner.get()->getDict(), fonts.parameters(), &page);
+    ASSERT_NE(form.LookupFont("F1"), nullptr);
+    EXPECT_STREQ(form.LookupFont("F1")->getName()->getCString(), "Times-Roman");
+    ASSERT_NE(form.LookupFont("F2"), nullptr);
+    EXPECT_STREQ(form.LookupFont("F2")->getName()->getCString(), "Courier");
+    EXPECT_EQ(form.LookupFont("F3"), nullptr);
+    GfxResources empty(nullptr, fonts.parameters(), nullptr);
+    EXPECT_EQ(empty.LookupFont("F1"), nullptr);
 }
