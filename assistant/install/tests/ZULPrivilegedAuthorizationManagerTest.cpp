@@ -257,8 +257,9 @@ TEST(ZULPrivilegedAuthorizationManagerTest, HelperServiceRoadBlessesTheHelperAnd
     ASSERT_TRUE(platform::PropertyList::writeFile(Value::dictionary({ { "CFBundleIdentifier", "com.norvo.Torvane" } }), app / "Contents/Info.plist"));
     fs::create_directories(app / "Contents/Library/LaunchServices");
     fs::copy_file(HELPER_SERVICE_PATH, app / "Contents/Library/LaunchServices/com.norvo.Torvane.helper");
-    sandbox.write("Applications/Torvane.app/Contents/Resources/preflight.sh", "printf ok > \"$(dirname \"$0\")/preflight-ran\"\n");
-    sandbox.write("Applications/Torvane.app/Contents/Resources/UninstallHelperTool.sh", "rm -f \"$1\"\n");
+    fs::create_directories(app / "Contents/Resources");
+    for (const char* script : { "preflight.sh", "UninstallHelperTool.sh" })
+        fs::copy_file(fs::path(INSTALL_RESOURCES) / script, app / "Contents/Resources" / script);
     sandbox.write("tmp/Driver.pkg", "package");
     sandbox.write("Volumes/Item.app/file", "item");
     fs::create_directories(sandbox.root / "Library/Printers");
@@ -318,6 +319,33 @@ TEST(ZULPrivilegedAuthorizationManagerTest, HelperServiceRoadBlessesTheHelperAnd
     });
     EXPECT_EQ(version, std::nullopt);
     EXPECT_FALSE(manager->isHelperToolExist());
+
+    // Blessed again with every right: the pre-flight script runs, and the uninstall script removes the
+    // service, which then ends.
+    ::setenv("HELPER_SERVICE_GRANTED_RIGHTS",
+        "com.norvo.Torvane.helper.pkginstall,com.norvo.Torvane.helper.copyitem,com.norvo.Torvane.helper.executeScript", 1);
+    manager->installHelperTool([&](std::optional<Error> e) { blessError = e; });
+    ::unsetenv("HELPER_SERVICE_GRANTED_RIGHTS");
+    ASSERT_EQ(blessError, std::nullopt) << blessError->describe();
+    std::optional<Error> preflightError { Error("unset", 0, "") }, uninstallError { Error("unset", 0, "") };
+    onWorker([&] {
+        platform::DispatchSemaphore replied;
+        manager->preflight([&](std::optional<Error> e) {
+            preflightError = e;
+            replied.signal();
+        });
+        replied.wait();
+        manager->uninstallHelperTool([&](std::optional<Error> e) {
+            uninstallError = e;
+            replied.signal();
+        });
+        replied.wait();
+    });
+    EXPECT_EQ(preflightError, std::nullopt);
+    EXPECT_TRUE(fs::is_directory(sandbox.root / "tmp/Norvo/ZUL/Mount"));
+    EXPECT_EQ(uninstallError, std::nullopt);
+    EXPECT_FALSE(manager->isHelperToolExist());
+    EXPECT_FALSE(fs::exists(sandbox.root / "Library/PrivilegedHelperTools/com.norvo.Torvane.helper"));
 }
 
 } // namespace

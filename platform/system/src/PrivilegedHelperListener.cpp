@@ -130,29 +130,15 @@ void PrivilegedHelperListener::read(int fd)
     client->buffered.append(chunk, static_cast<std::size_t>(got));
     std::size_t end;
     while ((end = client->buffered.find('\n')) != std::string::npos) {
-        auto parsed = Json::parse(std::string_view(client->buffered).substr(0, end));
+        auto request = parseRequest(std::string_view(client->buffered).substr(0, end));
         client->buffered.erase(0, end + 1);
-        Request request;
-        request.process = client->peer.pid;
-        request.user = client->peer.uid;
-        bool good = parsed && parsed->isDictionary() && parsed->get("command").isString()
-            && parsed->get("arguments").isArray() && parsed->get("authorization").isString();
-        if (good) {
-            request.command = parsed->get("command").asString();
-            for (auto& argument : parsed->get("arguments").asArray()) {
-                if (!argument.isString()) {
-                    good = false;
-                    break;
-                }
-                request.arguments.push_back(argument.asString());
-            }
-            request.authorization = Base64::decode(parsed->get("authorization").asString());
-        }
-        if (!good) {
+        if (!request) {
             writeLine(fd, PrivilegedHelperConnection::errorReply(badRequest("not a request")));
             return drop(fd);
         }
-        writeLine(fd, m_handler(request));
+        request->process = client->peer.pid;
+        request->user = client->peer.uid;
+        writeLine(fd, m_handler(*request));
         if (m_clients.find(fd) == m_clients.end())
             return;
     }
@@ -160,6 +146,23 @@ void PrivilegedHelperListener::read(int fd)
         writeLine(fd, PrivilegedHelperConnection::errorReply(badRequest("request too long")));
         drop(fd);
     }
+}
+
+std::optional<PrivilegedHelperListener::Request> PrivilegedHelperListener::parseRequest(std::string_view line)
+{
+    auto parsed = Json::parse(line);
+    if (!parsed || !parsed->isDictionary() || !parsed->get("command").isString() || !parsed->get("arguments").isArray()
+        || !parsed->get("authorization").isString())
+        return std::nullopt;
+    Request request;
+    request.command = parsed->get("command").asString();
+    for (auto& argument : parsed->get("arguments").asArray()) {
+        if (!argument.isString())
+            return std::nullopt;
+        request.arguments.push_back(argument.asString());
+    }
+    request.authorization = Base64::decode(parsed->get("authorization").asString());
+    return request;
 }
 
 void PrivilegedHelperListener::drop(int fd)

@@ -13,7 +13,9 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <sys/types.h>
@@ -36,6 +38,10 @@ public:
     ~PrivilegedHelperListener();
     PrivilegedHelperListener(const PrivilegedHelperListener&) = delete;
     PrivilegedHelperListener& operator=(const PrivilegedHelperListener&) = delete;
+
+    // One request line as a request (without its sender); nothing when it is not a request dictionary
+    // with a text command, text arguments and a Base64 authorization.
+    static std::optional<Request> parseRequest(std::string_view line);
 
     // Binds the service's socket (replacing a stale one) and serves on `loop`.
     Expected<void> listen(const std::string& service, RunLoop& loop, Handler handler);
