@@ -1,13 +1,11 @@
 // The status-monitor stand-in: a monitoring context per job and, on two-way connections, an I/O instance
 // that passes the plug-in's interface through. What reached it is kept as text for tests.
 #include <io-plugin/QELFilterInterface.h>
+#include <status-monitor/StandInRecord.h>
 #include <status-monitor/VigiloInterface.h>
-
-#include <platform/core/Value.h>
 
 #include <cstdlib>
 #include <cstring>
-#include <mutex>
 #include <string>
 
 namespace {
@@ -15,22 +13,10 @@ namespace {
 constexpr const char* kMonitoredInterface = "911AFABB-A1D4-4A1F-865F-231FFF1E1DC3";
 constexpr const char* kDirectInterface = "9CF5882D-9C56-4522-B1D5-10D190BE390C";
 
-std::mutex gMutex;
-std::string gLog;
+stand_in::Record gRecord;
 
-void Note(const std::string& line)
-{
-    std::lock_guard<std::mutex> lock(gMutex);
-    gLog += line + "\n";
-}
-
-std::string TextOf(const void* ref)
-{
-    if (!ref)
-        return "(null)";
-    platform::Value value = platform::Value::retained(const_cast<platform::Object*>(static_cast<const platform::Object*>(ref)));
-    return value.isString() ? value.asString() : "(not a string)";
-}
+void Note(const std::string& line) { gRecord.note(line); }
+std::string TextOf(const void* ref) { return stand_in::textOf(ref); }
 
 bool AllZero(const void* bytes, std::size_t size)
 {
@@ -108,10 +94,5 @@ VIGILO_EXPORT long VigiloLaunchZarnum(void*) { return 0; }
 // For tests: what reached the monitor so far, one line per call; `clear` empties the record.
 VIGILO_EXPORT const char* VigiloStandInLog(int clear)
 {
-    static thread_local std::string copy;
-    std::lock_guard<std::mutex> lock(gMutex);
-    copy = gLog;
-    if (clear)
-        gLog.clear();
-    return copy.c_str();
+    return gRecord.take(clear != 0);
 }

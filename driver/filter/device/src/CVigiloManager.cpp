@@ -1,6 +1,8 @@
 // The job's status monitor.
 #include <driver/filter/device/CVigiloManager.h>
 
+#include <driver/filter/device/UBundleBinder.h>
+
 #include <driver/utility/CCFString.h>
 #include <driver/utility/CCFURL.h>
 #include <driver/utility/CDataManager.h>
@@ -19,14 +21,6 @@ std::string Setting(const char* key, const char* fallback)
 {
     return platform::UserDefaults::standard().string(key, fallback);
 }
-
-DriverStatus ReadAttribute(const CDataManager& data, const char* keyword, CCFString* value)
-{
-    CPPDAttribute attribute;
-    if (!data.GetPPDFile().FindAttribute(keyword, nullptr, &attribute))
-        return kDriverParamErr;
-    return attribute.GetValue(value);
-}
 } // namespace
 
 DriverStatus CVigiloManager::OnInitialize(CDataManager* dataManager)
@@ -35,7 +29,7 @@ DriverStatus CVigiloManager::OnInitialize(CDataManager* dataManager)
     if (!dataManager)
         return kDriverMemFullErr;
     CCFString base;
-    if (ReadAttribute(*dataManager, "NVIJDriverBasePath", &base) != kDriverNoErr)
+    if (UBundleBinder::ReadPPDAttribute(*dataManager, "NVIJDriverBasePath", &base) != kDriverNoErr)
         return kDriverParamErr;
     return m_framework.OnInitialize(base);
 }
@@ -131,7 +125,7 @@ bool CVigiloManager::IsUTMachineBundleExist() const
 {
     CCFString name;
     CCFURL url;
-    return m_dataManager && ReadAttribute(*m_dataManager, "NVIJPrinterUtilityBundleName", &name) == kDriverNoErr
+    return m_dataManager && UBundleBinder::ReadPPDAttribute(*m_dataManager, "NVIJPrinterUtilityBundleName", &name) == kDriverNoErr
         && GetUTBundleURL(name, &url) == kDriverNoErr && UFileManager::IsExist(url);
 }
 

@@ -4,6 +4,8 @@
 #include <driver/utility/CCFBundle.h>
 #include <driver/utility/CCFString.h>
 #include <driver/utility/CCFURL.h>
+#include <driver/utility/CDataManager.h>
+#include <driver/utility/CPPDAttribute.h>
 
 DriverStatus UBundleBinder::Bind(CCFBundle* bundle, const char* identifier, const std::string& folderPath)
 {
@@ -19,4 +21,12 @@ DriverStatus UBundleBinder::Bind(CCFBundle* bundle, const char* identifier, cons
             return status;
     }
     return bundle->IsLoaded() || bundle->Load() == kDriverNoErr ? kDriverNoErr : kDriverParamErr;
+}
+
+DriverStatus UBundleBinder::ReadPPDAttribute(const CDataManager& data, const char* keyword, CCFString* value)
+{
+    CPPDAttribute attribute;
+    if (!data.GetPPDFile().FindAttribute(keyword, nullptr, &attribute))
+        return kDriverParamErr;
+    return attribute.GetValue(value);
 }

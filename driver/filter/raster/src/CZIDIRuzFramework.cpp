@@ -5,7 +5,6 @@
 
 #include <driver/utility/CCFString.h>
 #include <driver/utility/CDataManager.h>
-#include <driver/utility/CPPDAttribute.h>
 
 #include <platform/core/UserDefaults.h>
 
@@ -24,9 +23,8 @@ DriverStatus CZIDIRuzFramework::OnInitialize(CDataManager* dataManager)
         return kDriverMemFullErr;
     // Without the attribute only a registered bundle can be bound: the folder is empty and refused (-50).
     CCFString base;
-    CPPDAttribute attribute;
     std::string folder;
-    if (dataManager->GetPPDFile().FindAttribute("NVIJDriverBasePath", nullptr, &attribute) && attribute.GetValue(&base) == kDriverNoErr)
+    if (UBundleBinder::ReadPPDAttribute(*dataManager, "NVIJDriverBasePath", &base) == kDriverNoErr)
         folder = base.GetUTF8() + "/Libraries/ZIDIRuz.framework";
     DriverStatus status = UBundleBinder::Bind(this, BundleIdentifier().c_str(), folder);
     if (status != kDriverNoErr)
