@@ -1,6 +1,8 @@
 // The four most recently used CMaps of a job, most recent first; holds one reference to each.
 #pragma once
 
+#include "fonts/MruSlots.h"
+
 class CFont;
 class CMap;
 class GString;
@@ -18,5 +20,5 @@ public:
     CMap* getCMap(GString* collection, GString* cMapName, CFont* fonts, int depth = 0);
 
 private:
-    CMap* m_cache[size];
+    MruSlots<CMap> m_slots;
 };

@@ -1,6 +1,8 @@
 // The font configuration's cache of code-to-Unicode tables, keyed by their tags.
 #pragma once
 
+#include "fonts/MruSlots.h"
+
 class CharCodeToUnicode;
 class GString;
 
@@ -17,6 +19,5 @@ public:
     void add(CharCodeToUnicode* ctu);
 
 private:
-    CharCodeToUnicode** m_cache;
-    int m_size;
+    MruSlots<CharCodeToUnicode> m_slots;
 };

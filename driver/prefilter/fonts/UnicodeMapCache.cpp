@@ -4,39 +4,18 @@
 #include "fonts/UnicodeMap.h"
 
 UnicodeMapCache::UnicodeMapCache()
+    : m_slots(size)
 {
-    for (UnicodeMap*& slot : m_cache)
-        slot = nullptr;
 }
 
-UnicodeMapCache::~UnicodeMapCache()
-{
-    for (UnicodeMap* map : m_cache) {
-        if (map)
-            map->decRefCnt();
-    }
-}
+UnicodeMapCache::~UnicodeMapCache() = default;
 
 UnicodeMap* UnicodeMapCache::getUnicodeMap(GString* encodingName, CFont* fonts)
 {
-    for (int i = 0; i < size; ++i) {
-        UnicodeMap* map = m_cache[i];
-        if (map && map->match(encodingName)) {
-            for (int j = i; j > 0; --j)
-                m_cache[j] = m_cache[j - 1];
-            m_cache[0] = map;
-            map->incRefCnt();
-            return map;
-        }
-    }
+    if (UnicodeMap* map = m_slots.find([&](UnicodeMap* m) { return m->match(encodingName); }))
+        return map;
     UnicodeMap* map = UnicodeMap::parse(encodingName, fonts);
-    if (!map)
-        return nullptr;
-    if (m_cache[size - 1])
-        m_cache[size - 1]->decRefCnt();
-    for (int j = size - 1; j > 0; --j)
-        m_cache[j] = m_cache[j - 1];
-    m_cache[0] = map;
-    map->incRefCnt();
+    if (map)
+        m_slots.insert(map);
     return map;
 }

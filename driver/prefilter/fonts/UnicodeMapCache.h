@@ -1,6 +1,8 @@
 // The four most recently used Unicode maps read from files, most recent first; one reference each.
 #pragma once
 
+#include "fonts/MruSlots.h"
+
 class CFont;
 class GString;
 class UnicodeMap;
@@ -18,5 +20,5 @@ public:
     UnicodeMap* getUnicodeMap(GString* encodingName, CFont* fonts);
 
 private:
-    UnicodeMap* m_cache[size];
+    MruSlots<UnicodeMap> m_slots;
 };
