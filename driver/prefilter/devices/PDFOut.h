@@ -7,7 +7,7 @@
 
 #include "pdf/Object.h"
 
-struct CGRect;
+class CCGRect;
 class GfxImageColorMap;
 class GfxRadialShading;
 class GfxState;
@@ -36,7 +36,7 @@ public:
     virtual bool needNonText() { return true; }
     // Stores the matrix and its inverse; a singular matrix is not tested for.
     virtual void setDefaultCTM(const double* ctm);
-    virtual void physicalStartPage(long, CGRect*) {}
+    virtual void physicalStartPage(long, CCGRect*) {}
     virtual void physicalEndPage() {}
     virtual void startPage(int, GfxState*) {}
     virtual void endPage() {}

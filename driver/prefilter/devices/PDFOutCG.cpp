@@ -1,0 +1,519 @@
+// The graphics-context output device: paths, colours, shadings, images and text onto a platform context.
+#include "devices/PDFOutCG.h"
+
+#include "fonts/EmbeddedFont.h"
+#include "fonts/GfxFont.h"
+#include "graphics/GfxColorSpace.h"
+#include "graphics/GfxImageColorMap.h"
+#include "graphics/GfxParametricShadings.h"
+#include "graphics/GfxPath.h"
+#include "graphics/GfxState.h"
+#include "graphics/GfxSubpath.h"
+#include "pdf/GString.h"
+#include "pdf/ImageStream.h"
+#include "pdf/PDFStream.h"
+
+#include <platform/graphics/DataProvider.h>
+#include <platform/graphics/Image.h>
+
+#include <cairo.h>
+
+#include <algorithm>
+#include <cmath>
+#include <new>
+
+namespace pg = platform::graphics;
+
+namespace {
+
+double unit(int component) { return component / 65536.0; }
+
+void rgbOf(GfxColorSpace* space, GfxColor* color, double* out)
+{
+    GfxRGB rgb{0, 0, 0};
+    if (space)
+        space->getRGB(color, &rgb);
+    out[0] = unit(rgb.r);
+    out[1] = unit(rgb.g);
+    out[2] = unit(rgb.b);
+}
+
+std::uint8_t byteOf(int component) { return std::uint8_t(std::clamp((component * 255 + 32768) >> 16, 0, 255)); }
+
+} // namespace
+
+PDFOutCG::PDFOutCG(PDFReference* document, PrintParameter* parameters, PageController* pages, TwoPass* twoPass)
+    : m_document(document), m_parameters(parameters), m_pages(pages), m_twoPass(twoPass)
+{
+    if (document)
+        m_embeddedFonts = std::make_unique<EmbeddedFont>(document, parameters);
+}
+
+PDFOutCG::~PDFOutCG() = default;
+
+void PDFOutCG::save()
+{
+    m_saved.push_back(m_paint);
+    if (m_context)
+        m_context->saveGState();
+}
+
+void PDFOutCG::restore()
+{
+    if (!m_saved.empty()) {
+        m_paint = m_saved.back();
+        m_saved.pop_back();
+    }
+    if (m_context)
+        m_context->restoreGState();
+}
+
+void PDFOutCG::PreProcess() { save(); }
+void PDFOutCG::PostProcess() { restore(); }
+void PDFOutCG::saveState(GfxState*) { save(); }
+void PDFOutCG::restoreState(GfxState*) { restore(); }
+void PDFOutCG::endPage() { restore(); }
+
+void PDFOutCG::SetNextClip()
+{
+    restore();
+    save();
+}
+
+void PDFOutCG::startPage(int page, GfxState*)
+{
+    m_pageNumber = unsigned(page);
+    save();
+    m_firstFillPending = true;
+}
+
+void PDFOutCG::physicalEndPage()
+{
+    if (m_context)
+        cairo_surface_flush(cairo_get_target(m_context->cairo()));
+    DiscardAllImage();
+}
+
+void PDFOutCG::setDefaultCTM(const double* m) { updateCTM(nullptr, m[0], m[1], m[2], m[3], m[4], m[5]); }
+
+void PDFOutCG::updateCTM(GfxState*, double a, double b, double c, double d, double e, double f)
+{
+    if (!m_context)
+        return;
+    cairo_matrix_t matrix{a, b, c, d, e, f};
+    cairo_transform(m_context->cairo(), &matrix);
+}
+
+void PDFOutCG::updateLineDash(GfxState* state)
+{
+    if (!m_context)
+        return;
+    double* dash = nullptr;
+    int count = 0;
+    double phase = 0;
+    state->getLineDash(&dash, &count, &phase);
+    // Cairo refuses a pattern of only zeros or with negative entries; such a dash draws solid.
+    bool usable = count > 0;
+    double total = 0;
+    for (int i = 0; i < count; ++i) {
+        usable = usable && dash[i] >= 0;
+        total += dash[i];
+    }
+    if (!usable || total <= 0)
+        cairo_set_dash(m_context->cairo(), nullptr, 0, 0);
+    else
+        cairo_set_dash(m_context->cairo(), dash, count, phase);
+}
+
+void PDFOutCG::updateFlatness(GfxState* state)
+{
+    if (m_context)
+        cairo_set_tolerance(m_context->cairo(), std::max(0.1, double(state->getFlatness())));
+}
+
+void PDFOutCG::updateLineJoin(GfxState* state)
+{
+    static const cairo_line_join_t joins[] = {CAIRO_LINE_JOIN_MITER, CAIRO_LINE_JOIN_ROUND, CAIRO_LINE_JOIN_BEVEL};
+    int join = state->getLineJoin();
+    if (m_context && join >= 0 && join <= 2)
+        cairo_set_line_join(m_context->cairo(), joins[join]);
+}
+
+void PDFOutCG::updateLineCap(GfxState* state)
+{
+    static const cairo_line_cap_t caps[] = {CAIRO_LINE_CAP_BUTT, CAIRO_LINE_CAP_ROUND, CAIRO_LINE_CAP_SQUARE};
+    int cap = state->getLineCap();
+    if (m_context && cap >= 0 && cap <= 2)
+        cairo_set_line_cap(m_context->cairo(), caps[cap]);
+}
+
+void PDFOutCG::updateMiterLimit(GfxState* state)
+{
+    if (m_context)
+        cairo_set_miter_limit(m_context->cairo(), state->getMiterLimit());
+}
+
+void PDFOutCG::updateLineWidth(GfxState* state)
+{
+    if (m_context)
+        cairo_set_line_width(m_context->cairo(), state->getLineWidth());
+}
+
+void PDFOutCG::updateFillColor(GfxState* state)
+{
+    rgbOf(state->getFillColorSpace(), state->getFillColor(), m_paint.fill);
+}
+
+void PDFOutCG::updateStrokeColor(GfxState* state)
+{
+    rgbOf(state->getStrokeColorSpace(), state->getStrokeColor(), m_paint.stroke);
+}
+
+void PDFOutCG::updateFillOpacity(GfxState* state)
+{
+    if (m_inGroup)
+        m_groupAlpha = state->getFillOpacity();
+    else
+        setAlpha(state->getFillOpacity());
+}
+
+void PDFOutCG::updateStrokeOpacity(GfxState* state)
+{
+    if (m_inGroup)
+        m_groupAlpha = state->getStrokeOpacity();
+    else
+        setAlpha(state->getStrokeOpacity());
+}
+
+int PDFOutCG::platformBlendMode(int stateMode)
+{
+    if (stateMode < 0 || stateMode > 15)
+        return int(pg::BlendMode::Normal);
+    // The platform numbers SoftLight before HardLight; the graphics state the other way round.
+    if (stateMode == 8)
+        return int(pg::BlendMode::HardLight);
+    if (stateMode == 9)
+        return int(pg::BlendMode::SoftLight);
+    return stateMode;
+}
+
+void PDFOutCG::updateBlendMode(GfxState* state)
+{
+    if (m_context)
+        m_context->setBlendMode(pg::BlendMode(platformBlendMode(int(state->getBlendMode()))));
+}
+
+void PDFOutCG::beginTransparencyGroup(GfxState*)
+{
+    m_inGroup = true;
+    if (m_context)
+        cairo_push_group(m_context->cairo());
+}
+
+void PDFOutCG::endTransparencyGroup(GfxState*)
+{
+    m_inGroup = false;
+    m_groupAlpha = 1.0;
+    if (!m_context)
+        return;
+    cairo_pop_group_to_source(m_context->cairo());
+    cairo_paint_with_alpha(m_context->cairo(), m_paint.alpha);
+}
+
+void PDFOutCG::DoPath(GfxState* state, PathKind)
+{
+    if (!m_context)
+        return;
+    cairo_t* cr = m_context->cairo();
+    cairo_new_path(cr);
+    GfxPath* path = state->getPath();
+    if (path->getNumSubpaths() == 1 && path->getSubpath(0)->getNumPoints() == 5) {
+        GfxSubpath* s = path->getSubpath(0);
+        double x[5], y[5];
+        for (int i = 0; i < 5; ++i) {
+            x[i] = s->getX(i);
+            y[i] = s->getY(i);
+        }
+        if (x[4] == x[0] && y[4] == y[0]) {
+            if (x[0] == x[1] && x[2] == x[3] && y[0] == y[3] && y[1] == y[2]) {
+                cairo_rectangle(cr, std::min(x[0], x[2]), std::min(y[0], y[1]), std::fabs(x[2] - x[0]),
+                    std::fabs(y[1] - y[0]));
+                cairo_close_path(cr);
+                return;
+            }
+            if (x[0] == x[3] && x[1] == x[2] && y[0] == y[1] && y[2] == y[3]) {
+                m_lastRect[0] = std::min(x[0], x[1]);
+                m_lastRect[1] = std::min(y[0], y[2]);
+                m_lastRect[2] = std::fabs(x[1] - x[0]);
+                m_lastRect[3] = std::fabs(y[2] - y[0]);
+                cairo_rectangle(cr, m_lastRect[0], m_lastRect[1], m_lastRect[2], m_lastRect[3]);
+                cairo_close_path(cr);
+                return;
+            }
+        }
+    }
+    for (int i = 0; i < path->getNumSubpaths(); ++i) {
+        GfxSubpath* s = path->getSubpath(i);
+        int n = s->getNumPoints();
+        if (n == 0)
+            continue;
+        cairo_move_to(cr, s->getX(0), s->getY(0));
+        for (int j = 1; j < n;) {
+            if (s->getCurve(j) && j + 2 < n) {
+                cairo_curve_to(cr, s->getX(j), s->getY(j), s->getX(j + 1), s->getY(j + 1), s->getX(j + 2),
+                    s->getY(j + 2));
+                j += 3;
+            } else {
+                cairo_line_to(cr, s->getX(j), s->getY(j));
+                ++j;
+            }
+        }
+        if (s->isClosed())
+            cairo_close_path(cr);
+    }
+}
+
+void PDFOutCG::paintPath(GfxState* state, bool strokeIt, bool evenOdd)
+{
+    cairo_t* cr = m_context->cairo();
+    const double* rgb = strokeIt ? m_paint.stroke : m_paint.fill;
+    double alpha = m_inGroup ? m_groupAlpha : strokeIt ? state->getStrokeOpacity() : state->getFillOpacity();
+    cairo_set_source_rgba(cr, rgb[0], rgb[1], rgb[2], alpha);
+    if (strokeIt) {
+        cairo_stroke(cr);
+        return;
+    }
+    cairo_set_fill_rule(cr, evenOdd ? CAIRO_FILL_RULE_EVEN_ODD : CAIRO_FILL_RULE_WINDING);
+    cairo_fill(cr);
+}
+
+void PDFOutCG::stroke(GfxState* state)
+{
+    DoPath(state, kStrokePath);
+    if (m_context)
+        paintPath(state, true, false);
+}
+
+void PDFOutCG::fill(GfxState* state)
+{
+    m_lastRect[0] = m_lastRect[1] = m_lastRect[2] = m_lastRect[3] = 0;
+    DoPath(state, kFillPath);
+    if (!m_context)
+        return;
+    bool haveRect = m_lastRect[2] != 0 || m_lastRect[3] != 0;
+    if ((m_passMode3 & kObjectDistinction) && m_firstFillPending && haveRect) {
+        m_firstFillPending = false;
+        GfxRGB rgb{0, 0, 0};
+        if (state->getFillColorSpace())
+            state->getFillColorSpace()->getRGB(state->getFillColor(), &rgb);
+        auto isOne = [](int c) { return std::floor(c / 65536.0 + 0.001) == 1; };
+        if (isOne(rgb.r) && isOne(rgb.g) && isOne(rgb.b)) {
+            cairo_new_path(m_context->cairo());
+            return;
+        }
+    }
+    paintPath(state, false, false);
+}
+
+void PDFOutCG::eoFill(GfxState* state)
+{
+    DoPath(state, kFillPath);
+    if (m_context)
+        paintPath(state, false, true);
+}
+
+void PDFOutCG::clip(GfxState* state)
+{
+    DoPath(state, kClipPath);
+    if (!m_context)
+        return;
+    cairo_set_fill_rule(m_context->cairo(), CAIRO_FILL_RULE_WINDING);
+    cairo_clip(m_context->cairo());
+}
+
+void PDFOutCG::eoClip(GfxState* state)
+{
+    DoPath(state, kClipPath);
+    if (!m_context)
+        return;
+    cairo_set_fill_rule(m_context->cairo(), CAIRO_FILL_RULE_EVEN_ODD);
+    cairo_clip(m_context->cairo());
+}
+
+void PDFOutCG::doRadialShading(GfxState*, GfxRadialShading* shading)
+{
+    if (!m_context || !shading)
+        return;
+    save();
+    double x0, y0, r0, x1, y1, r1;
+    shading->getCoords(&x0, &y0, &r0, &x1, &y1, &r1);
+    cairo_pattern_t* pattern = cairo_pattern_create_radial(x0, y0, r0, x1, y1, r1);
+    // The colour is sampled at the gradient's own parameter 0 to 1, as the platform's evaluator was
+    // asked for it; enough stops that the steps stay below one 8-bit level for smooth functions.
+    constexpr int stops = 256;
+    for (int i = 0; i <= stops; ++i) {
+        double t = double(i) / stops;
+        GfxColor color;
+        shading->getColor(t, &color);
+        double rgb[3];
+        rgbOf(shading->getColorSpace(), &color, rgb);
+        cairo_pattern_add_color_stop_rgb(pattern, t, rgb[0], rgb[1], rgb[2]);
+    }
+    // The platform extends both ends or neither.
+    cairo_pattern_set_extend(pattern,
+        shading->getExtend0() || shading->getExtend1() ? CAIRO_EXTEND_PAD : CAIRO_EXTEND_NONE);
+    if (cairo_pattern_status(pattern) == CAIRO_STATUS_SUCCESS) {
+        cairo_set_source(m_context->cairo(), pattern);
+        cairo_paint(m_context->cairo());
+    }
+    cairo_pattern_destroy(pattern);
+    restore();
+}
+
+int PDFOutCG::drawString(GfxState* state, GString* text)
+{
+    int mode = state->getRender();
+    GfxFont* font = state->getFont();
+    if (!text || text->getLength() == 0 || !font || mode < 0 || mode == 3)
+        return 0;
+    // Glyphs are drawn only from the font's own embedded program.
+    if (!font->hasEmbeddedFont() && m_embeddedFonts)
+        return kFatalTextError;
+    return 0;
+}
+
+std::uint8_t* PDFOutCG::newImageBlock(std::size_t size)
+{
+    std::uint8_t* block = new (std::nothrow) std::uint8_t[size];
+    if (block)
+        m_imageBlocks.emplace_back(block);
+    return block;
+}
+
+void PDFOutCG::DiscardAllImage() { m_imageBlocks.clear(); }
+
+void PDFOutCG::drawWithAlpha(const std::function<void()>& draw)
+{
+    cairo_t* cr = m_context->cairo();
+    double alpha = m_paint.alpha;
+    if (alpha >= 1) {
+        draw();
+        return;
+    }
+    cairo_push_group(cr);
+    draw();
+    cairo_pop_group_to_source(cr);
+    cairo_paint_with_alpha(cr, alpha);
+}
+
+void PDFOutCG::drawImageMask(GfxState* state, Object* xObject, PDFStream* stream, int w, int h, bool invert,
+    bool inlineImage)
+{
+    if (!m_context || w <= 0 || h <= 0) {
+        PDFOut::drawImageMask(state, xObject, stream, w, h, invert, inlineImage);
+        return;
+    }
+    save();
+    cairo_scale(m_context->cairo(), 1.0 / w, 1.0 / h);
+    std::size_t rowBytes = (std::size_t(w) + 7) / 8;
+    std::size_t size = rowBytes * std::size_t(h);
+    std::uint8_t* bits = newImageBlock(size);
+    if (bits) {
+        std::fill(bits, bits + size, 0xFF);
+        stream->reset();
+        for (std::size_t i = 0; i < size; ++i) {
+            int c = stream->getChar();
+            if (c == EOF)
+                break;
+            bits[i] = std::uint8_t(c);
+        }
+        stream->close();
+        auto mask = pg::Image::createMask(std::uint32_t(w), std::uint32_t(h), 1, std::uint32_t(rowBytes),
+            pg::DataProvider::withBytes(bits, size), invert ? std::vector<float>{1, 0} : std::vector<float>{0, 1});
+        if (mask) {
+            m_context->setShouldAntialias(false);
+            m_context->setFillColor(float(m_paint.fill[0]), float(m_paint.fill[1]), float(m_paint.fill[2]),
+                float(m_paint.alpha));
+            m_context->drawImage(pg::Rect{0, 0, float(w), float(h)}, **mask);
+        }
+    }
+    restore();
+}
+
+void PDFOutCG::drawImage(GfxState* state, Object* xObject, PDFStream* stream, int w, int h, GfxImageColorMap* map,
+    int* maskColors, bool inlineImage, int kind)
+{
+    ++m_imageCount;
+    if (!m_context || !map || w <= 0 || h <= 0) {
+        PDFOut::drawImage(state, xObject, stream, w, h, map, maskColors, inlineImage, kind);
+        return;
+    }
+    if (kind != 1 && (m_passMode3 & 0x5) && DoDrawImageGlint(state, maskColors, kind) == 0)
+        return;
+    save();
+    cairo_scale(m_context->cairo(), double(float(1.0 / w)), double(float(1.0 / h)));
+    setAlpha(kind == 1 || maskColors ? 1.0 : state->getFillOpacity());
+    int comps = map->getNumPixelComps();
+    ImageStream image(stream, w, comps, map->getBits());
+    std::size_t pixels = std::size_t(w) * std::size_t(h);
+    if (kind == 1) {
+        m_softMask.assign(pixels, 0xFF);
+        m_hasSoftMask = true;
+        if (comps == 1)
+            image.ResetWithComps();
+        else
+            image.Reset();
+        for (int row = 0; row < h; ++row) {
+            std::uint8_t* line = image.GetLine();
+            if (!line)
+                break;
+            std::copy(line, line + w, m_softMask.begin() + std::ptrdiff_t(row) * w);
+        }
+        stream->close();
+        restore();
+        return;
+    }
+    std::uint8_t* data = newImageBlock(pixels * 4);
+    if (!data) {
+        restore();
+        return;
+    }
+    image.Reset();
+    bool withAlpha = kind == 2 || maskColors;
+    std::uint8_t pixel[gfxColorMaxComps] = {};
+    for (std::size_t i = 0; i < pixels; ++i) {
+        if (!image.GetPixel(pixel))
+            std::fill(pixel, pixel + comps, 0);
+        GfxRGB rgb{0, 0, 0};
+        map->getRGB(pixel, &rgb);
+        std::uint8_t alpha = 255;
+        if (kind == 2)
+            alpha = m_hasSoftMask && i < m_softMask.size() ? m_softMask[i] : 255;
+        else if (maskColors) {
+            bool inside = true;
+            for (int c = 0; c < comps && inside; ++c)
+                inside = pixel[c] >= maskColors[2 * c] && pixel[c] <= maskColors[2 * c + 1];
+            alpha = inside ? 0 : 255;
+        }
+        std::uint8_t* out = data + 4 * i;
+        out[0] = alpha;
+        out[1] = byteOf(rgb.r);
+        out[2] = byteOf(rgb.g);
+        out[3] = byteOf(rgb.b);
+    }
+    stream->close();
+    pg::ImageLayout layout{std::uint32_t(w), std::uint32_t(h), 8, 32, std::uint32_t(w) * 4,
+        std::uint32_t(withAlpha ? pg::AlphaInfo::First : pg::AlphaInfo::NoneSkipFirst)};
+    auto made = pg::Image::create(layout, pg::ColorSpace::deviceRGB(), pg::DataProvider::withBytes(data, pixels * 4));
+    if (made)
+        drawWithAlpha([&] { m_context->drawImage(pg::Rect{0, 0, float(w), float(h)}, **made); });
+    m_softMask.clear();
+    m_hasSoftMask = false;
+    restore();
+}
+
+int PDFOutCG::DoDrawImageGlint(GfxState*, int*, int)
+{
+    // Enhanced images come from the photo passes' two-pass state, which this build does not make yet.
+    return 101;
+}

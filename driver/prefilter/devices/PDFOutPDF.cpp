@@ -1,0 +1,75 @@
+// The PDF writer device: a platform PDF context over the job's output buffer.
+#include "devices/PDFOutPDF.h"
+
+#include "pdf/PDFReference.h"
+
+#include <platform/graphics/DataConsumer.h>
+#include <platform/graphics/PdfContext.h>
+
+#include <numbers>
+
+namespace pg = platform::graphics;
+
+namespace {
+
+pg::PdfContext* pdfOf(pg::Context* context)
+{
+    return context && context->kind() == pg::Context::Kind::Pdf ? static_cast<pg::PdfContext*>(context) : nullptr;
+}
+
+} // namespace
+
+PDFOutPDF::PDFOutPDF(PDFReference* document, PrintParameter* parameters, PageController* pages, TwoPass* twoPass,
+    std::vector<std::uint8_t>* output)
+    : PDFOutCG(document, parameters, pages, twoPass)
+{
+    if (document)
+        document->GetMediaBox(1, &m_pageBox);
+    m_firstWidth = m_pageBox.width;
+    m_firstHeight = m_pageBox.height;
+    if (!output)
+        return;
+    auto consumer = pg::DataConsumer::create([output](const std::uint8_t* bytes, std::size_t count) {
+        output->insert(output->end(), bytes, bytes + count);
+        return count;
+    });
+    if (!consumer)
+        return;
+    auto context = pg::PdfContext::create(consumer, m_pageBox);
+    if (context)
+        SetContext(*context);
+}
+
+PDFOutPDF::~PDFOutPDF()
+{
+    if (pg::PdfContext* pdf = pdfOf(m_context.get()))
+        pdf->close();
+    m_context = nullptr;
+}
+
+void PDFOutPDF::physicalStartPage(long, CCGRect* mediaBox)
+{
+    if (mediaBox)
+        m_pageBox = *mediaBox;
+    pg::PdfContext* pdf = pdfOf(m_context.get());
+    if (!pdf)
+        return;
+    pdf->beginPage(pg::Rect(m_pageBox));
+    if (m_rotate180) {
+        // Turned about the box's size only: (x, y) lands at (w - x, h - y) whatever the box's origin.
+        pdf->rotateCTM(float(std::numbers::pi));
+        pdf->translateCTM(-m_pageBox.width, -m_pageBox.height);
+    }
+}
+
+void PDFOutPDF::physicalEndPage()
+{
+    if (pg::PdfContext* pdf = pdfOf(m_context.get()))
+        pdf->endPage();
+}
+
+void PDFOutPDF::PostProcess()
+{
+    DiscardAllImage();
+    PDFOutCG::PostProcess();
+}

@@ -1,0 +1,125 @@
+// The PDF writer device: documents rewritten through it, read back and drawn through the platform.
+#include "PdfFixture.h"
+
+#include "devices/PDFOutPDF.h"
+#include "pdf/PDFReference.h"
+
+#include <platform/graphics/BitmapContext.h>
+#include <platform/graphics/PdfPage.h>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+namespace pg = platform::graphics;
+
+// Two pages, the second larger; each has its left quarter red.
+platform::Ref<pg::PdfDocument> twoPages()
+{
+    PdfFixture fixture;
+    fixture.set(2, "<< /Type /Pages /Kids [3 0 R 5 0 R] /Count 2 >>");
+    fixture.set(3, "<< /Type /Page /MediaBox [0 0 200 100] /Contents 4 0 R /Resources << >> >>");
+    fixture.set(4, PdfFixture::stream("1 0 0 rg 0 0 50 100 re f"));
+    fixture.set(5, "<< /Type /Page /MediaBox [0 0 300 150] /Contents 6 0 R /Resources << >> >>");
+    fixture.set(6, PdfFixture::stream("1 0 0 rg 0 0 75 150 re f"));
+    return fixture.open();
+}
+
+// Rewrites every page in the rewrite's call order; the written document's bytes.
+std::vector<std::uint8_t> rewrite(const pg::PdfDocument* input, bool rotate)
+{
+    std::vector<std::uint8_t> output;
+    PDFReference reference(nullptr, input);
+    {
+        PDFOutPDF device(&reference, nullptr, nullptr, nullptr, &output);
+        EXPECT_EQ(device.GetFirstPageWidth(), 200.f);
+        EXPECT_EQ(device.GetFirstPageHeight(), 100.f);
+        device.SetRotate180(rotate);
+        for (short page = 1; page <= reference.GetNumPages(); ++page) {
+            CCGRect box;
+            reference.GetMediaBox(page, &box);
+            device.PreProcess();
+            device.SetNextClip();
+            device.physicalStartPage(page, &box);
+            EXPECT_EQ(reference.ProcessingPage(&device, page), 0);
+            device.physicalEndPage();
+            device.PostProcess();
+        }
+    }
+    return output;
+}
+
+struct Drawn {
+    std::vector<std::uint8_t> pixels;
+    std::uint32_t width = 0;
+    bool redAt(std::uint32_t x, std::uint32_t yFromTop) const
+    {
+        const std::uint8_t* p = &pixels[(yFromTop * width + x) * 4];
+        return p[2] > 200 && p[1] < 50 && p[0] < 50;
+    }
+};
+
+Drawn draw(const pg::PdfPage& page)
+{
+    pg::Rect box = page.box(pg::PdfBox::Media);
+    Drawn drawn;
+    drawn.width = std::uint32_t(box.width);
+    drawn.pixels.assign(std::size_t(box.width * box.height) * 4, 0xFF);
+    auto bitmap = pg::BitmapContext::create(drawn.pixels.data(), drawn.width, std::uint32_t(box.height), 8,
+        drawn.width * 4, pg::ColorSpace::deviceRGB(),
+        std::uint32_t(pg::AlphaInfo::PremultipliedFirst) | pg::ByteOrder::Little32);
+    EXPECT_TRUE(bitmap.hasValue());
+    EXPECT_TRUE((*bitmap)->drawPdfPage(page));
+    return drawn;
+}
+
+TEST(PDFOutPDF, WritesEveryPageWithItsOwnMediaBox)
+{
+    auto input = twoPages();
+    auto bytes = rewrite(input.get(), false);
+    auto output = pg::PdfDocument::create(pg::DataProvider::withCopy(bytes));
+    ASSERT_TRUE(output.hasValue());
+    ASSERT_EQ((*output)->pageCount(), 2u);
+    for (std::size_t number : {1u, 2u}) {
+        SCOPED_TRACE(number);
+        auto page = (*output)->page(number);
+        pg::Rect box = page->box(pg::PdfBox::Media);
+        EXPECT_EQ(box.width, number == 1 ? 200.f : 300.f);
+        EXPECT_EQ(box.height, number == 1 ? 100.f : 150.f);
+        Drawn drawn = draw(*page);
+        EXPECT_TRUE(drawn.redAt(10, 10));
+        EXPECT_FALSE(drawn.redAt(drawn.width - 10, 10));
+    }
+}
+
+TEST(PDFOutPDF, TurnsPagesBy180Degrees)
+{
+    auto input = twoPages();
+    auto bytes = rewrite(input.get(), true);
+    auto output = pg::PdfDocument::create(pg::DataProvider::withCopy(bytes));
+    ASSERT_TRUE(output.hasValue());
+    ASSERT_EQ((*output)->pageCount(), 2u);
+    for (std::size_t number : {1u, 2u}) {
+        SCOPED_TRACE(number);
+        Drawn drawn = draw(*(*output)->page(number));
+        EXPECT_FALSE(drawn.redAt(10, 10));
+        EXPECT_TRUE(drawn.redAt(drawn.width - 10, 10));
+    }
+}
+
+TEST(PDFOutPDF, WithoutAnOutputBufferNothingIsDrawn)
+{
+    auto input = twoPages();
+    PDFReference reference(nullptr, input.get());
+    PDFOutPDF device(&reference, nullptr, nullptr, nullptr, nullptr);
+    EXPECT_EQ(device.GetContext(), nullptr);
+    CCGRect box;
+    reference.GetMediaBox(1, &box);
+    device.PreProcess();
+    device.physicalStartPage(1, &box);
+    EXPECT_EQ(reference.ProcessingPage(&device, 1), 0);
+    device.physicalEndPage();
+    device.PostProcess();
+}
+
+} // namespace
