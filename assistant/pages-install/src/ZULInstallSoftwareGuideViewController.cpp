@@ -1,10 +1,9 @@
 #include <pagesinstall/ZULInstallSoftwareGuideViewController.h>
 
 #include <pagesinstall/ZULDownloadSoftwareViewController.h>
+#include <pagesinstall/ZULSoftwareInstallSteps.h>
 
-#include <install/ZULDiskImageController.h>
 #include <install/ZULSoftwareUpdateModels.h>
-#include <install/ZULTaskController.h>
 
 #include <torvane/QBDebugObjectExtension.h>
 #include <torvane/ZULCDResourceManager.h>
@@ -28,26 +27,6 @@ ZULSequenceCaches& caches()
 bool hasEntries()
 {
     return caches().downloadModels && caches().downloadModels->count() > 0;
-}
-
-std::string firstItemWithExtension(const fs::path& folder, std::string_view extension)
-{
-    std::string found;
-    QBFileManager::enumerateContentsOfDirectoryAtPath(folder, [&](const fs::path& entry, bool& stop) {
-        if (entry.extension() == extension) {
-            found = entry.string();
-            stop = true;
-        }
-    });
-    return found;
-}
-
-// Runs `start` and waits until it called the reply it was given.
-void blocking(const std::function<void(std::function<void()> done)>& start)
-{
-    platform::DispatchSemaphore finished(0);
-    start([&finished] { finished.signal(); });
-    finished.wait();
 }
 }
 
@@ -242,84 +221,19 @@ void ZULInstallSoftwareGuideViewController::installEssentialSoftwareModelsAtPath
 
 void ZULInstallSoftwareGuideViewController::installEntry(const ZULSoftwareUpdateModel& entry)
 {
-    auto log = QBLog::sharedObject();
     fs::path file = entry.downloadPath();
-    std::error_code error;
-    if (entry.softwareName() == "ManualData") {
-        auto temporary = fs::temp_directory_path();
-        ZULTaskController::unzipFileWithPath(
-            file.string(), temporary.string(), [] {},
-            [&](const platform::Error& failure) { log->writeLog("%@ is not unzipped:%@", file.string(), failure.describe()); });
-        auto unzipped = temporary / file.stem();
-        auto manager = ZULPrivilegedAuthorizationManager::sharedPrivilegedManager();
-        QBFileManager::enumerateContentsOfDirectoryAtPath(unzipped, [&](const fs::path& item, bool&) {
-            if (!fs::is_directory(item, error) || !manager)
-                return;
-            blocking([&](std::function<void()> done) {
-                manager->copyItemAtPath(item.string(), manualFolder, [&, done](std::optional<platform::Error> failure) {
-                    if (failure)
-                        log->writeLog("%@ is not installed by error:%@", item.string(), failure->describe());
-                    else
-                        log->writeLog("%@ is installed correctly", item.string());
-                    done();
-                });
-            });
-        });
-        fs::remove_all(unzipped, error);
-        if (!entry.isLocal())
-            fs::remove(file, error);
-        return;
-    }
-    if (file.extension() == ".dmg") {
-        ZULDiskImageController image(file.string());
-        std::string volume;
-        blocking([&](std::function<void()> done) {
-            image.mount(
-                [&, done](const std::string& mounted) {
-                    volume = mounted;
-                    done();
-                },
-                [done] { done(); });
-        });
-        if (volume.empty()) {
-            log->writeLog("%@ is not mounted", file.string());
-            return;
-        }
-        log->writeLog("%@ is mounted on %@", file.string(), volume);
-        auto package = firstItemWithExtension(volume, ".pkg");
-        if (!package.empty())
-            installPackage(package);
-        blocking([&](std::function<void()> done) {
-            image.unmount([&, done](std::optional<platform::Error> failure) {
-                log->writeLog(failure ? "%@ is not unmounted" : "%@ is unmounted correctly", volume);
-                done();
-            });
-        });
-        if (!entry.isLocal() && !fs::remove(file, error))
-            log->writeLog("%@ is not removed", file.string());
-        return;
-    }
-    if (file.extension() == ".pkg")
-        installPackage(file.string());
+    auto delegate = std::dynamic_pointer_cast<ZULAuthorizationManagerDelegate>(shared_from_this());
+    if (entry.softwareName() == "ManualData")
+        ZULSoftwareInstallSteps::installManualArchive(file, fs::temp_directory_path(), !entry.isLocal());
+    else if (file.extension() == ".dmg")
+        ZULSoftwareInstallSteps::installDiskImage(file, !entry.isLocal(), delegate);
+    else if (file.extension() == ".pkg")
+        ZULSoftwareInstallSteps::installPackage(file.string(), delegate);
 }
 
 void ZULInstallSoftwareGuideViewController::installPackage(const std::string& package)
 {
-    auto manager = ZULPrivilegedAuthorizationManager::sharedPrivilegedManager();
-    if (!manager) {
-        QBLog::sharedObject()->writeLog("%@ is not installed by error:%@", package, "no privileged operations");
-        return;
-    }
-    manager->setDelegate(std::dynamic_pointer_cast<ZULAuthorizationManagerDelegate>(shared_from_this()));
-    blocking([&](std::function<void()> done) {
-        manager->installPackageAtPath(package, [&, done](std::optional<platform::Error> failure) {
-            if (failure)
-                QBLog::sharedObject()->writeLog("%@ is not installed by error:%@", package, failure->describe());
-            else
-                QBLog::sharedObject()->writeLog("%@ is installed correctly", package);
-            done();
-        });
-    });
+    ZULSoftwareInstallSteps::installPackage(package, std::dynamic_pointer_cast<ZULAuthorizationManagerDelegate>(shared_from_this()));
 }
 
 void ZULInstallSoftwareGuideViewController::didReceiveProgress(double percent)

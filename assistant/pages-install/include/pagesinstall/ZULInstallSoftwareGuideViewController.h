@@ -23,7 +23,6 @@ class ZULInstallSoftwareGuideViewController : public ZULAdvancedMultiPageProgres
                                               public ZULAuthorizationManagerDelegate {
 public:
     static constexpr unsigned sequenceNumber = 9;
-    static constexpr const char* manualFolder = "/Applications/Norvo Software/Booklamp";
     using Entries = std::vector<std::shared_ptr<ZULSoftwareUpdateModel>>;
 
     void initializeViewController() override;
