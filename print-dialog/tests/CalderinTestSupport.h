@@ -99,8 +99,9 @@ inline platform::Value standardModelData()
         { "MachineAttributes", attributes },
         { "PrinterID", "Office_Printer" },
         { "Settings", platform::Value::dictionary() },
-        // Every driver has a paper source and a paper size.
-        { "Defaults", platform::Value::dictionary({ { "NVIJ_PSrc", "1" }, { "NVIJ_Size", "0" } }) },
+        // Every driver has a paper source, a paper size and the mirror of the colour matching mode.
+        { "Defaults",
+            platform::Value::dictionary({ { "NVIJ_PSrc", "1" }, { "NVIJ_Size", "0" }, { "NVIJ_OSColMat", "0" } }) },
         { "Ranges", platform::Value::dictionary() },
         { "Options", platform::Value::dictionary({ { "0", platform::Value::array({ "NVIJ_PSrc", "NVIJ_Qual" }) } }) },
     });

@@ -17,9 +17,9 @@ protected:
         auto data = standardModelData();
         data.get("Options").set("0", options);
         data.set("Settings", choices);
-        if (defaults.get("NVIJ_PSrc").isNull())
-            defaults.set("NVIJ_PSrc", "1");
-        data.set("Defaults", defaults);
+        auto allDefaults = data.get("Defaults");
+        for (const auto& [key, choice] : defaults.asDictionary())
+            allDefaults.set(key, choice);
         return openWith(data);
     }
     void thisPrintersSettings(std::initializer_list<std::pair<const std::string, platform::Value>> entries)

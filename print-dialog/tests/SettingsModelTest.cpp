@@ -15,7 +15,8 @@ platform::Value modelData()
     data.set("Settings",
         platform::Value::dictionary(
             { { "NVIJ_Qual", "3" }, { "NVIJ_Medi", "0" }, { "NVIJ_PSrc", "1" }, { "NVIJ_PageSize", "A4" } }));
-    data.set("Defaults", platform::Value::dictionary({ { "NVIJ_Qual", "2" }, { "NVIJ_Medi", "0" } }));
+    data.get("Defaults").set("NVIJ_Qual", "2");
+    data.get("Defaults").set("NVIJ_Medi", "0");
     // A glossy medium changes two settings and one option that has no setting code.
     data.set("Links",
         platform::Value::dictionary({ { "NVIJ_Medi",

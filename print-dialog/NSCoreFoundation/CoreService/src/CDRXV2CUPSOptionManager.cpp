@@ -1,5 +1,6 @@
 #include <calderin/CDRXV2CUPSOptionManager.h>
 
+#include <calderin/CDRXV2ApplicationMatchingMode.h>
 #include <calderin/CDRXV2CocoaPDEPlugInCallbackHost.h>
 #include <calderin/CDRXV2NVIJDataManager.h>
 #include <calderin/CDRXV2PDEDataManager.h>
@@ -119,8 +120,8 @@ OSStatus CDRXV2CUPSOptionManager::updateDuplexingKey()
 
 OSStatus CDRXV2CUPSOptionManager::updateHandOffColorSpaceKey()
 {
-    // The colour hand-off key belongs to the application colour-matching mode, which is not offered yet.
-    return kDRXNoErr;
+    auto* mode = getPDEDataManager() ? getPDEDataManager()->getApplicationMatchingMode() : nullptr;
+    return mode ? mode->setHandOffColorSpaceKey() : kDRXParamErr;
 }
 
 OSStatus CDRXV2CUPSOptionManager::updateCUPSBorderlessScalingFactorKey()

@@ -1,6 +1,7 @@
 #include <calderin/CDRXV2PDEDataManager.h>
 
 #include <calderin/CDRXV2AppletDataManager.h>
+#include <calderin/CDRXV2ApplicationMatchingMode.h>
 #include <calderin/CDRXV2CocoaPDESystem.h>
 #include <calderin/CDRXV2CUPSOptionManager.h>
 #include <calderin/CDRXV2DataArray.h>
@@ -76,6 +77,7 @@ CDRXV2PDEDataManager::~CDRXV2PDEDataManager()
     // The printer-status model and the helpers may still ask the bridge while they go.
     mPrinterStatusDataManagerP = nullptr;
     mAppletDataManagerP = nullptr;
+    mApplicationMatchingModeP = nullptr;
     mLocalizeManagerP = nullptr;
     mCUPSOptionManagerP = nullptr;
     mPMObjectManagerP = nullptr;
@@ -125,7 +127,9 @@ OSStatus CDRXV2PDEDataManager::onInitialize(CDRXV2CocoaPDESystem* system)
         mPMObjectManagerP = platform::makeRef<CDRXV2PMObjectManager>(this);
         mCUPSOptionManagerP = platform::makeRef<CDRXV2CUPSOptionManager>(this);
         mLocalizeManagerP = platform::makeRef<CDRXV2LocalizeManager>(this);
+        mApplicationMatchingModeP = platform::makeRef<CDRXV2ApplicationMatchingMode>(this);
         mAppletDataManagerP = platform::makeRef<CDRXV2AppletDataManager>(this);
+        DRX_CHECK(mApplicationMatchingModeP->onInitialize());
         mPrinterStatusDataManagerP = nullptr;
         if (isSupportPrinterStatusReply()) {
             auto statusModel = CDRXV2PrinterStatusDataManager::create();

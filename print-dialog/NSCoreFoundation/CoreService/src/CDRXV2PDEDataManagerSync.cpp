@@ -1,6 +1,7 @@
 // The settings model's moves between the host's print settings and the driver data manager.
 #include <calderin/CDRXV2PDEDataManager.h>
 
+#include <calderin/CDRXV2ApplicationMatchingMode.h>
 #include <calderin/CDRXV2CUPSOptionManager.h>
 #include <calderin/CDRXV2NVIJDataManager.h>
 #include <calderin/CDRXV2PMObjectManager.h>
@@ -63,19 +64,24 @@ OSStatus CDRXV2PDEDataManager::syncDataFromPrintSession()
 OSStatus CDRXV2PDEDataManager::syncPrintSessionData()
 {
     return drxStatus([&] {
-        DRX_REQUIRE(mPMPrintSettingsP, kDRXMemFullErr);
+        DRX_REQUIRE(mPMPrintSettingsP && mApplicationMatchingModeP, kDRXMemFullErr);
         auto printingData = platform::Value::dictionary();
         platform::Value options;
         DRX_CHECK(getAllOptions(options));
         for (const auto& option : options.asArray()) {
             const auto key = option.toString();
+            // The system's colour matching option is the colour-matching helper's own.
+            if (mApplicationMatchingModeP->setAMMOptionData(key, printingData) == kDRXNoErr)
+                continue;
             std::string text;
             if (isNeedSyncOption(key) && mPMPrintSettingsP->getString(key, text) == kDRXNoErr)
                 printingData.set(key, text);
         }
         DRX_CHECK(adjustOSItemPrintingData(printingData));
+        DRX_CHECK(adjustSessionPrintingDataForDisableNCAApplication(printingData));
         DRX_CHECK(setPaperSizeInfo());
         DRX_CHECK(setDataValues(printingData));
+        DRX_CHECK(mApplicationMatchingModeP->syncDataToPrintSessionForAMMConvertData());
     });
 }
 
@@ -121,6 +127,28 @@ OSStatus CDRXV2PDEDataManager::adjustOSItemPrintingData(platform::Value& printin
             DRX_CHECK(mPMPrintSettingsP->getFlipHorizontal(flip));
             printingData.set(keyOf(drxDataID("OSFH")), flip ? "1" : "0");
         }
+    });
+}
+
+OSStatus CDRXV2PDEDataManager::adjustSessionPrintingDataForDisableNCAApplication(platform::Value& printingData)
+{
+    return drxStatus([&] {
+        if (!isUIType("AppleUI_WW") && !isUIType("AppleLFPUI_WW"))
+            return;
+        if (!UDRXV2Env::isCurrentApplicationName("Photoshop") && !UDRXV2Env::isCurrentApplicationName("Lightroom"))
+            return;
+        std::int64_t mode = 0;
+        const auto modeText = printingData.get(keyOf(drxDataID("OSColMat")));
+        if (modeText.isString())
+            mode = UDRXV2DataTranslation::getDataValueFromString(modeText.asString());
+        else
+            DRX_CHECK(mApplicationMatchingModeP->getOSColorMatchingModeValue(mode));
+        const auto matching = printingData.get(keyOf(drxDataID("CMat")));
+        if (mode != 1 || !matching.isString() || UDRXV2DataTranslation::getDataValueFromString(matching.asString()) != 3)
+            return;
+        std::int64_t defaultValue = 0;
+        DRX_CHECK(getDefaultDataByDataID(drxDataID("CMat"), defaultValue));
+        printingData.set(keyOf(drxDataID("CMat")), UDRXV2DataTranslation::getStringFromDataValue(defaultValue));
     });
 }
 

@@ -29,6 +29,7 @@
 #include <vector>
 
 class CDRXV2AppletDataManager;
+class CDRXV2ApplicationMatchingMode;
 class CDRXV2CocoaPDESystem;
 class CDRXV2CocoaPDEPlugInCallbackHost;
 class CDRXV2CUPSOptionManager;
@@ -73,6 +74,9 @@ public:
     OSStatus syncDataToPrintSession();
     OSStatus syncPrintSessionData();
     OSStatus adjustOSItemPrintingData(platform::Value& printingData);
+    // For two photo applications under the standard UI types: CMat 3 with driver colour matching is
+    // loaded as CMat's default.
+    OSStatus adjustSessionPrintingDataForDisableNCAApplication(platform::Value& printingData);
     OSStatus syncCashDataToPMPrintSettings();
     OSStatus syncCashDataFromPMPrintSettings();
     bool isNeedSyncOption(std::string_view key);
@@ -256,6 +260,7 @@ public:
     CDRXV2NVIJDataManager* getNVIJDataManager() const { return mNVIJDataManagerP.get(); }
     CDRXV2LocalizeManager* getLocalizeManager() const { return mLocalizeManagerP.get(); }
     CDRXV2AppletDataManager* getAppletDataManager() const { return mAppletDataManagerP.get(); }
+    CDRXV2ApplicationMatchingMode* getApplicationMatchingMode() const { return mApplicationMatchingModeP.get(); }
     CDRXV2PMObjectManager* getPMObjectManager() const { return mPMObjectManagerP.get(); }
     CDRXV2CUPSOptionManager* getCUPSOptionManager() const { return mCUPSOptionManagerP.get(); }
     CDRXV2PMPrinter* getPMPrinter() const { return mPMPrinterP.get(); }
@@ -295,6 +300,7 @@ private:
     std::uint16_t mOriginalOrientation = 0;
     platform::Ref<CDRXV2NVIJDataManager> mNVIJDataManagerP;
     platform::Ref<CDRXV2LocalizeManager> mLocalizeManagerP;
+    platform::Ref<CDRXV2ApplicationMatchingMode> mApplicationMatchingModeP;
     platform::Ref<CDRXV2AppletDataManager> mAppletDataManagerP;
     platform::Ref<CDRXV2PMObjectManager> mPMObjectManagerP;
     platform::Ref<CDRXV2CUPSOptionManager> mCUPSOptionManagerP;
