@@ -33,6 +33,17 @@ TEST(QuillrunProcessTest, RowsAboveTheLibrarysHalftoneAreaAreNotSent)
     EXPECT_NE(run.out.find("ENDPAGE 2 rows=30 "), std::string::npos) << run.out;
 }
 
+TEST(QuillrunProcessTest, PrintsOverATwoWayConnectionThroughTheStatusMonitor)
+{
+    FilterSandbox sandbox;
+    fs::path pdf = sandbox.writePdf(twoPages());
+    ::setenv("QEL_ADDRESS_TYPE", "3", 1);
+    FilterRun run = sandbox.run({"42", "user", "title", "1", "", pdf.string()});
+    ::unsetenv("QEL_ADDRESS_TYPE");
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(run.out, kTwoPageStream);
+}
+
 TEST(QuillrunProcessTest, ReadsThePDFFromStandardInputWithoutAFileArgument)
 {
     FilterSandbox sandbox;
