@@ -4,6 +4,7 @@
 #include <pagesinstall/ZULHardwareSetupGuideViewController.h>
 #include <pagesinstall/ZULInstallOptionViewController.h>
 #include <pagesinstall/ZULInstallSoftwareGuideViewController.h>
+#include <pagesinstall/ZULInstallSoftwareViewController.h>
 #include <pagesinstall/ZULLicenseViewController.h>
 #include <pagesinstall/ZULReSettingViewController.h>
 #include <pagesinstall/ZULSystemCheckViewController.h>
@@ -17,6 +18,7 @@ void ZULInstallPages::registerPages()
     ZULPageRegistry::registerPage<ZULInstallOptionViewController>("ZULInstallOptionViewController");
     ZULPageRegistry::registerPage<ZULReSettingViewController>("ZULReSettingViewController");
     ZULPageRegistry::registerPage<ZULDownloadSoftwareViewController>("ZULDownloadSoftwareViewController");
+    ZULPageRegistry::registerPage<ZULInstallSoftwareViewController>("ZULInstallSoftwareViewController");
     ZULPageRegistry::registerPage<ZULInstallSoftwareGuideViewController>("ZULInstallSoftwareGuideViewController");
     ZULPageRegistry::registerPage<ZULHardwareSetupGuideViewController>("ZULHardwareSetupGuideViewController");
 }

@@ -1,0 +1,48 @@
+// Page 8: a plain progress page that installs from a list of file descriptions ("downloadPath",
+// optional "softwareName" and "size"), then moves on by itself.
+#pragma once
+
+#include <install/ZULPrivilegedAuthorizationManager.h>
+
+#include <torvane/ZULImageProgressViewController.h>
+
+#include <platform/core/Dispatch.h>
+#include <platform/core/Value.h>
+
+#include <atomic>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <vector>
+
+class ZULInstallSoftwareViewController : public ZULImageProgressViewController, public ZULAuthorizationManagerDelegate {
+public:
+    static constexpr unsigned sequenceNumber = 8;
+    static constexpr const char* downloadRoot = "/private/tmp/Norvo/ZUL/";
+
+    void initializeViewController() override;
+    bool canGoPrevious() override { return false; }
+    bool canGoNext() override { return false; }
+    bool canCancel() override { return false; }
+    bool canStashViewController() override { return false; }
+    unsigned nextSequence() override;
+    void loadViewDidCall() override;
+
+    // Installs every description in order (blocking), then calls `completion`.
+    void installEssentialSoftwareAtPaths(const std::vector<platform::Value>& descriptions, const std::function<void()>& completion);
+    void didReceiveProgress(double percent) override;
+    void setWorkQueue(std::shared_ptr<platform::DispatchQueue> queue) { m_workQueue = std::move(queue); }
+
+    // The descriptions of what an earlier run left three levels below the download root.
+    static std::vector<platform::Value> leftDownloads();
+
+protected:
+    void viewDidLoad() override;
+
+private:
+    void installInBackground(std::vector<platform::Value> descriptions);
+
+    std::atomic<std::uint64_t> m_installCompleteCount = 0;
+    std::atomic<std::uint64_t> m_installSoftwareSize = 0;
+    std::shared_ptr<platform::DispatchQueue> m_workQueue;
+};
