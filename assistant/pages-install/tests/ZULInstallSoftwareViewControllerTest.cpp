@@ -62,7 +62,7 @@ TEST_F(ZULInstallSoftwarePage, EveryDescriptionCountsItsSizeAndNamesItself)
     };
     std::atomic<bool> done = false;
     m_queue->async([&] { shown->installEssentialSoftwareAtPaths(descriptions, [&] { done = true; }); });
-    ASSERT_TRUE(platform::RunLoop::current().runUntil([&] { return done; }, std::chrono::hours(1)));
+    ASSERT_TRUE(platform::RunLoop::current().runUntil([&] { return done.load(); }, std::chrono::hours(1)));
     platform::RunLoop::current().runUntilIdle();
     EXPECT_EQ(shown->progressIndicator()->maxValue(), 7);
     EXPECT_EQ(shown->messageTextField()->stringValue(), "Installing Printer Driver...");
