@@ -44,6 +44,19 @@ TEST(QuillrunProcessTest, PrintsOverATwoWayConnectionThroughTheStatusMonitor)
     EXPECT_EQ(run.out, kTwoPageStream);
 }
 
+TEST(QuillrunProcessTest, WithObjectDistinctionABlankPageSendsNoRows)
+{
+    FilterSandbox sandbox;
+    std::string plist = test_support::readFile(kData / "Morphane.plist");
+    const std::string settings = "<key>FilterParameter</key>\n\t<dict>";
+    plist.replace(plist.find(settings), settings.size(), settings + "<key>ObjectDistinction</key><integer>1</integer>");
+    sandbox.setConvertManagerFixture(plist);
+    fs::path pdf = sandbox.writePdf(twoPages());
+    FilterRun run = sandbox.run({"42", "user", "title", "1", "", pdf.string()});
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(run.out, "JOB\nPAGE 1\nENDPAGE 1 rows=40 ink=400\nPAGE 2\nENDPAGE 2 rows=0 ink=0\nENDJOB\n");
+}
+
 TEST(QuillrunProcessTest, ReadsThePDFFromStandardInputWithoutAFileArgument)
 {
     FilterSandbox sandbox;
