@@ -70,6 +70,22 @@ inline void writeBundle(
         writeFile(folder / "Contents" / "Resources" / name, contents);
 }
 
+// The printing application's main bundle for the life of the guard.
+class ScopedMainBundle {
+public:
+    ScopedMainBundle(const std::string& name, const std::string& identifier, const std::string& shortVersion)
+    {
+        writeBundle(m_folder.path() / (name + ".app"),
+            platform::Value::dictionary({ { "CFBundleName", name }, { "CFBundleIdentifier", identifier },
+                { "CFBundleShortVersionString", shortVersion } }));
+        platform::Bundle::setMain(platform::Bundle::withPath(m_folder.path() / (name + ".app")));
+    }
+    ~ScopedMainBundle() { platform::Bundle::setMain(nullptr); }
+
+private:
+    TemporaryFolder m_folder;
+};
+
 // The pane entry of the driver's pane list.
 inline platform::Value paneEntry(const std::string& identifier, const std::string& title, const std::string& nibName)
 {

@@ -10,22 +10,6 @@ using namespace calderin_test;
 
 namespace {
 
-// The printing application's main bundle for the life of the guard.
-class ScopedMainBundle {
-public:
-    ScopedMainBundle(const std::string& name, const std::string& identifier, const std::string& shortVersion)
-    {
-        writeBundle(m_folder.path() / (name + ".app"),
-            platform::Value::dictionary({ { "CFBundleName", name }, { "CFBundleIdentifier", identifier },
-                { "CFBundleShortVersionString", shortVersion } }));
-        platform::Bundle::setMain(platform::Bundle::withPath(m_folder.path() / (name + ".app")));
-    }
-    ~ScopedMainBundle() { platform::Bundle::setMain(nullptr); }
-
-private:
-    TemporaryFolder m_folder;
-};
-
 TEST(Environment, VersionTextsPackAsTheSystemsHistoricForm)
 {
     struct Case {

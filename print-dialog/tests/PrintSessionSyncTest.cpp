@@ -153,4 +153,30 @@ TEST_F(PrintSessionSync, BeforeTenSixThePaperInfoChoiceTravelsInItsOwnKey)
     EXPECT_EQ(callback->m_printSettings.get("NVIJ_OPapCash"), platform::Value("5"));
 }
 
+TEST_F(PrintSessionSync, PhotoApplicationsUnderDriverMatchingLoadTheirColourMatchingAsItsDefault)
+{
+    const struct {
+        const char* application;
+        const char* matching;
+        const char* loaded;
+    } cases[] = {
+        { "Adobe Photoshop CS6", "3", "0" },
+        { "Adobe Photoshop CS6", "2", "2" },
+        { "TextEdit", "3", "3" },
+    };
+    for (const auto& entry : cases) {
+        SCOPED_TRACE(std::string(entry.application) + " " + entry.matching);
+        ScopedMainBundle main(entry.application, "com.test.app", "1.0");
+        callback = platform::makeRef<FakeCallback>();
+        thisPrintersSettings({ { "NVIJ_CMat", entry.matching }, { "AP_ColorMatchingMode", "AP_VendorColorMatching" } });
+        auto data = standardModelData();
+        data.get("Options").set("0", platform::Value::array({ "NVIJ_OSColMat", "NVIJ_CMat" }));
+        data.get("MachineAttributes").set("NVIJUIType", "AppleUI_WW");
+        data.get("Defaults").set("NVIJ_CMat", "0");
+        ASSERT_EQ(openWith(data), 0);
+        EXPECT_EQ(driver("NVIJ_CMat"), platform::Value(entry.loaded));
+        system.reset();
+    }
+}
+
 } // namespace
