@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -57,4 +58,32 @@ TEST(Font, BytesThatAreNoFontGiveNull)
     std::vector<std::uint8_t> truncated = fixture("tiny.ttf");
     truncated.resize(20);
     EXPECT_FALSE(Font::withDataProvider(DataProvider::withCopy(truncated)));
+}
+
+TEST(Font, GlyphOutlinesInEmUnits)
+{
+    for (const char* name : {"tiny.ttf", "tiny.cff"}) {
+        SCOPED_TRACE(name);
+        Ref<Font> font = Font::withDataProvider(DataProvider::withCopy(fixture(name)));
+        ASSERT_TRUE(font);
+        // Glyph 1 is the square (100, 0) - (300, 700) of a 1000-unit em.
+        std::vector<GlyphPathElement> path = font->glyphOutline(1);
+        ASSERT_GE(path.size(), 5u);
+        EXPECT_EQ(path.front().kind, GlyphPathElement::Kind::MoveTo);
+        EXPECT_EQ(path.back().kind, GlyphPathElement::Kind::Close);
+        float minX = 1, maxX = 0, minY = 1, maxY = 0;
+        for (const GlyphPathElement& e : path) {
+            if (e.kind != GlyphPathElement::Kind::MoveTo && e.kind != GlyphPathElement::Kind::LineTo)
+                continue;
+            minX = std::min(minX, e.points[0].x);
+            maxX = std::max(maxX, e.points[0].x);
+            minY = std::min(minY, e.points[0].y);
+            maxY = std::max(maxY, e.points[0].y);
+        }
+        EXPECT_FLOAT_EQ(minX, 0.1f);
+        EXPECT_FLOAT_EQ(maxX, 0.3f);
+        EXPECT_FLOAT_EQ(minY, 0.0f);
+        EXPECT_FLOAT_EQ(maxY, 0.7f);
+        EXPECT_TRUE(font->glyphOutline(3).empty());
+    }
 }

@@ -1,15 +1,26 @@
 // A font made from the bytes of a font program (Type 1, bare CFF, TrueType or OpenType) through
-// FreeType: its glyph count and glyph names. The provider's bytes live as long as the font.
+// FreeType: its glyph count, glyph names and glyph outlines. The provider's bytes live as long as the
+// font.
 #pragma once
 
 #include <platform/core/Object.h>
 #include <platform/graphics/DataProvider.h>
+#include <platform/graphics/Geometry.h>
 
 #include <cstddef>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace platform::graphics {
+
+// One element of a glyph outline: the points it uses (1 for moves and lines, 2 for quadratic and 3
+// for cubic curves, none for a close), in em units (the font's units per em scaled to 1), y up.
+struct GlyphPathElement {
+    enum class Kind { MoveTo, LineTo, QuadTo, CurveTo, Close };
+    Kind kind;
+    Point points[3];
+};
 
 class Font final : public Object {
 public:
@@ -19,6 +30,9 @@ public:
     std::size_t glyphCount() const;
     // The program's name of the glyph; none when the program has no names or the index is out of range.
     std::optional<std::string> glyphName(unsigned glyph) const;
+    // The glyph's outline, each contour closed; empty for an empty glyph, a bitmap-only font or an
+    // index out of range.
+    std::vector<GlyphPathElement> glyphOutline(unsigned glyph) const;
     // The PostScript name of the font, empty when it has none.
     std::string postScriptName() const;
 
