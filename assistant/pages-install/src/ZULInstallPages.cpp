@@ -7,6 +7,7 @@
 #include <pagesinstall/ZULInstallSoftwareViewController.h>
 #include <pagesinstall/ZULLicenseViewController.h>
 #include <pagesinstall/ZULReSettingViewController.h>
+#include <pagesinstall/ZULSoftwareUpdaterViewController.h>
 #include <pagesinstall/ZULSystemCheckViewController.h>
 
 #include <torvane/ZULPageRegistry.h>
@@ -20,6 +21,7 @@ void ZULInstallPages::registerPages()
     ZULPageRegistry::registerPage<ZULDownloadSoftwareViewController>("ZULDownloadSoftwareViewController");
     ZULPageRegistry::registerPage<ZULInstallSoftwareViewController>("ZULInstallSoftwareViewController");
     ZULPageRegistry::registerPage<ZULInstallSoftwareGuideViewController>("ZULInstallSoftwareGuideViewController");
+    ZULPageRegistry::registerPage<ZULSoftwareUpdaterViewController>("ZULSoftwareUpdaterViewController");
     ZULPageRegistry::registerPage<ZULHardwareSetupGuideViewController>("ZULHardwareSetupGuideViewController");
 }
 

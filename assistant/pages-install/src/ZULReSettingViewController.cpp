@@ -1,41 +1,19 @@
 #include <pagesinstall/ZULReSettingViewController.h>
 
+#include <pagesinstall/ZULSoftwareUpdaterLocation.h>
+
 #include <torvane/QBDebugObjectExtension.h>
 #include <torvane/ZULCDResourceManager.h>
 #include <torvane/ZULGoogleAnalyticsManager.h>
 #include <torvane/ZULModelINIManager.h>
 #include <torvane/ZULSequenceManager.h>
-#include <torvane/ZULSoftwareInfoManager.h>
 
-#include <platform/core/SystemRoot.h>
 #include <platform/ui/OutletBinder.h>
 
 #include <array>
 
 namespace {
 constexpr std::array<unsigned, 4> prescribedSequences { 7, 11, 21, 70 };
-
-std::shared_ptr<ZULSoftwareInfoManager>& softwareInfoOverride()
-{
-    static std::shared_ptr<ZULSoftwareInfoManager> manager;
-    return manager;
-}
-
-bool isUpdaterInstalled()
-{
-    auto info = softwareInfoOverride() ? softwareInfoOverride() : ZULSoftwareInfoManager::sharedManager();
-    auto path = info ? info->softwareUpdaterPath() : std::nullopt;
-    if (!path)
-        return false;
-    auto resolved = platform::SystemRoot::tryResolve(*path);
-    std::error_code error;
-    return resolved && std::filesystem::exists(*resolved, error);
-}
-}
-
-void ZULReSettingViewController::setSoftwareInfoManager(std::shared_ptr<ZULSoftwareInfoManager> manager)
-{
-    softwareInfoOverride() = std::move(manager);
 }
 
 void ZULReSettingViewController::initializeViewController()
@@ -99,7 +77,7 @@ unsigned ZULReSettingViewController::nextSequence()
         caches.isAddSoftwareMode = false;
         return 7;
     case ZULReSettingItemsViewController::addSoftIndex:
-        if (caches.isSoftwareUpdaterEnabled && !isUpdaterInstalled()) {
+        if (caches.isSoftwareUpdaterEnabled && !ZULSoftwareUpdaterLocation::isInstalled()) {
             caches.isAddSoftwareMode = true;
             return 7;
         }

@@ -3,6 +3,7 @@
 #include "PagesTestSupport.h"
 
 #include <pagesinstall/ZULReSettingViewController.h>
+#include <pagesinstall/ZULSoftwareUpdaterLocation.h>
 
 #include <torvane/ZULGoogleAnalyticsManager.h>
 #include <torvane/ZULSoftwareInfoManager.h>
@@ -121,7 +122,7 @@ TEST_F(ZULReSettingPage, AddingSoftwareWithTheUpdaterInstalledGoesToTheUpdaterPa
 {
     SandboxRoot root;
     const std::string updater = "/Applications/Norvo Software/Freshwick.app";
-    ZULReSettingViewController::setSoftwareInfoManager(std::make_shared<ZULSoftwareInfoManager>(platform::Value::dictionary(
+    ZULSoftwareUpdaterLocation::setSoftwareInfoManager(std::make_shared<ZULSoftwareInfoManager>(platform::Value::dictionary(
         { { "SoftwarePaths", platform::Value::dictionary({ { "Freshwick", updater } }) } })));
     root.add(updater);
     auto shown = page();
@@ -130,7 +131,7 @@ TEST_F(ZULReSettingPage, AddingSoftwareWithTheUpdaterInstalledGoesToTheUpdaterPa
     EXPECT_EQ(shown->nextSequence(), 70u);
     EXPECT_TRUE(caches().checkUpdatedSoftware);
     EXPECT_FALSE(caches().isAddSoftwareMode);
-    ZULReSettingViewController::setSoftwareInfoManager(nullptr);
+    ZULSoftwareUpdaterLocation::setSoftwareInfoManager(nullptr);
 }
 
 TEST_F(ZULReSettingPage, AddingSoftwareWithTheUpdaterSwitchedOffGoesToTheUpdaterPage)

@@ -8,8 +8,6 @@
 
 #include <memory>
 
-class ZULSoftwareInfoManager;
-
 class ZULReSettingViewController : public ZULBaseViewController, public ZULReSettingItemsViewControllerDelegate {
 public:
     static constexpr unsigned sequenceNumber = 6;
@@ -18,10 +16,6 @@ public:
         : ZULBaseViewController("ZULReSettingView")
     {
     }
-
-    // Where the maker's updater lives: the application's software information unless a test gives
-    // another (nullptr: the application's again).
-    static void setSoftwareInfoManager(std::shared_ptr<ZULSoftwareInfoManager> manager);
 
     void initializeViewController() override;
     bool isSkipView() override;
