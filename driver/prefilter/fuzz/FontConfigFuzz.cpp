@@ -14,10 +14,7 @@ namespace {
 class InputFonts : public CFont {
 public:
     explicit InputFonts(const std::string& text) : m_text(text) {}
-    FILE* getUnicodeMapFile(GString*) override
-    {
-        return m_text.empty() ? nullptr : fmemopen(m_text.data(), m_text.size(), "r");
-    }
+    FILE* getUnicodeMapFile(GString*) override { return open(); }
     FILE* open() { return m_text.empty() ? nullptr : fmemopen(m_text.data(), m_text.size(), "r"); }
 
 private:
