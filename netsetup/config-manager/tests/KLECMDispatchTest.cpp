@@ -8,11 +8,12 @@ namespace {
 
 // A started manager over a fresh settings folder; the dummy folder is the fixture's.
 struct StartedManager {
-    explicit StartedManager(IKLECMCallbackIF* client, bool withDummies = false)
+    explicit StartedManager(IKLECMCallbackIF* client, const char* dummyFolder = nullptr)
     {
         KLECMOptionMap options = settings.options();
-        if (withDummies)
-            options[CKLString("Initialize.DummyProbe.RootDir")] = CKLString(WISPEL_PROTOCOLS_FIXTURES "/dummy");
+        if (dummyFolder)
+            options[CKLString("Initialize.DummyProbe.RootDir")] =
+                CKLString((std::string(WISPEL_PROTOCOLS_FIXTURES "/") + dummyFolder).c_str());
         result = manager.Initialize(client, nullptr, nullptr, &options);
         EXPECT_EQ(result, KLECM_RESULT_SUCCESS);
     }
@@ -197,7 +198,7 @@ TEST(KLECMProbe, RefusesAnUnknownTypeAndReportsRepeatedDevicesAsAlreadyReported)
 TEST(KLECMProbe, DummyFilesBecomeReportedRecords)
 {
     RecordingClient client;
-    StartedManager started(&client, true);
+    StartedManager started(&client, "dummy");
     ASSERT_EQ(started.manager.Probe(KLECM_PROBE_CONNECT_USB, nullptr), KLECM_RESULT_SUCCESS);
     ASSERT_TRUE(client.waitForCount(3));
     EXPECT_EQ(client.lines(), (std::vector<std::string>{
@@ -248,4 +249,15 @@ TEST(KLECMProbe, DummyFilesBecomeReportedRecords)
     ASSERT_EQ(started.manager.Probe(KLECM_PROBE_CONNECT_USB, nullptr), KLECM_RESULT_SUCCESS);
     ASSERT_TRUE(client.waitForCount(3));
     EXPECT_EQ(client.lines()[0], "OnProbe 00:00:00:00:00:01 type=0 flag=0 again=0");
+}
+
+TEST(KLECMProbe, APropertyWithoutPathEndsTheDummyRunAtThePrinterUsingIt)
+{
+    RecordingClient client;
+    StartedManager started(&client, "dummy-bad-path");
+    ASSERT_EQ(started.manager.Probe(KLECM_PROBE_CONNECT_USB, nullptr), KLECM_RESULT_SUCCESS);
+    for (long spin = 0; started.manager.IsRunningProbeProcess() && spin < 100000000L; ++spin)
+        std::this_thread::yield();
+    EXPECT_FALSE(started.manager.IsRunningProbeProcess());
+    EXPECT_EQ(client.lines(), (std::vector<std::string>{"OnProbe 00:00:00:00:00:0A type=1 flag=1 again=0"}));
 }

@@ -95,6 +95,26 @@ TEST(KLECMZirrel2, ProbesChecksReachabilityAndReadsTheDevice)
               "OnGetNetworkDiagnosis " + mac + " type=0 result=3");
 }
 
+TEST(KLECMZirrel2, TheNetworkProbeRunsUntilItIsStopped)
+{
+    PrinterSession session("klpc-answering-printer.json");
+    ASSERT_NE(session.printer.port(), 0);
+    std::string port = std::to_string(session.printer.port());
+    KLECMOptionMap options =
+        optionsOf({{"Option.Probe.ToAddress", "127.0.0.1"}, {"Option.Probe.ToPort", port.c_str()}});
+    ASSERT_EQ(session.manager.Probe(KLECM_PROBE_CONNECT_LAN, &options), KLECM_RESULT_SUCCESS);
+    ASSERT_TRUE(session.client.waitForCount(1));
+    EXPECT_TRUE(session.manager.IsRunningProbeProcess());
+    session.manager.StopProbe();
+    EXPECT_FALSE(session.manager.IsRunningProbeProcess());
+    // Its record stays, but is no longer reported.
+    std::string line = session.client.lines().front();
+    CKLECMNIFInfo* record = session.manager.GetNIFInfo(line.substr(8, line.find(' ', 8) - 8).c_str());
+    ASSERT_NE(record, nullptr);
+    session.manager.OnProbe(record, KLECM_CONNECT_LAN_KLPC, true, false);
+    EXPECT_EQ(session.client.lines().size(), 1u);
+}
+
 TEST(KLECMZirrel2, TheProbesFollowUpReadsCanBeLeftOut)
 {
     PrinterSession session("klpc-answering-printer.json");
