@@ -1,6 +1,8 @@
 // The graphics-context output device: paths, colours, shadings, images and text onto a platform context.
 #include "devices/PDFOutCG.h"
 
+#include "devices/DrawTextCG.h"
+
 #include "fonts/EmbeddedFont.h"
 #include "fonts/GfxFont.h"
 #include "graphics/GfxColorSpace.h"
@@ -376,10 +378,48 @@ int PDFOutCG::drawString(GfxState* state, GString* text)
     GfxFont* font = state->getFont();
     if (!text || text->getLength() == 0 || !font || mode < 0 || mode == 3)
         return 0;
-    // Glyphs are drawn only from the font's own embedded program.
-    if (!font->hasEmbeddedFont() && m_embeddedFonts)
+    if (font->getType() == fontTypeType3 && mode > 3)
+        mode -= 4;
+    int length = text->getLength();
+    DrawTextCG drawer(state, font, text, nullptr, m_embeddedFonts.get(), m_context.get(), length, m_pageNumber);
+    if (drawer.IsFatal())
         return kFatalTextError;
-    return 0;
+    if (!drawer.IsReady())
+        return 0;
+    const char* p = text->getCString();
+    double x = 0, y = 0;
+    const double* tm = state->getTextMat();
+    while (length > 0) {
+        unsigned code = 0;
+        unsigned unicode[DrawTextBase::kMaxUnicode] = {};
+        int count = 0;
+        double dx = 0, dy = 0, ox = 0, oy = 0;
+        int used = font->getNextChar(p, length, &code, unicode, DrawTextBase::kMaxUnicode, &count, &dx, &dy, &ox, &oy);
+        if (used < 1)
+            used = 1;
+        bool drawn = font->isCIDFont() || count > 0 || code == 0 || font->getType() == fontTypeType1C
+            || (font->getType() == fontTypeType1 && drawer.IsEmbedded());
+        if (drawn) {
+            setAlpha(mode == 1 ? state->getStrokeOpacity() : state->getFillOpacity());
+            drawer.SetData(code, unicode, count, p, x, y);
+            drawer.MakeFontData(mode);
+        }
+        x += dx + (code == 32 ? state->getWordSpace() : state->getCharSpace());
+        y += dy;
+        if (mode & 8) {
+            double s = state->getFontSize(), h = state->getHorizScaling();
+            state->setCurPos(state->getCurX() + dx * s * h * tm[0] + dy * s * h * tm[2], state->getCurY());
+        }
+        p += used;
+        length -= used;
+    }
+    if (mode & 8) {
+        clip(state);
+    } else if (mode >= 4 && mode <= 7) {
+        clip(state);
+        state->clearPath();
+    }
+    return drawer.IsFatal() ? kFatalTextError : 0;
 }
 
 std::uint8_t* PDFOutCG::newImageBlock(std::size_t size)
