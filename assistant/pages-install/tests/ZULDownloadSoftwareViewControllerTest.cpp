@@ -1,5 +1,6 @@
 // The download page: which entries the medium and the server lists give, the scanner-driver choice by
 // generation and system version, finishing with nothing to fetch, and a download retried twice.
+#include "LoopbackServer.h"
 #include "PagesTestSupport.h"
 
 #include <pagesinstall/ZULDownloadSoftwareViewController.h>
@@ -15,10 +16,6 @@
 #include <platform/ui/Alert.h>
 #include <platform/ui/Application.h>
 
-#include <httplib.h>
-
-#include <atomic>
-#include <thread>
 
 namespace {
 
@@ -189,29 +186,16 @@ TEST_F(ZULDownloadSoftwarePage, ACombinedPackageQueuesOnlyTheMediumAndFinishes)
 class ZULDownloadSoftwareServedPage : public ZULDownloadSoftwarePage {
 protected:
     // Serves "12345" at /driver.dmg after `failures` answers of 500.
-    void serve(int failures)
-    {
-        m_server.Get("/driver.dmg", [this, failures](const httplib::Request&, httplib::Response& response) {
-            if (++m_requests <= failures) {
-                response.status = 500;
-                return;
-            }
-            response.set_content("12345", "application/octet-stream");
-        });
-        m_port = m_server.bind_to_any_port("127.0.0.1");
-        m_serving = std::thread([this] { m_server.listen_after_bind(); });
-    }
+    void serve(int failures) { m_server = std::make_unique<pagestest::LoopbackServer>("/driver.dmg", "12345", failures); }
     void TearDown() override
     {
-        m_server.stop();
-        if (m_serving.joinable())
-            m_serving.join();
+        m_server.reset();
         ZULDownloadSoftwarePage::TearDown();
     }
     std::shared_ptr<ZULSoftwareUpdateModel> servedEntry(std::uint64_t listedSize)
     {
-        auto url = platform::URL::parse("http://127.0.0.1:" + std::to_string(m_port) + "/driver.dmg");
-        auto entry = std::make_shared<ZULSoftwareUpdateModel>(record("Sample Inkjet 100", listedSize, std::nullopt, url), nullptr);
+        auto entry = std::make_shared<ZULSoftwareUpdateModel>(
+            record("Sample Inkjet 100", listedSize, std::nullopt, platform::URL::parse(m_server->url())), nullptr);
         entry->setSoftwareName("PrinterDriver");
         return entry;
     }
@@ -220,10 +204,7 @@ protected:
         m_queue->async([shown, entries] { shown->downloadWithRequestSoftwareUpdateModels(entries); });
     }
 
-    httplib::Server m_server;
-    std::atomic<int> m_requests = 0;
-    int m_port = 0;
-    std::thread m_serving;
+    std::unique_ptr<pagestest::LoopbackServer> m_server;
     std::shared_ptr<platform::DispatchQueue> m_queue = platform::DispatchQueue::createSerial("download test");
 };
 
