@@ -3,8 +3,11 @@
 
 #include "pdf/PDFReference.h"
 
+#include <platform/graphics/ColorProfile.h>
 #include <platform/graphics/DataConsumer.h>
 #include <platform/graphics/PdfContext.h>
+#include <platform/graphics/PdfDocument.h>
+#include <platform/graphics/PdfObject.h>
 
 #include <numbers>
 
@@ -26,6 +29,8 @@ PDFOutPDF::PDFOutPDF(PDFReference* document, PrintParameter* parameters, PageCon
     if (document)
         document->GetMediaBox(1, &m_pageBox);
     m_firstWidth = m_pageBox.width;
+    if (document)
+        m_outputIntent = ReadOutputIntent(document->GetDocument());
     m_firstHeight = m_pageBox.height;
     if (!output)
         return;
@@ -38,6 +43,45 @@ PDFOutPDF::PDFOutPDF(PDFReference* document, PrintParameter* parameters, PageCon
     auto context = pg::PdfContext::create(consumer, m_pageBox);
     if (context)
         SetContext(*context);
+}
+
+PDFOutPDF::OutputIntent PDFOutPDF::ReadOutputIntent(const pg::PdfDocument* document)
+{
+    OutputIntent intent;
+    const pg::PdfObject* catalog = document ? document->catalog() : nullptr;
+    const pg::PdfObject* intents = catalog ? catalog->get("OutputIntents") : nullptr;
+    if (!intents || intents->type() != pg::PdfObjectType::Array || intents->count() == 0)
+        return intent;
+    const pg::PdfObject* first = intents->at(0);
+    if (!first || first->type() != pg::PdfObjectType::Dictionary)
+        return intent;
+    intent.present = true;
+    std::optional<std::string>* texts[] = {&intent.subtype, &intent.identifier, &intent.condition, &intent.info};
+    const char* const keys[] = {"S", "OutputConditionIdentifier", "OutputCondition", "Info", "DestOutputProfile"};
+    for (int i = 0; i < 5; ++i) {
+        const pg::PdfObject* value = first->get(keys[i]);
+        if (!value)
+            break;
+        if (i < 4) {
+            if (value->type() == pg::PdfObjectType::String)
+                *texts[i] = value->stringValue();
+            else if (value->type() == pg::PdfObjectType::Name)
+                *texts[i] = value->nameValue();
+            continue;
+        }
+        if (value->type() != pg::PdfObjectType::Stream)
+            continue;
+        auto bytes = value->streamData();
+        if (!bytes)
+            continue;
+        auto profile = pg::ColorProfile::openData(*bytes);
+        if (!profile)
+            continue;
+        auto space = pg::ColorSpace::withProfile(*profile);
+        if (space && space->components() == 3)
+            intent.profile = space;
+    }
+    return intent;
 }
 
 PDFOutPDF::~PDFOutPDF()

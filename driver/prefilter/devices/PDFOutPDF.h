@@ -9,8 +9,16 @@
 
 #include <driver/utility/CCGRect.h>
 
+#include <platform/graphics/ColorSpace.h>
+
 #include <cstdint>
+#include <optional>
+#include <string>
 #include <vector>
+
+namespace platform::graphics {
+class PdfDocument;
+}
 
 class PDFOutPDF : public PDFOutCG {
 public:
@@ -30,6 +38,18 @@ public:
     void physicalStartPage(long page, CCGRect* mediaBox) override;
     void physicalEndPage() override;
 
+    // The input's first output intent as the new document is to carry it: entries read in the order
+    // subtype, condition identifier, condition, info, destination profile, up to the first one absent;
+    // a profile that is no 3-component ICC space is dropped.
+    struct OutputIntent {
+        bool present = false;
+        std::optional<std::string> subtype, identifier, condition, info;
+        platform::Ref<platform::graphics::ColorSpace> profile;
+    };
+    static OutputIntent ReadOutputIntent(const platform::graphics::PdfDocument* document);
+    // The platform's PDF context cannot write it into the new document yet.
+    const OutputIntent& GetOutputIntent() const { return m_outputIntent; }
+
     float GetFirstPageWidth() const { return m_firstWidth; }
     float GetFirstPageHeight() const { return m_firstHeight; }
 
@@ -38,4 +58,5 @@ private:
     float m_firstHeight = 0;
     CCGRect m_pageBox;
     bool m_rotate180 = false;
+    OutputIntent m_outputIntent;
 };

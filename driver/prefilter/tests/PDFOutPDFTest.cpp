@@ -5,6 +5,7 @@
 #include "pdf/PDFReference.h"
 
 #include <platform/graphics/BitmapContext.h>
+#include <platform/graphics/ColorProfile.h>
 #include <platform/graphics/PdfPage.h>
 
 #include <gtest/gtest.h>
@@ -120,6 +121,58 @@ TEST(PDFOutPDF, WithoutAnOutputBufferNothingIsDrawn)
     EXPECT_EQ(reference.ProcessingPage(&device, 1), 0);
     device.physicalEndPage();
     device.PostProcess();
+}
+
+// A document whose catalog's first output intent has the entries; object 5 is the ICC profile.
+platform::Ref<pg::PdfDocument> withIntent(const std::string& entries, const std::vector<std::uint8_t>& profile)
+{
+    PdfFixture fixture;
+    fixture.setCatalog("<< /Type /Catalog /Pages 2 0 R /OutputIntents [<< /Type /OutputIntent " + entries + " >>] >>");
+    fixture.set(5, PdfFixture::stream(std::string(profile.begin(), profile.end()), "/N 3"));
+    return fixture.open();
+}
+
+TEST(PDFOutPDF, OutputIntentEntriesStopAtTheFirstAbsentOne)
+{
+    auto rgb = pg::ColorProfile::sRGB()->data();
+    auto document = withIntent("/S /GTS_PDFX /OutputConditionIdentifier (CGATS TR 001) /DestOutputProfile 5 0 R", rgb);
+    auto intent = PDFOutPDF::ReadOutputIntent(document.get());
+    EXPECT_TRUE(intent.present);
+    EXPECT_EQ(intent.subtype, "GTS_PDFX");
+    EXPECT_EQ(intent.identifier, "CGATS TR 001");
+    EXPECT_FALSE(intent.condition);
+    EXPECT_FALSE(intent.profile) << "read only up to the absent OutputCondition";
+
+    auto whole = withIntent("/S /GTS_PDFX /OutputConditionIdentifier (A) /OutputCondition (B) /Info (C) "
+                            "/DestOutputProfile 5 0 R",
+        rgb);
+    auto full = PDFOutPDF::ReadOutputIntent(whole.get());
+    EXPECT_EQ(full.info, "C");
+    ASSERT_TRUE(full.profile);
+    EXPECT_EQ(full.profile->components(), 3);
+}
+
+TEST(PDFOutPDF, FourComponentProfileIsDropped)
+{
+    // The sRGB profile with its data colour space signature turned to CMYK.
+    auto cmyk = pg::ColorProfile::sRGB()->data();
+    ASSERT_GT(cmyk.size(), 20u);
+    std::copy_n("CMYK", 4, cmyk.begin() + 16);
+    auto document = withIntent("/S /GTS_PDFX /OutputConditionIdentifier (A) /OutputCondition (B) /Info (C) "
+                               "/DestOutputProfile 5 0 R",
+        cmyk);
+    auto intent = PDFOutPDF::ReadOutputIntent(document.get());
+    EXPECT_EQ(intent.info, "C");
+    EXPECT_FALSE(intent.profile);
+}
+
+TEST(PDFOutPDF, NoOutputIntentWithoutADictionaryFirst)
+{
+    PdfFixture fixture;
+    fixture.setCatalog("<< /Type /Catalog /Pages 2 0 R /OutputIntents [/NotADictionary] >>");
+    auto document = fixture.open();
+    EXPECT_FALSE(PDFOutPDF::ReadOutputIntent(document.get()).present);
+    EXPECT_FALSE(PDFOutPDF::ReadOutputIntent(twoPages().get()).present);
 }
 
 } // namespace
