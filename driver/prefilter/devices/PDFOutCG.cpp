@@ -40,6 +40,14 @@ void rgbOf(GfxColorSpace* space, GfxColor* color, double* out)
     out[2] = unit(rgb.b);
 }
 
+// The platform refuses larger images, so their pixels are not even allocated.
+bool drawableSize(int width, int height)
+{
+    return width > 0 && height > 0 && std::uint32_t(width) <= pg::Image::maxDimension
+        && std::uint32_t(height) <= pg::Image::maxDimension
+        && std::uint64_t(width) * std::uint64_t(height) <= pg::Image::maxPixels;
+}
+
 std::uint8_t byteOf(int component) { return std::uint8_t(std::clamp((component * 255 + 32768) >> 16, 0, 255)); }
 
 } // namespace
@@ -449,7 +457,7 @@ void PDFOutCG::drawWithAlpha(const std::function<void()>& draw)
 void PDFOutCG::drawImageMask(GfxState* state, Object* xObject, PDFStream* stream, int w, int h, bool invert,
     bool inlineImage)
 {
-    if (!m_context || w <= 0 || h <= 0) {
+    if (!m_context || !drawableSize(w, h)) {
         PDFOut::drawImageMask(state, xObject, stream, w, h, invert, inlineImage);
         return;
     }
@@ -484,7 +492,7 @@ void PDFOutCG::drawImage(GfxState* state, Object* xObject, PDFStream* stream, in
     int* maskColors, bool inlineImage, int kind)
 {
     ++m_imageCount;
-    if (!m_context || !map || w <= 0 || h <= 0) {
+    if (!m_context || !map || !drawableSize(w, h)) {
         PDFOut::drawImage(state, xObject, stream, w, h, map, maskColors, inlineImage, kind);
         return;
     }

@@ -161,6 +161,20 @@ TEST(PDFOutCG, ImageRowsRunFromTheTop)
     EXPECT_EQ(page.at(100, 25), green);
 }
 
+TEST(PDFOutCG, ImagesBeyondThePlatformsLimitsAreSkippedUnallocated)
+{
+    for (const char* size : {"/Width 70000 /Height 1", "/Width 60000 /Height 60000"}) {
+        SCOPED_TRACE(size);
+        DevicePage page("200 0 0 100 0 0 cm /Im Do /M Do", "<< /XObject << /Im 10 0 R /M 11 0 R >> >>",
+            {PdfFixture::stream("abc", std::string("/Type /XObject /Subtype /Image ") + size
+                    + " /ColorSpace /DeviceGray /BitsPerComponent 8"),
+                PdfFixture::stream("abc", std::string("/Type /XObject /Subtype /Image ") + size + " /ImageMask true")});
+        ASSERT_TRUE(page.run());
+        EXPECT_EQ(page.at(100, 50), white);
+        EXPECT_EQ(page.device->GetImageCount(), 1u);
+    }
+}
+
 TEST(PDFOutCG, ImageMaskPaintsTheFillColour)
 {
     // Row bits 0 then 1: the left half paints, the right half does not; Decode [1 0] turns that round.
