@@ -55,11 +55,36 @@ TEST(PDFOutCG, ColoursAndAlphaComeBackWithRestore)
     EXPECT_EQ(page.at(25, 5), red);
 }
 
-TEST(PDFOutCG, FillOpacityFromTheExtGState)
+TEST(PDFOutCG, OpacitiesAndBlendModesFromTheExtGState)
 {
-    DevicePage page("/G gs 0 0 0 rg 0 0 100 100 re f", "<< /ExtGState << /G << /ca 0.5 >> >> >>");
+    struct Case {
+        const char* name;
+        const char* gs;
+        const char* content;
+        Rgb expected;
+    } cases[] = {
+        {"fill opacity", "<< /ca 0.5 >>", "/G gs 0 0 0 rg 0 0 100 100 re f", {128, 128, 128}},
+        {"stroke opacity", "<< /CA 0.5 >>", "/G gs 0 0 0 RG 20 w 0 50 m 100 50 l S", {128, 128, 128}},
+        {"multiply", "<< /BM /Multiply >>", "0 0 1 rg 0 0 100 100 re f /G gs 1 0 1 rg 0 0 100 100 re f", blue},
+        {"screen", "<< /BM /Screen >>", "0 0 1 rg 0 0 100 100 re f /G gs 1 0 0 rg 0 0 100 100 re f", {255, 0, 255}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        DevicePage page(c.content, std::string("<< /ExtGState << /G ") + c.gs + " >> >>");
+        ASSERT_TRUE(page.run());
+        EXPECT_TRUE(near(page.at(50, 50), c.expected)) << page.at(50, 50);
+    }
+}
+
+TEST(PDFOutCG, TransparencyGroupOfAForm)
+{
+    DevicePage page("/Fm Do 0 0 0 rg 150 0 50 100 re f", "<< /XObject << /Fm 10 0 R >> >>",
+        {PdfFixture::stream("/G gs 0 0 0 rg 0 0 100 100 re f",
+            "/Type /XObject /Subtype /Form /FormType 1 /BBox [0 0 200 100] /Group << /S /Transparency >> "
+            "/Resources << /ExtGState << /G << /ca 0.5 >> >> >>")});
     ASSERT_TRUE(page.run());
     EXPECT_TRUE(near(page.at(50, 50), {128, 128, 128})) << page.at(50, 50);
+    EXPECT_EQ(page.at(175, 50), black) << "the group's opacity ends with it";
 }
 
 struct FirstFillCase {
