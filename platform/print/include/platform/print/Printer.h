@@ -1,0 +1,61 @@
+// A print queue of the CUPS server as the print dialog sees its printer.
+//
+// A Printer is a snapshot of the queue's attributes, read once from the server when it is made; it does
+// not follow later changes of the queue. Its identifier is the queue's name. A pool (a CUPS class) is a
+// printer whose members are other queues. Main thread only, like the dialog.
+#pragma once
+
+#include <platform/core/Error.h>
+#include <platform/core/Object.h>
+#include <platform/print/PpdFile.h>
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace platform::print {
+
+class Printer : public Object {
+public:
+    static constexpr std::string_view errorDomain = "platform.print.printer";
+    enum ErrorCode : std::int64_t { NoSuchPrinter = 1, ServerUnavailable = 2, NoPPD = 3 };
+    // The IPP printer states.
+    enum class State { Idle = 3, Processing = 4, Stopped = 5 };
+
+    // Asks the server (the one cupsSetServer or $CUPS_SERVER names) for the queue `identifier`.
+    // NoSuchPrinter when the server knows no such queue or the name is empty or malformed;
+    // ServerUnavailable when the server cannot be reached.
+    static Expected<Ref<Printer>> fromIdentifier(std::string_view identifier);
+
+    const std::string& identifier() const { return m_identifier; }
+    // The queue's description, or its identifier when it has none.
+    const std::string& name() const { return m_name; }
+    const std::string& makeAndModel() const { return m_makeAndModel; }
+    const std::string& location() const { return m_location; }
+    // Where the jobs go: the device URI of a local queue, the remote queue's URI for a remote one.
+    const std::string& deviceURI() const { return m_deviceURI; }
+    // The queue's own URI on the server (ipp://host/printers/name).
+    const std::string& queueURI() const { return m_queueURI; }
+    // The host in the queue URI; "" when it has none.
+    std::string hostName() const;
+    State state() const { return m_state; }
+    bool isRemote() const { return m_remote; }
+    bool isShared() const { return m_shared; }
+    bool isPool() const { return m_pool; }
+    // The queues of a pool; empty for a printer.
+    const std::vector<std::string>& poolMembers() const { return m_poolMembers; }
+    // Whether the server names this queue its default.
+    bool isDefault() const;
+
+    // The queue's PPD, opened from a private copy that is deleted again; NoPPD when it has none.
+    Expected<std::unique_ptr<PpdFile>> openPPD() const;
+
+private:
+    std::string m_identifier, m_name, m_makeAndModel, m_location, m_deviceURI, m_queueURI;
+    State m_state = State::Idle;
+    bool m_remote = false, m_shared = false, m_pool = false;
+    std::vector<std::string> m_poolMembers;
+};
+
+} // namespace platform::print

@@ -1,0 +1,126 @@
+#include <platform/print/Printer.h>
+
+#include <cups/cups.h>
+
+
+
+namespace platform::print {
+
+namespace {
+
+Error printerError(Printer::ErrorCode code, std::string message)
+{
+    return Error(std::string(Printer::errorDomain), code, std::move(message));
+}
+
+// CUPS queue names: printable, no blank, '/', '#' or quote, at most 127 bytes.
+bool isQueueName(std::string_view name)
+{
+    if (name.empty() || name.size() > 127)
+        return false;
+    for (unsigned char c : name) {
+        if (c <= ' ' || c == 0x7f || c == '/' || c == '#' || c == '\\' || c == '\'' || c == '"')
+            return false;
+    }
+    return true;
+}
+
+std::string text(ipp_t* response, const char* name)
+{
+    ipp_attribute_t* attribute = ippFindAttribute(response, name, IPP_TAG_ZERO);
+    const char* value = attribute ? ippGetString(attribute, 0, nullptr) : nullptr;
+    return value ? value : "";
+}
+
+} // namespace
+
+Expected<Ref<Printer>> Printer::fromIdentifier(std::string_view identifier)
+{
+    if (!isQueueName(identifier))
+        return printerError(NoSuchPrinter, "\"" + std::string(identifier) + "\" is no queue name");
+    std::string name(identifier);
+    char uri[HTTP_MAX_URI];
+    httpAssembleURIf(HTTP_URI_CODING_ALL, uri, sizeof uri, "ipp", nullptr, "localhost", ippPort(), "/printers/%s",
+        name.c_str());
+    ipp_t* request = ippNewRequest(IPP_OP_GET_PRINTER_ATTRIBUTES);
+    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr, uri);
+    static const char* const wanted[] = { "printer-name", "printer-info", "printer-make-and-model",
+        "printer-location", "device-uri", "printer-uri-supported", "printer-state", "printer-type",
+        "printer-is-shared", "member-names" };
+    ippAddStrings(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes",
+        static_cast<int>(std::size(wanted)), nullptr, wanted);
+    ipp_t* response = cupsDoRequest(CUPS_HTTP_DEFAULT, request, "/");
+    ipp_status_t status = cupsLastError();
+    if (!response || status > IPP_STATUS_OK_CONFLICTING) {
+        ippDelete(response);
+        if (status == IPP_STATUS_ERROR_NOT_FOUND)
+            return printerError(NoSuchPrinter, "no queue \"" + name + "\"");
+        return printerError(ServerUnavailable, std::string("the print server did not answer: ") + cupsLastErrorString());
+    }
+
+    auto printer = makeRef<Printer>();
+    printer->m_identifier = text(response, "printer-name");
+    if (printer->m_identifier.empty())
+        printer->m_identifier = name;
+    printer->m_name = text(response, "printer-info");
+    if (printer->m_name.empty())
+        printer->m_name = printer->m_identifier;
+    printer->m_makeAndModel = text(response, "printer-make-and-model");
+    printer->m_location = text(response, "printer-location");
+    printer->m_deviceURI = text(response, "device-uri");
+    printer->m_queueURI = text(response, "printer-uri-supported");
+    if (ipp_attribute_t* state = ippFindAttribute(response, "printer-state", IPP_TAG_ENUM)) {
+        int value = ippGetInteger(state, 0);
+        if (value >= 3 && value <= 5)
+            printer->m_state = static_cast<State>(value);
+    }
+    if (ipp_attribute_t* type = ippFindAttribute(response, "printer-type", IPP_TAG_ENUM)) {
+        int value = ippGetInteger(type, 0);
+        printer->m_remote = (value & CUPS_PRINTER_REMOTE) != 0;
+        printer->m_pool = (value & CUPS_PRINTER_CLASS) != 0;
+    }
+    if (ipp_attribute_t* shared = ippFindAttribute(response, "printer-is-shared", IPP_TAG_BOOLEAN))
+        printer->m_shared = ippGetBoolean(shared, 0) != 0;
+    if (ipp_attribute_t* members = ippFindAttribute(response, "member-names", IPP_TAG_NAME)) {
+        for (int i = 0, count = ippGetCount(members); i < count; ++i) {
+            if (const char* member = ippGetString(members, i, nullptr))
+                printer->m_poolMembers.emplace_back(member);
+        }
+    }
+    ippDelete(response);
+    return printer;
+}
+
+std::string Printer::hostName() const
+{
+    char scheme[32], user[256], host[256], resource[1024];
+    int port = 0;
+    if (httpSeparateURI(HTTP_URI_CODING_ALL, m_queueURI.c_str(), scheme, sizeof scheme, user, sizeof user, host,
+            sizeof host, &port, resource, sizeof resource)
+        < HTTP_URI_STATUS_OK)
+        return "";
+    return host;
+}
+
+bool Printer::isDefault() const
+{
+    const char* name = cupsGetDefault2(CUPS_HTTP_DEFAULT);
+    return name && m_identifier == name;
+}
+
+Expected<std::unique_ptr<PpdFile>> Printer::openPPD() const
+{
+    // No $PPD here: the dialog is no filter, so the copy always comes from the server.
+    const char* const noEnvironment[] = { nullptr };
+    auto copy = copyQueuePpd(m_identifier, noEnvironment);
+    if (!copy)
+        return printerError(NoPPD, "queue \"" + m_identifier + "\" has no PPD");
+    std::string message;
+    auto ppd = PpdFile::open(*copy, &message);
+    removeQueuePpdCopy(*copy);
+    if (!ppd)
+        return printerError(NoPPD, "the PPD of \"" + m_identifier + "\" cannot be read: " + message);
+    return ppd;
+}
+
+} // namespace platform::print

@@ -1,0 +1,130 @@
+// Tests of the printer and the destination session against a CUPS server of the test's own.
+#include "PrivateCupsServer.h"
+
+#include <platform/print/DestinationSession.h>
+#include <platform/print/Printer.h>
+
+#include <gtest/gtest.h>
+
+using namespace platform;
+using namespace platform::print;
+
+namespace {
+
+const std::string kPPD = std::string(SUITE_SOURCE_DIR) + "/platform/print/tests/data/model7.ppd";
+
+class PrinterTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(server.isReady());
+        ASSERT_TRUE(server.addQueue("Desk_7", "Desk printer", "Room 12", kPPD));
+        ASSERT_TRUE(server.addQueue("Plain", "", "", {}));
+    }
+    PrivateCupsServer server;
+};
+
+TEST_F(PrinterTest, readsTheQueueAttributes)
+{
+    auto printer = Printer::fromIdentifier("Desk_7");
+    ASSERT_TRUE(printer) << printer.error().describe();
+    EXPECT_EQ((*printer)->identifier(), "Desk_7");
+    EXPECT_EQ((*printer)->name(), "Desk printer");
+    EXPECT_EQ((*printer)->location(), "Room 12");
+    EXPECT_EQ((*printer)->deviceURI(), "file:///dev/null");
+    EXPECT_NE((*printer)->queueURI().find("/printers/Desk_7"), std::string::npos);
+    EXPECT_FALSE((*printer)->hostName().empty());
+    EXPECT_FALSE((*printer)->makeAndModel().empty());
+    EXPECT_EQ((*printer)->state(), Printer::State::Idle);
+    EXPECT_FALSE((*printer)->isRemote());
+    EXPECT_FALSE((*printer)->isPool());
+    EXPECT_TRUE((*printer)->poolMembers().empty());
+}
+
+TEST_F(PrinterTest, aQueueWithoutDescriptionIsNamedByItsIdentifier)
+{
+    auto printer = Printer::fromIdentifier("Plain");
+    ASSERT_TRUE(printer) << printer.error().describe();
+    EXPECT_EQ((*printer)->name(), "Plain");
+}
+
+TEST_F(PrinterTest, unknownOrMalformedIdentifiersNameNoPrinter)
+{
+    for (const char* identifier : { "Nobody", "", "a/b", "two words", "x#y" }) {
+        SCOPED_TRACE(identifier);
+        auto printer = Printer::fromIdentifier(identifier);
+        ASSERT_FALSE(printer);
+        EXPECT_EQ(printer.error().code(), Printer::NoSuchPrinter);
+    }
+}
+
+TEST_F(PrinterTest, aPoolListsItsMembers)
+{
+    ASSERT_TRUE(server.addPool("Floor", { "Desk_7", "Plain" }));
+    auto pool = Printer::fromIdentifier("Floor");
+    ASSERT_TRUE(pool) << pool.error().describe();
+    EXPECT_TRUE((*pool)->isPool());
+    EXPECT_EQ((*pool)->poolMembers(), (std::vector<std::string> { "Desk_7", "Plain" }));
+}
+
+TEST_F(PrinterTest, knowsWhetherItIsTheDefault)
+{
+    ASSERT_TRUE(server.setDefault("Plain"));
+    EXPECT_TRUE((*Printer::fromIdentifier("Plain"))->isDefault());
+    EXPECT_FALSE((*Printer::fromIdentifier("Desk_7"))->isDefault());
+}
+
+TEST_F(PrinterTest, opensTheQueuePPD)
+{
+    auto ppd = (*Printer::fromIdentifier("Desk_7"))->openPPD();
+    ASSERT_TRUE(ppd) << ppd.error().describe();
+    EXPECT_FALSE((*ppd)->modelName().empty());
+    auto none = (*Printer::fromIdentifier("Plain"))->openPPD();
+    ASSERT_FALSE(none);
+    EXPECT_EQ(none.error().code(), Printer::NoPPD);
+}
+
+TEST_F(PrinterTest, theSessionTakesItsPrinterByIdentifier)
+{
+    auto session = makeRef<DestinationSession>();
+    EXPECT_FALSE(session->currentPrinter());
+    ASSERT_TRUE(session->setCurrentPrinterWithIdentifier("Desk_7"));
+    EXPECT_EQ(session->currentPrinter()->identifier(), "Desk_7");
+    // A failed choice keeps the printer chosen before.
+    EXPECT_FALSE(session->setCurrentPrinterWithIdentifier("Nobody"));
+    EXPECT_FALSE(session->setCurrentPrinter(nullptr));
+    EXPECT_EQ(session->currentPrinter()->identifier(), "Desk_7");
+}
+
+} // namespace
+
+TEST(DestinationSessionTest, acceptsOnlyDestinationsItCanServe)
+{
+    struct Case {
+        std::uint16_t type;
+        const char* format;
+        const char* location;
+        bool accepted;
+    } cases[] = {
+        { 1, "", "", true },
+        { 1, "application/postscript", "", true },
+        { 2, "application/pdf", "file:///tmp/out.pdf", true },
+        { 2, "application/pdf", "", false },
+        { 2, "application/pdf", "http://host/out.pdf", false },
+        { 4, "application/postscript", "", false },
+        { 0, "", "", false },
+        { 6, "", "", false },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.type) + " " + c.format + " " + c.location);
+        auto session = makeRef<DestinationSession>();
+        EXPECT_EQ(bool(session->setDestination(c.type, c.format, c.location)), c.accepted);
+        if (!c.accepted) {
+            EXPECT_EQ(session->destinationType(), DestinationSession::DestinationType::Printer);
+        }
+    }
+    auto session = makeRef<DestinationSession>();
+    ASSERT_TRUE(session->setDestination(2, "", "file:///tmp/out.pdf"));
+    EXPECT_EQ(session->destinationFormat(), "application/pdf");
+    EXPECT_EQ(session->destinationLocation(), "file:///tmp/out.pdf");
+}

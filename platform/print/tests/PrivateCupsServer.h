@@ -1,0 +1,152 @@
+// Test helper: a CUPS scheduler of the test's own in a fresh folder, reached only through a local socket in
+// that folder; the machine's print system is never asked or changed. Queues are added over IPP.
+#pragma once
+
+#include <platform/core/File.h>
+#include <platform/core/RunLoop.h>
+#include <platform/core/Task.h>
+
+#include <cups/cups.h>
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+class PrivateCupsServer {
+public:
+    PrivateCupsServer()
+    {
+        char pattern[] = "/tmp/print-cups-XXXXXX";
+        const char* made = ::mkdtemp(pattern);
+        EXPECT_NE(made, nullptr);
+        if (!made)
+            return;
+        m_folder = made;
+        for (const char* sub : { "etc/ppd", "spool/tmp", "cache", "state", "log" })
+            std::filesystem::create_directories(m_folder / sub);
+        auto at = [&](const char* sub) { return (m_folder / sub).string(); };
+        std::string files = "ServerRoot " + at("etc") + "\nRequestRoot " + at("spool") + "\nTempDir "
+            + at("spool/tmp") + "\nCacheDir " + at("cache") + "\nStateDir " + at("state") + "\nErrorLog "
+            + at("log/error_log") + "\nAccessLog " + at("log/access_log") + "\nPageLog " + at("log/page_log")
+            + "\nServerBin /usr/lib/cups\nDataDir /usr/share/cups\nFileDevice Yes\n";
+        std::string server = "Listen " + socketPath() + "\nBrowsing Off\nLogLevel warn\nDefaultAuthType None\n"
+            "<Location />\nOrder allow,deny\nAllow all\n</Location>\n"
+            "<Policy default>\n<Limit All>\nOrder allow,deny\nAllow all\n</Limit>\n</Policy>\n";
+        EXPECT_TRUE(platform::File::writeAtomically(m_folder / "etc/cups-files.conf", files));
+        EXPECT_TRUE(platform::File::writeAtomically(m_folder / "etc/cupsd.conf", server));
+
+        m_task.setExecutablePath("/usr/sbin/cupsd");
+        m_task.setArguments({ "-f", "-c", at("etc/cupsd.conf"), "-s", at("etc/cups-files.conf") });
+        m_task.setStandardInput(platform::Task::Stream::Null);
+        m_task.setStandardOutput(platform::Task::Stream::Null);
+        m_task.setStandardError(platform::Task::Stream::Inherit);
+        auto& loop = platform::RunLoop::current();
+        auto launched = m_task.launch(loop);
+        EXPECT_TRUE(launched) << (launched ? "" : launched.error().describe());
+        if (!launched)
+            return;
+        // Ready once its socket takes a connection; the bound only guards against a hang.
+        auto socket = socketPath();
+        auto probe = loop.addRepeatingTimer(std::chrono::milliseconds(10), [&] { m_ready = canConnect(socket); });
+        loop.runUntil([&] { return m_ready || m_task.hasTerminated(); }, std::chrono::minutes(2));
+        probe.cancel();
+        EXPECT_TRUE(m_ready) << "cupsd did not open " << socket;
+        ::setenv("CUPS_SERVER", socket.c_str(), 1);
+        cupsSetServer(socket.c_str());
+    }
+
+    ~PrivateCupsServer()
+    {
+        cupsSetServer(nullptr);
+        ::unsetenv("CUPS_SERVER");
+        if (m_task.isRunning()) {
+            m_task.terminate();
+            m_task.waitUntilExit();
+        }
+        std::error_code error;
+        if (!m_folder.empty())
+            std::filesystem::remove_all(m_folder, error);
+    }
+
+    bool isReady() const { return m_ready; }
+    std::string socketPath() const { return (m_folder / "cups.sock").string(); }
+
+    // Adds an enabled queue printing to /dev/null, with the PPD at `ppdPath` when one is given.
+    bool addQueue(const std::string& name, const std::string& info, const std::string& location,
+        const std::string& ppdPath = {})
+    {
+        ipp_t* request = ippNewRequest(IPP_OP_CUPS_ADD_MODIFY_PRINTER);
+        addURI(request, "printers", name);
+        ippAddString(request, IPP_TAG_PRINTER, IPP_TAG_URI, "device-uri", nullptr, "file:///dev/null");
+        ippAddString(request, IPP_TAG_PRINTER, IPP_TAG_TEXT, "printer-info", nullptr, info.c_str());
+        ippAddString(request, IPP_TAG_PRINTER, IPP_TAG_TEXT, "printer-location", nullptr, location.c_str());
+        ippAddBoolean(request, IPP_TAG_PRINTER, "printer-is-accepting-jobs", 1);
+        ippAddInteger(request, IPP_TAG_PRINTER, IPP_TAG_ENUM, "printer-state", IPP_PSTATE_IDLE);
+        return send(request, ppdPath);
+    }
+
+    // Adds a class (a pool) of the given queues.
+    bool addPool(const std::string& name, const std::vector<std::string>& members)
+    {
+        ipp_t* request = ippNewRequest(IPP_OP_CUPS_ADD_MODIFY_CLASS);
+        addURI(request, "classes", name);
+        ipp_attribute_t* list = ippAddStrings(request, IPP_TAG_PRINTER, IPP_TAG_URI, "member-uris",
+            static_cast<int>(members.size()), nullptr, nullptr);
+        for (std::size_t i = 0; i < members.size(); ++i) {
+            char uri[HTTP_MAX_URI];
+            httpAssembleURIf(HTTP_URI_CODING_ALL, uri, sizeof uri, "ipp", nullptr, "localhost", ippPort(),
+                "/printers/%s", members[i].c_str());
+            ippSetString(request, &list, static_cast<int>(i), uri);
+        }
+        return send(request, {});
+    }
+
+    bool setDefault(const std::string& name)
+    {
+        ipp_t* request = ippNewRequest(IPP_OP_CUPS_SET_DEFAULT);
+        addURI(request, "printers", name);
+        return send(request, {});
+    }
+
+private:
+    static bool canConnect(const std::string& path)
+    {
+        int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        if (fd < 0)
+            return false;
+        sockaddr_un address {};
+        address.sun_family = AF_UNIX;
+        path.copy(address.sun_path, sizeof address.sun_path - 1);
+        bool connected = ::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
+        ::close(fd);
+        return connected;
+    }
+
+    static void addURI(ipp_t* request, const char* kind, const std::string& name)
+    {
+        char uri[HTTP_MAX_URI];
+        httpAssembleURIf(HTTP_URI_CODING_ALL, uri, sizeof uri, "ipp", nullptr, "localhost", ippPort(), "/%s/%s",
+            kind, name.c_str());
+        ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr, uri);
+    }
+
+    static bool send(ipp_t* request, const std::string& file)
+    {
+        ipp_t* response = cupsDoFileRequest(CUPS_HTTP_DEFAULT, request, "/admin/", file.empty() ? nullptr : file.c_str());
+        ippDelete(response);
+        bool ok = cupsLastError() <= IPP_STATUS_OK_CONFLICTING;
+        EXPECT_TRUE(ok) << cupsLastErrorString();
+        return ok;
+    }
+
+    std::filesystem::path m_folder;
+    platform::Task m_task;
+    bool m_ready = false;
+};
