@@ -39,6 +39,26 @@ Ref<ColorProfile> ColorProfile::sRGB()
     return Ref<ColorProfile>::adopt(new ColorProfile(cmsCreate_sRGBProfile()));
 }
 
+Ref<ColorProfile> ColorProfile::adobeRGB1998()
+{
+    const cmsCIExyY white = {0.3127, 0.3290, 1.0};
+    const cmsCIExyYTRIPLE primaries = {{0.6400, 0.3300, 1.0}, {0.2100, 0.7100, 1.0}, {0.1500, 0.0600, 1.0}};
+    cmsToneCurve* gamma = cmsBuildGamma(nullptr, 563.0 / 256.0);
+    if (!gamma)
+        return nullptr;
+    cmsToneCurve* curves[3] = {gamma, gamma, gamma};
+    cmsHPROFILE profile = cmsCreateRGBProfile(&white, &primaries, curves);
+    cmsFreeToneCurve(gamma);
+    if (!profile)
+        return nullptr;
+    if (cmsMLU* text = cmsMLUalloc(nullptr, 1)) {
+        cmsMLUsetASCII(text, "en", "US", "Adobe RGB (1998)");
+        cmsWriteTag(profile, cmsSigProfileDescriptionTag, text);
+        cmsMLUfree(text);
+    }
+    return Ref<ColorProfile>::adopt(new ColorProfile(profile));
+}
+
 ColorProfile::~ColorProfile() { cmsCloseProfile(m_profile); }
 
 std::optional<std::vector<std::uint8_t>> ColorProfile::tag(std::uint32_t signature) const

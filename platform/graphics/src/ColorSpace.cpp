@@ -12,6 +12,10 @@ Ref<ColorSpace> ColorSpace::named(std::string_view name)
 {
     if (name == "sRGB")
         return makeRef<ColorSpace>(ColorModel::RGB, std::string(name), ColorProfile::sRGB());
+    if (name == "AdobeRGB1998") {
+        auto profile = ColorProfile::adobeRGB1998();
+        return profile ? makeRef<ColorSpace>(ColorModel::RGB, std::string(name), std::move(profile)) : nullptr;
+    }
     if (name == "GenericRGB" || name == "LinearSRGB")
         return makeRef<ColorSpace>(ColorModel::RGB, std::string(name));
     if (name == "GenericGray" || name == "GenericGrayGamma2_2" || name == "LinearGray")

@@ -3,6 +3,7 @@
 #include <platform/graphics/Image.h>
 #include <platform/graphics/PdfPage.h>
 
+#include "ColorTransform.h"
 #include "PdfDocumentState.h"
 
 #include <cairo.h>
@@ -188,6 +189,11 @@ bool Context::drawImage(Rect rect, const Image& image)
 {
     const std::uint32_t w = image.width(), h = image.height();
     std::vector<std::uint8_t> rgba = image.toPremultipliedRGBA();
+    const ColorSpace* target = drawingColorSpace();
+    if (!image.isMask() && image.colorSpace() && target) {
+        if (auto transform = ColorTransform::between(*image.colorSpace(), *target, image.intent()))
+            transform->apply(rgba);
+    }
     cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, int(w), int(h));
     if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) {
         cairo_surface_destroy(surface);

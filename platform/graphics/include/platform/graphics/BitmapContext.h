@@ -57,6 +57,7 @@ private:
     ~BitmapContext() override;
     void willDraw() override;
     void didDraw() override;
+    const ColorSpace* drawingColorSpace() const override { return m_space.get(); }
 
     std::uint8_t* m_data = nullptr;
     std::uint32_t m_width = 0, m_height = 0, m_bpc = 0, m_bpp = 0, m_rowBytes = 0, m_bitmapInfo = 0;

@@ -24,6 +24,8 @@ public:
     static Expected<Ref<ColorProfile>> openData(std::span<const std::uint8_t> bytes);
     // The built-in sRGB profile.
     static Ref<ColorProfile> sRGB();
+    // Adobe RGB (1998) from its published primaries, D65 white point and gamma 563/256.
+    static Ref<ColorProfile> adobeRGB1998();
 
     // The raw bytes of the tag with that four-character signature ('desc' is 0x64657363); nothing when the
     // profile has no such tag.

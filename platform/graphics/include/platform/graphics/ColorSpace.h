@@ -16,7 +16,7 @@ public:
     static Ref<ColorSpace> deviceRGB();
     static Ref<ColorSpace> deviceGray();
     static Ref<ColorSpace> deviceCMYK();
-    // Names: "sRGB", "GenericRGB", "GenericGray", "GenericGrayGamma2_2", "GenericCMYK", "LinearGray",
+    // Names: "sRGB", "AdobeRGB1998", "GenericRGB", "GenericGray", "GenericGrayGamma2_2", "GenericCMYK", "LinearGray",
     // "LinearSRGB". An unknown name gives null.
     static Ref<ColorSpace> named(std::string_view name);
     // A space of the profile's colour model; null for a profile of another model (Lab, named colours ...).

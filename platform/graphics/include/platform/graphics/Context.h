@@ -15,6 +15,7 @@ struct _cairo;
 
 namespace platform::graphics {
 
+class ColorSpace;
 class Image;
 class PdfPage;
 
@@ -49,7 +50,8 @@ public:
     // Draws the page's content in its own user space (as the page's boxes give it, unrotated), clipped
     // to its crop box. False when the page cannot be rendered.
     bool drawPdfPage(const PdfPage& page);
-    // Draws the image scaled into the rectangle, its first row at the top of the rectangle.
+    // Draws the image scaled into the rectangle, its first row at the top of the rectangle. An image
+    // whose colour space has a profile other than the context's is matched to the context's first.
     bool drawImage(Rect rect, const Image& image);
 
     _cairo* cairo() const { return m_cr; }
@@ -65,6 +67,8 @@ protected:
     // Bitmap contexts with a layout of their own bring their pixels in and out around each drawing.
     virtual void willDraw() {}
     virtual void didDraw() {}
+    // The space images are matched to; null where they are drawn as their values stand.
+    virtual const ColorSpace* drawingColorSpace() const { return nullptr; }
 
     friend class Layer;
 

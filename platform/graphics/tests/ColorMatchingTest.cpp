@@ -1,0 +1,212 @@
+// Tests of colour matching: the Adobe RGB (1998) space, and images of one profile drawn into bitmap
+// contexts of another.
+#include <platform/graphics/BitmapContext.h>
+#include <platform/graphics/ColorProfile.h>
+#include <platform/graphics/ColorSpace.h>
+#include <platform/graphics/DataProvider.h>
+#include <platform/graphics/Image.h>
+
+#include <gtest/gtest.h>
+
+#include <lcms2.h>
+
+#include <array>
+#include <cstdlib>
+#include <vector>
+
+using namespace platform;
+using namespace platform::graphics;
+
+namespace {
+
+using RGB = std::array<int, 3>;
+
+constexpr std::uint32_t kRGBA = std::uint32_t(AlphaInfo::PremultipliedLast);
+
+struct Bitmap {
+    std::vector<std::uint8_t> bytes;
+    Ref<BitmapContext> context;
+};
+
+// An RGBA bitmap one row high, holding `pixels` (opaque).
+Bitmap rgbaBitmap(const std::vector<RGB>& pixels, Ref<ColorSpace> space)
+{
+    Bitmap b;
+    for (const auto& p : pixels)
+        b.bytes.insert(b.bytes.end(), {std::uint8_t(p[0]), std::uint8_t(p[1]), std::uint8_t(p[2]), 255});
+    const auto w = std::uint32_t(pixels.size());
+    auto context = BitmapContext::create(b.bytes.data(), w, 1, 8, w * 4, std::move(space), kRGBA);
+    EXPECT_TRUE(context);
+    if (context)
+        b.context = *context;
+    return b;
+}
+
+Ref<Image> rgbImage(const std::vector<RGB>& pixels, Ref<ColorSpace> space)
+{
+    std::vector<std::uint8_t> bytes;
+    for (const auto& p : pixels)
+        bytes.insert(bytes.end(), {std::uint8_t(p[0]), std::uint8_t(p[1]), std::uint8_t(p[2])});
+    const auto w = std::uint32_t(pixels.size());
+    auto image = Image::create({w, 1, 8, 24, w * 3, 0}, std::move(space), DataProvider::withCopy(bytes));
+    EXPECT_TRUE(image);
+    return image ? *image : nullptr;
+}
+
+void drawOver(Bitmap& b, const Image& image)
+{
+    ASSERT_TRUE(b.context->drawImage({0, 0, float(b.context->width()), 1}, image));
+}
+
+RGB at(const Bitmap& b, std::size_t x) { return {b.bytes[4 * x], b.bytes[4 * x + 1], b.bytes[4 * x + 2]}; }
+
+bool near(const RGB& a, const RGB& b, int tolerance)
+{
+    for (int c = 0; c < 3; ++c)
+        if (std::abs(a[c] - b[c]) > tolerance)
+            return false;
+    return true;
+}
+
+std::string text(const RGB& p)
+{
+    return "(" + std::to_string(p[0]) + ", " + std::to_string(p[1]) + ", " + std::to_string(p[2]) + ")";
+}
+
+// A grey space with a pure power curve, D65 white.
+Ref<ColorSpace> grayOfGamma(double gamma)
+{
+    cmsToneCurve* curve = cmsBuildGamma(nullptr, gamma);
+    cmsHPROFILE handle = cmsCreateGrayProfile(cmsD50_xyY(), curve);
+    cmsFreeToneCurve(curve);
+    cmsUInt32Number size = 0;
+    cmsSaveProfileToMem(handle, nullptr, &size);
+    std::vector<std::uint8_t> bytes(size);
+    cmsSaveProfileToMem(handle, bytes.data(), &size);
+    cmsCloseProfile(handle);
+    auto profile = ColorProfile::openData(bytes);
+    EXPECT_TRUE(profile);
+    return profile ? ColorSpace::withProfile(*profile) : nullptr;
+}
+
+const std::vector<RGB> kRamp = {{0, 0, 0}, {255, 255, 255}, {255, 0, 0}, {0, 255, 0}, {0, 0, 255}, {1, 2, 3},
+    {128, 64, 200}, {250, 251, 252}, {17, 130, 90}};
+
+} // namespace
+
+TEST(ColorMatchingTest, AdobeRGBIsANamedProfiledSpace)
+{
+    auto space = ColorSpace::named("AdobeRGB1998");
+    ASSERT_TRUE(space);
+    EXPECT_EQ(space->model(), ColorModel::RGB);
+    EXPECT_EQ(space->name(), "AdobeRGB1998");
+    ASSERT_TRUE(space->profile());
+    EXPECT_EQ(space->profile()->colorSpaceSignature(), std::uint32_t(cmsSigRgbData));
+    EXPECT_EQ(space->profile()->description(), "Adobe RGB (1998)");
+    // Its bytes reopen as the same profile.
+    auto reopened = ColorProfile::openData(space->profile()->data());
+    ASSERT_TRUE(reopened);
+    EXPECT_EQ((*reopened)->data(), space->profile()->data());
+}
+
+TEST(ColorMatchingTest, SRGBImageDrawnIntoAdobeRGBBitmapTakesKnownValues)
+{
+    // sRGB primaries in Adobe RGB (1998): its gamut holds sRGB's, so nothing clips.
+    struct Case {
+        RGB srgb, adobe;
+    };
+    const Case cases[] = {
+        {{255, 0, 0}, {219, 0, 0}},
+        {{0, 255, 0}, {144, 255, 60}},
+        {{0, 0, 255}, {0, 0, 250}},
+        {{255, 255, 255}, {255, 255, 255}},
+        {{0, 0, 0}, {0, 0, 0}},
+    };
+    std::vector<RGB> in, zeros(std::size(cases), RGB{0, 0, 0});
+    for (const auto& c : cases)
+        in.push_back(c.srgb);
+    auto bitmap = rgbaBitmap(zeros, ColorSpace::named("AdobeRGB1998"));
+    drawOver(bitmap, *rgbImage(in, ColorSpace::named("sRGB")));
+    for (std::size_t i = 0; i < std::size(cases); ++i)
+        EXPECT_TRUE(near(at(bitmap, i), cases[i].adobe, 1)) << text(cases[i].srgb) << " gave " << text(at(bitmap, i));
+    for (std::size_t i = 0; i < std::size(cases); ++i)
+        EXPECT_EQ(bitmap.bytes[4 * i + 3], 255) << "alpha is carried through";
+}
+
+TEST(ColorMatchingTest, TranslucentPixelsAreMatchedBeforeTheirAlphaIsApplied)
+{
+    // Half-transparent sRGB red over a transparent Adobe RGB bitmap: 219 premultiplied by 128/255.
+    std::vector<std::uint8_t> pixel = {255, 0, 0, 128};
+    auto image = Image::create({1, 1, 8, 32, 4, std::uint32_t(AlphaInfo::Last)}, ColorSpace::named("sRGB"),
+        DataProvider::withCopy(pixel));
+    ASSERT_TRUE(image);
+    std::vector<std::uint8_t> bytes(4, 0);
+    auto context = BitmapContext::create(bytes.data(), 1, 1, 8, 4, ColorSpace::named("AdobeRGB1998"), kRGBA);
+    ASSERT_TRUE(context);
+    ASSERT_TRUE((*context)->drawImage({0, 0, 1, 1}, **image));
+    EXPECT_NEAR(bytes[0], 110, 1);
+    EXPECT_EQ(bytes[1], 0);
+    EXPECT_EQ(bytes[2], 0);
+    EXPECT_EQ(bytes[3], 128);
+}
+
+TEST(ColorMatchingTest, DrawingWithoutAChangeOfProfileKeepsEveryValue)
+{
+    struct Case {
+        const char* what;
+        Ref<ColorSpace> image, context;
+    };
+    const Case cases[] = {
+        {"same space object", ColorSpace::named("AdobeRGB1998"), nullptr},
+        {"equal profiles built twice", ColorSpace::named("sRGB"), ColorSpace::named("sRGB")},
+        {"device image into a profiled bitmap", ColorSpace::deviceRGB(), ColorSpace::named("AdobeRGB1998")},
+        {"profiled image into a device bitmap", ColorSpace::named("AdobeRGB1998"), ColorSpace::deviceRGB()},
+    };
+    for (const auto& c : cases) {
+        auto contextSpace = c.context ? c.context : c.image;
+        auto bitmap = rgbaBitmap(std::vector<RGB>(kRamp.size(), RGB{9, 9, 9}), contextSpace);
+        drawOver(bitmap, *rgbImage(kRamp, c.image));
+        for (std::size_t i = 0; i < kRamp.size(); ++i)
+            EXPECT_EQ(at(bitmap, i), kRamp[i]) << c.what << " at " << i;
+    }
+}
+
+TEST(ColorMatchingTest, BandRetaggedWithAnotherProfileChangesWhenDrawnOverItself)
+{
+    // What colour emulation does: the bitmap's own pixels, read as another device's, drawn back.
+    auto bitmap = rgbaBitmap(kRamp, ColorSpace::named("sRGB"));
+    auto snapshot = bitmap.context->makeImage();
+    ASSERT_TRUE(snapshot);
+    const std::vector<std::uint8_t> before = bitmap.bytes;
+    auto same = Image::withColorSpace(*snapshot, ColorSpace::named("sRGB"));
+    ASSERT_TRUE(same);
+    drawOver(bitmap, **same);
+    EXPECT_EQ(bitmap.bytes, before)
+        << "re-tagged with an equal profile, nothing moves";
+
+    auto emulated = Image::withColorSpace(*snapshot, ColorSpace::named("AdobeRGB1998"));
+    ASSERT_TRUE(emulated);
+    drawOver(bitmap, **emulated);
+    // Adobe RGB's red lies outside sRGB, so it clips; its mid-tones move towards the saturated.
+    EXPECT_EQ(at(bitmap, 0), (RGB{0, 0, 0}));
+    EXPECT_EQ(at(bitmap, 1), (RGB{255, 255, 255}));
+    EXPECT_EQ(at(bitmap, 2), (RGB{255, 0, 0}));
+    EXPECT_TRUE(near(at(bitmap, 3), RGB{0, 255, 0}, 0)) << text(at(bitmap, 3));
+    EXPECT_NE(at(bitmap, 6), kRamp[6]);
+    EXPECT_NE(at(bitmap, 8), kRamp[8]);
+}
+
+TEST(ColorMatchingTest, GreyImagesAreMatchedThroughTheirCurves)
+{
+    // Linear grey 128 (0.502) through a gamma 2.2 grey bitmap: 0.502^(1/2.2) = 0.731 -> 186.
+    std::vector<std::uint8_t> grey = {0, 128, 255};
+    auto image = Image::create({3, 1, 8, 8, 3, 0}, grayOfGamma(1.0), DataProvider::withCopy(grey));
+    ASSERT_TRUE(image);
+    std::vector<std::uint8_t> bytes(3, 7);
+    auto context = BitmapContext::create(bytes.data(), 3, 1, 8, 3, grayOfGamma(2.2), 0);
+    ASSERT_TRUE(context);
+    ASSERT_TRUE((*context)->drawImage({0, 0, 3, 1}, **image));
+    EXPECT_EQ(bytes[0], 0);
+    EXPECT_NEAR(bytes[1], 186, 1);
+    EXPECT_EQ(bytes[2], 255);
+}
