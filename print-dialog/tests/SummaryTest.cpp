@@ -27,6 +27,28 @@ platform::Value localized()
     return texts;
 }
 
+// The stand-in's captions of localized(): each option's own caption and that of its current choice; an
+// option with a choice caption but no choice of its own gets "0" as its default.
+platform::Value driverCaptions(platform::Value& data)
+{
+    auto captions = platform::Value::dictionary();
+    auto texts = localized();
+    auto defaults = data.get("Defaults");
+    auto current = data.get("Settings");
+    for (const auto& key : texts.keys()) {
+        auto pair = texts.get(key);
+        auto own = platform::Value::dictionary({ { "", platform::Value::array({ pair.at(0), "" }) } });
+        if (!pair.at(1).asString().empty()) {
+            if (!current.get(key).isString() && !defaults.get(key).isString())
+                defaults.set(key, "0");
+            auto choice = current.get(key).isString() ? current.get(key) : defaults.get(key);
+            own.set(choice.asString(), platform::Value::array({ pair.at(1), "" }));
+        }
+        captions.set(key, own);
+    }
+    return captions;
+}
+
 class PaneSummary : public ::testing::Test {
 protected:
     DriverSandbox sandbox;
@@ -46,7 +68,7 @@ protected:
             asDriverRanges(platform::Value::dictionary({ { "CMat", platform::Value::array({ 0 }) },
                 { "exmg", platform::Value::array({ 0, 1, 2 }) },
                 { "HdofClSp", platform::Value::array({ 0, 1 }) } })));
-        data.set("Localized", localized());
+        data.set("Captions", driverCaptions(data));
         model.reset();
         model.emplace(data);
         system.reset();

@@ -7,12 +7,14 @@
 #include <calderin/CDRXV2DataArray.h>
 #include <calderin/CDRXV2DataRange.h>
 #include <calderin/CDRXV2LocalizeManager.h>
+#include <calderin/CDRXV2MediaGroupingInfoDic.h>
 #include <calderin/CDRXV2NVIJDataManager.h>
 #include <calderin/CDRXV2PMObjectManager.h>
 #include <calderin/CDRXV2PMPageFormat.h>
 #include <calderin/CDRXV2PMPrintSettings.h>
 #include <calderin/CDRXV2PMPrinter.h>
 #include <calderin/CDRXV2PrinterStatusDataManager.h>
+#include <calderin/CDRXV2PurposeGroupingInfoDic.h>
 #include <calderin/UDRXV2Env.h>
 
 #include <cstdlib>
@@ -616,6 +618,28 @@ OSStatus CDRXV2PDEDataManager::getAutoSetupMiniPhotoSummaryDataOptions(
 OSStatus CDRXV2PDEDataManager::getHierarchizedMenuInfo(DataID dataID, platform::Value& outTree)
 {
     return drxStatus([&] { DRX_CHECK(bridge().getHierarchizedMenuInfo(requireKey(dataID), outTree)); });
+}
+
+OSStatus CDRXV2PDEDataManager::getMediaGroupingInfo(platform::Ref<CDRXV2MediaGroupingInfoDic>& outRoot)
+{
+    return drxStatus([&] {
+        platform::Value tree;
+        DRX_CHECK(getHierarchizedMenuInfo(drxDataID("CumMedMu"), tree));
+        auto root = CDRXV2MediaGroupingInfoDic::mediaGroupingInfoDicWithNSDictionary(tree);
+        DRX_REQUIRE(root, kDRXParamErr);
+        outRoot = root;
+    });
+}
+
+OSStatus CDRXV2PDEDataManager::getPurposeGroupingInfo(platform::Ref<CDRXV2PurposeGroupingInfoDic>& outRoot)
+{
+    return drxStatus([&] {
+        platform::Value tree;
+        DRX_CHECK(getHierarchizedMenuInfo(drxDataID("CumManMu"), tree));
+        auto root = CDRXV2PurposeGroupingInfoDic::purposeGroupingInfoDicWithNSDictionary(tree);
+        DRX_REQUIRE(root, kDRXParamErr);
+        outRoot = root;
+    });
 }
 
 bool CDRXV2PDEDataManager::isDisplayOneFromGroupingMedia()

@@ -9,7 +9,6 @@
 // (as do the paper pushes and the synchronisations, so that their order can be followed) and answer
 // from the model data (setDefaultModelData, shared with whoever set it):
 //   "PrinterID" text; "PrinterPool" bool;
-//   "Localized" dictionary: PPD option key -> [title, title of the current choice];
 //   "Failing" array of recorded operation names that answer -50.
 // Main thread only.
 #pragma once
@@ -36,12 +35,14 @@ class CDRXV2CUPSOptionManager;
 class CDRXV2DataArray;
 class CDRXV2DataRange;
 class CDRXV2LocalizeManager;
+class CDRXV2MediaGroupingInfoDic;
 class CDRXV2NVIJDataManager;
 class CDRXV2PMObjectManager;
 class CDRXV2PMPageFormat;
 class CDRXV2PMPrintSettings;
 class CDRXV2PMPrinter;
 class CDRXV2PrinterStatusDataManager;
+class CDRXV2PurposeGroupingInfoDic;
 
 class CDRXV2PDEDataManager : public platform::Object {
 public:
@@ -191,7 +192,10 @@ public:
         const std::vector<DataID>& dataIDs, std::uint32_t count, std::vector<DataID>& outDataIDs);
     OSStatus getAutoSetupMiniPhotoSummaryDataOptions(
         const std::vector<DataID>& dataIDs, std::uint32_t count, std::vector<DataID>& outDataIDs);
-    // MediaGroupingMethod, PurposeGroupingMethod, ColorControlOptionMethod: the raw menu trees.
+    // MediaGroupingMethod, PurposeGroupingMethod, ColorControlOptionMethod: the menu trees' roots (of
+    // CumMedMu and CumManMu); -50 when the driver data manager has no tree or it is no dictionary.
+    OSStatus getMediaGroupingInfo(platform::Ref<CDRXV2MediaGroupingInfoDic>& outRoot);
+    OSStatus getPurposeGroupingInfo(platform::Ref<CDRXV2PurposeGroupingInfoDic>& outRoot);
     OSStatus getHierarchizedMenuInfo(DataID dataID, platform::Value& outTree);
     bool isDisplayOneFromGroupingMedia();
     DataID mediaDataID();
