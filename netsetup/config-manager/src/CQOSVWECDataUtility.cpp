@@ -124,6 +124,26 @@ const CKLXmlElement* walkPath(const CKLXmlElement& root, const char* path)
     return current;
 }
 
+// The loader hands a long text over in several text nodes; all of them make the value, which
+// stays within the reading limit.
+CKLString textContent(const CKLXmlElement& element)
+{
+    CKLString content;
+    const CKLXmlNodeList* children = element.GetChildNodes();
+    if (!children)
+        return content;
+    for (CKLXmlNodeConstIterator it = children->ConstIterator(); !it.IsDone(); it.Next()) {
+        const IKLXmlNode* node = it.Current();
+        if (!node || node->GetNodeType() != KL_XML_TEXT_NODE)
+            continue;
+        CKLString piece = node->GetNodeValue();
+        if (content.GetLength() + piece.GetLength() > CQOSVWECDataUtility::kMaxDataLength)
+            refuseInput(__LINE__);
+        content += piece;
+    }
+    return content;
+}
+
 // Readers: every failure is a miss; engine exceptions are released.
 template <typename Body>
 auto quietly(Body body, decltype(body()) miss) noexcept -> decltype(body())
@@ -176,10 +196,7 @@ bool CQOSVWECDataUtility::GetData(const CKLXmlElement& root, const char* path, C
             const CKLXmlElement* element = walkPath(root, path);
             if (!element || !matchesKind(*element, QOSV_WEC_DATATYPE_DATA, GetConfigDataNamespaceURI()))
                 return false;
-            CKLString content = element->GetText();
-            if (content.GetLength() > kMaxDataLength)
-                refuseInput(__LINE__);
-            value = content;
+            value = textContent(*element);
             return true;
         },
         false);

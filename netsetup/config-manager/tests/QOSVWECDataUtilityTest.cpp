@@ -136,6 +136,26 @@ TEST_F(WECDataTest, OverlongPathsAreRefusedAsMisses)
     EXPECT_EQ(data(longId.c_str(), false), "");
 }
 
+TEST(WECDataLimitTest, LongDataTextsArriveWholeUpToTheLimit)
+{
+    for (int length : {CQOSVWECDataUtility::kMaxDataLength, CQOSVWECDataUtility::kMaxDataLength + 1}) {
+        SCOPED_TRACE(length);
+        std::string bytes = "<?xml version=\"1.0\" encoding=\"utf-8\"?><Data xmlns=\"" + ns() +
+                            "\"><d id=\"v\">" + std::string(length, 'a') + "</d></Data>";
+        CKLMemoryStream stream;
+        stream.Open(KL_OPEN_MODE_WRITE);
+        stream.Write(reinterpret_cast<const unsigned char*>(bytes.data()), static_cast<int>(bytes.size()));
+        stream.Close();
+        CKLXmlDocument document;
+        document.Load(stream);
+        ASSERT_NE(document.GetRootElement(), nullptr);
+        CKLString value;
+        bool within = length <= CQOSVWECDataUtility::kMaxDataLength;
+        EXPECT_EQ(CQOSVWECDataUtility::GetData(*document.GetRootElement(), "D@v", value), within);
+        EXPECT_EQ(value.GetLength(), within ? length : 0);
+    }
+}
+
 std::string str(const CKLString& s) { return std::string(s); }
 
 TEST(WECDataBuilderTest, DataElementsEscapeOnlyTheValue)
