@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <string>
 
 namespace {
@@ -37,16 +38,20 @@ std::string reply()
            "</wec:Data>";
 }
 
+void load(CKLXmlDocument& document, const std::string& bytes)
+{
+    CKLMemoryStream stream;
+    stream.Open(KL_OPEN_MODE_WRITE);
+    stream.Write(reinterpret_cast<const unsigned char*>(bytes.data()), static_cast<int>(bytes.size()));
+    stream.Close();
+    document.Load(stream);
+}
+
 class WECDataTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        CKLMemoryStream stream;
-        std::string bytes = reply();
-        stream.Open(KL_OPEN_MODE_WRITE);
-        stream.Write(reinterpret_cast<const unsigned char*>(bytes.data()), static_cast<int>(bytes.size()));
-        stream.Close();
-        document.Load(stream);
+        load(document, reply());
         root = document.GetRootElement();
         ASSERT_NE(root, nullptr);
     }
@@ -142,12 +147,8 @@ TEST(WECDataLimitTest, LongDataTextsArriveWholeUpToTheLimit)
         SCOPED_TRACE(length);
         std::string bytes = "<?xml version=\"1.0\" encoding=\"utf-8\"?><Data xmlns=\"" + ns() +
                             "\"><d id=\"v\">" + std::string(length, 'a') + "</d></Data>";
-        CKLMemoryStream stream;
-        stream.Open(KL_OPEN_MODE_WRITE);
-        stream.Write(reinterpret_cast<const unsigned char*>(bytes.data()), static_cast<int>(bytes.size()));
-        stream.Close();
         CKLXmlDocument document;
-        document.Load(stream);
+        load(document, bytes);
         ASSERT_NE(document.GetRootElement(), nullptr);
         CKLString value;
         bool within = length <= CQOSVWECDataUtility::kMaxDataLength;
