@@ -122,6 +122,25 @@ int32_t ioctl(void* object, int32_t code, void* parameter)
     }
 }
 
+// Print data goes out in frames the wire protocol allows; a refused frame ends the write with what went before.
+int32_t write(void* object, const uint8_t* bytes, uint64_t* size)
+{
+    if (!size)
+        return -1;
+    const uint64_t wanted = *size;
+    *size = 0;
+    if (!isOpen(object) || (!bytes && wanted))
+        return -1;
+    while (*size < wanted) {
+        auto chunk = std::min<uint64_t>(wanted - *size, vekwire::maximumPayload);
+        if (!self(object)->client.request(vekwire::PrintData,
+                std::string_view(reinterpret_cast<const char*>(bytes + *size), chunk)))
+            return -1;
+        *size += chunk;
+    }
+    return 0;
+}
+
 int32_t status(void* object, uint8_t* buffer)
 {
     if (!isOpen(object) || !buffer)
@@ -160,7 +179,7 @@ int32_t getInfo(void* object, VEKInfoRecord* info)
 }
 
 const VEKConnectionTable connectionTable = {
-    nullptr, releaseObject<Connection>, initialize, terminate, open, close, ioctl, nullptr, nullptr, nullptr, nullptr, status,
+    nullptr, releaseObject<Connection>, initialize, terminate, open, close, ioctl, write, nullptr, nullptr, nullptr, status,
     nullptr, control, getInfo,
 };
 

@@ -1,5 +1,6 @@
 #include "VEKPModule.h"
 
+#include "PrintOutput.h"
 #include "SNMPAgent.h"
 
 #include <io-plugin/VEKWire.h>
@@ -125,6 +126,8 @@ std::optional<std::string> VEKPModule::answer(std::uint8_t operation, const std:
         auto reply = m_snmp ? m_snmp->answer(payload) : std::nullopt;
         return reply ? done(*reply) : failed();
     }
+    case vekwire::PrintData:
+        return !m_printOutput.empty() && appendPrintData(m_printOutput, payload) ? done({}) : failed();
     default:
         return failed();
     }

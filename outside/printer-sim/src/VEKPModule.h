@@ -26,6 +26,8 @@ public:
     std::uint16_t port() const override { return m_port; }
     // The agent that answers SNMP messages and "mb" framed control commands; none: such requests fail.
     void setSNMPAgent(SNMPAgent* agent) { m_snmp = agent; }
+    // Appends the print data the plug-in sends to this file; without one print data is refused.
+    void setPrintOutput(std::string path) { m_printOutput = std::move(path); }
 
     // The answer frame to one request frame; nullopt when the printer stalls it. Exposed for tests.
     std::optional<std::string> answer(std::uint8_t operation, const std::string& payload);
@@ -47,6 +49,7 @@ private:
     TcpClients<ClientState> m_clients{[this](Client& client) { return consume(client); }};
     Client* m_current = nullptr;
     SNMPAgent* m_snmp = nullptr;
+    std::string m_printOutput;
 };
 
 } // namespace printersim

@@ -3,7 +3,7 @@
 // "printer-sim ready vekp=127.0.0.1:PORT klpc=ADDRESS:PORT".
 //
 //   printer-sim --fixture FILE [--vekp-port N] [--klpc-port N] [--klpc-bind ADDRESS]
-//               [--klpc-multicast GROUP [--klpc-multicast-interface ADDRESS]] [--watch-stdin]
+//               [--klpc-multicast GROUP [--klpc-multicast-interface ADDRESS]] [--print-output FILE] [--watch-stdin]
 // --klpc-bind serves the configuration protocol on another local address (inside a test's network
 // namespace, 0.0.0.0 so that broadcasts reach it). --klpc-multicast joins that group as well, on
 // the interface of the given local address, in place of the fixture's "multicast" entry.
@@ -29,7 +29,7 @@ namespace {
 int usage()
 {
     std::fprintf(stderr, "usage: printer-sim --fixture FILE [--vekp-port N] [--klpc-port N] [--klpc-bind ADDRESS]"
-                         " [--klpc-multicast GROUP [--klpc-multicast-interface ADDRESS]] [--watch-stdin]\n");
+                         " [--klpc-multicast GROUP [--klpc-multicast-interface ADDRESS]] [--print-output FILE] [--watch-stdin]\n");
     return 2;
 }
 
@@ -44,6 +44,7 @@ int main(int argc, char** argv)
     std::string multicastGroup;
     std::string multicastInterface;
     bool watchInput = false;
+    std::string printOutput;
     for (int index = 1; index < argc; ++index) {
         std::string argument = argv[index];
         if (argument == "--fixture" && index + 1 < argc) {
@@ -64,6 +65,8 @@ int main(int argc, char** argv)
             multicastGroup = argv[++index];
         } else if (argument == "--klpc-multicast-interface" && index + 1 < argc) {
             multicastInterface = argv[++index];
+        } else if (argument == "--print-output" && index + 1 < argc) {
+            printOutput = argv[++index];
         } else if (argument == "--watch-stdin") {
             watchInput = true;
         } else {
@@ -89,6 +92,7 @@ int main(int argc, char** argv)
     }
     auto vekp = std::make_unique<printersim::VEKPModule>(responder);
     vekp->setSNMPAgent(snmp.value().get());
+    vekp->setPrintOutput(printOutput);
     modules.push_back(std::move(vekp));
     auto klpcModule = std::make_unique<printersim::KLPCModule>(responder, klpcBind);
     if (!multicastGroup.empty())

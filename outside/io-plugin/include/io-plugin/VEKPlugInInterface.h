@@ -108,7 +108,8 @@ typedef struct VEKConnectionTable {
     int32_t (*open)(void* self);                                               /* 4 */
     int32_t (*close)(void* self);                                              /* 5 */
     int32_t (*ioctl)(void* self, int32_t code, void* parameter);               /* 6 */
-    void* unused7;
+    /* 7: sends print data; `size` (the bytes to send on entry) becomes the bytes the printer took. */
+    int32_t (*write)(void* self, const uint8_t* bytes, uint64_t* size);
     void* unused8;
     void* unused9;
     void* unused10;

@@ -23,6 +23,7 @@ enum Operation : std::uint8_t {
     End4Write = 'W',  // payload: packet command; answer: empty
     End4Read = 'R',   // answer: the reply of the last written command
     SNMP = 'N',       // payload: a whole SNMP message; answer: the agent's reply message (Failed: none)
+    PrintData = 'P',  // payload: bytes of the print job; answer: empty
 };
 
 enum Result : std::uint8_t { Done = 0, Failed = 1 };

@@ -1,0 +1,143 @@
+// The filter program prints through the build's own I/O-support framework and I/O plug-in to a simulated
+// printer, which keeps the print data it receives in a file.
+//
+// The build products are found in the build tree: the filter program, the pipeline's test prefilter, the
+// stand-ins of the convert manager and the printer-command library, the simulated printer and the bundles.
+#define QUILLRUN_TEST_DATA SUITE_SOURCE_DIR "/driver/filter/pipeline/tests/data"
+#define QUILLRUN_PROGRAM SUITE_BINARY_DIR "/driver/filter/pipeline/Quillrun"
+#define QUILLRUN_TEST_PREFILTER SUITE_BINARY_DIR "/driver/filter/pipeline/libQuillrunPipeline_test_prefilter.so"
+#define QUILLRUN_CONVERT_MANAGER SUITE_BINARY_DIR "/outside/convert-manager/libMorphaneStandIn.so"
+#define QUILLRUN_PRINTER_COMMAND SUITE_BINARY_DIR "/outside/printer-command/libZIDIRuzStandIn.so"
+
+#include "../../pipeline/tests/FilterSandbox.h"
+
+#include <poll.h>
+
+using namespace pipeline_test;
+
+namespace {
+
+const char* const kPrinterSim = SUITE_BINARY_DIR "/outside/printer-sim/printer-sim";
+const fs::path kBundles = SUITE_BUNDLE_DIR;
+
+// printer-sim with --watch-stdin: it ends when this object closes its standard input.
+class SimulatedPrinter {
+public:
+    SimulatedPrinter(const fs::path& fixture, const fs::path& printOutput)
+    {
+        int input[2], output[2];
+        if (pipe(input) != 0 || pipe(output) != 0)
+            return;
+        m_pid = fork();
+        if (m_pid == 0) {
+            dup2(input[0], 0);
+            dup2(output[1], 1);
+            close(input[1]);
+            close(output[0]);
+            execl(kPrinterSim, kPrinterSim, "--fixture", fixture.c_str(), "--print-output", printOutput.c_str(),
+                "--watch-stdin", static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        close(input[0]);
+        close(output[1]);
+        m_input = input[1];
+        readReadyLine(output[0]);
+        close(output[0]);
+    }
+    ~SimulatedPrinter()
+    {
+        if (m_input >= 0)
+            close(m_input);
+        if (m_pid > 0) {
+            int status = 0;
+            waitpid(m_pid, &status, 0);
+        }
+    }
+    // "127.0.0.1:PORT" of the plug-in's wire protocol; empty when the printer did not start.
+    const std::string& endpoint() const { return m_endpoint; }
+
+private:
+    void readReadyLine(int fd)
+    {
+        std::string text;
+        while (text.find('\n') == std::string::npos) {
+            pollfd entry{fd, POLLIN, 0};
+            char buffer[256];
+            ssize_t count = poll(&entry, 1, 10000) == 1 ? read(fd, buffer, sizeof buffer) : -1;
+            if (count <= 0)
+                return;
+            text.append(buffer, std::size_t(count));
+        }
+        const std::string marker = "vekp=";
+        auto start = text.find(marker);
+        if (start == std::string::npos)
+            return;
+        start += marker.size();
+        m_endpoint = text.substr(start, text.find_first_of(" \n", start) - start);
+    }
+
+    pid_t m_pid = -1;
+    int m_input = -1;
+    std::string m_endpoint;
+};
+
+// The filter's sandbox with the build's I/O-support framework in place of the test one, the plug-in
+// next to it, and the queue's device URI naming the simulated printer.
+void UseBuildIOSupport(const FilterSandbox& sandbox, const std::string& deviceURI)
+{
+    const std::string folder = "/Library/Printers/NORVO/QELSupport";
+    fs::copy_file(kBundles / "QELSupport.framework/Contents/MacOS/QELSupport.so",
+        sandbox.sandbox().host(folder + "/QELSupport.framework/Contents/MacOS/QELSupport.so"),
+        fs::copy_options::overwrite_existing);
+    fs::copy(kBundles / "VEKP.plugin", sandbox.sandbox().host(folder + "/VEKP.plugin"), fs::copy_options::recursive);
+    sandbox.sandbox().writeFile("/etc/cups/printers.conf",
+        "<Printer Other>\nDeviceURI vekp://127.0.0.1:1\n</Printer>\n<Printer Model_7>\nInfo Model 7\nDeviceURI " + deviceURI
+            + "\n</Printer>\n");
+}
+
+} // namespace
+
+class QuillrunPrinterSimTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        for (fs::path product : {fs::path(QUILLRUN_PROGRAM), fs::path(kPrinterSim), fs::path(QUILLRUN_TEST_PREFILTER),
+                 fs::path(QUILLRUN_CONVERT_MANAGER), fs::path(QUILLRUN_PRINTER_COMMAND), kBundles / "VEKP.plugin",
+                 kBundles / "QELSupport.framework"})
+            ASSERT_TRUE(fs::exists(product)) << product << " is built with the whole tree";
+    }
+};
+
+TEST_F(QuillrunPrinterSimTest, ThePrinterReceivesTheJobsCommandStream)
+{
+    FilterSandbox sandbox;
+    fs::path fixture = sandbox.root() / "printer.json", received = sandbox.root() / "received";
+    std::ofstream(fixture) << R"({"name": "NV-Sim 500", "kind": "network", "transport": 1,
+        "deviceID": "MFG:NORVO;CMD:D4;MDL:Model 7;CLS:PRINTER;", "status": {"codes": [4]}})";
+    SimulatedPrinter printer(fixture, received);
+    ASSERT_FALSE(printer.endpoint().empty());
+    UseBuildIOSupport(sandbox, "vekp://" + printer.endpoint());
+    fs::path pdf = sandbox.writePdf(twoPages());
+
+    FilterRun run = sandbox.run({"42", "user", "title", "1", "", pdf.string()});
+
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(run.err, "INFO:Printing page 1 of 2\nINFO:Printing page 2 of 2\n");
+    EXPECT_EQ(test_support::readFile(received),
+        "JOB\nPAGE 1\nENDPAGE 1 rows=40 ink=400\nPAGE 2\nENDPAGE 2 rows=40 ink=0\nENDJOB\n");
+}
+
+TEST_F(QuillrunPrinterSimTest, APrinterThatDoesNotAnswerEndsTheJobWithoutPages)
+{
+    FilterSandbox sandbox;
+    // Nothing listens on port 1 of the loopback interface.
+    UseBuildIOSupport(sandbox, "vekp://127.0.0.1:1");
+    fs::path pdf = sandbox.writePdf(twoPages());
+
+    FilterRun run = sandbox.run({"42", "user", "title", "1", "", pdf.string()});
+
+    EXPECT_EQ(run.exitCode, 206);
+    EXPECT_EQ(run.err, "");
+    EXPECT_EQ(run.out.find("PAGE"), std::string::npos);
+}
