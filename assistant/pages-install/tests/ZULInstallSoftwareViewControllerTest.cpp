@@ -61,7 +61,10 @@ TEST_F(ZULInstallSoftwarePage, EveryDescriptionCountsItsSizeAndNamesItself)
         platform::Value::dictionary({ { "downloadPath", "/nowhere/b.txt" }, { "softwareName", "PrinterDriver" }, { "size", 4 } }),
     };
     std::atomic<bool> done = false;
-    m_queue->async([&] { shown->installEssentialSoftwareAtPaths(descriptions, [&] { done = true; }); });
+    // The completion comes on the work queue: it is handed to the main loop so that the loop wakes for it.
+    m_queue->async([&] {
+        shown->installEssentialSoftwareAtPaths(descriptions, [&] { platform::DispatchQueue::main()->async([&] { done = true; }); });
+    });
     ASSERT_TRUE(platform::RunLoop::current().runUntil([&] { return done.load(); }, std::chrono::hours(1)));
     platform::RunLoop::current().runUntilIdle();
     EXPECT_EQ(shown->progressIndicator()->maxValue(), 7);
