@@ -91,6 +91,13 @@ Expected<Ref<Printer>> Printer::fromIdentifier(std::string_view identifier)
     return printer;
 }
 
+Ref<Printer> Printer::generic()
+{
+    auto printer = makeRef<Printer>();
+    printer->m_name = "Generic Printer";
+    return printer;
+}
+
 std::string Printer::hostName() const
 {
     char scheme[32], user[256], host[256], resource[1024];
@@ -110,6 +117,8 @@ bool Printer::isDefault() const
 
 Expected<std::unique_ptr<PpdFile>> Printer::openPPD() const
 {
+    if (m_identifier.empty())
+        return printerError(NoPPD, "a printer of no queue has no PPD");
     // No $PPD here: the dialog is no filter, so the copy always comes from the server.
     const char* const noEnvironment[] = { nullptr };
     auto copy = copyQueuePpd(m_identifier, noEnvironment);

@@ -1,13 +1,139 @@
 #include <calderin/CDRXV2PMPrinter.h>
 
 #include <calderin/CDRXV2PDEDataManager.h>
+#include <calderin/UDRXV2Env.h>
+
+using platform::print::Printer;
+
+OSStatus CDRXV2PMPrinter::createPMPrinterWithPrinterID(std::string_view printerID)
+{
+    return drxStatus([&] {
+        DRX_REQUIRE(UDRXV2Env::isAboveOSVersion(0x1040), kDRXParamErr);
+        if (mPrintSessionP)
+            DRX_CHECK(mPrintSessionP->releasePMObject());
+        auto printer = Printer::fromIdentifier(printerID);
+        if (!printer) {
+            DRX_REQUIRE(printer.error().code() == Printer::NoSuchPrinter, kDRXParamErr);
+            DRX_CHECK(releasePMObject());
+            return;
+        }
+        attach(printer->leak(), false);
+    });
+}
+
+OSStatus CDRXV2PMPrinter::createPMPrinterWithPrintSession(const platform::print::PrintSession* session)
+{
+    return drxStatus([&] {
+        // The session member is never made, so there is nothing to carry the session in.
+        if (!mPrintSessionP)
+            return;
+        mPrintSessionP->attach(session, true);
+        DRX_CHECK(mPrintSessionP->getCurrentPrinter(*this));
+    });
+}
+
+OSStatus CDRXV2PMPrinter::updatePMPrinter()
+{
+    if (!mPrintSessionP)
+        return kDRXNoErr;
+    return createPMPrinterWithPrintSession(mPrintSessionP->getPMPrintSession());
+}
+
+OSStatus CDRXV2PMPrinter::createGenericPrinter()
+{
+    return drxStatus([&] {
+        DRX_REQUIRE(UDRXV2Env::isAboveOSVersion(0x1050), kDRXParamErr);
+        attach(Printer::generic().leak(), false);
+    });
+}
+
+OSStatus CDRXV2PMPrinter::requireText(std::string& out, const std::string& (Printer::*text)() const) const
+{
+    return drxStatus([&] {
+        auto* printer = getPMPrinter();
+        DRX_REQUIRE(printer, kDRXMemFullErr);
+        const std::string& value = (printer->*text)();
+        DRX_REQUIRE(!value.empty(), kDRXParamErr);
+        out = value;
+    });
+}
 
 OSStatus CDRXV2PMPrinter::getPrinterID(std::string& out)
 {
+    if (getPMPrinter())
+        return requireText(out, &Printer::identifier);
+    // Until the host's printer is attached, the settings model's data names the queue.
     return drxStatus([&] {
-        DRX_REQUIRE(getPDEDataManager(), kDRXMemFullErr);
-        auto name = getPDEDataManager()->requireModelValue("PrinterID");
+        DRX_REQUIRE(mDataManagerP, kDRXMemFullErr);
+        auto name = mDataManagerP->requireModelValue("PrinterID");
         DRX_REQUIRE(name.isString() && !name.asString().empty(), kDRXParamErr);
         out = name.asString();
     });
+}
+
+OSStatus CDRXV2PMPrinter::getPrinterName(std::string& out) const { return requireText(out, &Printer::name); }
+OSStatus CDRXV2PMPrinter::getMakeAndModelName(std::string& out) const
+{
+    return requireText(out, &Printer::makeAndModel);
+}
+OSStatus CDRXV2PMPrinter::getLocation(std::string& out) const { return requireText(out, &Printer::location); }
+OSStatus CDRXV2PMPrinter::getDeviceURI(std::string& out) const { return requireText(out, &Printer::deviceURI); }
+
+OSStatus CDRXV2PMPrinter::getModelName(std::string& out) const
+{
+    return drxStatus([&] {
+        std::string makeAndModel;
+        DRX_CHECK(getMakeAndModelName(makeAndModel));
+        out = makeAndModel.substr(0, makeAndModel.find(" ("));
+    });
+}
+
+OSStatus CDRXV2PMPrinter::getHostName(std::string& out) const
+{
+    return drxStatus([&] {
+        DRX_REQUIRE(UDRXV2Env::isAboveOSVersion(0x1030), kDRXParamErr);
+        auto* printer = getPMPrinter();
+        DRX_REQUIRE(printer, kDRXMemFullErr);
+        auto host = printer->hostName();
+        DRX_REQUIRE(!host.empty(), kDRXParamErr);
+        out = host;
+    });
+}
+
+OSStatus CDRXV2PMPrinter::getState(Printer::State& out) const
+{
+    auto* printer = getPMPrinter();
+    if (!printer)
+        return kDRXParamErr;
+    out = printer->state();
+    return kDRXNoErr;
+}
+
+bool CDRXV2PMPrinter::isDefault() const
+{
+    auto* printer = getPMPrinter();
+    return printer && printer->isDefault();
+}
+
+bool CDRXV2PMPrinter::isRemote() const
+{
+    auto* printer = getPMPrinter();
+    return UDRXV2Env::isAboveOSVersion(0x1030) && printer && printer->isRemote();
+}
+
+bool CDRXV2PMPrinter::isSharedPrinter() const
+{
+    return UDRXV2Env::isAboveOSVersion(0x1050) ? isRemote() : isSharedPrinterForBeforeTiger();
+}
+
+bool CDRXV2PMPrinter::isSharedPrinterForBeforeTiger() const
+{
+    auto* printer = getPMPrinter();
+    return printer && printer->identifier().find('@') != std::string::npos;
+}
+
+bool CDRXV2PMPrinter::isPrinterPool() const
+{
+    auto* printer = getPMPrinter();
+    return printer && printer->isPool();
 }

@@ -27,6 +27,8 @@ public:
     // NoSuchPrinter when the server knows no such queue or the name is empty or malformed;
     // ServerUnavailable when the server cannot be reached.
     static Expected<Ref<Printer>> fromIdentifier(std::string_view identifier);
+    // A printer of no queue (empty identifier), for laying out pages when no printer is at hand.
+    static Ref<Printer> generic();
 
     const std::string& identifier() const { return m_identifier; }
     // The queue's description, or its identifier when it has none.

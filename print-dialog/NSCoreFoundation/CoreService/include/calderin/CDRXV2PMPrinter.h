@@ -1,13 +1,60 @@
-// The wrapper of the dialog's printer.
+// The wrapper of the dialog's printer: its queue ID, names, state and whether it is shared. Statuses follow
+// the wrapper family (0, or -50); getState passes the printer's own answer on. Main thread only.
 #pragma once
 
-#include <calderin/CDRXV2SettingsHelper.h>
+#include <calderin/CDRXV2PMObject.h>
+#include <calderin/CDRXV2PrintSession.h>
+
+#include <platform/core/Object.h>
+#include <platform/print/Printer.h>
 
 #include <string>
+#include <string_view>
 
-class CDRXV2PMPrinter : public CDRXV2SettingsHelper {
+class CDRXV2PDEDataManager;
+
+class CDRXV2PMPrinter : public CDRXV2PMObject {
 public:
-    using CDRXV2SettingsHelper::CDRXV2SettingsHelper;
-    // The print queue's name; -50 when the printer has none.
+    // `dataManager` (not owned) is the settings model, asked for the queue ID while no printer is attached.
+    explicit CDRXV2PMPrinter(CDRXV2PDEDataManager* dataManager = nullptr)
+        : mDataManagerP(dataManager)
+    {
+    }
+    CDRXV2PMPrinter(const platform::print::Printer* printer, bool isRetain) { attach(printer, isRetain); }
+
+    platform::print::Printer* getPMPrinter() const { return getPMObjectAs<platform::print::Printer>(); }
+    CDRXV2PrintSession* getPrintSession() const { return mPrintSessionP.get(); }
+
+    // An ID that names no queue leaves the wrapper empty and answers 0; an unreachable server fails.
+    OSStatus createPMPrinterWithPrinterID(std::string_view printerID);
+    OSStatus createPMPrinterWithPrintSession(const platform::print::PrintSession* session);
+    OSStatus updatePMPrinter();
+    OSStatus createGenericPrinter();
+
+    // The print queue's name; -50 when there is none.
     OSStatus getPrinterID(std::string& out);
+    OSStatus getPrinterName(std::string& out) const;
+    OSStatus getMakeAndModelName(std::string& out) const;
+    // The make and model up to its first " (": "Model 7 (Rev2)" gives "Model 7".
+    OSStatus getModelName(std::string& out) const;
+    OSStatus getHostName(std::string& out) const;
+    OSStatus getLocation(std::string& out) const;
+    OSStatus getDeviceURI(std::string& out) const;
+    OSStatus getState(platform::print::Printer::State& out) const;
+    bool isDefault() const;
+    bool isFavorite() const { return getPMPrinter() != nullptr; }
+    bool isRemote() const;
+    bool isSharedPrinter() const;
+    // Older systems named printers shared by other computers "queue@host".
+    bool isSharedPrinterForBeforeTiger() const;
+    // Whether the queue is a pool of other queues; no when none is attached.
+    bool isPrinterPool() const;
+    OSStatus debugShowPrinterInfo() const { return kDRXNoErr; }
+
+private:
+    // A text the printer must have: missing printer or empty text fails.
+    OSStatus requireText(std::string& out, const std::string& (platform::print::Printer::*text)() const) const;
+
+    CDRXV2PDEDataManager* mDataManagerP = nullptr;
+    platform::Ref<CDRXV2PrintSession> mPrintSessionP;
 };
