@@ -15,6 +15,7 @@
 #include <calderin/CDRXV2PMPrinter.h>
 #include <calderin/CDRXV2PrinterStatusDataManager.h>
 #include <calderin/CDRXV2PurposeGroupingInfoDic.h>
+#include <calderin/CDRXV2iPhotoPreset.h>
 #include <calderin/UDRXV2Env.h>
 
 #include <cstdlib>
@@ -80,6 +81,7 @@ CDRXV2PDEDataManager::~CDRXV2PDEDataManager()
     mPrinterStatusDataManagerP = nullptr;
     mAppletDataManagerP = nullptr;
     mApplicationMatchingModeP = nullptr;
+    mIPhotoPresetP = nullptr;
     mLocalizeManagerP = nullptr;
     mCUPSOptionManagerP = nullptr;
     mPMObjectManagerP = nullptr;
@@ -131,6 +133,7 @@ OSStatus CDRXV2PDEDataManager::onInitialize(CDRXV2CocoaPDESystem* system)
         mLocalizeManagerP = platform::makeRef<CDRXV2LocalizeManager>(this);
         mApplicationMatchingModeP = platform::makeRef<CDRXV2ApplicationMatchingMode>(this);
         mAppletDataManagerP = platform::makeRef<CDRXV2AppletDataManager>(this);
+        mIPhotoPresetP = platform::makeRef<CDRXV2iPhotoPreset>(this);
         DRX_CHECK(mApplicationMatchingModeP->onInitialize());
         mPrinterStatusDataManagerP = nullptr;
         if (isSupportPrinterStatusReply()) {

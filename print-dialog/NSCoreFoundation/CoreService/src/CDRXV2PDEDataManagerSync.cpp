@@ -1,12 +1,14 @@
 // The settings model's moves between the host's print settings and the driver data manager.
 #include <calderin/CDRXV2PDEDataManager.h>
 
+#include <calderin/CDRXV2AppletDataManager.h>
 #include <calderin/CDRXV2ApplicationMatchingMode.h>
 #include <calderin/CDRXV2CUPSOptionManager.h>
 #include <calderin/CDRXV2NVIJDataManager.h>
 #include <calderin/CDRXV2PMObjectManager.h>
 #include <calderin/CDRXV2PMPageFormat.h>
 #include <calderin/CDRXV2PMPrintSettings.h>
+#include <calderin/CDRXV2iPhotoPreset.h>
 #include <calderin/UDRXV2Env.h>
 
 namespace {
@@ -51,8 +53,13 @@ OSStatus CDRXV2PDEDataManager::syncDataFromPrintSession()
         DRX_CHECK(mPMObjectManagerP->onWillSyncDataFromPrintSession());
         DRX_CHECK(setupDefaultSettingToPrintSession());
         loadDriverPreferenceData();
-        // Photo-application presets are not offered yet, so the print settings are always loaded.
-        DRX_CHECK(syncPrintSessionData());
+        DRX_REQUIRE(mIPhotoPresetP && mAppletDataManagerP, kDRXMemFullErr);
+        if (mIPhotoPresetP->isNeedToLoadiPhotoPreset()) {
+            DRX_CHECK(mIPhotoPresetP->loadiPhotoPresetData());
+            mAppletDataManagerP->setIsiPhotoPreset(1);
+        } else {
+            DRX_CHECK(syncPrintSessionData());
+        }
         loadGlobalSettingData();
         DRX_CHECK(updateUIData());
         DRX_CHECK(mPMObjectManagerP->onDidSyncDataFromPrintSession());

@@ -43,6 +43,7 @@ class CDRXV2PMPrintSettings;
 class CDRXV2PMPrinter;
 class CDRXV2PrinterStatusDataManager;
 class CDRXV2PurposeGroupingInfoDic;
+class CDRXV2iPhotoPreset;
 
 class CDRXV2PDEDataManager : public platform::Object {
 public:
@@ -68,7 +69,8 @@ public:
         platform::Value printSettings);
     OSStatus adjustPMPrintingSystemData() { return kDRXNoErr; }
     // Loads the print settings' values of the driver's options into the driver data manager, after
-    // writing the defaults into print settings that belong to another printer.
+    // writing the defaults into print settings that belong to another printer; a pending photo
+    // application preset is applied in their place.
     OSStatus syncDataFromPrintSession();
     // Writes every current choice back into the print settings under its PPD option key; keys whose
     // choice cannot be read are skipped.
@@ -264,6 +266,7 @@ public:
     CDRXV2NVIJDataManager* getNVIJDataManager() const { return mNVIJDataManagerP.get(); }
     CDRXV2LocalizeManager* getLocalizeManager() const { return mLocalizeManagerP.get(); }
     CDRXV2AppletDataManager* getAppletDataManager() const { return mAppletDataManagerP.get(); }
+    CDRXV2iPhotoPreset* getiPhotoPreset() const { return mIPhotoPresetP.get(); }
     CDRXV2ApplicationMatchingMode* getApplicationMatchingMode() const { return mApplicationMatchingModeP.get(); }
     CDRXV2PMObjectManager* getPMObjectManager() const { return mPMObjectManagerP.get(); }
     CDRXV2CUPSOptionManager* getCUPSOptionManager() const { return mCUPSOptionManagerP.get(); }
@@ -306,6 +309,7 @@ private:
     platform::Ref<CDRXV2LocalizeManager> mLocalizeManagerP;
     platform::Ref<CDRXV2ApplicationMatchingMode> mApplicationMatchingModeP;
     platform::Ref<CDRXV2AppletDataManager> mAppletDataManagerP;
+    platform::Ref<CDRXV2iPhotoPreset> mIPhotoPresetP;
     platform::Ref<CDRXV2PMObjectManager> mPMObjectManagerP;
     platform::Ref<CDRXV2CUPSOptionManager> mCUPSOptionManagerP;
     platform::Ref<CDRXV2PMPrinter> mPMPrinterP;
