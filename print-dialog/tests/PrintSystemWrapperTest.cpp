@@ -304,3 +304,32 @@ TEST_F(PrinterWrapperTest, theSessionsCurrentPrinterIsAttachedRetained)
 }
 
 } // namespace
+
+namespace {
+
+// With the host's printer attached, the settings model asks the queue whether it is a pool.
+class PrinterPoolFromQueue : public calderin_test::DialogTest {
+protected:
+    void SetUp() override
+    {
+        DialogTest::SetUp();
+        ASSERT_EQ(openWith(calderin_test::standardModelData()), 0);
+        ASSERT_TRUE(server.isReady());
+        ASSERT_TRUE(server.addQueue("Desk_7", "", "", {}));
+        ASSERT_TRUE(server.addPool("Floor", { "Desk_7" }));
+    }
+    PrivateCupsServer server;
+};
+
+TEST_F(PrinterPoolFromQueue, statusRepliesNeedAQueueThatIsNoPool)
+{
+    // The model data's flag no longer counts once a printer is attached.
+    settings().modelData().set("PrinterPool", true);
+    ASSERT_EQ(settings().getPMPrinter()->createPMPrinterWithPrinterID("Desk_7"), kDRXNoErr);
+    EXPECT_TRUE(settings().isSupportPrinterStatusReply());
+    settings().modelData().set("PrinterPool", false);
+    ASSERT_EQ(settings().getPMPrinter()->createPMPrinterWithPrinterID("Floor"), kDRXNoErr);
+    EXPECT_FALSE(settings().isSupportPrinterStatusReply());
+}
+
+} // namespace

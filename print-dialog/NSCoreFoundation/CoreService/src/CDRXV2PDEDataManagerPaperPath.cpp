@@ -123,7 +123,10 @@ bool CDRXV2PDEDataManager::isSupportPrinterStatusReply()
             return false;
         if (!UDRXV2Env::isAboveOSVersion(0x1060))
             return false;
-        // The printer-pool test reads the queue; until the printer wrapper asks CUPS it is model data.
+        // A pool answers for none of its printers. The queue knows whether it is one; until the host's
+        // printer is attached, the model data says so.
+        if (mPMPrinterP->isValid())
+            return !mPMPrinterP->isPrinterPool();
         return !mModelData.get("PrinterPool").toBoolean(false);
     });
 }
