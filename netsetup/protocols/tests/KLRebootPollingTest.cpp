@@ -202,11 +202,13 @@ TEST(KLRebootPolling, APathWaitingForAnotherLetsThatOnesAnswerStandForBoth)
     CKLModuleInstance* root =
         framework.target->ExecFunction("Poll", "Poll", &listener, nullptr, nullptr, &p, nullptr, nullptr);
     ASSERT_NE(root, nullptr);
+    // Time moves only while both paths wait on the clock: a wired path still busy on a loaded machine
+    // must not let the wireless path's wait for it run out.
     driveUntil(clock, [&] {
         framework.dispatchAll();
         std::lock_guard<std::mutex> hold(framework.other.lock);
         return !listener.done.empty() && framework.other.replies.empty();
-    }, 50ms);
+    }, 50ms, 2);
     destroyDriving(clock, root);
     framework.dispatchAll();
     EXPECT_EQ(listener.done, std::vector<std::string>{"Poll.Wired"});
