@@ -3,6 +3,12 @@
 
 #include <calderin/CDRXV2Data.h>
 #include <calderin/CDRXV2LocalizeManager.h>
+#include <calderin/CDRXV2SegmentedControl.h>
+#include <calderin/CDRXV2TabView.h>
+
+#include <platform/ui/SegmentedControl.h>
+#include <platform/ui/TabView.h>
+#include <platform/ui/TabViewItem.h>
 
 using namespace calderin_test;
 
@@ -113,6 +119,36 @@ TEST_F(Captions, LocalizeKeys)
             entry.status);
         EXPECT_EQ(text, entry.expected);
     }
+}
+
+TEST_F(Captions, TabAndSegmentLabelsAreChoicesAndABadOneKeepsItsText)
+{
+    open();
+    const std::vector<std::string> labels = { "NVIJ_Qual.3", "NVIJ_Qual", "NVIJ_Qual.", ".3", "NVIJ_Qual.9" };
+    const std::vector<std::string> expected = { "High", "NVIJ_Qual", "NVIJ_Qual.", ".3", "NVIJ_Qual.9" };
+
+    auto tabs = std::make_shared<platform::ui::TabView>(platform::ui::Rect {});
+    for (const auto& label : labels)
+        tabs->addItem(std::make_shared<platform::ui::TabViewItem>(label, label));
+    auto tabWrapper = platform::makeRef<CDRXV2TabView>();
+    ASSERT_EQ(tabWrapper->onInitialize(nullptr, tabs, {}), 0);
+    EXPECT_EQ(localize().localizeNSTabViewString(tabWrapper.get()), 0);
+    for (std::size_t index = 0; index < labels.size(); ++index)
+        EXPECT_EQ(tabs->items()[index]->label(), expected[index]) << labels[index];
+
+    auto segments = std::make_shared<platform::ui::SegmentedControl>();
+    segments->setSegmentCount(labels.size());
+    for (std::size_t index = 0; index < labels.size(); ++index)
+        segments->segment(index)->label = labels[index];
+    auto segmentWrapper = platform::makeRef<CDRXV2SegmentedControl>();
+    ASSERT_EQ(segmentWrapper->onInitialize(nullptr, segments, {}), 0);
+    EXPECT_EQ(localize().localizeNSSegmentedControlString(segmentWrapper.get()), 0);
+    for (std::size_t index = 0; index < labels.size(); ++index)
+        EXPECT_EQ(segments->segments()[index].label, expected[index]) << labels[index];
+    std::string label = "kept";
+    EXPECT_EQ(localize().getNSSegmentedControlLocalizeString(*segments, -1, label), -50);
+    EXPECT_EQ(localize().getNSSegmentedControlLocalizeString(*segments, 9, label), -50);
+    EXPECT_EQ(label, "kept");
 }
 
 } // namespace

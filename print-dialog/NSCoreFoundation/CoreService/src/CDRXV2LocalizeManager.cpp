@@ -4,6 +4,13 @@
 #include <calderin/CDRXV2DataRange.h>
 #include <calderin/CDRXV2NVIJDataManager.h>
 #include <calderin/CDRXV2PDEDataManager.h>
+#include <calderin/CDRXV2SegmentedControl.h>
+#include <calderin/CDRXV2TabView.h>
+
+#include <platform/ui/SegmentedControl.h>
+#include <platform/ui/TabViewItem.h>
+
+#include <utility>
 
 namespace {
 
@@ -15,6 +22,16 @@ std::string keyOf(DataID dataID)
     auto key = UDRXV2DataTranslation::getPPDOptionKeyFromDataID(dataID);
     DRX_REQUIRE(!key.empty(), kDRXParamErr);
     return key;
+}
+
+// "key.choice" split at its dots: parts 0 and 1; none without a dot.
+std::optional<std::pair<std::string, std::string>> splitChoice(std::string_view text)
+{
+    const auto dot = text.find('.');
+    if (dot == std::string_view::npos)
+        return std::nullopt;
+    auto choice = text.substr(dot + 1);
+    return std::pair(std::string(text.substr(0, dot)), std::string(choice.substr(0, choice.find('.'))));
 }
 
 } // namespace
@@ -153,14 +170,10 @@ OSStatus CDRXV2LocalizeManager::getLocalizeStringWithTitle(
         std::uint64_t flags = 0;
         DRX_CHECK(getLocalizeTitle(title, key, extra, flags));
         std::string caption = outString ? *outString : std::string();
-        const auto dot = key.find('.');
-        if (dot == std::string::npos) {
+        if (auto parts = splitChoice(key); !parts) {
             DRX_CHECK(getLocalizeTitleStringByPPDOption(key, &caption, outHelp));
         } else {
-            const auto option = key.substr(0, dot);
-            auto choice = key.substr(dot + 1);
-            if (const auto next = choice.find('.'); next != std::string::npos)
-                choice.resize(next);
+            auto& [option, choice] = *parts;
             if (choice == "MAX" || choice == "MIN") {
                 DRX_REQUIRE(getPDEDataManager(), kDRXParamErr);
                 platform::Ref<CDRXV2DataRange> range;
@@ -212,4 +225,58 @@ OSStatus CDRXV2LocalizeManager::addString(
     if ((formatType & kAppendColon) && !inOutString.empty())
         inOutString += ":";
     return kDRXNoErr;
+}
+
+OSStatus CDRXV2LocalizeManager::getChoiceCaptionOfLabel(std::string_view label, std::string& outCaption)
+{
+    return drxStatus([&] {
+        auto parts = splitChoice(label);
+        DRX_REQUIRE(parts, kDRXParamErr);
+        const auto& [key, choice] = *parts;
+        DRX_REQUIRE(!key.empty() && !choice.empty(), kDRXParamErr);
+        DRX_CHECK(getLocalizeStringByPPDOption(key, &choice, &outCaption, nullptr));
+    });
+}
+
+OSStatus CDRXV2LocalizeManager::getNSTabViewLocalizeString(const platform::ui::TabViewItem& item, std::string& outLabel)
+{
+    return getChoiceCaptionOfLabel(item.label(), outLabel);
+}
+
+OSStatus CDRXV2LocalizeManager::getNSSegmentedControlLocalizeString(
+    platform::ui::SegmentedControl& control, std::int64_t segment, std::string& outLabel)
+{
+    return drxStatus([&] {
+        DRX_REQUIRE(segment >= 0, kDRXParamErr);
+        auto* entry = control.segment(static_cast<std::size_t>(segment));
+        DRX_REQUIRE(entry, kDRXParamErr);
+        DRX_CHECK(getChoiceCaptionOfLabel(entry->label, outLabel));
+    });
+}
+
+OSStatus CDRXV2LocalizeManager::localizeNSTabViewString(CDRXV2TabView* tabView)
+{
+    return drxStatus([&] {
+        DRX_REQUIRE(tabView, kDRXParamErr);
+        for (const auto& item : tabView->getTabViewItems()) {
+            std::string caption;
+            if (item && getNSTabViewLocalizeString(*item, caption) == kDRXNoErr && !caption.empty())
+                item->setLabel(caption);
+        }
+    });
+}
+
+OSStatus CDRXV2LocalizeManager::localizeNSSegmentedControlString(CDRXV2SegmentedControl* segmentedControl)
+{
+    return drxStatus([&] {
+        DRX_REQUIRE(segmentedControl, kDRXParamErr);
+        auto* control = dynamic_cast<platform::ui::SegmentedControl*>(segmentedControl->getNibControl());
+        DRX_REQUIRE(control, kDRXParamErr);
+        for (std::size_t index = 0; index < control->segmentCount(); ++index) {
+            std::string caption;
+            if (getNSSegmentedControlLocalizeString(*control, static_cast<std::int64_t>(index), caption) == kDRXNoErr
+                && !caption.empty())
+                control->segment(index)->label = caption;
+        }
+    });
 }

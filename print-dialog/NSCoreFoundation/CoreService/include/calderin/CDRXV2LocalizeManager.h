@@ -14,6 +14,13 @@
 #include <string_view>
 
 class CDRXV2NVIJDataManager;
+class CDRXV2SegmentedControl;
+class CDRXV2TabView;
+
+namespace platform::ui {
+class SegmentedControl;
+class TabViewItem;
+}
 
 class CDRXV2LocalizeManager : public CDRXV2SettingsHelper {
 public:
@@ -49,6 +56,14 @@ public:
     // or smallest of all values of the option), with an optional ":" and extra characters in brackets.
     OSStatus getLocalizeStringWithTitle(std::string_view title, std::string* outString, std::string* outHelp);
 
+    // Tab and segment labels are a PPD option key, "." and a choice, both non-empty; each becomes the
+    // caption of that choice. An item whose label does not give one keeps its label; both walks answer 0.
+    OSStatus localizeNSTabViewString(CDRXV2TabView* tabView);
+    OSStatus localizeNSSegmentedControlString(CDRXV2SegmentedControl* segmentedControl);
+    OSStatus getNSTabViewLocalizeString(const platform::ui::TabViewItem& item, std::string& outLabel);
+    OSStatus getNSSegmentedControlLocalizeString(
+        platform::ui::SegmentedControl& control, std::int64_t segment, std::string& outLabel);
+
     // AdditionalCharactersMethod
     OSStatus getLocalizeTitle(std::string_view title, std::string& outLocalizeTitle,
         std::optional<std::string>& outAdditionalCharacters, std::uint64_t& outFormatType);
@@ -57,4 +72,5 @@ public:
 
 private:
     CDRXV2NVIJDataManager& bridge() const;
+    OSStatus getChoiceCaptionOfLabel(std::string_view label, std::string& outCaption);
 };
