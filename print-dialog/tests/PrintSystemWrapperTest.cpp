@@ -7,6 +7,8 @@
 #include <calderin/CDRXV2PMPrinter.h>
 #include <calderin/CDRXV2PrintSession.h>
 
+#include <platform/core/URL.h>
+
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -245,6 +247,27 @@ TEST_F(PrinterWrapperTest, sharedMeansAnAtSignOnlyOnOlderSystems)
     CDRXV2PMPrinter printer;
     EXPECT_EQ(printer.createPMPrinterWithPrinterID("Desk_7"), kDRXParamErr);
     EXPECT_EQ(printer.createGenericPrinter(), kDRXParamErr);
+}
+
+TEST_F(PrinterWrapperTest, printsAFileURLOnly)
+{
+    CDRXV2PMPrinter printer;
+    ASSERT_EQ(printer.createPMPrinterWithPrinterID("Desk_7"), kDRXNoErr);
+    auto settings = Value::dictionary();
+    auto pageFormat = Value::dictionary();
+    Value types;
+    ASSERT_EQ(printer.getMimeTypes(settings, types), kDRXNoErr);
+    EXPECT_TRUE(types.isArray());
+    EXPECT_FALSE(types.empty());
+    std::string file = platform::URL::fileURL(std::string(SUITE_SOURCE_DIR) + "/platform/print/tests/data/model7.ppd")
+                           .toString();
+    EXPECT_EQ(printer.printWithFile(settings, pageFormat, "text/plain", file), kDRXNoErr);
+    for (const char* url : { "http://127.0.0.1/a.pdf", "not a url", "file:///nonexistent/a.pdf" }) {
+        SCOPED_TRACE(url);
+        EXPECT_EQ(printer.printWithFile(settings, pageFormat, "application/pdf", url), kDRXParamErr);
+    }
+    CDRXV2PMPrinter empty;
+    EXPECT_EQ(empty.printWithFile(settings, pageFormat, "text/plain", file), kDRXParamErr);
 }
 
 // The make and model of a queue is the NickName of its PPD.

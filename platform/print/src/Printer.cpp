@@ -46,7 +46,7 @@ Expected<Ref<Printer>> Printer::fromIdentifier(std::string_view identifier)
     ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr, uri);
     static const char* const wanted[] = { "printer-name", "printer-info", "printer-make-and-model",
         "printer-location", "device-uri", "printer-uri-supported", "printer-state", "printer-type",
-        "printer-is-shared", "member-names" };
+        "printer-is-shared", "member-names", "document-format-supported" };
     ippAddStrings(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes",
         static_cast<int>(std::size(wanted)), nullptr, wanted);
     ipp_t* response = cupsDoRequest(CUPS_HTTP_DEFAULT, request, "/");
@@ -87,6 +87,12 @@ Expected<Ref<Printer>> Printer::fromIdentifier(std::string_view identifier)
                 printer->m_poolMembers.emplace_back(member);
         }
     }
+    if (ipp_attribute_t* formats = ippFindAttribute(response, "document-format-supported", IPP_TAG_MIMETYPE)) {
+        for (int i = 0, count = ippGetCount(formats); i < count; ++i) {
+            if (const char* format = ippGetString(formats, i, nullptr))
+                printer->m_documentFormats.emplace_back(format);
+        }
+    }
     ippDelete(response);
     return printer;
 }
@@ -113,6 +119,21 @@ bool Printer::isDefault() const
 {
     const char* name = cupsGetDefault2(CUPS_HTTP_DEFAULT);
     return name && m_identifier == name;
+}
+
+Expected<int> Printer::printFile(const std::string& path, const std::string& format, const std::string& title) const
+{
+    if (m_identifier.empty())
+        return printerError(NoSuchPrinter, "a printer of no queue takes no job");
+    int options = 0;
+    cups_option_t* list = nullptr;
+    if (!format.empty())
+        options = cupsAddOption("document-format", format.c_str(), options, &list);
+    int job = cupsPrintFile2(CUPS_HTTP_DEFAULT, m_identifier.c_str(), path.c_str(), title.c_str(), options, list);
+    cupsFreeOptions(options, list);
+    if (job <= 0)
+        return printerError(JobRefused, std::string("the job was not taken: ") + cupsLastErrorString());
+    return job;
 }
 
 Expected<std::unique_ptr<PpdFile>> Printer::openPPD() const

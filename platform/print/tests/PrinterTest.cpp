@@ -84,6 +84,19 @@ TEST_F(PrinterTest, opensTheQueuePPD)
     EXPECT_EQ(none.error().code(), Printer::NoPPD);
 }
 
+TEST_F(PrinterTest, sendsAFileAsAJob)
+{
+    auto printer = *Printer::fromIdentifier("Desk_7");
+    EXPECT_FALSE(printer->documentFormats().empty());
+    auto job = printer->printFile(kPPD, "text/plain", "a test job");
+    ASSERT_TRUE(job) << job.error().describe();
+    EXPECT_GT(*job, 0);
+    auto missing = printer->printFile("/nonexistent/file.pdf", "application/pdf", "gone");
+    ASSERT_FALSE(missing);
+    EXPECT_EQ(missing.error().code(), Printer::JobRefused);
+    EXPECT_EQ(Printer::generic()->printFile(kPPD, "text/plain", "x").error().code(), Printer::NoSuchPrinter);
+}
+
 TEST_F(PrinterTest, theSessionTakesItsPrinterByIdentifier)
 {
     auto session = makeRef<DestinationSession>();

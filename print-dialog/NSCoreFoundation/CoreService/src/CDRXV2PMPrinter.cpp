@@ -3,6 +3,8 @@
 #include <calderin/CDRXV2PDEDataManager.h>
 #include <calderin/UDRXV2Env.h>
 
+#include <platform/core/URL.h>
+
 using platform::print::Printer;
 
 OSStatus CDRXV2PMPrinter::createPMPrinterWithPrinterID(std::string_view printerID)
@@ -136,4 +138,30 @@ bool CDRXV2PMPrinter::isPrinterPool() const
 {
     auto* printer = getPMPrinter();
     return printer && printer->isPool();
+}
+
+OSStatus CDRXV2PMPrinter::getMimeTypes(const platform::Value& printSettings, platform::Value& outMimeTypes) const
+{
+    return drxStatus([&] {
+        DRX_REQUIRE(UDRXV2Env::isAboveOSVersion(0x1030), kDRXParamErr);
+        auto* printer = getPMPrinter();
+        DRX_REQUIRE(printer && printSettings.isDictionary(), kDRXParamErr);
+        auto list = platform::Value::array();
+        for (const auto& format : printer->documentFormats())
+            list.append(platform::Value::string(format));
+        outMimeTypes = list;
+    });
+}
+
+OSStatus CDRXV2PMPrinter::printWithFile(const platform::Value& printSettings, const platform::Value& pageFormat,
+    std::string_view mimeType, std::string_view fileURL) const
+{
+    return drxStatus([&] {
+        DRX_REQUIRE(UDRXV2Env::isAboveOSVersion(0x1030), kDRXParamErr);
+        auto* printer = getPMPrinter();
+        DRX_REQUIRE(printer && printSettings.isDictionary() && pageFormat.isDictionary(), kDRXParamErr);
+        auto url = platform::URL::parse(std::string(fileURL));
+        DRX_REQUIRE(url && url->isFileURL(), kDRXParamErr);
+        DRX_REQUIRE(printer->printFile(url->path(), std::string(mimeType), url->lastPathComponent()), kDRXParamErr);
+    });
 }

@@ -19,7 +19,7 @@ namespace platform::print {
 class Printer : public Object {
 public:
     static constexpr std::string_view errorDomain = "platform.print.printer";
-    enum ErrorCode : std::int64_t { NoSuchPrinter = 1, ServerUnavailable = 2, NoPPD = 3 };
+    enum ErrorCode : std::int64_t { NoSuchPrinter = 1, ServerUnavailable = 2, NoPPD = 3, JobRefused = 4 };
     // The IPP printer states.
     enum class State { Idle = 3, Processing = 4, Stopped = 5 };
 
@@ -50,6 +50,13 @@ public:
     // Whether the server names this queue its default.
     bool isDefault() const;
 
+    // The MIME types the queue takes for a document.
+    const std::vector<std::string>& documentFormats() const { return m_documentFormats; }
+    // Sends the file at `path` (of MIME type `format`, "" to let the server tell) as one job; the job's
+    // number. JobRefused with the server's message when it takes no job, NoSuchPrinter for a printer of
+    // no queue.
+    Expected<int> printFile(const std::string& path, const std::string& format, const std::string& title) const;
+
     // The queue's PPD, opened from a private copy that is deleted again; NoPPD when it has none.
     Expected<std::unique_ptr<PpdFile>> openPPD() const;
 
@@ -58,6 +65,7 @@ private:
     State m_state = State::Idle;
     bool m_remote = false, m_shared = false, m_pool = false;
     std::vector<std::string> m_poolMembers;
+    std::vector<std::string> m_documentFormats;
 };
 
 } // namespace platform::print

@@ -6,6 +6,7 @@
 #include <calderin/CDRXV2PrintSession.h>
 
 #include <platform/core/Object.h>
+#include <platform/core/Value.h>
 #include <platform/print/Printer.h>
 
 #include <string>
@@ -49,6 +50,11 @@ public:
     bool isSharedPrinterForBeforeTiger() const;
     // Whether the queue is a pool of other queues; no when none is attached.
     bool isPrinterPool() const;
+    // An array of the MIME types the queue takes.
+    OSStatus getMimeTypes(const platform::Value& printSettings, platform::Value& outMimeTypes) const;
+    // Sends the file named by a file URL as one job; anything but a file URL fails.
+    OSStatus printWithFile(const platform::Value& printSettings, const platform::Value& pageFormat,
+        std::string_view mimeType, std::string_view fileURL) const;
     OSStatus debugShowPrinterInfo() const { return kDRXNoErr; }
 
 private:
