@@ -623,26 +623,29 @@ OSStatus CDRXV2PDEDataManager::getHierarchizedMenuInfo(DataID dataID, platform::
     return drxStatus([&] { DRX_CHECK(bridge().getHierarchizedMenuInfo(requireKey(dataID), outTree)); });
 }
 
-OSStatus CDRXV2PDEDataManager::getMediaGroupingInfo(platform::Ref<CDRXV2MediaGroupingInfoDic>& outRoot)
+namespace {
+
+// The root node of a menu tree the driver data manager hands out as dictionaries.
+template <class Node> OSStatus menuTreeRoot(CDRXV2PDEDataManager& model, DataID dataID, platform::Ref<Node>& outRoot)
 {
     return drxStatus([&] {
         platform::Value tree;
-        DRX_CHECK(getHierarchizedMenuInfo(drxDataID("CumMedMu"), tree));
-        auto root = CDRXV2MediaGroupingInfoDic::mediaGroupingInfoDicWithNSDictionary(tree);
-        DRX_REQUIRE(root, kDRXParamErr);
-        outRoot = root;
+        DRX_CHECK(model.getHierarchizedMenuInfo(dataID, tree));
+        DRX_REQUIRE(tree.isDictionary(), kDRXParamErr);
+        outRoot = platform::makeRef<Node>(tree);
     });
+}
+
+} // namespace
+
+OSStatus CDRXV2PDEDataManager::getMediaGroupingInfo(platform::Ref<CDRXV2MediaGroupingInfoDic>& outRoot)
+{
+    return menuTreeRoot(*this, drxDataID("CumMedMu"), outRoot);
 }
 
 OSStatus CDRXV2PDEDataManager::getPurposeGroupingInfo(platform::Ref<CDRXV2PurposeGroupingInfoDic>& outRoot)
 {
-    return drxStatus([&] {
-        platform::Value tree;
-        DRX_CHECK(getHierarchizedMenuInfo(drxDataID("CumManMu"), tree));
-        auto root = CDRXV2PurposeGroupingInfoDic::purposeGroupingInfoDicWithNSDictionary(tree);
-        DRX_REQUIRE(root, kDRXParamErr);
-        outRoot = root;
-    });
+    return menuTreeRoot(*this, drxDataID("CumManMu"), outRoot);
 }
 
 bool CDRXV2PDEDataManager::isDisplayOneFromGroupingMedia()
