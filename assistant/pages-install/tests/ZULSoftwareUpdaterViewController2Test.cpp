@@ -196,16 +196,22 @@ TEST_F(ZULOwnUpdaterPage, UntickingEveryEntryTurnsNextIntoFinishAndDisablesInsta
 
 TEST_F(ZULOwnUpdaterPage, SortingKeepsTheSelectedEntrySelectedAndShowsItsDescription)
 {
-    auto installed = entry("Alpha", 1, with("InstallFilePath", Value("/Applications/Alpha.app")));
+    ZULSoftwareUpdateModel::setLocalizer([](std::string_view key, std::string_view) { return std::string(key); });
+    struct Restore {
+        ~Restore() { ZULSoftwareUpdateModel::setLocalizer(nullptr); }
+    } restore;
+    auto installed = entry("Alpha", 1, with("InstallFolderPath", Value("/Applications")));
     m_root.add("/Applications/Alpha.app");
     auto shown = listing({ installed, entry("Beta"), entry("Gamma") });
     auto& table = *shown->tableView();
+    ASSERT_NE(installed->stateString(), shown->dataSource().modelAtIndex(1)->stateString());
     ASSERT_TRUE(table.clickRow(2));
     auto chosen = shown->dataSource().modelAtIndex(2);
     ASSERT_TRUE(table.clickColumnHeader("state"));
     ASSERT_TRUE(table.clickColumnHeader("state"));
     ASSERT_GE(table.selectedRow(), 0);
     EXPECT_EQ(shown->dataSource().modelAtIndex(static_cast<std::size_t>(table.selectedRow())), chosen);
+    EXPECT_EQ(shown->dataSource().modelAtIndex(0), installed) << "sorted by state, descending: the update before the new ones";
     EXPECT_EQ(shown->descriptionView()->stringValue(), chosen->descriptionString());
     EXPECT_EQ(shown->descriptionView()->scrollOffset(), 0);
     EXPECT_EQ(shown->descriptionView()->textContainerInset(), (platform::ui::Size { 5, 5 }));
@@ -213,29 +219,33 @@ TEST_F(ZULOwnUpdaterPage, SortingKeepsTheSelectedEntrySelectedAndShowsItsDescrip
 
 TEST_F(ZULOwnUpdaterPage, APassInstallsTheTickedEntriesAndDropsThoseNowUpToDate)
 {
-    auto done = entry("Alpha", 1, with("InstallUpdateOnly", Value(true)));
-    done->softwareInfo(); // listed before the pass only in this test: the rule fails once run again
+    auto done = entry("Alpha", 1, with("InstallFolderPath", Value("/Applications")));
     auto kept = entry("Beta");
     auto skipped = entry("Gamma");
     skipped->setIsInstall(false);
-    auto shown = page();
-    for (const auto& e : { done, kept, skipped })
-        shown->dataSource().addSoftwareUpdateModel(e);
+    auto shown = listing({ done, kept, skipped });
     std::vector<std::string> ran;
-    shown->setRunner([&ran](const std::shared_ptr<ZULSoftwareUpdateModel>& e, ZULSoftwareUpdateControllerDelegate& delegate) {
+    shown->setRunner([&](const std::shared_ptr<ZULSoftwareUpdateModel>& e, ZULSoftwareUpdateControllerDelegate& delegate) {
         delegate.willDownloadSoftware(*e);
         delegate.didReceiveDataOfLength(e->size());
         ran.push_back(e->softwareName());
+        // Installing Alpha puts the server's version in place; Beta's install fails without a trace.
+        if (e == done)
+            m_root.addFile("/Applications/Alpha.app/Contents/Info.plist",
+                "<?xml version=\"1.0\"?><plist version=\"1.0\"><dict><key>CFBundleShortVersionString</key><string>2.0</string></dict></plist>");
         return 0;
     });
     EXPECT_FALSE(shown->shouldGoNext()) << "ticked entries start a pass";
     EXPECT_TRUE(shown->isDownloading());
     EXPECT_FALSE(shown->canGoNext());
+    EXPECT_FALSE(shown->canCancel());
     ASSERT_TRUE(runUntil([&] { return !shown->isDownloading(); }));
     EXPECT_EQ(ran, std::vector<std::string>({ "Alpha", "Beta" }));
+    EXPECT_EQ(shown->downloadRequestCount(), 2u);
     EXPECT_EQ(shown->downloadCompleteCount(), 2u);
     EXPECT_EQ(listedNames(*shown), std::vector<std::string>({ "Beta", "Gamma" }));
     EXPECT_TRUE(m_alerts.empty());
+    EXPECT_TRUE(shown->canGoNext());
 }
 
 TEST_F(ZULOwnUpdaterPage, AFailedDownloadIsRetriedAsANewPass)

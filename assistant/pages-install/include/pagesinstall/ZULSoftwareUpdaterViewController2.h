@@ -18,6 +18,7 @@
 #include <platform/ui/TableView.h>
 #include <platform/ui/TextView.h>
 
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -114,7 +115,8 @@ private:
     std::shared_ptr<ZULTextField> m_totalSizeTextField;
     std::shared_ptr<platform::ui::Button> m_installButton;
     std::shared_ptr<ZULProgressSheetController> m_progressSheetController;
-    bool m_isDownloading = false;
+    // Set by the check on the work queue, read by the buttons on the main one.
+    std::atomic<bool> m_isDownloading = false;
     // Results of a pass that failed or was replaced are ignored, so a Retry never runs beside it.
     unsigned m_pass = 0;
     Access m_access;
