@@ -149,6 +149,26 @@ TEST_F(ZULOwnUpdaterPage, ACheckListsTheServersUpdatesByNameButNeverTheFaxSoftwa
     EXPECT_EQ(shown->nextButtonTitle(), Page::localizedString("COLUMN_TITLE_INSTALL", Page::section));
 }
 
+TEST_F(ZULOwnUpdaterPage, ShowingThePageTitlesTheColumnsAndStartsTheCheck)
+{
+    auto shown = page();
+    const char* columns[][2] = { { "install", "COLUMN_TITLE_INSTALL" }, { "name", "COLUMN_TITLE_NAME" },
+        { "state", "COLUMN_TITLE_STATE" }, { "version", "COLUMN_TITLE_VERSION" }, { "size", "COLUMN_TITLE_SIZE" } };
+    for (const auto& [identifier, key] : columns) {
+        auto* column = shown->tableView()->columnWithIdentifier(identifier);
+        ASSERT_TRUE(column) << identifier;
+        EXPECT_EQ(column->title(), Page::localizedString(key, Page::section));
+    }
+    shown->setUpdateController(serverListing({ "Alpha Tool" }));
+    shown->setAccess([](QBCenUpdateController&, std::function<void()> success, QBCenUpdateController::Failure) { success(); });
+    shown->loadViewDidCall();
+    ASSERT_TRUE(shown->progressSheetController());
+    EXPECT_EQ(shown->progressSheetController()->messageText(), Page::localizedString("LABEL_TITLE_CHECK", Page::section));
+    ASSERT_TRUE(runUntil([&] { return shown->dataSource().count() == 1; }));
+    EXPECT_EQ(shown->tableView()->numberOfRows(), 1u);
+    EXPECT_TRUE(shown->installButton()->isEnabled());
+}
+
 TEST_F(ZULOwnUpdaterPage, NoUpdateShowsItsAlertAndFinishesThePage)
 {
     auto shown = page();
