@@ -208,6 +208,16 @@ TEST_F(PrinterWrapperTest, readsThePrinterOfAQueue)
     EXPECT_EQ(state, Printer::State::Idle);
     EXPECT_FALSE(printer.isSharedPrinter());
     EXPECT_FALSE(printer.isPrinterPool());
+
+    std::uint32_t count = 0;
+    ASSERT_EQ(printer.getPrinterResolutionCount(count), kDRXNoErr);
+    PMResolution resolution;
+    for (std::uint32_t index = 1; index <= count; ++index) {
+        ASSERT_EQ(printer.getIndexedPrinterResolution(index, resolution), kDRXNoErr);
+        EXPECT_GT(resolution.hRes, 0);
+    }
+    EXPECT_EQ(printer.getIndexedPrinterResolution(0, resolution), kDRXParamErr);
+    EXPECT_EQ(printer.getIndexedPrinterResolution(count + 1, resolution), kDRXParamErr);
 }
 
 TEST_F(PrinterWrapperTest, anUnknownQueueLeavesTheWrapperEmpty)

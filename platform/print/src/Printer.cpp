@@ -46,7 +46,8 @@ Expected<Ref<Printer>> Printer::fromIdentifier(std::string_view identifier)
     ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr, uri);
     static const char* const wanted[] = { "printer-name", "printer-info", "printer-make-and-model",
         "printer-location", "device-uri", "printer-uri-supported", "printer-state", "printer-type",
-        "printer-is-shared", "member-names", "document-format-supported" };
+        "printer-is-shared", "member-names", "document-format-supported",
+        "printer-resolution-supported" };
     ippAddStrings(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes",
         static_cast<int>(std::size(wanted)), nullptr, wanted);
     ipp_t* response = cupsDoRequest(CUPS_HTTP_DEFAULT, request, "/");
@@ -91,6 +92,19 @@ Expected<Ref<Printer>> Printer::fromIdentifier(std::string_view identifier)
         for (int i = 0, count = ippGetCount(formats); i < count; ++i) {
             if (const char* format = ippGetString(formats, i, nullptr))
                 printer->m_documentFormats.emplace_back(format);
+        }
+    }
+    if (ipp_attribute_t* resolutions = ippFindAttribute(response, "printer-resolution-supported", IPP_TAG_RESOLUTION)) {
+        for (int i = 0, count = ippGetCount(resolutions); i < count; ++i) {
+            int vertical = 0;
+            ipp_res_t units = IPP_RES_PER_INCH;
+            int horizontal = ippGetResolution(resolutions, i, &vertical, &units);
+            if (units == IPP_RES_PER_CM) {
+                horizontal = static_cast<int>(horizontal * 2.54 + 0.5);
+                vertical = static_cast<int>(vertical * 2.54 + 0.5);
+            }
+            if (horizontal > 0 && vertical > 0)
+                printer->m_resolutions.push_back({ horizontal, vertical });
         }
     }
     ippDelete(response);

@@ -6,6 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <sstream>
+
 using namespace platform;
 using namespace platform::print;
 
@@ -82,6 +85,26 @@ TEST_F(PrinterTest, opensTheQueuePPD)
     auto none = (*Printer::fromIdentifier("Plain"))->openPPD();
     ASSERT_FALSE(none);
     EXPECT_EQ(none.error().code(), Printer::NoPPD);
+}
+
+TEST_F(PrinterTest, listsTheResolutionsOfItsPPD)
+{
+    std::ifstream in(kPPD);
+    std::stringstream text;
+    text << in.rdbuf();
+    std::string ppd = text.str();
+    auto at = ppd.find("*OpenUI *PageSize");
+    ASSERT_NE(at, std::string::npos);
+    ppd.insert(at, "*OpenUI *Resolution/Resolution: PickOne\n*DefaultResolution: 600dpi\n"
+                   "*Resolution 300dpi/300 dpi: \"\"\n*Resolution 600x1200dpi/Fine: \"\"\n*CloseUI: *Resolution\n");
+    std::string path = server.socketPath() + ".ppd";
+    ASSERT_TRUE(File::writeAtomically(path, ppd));
+    ASSERT_TRUE(server.addQueue("Fine", "", "", path));
+    auto printer = *Printer::fromIdentifier("Fine");
+    std::vector<std::pair<int, int>> found;
+    for (auto resolution : printer->resolutions())
+        found.emplace_back(resolution.horizontal, resolution.vertical);
+    EXPECT_EQ(found, (std::vector<std::pair<int, int>> { { 300, 300 }, { 600, 1200 } }));
 }
 
 TEST_F(PrinterTest, sendsAFileAsAJob)

@@ -165,3 +165,23 @@ OSStatus CDRXV2PMPrinter::printWithFile(const platform::Value& printSettings, co
         DRX_REQUIRE(printer->printFile(url->path(), std::string(mimeType), url->lastPathComponent()), kDRXParamErr);
     });
 }
+
+OSStatus CDRXV2PMPrinter::getPrinterResolutionCount(std::uint32_t& outCount) const
+{
+    auto* printer = getPMPrinter();
+    if (!printer)
+        return kDRXParamErr;
+    outCount = static_cast<std::uint32_t>(printer->resolutions().size());
+    return kDRXNoErr;
+}
+
+OSStatus CDRXV2PMPrinter::getIndexedPrinterResolution(std::uint32_t index, PMResolution& outResolution) const
+{
+    auto* printer = getPMPrinter();
+    if (!printer || index < 1 || index > printer->resolutions().size())
+        return kDRXParamErr;
+    const auto& resolution = printer->resolutions()[index - 1];
+    outResolution.hRes = resolution.horizontal;
+    outResolution.vRes = resolution.vertical;
+    return kDRXNoErr;
+}

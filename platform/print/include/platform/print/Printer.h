@@ -50,6 +50,12 @@ public:
     // Whether the server names this queue its default.
     bool isDefault() const;
 
+    struct Resolution {
+        int horizontal = 0; // dots per inch
+        int vertical = 0;
+    };
+    // The resolutions the queue offers, as its server lists them.
+    const std::vector<Resolution>& resolutions() const { return m_resolutions; }
     // The MIME types the queue takes for a document.
     const std::vector<std::string>& documentFormats() const { return m_documentFormats; }
     // Sends the file at `path` (of MIME type `format`, "" to let the server tell) as one job; the job's
@@ -66,6 +72,7 @@ private:
     bool m_remote = false, m_shared = false, m_pool = false;
     std::vector<std::string> m_poolMembers;
     std::vector<std::string> m_documentFormats;
+    std::vector<Resolution> m_resolutions;
 };
 
 } // namespace platform::print

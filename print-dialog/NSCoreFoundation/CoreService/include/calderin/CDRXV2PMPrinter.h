@@ -2,6 +2,7 @@
 // the wrapper family (0, or -50); getState passes the printer's own answer on. Main thread only.
 #pragma once
 
+#include <calderin/CDRXV2NVIJDataManager.h>
 #include <calderin/CDRXV2PMObject.h>
 #include <calderin/CDRXV2PrintSession.h>
 
@@ -9,6 +10,7 @@
 #include <platform/core/Value.h>
 #include <platform/print/Printer.h>
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -50,6 +52,10 @@ public:
     bool isSharedPrinterForBeforeTiger() const;
     // Whether the queue is a pool of other queues; no when none is attached.
     bool isPrinterPool() const;
+    // The resolutions are counted from 1; both pass the printer's answer on (-50 without a printer or for
+    // an index out of range).
+    OSStatus getPrinterResolutionCount(std::uint32_t& outCount) const;
+    OSStatus getIndexedPrinterResolution(std::uint32_t index, PMResolution& outResolution) const;
     // An array of the MIME types the queue takes.
     OSStatus getMimeTypes(const platform::Value& printSettings, platform::Value& outMimeTypes) const;
     // Sends the file named by a file URL as one job; anything but a file URL fails.
