@@ -263,6 +263,9 @@ TEST_F(ZULOwnUpdaterPage, APassInstallsTheTickedEntriesAndDropsThoseNowUpToDate)
     EXPECT_EQ(ran, std::vector<std::string>({ "Alpha", "Beta" }));
     EXPECT_EQ(shown->downloadRequestCount(), 2u);
     EXPECT_EQ(shown->downloadCompleteCount(), 2u);
+    EXPECT_EQ(shown->progressedSize(), done->size() + kept->size()) << "the unticked entry moves nothing";
+    EXPECT_EQ(shown->progressSheetController()->messageText(),
+        Page::messageWithDisplayName(Page::localizedString("LABEL_TITLE_DOWNLOAD", Page::section), *kept));
     EXPECT_EQ(listedNames(*shown), std::vector<std::string>({ "Beta", "Gamma" }));
     EXPECT_TRUE(m_alerts.empty());
     EXPECT_TRUE(shown->canGoNext());

@@ -82,6 +82,8 @@ public:
     bool isDownloading() const { return m_isDownloading; }
     unsigned downloadRequestCount() const { return m_downloadRequestCount; }
     unsigned downloadCompleteCount() const { return m_downloadCompleteCount; }
+    // Bytes the progress bar moved in the current pass.
+    std::uint64_t progressedSize() const { return m_progressedSize; }
     const std::shared_ptr<platform::ui::TableView>& tableView() const { return m_tableView; }
     const std::shared_ptr<platform::ui::TextView>& descriptionView() const { return m_descriptionView; }
     const std::shared_ptr<ZULTextField>& totalSizeTextField() const { return m_totalSizeTextField; }
