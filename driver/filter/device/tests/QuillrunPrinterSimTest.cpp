@@ -26,7 +26,7 @@ public:
     SimulatedPrinter(const fs::path& fixture, const fs::path& printOutput)
     {
         int input[2], output[2];
-        if (pipe(input) != 0 || pipe(output) != 0)
+        if (pipe2(input, O_CLOEXEC) != 0 || pipe2(output, O_CLOEXEC) != 0)
             return;
         m_pid = fork();
         if (m_pid == 0) {
@@ -34,8 +34,12 @@ public:
             dup2(output[1], 1);
             close(input[1]);
             close(output[0]);
-            execl(kPrinterSim, kPrinterSim, "--fixture", fixture.c_str(), "--print-output", printOutput.c_str(),
-                "--watch-stdin", static_cast<char*>(nullptr));
+            // Without a print output the printer refuses print data.
+            if (printOutput.empty())
+                execl(kPrinterSim, kPrinterSim, "--fixture", fixture.c_str(), "--watch-stdin", static_cast<char*>(nullptr));
+            else
+                execl(kPrinterSim, kPrinterSim, "--fixture", fixture.c_str(), "--print-output", printOutput.c_str(),
+                    "--watch-stdin", static_cast<char*>(nullptr));
             _exit(127);
         }
         close(input[0]);
@@ -108,12 +112,18 @@ protected:
     }
 };
 
+fs::path WritePrinterFixture(const FilterSandbox& sandbox)
+{
+    fs::path fixture = sandbox.root() / "printer.json";
+    std::ofstream(fixture) << R"({"name": "NV-Sim 500", "kind": "network", "transport": 1,
+        "deviceID": "MFG:NORVO;CMD:D4;MDL:Model 7;CLS:PRINTER;", "status": {"codes": [4]}})";
+    return fixture;
+}
+
 TEST_F(QuillrunPrinterSimTest, ThePrinterReceivesTheJobsCommandStream)
 {
     FilterSandbox sandbox;
-    fs::path fixture = sandbox.root() / "printer.json", received = sandbox.root() / "received";
-    std::ofstream(fixture) << R"({"name": "NV-Sim 500", "kind": "network", "transport": 1,
-        "deviceID": "MFG:NORVO;CMD:D4;MDL:Model 7;CLS:PRINTER;", "status": {"codes": [4]}})";
+    fs::path fixture = WritePrinterFixture(sandbox), received = sandbox.root() / "received";
     SimulatedPrinter printer(fixture, received);
     ASSERT_FALSE(printer.endpoint().empty());
     UseBuildIOSupport(sandbox, "vekp://" + printer.endpoint());
@@ -140,4 +150,31 @@ TEST_F(QuillrunPrinterSimTest, APrinterThatDoesNotAnswerEndsTheJobWithoutPages)
     EXPECT_EQ(run.exitCode, 206);
     EXPECT_EQ(run.err, "");
     EXPECT_EQ(run.out.find("PAGE"), std::string::npos);
+}
+
+TEST_F(QuillrunPrinterSimTest, ARefusedWriteShowsThePrinterErrorUntilTheJobIsCancelled)
+{
+    FilterSandbox sandbox;
+    SimulatedPrinter printer(WritePrinterFixture(sandbox), "");
+    ASSERT_FALSE(printer.endpoint().empty());
+    UseBuildIOSupport(sandbox, "vekp://" + printer.endpoint());
+    fs::path pdf = sandbox.writePdf(twoPages());
+
+    FilterRun run = sandbox.run({"42", "user", "title", "1", "", pdf.string()}, "/dev/null", [&](pid_t pid) {
+        // The error is shown again and again until the job is cancelled.
+        auto lines = [&] {
+            std::string text = test_support::readFile(sandbox.root() / "stderr");
+            return std::count(text.begin(), text.end(), '\n');
+        };
+        for (int wait = 0; wait < 400 && lines() < 3; ++wait)
+            usleep(25000);
+        kill(pid, SIGTERM);
+    });
+
+    EXPECT_EQ(run.exitCode, 0);
+    const std::string alert = "ALERT:recoverable:The printer cannot be reached. Check the printer and its connection.\n";
+    ASSERT_GE(run.err.size(), 3 * alert.size()) << run.err;
+    for (std::size_t at = 0; at < run.err.size(); at += alert.size())
+        EXPECT_EQ(run.err.substr(at, alert.size()), alert) << run.err;
+    EXPECT_EQ(run.out, "");
 }
