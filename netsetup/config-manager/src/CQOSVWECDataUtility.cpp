@@ -124,23 +124,12 @@ const CKLXmlElement* walkPath(const CKLXmlElement& root, const char* path)
     return current;
 }
 
-// The loader hands a long text over in several text nodes; all of them make the value, which
-// stays within the reading limit.
+// The value stays within the reading limit.
 CKLString textContent(const CKLXmlElement& element)
 {
-    CKLString content;
-    const CKLXmlNodeList* children = element.GetChildNodes();
-    if (!children)
-        return content;
-    for (CKLXmlNodeConstIterator it = children->ConstIterator(); !it.IsDone(); it.Next()) {
-        const IKLXmlNode* node = it.Current();
-        if (!node || node->GetNodeType() != KL_XML_TEXT_NODE)
-            continue;
-        CKLString piece = node->GetNodeValue();
-        if (content.GetLength() + piece.GetLength() > CQOSVWECDataUtility::kMaxDataLength)
-            refuseInput(__LINE__);
-        content += piece;
-    }
+    CKLString content = element.GetText();
+    if (content.GetLength() > CQOSVWECDataUtility::kMaxDataLength)
+        refuseInput(__LINE__);
     return content;
 }
 

@@ -9,6 +9,7 @@
 #include <netsetup/xml-script/EKLXmlException.h>
 
 #include <cstdlib>
+#include <vector>
 
 #define KL_ELEMENT_RAISE(code) \
     throw new EKLXmlException(KL_STD_TAG, "KLXmlElement", __LINE__, code, 0, nullptr, nullptr)
@@ -215,15 +216,39 @@ CKLXmlText* CKLXmlElement::GetTextNode() const
     return nullptr;
 }
 
+namespace {
+
+// The loader splits a long character run into adjacent text nodes; the first such run is the
+// element's text.
+std::vector<CKLXmlText*> firstTextRun(const CKLXmlNodeList& children)
+{
+    std::vector<CKLXmlText*> run;
+    for (CKLXmlNodeConstIterator it = children.ConstIterator(); !it.IsDone(); it.Next()) {
+        if (it.Current()->GetNodeType() == KL_XML_TEXT_NODE)
+            run.push_back(static_cast<CKLXmlText*>(it.Current()));
+        else if (!run.empty())
+            break;
+    }
+    return run;
+}
+
+} // namespace
+
 CKLString CKLXmlElement::GetText() const
 {
-    CKLXmlText* text = GetTextNode();
-    return text ? text->GetNodeValue() : CKLString();
+    CKLString text;
+    for (CKLXmlText* piece : firstTextRun(*m_children))
+        text += piece->GetNodeValue();
+    return text;
 }
 
 void CKLXmlElement::SetText(const char* text)
 {
-    CKLXmlText* node = GetTextNode();
+    std::vector<CKLXmlText*> run = firstTextRun(*m_children);
+    // The new text replaces the whole run, so that reading it back gives exactly what was set.
+    for (size_t i = 1; i < run.size(); ++i)
+        RemoveChild(run[i]);
+    CKLXmlText* node = run.empty() ? nullptr : run.front();
     if (text && *text) {
         if (node) {
             node->SetNodeValue(text);

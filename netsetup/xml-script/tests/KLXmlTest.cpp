@@ -260,6 +260,38 @@ TEST(KLXmlDocument, LoadKeepsNamespacesCommentsAndMixedContent)
               "<s xmlns:q=\"urn:q\"/><s xmlns:q=\"urn:q2\"><q:z/></s><d/></r>");
 }
 
+TEST(KLXmlDocument, LongTextLoadedInSeveralNodesReadsBackWhole)
+{
+    // About three loader pieces, with two-byte characters and references so piece ends fall inside them.
+    std::string body;
+    std::string expected;
+    for (int i = 0; body.size() < 100000; ++i) {
+        body += (i % 7 == 0) ? "&amp;" : (i % 3 == 0) ? "\xC3\xA9" : "abcdefghij";
+        expected += (i % 7 == 0) ? "&" : (i % 3 == 0) ? "\xC3\xA9" : "abcdefghij";
+    }
+    CKLXmlDocument document;
+    ASSERT_TRUE(loaded(document, "<r><t>" + body + "</t><m>lead<k/>tail</m></r>"));
+    CKLXmlElement* root = document.GetRootElement();
+    CKLXmlElement* t = root->GetFirstElementByTagName("t");
+    ASSERT_GT(t->GetChildNodes()->GetCount(), 2);
+    EXPECT_EQ(klText(t->GetText()), expected);
+
+    // Only the first run counts: text after a child element is not part of it.
+    CKLXmlElement* m = root->GetFirstElementByTagName("m");
+    EXPECT_EQ(klText(m->GetText()), "lead");
+
+    // Setting the text replaces the whole run, so it reads back exactly.
+    t->SetText("short");
+    EXPECT_EQ(t->GetChildNodes()->GetCount(), 1);
+    EXPECT_EQ(klText(t->GetText()), "short");
+    CKLXmlDocument again;
+    ASSERT_TRUE(loaded(again, "<r><t>" + body + "</t></r>"));
+    t = again.GetRootElement()->GetFirstElementByTagName("t");
+    t->SetText("");
+    EXPECT_EQ(t->GetChildNodes()->GetCount(), 0);
+    EXPECT_EQ(klText(t->GetText()), "");
+}
+
 TEST(KLXmlDocument, SaveFormatsEscapesAndIndents)
 {
     CKLXmlDocument document;
