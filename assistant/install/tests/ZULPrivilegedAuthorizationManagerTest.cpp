@@ -192,6 +192,9 @@ TEST(ZULPrivilegedAuthorizationManagerTest, LegacyRoadRunsEachCommandThroughRoot
         "-pkg\n" + (sandbox.root / "tmp/Norvo/ZUL/Driver.pkg").string() + "\n-target\n" + sandbox.root.string() + "\n-verboseR\n");
     EXPECT_EQ(readFile(sandbox.root / "Library/Printers/Norvo/Item.app/Contents/Info.plist"), "item");
     EXPECT_EQ(readFile(sandbox.root / "tmp/script-ran"), "ran");
+    // The installer's progress travels as notifications over the bus; on a loaded machine they may come
+    // after the reply.
+    platform::RunLoop::main().runUntil([&] { return !progress->values.empty(); }, std::chrono::seconds(60));
     ASSERT_FALSE(progress->values.empty());
     EXPECT_EQ(progress->values.front(), 57.5);
     for (double value : progress->values)
@@ -298,6 +301,9 @@ TEST(ZULPrivilegedAuthorizationManagerTest, HelperServiceRoadBlessesTheHelperAnd
     EXPECT_EQ(installError, std::nullopt);
     EXPECT_EQ(readFile(sandbox.root / "installer-arguments"),
         "-pkg\n" + (sandbox.root / "tmp/Driver.pkg").string() + "\n-target\n" + sandbox.root.string() + "\n-verboseR\n");
+    // The installer's progress travels as notifications over the bus; on a loaded machine they may come
+    // after the reply.
+    platform::RunLoop::main().runUntil([&] { return !progress->values.empty(); }, std::chrono::seconds(60));
     ASSERT_FALSE(progress->values.empty());
     EXPECT_EQ(progress->values.front(), 57.5);
     EXPECT_EQ(copyError, std::nullopt);

@@ -78,6 +78,8 @@ bool HelperService::isRemoved() const
     return !std::filesystem::exists(platform::SystemRoot::resolve(platform::ServiceManagement::launchFilePath(m_label)), error);
 }
 
+Value HelperService::endingReply() { return failure(3, "the helper service is ending"); }
+
 Value HelperService::handle(const platform::PrivilegedHelperListener::Request& request)
 {
     if (request.command == ZULHelperCommon::getVersionCommand)

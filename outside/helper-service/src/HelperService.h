@@ -17,6 +17,8 @@ public:
     platform::Value handle(const platform::PrivilegedHelperListener::Request& request);
     // The launch property list is gone: the service was removed.
     bool isRemoved() const;
+    // The answer to a request that arrives after the one that found the service removed.
+    static platform::Value endingReply();
 
 private:
     platform::Value installPackage(const std::string& package);

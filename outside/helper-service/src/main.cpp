@@ -20,10 +20,17 @@ int main(int argc, char** argv)
     auto& loop = platform::RunLoop::current();
     HelperService service(label);
     platform::PrivilegedHelperListener listener;
+    // Requests already waiting when the service finds itself removed are refused, not served: the
+    // loop stops only after it has taken them.
+    bool ending = false;
     auto listening = listener.listen(label, loop, [&](const platform::PrivilegedHelperListener::Request& request) {
+        if (ending)
+            return HelperService::endingReply();
         auto reply = service.handle(request);
-        if (service.isRemoved())
+        if (service.isRemoved()) {
+            ending = true;
             loop.post([&loop] { loop.stop(); });
+        }
         return reply;
     });
     if (!listening) {
