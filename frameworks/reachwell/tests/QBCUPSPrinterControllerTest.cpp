@@ -1,4 +1,4 @@
-#include "CupsServer.h"
+#include "../../../platform/print/tests/PrivateCupsServer.h"
 #include "SimulatorProcess.h"
 
 #include <reachwell/QBCUPSPrinterController.h>
@@ -285,7 +285,7 @@ TEST(QBCUPSPrinterController, AddPrinterFailsWithoutPPDOrFormattedText)
 
 TEST(CUPSQueues, NoDestinations)
 {
-    CupsServer server;
+    PrivateCupsServer server;
     ASSERT_TRUE(server.isReady());
     EXPECT_TRUE(QBCUPSPrinterController::queuedPrinters().empty());
     EXPECT_EQ(QBCUPSPrinterController::queuedPrinterWithQueueName("Norvo_PX_100"), nullptr);
@@ -294,7 +294,7 @@ TEST(CUPSQueues, NoDestinations)
 
 TEST(CUPSQueues, AddFindAndRemoveAQueue)
 {
-    CupsServer server;
+    PrivateCupsServer server;
     ASSERT_TRUE(server.isReady());
     ToolSandbox sandbox;
     sandbox.installPPD("norvo-px100.ppd", "Norvo PX-100");
