@@ -92,7 +92,8 @@ struct Progress : ZULAuthorizationManagerDelegate {
     std::vector<double> values;
 };
 
-// Runs `work` on a worker thread while the main loop delivers notifications, as the install pages do.
+// Runs `work` on a worker thread while the main loop delivers notifications, as the install pages do;
+// a test that needs a notification waits for it on the main loop afterwards.
 void onWorker(const std::function<void()>& work)
 {
     std::atomic<bool> done = false;
@@ -104,8 +105,6 @@ void onWorker(const std::function<void()>& work)
     });
     loop->runUntil([&] { return done.load(); }, std::chrono::seconds(120));
     worker.join();
-    // Notifications the tools posted before they ended.
-    loop->runUntil([] { return false; }, std::chrono::milliseconds(200));
 }
 
 std::shared_ptr<ZULPrivilegedAuthorizationManager> legacyManager()

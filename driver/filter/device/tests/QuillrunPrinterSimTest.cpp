@@ -162,12 +162,7 @@ TEST_F(QuillrunPrinterSimTest, ARefusedWriteShowsThePrinterErrorUntilTheJobIsCan
 
     FilterRun run = sandbox.run({"42", "user", "title", "1", "", pdf.string()}, "/dev/null", [&](pid_t pid) {
         // The error is shown again and again until the job is cancelled.
-        auto lines = [&] {
-            std::string text = test_support::readFile(sandbox.root() / "stderr");
-            return std::count(text.begin(), text.end(), '\n');
-        };
-        for (int wait = 0; wait < 400 && lines() < 3; ++wait)
-            usleep(25000);
+        EXPECT_TRUE(sandbox.waitForErrorLines(3));
         kill(pid, SIGTERM);
     });
 

@@ -8,11 +8,15 @@
 
 #include <platform/core/Bundle.h>
 
+#include <algorithm>
+#include <chrono>
 #include <csignal>
 #include <fstream>
 #include <functional>
 
 #include <fcntl.h>
+#include <poll.h>
+#include <sys/inotify.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -111,6 +115,34 @@ public:
         result.out = test_support::readFile(outPath);
         result.err = test_support::readFile(errPath);
         return result;
+    }
+
+    // Waits for the running filter's error stream to hold `count` lines, woken by changes of the file;
+    // false when `limit` passes first.
+    bool waitForErrorLines(std::ptrdiff_t count, std::chrono::seconds limit = std::chrono::seconds(60)) const
+    {
+        using namespace std::chrono;
+        fs::path errPath = m_sandbox.root() / "stderr";
+        int watch = inotify_init1(IN_CLOEXEC | IN_NONBLOCK);
+        if (watch < 0)
+            return false;
+        // The folder is watched: the child may not have created the file yet.
+        inotify_add_watch(watch, m_sandbox.root().c_str(), IN_CREATE | IN_MODIFY);
+        auto lines = [&] {
+            std::string text = test_support::readFile(errPath);
+            return std::count(text.begin(), text.end(), '\n');
+        };
+        const auto deadline = steady_clock::now() + limit;
+        bool reached = false;
+        while (!(reached = lines() >= count) && steady_clock::now() < deadline) {
+            pollfd changed { watch, POLLIN, 0 };
+            poll(&changed, 1, static_cast<int>(duration_cast<milliseconds>(deadline - steady_clock::now()).count()) + 1);
+            char events[4096];
+            while (read(watch, events, sizeof events) > 0) {
+            }
+        }
+        close(watch);
+        return reached;
     }
 
 private:
