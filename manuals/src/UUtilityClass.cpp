@@ -13,6 +13,7 @@
 #include <platform/core/Opener.h>
 #include <platform/core/PropertyList.h>
 #include <platform/core/SystemRoot.h>
+#include <platform/core/URL.h>
 
 #include <algorithm>
 #include <atomic>
@@ -42,6 +43,17 @@ std::string lowercasedValue(std::string_view text)
 std::string modelValue(std::string_view deviceID)
 {
     return NSStringExtension::replacingAll(lowercasedValue(deviceID), "/", "__");
+}
+
+// Each value is encoded on its own, so a space or "&" in a market name stays inside its parameter.
+std::string queryValue(std::string_view text)
+{
+    return platform::URL::percentEncode(text, platform::URL::Component::QueryItem);
+}
+
+std::string pathValue(std::string_view text)
+{
+    return platform::URL::percentEncode(text, platform::URL::Component::PathSegment);
 }
 
 bool exists(const std::filesystem::path& path)
@@ -165,41 +177,43 @@ std::string UUtilityClass::createWebManualURL(std::string_view deviceID, std::st
     std::string_view language, std::string_view fileName)
 {
     return concatenateStrings({BooklampSettings::shared()->supportRedirectBase(), "/man_pubs/redirect2.php?",
-        "model=", modelValue(deviceID), "&type=", lowercasedValue(type), "&lang=", lowercasedValue(language),
-        "&filename=", lowercasedValue(fileName)});
+        "model=", queryValue(modelValue(deviceID)), "&type=", queryValue(lowercasedValue(type)),
+        "&lang=", queryValue(lowercasedValue(language)), "&filename=", queryValue(lowercasedValue(fileName))});
 }
 
 std::string UUtilityClass::createCPManualURL(std::string_view deviceID, std::string_view type,
     std::string_view language, std::string_view fileName)
 {
-    return concatenateStrings({BooklampSettings::shared()->cpManualBase(), "/man_cp_pubs/", modelValue(deviceID),
-        "/", lowercasedValue(type), "/", lowercasedValue(language), "/", lowercasedValue(fileName)});
+    return concatenateStrings({BooklampSettings::shared()->cpManualBase(), "/man_cp_pubs/",
+        pathValue(modelValue(deviceID)), "/", pathValue(lowercasedValue(type)), "/",
+        pathValue(lowercasedValue(language)), "/", pathValue(lowercasedValue(fileName))});
 }
 
 std::string UUtilityClass::createWayfinderURL(std::string_view marketName, std::string_view language)
 {
     return concatenateStrings({BooklampSettings::shared()->supportRedirectBase(), "/man_pubs/redirect3.php?",
-        "LG2=", language, "&OSC=MI", "&MKN=", marketName, "&PINF=support"});
+        "LG2=", queryValue(language), "&OSC=MI", "&MKN=", queryValue(marketName), "&PINF=support"});
 }
 
 std::string UUtilityClass::createWayfinderURLWithDeviceID(std::string_view deviceID, std::string_view language)
 {
     return concatenateStrings({BooklampSettings::shared()->supportRedirectBase(), "/man_pubs/redirect3.php?",
-        "LG2=", language, "&OSC=MI", "&DeviceID=", NSStringExtension::replacingAll(deviceID, " ", "%20"),
-        "&PINF=support"});
+        "LG2=", queryValue(language), "&OSC=MI", "&DeviceID=", queryValue(deviceID), "&PINF=support"});
 }
 
 std::string UUtilityClass::createHTMLManualURL(std::string_view deviceID, std::string_view language)
 {
     return concatenateStrings({BooklampSettings::shared()->supportRedirectBase(), "/man_pubs/redirect5.php?",
-        "model=", modelValue(deviceID), "&type=useg", "&lang=", lowercased(language), "&filename=index.htm",
+        "model=", queryValue(modelValue(deviceID)), "&type=useg", "&lang=", queryValue(lowercased(language)),
+        "&filename=index.htm",
         "&EXE=QUBVORT"});
 }
 
 std::string UUtilityClass::createHTMLManualWithSearchURL(std::string_view deviceID, std::string_view language)
 {
     return concatenateStrings({BooklampSettings::shared()->supportRedirectBase(), "/man_pubs/redirect5.php?",
-        "model=", modelValue(deviceID), "&type=useg", "&lang=", lowercased(language), "&filename=result.htm",
+        "model=", queryValue(modelValue(deviceID)), "&type=useg", "&lang=", queryValue(lowercased(language)),
+        "&filename=result.htm",
         "&EXE=QUBVORT", "&W="});
 }
 

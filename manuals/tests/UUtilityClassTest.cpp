@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <platform/core/URL.h>
+
+#include <algorithm>
 #include <unistd.h>
 
 namespace booklamp_test {
@@ -22,16 +25,52 @@ TEST(UUtilityClass, AddressBuilders)
         {UUtilityClass::createCPManualURL("Model 100 Series/2", "online", "FR", "a.pdf"),
             cp + "/man_cp_pubs/model_100_series__2/online/fr/a.pdf"},
         {UUtilityClass::createWayfinderURL("Norvo M 100", "EN"),
-            support + "/man_pubs/redirect3.php?LG2=EN&OSC=MI&MKN=Norvo M 100&PINF=support"},
+            support + "/man_pubs/redirect3.php?LG2=EN&OSC=MI&MKN=Norvo%20M%20100&PINF=support"},
         {UUtilityClass::createWayfinderURLWithDeviceID("M 100 Series", "EN"),
             support + "/man_pubs/redirect3.php?LG2=EN&OSC=MI&DeviceID=M%20100%20Series&PINF=support"},
         {UUtilityClass::createHTMLManualURL("M 100/2", "Zh CN"),
-            support + "/man_pubs/redirect5.php?model=m_100__2&type=useg&lang=zh cn&filename=index.htm&EXE=QUBVORT"},
+            support + "/man_pubs/redirect5.php?model=m_100__2&type=useg&lang=zh%20cn&filename=index.htm&EXE=QUBVORT"},
         {UUtilityClass::createHTMLManualWithSearchURL("M100", "EN"),
             support + "/man_pubs/redirect5.php?model=m100&type=useg&lang=en&filename=result.htm&EXE=QUBVORT&W="},
     };
     for (const auto& c : cases)
         EXPECT_EQ(c.built, c.expected);
+}
+
+// A space would make the opener refuse the address, and an "&" would start a parameter of its own.
+TEST(UUtilityClass, ValuesAreEncodedEachInItsOwnParameter)
+{
+    BooklampSandbox sandbox;
+    const struct {
+        std::string built;
+        std::string name;
+        std::string value;
+    } cases[] = {
+        {UUtilityClass::createWayfinderURL("Norvo M 100", "Zh CN"), "MKN", "Norvo M 100"},
+        {UUtilityClass::createWayfinderURL("A&PINF=x", "EN"), "MKN", "A&PINF=x"},
+        {UUtilityClass::createWayfinderURL("M", "Zh CN"), "LG2", "Zh CN"},
+        {UUtilityClass::createWayfinderURLWithDeviceID("M 100#2", "EN"), "DeviceID", "M 100#2"},
+        {UUtilityClass::createWebManualURL("M", "useg", "en", "a&b.pdf"), "filename", "a&b.pdf"},
+        {UUtilityClass::createHTMLManualURL("M", "Zh CN"), "lang", "zh cn"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.built);
+        auto url = platform::URL::parse(c.built);
+        ASSERT_TRUE(url);
+        auto items = url->queryItems();
+        int found = 0;
+        for (const auto& item : items)
+            if (item.name == c.name) {
+                ++found;
+                EXPECT_EQ(item.value, c.value);
+            }
+        EXPECT_EQ(found, 1);
+        EXPECT_EQ(std::count_if(items.begin(), items.end(), [](const auto& item) { return item.name == "PINF"; }),
+            c.name == "MKN" || c.name == "LG2" || c.name == "DeviceID" ? 1 : 0);
+    }
+    auto cpURL = platform::URL::parse(UUtilityClass::createCPManualURL("M", "online", "Zh CN", "a b.pdf"));
+    ASSERT_TRUE(cpURL);
+    EXPECT_EQ(cpURL->path(), "/man_cp_pubs/m/online/zh_cn/a_b.pdf");
 }
 
 TEST(UUtilityClass, HostsAreSettings)
