@@ -84,6 +84,33 @@ TEST(QBPrinterStatusReply, FieldLookupTellsMissingFromCutShort)
     EXPECT_EQ(lastByte->statusCode(), 4u);
 }
 
+// A field that is there with no value is not a field that is missing.
+TEST(QBPrinterStatusReply, PresentFieldWithoutValueIsNotAbsent)
+{
+    struct Case {
+        const char* name;
+        QBData body;
+        std::optional<std::string> serial;
+        std::optional<std::size_t> inkCount;
+    } cases[] = {
+        { "neither field", { 0x01, 0x01, 0x04 }, std::nullopt, std::nullopt },
+        { "both fields empty", { 0x0F, 0x00, 0x40, 0x00 }, "", 0 },
+        { "serial identifier as the last byte", { 0x01, 0x01, 0x04, 0x40 }, "", std::nullopt },
+        { "ink field of one byte", { 0x0F, 0x01, 0x03 }, std::nullopt, 0 },
+        { "fields running past the body", { 0x0F, 0x09, 0x03 }, std::nullopt, std::nullopt },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto reply = QBPrinterStatusReply::initWithStatusData(statusBuffer(c.body));
+        EXPECT_EQ(reply->serialID(), c.serial);
+        auto inks = reply->inkInfomation();
+        EXPECT_EQ(inks.has_value(), c.inkCount.has_value());
+        if (inks && c.inkCount) {
+            EXPECT_EQ(inks->size(), *c.inkCount);
+        }
+    }
+}
+
 TEST(QBPrinterStatusReply, NilDataGivesNoReply)
 {
     EXPECT_EQ(QBPrinterStatusReply::initWithStatusData(std::nullopt), nullptr);

@@ -49,7 +49,14 @@ public:
     static std::uint32_t printerColorNumber(std::uint8_t colorCode);
 
 private:
+    // A field's lookup: not present, present but running past the body (no value), or its value bytes.
+    struct Field {
+        bool present = false;
+        std::optional<QBData> value;
+    };
+
     std::optional<std::span<const std::uint8_t>> body() const;
+    Field field(std::uint8_t identifier) const;
 
     QBData m_data;
     bool m_isUnifyInkCartridge = false;

@@ -45,25 +45,31 @@ std::optional<std::span<const std::uint8_t>> QBPrinterStatusReply::body() const
     return std::span<const std::uint8_t>(m_data.data() + bodyStart, length);
 }
 
-std::optional<QBData> QBPrinterStatusReply::dataWithOffset(std::uint8_t identifier) const
+QBPrinterStatusReply::Field QBPrinterStatusReply::field(std::uint8_t identifier) const
 {
     auto fields = body();
     if (!fields)
-        return QBData();
+        return {};
     std::size_t position = 0;
     while (position < fields->size()) {
         const std::size_t left = fields->size() - position;
         const std::size_t length = left >= 2 ? (*fields)[position + 1] : 0;
         if ((*fields)[position] == identifier) {
             if (length > left - std::min<std::size_t>(left, 2))
-                return std::nullopt;
+                return { true, std::nullopt };
             auto value = fields->subspan(position + std::min<std::size_t>(left, 2), length);
-            return QBData(value.begin(), value.end());
+            return { true, QBData(value.begin(), value.end()) };
         }
         // Past the identifier and length bytes as well as the value, so a zero-length field moves on.
         position += 2 + length;
     }
-    return QBData();
+    return {};
+}
+
+std::optional<QBData> QBPrinterStatusReply::dataWithOffset(std::uint8_t identifier) const
+{
+    Field found = field(identifier);
+    return found.present ? found.value : QBData();
 }
 
 unsigned QBPrinterStatusReply::statusCode() const
@@ -80,8 +86,9 @@ unsigned QBPrinterStatusReply::errorCode() const
 
 std::optional<std::string> QBPrinterStatusReply::serialID() const
 {
-    auto value = dataWithOffset(serialField);
-    if (!value || value->empty())
+    // A serial field without a value is an empty serial number, not a missing one.
+    auto value = field(serialField).value;
+    if (!value)
         return std::nullopt;
     return std::string(value->begin(), value->end());
 }
@@ -104,8 +111,9 @@ int QBPrinterStatusReply::isEMAEnable() const
 
 std::optional<QBPrinterStatusReply::InkList> QBPrinterStatusReply::inkInfomation()
 {
-    auto value = dataWithOffset(inkField);
-    if (!value || value->empty())
+    // An ink field without entries is an empty ink list, not a missing one.
+    auto value = field(inkField).value;
+    if (!value)
         return std::nullopt;
     return inkInfomationList(*value);
 }
