@@ -7,6 +7,15 @@
 
 using platform::graphics::DataProvider;
 
+CCGDataProvider::~CCGDataProvider()
+{
+    Release();
+    if (m_releaseLink) {
+        std::lock_guard guard(m_releaseLink->lock);
+        m_releaseLink->owner = nullptr;
+    }
+}
+
 CCGDataProvider::operator DataProvider*() const { return graphicsOf<DataProvider>(m_ref); }
 
 DriverStatus CCGDataProvider::CreateWithData(const void* bytes, std::size_t size)
@@ -14,8 +23,16 @@ DriverStatus CCGDataProvider::CreateWithData(const void* bytes, std::size_t size
     Release();
     if (!bytes && size)
         return kDriverParamErr;
+    if (!m_releaseLink) {
+        m_releaseLink = std::make_shared<ReleaseLink>();
+        m_releaseLink->owner = this;
+    }
     auto provider = DataProvider::withBytes(static_cast<const std::uint8_t*>(bytes), size,
-        [this](const std::uint8_t* data, std::size_t length) { OnReleaseData(data, length); });
+        [link = m_releaseLink](const std::uint8_t* data, std::size_t length) {
+            std::lock_guard guard(link->lock);
+            if (link->owner)
+                link->owner->OnReleaseData(data, length);
+        });
     SetTypeRef(provider.leak());
     return kDriverNoErr;
 }

@@ -23,6 +23,8 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include <algorithm>
 
 using platform::graphics::AlphaInfo;
@@ -175,6 +177,41 @@ TEST(CCGPDFTest, OnePagePdfWrittenToAFileReopens)
     garbage.CreateWithData("nope", 4);
     EXPECT_EQ(document.Create(garbage), kDriverParamErr);
     EXPECT_FALSE(document.IsValid());
+}
+
+// A document may hold the provider longer than the wrapper lives; letting go of it must not reach the
+// deleted wrapper.
+TEST(CCGDataProviderTest, WrapperDeletedBeforeTheDocumentIsNotCalledBack)
+{
+    struct CountingProvider : CCGDataProvider {
+        int* releases;
+        explicit CountingProvider(int* count) : releases(count) {}
+        DriverStatus OnReleaseData(const void*, std::size_t) override
+        {
+            ++*releases;
+            return kDriverNoErr;
+        }
+    };
+    std::vector<std::uint8_t> pdf = writeTwoPages();
+    int releases = 0;
+    {
+        CountingProvider provider(&releases);
+        ASSERT_EQ(provider.CreateWithData(pdf.data(), pdf.size()), kDriverNoErr);
+        ASSERT_EQ(provider.CreateWithData(pdf.data(), pdf.size()), kDriverNoErr);
+        EXPECT_EQ(releases, 1) << "the replaced provider's bytes are handed back";
+    }
+
+    std::vector<std::uint8_t> pixels(4 * 4 * 4, 0x80);
+    CCGColorSpace rgb;
+    ASSERT_EQ(rgb.CreateDeviceRGB(), kDriverNoErr);
+    CCGImage image;
+    auto provider = std::make_unique<CountingProvider>(&releases);
+    ASSERT_EQ(provider->CreateWithData(pixels.data(), pixels.size()), kDriverNoErr);
+    ASSERT_EQ(image.Create(4, 4, 8, 32, 16, &rgb, kRGBA, *provider, 0, nullptr, 0, 0), kDriverNoErr);
+    provider.reset();
+    EXPECT_EQ(image.GetWidth(), 4u);
+    image.Release();
+    EXPECT_EQ(releases, 1);
 }
 
 TEST(CCGPDFTest, DataIsGoneWithTheContext)

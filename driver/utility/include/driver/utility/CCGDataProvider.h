@@ -1,7 +1,8 @@
 // Owning wrapper of a data provider, with hooks a derived provider may override.
 //
 // A provider made with CreateWithData calls OnReleaseData of this wrapper when the platform lets go of the
-// bytes, so the wrapper must outlive every platform object that holds the provider.
+// bytes. A wrapper deleted before the last image or document that holds its provider is no longer called;
+// the caller's bytes must then stay valid as long as those objects live.
 #pragma once
 
 #include <driver/utility/CCFObject.h>
@@ -10,12 +11,14 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
+#include <mutex>
 
 class CCGBitmapContext;
 
 class CCGDataProvider : public CCFObject {
 public:
-    ~CCGDataProvider() override { Release(); }
+    ~CCGDataProvider() override;
 
     virtual DriverStatus OnReleaseData(const void*, std::size_t) { return kDriverNoErr; }
     virtual DriverStatus OnGetBytePointer(const void** pointer)
@@ -38,4 +41,12 @@ public:
     // Over the bitmap's pixels; the provider keeps the bitmap alive.
     DriverStatus CreateWithBitmapContext(const CCGBitmapContext& bitmap);
     operator platform::graphics::DataProvider*() const;
+
+private:
+    // What a release callback reaches: this wrapper while it lives, nothing once it is gone.
+    struct ReleaseLink {
+        std::mutex lock;
+        CCGDataProvider* owner = nullptr;
+    };
+    std::shared_ptr<ReleaseLink> m_releaseLink;
 };
