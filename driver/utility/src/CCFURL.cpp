@@ -14,8 +14,6 @@
 
 namespace {
 
-constexpr std::size_t kMaxPath = 1024;
-
 std::string posixOf(const std::string& path, EPathStyle style)
 {
     if (style != kPathStyleHFS)
@@ -92,7 +90,7 @@ DriverStatus CCFURL::GetFSRef(FileReference* ref) const
     std::string path = url->absolutePath();
     auto host = host_path::resolve(path);
     struct stat st {};
-    if (path.size() > kMaxPath || !host || ::stat(host->c_str(), &st) != 0)
+    if (!host || ::stat(host->c_str(), &st) != 0)
         return kDriverParamErr;
     std::memset(ref->path, 0, sizeof ref->path);
     std::memcpy(ref->path, path.data(), path.size());
@@ -154,7 +152,7 @@ DriverStatus CCFURL::GetFileSystemRepresentation(char* destination, std::int32_t
     if (!url || !destination || size <= 0)
         return kDriverParamErr;
     std::string path = url->absolutePath();
-    if (path.size() > kMaxPath || path.size() + 1 > std::size_t(size))
+    if (path.size() > host_path::kMaxPathLength || path.size() + 1 > std::size_t(size))
         return kDriverParamErr;
     std::memcpy(destination, path.c_str(), path.size() + 1);
     return kDriverNoErr;

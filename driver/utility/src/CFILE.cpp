@@ -13,8 +13,9 @@ CFILE::~CFILE() { Close(); }
 
 DriverStatus CFILE::Open(const char* path, std::int32_t mode)
 {
+    // The first file stays open; a caller asking for another one must not believe it has it.
     if (m_file)
-        return kDriverNoErr;
+        return kDriverParamErr;
     static const char* const texts[] = {"r", "w", "a", "r+", "w+", "a+"};
     if (!path || mode < 0 || mode > 5)
         return kDriverParamErr;
@@ -82,12 +83,14 @@ DriverStatus CFILE::ReadData(void* buffer, std::uint32_t length, std::uint32_t* 
     if (before < 0)
         return kDriverParamErr;
     std::size_t got = length ? std::fread(buffer, 1, length, m_file) : 0;
-    if (!count)
-        return kDriverNoErr;
     if (got == length) {
-        *count = length;
+        if (count)
+            *count = length;
         return kDriverNoErr;
     }
+    // Without a count the caller takes the whole block as read, so a short read of any kind is a failure.
+    if (!count)
+        return kDriverParamErr;
     if (std::feof(m_file)) {
         long after = std::ftell(m_file);
         *count = std::uint32_t(after - before);

@@ -10,9 +10,15 @@
 
 namespace host_path {
 
-// The host path of a system path; nothing for a path that would climb above the root.
+// The longest system path the driver handles, in bytes.
+constexpr std::size_t kMaxPathLength = 1024;
+
+// The host path of a system path; nothing for a path longer than the driver handles or one that would climb
+// above the root.
 inline std::optional<std::string> resolve(const std::string& systemPath)
 {
+    if (systemPath.size() > kMaxPathLength)
+        return std::nullopt;
     auto resolved = platform::SystemRoot::tryResolve(systemPath);
     if (!resolved)
         return std::nullopt;

@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <fcntl.h>
 #include <string>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -45,15 +46,12 @@ std::optional<Child> hostChild(const CCFURL& folder, const DictionaryKey& name)
     return Child{*path, *host};
 }
 
-// Sets the process's file-creation mask to 0 for its life, so modes are what the call asks for.
-class ScopedZeroMask {
-public:
-    ScopedZeroMask() : m_saved(::umask(0)) {}
-    ~ScopedZeroMask() { ::umask(m_saved); }
-
-private:
-    mode_t m_saved;
-};
+// Gives an item made under the process's file-creation mask the mode the call asked for. The mask is
+// never changed: it is one for the whole process, and other threads create files meanwhile.
+bool setExactMode(int fd, mode_t mode)
+{
+    return ::fchmod(fd, mode & 07777) == 0;
+}
 
 } // namespace
 
@@ -134,11 +132,14 @@ DriverStatus UFileManager::CreateFolderWithMode(const CCFURL& folder, const Dict
     auto child = hostChild(folder, name);
     if (!child)
         return kDriverParamErr;
-    {
-        ScopedZeroMask mask;
-        if (::mkdir(child->host.c_str(), mode) != 0)
-            return kDriverParamErr;
-    }
+    if (::mkdir(child->host.c_str(), mode & 07777) != 0)
+        return kDriverParamErr;
+    int folderFd = ::open(child->host.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    bool exact = folderFd >= 0 && setExactMode(folderFd, mode);
+    if (folderFd >= 0)
+        ::close(folderFd);
+    if (!exact)
+        return kDriverParamErr;
     if (created)
         return created->CreateFromFileSystem(child->path.c_str(), nullptr, 1, kPathStylePOSIX);
     return kDriverNoErr;
@@ -154,14 +155,13 @@ DriverStatus UFileManager::CreateFile(const CCFURL& folder, const DictionaryKey&
     auto child = hostChild(folder, name);
     if (!child)
         return kDriverParamErr;
-    int fd;
-    {
-        ScopedZeroMask mask;
-        fd = ::open(child->host.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
-    }
+    int fd = ::open(child->host.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
     if (fd < 0)
         return kDriverParamErr;
+    bool exact = setExactMode(fd, 0644);
     ::close(fd);
+    if (!exact)
+        return kDriverParamErr;
     if (created)
         return created->CreateFromFileSystem(child->path.c_str(), nullptr, 0, kPathStylePOSIX);
     return kDriverNoErr;

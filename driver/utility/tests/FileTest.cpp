@@ -73,11 +73,33 @@ TEST(CCFURLTest, BasesAndAbsolutePaths)
     EXPECT_EQ(longURL.GetFileSystemRepresentation(big, sizeof big, 1), kDriverParamErr) << "over 1024 bytes";
 }
 
+TEST(CFILETest, PathsOverTheLimitAreRefusedInEveryForm)
+{
+    Sandbox sandbox;
+    // 1,025 bytes that name an existing file once the repeated "./" steps are folded.
+    std::string longPath = "/data";
+    while (longPath.size() < 1025 - std::string("/f.txt").size())
+        longPath += "/.";
+    longPath.resize(1025 - std::string("/f.txt").size(), '/');
+    longPath += "/f.txt";
+    ASSERT_EQ(longPath.size(), 1025u);
+    sandbox.writeFile("/data/f.txt", "x");
+    CFILE file;
+    EXPECT_EQ(file.Open(longPath.c_str(), kFileModeRead), kDriverParamErr);
+    struct stat state {};
+    EXPECT_EQ(UFileManager::GetState(longPath.c_str(), &state), kDriverParamErr);
+    std::string shorter = longPath.substr(0, 5) + longPath.substr(7);
+    EXPECT_EQ(UFileManager::GetState(shorter.c_str(), &state), kDriverNoErr) << "1,023 bytes still open";
+    EXPECT_EQ(file.Open(shorter.c_str(), kFileModeRead), kDriverNoErr);
+}
+
 TEST(UFileManagerTest, ModesWhateverTheMask)
 {
     Sandbox sandbox;
     sandbox.makeFolder("/work");
-    mode_t saved = ::umask(022);
+    // A mask stricter than the modes asked for: they come out exact, and the mask is never touched, since
+    // other threads of the process create files under it meanwhile.
+    mode_t saved = ::umask(077);
     CCFURL folder, made, file;
     UFileManager::PathToURL("/work", &folder, 1);
     ASSERT_EQ(UFileManager::CreateFolder(folder, "sub", &made), kDriverNoErr);
@@ -87,7 +109,7 @@ TEST(UFileManagerTest, ModesWhateverTheMask)
     EXPECT_EQ(UFileManager::CreateFile(folder, "f.txt", &file), kDriverParamErr) << "exclusive";
     EXPECT_EQ(UFileManager::CreateFolder(folder, "sub", nullptr), kDriverParamErr);
     EXPECT_EQ(UFileManager::CreateFolder(folder, "../escape", nullptr), kDriverParamErr);
-    EXPECT_EQ(::umask(saved), 022u) << "the mask is restored";
+    EXPECT_EQ(::umask(saved), 077u) << "the mask is left alone";
     EXPECT_TRUE(UFileManager::IsExist(folder, "sub"));
     EXPECT_EQ(UFileManager::SetPermission(made, 0700), kDriverNoErr);
     EXPECT_EQ(modeOf(sandbox.host("/work/sub")), 0700u);
@@ -187,7 +209,7 @@ TEST(CFILETest, OpenReadAndSizes)
     CFILE file;
     EXPECT_EQ(file.Open("/data/hundred.bin", 6), kDriverParamErr);
     ASSERT_EQ(file.Open("/data/hundred.bin", kFileModeRead), kDriverNoErr);
-    EXPECT_EQ(file.Open("/data/missing.bin", kFileModeRead), kDriverNoErr) << "already open: the first file stays";
+    EXPECT_EQ(file.Open("/data/missing.bin", kFileModeRead), kDriverParamErr) << "already open: the first file stays";
     std::int64_t size = 0;
     ASSERT_EQ(file.GetSize(&size), kDriverNoErr);
     EXPECT_EQ(size, 100);
@@ -201,6 +223,10 @@ TEST(CFILETest, OpenReadAndSizes)
     EXPECT_EQ(file.ReadData(&data, 0, &count), kDriverNoErr);
     EXPECT_EQ(count, 100u);
     EXPECT_EQ(data.GetLength(), 100);
+    file.SetPosition(70, kFileOriginStart);
+    EXPECT_EQ(file.ReadData(buffer, 100, nullptr), kDriverParamErr) << "a short read is not hidden";
+    file.SetPosition(0, kFileOriginStart);
+    EXPECT_EQ(file.ReadData(buffer, 100, nullptr), kDriverNoErr);
     file.Close();
     EXPECT_EQ(file.ReadData(buffer, 1, &count), kDriverParamErr);
 
