@@ -3,12 +3,41 @@
 #include <driver/utility/CCFURL.h>
 #include <driver/utility/UFileManager.h>
 
+namespace {
+
+// The model names one bundle inside the folder, and the base path comes from the queue's PPD: neither may
+// lead elsewhere.
+bool isSafeModel(const std::string& model)
+{
+    return !model.empty() && model.find('/') == std::string::npos && model != "." && model != "..";
+}
+
+bool climbsUp(const std::string& path)
+{
+    std::size_t start = 0;
+    while (start <= path.size()) {
+        std::size_t end = path.find('/', start);
+        if (end == std::string::npos)
+            end = path.size();
+        if (path.compare(start, end - start, "..") == 0)
+            return true;
+        start = end + 1;
+    }
+    return false;
+}
+
+} // namespace
+
 DriverStatus CSupportPrinterList::OnInitialize(const CCFString& basePath, const CCFString& model)
 {
     if (!basePath.IsValid() || !model.IsValid())
         return kDriverParamErr;
+    std::string modelName = model.GetUTF8();
+    std::string base = basePath.GetUTF8();
+    if (!isSafeModel(modelName) || climbsUp(base))
+        return kDriverParamErr;
     m_path.SetStringEncoding(kTextEncodingUTF8);
-    std::string path = basePath.GetUTF8() + "/SupportPrinters/" + model.GetUTF8() + ".data";
+    std::string path = base + "/SupportPrinters/" + modelName + ".data";
     DriverStatus status = m_path.Create(path.c_str());
     if (status != kDriverNoErr)
         return status;

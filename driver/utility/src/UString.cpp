@@ -22,9 +22,10 @@ DriverStatus UString::HexStringToNum(const char* text, std::uint64_t* value)
             : *p >= 'a' && *p <= 'f'        ? *p - 'a' + 10
             : *p >= 'A' && *p <= 'F'        ? *p - 'A' + 10
                                             : -1;
+        // A text that is no hexadecimal number gives 0 as before, but says so: "12G4" is not 0x12.
         if (digit < 0) {
-            result = 0;
-            break;
+            *value = 0;
+            return kDriverParamErr;
         }
         result = result * 16 + std::uint64_t(digit);
     }

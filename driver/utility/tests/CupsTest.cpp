@@ -272,9 +272,10 @@ TEST(CSupportPrinterListTest, VekAttributeForms)
     };
     struct Case {
         const char* text;
+        DriverStatus status;
         std::uint32_t value;
     };
-    for (const Case& c : {Case{"1F", 31}, Case{"0x10", 0}}) {
+    for (const Case& c : {Case{"1F", kDriverNoErr, 31}, Case{"0x10", kDriverParamErr, 99}}) {
         SCOPED_TRACE(c.text);
         table(c.text);
         CSupportPrinterList list;
@@ -283,7 +284,7 @@ TEST(CSupportPrinterListTest, VekAttributeForms)
         model.Create("M");
         ASSERT_EQ(list.OnInitialize(base, model), kDriverNoErr);
         std::uint32_t value = 99;
-        EXPECT_EQ(list.GetVEKAttribute(&value), kDriverNoErr);
+        EXPECT_EQ(list.GetVEKAttribute(&value), c.status);
         EXPECT_EQ(value, c.value);
         CGestaltInfo gestalt;
         ASSERT_EQ(gestalt.OnInitialize(&list.GetTable()), kDriverNoErr);
@@ -298,6 +299,26 @@ TEST(CSupportPrinterListTest, VekAttributeForms)
     base.Create("/base");
     model.Create("Nope");
     EXPECT_EQ(missing.OnInitialize(base, model), kDriverParamErr);
+
+    // A model or base path from the PPD that leads out of the support folder is refused, even where the
+    // bundle it would reach exists.
+    table("1F");
+    sandbox.writeFile("/elsewhere/SupportPrinters/M.data/Contents/Resources/SupportPrinter.xml",
+        test_support::readFile(sandbox.host("/base/SupportPrinters/M.data/Contents/Resources/SupportPrinter.xml")));
+    for (auto [basePath, modelName] : {std::pair{"/base", "../SupportPrinters/M"}, std::pair{"/base", ".."},
+             std::pair{"/base/../elsewhere", "M"}}) {
+        SCOPED_TRACE(std::string(basePath) + " " + modelName);
+        CSupportPrinterList list;
+        CCFString b, m;
+        b.Create(basePath);
+        m.Create(modelName);
+        EXPECT_EQ(list.OnInitialize(b, m), kDriverParamErr);
+    }
+    CCFString elsewhere;
+    elsewhere.Create("/elsewhere");
+    CSupportPrinterList plain;
+    model.Create("M");
+    EXPECT_EQ(plain.OnInitialize(elsewhere, model), kDriverNoErr);
     CGestaltInfo gestalt;
     EXPECT_EQ(gestalt.OnInitialize(nullptr), kDriverMemFullErr);
 }

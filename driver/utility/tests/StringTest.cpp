@@ -127,7 +127,7 @@ TEST(UStringTest, HexStringToNum)
         DriverStatus status;
         std::uint64_t value;
     };
-    const Case cases[] = {{"1aF", 0, 431}, {"12G4", 0, 0}, {"123456789", -50, 7}, {"", -50, 7}, {"FFFFFFFF", 0, 0xFFFFFFFFu}};
+    const Case cases[] = {{"1aF", 0, 431}, {"12G4", -50, 0}, {"0x10", -50, 0}, {"123456789", -50, 7}, {"", -50, 7}, {"FFFFFFFF", 0, 0xFFFFFFFFu}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
         std::uint64_t value = 7;
