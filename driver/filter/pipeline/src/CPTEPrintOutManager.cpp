@@ -50,11 +50,18 @@ DriverStatus CPTEPrintOutManager::PrintOut(CPTEProxyManager* proxyManager)
         return status;
     proxyManager->OnInitialize(&m_pageInfo);
     CPTEPrintSettings* printSettings = m_dataManager->GetPrintSettings();
-    long collate = 0, duplex = 0;
-    status = printSettings->GetSetting("Collate", &collate);
-    if (status != kDriverNoErr)
-        return status;
+    // The loop and the progress counters order the images by one reading of "Collate": the settings as
+    // changed for the finished print PDF, which the command library is given too. Copy modes 2 and 3
+    // switch collation on there, and a loop that read the delivered value would print in one order
+    // while the progress lines counted in the other.
+    const long collate = m_pageInfo.GetCollateSetting();
+    long duplex = 0;
     long pages = m_spoolFileManager->GetPrintPDF()->GetNumberOfPages();
+    // A job that would print nothing is a failed job, and CUPS is told why.
+    if (pages <= 0) {
+        proxyManager->DispJobErrorMessage(CPTEProxyManager::kNoPagesError);
+        return kDriverParamErr;
+    }
     status = printSettings->GetSetting("DuplexPrint", &duplex);
     if (status != kDriverNoErr)
         return status;

@@ -71,6 +71,15 @@ DriverStatus CPTEProxyManager::DispPrintingProgress()
             info.GetNumberOfPages(), info.GetCurrentNumberOfPhysicalPapers(), info.GetEntireNumberOfPhysicalPapers()});
 }
 
+DriverStatus CPTEProxyManager::DispJobErrorMessage(const char* key)
+{
+    CCFString prefix, text;
+    DriverStatus status = prefix.Create("ERROR:");
+    if (status == kDriverNoErr)
+        status = text.Create(key);
+    return status == kDriverNoErr ? PrintToStdErr(prefix, text, {}) : status;
+}
+
 DriverStatus CPTEProxyManager::DispPrinterProxyMessage(const CCFDictionary& message, CCFDictionary*)
 {
     CCFString prefix;

@@ -115,13 +115,12 @@ DriverStatus CPTESpoolFileManager::ProcessPDFThread()
 
 DriverStatus CPTESpoolFileManager::PreFiltering()
 {
+    // A prefilter that cannot be bound or opened, like a conversion that fails, leaves the job to be
+    // printed as it was received: dropping the step must never drop the pages.
     auto system = std::make_unique<CPTELumisiftSystem>();
-    DriverStatus status = system->OnInitialize(m_dataManager, m_pdfData);
-    if (status != kDriverNoErr)
-        return status;
-    if (system->Convert() == kDriverNoErr) {
+    if (system->OnInitialize(m_dataManager, m_pdfData) == kDriverNoErr && system->Convert() == kDriverNoErr) {
         CCFData converted;
-        status = system->GetPDFData(&converted);
+        DriverStatus status = system->GetPDFData(&converted);
         if (status == kDriverNoErr)
             status = system->Terminate();
         if (status != kDriverNoErr)

@@ -173,13 +173,16 @@ TEST(PrintOutTest, MissingCollateFailsWithoutEndingTheJob)
     EXPECT_TRUE(loop.library.calls.empty());
 }
 
-TEST(PrintOutTest, PrintPDFWithoutPagesStartsAndEndsTheJobOnly)
+TEST(PrintOutTest, PrintPDFWithoutPagesFailsTheJobWithAnError)
 {
     Loop loop(1, loopSettings(1, 1, 1, 0, 0));
     loop.job.spool().GetPrintPDF()->Release();
-    EXPECT_EQ(loop.run(), kDriverNoErr);
+    EXPECT_EQ(loop.run(), kDriverParamErr);
     EXPECT_TRUE(loop.printOut.images.empty());
-    EXPECT_EQ(loop.library.calls, (std::vector<std::string>{"job", "endjob"}));
+    EXPECT_TRUE(loop.library.calls.empty()) << "no job is started in the command library";
+    // One error line; its text comes from the string table of whichever main bundle the process has.
+    EXPECT_EQ(loop.progress.rfind("ERROR:", 0), 0u) << loop.progress;
+    EXPECT_EQ(std::count(loop.progress.begin(), loop.progress.end(), '\n'), 1) << loop.progress;
 }
 
 TEST(PrintOutTest, EachPageIsRasterisedStartedReportedAndEnded)

@@ -134,3 +134,39 @@ TEST(QuillrunProcessTest, TerminationWhileSpoolingEndsTheJobWithoutPagesAndStatu
     EXPECT_EQ(run.out, "");
     EXPECT_EQ(run.err, "");
 }
+
+TEST(QuillrunProcessTest, ProgressNamesThePrintedCopyAndPageWhenTheCopyModeCollates)
+{
+    // Delivered uncollated; copy modes 2 and 3 collate a job of several pages and copies, and the
+    // filter prints copies itself only in mode 2.
+    struct Case {
+        int copyMode;
+        std::string inks, progress;
+    } cases[] = {
+        {2, "400 0 400 0 ", "1 1 1 2 2 1 2 2 "},
+        {3, "400 0 ", "1 1 1 2 "},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.copyMode);
+        FilterSandbox sandbox;
+        std::string plist = test_support::readFile(kData / "Morphane.plist");
+        for (auto [from, to] : {std::pair<std::string, std::string>{"<key>CopyMode</key><integer>1", "<key>CopyMode</key><integer>" + std::to_string(c.copyMode)},
+                 {"<key>CopyNumber</key><integer>1", "<key>CopyNumber</key><integer>2"},
+                 {"<key>Collate</key><integer>1", "<key>Collate</key><integer>0"}})
+            plist.replace(plist.find(from), from.size(), to);
+        sandbox.setConvertManagerFixture(plist);
+        fs::path pdf = sandbox.writePdf(twoPages());
+        FilterRun run = sandbox.run({"42", "user", "title", "2", "", pdf.string()});
+        EXPECT_EQ(run.exitCode, 0) << run.err;
+        // Page 1 carries ink, page 2 none.
+        std::string inks;
+        for (std::size_t at = run.out.find("ink="); at != std::string::npos; at = run.out.find("ink=", at + 1))
+            inks += run.out.substr(at + 4, run.out.find('\n', at) - at - 4) + " ";
+        EXPECT_EQ(inks, c.inks) << run.out;
+        // "Printing copy C of 2, page P of 2 ...": the copy and page of each line.
+        std::string progress;
+        for (std::size_t at = run.err.find("copy "); at != std::string::npos; at = run.err.find("copy ", at + 1))
+            progress += std::string(1, run.err[at + 5]) + " " + run.err[run.err.find("page ", at) + 5] + " ";
+        EXPECT_EQ(progress, c.progress) << run.err;
+    }
+}

@@ -78,10 +78,14 @@ TEST_F(PrefilterTest, PrefilterResultDecidesWhichPDFIsPrinted)
     struct Case {
         int result;
         bool converted;
-    } cases[] = {{0, true}, {-50, false}, {-1, false}};
+        int openResult = 0;
+    } cases[] = {{0, true}, {-50, false}, {-1, false}, {0, false, -108}};
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.result);
-        SpoolJob job(pipeline_test::blankPdf(3), prefilterSettings(c.result));
+        SCOPED_TRACE(testing::Message() << "convert " << c.result << ", open " << c.openResult);
+        Value settings = prefilterSettings(c.result);
+        if (c.openResult != 0)
+            settings.set("TestPrefilterOpenResult", c.openResult);
+        SpoolJob job(pipeline_test::blankPdf(3), settings);
         ASSERT_EQ(job.status(), kDriverNoErr);
         ASSERT_EQ(job.spool().PreFiltering(), kDriverNoErr);
         EXPECT_EQ(tailOf(*job.spool().GetPDFData(), 11) == "%converted\n", c.converted);
@@ -89,12 +93,12 @@ TEST_F(PrefilterTest, PrefilterResultDecidesWhichPDFIsPrinted)
     }
 }
 
-TEST(SpoolFileTest, NoLibraryAndNoBasePathLeavesThePrintPDFWithoutPages)
+TEST(SpoolFileTest, NoLibraryAndNoBasePathPrintsTheJobAsReceived)
 {
     test_support::Sandbox sandbox;
     SpoolJob job(pipeline_test::blankPdf(2), pipeline_test::portraitSettings());
-    EXPECT_EQ(job.spool().PreFiltering(), kDriverParamErr);
-    EXPECT_EQ(pipeline_test::pagesOf(job.spool().GetPrintPDF()), 0);
+    EXPECT_EQ(job.spool().PreFiltering(), kDriverNoErr);
+    EXPECT_EQ(pipeline_test::pagesOf(job.spool().GetPrintPDF()), 2);
 }
 
 TEST_F(PrefilterTest, ThreadRunsBothStepsAndMarksItselfFinished)

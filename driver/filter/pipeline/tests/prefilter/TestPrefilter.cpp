@@ -1,4 +1,5 @@
-// A prefilter library for the tests: the four entry points; "Convert" answers as the print setting
+// A prefilter library for the tests: the four entry points; "Initialize" fails with the status in the
+// print setting "TestPrefilterOpenResult" when it is there; "Convert" answers as the print setting
 // "TestPrefilterResult" says (0: the PDF bytes with a marker comment appended, else that status). With
 // the settings "TestPrefilterReady" and "TestPrefilterGo" (FIFO paths), Convert first writes a byte to
 // the one and then waits for a byte from the other, so a test can act while the conversion runs.
@@ -45,11 +46,13 @@ __attribute__((visibility("default"))) int32_t Lumisift_Initialize(const SLumisi
 {
     if (!parameter || !handle || !parameter->pdfBytes || parameter->pdfLength == 0)
         return -50;
+    platform::Value settings = platform::Value::retained(
+        const_cast<platform::Object*>(static_cast<const platform::Object*>(parameter->printSetting)));
+    if (settings.isDictionary() && settings.get("TestPrefilterOpenResult").isNumber())
+        return int32_t(settings.get("TestPrefilterOpenResult").toInteger());
     auto* created = new Handle;
     const auto* bytes = static_cast<const std::uint8_t*>(parameter->pdfBytes);
     created->pdf.assign(bytes, bytes + parameter->pdfLength);
-    platform::Value settings = platform::Value::retained(
-        const_cast<platform::Object*>(static_cast<const platform::Object*>(parameter->printSetting)));
     platform::Value result = settings.isDictionary() ? settings.get("TestPrefilterResult") : platform::Value();
     created->result = result.isNumber() ? result.toInteger() : 0;
     if (settings.isDictionary() && settings.get("TestPrefilterReady").isString() && settings.get("TestPrefilterGo").isString()) {

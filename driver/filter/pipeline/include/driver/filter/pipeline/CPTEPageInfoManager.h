@@ -22,6 +22,8 @@ public:
     std::int32_t GetCurrentNumberOfPages() const { return m_currentPage; }
     std::int32_t GetCurrentNumberOfCopies() const { return m_currentCopy; }
     std::int32_t GetCurrentNumberOfPhysicalPapers() const { return m_currentSheet; }
+    // "Collate" as read by OnInitialize.
+    std::int32_t GetCollateSetting() const { return m_collate; }
 
 private:
     DriverStatus ReadRequired(const char* key, std::int32_t* value) const;

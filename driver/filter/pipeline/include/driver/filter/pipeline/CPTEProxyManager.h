@@ -18,6 +18,7 @@ class CPTEProxyManager {
 public:
     static constexpr const char* kProgressSingular = "Filter.Localize.Key.PrintProgress.Singular";
     static constexpr const char* kProgressPlural = "Filter.Localize.Key.PrintProgress.Plural";
+    static constexpr const char* kNoPagesError = "Filter.Localize.Key.Error.NoPages";
 
     virtual ~CPTEProxyManager() = default;
     DriverStatus OnInitialize(CPTEPageInfoManager* pageInfo)
@@ -27,6 +28,8 @@ public:
     }
     // -108 and nothing written without counters.
     DriverStatus DispPrintingProgress();
+    // An "ERROR:" line with the key's text: why the filter itself fails the job.
+    DriverStatus DispJobErrorMessage(const char* key);
     // -50 and nothing written without "ErrorStringKind". The reply dictionary is not touched.
     DriverStatus DispPrinterProxyMessage(const CCFDictionary& message, CCFDictionary* reply);
     DriverStatus MakeMessagePrefix(CCFString* prefix);
