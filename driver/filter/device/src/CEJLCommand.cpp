@@ -13,9 +13,11 @@ DriverStatus CEJLCommand::CreateWithString(const CCFString& command, const CCFSt
 {
     Release();
     const std::string quote = quoted ? "\"" : "";
+    // The pieces are joined as UTF-8 and read back as UTF-8: read in any other encoding, every
+    // character outside ASCII would turn into several.
+    const std::string text = "@EJL " + command.GetUTF8() + " " + key.GetUTF8() + "=" + quote + value.GetUTF8() + quote + "\r\n";
     CCFString line;
-    DriverStatus status = line.Create(
-        ("@EJL " + command.GetUTF8() + " " + key.GetUTF8() + "=" + quote + value.GetUTF8() + quote + "\r\n").c_str());
+    DriverStatus status = line.Create(text.data(), std::int32_t(text.size()), kTextEncodingUTF8, 0);
     // The last byte stays for the terminator the line is limited by.
     char bytes[kLineBufferSize] = {};
     if (status == kDriverNoErr)

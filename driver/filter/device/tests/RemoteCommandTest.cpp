@@ -200,9 +200,9 @@ TEST(RemoteJX, LayoutsTheOutputTypeDoesNotAcceptAreRefused)
     }
 }
 
-// A string wrapper made in place.
+// A string wrapper made in place from UTF-8, as the job's names arrive.
 struct str : CCFString {
-    explicit str(const std::string& s) { Create(s.c_str()); }
+    explicit str(const std::string& s) { Create(s.data(), std::int32_t(s.size()), kTextEncodingUTF8, 0); }
 };
 
 TEST(EJLCommand, LinesQuotedOrNot)
@@ -218,6 +218,37 @@ TEST(EJLCommand, LinesQuotedOrNot)
     EXPECT_EQ(bytesOf(set), text("@EJL SET SO=TOP\r\n"));
     ASSERT_EQ(set.SetPaperUnit(20), kDriverNoErr);
     EXPECT_EQ(bytesOf(set), text("@EJL SET PU=LC5\r\n"));
+}
+
+TEST(EJLCommand, AccentedNamesStayUTF8)
+{
+    const std::string e = "\xC3\xA9"; // one accented letter, two bytes
+    struct Case {
+        const char* key;
+        std::string value;
+        TextEncoding encoding;
+        DriverStatus status;
+        std::string line;
+    } cases[] = {
+        {"JOBNAME", "Caf" + e + " M\xC3\xBCller", kTextEncodingUTF8, kDriverNoErr, "@EJL SET JOBNAME=\"Caf" + e + " M\xC3\xBCller\"\r\n"},
+        {"USERNAME", "Zo\xC3\xAB \xC3\x85ngstr\xC3\xB6m", kTextEncodingUTF8, kDriverNoErr,
+            "@EJL SET USERNAME=\"Zo\xC3\xAB \xC3\x85ngstr\xC3\xB6m\"\r\n"},
+        // "@EJL SET K=\"" and "\"\r\n" take 15 bytes: 120 accented letters make a line of 255 bytes.
+        {"K", [&] { std::string v; for (int i = 0; i < 120; ++i) v += e; return v; }(), kTextEncodingUTF8, kDriverNoErr, ""},
+        {"K", [&] { std::string v = "v"; for (int i = 0; i < 120; ++i) v += e; return v; }(), kTextEncodingUTF8, kDriverParamErr, ""},
+        {"USERNAME", "Zo\xC3\xAB", kTextEncodingASCII, kDriverParamErr, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.key << " of " << c.value.size() << " bytes");
+        CEJLCommand command;
+        ASSERT_EQ(command.CreateWithString(str("SET"), str(c.key), str(c.value), c.encoding, true), c.status);
+        if (c.status != kDriverNoErr)
+            EXPECT_FALSE(command.IsValid());
+        else if (!c.line.empty())
+            EXPECT_EQ(bytesOf(command), text(c.line));
+        else
+            EXPECT_EQ(command.GetSize(), 255u);
+    }
 }
 
 TEST(EJLCommand, ArgumentsOutsideTheTablesLeaveTheCommandUnchanged)
