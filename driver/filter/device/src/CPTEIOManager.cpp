@@ -16,6 +16,7 @@
 #include <platform/core/Clock.h>
 #include <platform/core/UserDefaults.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstring>
 #include <new>
@@ -102,10 +103,17 @@ DriverStatus CPTEIOManager::GetAddressTypeWithRetry()
     DriverStatus status = m_dataManager->GetSupportPrinterList().GetVEKAttribute(&attribute);
     if (status != kDriverNoErr)
         return status;
-    // The callback answers -1 once the job is aborted, so the framework's query ends then too.
+    // The callback answers -1 once the job is aborted, so the framework's query ends then too. A query
+    // that keeps failing is asked again after a pause that doubles up to a bound, so a printer that
+    // stays away costs no processor time while the job waits to be cancelled.
+    auto pause = kAddressRetryFirstPause;
     while (m_qelSupport.GetAddressTypeV4(m_address.GetTypeRef(), attribute.GetTypeRef(), &m_addressType,
                GetAddressTypeCallBackProc, this) != kDriverNoErr
         && !IsAborted()) {
+        platform::Clock::current().sleepFor(pause);
+        if (IsAborted())
+            break;
+        pause = std::min(pause * 2, kAddressRetryLongestPause);
     }
     return kDriverNoErr;
 }

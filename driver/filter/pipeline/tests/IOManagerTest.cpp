@@ -8,8 +8,11 @@
 #include <driver/filter/pipeline/CPTEDataManager.h>
 #include <driver/filter/pipeline/CPTEProxyManager.h>
 
+#include <platform/core/Clock.h>
+
 #include <cstdlib>
 #include <cstring>
+#include <thread>
 
 #include <dlfcn.h>
 
@@ -203,6 +206,58 @@ TEST_F(IOManagerTest, FailingAddressQueryIsRepeatedUntilTheJobIsAborted)
     // Aborted: the set-up goes on as two-way.
     EXPECT_EQ(io.GetAddressType(), 0);
     EXPECT_NE(qelLog().find("query failed, callback -1\n"), std::string::npos);
+}
+
+TEST_F(IOManagerTest, FailingAddressQueryBacksOffOnTheClock)
+{
+    // Seven failures, then the query answers; every failure is counted in the framework's record.
+    ScopedEnv env{{"QEL_TEST_OUTPUT", m_output}, {"QEL_ADDRESS_FAILURES", "7"}};
+    auto data = jobData();
+    platform::ScopedVirtualClock clock;
+    CPTEIOManager io;
+    DriverStatus status = kDriverParamErr;
+    std::thread worker([&] { status = io.OnInitialize(data.get(), nullptr, &m_cancel); });
+    std::string log;
+    auto failures = [&] {
+        log += qelLog();
+        std::size_t count = 0;
+        for (std::size_t at = log.find("query failed"); at != std::string::npos; at = log.find("query failed", at + 1))
+            ++count;
+        return count;
+    };
+    const int pauses[] = {50, 100, 200, 400, 800, 1600, 1600};
+    for (std::size_t i = 0; i < std::size(pauses); ++i) {
+        SCOPED_TRACE(testing::Message() << "pause " << i + 1);
+        clock->awaitWaiters(1);
+        EXPECT_EQ(failures(), i + 1);
+        clock->advance(std::chrono::milliseconds(pauses[i] - 1));
+        clock->awaitWaiters(1);
+        EXPECT_EQ(failures(), i + 1) << "asked again before the pause ended";
+        clock->advance(std::chrono::milliseconds(1));
+    }
+    worker.join();
+    EXPECT_EQ(status, kDriverNoErr);
+    EXPECT_EQ(failures(), 7u);
+    EXPECT_NE(log.find("query attribute=1F"), std::string::npos) << log;
+    EXPECT_EQ(io.GetAddressType(), 12);
+}
+
+TEST_F(IOManagerTest, CancelDuringTheAddressQueryPauseEndsTheRetries)
+{
+    ScopedEnv env{{"QEL_TEST_OUTPUT", m_output}, {"QEL_ADDRESS_FAILURES", "-1"}};
+    auto data = jobData();
+    platform::ScopedVirtualClock clock;
+    CPTEIOManager io;
+    DriverStatus status = kDriverParamErr;
+    std::thread worker([&] { status = io.OnInitialize(data.get(), nullptr, &m_cancel); });
+    clock->awaitWaiters(1);
+    m_cancel.CancelJob();
+    clock->advance(CPTEIOManager::kAddressRetryFirstPause);
+    worker.join();
+    EXPECT_EQ(status, kDriverNoErr);
+    EXPECT_EQ(io.GetAddressType(), 0) << "goes on as two-way";
+    std::string log = qelLog();
+    EXPECT_EQ(log.find("query failed"), log.rfind("query failed")) << "asked once: " << log;
 }
 
 TEST_F(IOManagerTest, TransferErrorShowsTheGeneralErrorUntilTheJobIsCancelled)

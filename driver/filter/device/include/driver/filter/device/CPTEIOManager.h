@@ -17,6 +17,7 @@
 #include <io-plugin/QELFilterInterface.h>
 #include <printer-command/ZIDIRuzMessages.h>
 
+#include <chrono>
 #include <cstdint>
 #include <memory>
 
@@ -29,6 +30,9 @@ class CVigiloManager;
 class CPTEIOManager {
 public:
     static constexpr std::uint32_t kStatusSize = 256;
+    // Pauses between failed address-type queries: doubling from the first up to the longest.
+    static constexpr std::chrono::milliseconds kAddressRetryFirstPause{50};
+    static constexpr std::chrono::milliseconds kAddressRetryLongestPause{1600};
 
     CPTEIOManager();
     virtual ~CPTEIOManager();
