@@ -125,6 +125,79 @@ void Context::clearRect(Rect rect)
     didDraw();
 }
 
+void Context::setStrokeColor(float red, float green, float blue, float alpha)
+{
+    m_stroke[0] = red;
+    m_stroke[1] = green;
+    m_stroke[2] = blue;
+    m_stroke[3] = alpha;
+}
+
+void Context::setLineWidth(float width) { cairo_set_line_width(m_cr, width); }
+
+void Context::setLineDash(float phase, std::vector<float> lengths)
+{
+    std::vector<double> dashes(lengths.begin(), lengths.end());
+    for (double length : dashes)
+        if (!(length >= 0))
+            return; // cairo would put the context into an error state for good
+    cairo_set_dash(m_cr, dashes.data(), int(dashes.size()), phase);
+}
+
+void Context::beginPath() { cairo_new_path(m_cr); }
+void Context::moveToPoint(Point point) { cairo_move_to(m_cr, point.x, point.y); }
+void Context::addLineToPoint(Point point) { cairo_line_to(m_cr, point.x, point.y); }
+void Context::closePath() { cairo_close_path(m_cr); }
+void Context::addRect(Rect rect) { cairo_rectangle(m_cr, rect.x, rect.y, rect.width, rect.height); }
+
+void Context::addEllipseInRect(Rect rect)
+{
+    if (rect.isEmpty())
+        return;
+    cairo_save(m_cr);
+    cairo_translate(m_cr, rect.x + rect.width / 2, rect.y + rect.height / 2);
+    cairo_scale(m_cr, rect.width / 2, rect.height / 2);
+    cairo_new_sub_path(m_cr);
+    cairo_arc(m_cr, 0, 0, 1, 0, 2 * 3.14159265358979323846);
+    cairo_close_path(m_cr);
+    cairo_restore(m_cr);
+}
+
+void Context::drawPath(PathMode mode)
+{
+    const bool fill = mode != PathMode::Stroke;
+    const bool stroke = mode == PathMode::Stroke || mode == PathMode::FillStroke || mode == PathMode::EvenOddFillStroke;
+    const bool evenOdd = mode == PathMode::EvenOddFill || mode == PathMode::EvenOddFillStroke;
+    willDraw();
+    cairo_save(m_cr);
+    cairo_set_fill_rule(m_cr, evenOdd ? CAIRO_FILL_RULE_EVEN_ODD : CAIRO_FILL_RULE_WINDING);
+    if (fill) {
+        cairo_set_source_rgba(m_cr, m_fill[0], m_fill[1], m_fill[2], m_fill[3]);
+        cairo_fill_preserve(m_cr);
+    }
+    if (stroke) {
+        cairo_set_source_rgba(m_cr, m_stroke[0], m_stroke[1], m_stroke[2], m_stroke[3]);
+        cairo_stroke_preserve(m_cr);
+    }
+    cairo_restore(m_cr);
+    cairo_new_path(m_cr);
+    didDraw();
+}
+
+void Context::clipToRect(Rect rect)
+{
+    cairo_new_path(m_cr);
+    cairo_rectangle(m_cr, rect.x, rect.y, rect.width, rect.height);
+    cairo_clip(m_cr);
+}
+
+void Context::clipToPath(bool evenOdd)
+{
+    cairo_set_fill_rule(m_cr, evenOdd ? CAIRO_FILL_RULE_EVEN_ODD : CAIRO_FILL_RULE_WINDING);
+    cairo_clip(m_cr);
+    cairo_set_fill_rule(m_cr, CAIRO_FILL_RULE_WINDING);
+}
+
 void Context::translateCTM(float x, float y) { cairo_translate(m_cr, x, y); }
 void Context::scaleCTM(float x, float y) { cairo_scale(m_cr, x, y); }
 void Context::rotateCTM(float radians) { cairo_rotate(m_cr, radians); }

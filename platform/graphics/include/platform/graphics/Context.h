@@ -10,6 +10,7 @@
 #include <platform/graphics/Geometry.h>
 
 #include <cstdint>
+#include <vector>
 
 struct _cairo;
 
@@ -28,6 +29,7 @@ enum class BlendMode {
 class Context : public Object {
 public:
     enum class Kind { Bitmap, Pdf, Layer };
+    enum class PathMode { Fill, EvenOddFill, Stroke, FillStroke, EvenOddFillStroke };
     virtual Kind kind() const = 0;
 
     void setShouldAntialias(bool antialias);
@@ -37,6 +39,26 @@ public:
     void fillRect(Rect rect);
     // Makes the rectangle transparent (white paper for PDF pages).
     void clearRect(Rect rect);
+    void setStrokeColor(float red, float green, float blue, float alpha);
+    void setLineWidth(float width);
+    // Dash lengths in user space, starting `phase` into the pattern; no lengths draw solid lines.
+    void setLineDash(float phase, std::vector<float> lengths);
+
+    // The current path, in user space; it is not part of the saved state, and every draw or clip of it
+    // empties it.
+    void beginPath();
+    void moveToPoint(Point point);
+    void addLineToPoint(Point point);
+    void closePath();
+    void addRect(Rect rect);
+    void addEllipseInRect(Rect rect);
+    void drawPath(PathMode mode);
+    void fillPath(bool evenOdd = false) { drawPath(evenOdd ? PathMode::EvenOddFill : PathMode::Fill); }
+    void strokePath() { drawPath(PathMode::Stroke); }
+    // Narrows the clip (part of the saved state) to the rectangle or to the current path.
+    void clipToRect(Rect rect);
+    void clipToPath(bool evenOdd = false);
+
     void translateCTM(float x, float y);
     void scaleCTM(float x, float y);
     void rotateCTM(float radians);
@@ -76,6 +98,7 @@ private:
     _cairo* m_cr = nullptr;
     int m_saveDepth = 0;
     double m_fill[4] = {0, 0, 0, 1};
+    double m_stroke[4] = {0, 0, 0, 1};
 };
 
 } // namespace platform::graphics

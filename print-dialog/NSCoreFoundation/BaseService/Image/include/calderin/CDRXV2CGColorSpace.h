@@ -1,0 +1,48 @@
+// A colour space held by reference. Every creation releases the held space first and answers -50 when
+// none is made. Main thread only.
+#pragma once
+
+#include <calderin/CDRXV2CGTypes.h>
+#include <calderin/CDRXV2Exception.h>
+
+#include <platform/core/Object.h>
+
+#include <cstddef>
+#include <string_view>
+
+class CDRXV2CGDataProvider;
+
+class CDRXV2CGColorSpace : public platform::Object {
+public:
+    CDRXV2CGColorSpace() = default;
+    ~CDRXV2CGColorSpace() override { releaseColorSpace(); }
+
+    OSStatus createDeviceRGB();
+    OSStatus createDeviceGray();
+    OSStatus createDeviceCMYK();
+    // Calibrated, Lab and indexed spaces have no counterpart in the graphics layer: each answers -50.
+    OSStatus createCalibratedGrayWithWhitePoint(const double whitePoint[3], const double blackPoint[3], double gamma);
+    OSStatus createCalibratedRGBWithWhitePoint(
+        const double whitePoint[3], const double blackPoint[3], const double gamma[3], const double matrix[9]);
+    OSStatus createLabWithWhitePoint(const double whitePoint[3], const double blackPoint[3], const double range[4]);
+    OSStatus createIndexedWithColorSpace(CGColorSpaceRef base, std::size_t count, const unsigned char* table);
+    // A space of the profile the provider holds; its component count must match the profile's.
+    OSStatus createICCBasedWithColorComponents(
+        std::size_t components, const double* range, CDRXV2CGDataProvider* profile, CGColorSpaceRef alternate);
+    // Pattern spaces paint with their base's colours here, so the base space itself is held.
+    OSStatus createPatternWithColorSpace(CGColorSpaceRef base);
+    OSStatus createWithName(std::string_view name);
+
+    std::size_t getNumberOfComponents() const { return mCGColorSpaceRef ? std::size_t(mCGColorSpaceRef->components()) : 0; }
+    CGColorSpaceRef getCGColorSpace() const { return mCGColorSpaceRef; }
+    bool isValid() const { return mCGColorSpaceRef != nullptr; }
+    OSStatus retainColorSpace();
+    OSStatus releaseColorSpace();
+    std::size_t getRetainCount() const { return mCGColorSpaceRef ? mCGColorSpaceRef->retainCount() : 0; }
+
+private:
+    // Holds the space (taking a reference of its own); null: -50.
+    OSStatus hold(const platform::Ref<platform::graphics::ColorSpace>& space);
+
+    CGColorSpaceRef mCGColorSpaceRef = nullptr;
+};

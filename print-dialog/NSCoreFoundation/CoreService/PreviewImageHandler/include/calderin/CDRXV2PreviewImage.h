@@ -1,0 +1,56 @@
+// A picture of a preview handler: the source picture (type 1), loaded from a PNG resource and drawn
+// into an x R G B bitmap, or the preview bitmap (type 2) of the same size that the engine fills. The
+// PNG is looked up by base name in "UIPluginResources" of the machine bundle, the resource plug-in
+// bundle and the plug-in bundle, first found first. Main thread only.
+#pragma once
+
+#include <calderin/CDRXV2Image.h>
+
+#include <cstdint>
+#include <string>
+
+class CDRXV2CalderinBundle;
+class CDRXV2CalderinResBundle;
+class CDRXV2CocoaPDEPlugInCallbackHost;
+class CDRXV2CocoaPDESystem;
+class CDRXV2LocalizeManager;
+class CDRXV2MachineBundle;
+class CDRXV2PDEDataManager;
+class CDRXV2SystemPath;
+class CDRXV2UIManager;
+
+class CDRXV2PreviewImage : public CDRXV2Image {
+public:
+    enum PreviewImageType : std::int32_t { kNone = 0, kSourceImage = 1, kPreviewBitmap = 2 };
+
+    CDRXV2PreviewImage() { initializeClass_CDRXPreviewImage(); }
+
+    virtual OSStatus onInitialize(CDRXV2CocoaPDESystem* system);
+    // Type 0: -50 and nothing loaded.
+    OSStatus createPreviewImage(std::int32_t type);
+    OSStatus setupPreviewImage();
+    // The engine's pixel format of the bitmaps: x R G B.
+    std::int64_t getPreviewPixelFormat() const;
+    // The PNG's base name; none here, each picture class names its own.
+    virtual std::string getPreviewImageFileName() const { return {}; }
+    std::int32_t getPreviewImageType() const { return mPreviewImageType; }
+
+    CDRXV2CocoaPDESystem* getPDESystem() const { return mPDESystemP; }
+    CDRXV2SystemPath* getSystemPath() const;
+    CDRXV2CalderinBundle* getCalderinBundle() const;
+    CDRXV2CalderinResBundle* getCalderinResBundle() const;
+    CDRXV2MachineBundle* getMachineBundle() const;
+    CDRXV2PDEDataManager* getPDEDataManager() const;
+    CDRXV2LocalizeManager* getLocalizeManager() const;
+    CDRXV2CocoaPDEPlugInCallbackHost* getCocoaPDEPlugInCallbackHost() const;
+    CDRXV2UIManager* getUIManager() const;
+
+protected:
+    OSStatus initializeClass_CDRXPreviewImage();
+    // The file's path in the first bundle that has it; -50 when none has.
+    OSStatus findPreviewImageFile(std::string& outPath) const;
+
+private:
+    CDRXV2CocoaPDESystem* mPDESystemP = nullptr;
+    std::int32_t mPreviewImageType = kNone;
+};

@@ -1,0 +1,187 @@
+// The graphics wrappers over the platform's graphics layer: bitmap layouts, sizes and their limits, the
+// lifetime of pixel memory behind images, PNG data from outside, and the ARGB picture wrapper.
+#include "CalderinTestSupport.h"
+
+#include <calderin/CDRXV2CGBitmapImage.h>
+#include <calderin/CDRXV2CGColorSpace.h>
+#include <calderin/CDRXV2CGDataProvider.h>
+#include <calderin/CDRXV2Image.h>
+
+#include <platform/core/File.h>
+
+#include <algorithm>
+
+using namespace calderin_test;
+
+namespace {
+
+std::string fixture(const std::string& name) { return std::string(SUITE_SOURCE_DIR) + "/print-dialog/tests/data/" + name; }
+
+TEST(GraphicsWrappers, BitmapRowsAreRoundedToSixteenBytesExceptGrey)
+{
+    enum Kind { ARGB, Gray, Mask };
+    struct Case {
+        Kind kind;
+        std::uint32_t width;
+        std::uint32_t rowBytes;
+    };
+    for (auto c : { Case { ARGB, 10, 48 }, Case { ARGB, 12, 48 }, Case { ARGB, 4, 16 }, Case { Mask, 17, 32 },
+             Case { Mask, 16, 16 }, Case { Gray, 17, 17 } }) {
+        SCOPED_TRACE(testing::Message() << int(c.kind) << " " << c.width);
+        auto bitmap = platform::makeRef<CDRXV2CGBitmapContext>();
+        ASSERT_EQ(c.kind == ARGB ? bitmap->createARGBWithWidth(c.width, 3, kCGImageAlphaPremultipliedFirst)
+                : c.kind == Gray ? bitmap->createGrayWithWidth(c.width, 3, kCGImageAlphaNone)
+                                 : bitmap->createMaskWithWidth(c.width, 3),
+            0);
+        EXPECT_EQ(bitmap->getBytesPerRow(), c.rowBytes);
+        EXPECT_EQ(bitmap->getSize(), std::uint64_t(c.rowBytes) * 3);
+        EXPECT_EQ(bitmap->getAlphaInfo(),
+            c.kind == Mask ? kCGImageAlphaOnly : c.kind == Gray ? kCGImageAlphaNone : kCGImageAlphaPremultipliedFirst);
+        const std::uint8_t* data = bitmap->getData();
+        EXPECT_TRUE(std::all_of(data, data + bitmap->getSize(), [](std::uint8_t b) { return b == 0; }))
+            << "a new bitmap is all zero";
+    }
+}
+
+TEST(GraphicsWrappers, SizesBeyondTheGraphicsLayersLimitsAreRefusedBeforeAllocating)
+{
+    // 40000 x 40000 x 4 bytes wraps in 32 bits to a short buffer; nothing this large is allocated.
+    struct Case {
+        std::uint32_t width, height;
+    };
+    for (auto c : { Case { 40000, 40000 }, Case { 70000, 2 }, Case { 2, 70000 }, Case { 65536, 65536 }, Case { 0, 5 } }) {
+        SCOPED_TRACE(testing::Message() << c.width << "x" << c.height);
+        auto bitmap = platform::makeRef<CDRXV2CGBitmapImage>();
+        EXPECT_EQ(bitmap->createARGBImageWithWidth(c.width, c.height, kCGImageAlphaNoneSkipFirst, false, nullptr, true, 0), -50);
+        EXPECT_FALSE(bitmap->isValid());
+        EXPECT_EQ(bitmap->getData(), nullptr);
+    }
+    CDRXV2Image picture;
+    CGSize huge { 1e12f, 1e12f };
+    EXPECT_EQ(picture.createImageWithCGSize(&huge, kCGImageAlphaNoneSkipFirst), -50);
+    CGSize negative { -5, 10 };
+    EXPECT_EQ(picture.createImageWithCGSize(&negative, kCGImageAlphaNoneSkipFirst), -50);
+}
+
+TEST(GraphicsWrappers, AnImageKeepsItsPixelsWhenTheBitmapIsMadeAgain)
+{
+    auto bitmap = platform::makeRef<CDRXV2CGBitmapImage>();
+    ASSERT_EQ(bitmap->createARGBImageWithWidth(4, 4, kCGImageAlphaNoneSkipFirst, false, nullptr, true, 0), 0);
+    ASSERT_EQ(bitmap->fillRect(CGRect { 0, 0, 4, 4 }, 1, 0, 0, 1), 0);
+    ASSERT_EQ(bitmap->updateCGImage(), 0);
+    auto image = platform::Ref<platform::graphics::Image>::retained(bitmap->getCGImageRef());
+    ASSERT_TRUE(image);
+    const std::uint8_t* oldBuffer = bitmap->getData();
+
+    ASSERT_EQ(bitmap->createARGBImageWithWidth(9, 2, kCGImageAlphaNoneSkipFirst, false, nullptr, true, 0), 0);
+    EXPECT_EQ(bitmap->getWidth(), 9u);
+    EXPECT_NE(bitmap->getData(), oldBuffer);
+    EXPECT_EQ(bitmap->getCGImageRef(), nullptr) << "a new, empty image wrapper";
+    bitmap->releaseBuffer();
+    // The image made before still reads its own (old) pixels: red, x R G B in memory.
+    auto rgba = image->toPremultipliedRGBA();
+    ASSERT_EQ(rgba.size(), 4u * 4 * 4);
+    EXPECT_EQ(rgba[0], 255);
+    EXPECT_EQ(rgba[1], 0);
+    EXPECT_EQ(rgba[2], 0);
+}
+
+TEST(GraphicsWrappers, SkipFirstBitmapsHoldRedGreenBlueAfterThePaddingByte)
+{
+    CDRXV2Image picture;
+    CGSize size { 2, 1 };
+    ASSERT_EQ(picture.createImageWithCGSize(&size, kCGImageAlphaNoneSkipFirst), 0);
+    ASSERT_EQ(picture.getCGBitmapContext()->fillRect(CGRect { 0, 0, 1, 1 }, 1, 0.5, 0, 1), 0);
+    const std::uint8_t* p = picture.getPixelData();
+    EXPECT_EQ(p[1], 255);
+    EXPECT_NEAR(p[2], 128, 1);
+    EXPECT_EQ(p[3], 0);
+    EXPECT_EQ(p[5] | p[6] | p[7], 0);
+}
+
+TEST(GraphicsWrappers, UnofferedCreationsAnswerFailureAndHoldNothing)
+{
+    auto context = platform::makeRef<CDRXV2CGBitmapContext>();
+    ASSERT_EQ(context->createARGBWithWidth(2, 2, kCGImageAlphaPremultipliedFirst), 0);
+    EXPECT_EQ(context->createCGContext(nullptr), -50);
+    EXPECT_FALSE(context->isValid());
+    EXPECT_EQ(context->syncOrigin(nullptr), -50);
+
+    auto provider = platform::makeRef<CDRXV2CGDataProvider>();
+    ASSERT_EQ(provider->createWithFilePath(fixture("palette.png")), 0);
+    CDRXV2CGImage image;
+    EXPECT_EQ(image.createWithDataProvider(2, provider.get(), nullptr, true, 0), -50);
+    EXPECT_FALSE(image.isValid());
+
+    {
+        ScopedOSVersion modern("10.9");
+        EXPECT_EQ(provider->createWithFSRef(fixture("palette.png")), -50);
+        EXPECT_FALSE(provider->isValid());
+    }
+    ScopedOSVersion older("10.8");
+    EXPECT_EQ(provider->createWithFSRef(fixture("palette.png")), 0);
+    EXPECT_TRUE(provider->isValid());
+}
+
+TEST(GraphicsWrappers, HostilePNGDataGivesNoImage)
+{
+    struct Case {
+        const char* file;
+        OSStatus expected;
+    };
+    for (auto c : { Case { "bad_checksum.png", -50 }, Case { "not_png.png", -50 }, Case { "zero_size.png", -50 },
+             Case { "huge_header.png", -50 },
+             Case { "header_larger_than_its_data.png", -50 }, Case { "sixteen_bit_truncated.png", -50 },
+             Case { "palette_without_plte.png", -50 }, Case { "sixteen_bit.png", 0 }, Case { "palette.png", 0 } }) {
+        SCOPED_TRACE(c.file);
+        auto provider = platform::makeRef<CDRXV2CGDataProvider>();
+        ASSERT_EQ(provider->createWithFilePath(fixture(c.file)), 0);
+        CDRXV2CGImage image;
+        EXPECT_EQ(image.createWithDataProvider(CDRXV2CGImage::kPNGData, provider.get(), nullptr, true, 0), c.expected);
+        EXPECT_EQ(image.isValid(), c.expected == 0);
+        if (c.expected == 0) {
+            EXPECT_EQ(image.getWidth(), 4u);
+        }
+    }
+}
+
+TEST(GraphicsWrappers, ThePictureWrapperHandsOutItsParts)
+{
+    CDRXV2Image picture;
+    DRXShortRect rect { 10, 20, 110, 220 };
+    ASSERT_EQ(picture.createImageWithRect(&rect, kCGImageAlphaNoneSkipFirst), 0);
+    EXPECT_EQ(picture.getWidth(), 200.0);
+    EXPECT_EQ(picture.getHeight(), 100.0);
+    EXPECT_EQ(picture.getBitsPerPixel(), 32u);
+    EXPECT_EQ(picture.getBytesPerRow(), 800u);
+    void* out = nullptr;
+    EXPECT_EQ(picture.getImage(1, &out), -50);
+    EXPECT_EQ(picture.getImage(CDRXV2Image::kBitmapImage, &out), 0);
+    EXPECT_EQ(out, picture.getCGBitmapContext());
+    EXPECT_EQ(picture.getImage(CDRXV2Image::kCGContextRef, &out), 0);
+    EXPECT_EQ(out, picture.getCGContextRef());
+    EXPECT_EQ(picture.getImage(CDRXV2Image::kCGImage, &out), 0);
+    EXPECT_EQ(out, nullptr) << "the plain ARGB bitmap has no image wrapper";
+    EXPECT_EQ(picture.getImage(CDRXV2Image::kCGImageRef, &out), 0);
+    EXPECT_EQ(out, nullptr);
+}
+
+TEST(GraphicsWrappers, ColourSpacesAndRetainCounts)
+{
+    CDRXV2CGColorSpace space;
+    ASSERT_EQ(space.createWithName("GenericGray"), 0);
+    EXPECT_EQ(space.getNumberOfComponents(), 1u);
+    EXPECT_EQ(space.createWithName("NoSuchSpace"), -50);
+    EXPECT_FALSE(space.isValid());
+    ASSERT_EQ(space.createDeviceCMYK(), 0);
+    EXPECT_EQ(space.getNumberOfComponents(), 4u);
+    const auto held = space.getRetainCount();
+    EXPECT_EQ(space.retainColorSpace(), 0);
+    EXPECT_EQ(space.getRetainCount(), held + 1);
+    space.getCGColorSpace()->release();
+
+    CDRXV2CGContext context;
+    EXPECT_EQ(context.onInitializeWithContext(nullptr, true), -50);
+}
+
+} // namespace
