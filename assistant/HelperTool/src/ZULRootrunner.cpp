@@ -36,8 +36,9 @@ ZULRootrunner::TerminationReason ZULRootrunner::execute(const std::vector<std::s
     std::optional<std::string> launchPath;
     std::vector<std::string> arguments;
     parseArguments(argv, launchPath, arguments);
+    m_exitStatus = notStartedStatus;
     if (!launchPath) {
-        sendCommandDidFinishNotification(std::string(), std::string("Rootrunner: no program to run\n"));
+        sendCommandDidFinishNotification(std::string(), std::string("Rootrunner: no program to run\n"), m_exitStatus);
         return TerminationReasonNotStarted;
     }
 
@@ -52,7 +53,7 @@ ZULRootrunner::TerminationReason ZULRootrunner::execute(const std::vector<std::s
     task.setOutputHandler([this](std::string_view chunk) { recivedNotification(chunk); });
     task.setErrorHandler([&errorBytes](std::string_view chunk) { errorBytes.append(chunk); });
     if (auto launched = task.launch(platform::RunLoop::current()); !launched) {
-        sendCommandDidFinishNotification(std::string(), "Rootrunner: cannot start " + *launchPath + ": " + launched.error().message() + "\n");
+        sendCommandDidFinishNotification(std::string(), "Rootrunner: cannot start " + *launchPath + ": " + launched.error().message() + "\n", m_exitStatus);
         return TerminationReasonNotStarted;
     }
     // The end is reported once the program has ended and both pipes are at end of file, so every piece
@@ -62,7 +63,8 @@ ZULRootrunner::TerminationReason ZULRootrunner::execute(const std::vector<std::s
     std::optional<std::string> errorText;
     if (platform::Utf8ChunkDecoder::isWellFormed(errorBytes))
         errorText = std::move(errorBytes);
-    sendCommandDidFinishNotification(m_output.finish(), errorText);
+    m_exitStatus = task.terminatedBySignal() ? -1 : task.exitStatus();
+    sendCommandDidFinishNotification(m_output.finish(), errorText, m_exitStatus);
     return task.terminatedBySignal() ? TerminationReasonUncaughtSignal : TerminationReasonExit;
 }
 
@@ -77,13 +79,16 @@ void ZULRootrunner::recivedNotification(std::string_view data)
     post(dataAvailableNotification, text ? Value(std::move(*text)) : Value(), {});
 }
 
-void ZULRootrunner::sendCommandDidFinishNotification(const std::optional<std::string>& output, const std::optional<std::string>& error)
+void ZULRootrunner::sendCommandDidFinishNotification(const std::optional<std::string>& output, const std::optional<std::string>& error,
+    std::optional<int> exitStatus)
 {
     auto userInfo = Value::dictionary();
     if (output)
         userInfo.set("stdOut", Value(*output));
     if (error)
         userInfo.set("stdError", Value(*error));
+    if (exitStatus)
+        userInfo.set(exitStatusKey, Value(std::to_string(*exitStatus)));
     post(commandDidFinishNotification, {}, userInfo);
 }
 

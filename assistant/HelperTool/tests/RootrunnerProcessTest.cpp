@@ -20,7 +20,7 @@ using platform::Notification;
 using platform::RunLoop;
 using platform::Value;
 
-TEST(RootrunnerProcessTest, NotificationsReachTheObserverInOrderAndTheExitStatusTellsOfSignals)
+TEST(RootrunnerProcessTest, NotificationsReachTheObserverInOrderFromTheSenderItNamedAndTheExitStatusIsTheCommands)
 {
     struct Case {
         const char* what;
@@ -31,9 +31,10 @@ TEST(RootrunnerProcessTest, NotificationsReachTheObserverInOrderAndTheExitStatus
     };
     const Case cases[] = {
         { "output and errors, exit status 3", { "/bin/sh", "-c", "printf 'line 1\\n'; printf 'warn' >&2; printf 'line 2\\n'; exit 3" },
-            0, "line 1\nline 2\n", "warn" },
+            3, "line 1\nline 2\n", "warn" },
         { "nothing written", { "/bin/true" }, 0, "", "" },
         { "killed by a signal", { "/bin/sh", "-c", "printf 'begun'; kill -KILL $$" }, 255, "begun", "" },
+        { "exit status 0", { "/bin/sh", "-c", "exit 0" }, 0, "", "" },
         { "arguments with blanks", { "/bin/sh", "-c", "printf '[%s]' \"$@\"", "sh", "a b", " c ", "" }, 0, "[a b][ c ][]", "" },
     };
 
@@ -41,7 +42,11 @@ TEST(RootrunnerProcessTest, NotificationsReachTheObserverInOrderAndTheExitStatus
     ASSERT_TRUE(bus) << bus.error();
     DistributedNotificationCenter center(bus.value()->address());
     std::vector<Notification> received;
-    auto record = [&](const Notification& n) { received.push_back(n); };
+    std::vector<std::string> senders;
+    DistributedNotificationCenter::SenderHandler record = [&](const Notification& n, const std::string& sender) {
+        received.push_back(n);
+        senders.push_back(sender);
+    };
     ASSERT_TRUE(center.addObserver("ZULFileHandleDataAvailableNotification", RunLoop::current(), record));
     ASSERT_TRUE(center.addObserver("ZULCommandDidFinishNotification", RunLoop::current(), record));
     ::setenv(DistributedNotificationCenter::busVariable, bus.value()->address().c_str(), 1);
@@ -49,12 +54,15 @@ TEST(RootrunnerProcessTest, NotificationsReachTheObserverInOrderAndTheExitStatus
     for (auto& c : cases) {
         SCOPED_TRACE(c.what);
         received.clear();
+        senders.clear();
         auto run = platform::Task::run(ROOTRUNNER_PATH, c.command);
         ASSERT_TRUE(run) << run.error();
         EXPECT_EQ(run->exitStatus, c.exitStatus);
         EXPECT_FALSE(run->terminatedBySignal);
-        // The tool writes nothing itself; the caller learns of its end from the end of this output.
-        EXPECT_EQ(run->standardOutput, "");
+        // The tool writes only who posts; the caller learns of its end from the end of this output.
+        ASSERT_EQ(run->standardOutput.rfind("ZULNotificationSender :", 0), 0u) << run->standardOutput;
+        ASSERT_EQ(run->standardOutput.back(), '\n');
+        std::string sender = run->standardOutput.substr(22, run->standardOutput.size() - 23);
         EXPECT_EQ(run->standardError, "");
 
         // The tool has posted everything before it ends; wait until it has all come in.
@@ -78,13 +86,16 @@ TEST(RootrunnerProcessTest, NotificationsReachTheObserverInOrderAndTheExitStatus
         output += finish.userInfo.get("stdOut").toString();
         EXPECT_EQ(output, c.output);
         EXPECT_EQ(finish.userInfo.get("stdError"), Value(c.errorText));
+        EXPECT_EQ(finish.userInfo.get("exitStatus"), Value(c.exitStatus == 255 ? "-1" : std::to_string(c.exitStatus)));
+        for (auto& from : senders)
+            EXPECT_EQ(from, sender);
     }
 
     // Without a program the tool still ends the run with a finish notification, and says so by its status.
     received.clear();
     auto run = platform::Task::run(ROOTRUNNER_PATH, {});
     ASSERT_TRUE(run) << run.error();
-    EXPECT_EQ(run->exitStatus, 1);
+    EXPECT_EQ(run->exitStatus, 127);
     ASSERT_TRUE(RunLoop::current().runUntil([&] { return !received.empty(); }, std::chrono::seconds(60)));
     EXPECT_EQ(received.back().name, "ZULCommandDidFinishNotification");
     EXPECT_NE(received.back().userInfo.get("stdError").toString().find("no program to run"), std::string::npos);
@@ -102,6 +113,7 @@ TEST(RootrunnerProcessTest, CommandRunsEvenWhenNoBusTakesTheNotifications)
     ASSERT_TRUE(run) << run.error();
     EXPECT_EQ(run->exitStatus, 0);
     EXPECT_TRUE(std::filesystem::exists(marker));
+    // Without a bus there is no sender to name.
     // The tool tells why it could not post, and never what the command wrote.
     EXPECT_NE(run->standardError.find("cannot connect to the bus"), std::string::npos) << run->standardError;
     EXPECT_EQ(run->standardError.find("secret-output"), std::string::npos);

@@ -89,6 +89,7 @@ TEST_F(ZULRootrunnerTest, OutputArrivesInPiecesAndTheEndCarriesTheErrorText)
     EXPECT_FALSE(pieces().empty());
     EXPECT_EQ(joinedOutput(), "installer: 10%\ninstaller: 100%\n");
     EXPECT_EQ(finish().get("stdError"), Value("oops\n"));
+    EXPECT_EQ(finish().get("exitStatus"), Value("3"));
     EXPECT_TRUE(m_posted.back().object.isNull());
     for (std::size_t i = 0; i + 1 < m_posted.size(); ++i)
         EXPECT_EQ(m_posted[i].name, ZULRootrunner::dataAvailableNotification);
@@ -98,7 +99,7 @@ TEST_F(ZULRootrunnerTest, SilentCommandGivesOnlyTheEndWithEmptyTexts)
 {
     EXPECT_EQ(makeRunner()->execute({ "Rootrunner", "/bin/true" }), ZULRootrunner::TerminationReasonExit);
     ASSERT_EQ(m_posted.size(), 1u);
-    EXPECT_EQ(finish(), Value::dictionary({ { "stdOut", "" }, { "stdError", "" } }));
+    EXPECT_EQ(finish(), Value::dictionary({ { "stdOut", "" }, { "stdError", "" }, { "exitStatus", "0" } }));
 }
 
 TEST_F(ZULRootrunnerTest, CommandEndedBySignalIsToldApart)
@@ -106,6 +107,7 @@ TEST_F(ZULRootrunnerTest, CommandEndedBySignalIsToldApart)
     EXPECT_EQ(runShell("printf 'half'; kill -KILL $$"), ZULRootrunner::TerminationReasonUncaughtSignal);
     EXPECT_EQ(joinedOutput(), "half");
     EXPECT_EQ(finish().get("stdError"), Value(""));
+    EXPECT_EQ(finish().get("exitStatus"), Value("-1"));
 }
 
 TEST_F(ZULRootrunnerTest, MuchErrorOutputDoesNotBlockTheCommand)
@@ -164,6 +166,7 @@ TEST_F(ZULRootrunnerTest, MissingOrUnstartableProgramEndsTheRunWithTheReason)
         ASSERT_EQ(m_posted.size(), 1u);
         EXPECT_EQ(finish().get("stdOut"), Value(""));
         EXPECT_NE(finish().get("stdError").toString().find(c.reason), std::string::npos) << finish().describe();
+        EXPECT_EQ(finish().get("exitStatus"), Value("127"));
     }
 }
 

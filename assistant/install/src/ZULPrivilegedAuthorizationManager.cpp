@@ -1,6 +1,7 @@
 #include <install/ZULPrivilegedAuthorizationManager.h>
 
 #include <install/ZULHelperCommon.h>
+#include <install/ZULSystemPaths.h>
 
 #include <torvane/QBDebugObjectExtension.h>
 
@@ -13,9 +14,15 @@
 #include <platform/core/SystemRoot.h>
 #include <platform/core/Task.h>
 #include <platform/system/DistributedNotificationCenter.h>
+#include <platform/system/PrivateFolder.h>
 #include <platform/system/ServiceManagement.h>
 
+#include <atomic>
+#include <condition_variable>
 #include <cstdlib>
+#include <deque>
+#include <map>
+#include <set>
 
 #include <unistd.h>
 
@@ -28,16 +35,178 @@ void log(std::string_view format, const std::string& text)
     QBLog::sharedObject()->writeLog(format, text);
 }
 
-std::string hostPath(const std::string& path)
+// How long the end notification of a command may trail the command's own end (its exit, the helper's
+// reply); it was posted before either, so only a bus in trouble takes this long.
+constexpr auto finishGrace = std::chrono::seconds(10);
+
+std::string programName(const std::string& path)
 {
-    auto resolved = platform::SystemRoot::tryResolve(path);
-    return resolved ? resolved->string() : path;
+    auto name = std::filesystem::path(path).filename().string();
+    return name.empty() ? path : name;
+}
+
+Error commandFailure(const std::string& program, int status)
+{
+    return Error(ZULPrivilegedAuthorizationManager::commandErrorDomain, status,
+        status < 0 ? programName(program) + " was ended by a signal" : programName(program) + " ended with exit status " + std::to_string(status));
 }
 
 } // namespace
 
+// Who may be believed, what waits for its poster, and the ends seen per poster. Notifications arrive on
+// the main loop; waits happen on the commands' threads.
+struct ZULPrivilegedAuthorizationManager::Notifications {
+    static constexpr std::size_t pendingLimit = 512;
+
+    std::mutex mutex;
+    std::condition_variable_any changed;
+    std::set<std::string> believed;
+    std::deque<std::pair<platform::Notification, std::string>> pending;
+    std::map<std::string, std::uint64_t> finishes;
+    // The exit status each poster's last end told.
+    std::map<std::string, int> exitStatuses;
+    std::atomic<std::uint64_t> cancelGeneration = 0;
+    int installsRunning = 0;
+    std::vector<std::weak_ptr<platform::RunLoop>> legacyLoops;
+    std::weak_ptr<ZULPrivilegedAuthorizationManager> owner;
+
+    // Main loop.
+    void received(const platform::Notification& notification, const std::string& sender)
+    {
+        if (notification.name != dataAvailableNotification && notification.name != commandDidFinishNotification)
+            return;
+        bool known;
+        {
+            std::lock_guard lock(mutex);
+            known = believed.count(sender) > 0;
+            // Kept in order with what already waits, so that a poster's reports are never reordered.
+            pending.emplace_back(notification, sender);
+            if (pending.size() > pendingLimit)
+                pending.pop_front();
+        }
+        if (known)
+            flush(sender);
+    }
+
+    // Any thread.
+    void believe(const std::string& sender)
+    {
+        if (sender.empty())
+            return;
+        {
+            std::lock_guard lock(mutex);
+            if (!believed.insert(sender).second)
+                return;
+        }
+        std::weak_ptr<ZULPrivilegedAuthorizationManager> weak = currentOwner();
+        platform::RunLoop::main().post([weak, sender] {
+            if (auto self = weak.lock())
+                self->m_notifications->flush(sender);
+        });
+    }
+
+    std::shared_ptr<ZULPrivilegedAuthorizationManager> currentOwner()
+    {
+        std::lock_guard lock(mutex);
+        return owner.lock();
+    }
+
+    std::uint64_t finishCount(const std::string& sender)
+    {
+        std::lock_guard lock(mutex);
+        auto found = finishes.find(sender);
+        return found == finishes.end() ? 0 : found->second;
+    }
+
+    // Main loop: delivers, in order, what `sender` posted so far.
+    void flush(const std::string& sender)
+    {
+        std::vector<platform::Notification> ready;
+        {
+            std::lock_guard lock(mutex);
+            for (auto it = pending.begin(); it != pending.end();) {
+                if (it->second == sender) {
+                    ready.push_back(std::move(it->first));
+                    it = pending.erase(it);
+                } else {
+                    ++it;
+                }
+            }
+        }
+        for (auto& notification : ready)
+            deliver(notification, sender);
+    }
+
+    void deliver(const platform::Notification& notification, const std::string& sender)
+    {
+        if (notification.name == dataAvailableNotification) {
+            std::shared_ptr<ZULPrivilegedAuthorizationManager> self;
+            {
+                std::lock_guard lock(mutex);
+                if (installsRunning > 0)
+                    self = owner.lock();
+            }
+            if (self)
+                self->receivedOutput(notification);
+            return;
+        }
+        auto output = notification.userInfo.get("stdOut");
+        if (output.isString())
+            log("Command Output : %@", output.asString());
+        auto error = notification.userInfo.get("stdError");
+        if (error.isString())
+            log("Command Error : %@", error.asString());
+        auto status = notification.userInfo.get(exitStatusKey);
+        std::lock_guard lock(mutex);
+        if (status.isString()) {
+            try {
+                exitStatuses[sender] = std::stoi(status.asString());
+            } catch (const std::exception&) {
+                exitStatuses.erase(sender);
+            }
+        }
+        ++finishes[sender];
+        changed.notify_all();
+    }
+
+    bool cancelled(std::uint64_t generation) const { return cancelGeneration.load() != generation; }
+
+    // Waits until `done` holds, `deadline` passes or the generation is cancelled; with `mutex` held. On
+    // the main loop's own thread the loop runs meanwhile, since it is what delivers the notifications.
+    bool waitUntil(std::unique_lock<std::mutex>& lock, const std::function<bool()>& done, platform::Clock::TimePoint deadline,
+        std::uint64_t generation)
+    {
+        auto clock = platform::Clock::currentShared();
+        if (platform::RunLoop::main().isCurrent()) {
+            lock.unlock();
+            auto now = clock->now();
+            platform::RunLoop::main().runUntil([&] {
+                std::lock_guard relock(mutex);
+                return done() || cancelled(generation);
+            }, deadline > now ? deadline - now : platform::Clock::Duration::zero());
+            lock.lock();
+            return done();
+        }
+        while (!done() && !cancelled(generation)) {
+            if (!clock->waitUntil(changed, lock, deadline))
+                break;
+        }
+        return done();
+    }
+};
+
+// One command's completion, written once by whichever road carried it out.
+struct ZULPrivilegedAuthorizationManager::Pending {
+    bool done = false;
+    std::optional<Error> error;
+    // The poster of the command's notifications and how many ends it had posted before this command.
+    std::string finishSender;
+    std::uint64_t finishesBefore = 0;
+};
+
 ZULPrivilegedAuthorizationManager::ZULPrivilegedAuthorizationManager()
     : m_authRef(platform::Authorization::create())
+    , m_notifications(std::make_shared<Notifications>())
 {
     auto& form = m_authRef->externalForm();
     m_authorization.assign(form.begin(), form.end());
@@ -48,6 +217,58 @@ ZULPrivilegedAuthorizationManager::~ZULPrivilegedAuthorizationManager()
 {
     if (m_helperToolConnection)
         m_helperToolConnection->setInvalidationHandler(nullptr);
+    platform::DistributedNotificationCenter::defaultCenter().removeObserver(m_observer);
+}
+
+void ZULPrivilegedAuthorizationManager::observeNotifications()
+{
+    std::lock_guard lock(m_mutex);
+    {
+        std::lock_guard notificationsLock(m_notifications->mutex);
+        if (!m_notifications->owner.expired())
+            return;
+        m_notifications->owner = weak_from_this();
+    }
+    std::weak_ptr<Notifications> weak = m_notifications;
+    auto added = platform::DistributedNotificationCenter::defaultCenter().addObserver("", platform::RunLoop::main(),
+        platform::DistributedNotificationCenter::SenderHandler([weak](const platform::Notification& n, const std::string& sender) {
+            if (auto notifications = weak.lock())
+                notifications->received(n, sender);
+        }));
+    if (!added)
+        QBLog::sharedObject()->writeLog("cannot observe the commands' notifications: %@", added.error().describe());
+    else
+        m_observer = added.value();
+}
+
+void ZULPrivilegedAuthorizationManager::setCommandTimeout(platform::Clock::Duration timeout)
+{
+    std::lock_guard lock(m_mutex);
+    m_commandTimeout = timeout;
+}
+
+void ZULPrivilegedAuthorizationManager::cancelCommands()
+{
+    std::vector<std::weak_ptr<platform::RunLoop>> loops;
+    {
+        std::lock_guard lock(m_notifications->mutex);
+        ++m_notifications->cancelGeneration;
+        loops = m_notifications->legacyLoops;
+        m_notifications->changed.notify_all();
+    }
+    loops.push_back(platform::RunLoop::main().shared());
+    for (auto& weak : loops)
+        if (auto loop = weak.lock())
+            loop->post([] { });
+}
+
+std::optional<Error> ZULPrivilegedAuthorizationManager::checkTrusted(const std::string& systemPath) const
+{
+    auto checked = platform::PrivateFolder::checkTrustedTree(ZULHostPath(systemPath));
+    if (checked)
+        return std::nullopt;
+    QBLog::sharedObject()->writeLog("refused %@: %@", systemPath, checked.error().describe());
+    return Error(errorDomain, untrustedPath, checked.error().message());
 }
 
 std::shared_ptr<ZULPrivilegedAuthorizationManager> ZULPrivilegedAuthorizationManager::install()
@@ -111,8 +332,11 @@ void ZULPrivilegedAuthorizationManager::authorizationRights(Reply reply)
 {
     auto status = m_authRef->copyRights("system.privilege.admin", platform::Authorization::InteractionAllowed
             | platform::Authorization::ExtendRights | platform::Authorization::PreAuthorize);
+    // Only a granted right counts: an authority that could not be asked has granted nothing.
     std::optional<Error> error;
-    if (status == platform::Authorization::Status::Denied || status == platform::Authorization::Status::Canceled)
+    if (status == platform::Authorization::Status::Failed)
+        error = Error(rightsErrorDomain, -1, "the authority could not be asked for the administrator right");
+    else if (status != platform::Authorization::Status::Success)
         error = Error(rightsErrorDomain, -1, "the administrator right was not granted");
     if (reply)
         reply(error);
@@ -147,29 +371,57 @@ void ZULPrivilegedAuthorizationManager::withHelperConnection(
     send(connection);
 }
 
-void ZULPrivilegedAuthorizationManager::sendToHelper(const std::string& command, std::vector<std::string> arguments, Reply reply)
+void ZULPrivilegedAuthorizationManager::sendToHelper(const std::string& command, std::vector<std::string> arguments, HelperReply reply)
 {
     auto authorization = this->authorization();
+    std::weak_ptr<ZULPrivilegedAuthorizationManager> weak = weak_from_this();
     withHelperConnection([&](const std::shared_ptr<platform::PrivilegedHelperConnection>& connection) {
-        connection->send(command, std::move(arguments), authorization, [reply](platform::Expected<platform::Value> answer) {
+        connection->send(command, std::move(arguments), authorization, [weak, reply](platform::Expected<platform::Value> answer) {
             std::optional<Error> error;
+            std::string sender;
             if (!answer) {
                 error = answer.error();
                 QBLog::sharedObject()->writeLog("error %@ / %@\n", error->domain(), error->code());
             } else {
                 error = platform::PrivilegedHelperConnection::replyError(answer.value());
+                sender = answer->get(notificationSenderKey).toString();
+            }
+            if (auto self = weak.lock(); self && !sender.empty()) {
+                self->m_notifications->believe(sender);
+                std::lock_guard lock(self->m_mutex);
+                self->m_helperSender = sender;
             }
             if (reply)
-                reply(error);
+                reply(error, sender);
         });
     });
 }
 
+void ZULPrivilegedAuthorizationManager::sendToHelper(const std::string& command, std::vector<std::string> arguments, Reply reply)
+{
+    sendToHelper(command, std::move(arguments), HelperReply([reply](std::optional<Error> error, std::string) {
+        if (reply)
+            reply(error);
+    }));
+}
+
 void ZULPrivilegedAuthorizationManager::getVersion(VersionReply reply)
 {
+    observeNotifications();
     auto authorization = this->authorization();
+    std::weak_ptr<ZULPrivilegedAuthorizationManager> weak = weak_from_this();
     withHelperConnection([&](const std::shared_ptr<platform::PrivilegedHelperConnection>& connection) {
-        connection->send(ZULHelperCommon::getVersionCommand, {}, authorization, [reply](platform::Expected<platform::Value> answer) {
+        connection->send(ZULHelperCommon::getVersionCommand, {}, authorization, [weak, reply](platform::Expected<platform::Value> answer) {
+            // The helper names the poster of its notifications with its version, so that the first
+            // install's progress is believed as it comes.
+            if (auto self = weak.lock(); self && answer) {
+                auto sender = answer->get(notificationSenderKey).toString();
+                if (!sender.empty()) {
+                    self->m_notifications->believe(sender);
+                    std::lock_guard lock(self->m_mutex);
+                    self->m_helperSender = sender;
+                }
+            }
             if (!reply)
                 return;
             if (!answer) {
@@ -205,71 +457,130 @@ void ZULPrivilegedAuthorizationManager::preflight(Reply reply)
 
 void ZULPrivilegedAuthorizationManager::uninstallHelperTool(Reply reply)
 {
-    if (!usesHelperService())
+    // The legacy road uses no helper; one left by an earlier run goes through Rootrunner.
+    if (!usesHelperService() && !isHelperToolExist()) {
+        if (reply)
+            reply(std::nullopt);
         return;
+    }
     auto script = resourceScript("UninstallHelperTool");
     if (!script) {
         if (reply)
             reply(Error(errorDomain, -1, "the application carries no UninstallHelperTool script"));
         return;
     }
-    sendToHelper(ZULHelperCommon::executeScriptCommand, { script->string() }, std::move(reply));
+    if (usesHelperService())
+        sendToHelper(ZULHelperCommon::executeScriptCommand, { script->string() }, std::move(reply));
+    else
+        commandExecuteScriptAtPath(script->string(), std::move(reply));
 }
 
 void ZULPrivilegedAuthorizationManager::runScriptAtPath(const std::string& scriptPath, Reply reply)
 {
+    if (auto refused = checkTrusted(scriptPath)) {
+        if (reply)
+            reply(refused);
+        return;
+    }
     if (usesHelperService())
         sendToHelper(ZULHelperCommon::executeScriptCommand, { scriptPath }, std::move(reply));
     else
         commandExecuteScriptAtPath(scriptPath, std::move(reply));
 }
 
-void ZULPrivilegedAuthorizationManager::blockingCommand(bool observeProgress, const std::function<void(Reply)>& run, const Reply& reply)
+void ZULPrivilegedAuthorizationManager::blockingCommand(bool install, const std::function<void(const std::shared_ptr<Pending>&)>& start,
+    const Reply& reply)
 {
-    struct Outcome {
-        platform::DispatchSemaphore semaphore { 0 };
-        std::optional<Error> error;
-    };
-    auto outcome = std::make_shared<Outcome>();
-    auto& center = platform::DistributedNotificationCenter::defaultCenter();
-    platform::ObserverToken token;
-    if (observeProgress) {
-        std::weak_ptr<ZULPrivilegedAuthorizationManager> weak = weak_from_this();
-        auto added = center.addObserver(dataAvailableNotification, platform::RunLoop::main(), [weak](const platform::Notification& n) {
-            if (auto self = weak.lock())
-                self->receivedOutput(n);
-        });
-        if (added)
-            token = added.value();
+    observeNotifications();
+    auto notifications = m_notifications;
+    auto pending = std::make_shared<Pending>();
+    std::uint64_t generation;
+    platform::Clock::Duration timeout;
+    {
+        std::lock_guard lock(m_mutex);
+        timeout = m_commandTimeout;
     }
-    run([outcome](std::optional<Error> error) {
-        outcome->error = std::move(error);
-        outcome->semaphore.signal();
-    });
-    outcome->semaphore.wait();
-    if (token)
-        center.removeObserver(token);
+    {
+        std::lock_guard lock(notifications->mutex);
+        generation = notifications->cancelGeneration.load();
+        if (install)
+            ++notifications->installsRunning;
+    }
+    start(pending);
+    auto clock = platform::Clock::currentShared();
+    std::optional<Error> result;
+    {
+        std::unique_lock lock(notifications->mutex);
+        bool done = notifications->waitUntil(lock, [&] { return pending->done; }, clock->deadlineAfter(timeout), generation);
+        if (done) {
+            result = pending->error;
+            // Every report of the install was posted before its end: once the end is in, so are they.
+            if (install && !pending->finishSender.empty()) {
+                auto& sender = pending->finishSender;
+                notifications->waitUntil(lock, [&] {
+                    auto found = notifications->finishes.find(sender);
+                    return found != notifications->finishes.end() && found->second > pending->finishesBefore;
+                }, clock->deadlineAfter(finishGrace), generation);
+            }
+        } else if (notifications->cancelled(generation)) {
+            result = Error(errorDomain, commandCancelled, "the command was cancelled");
+        } else {
+            result = Error(errorDomain, commandTimedOut, "the command did not end in time");
+        }
+        if (install)
+            --notifications->installsRunning;
+    }
     if (reply)
-        reply(outcome->error);
+        reply(result);
+}
+
+namespace {
+// Completes `pending` once, waking whoever waits for it.
+void complete(const std::shared_ptr<ZULPrivilegedAuthorizationManager::Notifications>& notifications,
+    const std::shared_ptr<ZULPrivilegedAuthorizationManager::Pending>& pending, std::optional<Error> error, std::string sender = {},
+    std::uint64_t before = 0);
 }
 
 void ZULPrivilegedAuthorizationManager::installPackageAtPath(const std::string& packagePath, Reply reply)
 {
-    blockingCommand(true, [&](Reply done) {
-        if (usesHelperService())
-            sendToHelper(ZULHelperCommon::installPackageCommand, { packagePath }, std::move(done));
-        else
-            commandHelperInstallPackageAtPath(packagePath, std::move(done));
+    if (auto refused = checkTrusted(packagePath)) {
+        if (reply)
+            reply(refused);
+        return;
+    }
+    auto notifications = m_notifications;
+    blockingCommand(true, [&](const std::shared_ptr<Pending>& pending) {
+        if (!usesHelperService()) {
+            commandHelperInstallPackageAtPath(packagePath, [&](std::optional<Error> error) { complete(notifications, pending, error); });
+            return;
+        }
+        std::string known;
+        {
+            std::lock_guard lock(m_mutex);
+            known = m_helperSender;
+        }
+        auto before = notifications->finishCount(known);
+        sendToHelper(ZULHelperCommon::installPackageCommand, { packagePath },
+            HelperReply([notifications, pending, known, before](std::optional<Error> error, std::string sender) {
+                complete(notifications, pending, error, sender, sender == known ? before : 0);
+            }));
     }, reply);
 }
 
 void ZULPrivilegedAuthorizationManager::copyItemAtPath(const std::string& source, const std::string& destination, Reply reply)
 {
-    blockingCommand(false, [&](Reply done) {
+    if (auto refused = checkTrusted(source)) {
+        if (reply)
+            reply(refused);
+        return;
+    }
+    auto notifications = m_notifications;
+    blockingCommand(false, [&](const std::shared_ptr<Pending>& pending) {
+        auto done = [notifications, pending](std::optional<Error> error) { complete(notifications, pending, error); };
         if (usesHelperService())
-            sendToHelper(ZULHelperCommon::copyItemCommand, { source, destination }, std::move(done));
+            sendToHelper(ZULHelperCommon::copyItemCommand, { source, destination }, Reply(done));
         else
-            commandHelperCopyItemAtPath(source, destination, std::move(done));
+            commandHelperCopyItemAtPath(source, destination, done);
     }, reply);
 }
 
@@ -309,7 +620,7 @@ void ZULPrivilegedAuthorizationManager::commandHelperInstallPackageAtPath(const 
 {
     authorizationRights([&](std::optional<Error> error) {
         if (!error)
-            error = authorizationProcessWithArguments({ hostPath("/usr/sbin/installer"), "-pkg", hostPath(packagePath),
+            error = authorizationProcessWithArguments({ ZULHostPath("/usr/sbin/installer"), "-pkg", ZULHostPath(packagePath),
                 "-target", platform::SystemRoot::root().string(), "-verboseR" });
         if (reply)
             reply(error);
@@ -319,12 +630,12 @@ void ZULPrivilegedAuthorizationManager::commandHelperInstallPackageAtPath(const 
 void ZULPrivilegedAuthorizationManager::commandHelperCopyItemAtPath(const std::string& source, const std::string& destination, Reply reply)
 {
     authorizationRights([&](std::optional<Error> error) {
-        std::string folder = hostPath(destination);
+        std::string folder = ZULHostPath(destination);
         std::error_code missing;
         if (!error && !std::filesystem::exists(folder, missing))
-            error = authorizationProcessWithArguments({ hostPath("/bin/mkdir"), folder });
+            error = authorizationProcessWithArguments({ ZULHostPath("/bin/mkdir"), folder });
         if (!error)
-            error = authorizationProcessWithArguments({ hostPath("/bin/cp"), "-a", hostPath(source), folder });
+            error = authorizationProcessWithArguments({ ZULHostPath("/bin/cp"), "-a", ZULHostPath(source), folder });
         if (reply)
             reply(error);
     });
@@ -334,26 +645,44 @@ void ZULPrivilegedAuthorizationManager::commandExecuteScriptAtPath(const std::st
 {
     authorizationRights([&](std::optional<Error> error) {
         if (!error)
-            error = authorizationProcessWithArguments({ hostPath("/bin/sh"), hostPath(scriptPath) });
+            error = authorizationProcessWithArguments({ ZULHostPath("/bin/sh"), ZULHostPath(scriptPath) });
         if (reply)
             reply(error);
     });
 }
 
+namespace {
+void complete(const std::shared_ptr<ZULPrivilegedAuthorizationManager::Notifications>& notifications,
+    const std::shared_ptr<ZULPrivilegedAuthorizationManager::Pending>& pending, std::optional<Error> error, std::string sender,
+    std::uint64_t before)
+{
+    std::lock_guard lock(notifications->mutex);
+    if (pending->done)
+        return;
+    pending->done = true;
+    pending->error = std::move(error);
+    // Only a command that ran posts an end.
+    if (!pending->error || pending->error->domain() == ZULPrivilegedAuthorizationManager::commandErrorDomain)
+        pending->finishSender = std::move(sender);
+    pending->finishesBefore = before;
+    notifications->changed.notify_all();
+}
+}
+
 std::optional<Error> ZULPrivilegedAuthorizationManager::authorizationProcessWithArguments(const std::vector<std::string>& arguments)
 {
     std::lock_guard control(m_controlLock);
-    auto& center = platform::DistributedNotificationCenter::defaultCenter();
-    auto finished = center.addObserver(commandDidFinishNotification, platform::RunLoop::main(), [](const platform::Notification& n) {
-        auto output = n.userInfo.get("stdOut");
-        if (output.isString())
-            log("Command Output : %@", output.asString());
-        auto error = n.userInfo.get("stdError");
-        if (error.isString())
-            log("Command Error : %@", error.asString());
-    });
+    observeNotifications();
+    auto notifications = m_notifications;
+    auto generation = notifications->cancelGeneration.load();
+    platform::Clock::Duration timeout;
+    {
+        std::lock_guard lock(m_mutex);
+        timeout = m_commandTimeout;
+    }
 
-    // Administrator rights: as root the tool starts as it is, otherwise polkit's pkexec starts it.
+    // Administrator rights: as root the tool starts as it is, otherwise polkit's pkexec starts it (and
+    // passes its exit status on).
     platform::Task tool;
     std::vector<std::string> toolArguments = arguments;
     if (::geteuid() == 0) {
@@ -365,15 +694,53 @@ std::optional<Error> ZULPrivilegedAuthorizationManager::authorizationProcessWith
     tool.setArguments(std::move(toolArguments));
     tool.setStandardInput(platform::Task::Stream::Null);
     tool.setStandardOutput(platform::Task::Stream::Pipe);
-    tool.setOutputHandler([](std::string_view) { });
-    std::optional<Error> result;
-    if (auto launched = tool.launch(); !launched) {
-        result = Error(errorDomain, rootrunnerStartFailed, "");
-    } else {
-        // Reading the tool's output to its end waits until it has ended; the command's status is not known here.
-        tool.waitUntilExit();
+    // The tool's own output reaches only us: its first line names the poster of its notifications.
+    std::string output;
+    std::string sender;
+    tool.setOutputHandler([&](std::string_view chunk) {
+        if (!sender.empty() || output.size() > 4096)
+            return;
+        output.append(chunk);
+        auto lineEnd = output.find('\n');
+        if (lineEnd == std::string::npos || output.rfind(senderLinePrefix, 0) != 0)
+            return;
+        sender = output.substr(std::string_view(senderLinePrefix).size(), lineEnd - std::string_view(senderLinePrefix).size());
+        notifications->believe(sender);
+    });
+    auto& loop = platform::RunLoop::current();
+    if (auto launched = tool.launch(loop); !launched)
+        return Error(errorDomain, rootrunnerStartFailed, "");
+    {
+        std::lock_guard lock(notifications->mutex);
+        notifications->legacyLoops.push_back(loop.shared());
     }
-    if (finished)
-        center.removeObserver(finished.value());
-    return result;
+    loop.runUntil([&] { return tool.hasTerminated() || notifications->cancelled(generation); }, timeout);
+    {
+        std::lock_guard lock(notifications->mutex);
+        std::erase_if(notifications->legacyLoops, [&](const std::weak_ptr<platform::RunLoop>& entry) {
+            auto held = entry.lock();
+            return !held || held.get() == &loop;
+        });
+    }
+    if (!tool.hasTerminated()) {
+        tool.terminate();
+        bool cancelled = notifications->cancelled(generation);
+        return Error(errorDomain, cancelled ? commandCancelled : commandTimedOut,
+            cancelled ? "the command was cancelled" : "the command did not end in time");
+    }
+    // Its end notification logs what the command wrote; it was posted before the tool ended. It tells
+    // the command's status apart from the tool's own 255 for a signal.
+    int status = tool.terminatedBySignal() ? -1 : tool.exitStatus();
+    if (!sender.empty()) {
+        std::unique_lock lock(notifications->mutex);
+        if (notifications->waitUntil(lock, [&] { return notifications->finishes.count(sender) > 0; },
+                platform::Clock::current().deadlineAfter(finishGrace), generation)) {
+            auto told = notifications->exitStatuses.find(sender);
+            if (told != notifications->exitStatuses.end())
+                status = told->second;
+        }
+    }
+    if (status != 0)
+        return commandFailure(arguments.empty() ? std::string() : arguments.front(), status);
+    return std::nullopt;
 }

@@ -7,6 +7,7 @@
 #include <tessel/QBDebugObject.h>
 
 #include <platform/core/Bundle.h>
+#include <platform/core/Clock.h>
 #include <platform/core/Dispatch.h>
 #include <platform/core/PropertyList.h>
 #include <platform/core/RunLoop.h>
@@ -114,6 +115,48 @@ std::shared_ptr<ZULPrivilegedAuthorizationManager> legacyManager()
     return manager;
 }
 
+// An application bundle in the sandbox that carries the stand-in helper and the two scripts.
+void writeApplication(Sandbox& sandbox)
+{
+    fs::path app = sandbox.root / "Applications/Torvane.app";
+    fs::create_directories(app / "Contents/Library/LaunchServices");
+    ASSERT_TRUE(platform::PropertyList::writeFile(Value::dictionary({ { "CFBundleIdentifier", "com.norvo.Torvane" } }), app / "Contents/Info.plist"));
+    fs::copy_file(HELPER_SERVICE_PATH, app / "Contents/Library/LaunchServices/com.norvo.Torvane.helper");
+    fs::create_directories(app / "Contents/Resources");
+    for (const char* script : { "preflight.sh", "UninstallHelperTool.sh" })
+        fs::copy_file(fs::path(INSTALL_RESOURCES) / script, app / "Contents/Resources" / script);
+    platform::Bundle::setMain(platform::Bundle::withPath(app));
+}
+
+// The helper blessed with every right, its version asked as the shell does at start.
+std::shared_ptr<ZULPrivilegedAuthorizationManager> blessedManager(Sandbox& sandbox)
+{
+    writeApplication(sandbox);
+    ::setenv("HELPER_SERVICE_GRANTED_RIGHTS",
+        "com.norvo.Torvane.helper.pkginstall,com.norvo.Torvane.helper.copyitem,com.norvo.Torvane.helper.executeScript", 1);
+    auto manager = std::make_shared<ZULPrivilegedAuthorizationManager>();
+    std::optional<Error> blessError;
+    manager->installHelperTool([&](std::optional<Error> e) { blessError = e; });
+    ::unsetenv("HELPER_SERVICE_GRANTED_RIGHTS");
+    EXPECT_EQ(blessError, std::nullopt);
+    onWorker([&] {
+        platform::DispatchSemaphore replied;
+        manager->getVersion([&](std::optional<std::string>, std::optional<Error>) { replied.signal(); });
+        replied.wait();
+    });
+    return manager;
+}
+
+// Removes the helper again, so that it ends before its sandbox goes.
+void uninstall(ZULPrivilegedAuthorizationManager& manager)
+{
+    onWorker([&] {
+        platform::DispatchSemaphore replied;
+        manager.uninstallHelperTool([&](std::optional<Error>) { replied.signal(); });
+        replied.wait();
+    });
+}
+
 TEST(ZULPrivilegedAuthorizationManagerTest, RoadFollowsTheSystemAndTheTestSetting)
 {
     struct Case {
@@ -191,18 +234,161 @@ TEST(ZULPrivilegedAuthorizationManagerTest, LegacyRoadRunsEachCommandThroughRoot
         "-pkg\n" + (sandbox.root / "tmp/Norvo/ZUL/Driver.pkg").string() + "\n-target\n" + sandbox.root.string() + "\n-verboseR\n");
     EXPECT_EQ(readFile(sandbox.root / "Library/Printers/Norvo/Item.app/Contents/Info.plist"), "item");
     EXPECT_EQ(readFile(sandbox.root / "tmp/script-ran"), "ran");
-    // The installer's progress travels as notifications over the bus; on a loaded machine they may come
-    // after the reply.
-    platform::RunLoop::main().runUntil([&] { return !progress->values.empty(); }, std::chrono::seconds(60));
+    // The install ends once its end notification is in, so every progress report has come by then.
     ASSERT_FALSE(progress->values.empty());
-    EXPECT_EQ(progress->values.front(), 57.5);
+    EXPECT_EQ(progress->values.front(), 10.0);
     for (double value : progress->values)
         EXPECT_LE(value, 100.0);
 
-    // The helper service is not removed on this road, and the reply never comes.
-    bool replied = false;
-    manager->uninstallHelperTool([&](std::optional<Error>) { replied = true; });
-    EXPECT_FALSE(replied);
+    // No helper service is used on this road: there is nothing to remove, and the reply says so.
+    std::optional<Error> uninstallError { Error("unset", 0, "") };
+    manager->uninstallHelperTool([&](std::optional<Error> e) { uninstallError = e; });
+    EXPECT_EQ(uninstallError, std::nullopt);
+}
+
+TEST(ZULPrivilegedAuthorizationManagerTest, FailingCommandsFailWithTheirExitStatusOnBothRoads)
+{
+    struct Case {
+        const char* version;
+        bool helper;
+    };
+    for (auto [version, helper] : { Case { "10.10.5", false }, Case { "10.15.7", true } }) {
+        SCOPED_TRACE(version);
+        Sandbox sandbox(version, false);
+        sandbox.write("tmp/Broken.pkg", "fail\n");
+        sandbox.write("tmp/fails.sh", "exit 4\n");
+        auto manager = helper ? blessedManager(sandbox) : legacyManager();
+        auto progress = std::make_shared<Progress>();
+        manager->setDelegate(progress);
+        std::optional<Error> installError, scriptError;
+        onWorker([&] {
+            manager->installPackageAtPath("/tmp/Broken.pkg", [&](std::optional<Error> e) { installError = e; });
+            platform::DispatchSemaphore replied;
+            manager->runScriptAtPath("/tmp/fails.sh", [&](std::optional<Error> e) {
+                scriptError = e;
+                replied.signal();
+            });
+            replied.wait();
+        });
+        ASSERT_TRUE(installError);
+        EXPECT_EQ(installError->domain(), "com.norvo.Torvane.command");
+        EXPECT_EQ(installError->code(), 3);
+        EXPECT_NE(installError->message().find("installer ended with exit status 3"), std::string::npos) << installError->describe();
+        ASSERT_TRUE(scriptError);
+        EXPECT_EQ(scriptError->domain(), "com.norvo.Torvane.command");
+        EXPECT_EQ(scriptError->code(), 4);
+        EXPECT_EQ(progress->values, std::vector<double> { 10.0 });
+        if (helper)
+            uninstall(*manager);
+    }
+}
+
+TEST(ZULPrivilegedAuthorizationManagerTest, ReportsFromAnotherPosterAreNotBelieved)
+{
+    for (const char* version : { "10.10.5", "10.15.7" }) {
+        SCOPED_TRACE(version);
+        Sandbox sandbox(version, false);
+        sandbox.write("tmp/Driver.pkg", std::string("fake ") + POST_NOTIFICATION_TOOL + "\n");
+        auto manager = std::string(version) == "10.15.7" ? blessedManager(sandbox) : legacyManager();
+        auto progress = std::make_shared<Progress>();
+        manager->setDelegate(progress);
+        // A poster on a connection of its own, before and while the install runs.
+        platform::DistributedNotificationCenter other(platform::DistributedNotificationCenter::configuredBus());
+        ASSERT_TRUE(other.post("ZULFileHandleDataAvailableNotification", Value("installer:%44.0\n")));
+        std::optional<Error> error { Error("unset", 0, "") };
+        onWorker([&] { manager->installPackageAtPath("/tmp/Driver.pkg", [&](std::optional<Error> e) { error = e; }); });
+        EXPECT_EQ(error, std::nullopt);
+        ASSERT_FALSE(progress->values.empty());
+        EXPECT_EQ(progress->values.front(), 10.0);
+        for (double value : progress->values) {
+            EXPECT_NE(value, 33.0);
+            EXPECT_NE(value, 44.0);
+        }
+        if (std::string(version) == "10.15.7")
+            uninstall(*manager);
+    }
+}
+
+TEST(ZULPrivilegedAuthorizationManagerTest, OnlyAGrantedRightCounts)
+{
+    struct Answering : platform::Authorization::Authority {
+        explicit Answering(platform::Authorization::Status status) : status(status) { }
+        platform::Authorization::Status authorize(const std::string&, pid_t, bool) override { return status; }
+        platform::Authorization::Status status;
+    };
+    using Status = platform::Authorization::Status;
+    struct Case {
+        Status status;
+        bool granted;
+    };
+    const Case cases[] = { { Status::Success, true }, { Status::Denied, false }, { Status::Canceled, false }, { Status::Failed, false } };
+    Sandbox sandbox("10.10.5", false);
+    for (auto& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.status));
+        platform::Authorization::setAuthority(std::make_shared<Answering>(c.status));
+        std::optional<Error> error { Error("unset", 0, "") };
+        ZULPrivilegedAuthorizationManager().authorizationRights([&](std::optional<Error> e) { error = e; });
+        EXPECT_EQ(!error, c.granted);
+        if (error) {
+            EXPECT_EQ(error->domain(), "authorizationRightsError");
+        }
+    }
+    platform::Authorization::setAuthority(nullptr);
+}
+
+TEST(ZULPrivilegedAuthorizationManagerTest, AWaitEndsAtItsTimeOutOrOnCancel)
+{
+    for (bool cancel : { false, true }) {
+        SCOPED_TRACE(cancel ? "cancelled" : "timed out");
+        Sandbox sandbox("10.10.5", false);
+        // Runs until the test lets it go.
+        sandbox.write("tmp/hang.sh", "while [ ! -e \"$(dirname \"$0\")/go\" ]; do sleep 0.05; done\n");
+        auto manager = legacyManager();
+        platform::ScopedVirtualClock clock;
+        manager->setCommandTimeout(std::chrono::minutes(1));
+        std::optional<Error> error;
+        std::thread worker([&] { manager->runScriptAtPath("/tmp/hang.sh", [&](std::optional<Error> e) { error = e; }); });
+        clock->awaitWaiters(1);
+        if (cancel)
+            manager->cancelCommands();
+        else
+            clock->advance(std::chrono::minutes(2));
+        worker.join();
+        std::ofstream(sandbox.root / "tmp/go") << "";
+        ASSERT_TRUE(error);
+        EXPECT_EQ(error->domain(), "com.norvo.Torvane.error");
+        EXPECT_EQ(error->code(), cancel ? 12 : 11);
+    }
+}
+
+TEST(ZULPrivilegedAuthorizationManagerTest, ContentOthersCouldChangeIsRefusedBeforeAnyRootStep)
+{
+    Sandbox sandbox("10.10.5", false);
+    sandbox.write("tmp/real/Driver.pkg", "package");
+    sandbox.write("tmp/open/Driver.pkg", "package");
+    fs::permissions(sandbox.root / "tmp/open", fs::perms::all);
+    fs::create_directory_symlink(sandbox.root / "tmp/real", sandbox.root / "tmp/linked");
+    sandbox.write("tmp/Manual/Data/guide.html", "guide");
+    fs::permissions(sandbox.root / "tmp/Manual/Data/guide.html", fs::perms::others_write, fs::perm_options::add);
+    struct Case {
+        const char* what;
+        std::function<void(ZULPrivilegedAuthorizationManager&, ZULAuthorizationManager::Reply)> command;
+    };
+    const Case cases[] = {
+        { "a package through a link", [](auto& m, auto r) { m.installPackageAtPath("/tmp/linked/Driver.pkg", r); } },
+        { "a package in a folder anyone may write", [](auto& m, auto r) { m.installPackageAtPath("/tmp/open/Driver.pkg", r); } },
+        { "a copy holding a file anyone may write", [](auto& m, auto r) { m.copyItemAtPath("/tmp/Manual/Data", "/Applications/Manual", r); } },
+    };
+    auto manager = legacyManager();
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::optional<Error> error;
+        onWorker([&] { c.command(*manager, [&](std::optional<Error> e) { error = e; }); });
+        ASSERT_TRUE(error);
+        EXPECT_EQ(error->code(), 13) << error->describe();
+    }
+    EXPECT_FALSE(fs::exists(sandbox.root / "installer-arguments"));
+    EXPECT_FALSE(fs::exists(sandbox.root / "Applications/Manual"));
 }
 
 TEST(ZULPrivilegedAuthorizationManagerTest, LegacyCommandsRunOneAfterAnother)
@@ -300,11 +486,9 @@ TEST(ZULPrivilegedAuthorizationManagerTest, HelperServiceRoadBlessesTheHelperAnd
     EXPECT_EQ(installError, std::nullopt);
     EXPECT_EQ(readFile(sandbox.root / "installer-arguments"),
         "-pkg\n" + (sandbox.root / "tmp/Driver.pkg").string() + "\n-target\n" + sandbox.root.string() + "\n-verboseR\n");
-    // The installer's progress travels as notifications over the bus; on a loaded machine they may come
-    // after the reply.
-    platform::RunLoop::main().runUntil([&] { return !progress->values.empty(); }, std::chrono::seconds(60));
+    // The install ends once the helper's end notification is in: every progress report came before it.
     ASSERT_FALSE(progress->values.empty());
-    EXPECT_EQ(progress->values.front(), 57.5);
+    EXPECT_EQ(progress->values.front(), 10.0);
     EXPECT_EQ(copyError, std::nullopt);
     EXPECT_EQ(readFile(sandbox.root / "Library/Printers/Norvo/Item.app/file"), "item");
     ASSERT_TRUE(scriptError);

@@ -46,8 +46,13 @@ bool rightGranted(const std::string& right, pid_t process)
     return platform::Authorization::authority()->authorize(right, process, true) == platform::Authorization::Status::Success;
 }
 
+struct ToolFailure {
+    std::string message;
+    int status = 0; // the exit status, -1 for a signal, 127 when it could not start
+};
+
 // Runs a program to its end; each piece of its output goes to `output`. Fails unless it exits with 0.
-std::optional<std::string> runTool(const std::filesystem::path& program, const std::vector<std::string>& arguments,
+std::optional<ToolFailure> runTool(const std::filesystem::path& program, const std::vector<std::string>& arguments,
     const std::function<void(std::string_view)>& output)
 {
     platform::Task task;
@@ -61,13 +66,19 @@ std::optional<std::string> runTool(const std::filesystem::path& program, const s
             output(chunk);
     });
     if (auto launched = task.launch(platform::RunLoop::current()); !launched)
-        return launched.error().message();
+        return ToolFailure { launched.error().message(), 127 };
     task.waitUntilExit();
     if (task.terminatedBySignal())
-        return program.filename().string() + " was ended by signal " + std::to_string(task.terminationSignal());
+        return ToolFailure { program.filename().string() + " was ended by signal " + std::to_string(task.terminationSignal()), -1 };
     if (task.exitStatus() != 0)
-        return program.filename().string() + " ended with status " + std::to_string(task.exitStatus());
+        return ToolFailure { program.filename().string() + " ended with exit status " + std::to_string(task.exitStatus()), task.exitStatus() };
     return std::nullopt;
+}
+
+// A command that ran and failed, told as the assistant tells its own: the code is the exit status.
+Value commandFailed(const ToolFailure& failed)
+{
+    return platform::PrivilegedHelperConnection::errorReply(Error(HelperService::commandErrorDomain, failed.status, failed.message));
 }
 
 } // namespace
@@ -81,6 +92,15 @@ bool HelperService::isRemoved() const
 Value HelperService::endingReply() { return failure(3, "the helper service is ending"); }
 
 Value HelperService::handle(const platform::PrivilegedHelperListener::Request& request)
+{
+    auto reply = answer(request);
+    // Who posts this service's notifications, so that the assistant believes only those.
+    if (auto sender = platform::DistributedNotificationCenter::defaultCenter().senderName())
+        reply.set(notificationSenderKey, Value(*sender));
+    return reply;
+}
+
+Value HelperService::answer(const platform::PrivilegedHelperListener::Request& request)
 {
     if (request.command == ZULHelperCommon::getVersionCommand)
         return Value::dictionary({ { "version", version } });
@@ -110,7 +130,10 @@ Value HelperService::installPackage(const std::string& package)
     auto failed = runTool(platform::SystemRoot::resolve("/usr/sbin/installer"),
         { "-pkg", path->string(), "-target", platform::SystemRoot::root().string(), "-verboseR" },
         [&](std::string_view chunk) { (void)center.post("ZULFileHandleDataAvailableNotification", Value(std::string(chunk))); });
-    return failed ? failure(5, *failed) : Value::dictionary();
+    // The end comes after every piece, as the command helper's does.
+    (void)center.post("ZULCommandDidFinishNotification", {},
+        Value::dictionary({ { "exitStatus", std::to_string(failed ? failed->status : 0) } }));
+    return failed ? commandFailed(*failed) : Value::dictionary();
 }
 
 Value HelperService::copyItem(const std::string& source, const std::string& destination)
@@ -135,5 +158,5 @@ Value HelperService::executeScript(const std::string& script)
     if (!path)
         return failure(4, "the script lies outside the system root");
     auto failed = runTool(platform::SystemRoot::resolve("/bin/sh"), { path->string() }, nullptr);
-    return failed ? failure(5, *failed) : Value::dictionary();
+    return failed ? commandFailed(*failed) : Value::dictionary();
 }

@@ -11,6 +11,8 @@ public:
     static constexpr const char* version = "1.0.0";
     static constexpr const char* errorDomain = "com.norvo.Torvane.helper";
     static constexpr const char* grantedRightsVariable = "HELPER_SERVICE_GRANTED_RIGHTS";
+    static constexpr const char* commandErrorDomain = "com.norvo.Torvane.command";
+    static constexpr const char* notificationSenderKey = "notificationSender";
 
     explicit HelperService(std::string label) : m_label(std::move(label)) { }
 
@@ -21,6 +23,7 @@ public:
     static platform::Value endingReply();
 
 private:
+    platform::Value answer(const platform::PrivilegedHelperListener::Request& request);
     platform::Value installPackage(const std::string& package);
     platform::Value copyItem(const std::string& source, const std::string& destination);
     platform::Value executeScript(const std::string& script);

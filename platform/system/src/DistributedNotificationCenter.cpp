@@ -91,7 +91,7 @@ std::optional<std::string> textOf(const Bytes& bytes)
 struct Observer {
     std::uint64_t id = 0;
     std::string name;
-    DistributedNotificationCenter::Handler handler;
+    DistributedNotificationCenter::SenderHandler handler;
     std::atomic<bool> removed { false };
 };
 
@@ -133,7 +133,9 @@ struct Receiver {
     void deliver(sdbus::Message& message)
     {
         Notification notification;
+        std::string sender;
         try {
+            sender = message.getSender();
             std::string name;
             bool hasObject = false;
             Bytes object;
@@ -172,7 +174,7 @@ struct Receiver {
         }
         for (auto& observer : matching)
             if (!observer->removed.load())
-                observer->handler(notification);
+                observer->handler(notification, sender);
     }
 };
 
@@ -228,6 +230,23 @@ DistributedNotificationCenter& DistributedNotificationCenter::defaultCenter()
     return center;
 }
 
+Expected<std::string> DistributedNotificationCenter::senderName()
+{
+    std::lock_guard lock(m_state->sendMutex);
+    if (!m_state->sender) {
+        auto connection = tryConnect(m_bus);
+        if (!connection)
+            return connection.error();
+        m_state->sender = std::move(connection.value());
+    }
+    try {
+        return m_state->sender->getUniqueName();
+    } catch (const sdbus::Error& error) {
+        m_state->dropSender();
+        return makeError(BusUnavailable, "the bus \"" + m_bus + "\" gave no name: " + error.getMessage());
+    }
+}
+
 Expected<void> DistributedNotificationCenter::post(const std::string& name, const Value& object, const Value& userInfo)
 {
     if (name.empty() || !isName(name))
@@ -272,6 +291,12 @@ Expected<void> DistributedNotificationCenter::post(const std::string& name, cons
 }
 
 Expected<ObserverToken> DistributedNotificationCenter::addObserver(std::string name, RunLoop& loop, Handler handler)
+{
+    return addObserver(std::move(name), loop,
+        SenderHandler([handler = std::move(handler)](const Notification& notification, const std::string&) { handler(notification); }));
+}
+
+Expected<ObserverToken> DistributedNotificationCenter::addObserver(std::string name, RunLoop& loop, SenderHandler handler)
 {
     std::lock_guard lock(m_state->mutex);
     std::shared_ptr<Receiver> home;

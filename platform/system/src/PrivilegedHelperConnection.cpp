@@ -9,6 +9,7 @@
 #include <cstring>
 #include <mutex>
 
+#include <poll.h>
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <unistd.h>
@@ -73,6 +74,15 @@ Expected<int> connectTo(const std::string& service)
             "cannot reach " + service + ": " + std::strerror(error));
     }
     return fd;
+}
+
+bool peerHasClosed(int fd)
+{
+    pollfd watched { fd, POLLIN | POLLRDHUP, 0 };
+    if (::poll(&watched, 1, 0) <= 0)
+        return false;
+    char byte;
+    return ::recv(fd, &byte, 1, MSG_PEEK | MSG_DONTWAIT) == 0;
 }
 
 bool writeAll(int fd, std::string_view data)
@@ -150,6 +160,12 @@ void PrivilegedHelperConnection::send(std::string command, std::vector<std::stri
             std::lock_guard lock(state->mutex);
             if (!state->valid)
                 return answer(connectionError(Invalidated, "the connection was invalidated"));
+            // A service that ended between two requests is reached afresh, as a service started on
+            // demand would be: nothing of this request has gone out yet.
+            if (state->fd >= 0 && state->buffered.empty() && peerHasClosed(state->fd)) {
+                ::close(state->fd);
+                state->fd = -1;
+            }
             fd = state->fd;
         }
         if (fd < 0) {

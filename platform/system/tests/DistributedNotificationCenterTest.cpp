@@ -103,6 +103,29 @@ TEST_F(DistributedNotificationCenterTest, ObserversOnOneLoopSeeThePostsInOrderWh
     EXPECT_EQ(seen, expected);
 }
 
+TEST_F(DistributedNotificationCenterTest, EachNotificationCarriesTheNameItsPosterTells)
+{
+    DistributedNotificationCenter first(address());
+    DistributedNotificationCenter second(address());
+    DistributedNotificationCenter observer(address());
+    auto firstName = first.senderName();
+    auto secondName = second.senderName();
+    ASSERT_TRUE(firstName && secondName);
+    EXPECT_NE(*firstName, *secondName);
+    EXPECT_EQ(firstName->rfind(":", 0), 0u) << *firstName;
+    std::vector<std::pair<std::string, std::string>> seen;
+    ASSERT_TRUE(observer.addObserver("Ping", RunLoop::current(),
+        DistributedNotificationCenter::SenderHandler([&](const Notification& n, const std::string& sender) {
+            seen.emplace_back(n.object.toString(), sender);
+        })));
+    ASSERT_TRUE(first.post("Ping", Value("one")));
+    ASSERT_TRUE(second.post("Ping", Value("two")));
+    ASSERT_TRUE(waitFor([&] { return seen.size() == 2; }));
+    EXPECT_EQ(seen[0], std::make_pair(std::string("one"), *firstName));
+    EXPECT_EQ(seen[1], std::make_pair(std::string("two"), *secondName));
+    EXPECT_FALSE(DistributedNotificationCenter("unix:path=/nonexistent/bus").senderName());
+}
+
 TEST_F(DistributedNotificationCenterTest, RemovedObserversAreNotCalledAndTheOthersStay)
 {
     DistributedNotificationCenter center(address());

@@ -12,6 +12,11 @@
 // delivered them, whatever their names. Every method may be called from any thread; an observer removed
 // before its call runs is not called. A notification with a malformed body (from a foreign poster) is
 // dropped. Handlers must not destroy the centre.
+//
+// Anyone on the bus may post any name, so an observer that must believe only one poster takes the
+// sender's unique bus name with each notification (SenderHandler) and compares it with the name that
+// poster told it over a private channel (senderName() on the poster's side). Unique names are never
+// reused while the bus runs.
 #pragma once
 
 #include <platform/core/Error.h>
@@ -19,6 +24,7 @@
 #include <platform/core/Value.h>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -30,6 +36,8 @@ class RunLoop;
 class DistributedNotificationCenter {
 public:
     using Handler = NotificationCenter::Handler;
+    // Also told the poster's unique bus name (":1.42").
+    using SenderHandler = std::function<void(const Notification& notification, const std::string& sender)>;
 
     static constexpr std::string_view errorDomain = "platform.distributed-notifications";
     enum ErrorCode : std::int64_t {
@@ -57,8 +65,12 @@ public:
     // again on the next post.
     Expected<void> post(const std::string& name, const Value& object = {}, const Value& userInfo = {});
 
+    // The unique bus name this centre's posts carry; connects when not yet connected.
+    Expected<std::string> senderName();
+
     // Fails with BusUnavailable when the loop's connection cannot be made.
     Expected<ObserverToken> addObserver(std::string name, RunLoop& loop, Handler handler);
+    Expected<ObserverToken> addObserver(std::string name, RunLoop& loop, SenderHandler handler);
     // A no-op for a token already removed or empty.
     void removeObserver(ObserverToken token);
 

@@ -6,7 +6,9 @@
 // (Base64)}, a reply a dictionary that holds "error" ({"domain", "code", "message"}) when the command
 // failed. Requests go out one at a time in the order sent, on the connection's own serial queue, and every
 // reply handler runs there. When the service cannot be reached or the socket breaks, the waiting request
-// gets an error of errorDomain and the invalidation handler runs once; the connection is then dead.
+// gets an error of errorDomain and the invalidation handler runs once; the connection is then dead. A
+// service that closed the socket between two requests (it ended and may be started again) is connected
+// afresh for the next request instead.
 #pragma once
 
 #include <platform/core/Error.h>
