@@ -7,6 +7,7 @@
 #include <driver/filter/pipeline/CPTEPrintOutManager.h>
 #include <driver/filter/pipeline/CPTEProxyManager.h>
 #include <driver/filter/pipeline/CPTESpoolFileManager.h>
+#include <driver/filter/pipeline/CTerminationWatcher.h>
 #include <driver/filter/raster/CPTEZIDIRuz.h>
 
 #include <driver/filter/device/CPrinterInfoDictionary.h>
@@ -25,6 +26,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <new>
+#include <utility>
 
 CPDFToECL* gPDFToECL = nullptr;
 
@@ -88,9 +90,17 @@ DriverStatus CPDFToECL::InitializeProxyManager()
     return m_proxyManager ? m_proxyManager->OnInitialize(nullptr) : kDriverMemFullErr;
 }
 
+template <class Manager>
+void CPDFToECL::Publish(Manager*& member, Manager* manager)
+{
+    std::lock_guard lock(m_managerLock);
+    member = manager;
+}
+
 DriverStatus CPDFToECL::InitializeIOManager()
 {
-    m_ioManager = CreateIOManager();
+    // Reachable by a cancel from the start, so that a cancel while the connection opens reaches it.
+    Publish(m_ioManager, CreateIOManager());
     if (!m_ioManager)
         return kDriverMemFullErr;
     DriverStatus status = m_ioManager->OnInitialize(m_dataManager, m_debugManager, &m_cancelManager);
@@ -99,9 +109,13 @@ DriverStatus CPDFToECL::InitializeIOManager()
 
 DriverStatus CPDFToECL::InitializeZIDIRuz()
 {
-    m_commandLibrary = CreateZIDIRuz();
-    return m_commandLibrary ? m_commandLibrary->OnInitialize(m_dataManager, m_ioManager, &m_cancelManager)
-                            : kDriverMemFullErr;
+    // A cancel reaches the library only once it has a handle to send the cancel message to.
+    CPTEZIDIRuz* library = CreateZIDIRuz();
+    if (!library)
+        return kDriverMemFullErr;
+    DriverStatus status = library->OnInitialize(m_dataManager, m_ioManager, &m_cancelManager);
+    Publish(m_commandLibrary, library);
+    return status;
 }
 
 DriverStatus CPDFToECL::InitializeSpoolFileManager()
@@ -177,10 +191,13 @@ DriverStatus CPDFToECL::BeforePrintCheck()
 
 DriverStatus CPDFToECL::InitializePrintOutManager()
 {
-    m_printOutManager = new (std::nothrow) CPTEPrintOutManager;
-    if (!m_printOutManager)
+    // A cancel reaches the print-out manager once its rasterisation manager exists.
+    auto* printOut = new (std::nothrow) CPTEPrintOutManager;
+    if (!printOut)
         return kDriverMemFullErr;
-    return m_printOutManager->OnInitialize(m_dataManager, m_ioManager, m_commandLibrary, &m_cancelManager, m_spoolFileManager);
+    DriverStatus status = printOut->OnInitialize(m_dataManager, m_ioManager, m_commandLibrary, &m_cancelManager, m_spoolFileManager);
+    Publish(m_printOutManager, printOut);
+    return status;
 }
 
 DriverStatus CPDFToECL::PrintOut()
@@ -207,6 +224,11 @@ DriverStatus CPDFToECL::PrintOut()
 void CPDFToECL::CancelJob()
 {
     m_cancelManager.CancelJob();
+    // Once is enough, and a plug-in whose cancel calls the monitor's cancel callback back on this
+    // thread must not forward again under the lock it already holds.
+    if (m_cancelForwarded.exchange(true))
+        return;
+    std::lock_guard lock(m_managerLock);
     if (m_ioManager)
         m_ioManager->Cancel();
     if (m_commandLibrary)
@@ -217,14 +239,23 @@ void CPDFToECL::CancelJob()
 
 void CPDFToECL::CleanupClass()
 {
+    // The cancel path lets go of the managers first, so none is deleted while a cancel uses it; they
+    // are deleted outside the lock, since a monitor thread that is being ended may still be on its way
+    // to cancel.
+    CPTEPrintOutManager* printOut;
+    CPTEZIDIRuz* library;
+    CPTEIOManager* io;
+    {
+        std::lock_guard lock(m_managerLock);
+        printOut = std::exchange(m_printOutManager, nullptr);
+        library = std::exchange(m_commandLibrary, nullptr);
+        io = std::exchange(m_ioManager, nullptr);
+    }
     delete m_spoolFileManager;
     m_spoolFileManager = nullptr;
-    delete m_printOutManager;
-    m_printOutManager = nullptr;
-    delete m_commandLibrary;
-    m_commandLibrary = nullptr;
-    delete m_ioManager;
-    m_ioManager = nullptr;
+    delete printOut;
+    delete library;
+    delete io;
     delete m_proxyManager;
     m_proxyManager = nullptr;
     delete m_dataManager;
@@ -233,11 +264,8 @@ void CPDFToECL::CleanupClass()
     m_debugManager = nullptr;
 }
 
-extern "C" void FPDFToECLCancelJob(int)
-{
-    if (CPDFToECL* owner = gPDFToECL)
-        owner->CancelJob();
-}
+// Signal context: the signal is only recorded; the watcher started by the process entry cancels.
+extern "C" void FPDFToECLCancelJob(int) { CTerminationWatcher::Record(); }
 
 extern "C" int FPDFToECLCallBack(unsigned long code, void* owner)
 {
@@ -266,7 +294,8 @@ int QuillrunMain(int argc, char** argv, char** envp)
     gPDFToECL = nullptr;
     DriverStatus result = kDriverParamErr;
     CPDFToECL* owner = new (std::nothrow) CPDFToECL;
-    if (owner) {
+    CTerminationWatcher watcher;
+    if (owner && watcher.Start(owner) == kDriverNoErr) {
         gPDFToECL = owner;
         std::signal(SIGTERM, FPDFToECLCancelJob);
         try {
@@ -277,6 +306,8 @@ int QuillrunMain(int argc, char** argv, char** envp)
             result = kDriverParamErr;
         }
     }
+    // The watcher is gone before the owner: a late signal reaches nothing.
+    watcher.Stop();
     gPDFToECL = nullptr;
     delete owner;
     return result == kDriverNoErr ? 0 : kDriverParamErr;

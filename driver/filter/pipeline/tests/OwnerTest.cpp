@@ -1,6 +1,7 @@
 // The owner's cancel path and the two callbacks of the status monitor's interface.
 #include <driver/filter/pipeline/CPDFToECL.h>
 #include <driver/filter/pipeline/CPTEProxyManager.h>
+#include <driver/filter/pipeline/CTerminationWatcher.h>
 
 #include <driver/utility/UPlatformRef.h>
 
@@ -9,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <memory>
 
 TEST(OwnerTest, CancelCallbackCancelsOnlyForCodeOne)
 {
@@ -20,15 +22,30 @@ TEST(OwnerTest, CancelCallbackCancelsOnlyForCodeOne)
     EXPECT_EQ(owner.GetCancelManager()->IsAbort()->load(), 1);
 }
 
-TEST(OwnerTest, TerminationReachesOnlyAnExistingOwner)
+TEST(OwnerTest, TerminationIsOnlyRecordedInTheHandlerAndCancelledByTheWatcher)
 {
-    ASSERT_EQ(gPDFToECL, nullptr);
-    FPDFToECLCancelJob(SIGTERM);
-    CPDFToECL owner;
-    gPDFToECL = &owner;
-    FPDFToECLCancelJob(SIGTERM);
+    auto owner = std::make_unique<CPDFToECL>();
+    const auto* abort = owner->GetCancelManager()->IsAbort();
+    std::signal(SIGTERM, FPDFToECLCancelJob);
+    // Even with the global set, the handler does no cancel work of its own; without a watcher the
+    // signal is dropped.
+    gPDFToECL = owner.get();
+    std::raise(SIGTERM);
     gPDFToECL = nullptr;
-    EXPECT_EQ(owner.GetCancelManager()->IsAbort()->load(), 1);
+    EXPECT_EQ(abort->load(), 0);
+
+    CTerminationWatcher watcher;
+    ASSERT_EQ(watcher.Start(owner.get()), kDriverNoErr);
+    EXPECT_EQ(CTerminationWatcher().Start(owner.get()), kDriverParamErr) << "one watcher per process";
+    std::raise(SIGTERM);
+    // Stop handles what was recorded before it.
+    watcher.Stop();
+    EXPECT_EQ(abort->load(), 1);
+
+    // A signal once the watcher has stopped reaches no owner, not even a deleted one.
+    owner.reset();
+    std::raise(SIGTERM);
+    std::signal(SIGTERM, SIG_DFL);
 }
 
 TEST(OwnerTest, CancelledBeforePrintingEndsAtOnceWithSuccess)

@@ -4,8 +4,8 @@
 // then serves byte writes, flushes and information requests of the printer-command library, status reads,
 // printer-control requests and cancellation.
 //
-// Cancel runs from the SIGTERM handler and the status monitor's cancel callback while the main thread may
-// be inside Write; no lock is taken around the plug-in's operations.
+// Cancel runs on the thread that forwards SIGTERM and on the status monitor's callback thread while the
+// main thread may be inside Write; no lock is taken around the plug-in's operations.
 #pragma once
 
 #include <driver/filter/device/CQELSupport.h>
@@ -17,6 +17,7 @@
 #include <io-plugin/QELFilterInterface.h>
 #include <printer-command/ZIDIRuzMessages.h>
 
+#include <atomic>
 #include <chrono>
 #include <cstdint>
 #include <memory>
@@ -92,7 +93,8 @@ protected:
     VEKIOInterface* m_interface = nullptr;
     CCString m_queueName;
     CCFData m_address;
-    bool m_setUp = false;
+    // Read by Cancel on the cancelling thread; the interface is in place before it reads true.
+    std::atomic<bool> m_setUp{false};
     bool m_opened = false;
     long m_addressType = 0;
     CPTECancelManager* m_cancelManager = nullptr;

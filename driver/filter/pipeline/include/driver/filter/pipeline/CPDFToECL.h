@@ -1,14 +1,18 @@
 // The pipeline owner, one per process: creates the job's managers in a fixed order, runs the job, and
-// releases them; its cancel path is reached from SIGTERM through gPDFToECL and from the status monitor's
-// callbacks.
+// releases them; its cancel path is reached from SIGTERM through the termination watcher's thread and
+// from the status monitor's callbacks.
 //
 // Threads: the main thread runs initialisation, the spool-thread poll and the page loop. CancelJob may run
-// on any thread or in the signal handler: it only sets the abort flag and forwards cancel requests.
+// on any thread but never in signal context: it sets the abort flag and forwards the cancel requests once,
+// under a lock that the creation and the release of the managers it reaches take too.
 #pragma once
 
 #include <driver/filter/pipeline/CPTECancelManager.h>
 
 #include <driver/utility/DriverStatus.h>
+
+#include <atomic>
+#include <mutex>
 
 class CCFDictionary;
 class CDebugManager;
@@ -52,6 +56,9 @@ private:
     DriverStatus GetBRSData();
     DriverStatus BeforePrintCheck();
     DriverStatus InitializePrintOutManager();
+    // Makes a manager reachable by the cancel path.
+    template <class Manager>
+    void Publish(Manager*& member, Manager* manager);
 
     CPTEDataManager* m_dataManager = nullptr;
     CPTEIOManager* m_ioManager = nullptr;
@@ -61,11 +68,15 @@ private:
     CPTESpoolFileManager* m_spoolFileManager = nullptr;
     CPTECancelManager m_cancelManager;
     CDebugManager* m_debugManager = nullptr;
+    // Guards the three managers the cancel path reaches against their creation and release.
+    std::mutex m_managerLock;
+    std::atomic<bool> m_cancelForwarded{false};
 };
 
 extern CPDFToECL* gPDFToECL;
 
 extern "C" {
+// The SIGTERM handler: records the signal for the termination watcher, nothing else.
 void FPDFToECLCancelJob(int signalNumber);
 int FPDFToECLCallBack(unsigned long code, void* owner);
 int FNotificationProc(void* proxyManager, void const* message, void const** reply);
