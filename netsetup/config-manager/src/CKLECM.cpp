@@ -272,7 +272,7 @@ void CKLECM::Terminate()
 
 // ---- services ----
 
-_KLECM_RESULT CKLECM::SetXMLConverter(const char* name, IQOSVXMLConverterIF* converter)
+_KLECM_RESULT CKLECM::SetXMLConverter(const char* name, const IQOSVXMLConverterIF* converter)
 {
     try {
         return m_QOSVManager.SetXMLConverter(name, converter);
@@ -281,7 +281,7 @@ _KLECM_RESULT CKLECM::SetXMLConverter(const char* name, IQOSVXMLConverterIF* con
     }
 }
 
-IQOSVXMLConverterIF* CKLECM::GetXMLConverter(const char* name)
+const IQOSVXMLConverterIF* CKLECM::GetXMLConverter(const char* name)
 {
     try {
         return m_QOSVManager.GetXMLConverter(name);

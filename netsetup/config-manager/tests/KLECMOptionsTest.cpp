@@ -1,23 +1,9 @@
 // The configuration manager's option table, path expansion, and start and stop.
 #include "ECMTestSupport.h"
+#include "TestConverter.h"
 
 #include <netsetup/core/CKLFileUtility.h>
 
-namespace {
-
-struct NullConverter : IQOSVXMLConverterIF {
-    _KLECM_RESULT CreatePropertyTree(IKLStream*, CKLECMNIFInfo*, _KLECM_CONNECT_TYPE, _KLECM_COMMAND,
-                                     _QOSV_OPERATION) override
-    {
-        return KLECM_RESULT_SUCCESS;
-    }
-    _KLECM_RESULT CreateDeviceInfoXML(CKLECMNIFInfo*, IKLStream*, _KLECM_CONNECT_TYPE, _KLECM_COMMAND) override
-    {
-        return KLECM_RESULT_SUCCESS;
-    }
-};
-
-} // namespace
 
 TEST(KLECMOptions, BuiltInTableHoldsEveryEntryWithItsDefault)
 {
@@ -132,7 +118,7 @@ TEST(KLECMStart, AMissingUSBPlugInStopsTheStartUnlessTheWrapperOrServiceIsDisabl
     EXPECT_EQ(manager.Initialize(&client, nullptr, nullptr, &options), KLECM_RESULT_SUCCESS);
     EXPECT_FALSE(manager.GetQOSVManager()->IsInitialized());
     EXPECT_FALSE(manager.GetUSBDriverWrapper()->IsInitialized());
-    NullConverter converter;
+    TestConverter converter;
     EXPECT_EQ(manager.SetXMLConverter("Config", &converter), KLECM_RESULT_NOT_INITIALIZED);
     manager.Terminate();
 }
@@ -150,7 +136,7 @@ TEST(KLECMStart, RunsStopsAndStartsAgainFromTheBuiltInOptions)
     EXPECT_TRUE(manager.GetQOSVManager()->IsInitialized());
     EXPECT_NE(manager.GetNIFInfoList(), nullptr);
 
-    NullConverter converter;
+    TestConverter converter;
     EXPECT_EQ(manager.SetXMLConverter(nullptr, &converter), KLECM_RESULT_INVALID_PARAMETER);
     EXPECT_EQ(manager.SetXMLConverter("Config", &converter), KLECM_RESULT_SUCCESS);
     EXPECT_EQ(manager.GetXMLConverter("Config"), &converter);

@@ -6,6 +6,8 @@
 
 #include <arpa/inet.h>
 #include <cerrno>
+#include <fcntl.h>
+#include <poll.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -161,6 +163,37 @@ void CKLSocket::Connect(const CKLSocketAddress& address)
     requireAddress(__LINE__, m_peerAddress);
     if (::connect(m_descriptor, m_peerAddress.GetSockaddr(), static_cast<socklen_t>(m_peerAddress.GetSockaddrLength())) != 0)
         raise(__LINE__, errno, m_peerAddress.GetAddress());
+}
+
+void CKLSocket::Connect(const CKLSocketAddress& address, int milliseconds, const std::atomic<bool>* cancel)
+{
+    CKLThreadLock lock(&m_sync);
+    lock.Lock();
+    m_peerAddress = address;
+    requireAddress(__LINE__, m_peerAddress);
+    int flags = ::fcntl(m_descriptor, F_GETFL, 0);
+    if (flags < 0 || ::fcntl(m_descriptor, F_SETFL, flags | O_NONBLOCK) != 0)
+        raise(__LINE__, errno, m_peerAddress.GetAddress());
+    int error = 0;
+    if (::connect(m_descriptor, m_peerAddress.GetSockaddr(), static_cast<socklen_t>(m_peerAddress.GetSockaddrLength())) != 0)
+        error = errno;
+    if (error == EINPROGRESS) {
+        int r = CKLStdCLib::WaitEvents(m_descriptor, POLLOUT, milliseconds, cancel);
+        if (r == 0 || r == -2) {
+            ::fcntl(m_descriptor, F_SETFL, flags);
+            if (r == 0)
+                throw new EKLTimeoutException(KL_STD_TAG, KL_SK_FILE, __LINE__, false);
+            throw new EKLStopFunctionException(KL_STD_TAG, KL_SK_FILE, __LINE__);
+        }
+        socklen_t size = sizeof error;
+        if (r < 0)
+            error = errno;
+        else if (::getsockopt(m_descriptor, SOL_SOCKET, SO_ERROR, &error, &size) != 0)
+            error = errno;
+    }
+    ::fcntl(m_descriptor, F_SETFL, flags);
+    if (error != 0)
+        raise(__LINE__, error, m_peerAddress.GetAddress());
 }
 
 void CKLSocket::Listen(int backlog)

@@ -46,17 +46,24 @@ long CKLStdCLib::Read(int descriptor, void* buffer, size_t count) { return ::rea
 
 int CKLStdCLib::WaitReadable(int descriptor, int milliseconds)
 {
+    return WaitEvents(descriptor, POLLIN, milliseconds, nullptr);
+}
+
+int CKLStdCLib::WaitEvents(int descriptor, short events, int milliseconds, const std::atomic<bool>* cancel)
+{
     // The deadline lives on the platform clock; poll waits in short slices so that a test clock
     // that is advanced ends the wait, while data on the descriptor still wakes it at once.
     auto& clock = platform::Clock::current();
     auto deadline = clock.now() + std::chrono::milliseconds(milliseconds < 0 ? 0 : milliseconds);
     for (;;) {
+        if (cancel && cancel->load())
+            return -2;
         int slice = 10;
         if (milliseconds >= 0) {
             auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - clock.now()).count();
             slice = static_cast<int>(std::clamp<long long>(left, 0, 10));
         }
-        pollfd entry{descriptor, POLLIN, 0};
+        pollfd entry{descriptor, events, 0};
         int r = ::poll(&entry, 1, slice);
         if (r > 0)
             return 1;

@@ -72,8 +72,8 @@ public:
     virtual bool IsRunningProbeProcess();
     virtual void SetupPrinterConfig(CKLString& printerName);
     virtual void SetupScannerConfig(CKLString& scannerName, CKLString& productId);
-    virtual _KLECM_RESULT SetXMLConverter(const char* name, IQOSVXMLConverterIF* converter);
-    virtual IQOSVXMLConverterIF* GetXMLConverter(const char* name);
+    virtual _KLECM_RESULT SetXMLConverter(const char* name, const IQOSVXMLConverterIF* converter);
+    virtual const IQOSVXMLConverterIF* GetXMLConverter(const char* name);
     virtual CKLECMNIFInfo* GetNIFInfo(const char* key);
     virtual CKLTargetList* GetNIFInfoList() const;
     // Withdraws the record's queued results and destroys it.

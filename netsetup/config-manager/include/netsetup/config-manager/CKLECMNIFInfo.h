@@ -13,18 +13,22 @@
 #include <netsetup/config-manager/KLECMTypes.h>
 #include <netsetup/core/CKLSemaphore.h>
 #include <netsetup/core/CKLThread.h>
+#include <netsetup/core/CKLThreadSync.h>
 #include <netsetup/core/CKLVariant.h>
 #include <netsetup/modules/CKLTarget.h>
 #include <netsetup/modules/IKLProgressListener.h>
 
 #include <atomic>
+#include <list>
 
 class CKLCallbackInfo;
 class CKLECM;
 class CKLECMProbeInstance;
 class CKLModuleParamCollection;
+class CQOSVTCPConnection;
 class IKLECMCallbackIF;
 class IKLECMUSBConnectionIF;
+class IQOSVEndPointIF;
 
 class CKLECMNIFInfo : public CKLTarget, public IKLProgressListener, public CKLThread {
 public:
@@ -178,6 +182,36 @@ protected:
     virtual _KLECM_RESULT recoveryFromPowerSavingMode();
 
 public:
+    // The configuration service's road: the data sets GetData asks for, and the converter name
+    // (empty: the one registered under the binding name).
+    virtual void MakeQOSVDataSetList(std::list<CKLString>& names, _KLECM_CONNECT_TYPE type,
+                                     _KLECM_COMMAND command) const;
+    virtual CKLString GetQOSVXMLConverterName(const char* bindingName, _KLECM_CONNECT_TYPE type,
+                                              _KLECM_COMMAND command) const;
+
+protected:
+    // One routine per command over the configuration service; each returns the result and
+    // throws nothing.
+    virtual _KLECM_RESULT execCheckUnicastWithQOCV(_KLECM_CONNECT_TYPE type, IQOSVEndPointIF* endPoint);
+    virtual _KLECM_RESULT execGetSupportInformationWithQOCV(_KLECM_CONNECT_TYPE type, IQOSVEndPointIF* endPoint);
+    virtual _KLECM_RESULT execGetListInfoWithQOCV(_KLECM_CONNECT_TYPE type, IQOSVEndPointIF* endPoint);
+    virtual _KLECM_RESULT execGetDetailWithQOCV(_KLECM_CONNECT_TYPE type, IQOSVEndPointIF* endPoint);
+    virtual _KLECM_RESULT execGetWirelessLANInfoWithQOCV(_KLECM_CONNECT_TYPE type, IQOSVEndPointIF* endPoint);
+    virtual _KLECM_RESULT execCheckPasswordWithQOCV(_KLECM_CONNECT_TYPE type, IQOSVEndPointIF* endPoint);
+    virtual _KLECM_RESULT execSetDetailWithQOCV(_KLECM_CONNECT_TYPE type, IQOSVEndPointIF* endPoint);
+    virtual _KLECM_RESULT execFactResetWithQOCV(_KLECM_CONNECT_TYPE type, IQOSVEndPointIF* endPoint);
+    virtual _KLECM_RESULT execRebootPollingWithQOCV(_KLECM_CONNECT_TYPE type, IQOSVEndPointIF* endPoint);
+    virtual _KLECM_RESULT execGetNetworkDiagnosisWithQOCV(_KLECM_CONNECT_TYPE type, IQOSVEndPointIF* endPoint);
+    virtual _KLECM_RESULT execSetupWebServiceWithQOCV(_KLECM_CONNECT_TYPE type, IQOSVEndPointIF* endPoint);
+    virtual _KLECM_RESULT execDeleteWebServiceWithQOCV(_KLECM_CONNECT_TYPE type, IQOSVEndPointIF* endPoint);
+    // One GetData exchange for the command's data sets, merged into the record.
+    virtual _KLECM_RESULT executeGetDataOperation(_KLECM_CONNECT_TYPE type, _KLECM_COMMAND command,
+                                                  IQOSVEndPointIF* endPoint);
+    // One SetData exchange of what the converter builds, retried after receiver faults.
+    virtual _KLECM_RESULT executeSetDataOperation(_KLECM_CONNECT_TYPE type, _KLECM_COMMAND command,
+                                                  IQOSVEndPointIF* endPoint);
+
+public:
     // The module instance and packet list of the last function run (for diagnosis).
     const CKLString& GetLastFunctionName() const { return m_lastFunctionName; }
     const CKLString& GetLastPacketListName() const { return m_lastPacketListName; }
@@ -229,4 +263,14 @@ private:
     std::atomic<bool> m_commandStopRequested{false};
     CKLString m_lastFunctionName;
     CKLString m_lastPacketListName;
+    // The TCP connection of the running service command, so that a stop ends its waits.
+    CKLThreadSync m_QOCVConnectionSync;
+    CQOSVTCPConnection* m_QOCVConnection = nullptr;
+
+    _KLECM_RESULT runQOCVRoutine(_KLECM_CONNECT_TYPE type, _KLECM_COMMAND command, IQOSVEndPointIF* endPoint);
+    _KLECM_RESULT pollWebService(_KLECM_CONNECT_TYPE type, IQOSVEndPointIF* endPoint, bool setup);
+    // The pause of a polling loop: 17 when stopped during or after it, else 0.
+    _KLECM_RESULT QOCVPause(int milliseconds);
+    bool isPropertyTrue(const char* key) const;
+    void setQOCVConnection(CQOSVTCPConnection* connection);
 };

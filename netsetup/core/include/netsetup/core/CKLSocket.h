@@ -9,6 +9,8 @@
 #include <netsetup/core/CKLSocketAddress.h>
 #include <netsetup/core/CKLThreadSync.h>
 
+#include <atomic>
+
 class CKLSocket {
 public:
     CKLSocket();
@@ -29,6 +31,9 @@ public:
     virtual void SetMulticast(int timeToLive, const char* interfaceAddress);
     virtual void SetBroadcast(int timeToLive, bool enable);
     virtual void Connect(const CKLSocketAddress& address);
+    // Connects within `milliseconds` of the engine clock. Time-out: EKLTimeoutException; a set
+    // `cancel` ends the wait with EKLStopFunctionException; a refusal as Connect.
+    virtual void Connect(const CKLSocketAddress& address, int milliseconds, const std::atomic<bool>* cancel);
     virtual void Listen(int backlog);
     virtual CKLSocket Accept();
     // Sends everything or raises.

@@ -2,6 +2,7 @@
 // result unchanged; none takes a lock.
 #pragma once
 
+#include <atomic>
 #include <cstdarg>
 #include <cstddef>
 #include <cstdio>
@@ -41,4 +42,6 @@ public:
     // Waits until the descriptor is readable or `milliseconds` have passed on the platform clock
     // (-1 waits without limit). 1 readable, 0 time-out, -1 error (errno set).
     static int WaitReadable(int descriptor, int milliseconds);
+    // The same for any poll events; a set `cancel` ends the wait with -2 within a slice.
+    static int WaitEvents(int descriptor, short events, int milliseconds, const std::atomic<bool>* cancel);
 };
