@@ -3,7 +3,8 @@
 // "printer-sim ready vekp=127.0.0.1:PORT klpc=ADDRESS:PORT".
 //
 //   printer-sim --fixture FILE [--vekp-port N] [--klpc-port N] [--klpc-bind ADDRESS]
-//               [--klpc-multicast GROUP [--klpc-multicast-interface ADDRESS]] [--print-output FILE] [--watch-stdin]
+//               [--klpc-multicast GROUP [--klpc-multicast-interface ADDRESS]] [--print-output FILE]
+//               [--soap-port N] [--soap-bind ADDRESS] [--watch-stdin]
 // --klpc-bind serves the configuration protocol on another local address (inside a test's network
 // namespace, 0.0.0.0 so that broadcasts reach it). --klpc-multicast joins that group as well, on
 // the interface of the given local address, in place of the fixture's "multicast" entry.
@@ -12,8 +13,10 @@
 #include "KLPCModule.h"
 #include "PacketResponder.h"
 #include "SNMPAgent.h"
+#include "SOAPModule.h"
 #include "VEKPModule.h"
 
+#include <platform/core/Json.h>
 #include <platform/core/RunLoop.h>
 
 #include <csignal>
@@ -29,7 +32,8 @@ namespace {
 int usage()
 {
     std::fprintf(stderr, "usage: printer-sim --fixture FILE [--vekp-port N] [--klpc-port N] [--klpc-bind ADDRESS]"
-                         " [--klpc-multicast GROUP [--klpc-multicast-interface ADDRESS]] [--print-output FILE] [--watch-stdin]\n");
+                         " [--klpc-multicast GROUP [--klpc-multicast-interface ADDRESS]] [--print-output FILE]"
+                         " [--soap-port N] [--soap-bind ADDRESS] [--watch-stdin]\n");
     return 2;
 }
 
@@ -45,6 +49,8 @@ int main(int argc, char** argv)
     std::string multicastInterface;
     bool watchInput = false;
     std::string printOutput;
+    std::uint16_t soapPort = 0;
+    std::string soapBind;
     for (int index = 1; index < argc; ++index) {
         std::string argument = argv[index];
         if (argument == "--fixture" && index + 1 < argc) {
@@ -67,6 +73,13 @@ int main(int argc, char** argv)
             multicastInterface = argv[++index];
         } else if (argument == "--print-output" && index + 1 < argc) {
             printOutput = argv[++index];
+        } else if (argument == "--soap-port" && index + 1 < argc) {
+            long port = std::strtol(argv[++index], nullptr, 10);
+            if (port < 0 || port > 65535)
+                return usage();
+            soapPort = static_cast<std::uint16_t>(port);
+        } else if (argument == "--soap-bind" && index + 1 < argc) {
+            soapBind = argv[++index];
         } else if (argument == "--watch-stdin") {
             watchInput = true;
         } else {
@@ -98,13 +111,25 @@ int main(int argc, char** argv)
     if (!multicastGroup.empty())
         klpcModule->setMulticast(multicastGroup, multicastInterface);
     modules.push_back(std::move(klpcModule));
+    auto fixtureValue = platform::Json::readFile(fixturePath);
+    auto soap = fixtureValue ? printersim::SOAPService::fromFixture(fixtureValue.value())
+                             : platform::Expected<printersim::SOAPService>(fixtureValue.error());
+    if (!soap) {
+        std::fprintf(stderr, "printer-sim: %s\n", soap.error().describe().c_str());
+        return 1;
+    }
+    if (soap.value().enabled())
+        modules.push_back(std::make_unique<printersim::SOAPModule>(soap.value(), soapBind));
 
     std::string ready = "printer-sim ready";
     for (auto& module : modules) {
         bool klpc = module->name() == "klpc";
-        if (!module->start(loop, klpc ? klpcPort : vekpPort))
+        bool soapModule = module->name() == "soap";
+        if (!module->start(loop, klpc ? klpcPort : soapModule ? soapPort : vekpPort))
             return 1;
         std::string host = klpc && !klpcBind.empty() ? klpcBind : "127.0.0.1";
+        if (soapModule && !soapBind.empty())
+            host = soapBind;
         ready += " " + module->name() + "=" + host + ":" + std::to_string(module->port());
     }
     platform::NotifierHandle input;
