@@ -499,11 +499,13 @@ _KLECM_RESULT CKLECMNIFInfo::executeSetDataOperation(_KLECM_CONNECT_TYPE type, _
             // Every try sends the request as built: a fault reply may have replaced the stream.
             CKLMemoryStream data;
             data.Open(KL_OPEN_MODE_WRITE);
-            request.Open(KL_OPEN_MODE_READ);
-            unsigned char piece[2048];
-            for (int got; (got = request.Read(piece, sizeof piece)) > 0;)
-                data.Write(piece, got);
-            request.Close();
+            if (request.GetDataLength() > 0) {
+                request.Open(KL_OPEN_MODE_READ);
+                unsigned char piece[2048];
+                for (int got; (got = request.Read(piece, sizeof piece)) > 0;)
+                    data.Write(piece, got);
+                request.Close();
+            }
             data.Close();
             bool fault = false;
             result = operation->SetData(*endPoint, data, fault);

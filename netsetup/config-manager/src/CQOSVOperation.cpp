@@ -262,9 +262,11 @@ void CQOSVOperation::addSetDataRequestMessage(IKLStream& request)
     if (!m_data)
         fail(KLECM_RESULT_INTERNAL_ERROR);
     writeTag(request, KL_XML_TAGTYPE_START, "SetDataRequest", "wec");
+    // An empty memory stream has nothing to read and refuses the attempt.
+    bool empty = m_data->GetDataLength() == 0;
     m_data->Open(KL_OPEN_MODE_READ);
     unsigned char piece[kPiece];
-    for (;;) {
+    while (!empty) {
         int got = m_data->Read(piece, kPiece);
         if (got <= 0)
             break;
@@ -276,7 +278,7 @@ void CQOSVOperation::addSetDataRequestMessage(IKLStream& request)
 
 void CQOSVOperation::analyzeSOAPResponseMessage(_QOSV_OPERATION operation, IKLStream& response)
 {
-    if (response.GetDataLength() > kMaxResponseBytes)
+    if (response.GetDataLength() == 0 || response.GetDataLength() > kMaxResponseBytes)
         fail(KLECM_RESULT_XML_ERROR);
     // A device has no business sending a document type: its declarations are refused, not skipped.
     {
