@@ -243,7 +243,8 @@ TEST(KLECMNIFInfo, AnUnknownConnectTypeOnARealDeviceReportsNotSupported)
     ASSERT_TRUE(client.waitForCount(2));
     EXPECT_EQ(client.lines(), (std::vector<std::string>{
                                   "OnCheckUnicast 00:00:00:00:00:0A type=5 result=3 flag=0",
-                                  "OnGetDetail 00:00:00:00:00:0A type=1 result=3",
+                                  // A USB command on a record without USB connection has no end point.
+                                  "OnGetDetail 00:00:00:00:00:0A type=1 result=15",
                               }));
     manager.Terminate();
 }

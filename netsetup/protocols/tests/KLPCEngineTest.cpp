@@ -3,6 +3,7 @@
 // device information into the target's tree, writing a setting and reading it back, and following
 // a restart by polling. Results arrive through DispatchCallback.
 #include "KLPCTestSupport.h"
+#include "NetworkNamespaces.h"
 #include "SimulatedPrinter.h"
 
 #include <netsetup/modules/CKLCallbackInfo.h>
@@ -116,42 +117,6 @@ void execute(CKLTarget* target, const char* function, const char* list, CKLModul
     }
 }
 
-bool run(const std::string& command) { return std::system((command + " >/dev/null 2>&1").c_str()) == 0; }
-
-// Two namespaces joined by a veth pair on 10.77.0.0/24; removed again at the end.
-class NamespacePair {
-public:
-    NamespacePair()
-    {
-        std::string id = std::to_string(::getpid());
-        engine = "klpc-engine-" + id;
-        device = "klpc-device-" + id;
-        ok = run("ip netns add " + engine) && run("ip netns add " + device) &&
-             run("ip -n " + engine + " link add klpc0 type veth peer name klpc1 netns " + device) &&
-             run("ip -n " + engine + " addr add 10.77.0.1/24 broadcast 10.77.0.255 dev klpc0") &&
-             run("ip -n " + device + " addr add 10.77.0.2/24 broadcast 10.77.0.255 dev klpc1") &&
-             run("ip -n " + engine + " link set klpc0 up") && run("ip -n " + device + " link set klpc1 up") &&
-             run("ip -n " + engine + " link set lo up") && run("ip -n " + device + " link set lo up");
-    }
-    // Another link in the engine's namespace that leads to no printer (a veth pair with both ends
-    // there), so that the engine has more than one local interface; `up` brings both ends up.
-    bool addSpareLink(const std::string& name, const std::string& address, bool up)
-    {
-        std::string in = "ip -n " + engine + " ";
-        return run(in + "link add " + name + " type veth peer name " + name + "p") &&
-               run(in + "addr add " + address + " dev " + name) &&
-               (!up || (run(in + "link set " + name + " up") && run(in + "link set " + name + "p up")));
-    }
-    ~NamespacePair()
-    {
-        run("ip netns del " + engine);
-        run("ip netns del " + device);
-    }
-    std::string engine;
-    std::string device;
-    bool ok = false;
-};
-
 struct NamespaceProbe {
     std::string failure;
     std::string mac;
@@ -160,20 +125,12 @@ struct NamespaceProbe {
 };
 
 // Probes through the given function (null: "Probe") on a thread that has joined the namespace
-// `name` only; the threads the engine starts (the probe's receive threads) are made there as well.
-NamespaceProbe probeInside(const std::string& name, const char* function,
+// of the engine only; the threads the engine starts (the probe's receive threads) are made there as well.
+NamespaceProbe probeInside(const NamespacePair& namespaces, const char* function,
                            const std::function<void(CKLModuleParamCollection&)>& fill)
 {
     NamespaceProbe result;
-    std::thread thread([&] {
-        int fd = ::open(("/var/run/netns/" + name).c_str(), O_RDONLY | O_CLOEXEC);
-        if (fd < 0 || ::setns(fd, CLONE_NEWNET) != 0) {
-            result.failure = "cannot join the engine namespace";
-            if (fd >= 0)
-                ::close(fd);
-            return;
-        }
-        ::close(fd);
+    bool joined = namespaces.insideEngine([&] {
         Engine engine;
         engine.function = function;
         CKLModuleParamCollection params;
@@ -186,7 +143,8 @@ NamespaceProbe probeInside(const std::string& name, const char* function,
             result.failure = "no device answered";
         }
     });
-    thread.join();
+    if (!joined)
+        result.failure = "cannot join the engine namespace";
     return result;
 }
 
@@ -371,7 +329,7 @@ TEST(KLPCEngine, ProbeFindsThePrinterByBroadcastInsideATestNamespace)
     SimulatedPrinter printer("klpc-printer.json", {"/usr/sbin/ip", "netns", "exec", namespaces.device},
                              {"--klpc-bind", "0.0.0.0"});
     ASSERT_NE(printer.port(), 0);
-    NamespaceProbe probe = probeInside(namespaces.engine, nullptr, [&](CKLModuleParamCollection& params) {
+    NamespaceProbe probe = probeInside(namespaces, nullptr, [&](CKLModuleParamCollection& params) {
         params.GetParam("toAddress", true)->Set(CKLString("10.77.0.255"));
         params.GetParam("toPort", true)->Set(printer.port());
     });
@@ -400,7 +358,7 @@ void expectMulticastProbeFindsThePrinter(NamespacePair& namespaces)
                               "--klpc-multicast-interface", "10.77.0.2"});
     ASSERT_EQ(std::to_string(printer.port()), port);
     // No destination of the caller's: the definitions' group and port carry the request.
-    NamespaceProbe probe = probeInside(namespaces.engine, "Probe_Multicast", [](CKLModuleParamCollection&) {});
+    NamespaceProbe probe = probeInside(namespaces, "Probe_Multicast", [](CKLModuleParamCollection&) {});
     ASSERT_EQ(probe.failure, "");
     EXPECT_EQ(probe.mac, "0026AB010203");
     EXPECT_EQ(probe.from, "10.77.0.2");
