@@ -190,8 +190,10 @@ TEST_F(ZULInstallOptionPage, LeavingWritesTheCacheAndSendsTheEvents)
 {
     SandboxRoot root;
     offerGA();
-    m_network->reply = platform::Value::dictionary({ { "WirelessEnabled", true }, { "WiredEnabled", true },
-        { "WirelessNetworkInfo", platform::Value::dictionary({ { "Is5GHz", true } }) } });
+    m_network->reply = platform::Value::dictionary({ { "GetNICAvailability",
+                                                          platform::Value::dictionary({ { "HasEnableWirelessNIC", true },
+                                                              { "HasEnableWiredNIC", true } }) },
+        { "GetWirelessSSIDInfo", platform::Value::dictionary({ { "Is5GHz", true } }) } });
     auto shown = page();
     box(*shown).performClick();
     shown->willGoNext();

@@ -9,7 +9,14 @@
 #include <platform/core/SystemRoot.h>
 #include <platform/ui/Application.h>
 
+#include <platform/core/File.h>
+
+#include <tessel/QBLog.h>
+
+#include <cerrno>
 #include <mutex>
+#include <sys/stat.h>
+#include <unistd.h>
 
 std::shared_ptr<ZULAppManager> ZULAppManager::sharedManager()
 {
@@ -28,15 +35,62 @@ std::filesystem::path ZULAppManager::requestFilePath() const
     return platform::SystemRoot::resolve(norvoTempEIPlistPath());
 }
 
+std::string ZULAppManager::norvoTempEIFolderPath()
+{
+    return "/private/tmp/norvo-" + std::to_string(::geteuid());
+}
+
+namespace {
+bool isPrivateFolder(const std::filesystem::path& folder)
+{
+    struct stat info;
+    if (::lstat(folder.c_str(), &info) != 0)
+        return false;
+    return S_ISDIR(info.st_mode) && info.st_uid == ::geteuid() && (info.st_mode & 077) == 0;
+}
+}
+
+bool ZULAppManager::createNorvoTempEIFolder()
+{
+    auto folder = platform::SystemRoot::resolve(norvoTempEIFolderPath());
+    std::error_code error;
+    std::filesystem::create_directories(folder.parent_path(), error);
+    if (::mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST)
+        return false;
+    return isPrivateFolder(folder);
+}
+
+std::optional<std::filesystem::path> ZULAppManager::trustedRequestFile() const
+{
+    auto file = requestFilePath();
+    struct stat info;
+    if (::lstat(file.c_str(), &info) != 0)
+        return std::nullopt;
+    if (!isPrivateFolder(file.parent_path())) {
+        QBLog::sharedObject()->writeLog("E:request folder is not private to the user; request ignored");
+        return std::nullopt;
+    }
+    if (!S_ISREG(info.st_mode) || info.st_uid != ::geteuid()) {
+        QBLog::sharedObject()->writeLog("E:request file is not the user's own regular file; request ignored");
+        return std::nullopt;
+    }
+    return file;
+}
+
 bool ZULAppManager::isHalvernMode() const
 {
-    std::error_code error;
-    return std::filesystem::exists(requestFilePath(), error);
+    return trustedRequestFile().has_value();
 }
 
 std::optional<platform::Value> ZULAppManager::dictionaryOfHalvern() const
 {
-    auto value = platform::PropertyList::readFile(requestFilePath());
+    auto file = trustedRequestFile();
+    if (!file)
+        return std::nullopt;
+    auto bytes = platform::File::read(*file, maximumRequestSize);
+    if (!bytes)
+        return std::nullopt;
+    auto value = platform::PropertyList::read(*bytes);
     if (!value || !value->isDictionary())
         return std::nullopt;
     return *value;
@@ -88,6 +142,7 @@ bool ZULAppManager::writeReturnCodeToHalvernFile(std::int64_t result) const
         return false;
     platform::Value dictionary = request->deepCopy();
     dictionary.set("ReturnCode", std::to_string(foldedReturnCode(result)));
+    // Through a temporary file in the private folder and a rename: the caller never reads half a file.
     return static_cast<bool>(platform::PropertyList::writeFile(dictionary, requestFilePath()));
 }
 

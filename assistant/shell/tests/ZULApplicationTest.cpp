@@ -139,7 +139,7 @@ protected:
     void writeRequest(const Value& request)
     {
         auto path = platform::SystemRoot::resolve(ZULAppManager::norvoTempEIPlistPath());
-        std::filesystem::create_directories(path.parent_path());
+        ASSERT_TRUE(ZULAppManager::createNorvoTempEIFolder());
         ASSERT_TRUE(platform::PropertyList::writeFile(request, path));
     }
     Value readRequest()

@@ -124,7 +124,7 @@ TEST_F(ZULSequencer, TestModeResultOrTheExternalCallerChoosesTheFirstPage)
     shelltest::TemporaryFolder root("halvern-root");
     platform::ScopedSystemRoot scopedRoot(root.path());
     auto request = platform::SystemRoot::resolve(ZULAppManager::norvoTempEIPlistPath());
-    std::filesystem::create_directories(request.parent_path());
+    ASSERT_TRUE(ZULAppManager::createNorvoTempEIFolder());
     ASSERT_TRUE(platform::PropertyList::writeFile(platform::Value::dictionary({ { "ConnectionType", 3 } }), request));
     start();
     EXPECT_EQ(current(), 38u);

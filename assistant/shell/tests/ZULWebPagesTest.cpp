@@ -73,7 +73,7 @@ protected:
         if (ssid)
             info.set("SSID", *ssid);
         ZULSequenceManager::sharedManager()->sequenceCaches().currentNetworkAvailability
-            = ZULNetworkAvailability(platform::Value::dictionary({ { "WirelessNetworkInfo", info } }));
+            = ZULNetworkAvailability(platform::Value::dictionary({ { "GetWirelessSSIDInfo", info } }));
     }
 
     TemporaryFolder m_folder { "web-pages" };
@@ -193,11 +193,7 @@ TEST_F(ZULWebPages, NetworkNameAndPasswordOrTheUnknownText)
 
     class Client : public ZULNetSetupManager {
     public:
-        std::optional<platform::Value> getCurrentNWInfo() override
-        {
-            return platform::Value::dictionary(
-                { { "WirelessNetworkInfo", platform::Value::dictionary({ { "Password", "secret" } }) } });
-        }
+        std::optional<std::string> getCurrentSSIDPassword() override { return "secret"; }
     };
     ZULNetSetupManager::setSharedManager(std::make_shared<Client>());
     setNetwork(false, "Office");

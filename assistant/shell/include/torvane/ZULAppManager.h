@@ -4,6 +4,11 @@
 // before starting the assistant; the file's "ConnectionType" chooses the first page, and the final
 // result of the connection run is written back into it as "ReturnCode". One per process; every member
 // runs on the main thread except sharedManager(), which may be called from any thread.
+//
+// The request file lies in a folder of the user's own under the system root's temporary folder, not in
+// the shared one, where anybody could plant a request or point a link at another file: the folder must
+// be a real folder (no link) owned by the user with mode 0700, the file a regular file owned by the user.
+// Anything else is no request at all.
 #pragma once
 
 #include <platform/core/Value.h>
@@ -20,9 +25,16 @@ class ZULAppManager {
 public:
     static std::shared_ptr<ZULAppManager> sharedManager();
 
-    // The request file exists (a plain existence test, under the system root).
+    // A trusted request file exists (see above).
     bool isHalvernMode() const;
-    static std::string norvoTempEIPlistPath() { return "/private/tmp/norvotempEI.plist"; }
+    // "/private/tmp/norvo-<uid>", the caller's private folder, and the request file inside it.
+    static std::string norvoTempEIFolderPath();
+    static std::string norvoTempEIPlistPath() { return norvoTempEIFolderPath() + "/norvotempEI.plist"; }
+    // Makes the private folder (0700) for a caller, or checks the one there; false when the path is taken
+    // by anything else.
+    static bool createNorvoTempEIFolder();
+    // The largest request file read.
+    static constexpr std::size_t maximumRequestSize = 1024 * 1024;
     // The request file read as a dictionary; nothing when it is unreadable or no dictionary.
     std::optional<platform::Value> dictionaryOfHalvern() const;
     // The first page for the request's "ConnectionType": 3 without one, 71 for an unknown type.
@@ -49,6 +61,8 @@ public:
 
 private:
     std::filesystem::path requestFilePath() const;
+    // The request file's host path when the folder and the file pass the checks above.
+    std::optional<std::filesystem::path> trustedRequestFile() const;
 
     std::shared_ptr<platform::ui::Window> m_window;
 };

@@ -1,50 +1,140 @@
-// The client of the network-setup bundle, as the shell uses it: made once at launch (which loads the
-// bundle), asked for the network information and the current network's password, and given the
-// connection requests of the external-caller mode.
+// The assistant's only door to the network-setup bundle: it loads "Wispel.bundle", becomes the delegate of
+// the bundle's CWispel, turns the pages' wishes into request and control dictionaries, and turns every
+// reply into at most one call on its own delegate, the page or sheet talking to the bundle at the time.
+// It also answers a few questions about the computer's network by asking the bundle at once.
 //
-// The connection pages build the full client on this; until they do, the messages that need the
-// bundle's front answer nothing. Tests install a double with setSharedManager().
+// Without the bundle every request is dropped and every query answers nothing. Main thread only, apart
+// from sharedManager(); tests install another client with setSharedManager().
 #pragma once
 
-#include <platform/core/Bundle.h>
+#include <torvane/CWispel.h>
+
 #include <platform/core/Object.h>
 #include <platform/core/Value.h>
 
 #include <cstdint>
+#include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
-class ZULNetSetupManager {
+class ZULNetworkAvailability;
+class ZULNetworkSetting;
+class ZULPrinter;
+class ZULSSIDList;
+
+using ZULPrinterList = std::vector<std::shared_ptr<ZULPrinter>>;
+
+// The replies the client passes on; each is optional, a delegate overrides what it listens to.
+class ZULNetSetupManagerDelegate {
 public:
+    virtual ~ZULNetSetupManagerDelegate() = default;
+    virtual void printerDidProbed(const ZULPrinterList&) { }
+    virtual void networkInfoDidReceived(const ZULNetworkAvailability&) { }
+    virtual void ipAddressDidReceived(const std::shared_ptr<ZULNetworkSetting>& /*current*/,
+        const std::shared_ptr<ZULNetworkSetting>& /*defaultSetting*/, bool /*canDoBack*/)
+    {
+    }
+    virtual void storageDidReceived(std::int64_t /*attribute*/, bool /*canDoBack*/) { }
+    virtual void adminPasswordDidRecieved() { }
+    // Progress stage 1 to 4.
+    virtual void infoTaskDidRecieved(int /*stage*/) { }
+    // Outcome 0 success, 1 failure, 2 the codes -98 and -99, 3 no printer found; the printers reported.
+    virtual void completeDidRecieved(int /*outcome*/, const ZULPrinterList&) { }
+    // The reply's "RefconForApp" when it is a number.
+    virtual void endTaskDidRecieved(std::optional<std::int64_t> /*refcon*/) { }
+    virtual void rejectTaskDidRecieved(const platform::Value& /*reply*/) { }
+    virtual void ssidListDidRecive(const std::shared_ptr<ZULSSIDList>&) { }
+};
+
+class ZULNetSetupManager : public CWispelDelegate, public std::enable_shared_from_this<ZULNetSetupManager> {
+public:
+    enum Outcome : int { Success = 0, Failure = 1, CablelessEnd = 2, NoPrinter = 3 };
+
     virtual ~ZULNetSetupManager() = default;
 
-    // Made on first use: loads "Wispel.bundle" from the application's built-in plug-ins folder (in test
-    // mode the "WispelPath" file instead, when it exists) and makes its principal object; whether that
-    // worked is not checked.
+    // Made on first use: the bundle of wispelBundlePath(), initialized.
     static std::shared_ptr<ZULNetSetupManager> sharedManager();
     static void setSharedManager(std::shared_ptr<ZULNetSetupManager> manager);
-    // The bundle's path the client loads.
+    // The main bundle's "PlugIns/Wispel.bundle"; in test mode the "WispelPath" setting when it exists.
     static std::string wispelBundlePath();
+    // A client over the bundle at `path`: its CWispel made, the client its delegate, the initialize
+    // request sent. A path that holds no loadable CWispel gives a client without a bundle.
+    static std::shared_ptr<ZULNetSetupManager> initWithBundlePath(const std::filesystem::path& path);
 
-    // The reply of {"ConnectionType": "10003"}, as it comes; nothing without a reply.
-    virtual std::optional<platform::Value> getCurrentNWInfo() { return std::nullopt; }
-    // "Password" of the current network's information; nothing when none is known.
-    virtual std::optional<std::string> getCurrentSSIDPassword();
-    // Sends a connection request; in the external-caller mode a request with "SSID" gets the "-pwd"
-    // argument as "Password", or "UsbKeychainPassword" YES when that is empty or missing.
+    void setDelegate(std::weak_ptr<ZULNetSetupManagerDelegate> delegate) { m_delegate = std::move(delegate); }
+    std::shared_ptr<ZULNetSetupManagerDelegate> delegate() const { return m_delegate.lock(); }
+    const platform::Ref<CWispel>& wispel() const { return m_wispel; }
+
+    const std::string& currentConnectionTypeString() const { return m_currentConnectionType; }
+    const std::string& lastRequestTaskID() const { return m_lastRequestTaskID; }
+    std::string ssid;
+    std::string password;
+    bool useSamePassword = false;
+
+    // Requests.
+    void initializeWispel();
+    void probePrinter();
+    void requestNetworkInfo();
+    void startConnectionWithSequence(unsigned sequence);
+    // The external caller's request; in the external-caller mode a request with "SSID" gets the caller's
+    // password (see externalCallerPassword()), or "UsbKeychainPassword" YES without one.
     virtual void startConnectionWithDictionary(platform::Value request);
-    // The final result ("TaskResult") of a connection run: in the external-caller mode it is written
-    // back into the request file (ZULAppManager) before the page hears of it.
-    virtual void connectionDidFinishWithResult(std::int64_t taskResult);
-    // Sends the request to the bundle; the connection pages implement it.
-    virtual void transport(const platform::Value&) { }
+    void setupPagewick(const ZULPrinter& printer);
+    void getSSIDList();
 
-    const platform::Ref<platform::Object>& principalObject() const { return m_principal; }
+    // Control messages.
+    void stopProbePrinter();
+    void stopProbePrinterWithCode(std::int64_t code);
+    void stopNetworkInfo();
+    void stopSSIDList();
+    void selectPrinter(const ZULPrinter& printer);
+    void cancel();
+    void back();
+    void confirmIPAddress(const ZULNetworkSetting& setting);
+    void confirmStorage(std::optional<std::int64_t> attribute);
+    void confirmPassword(const std::string& password);
+
+    // Questions answered at once.
+    virtual std::optional<platform::Value> getCurrentNWInfo();
+    std::optional<std::string> getCurrentSSIDName();
+    virtual std::optional<std::string> getCurrentSSIDPassword();
+    bool isCurrentSSID5GHz();
+    bool checkExistWAC2Network();
+    std::optional<std::string> getKeychainPassword(const std::string& ssid);
+
+    // The reply entry.
+    void messageFromWispel(const platform::Value& message) override;
+
+    // Hands a request to the bundle's transport; the result (-1 without a bundle). Tests replace it.
+    virtual int transport(const platform::Value& request);
+    virtual void messageToWispel(const platform::Value& message);
+    void transportToWispel(const platform::Value& request);
+
+    // The TaskResult folded to the outcome code.
+    static int outcomeForTaskResult(std::int64_t taskResult);
+    // The external caller's Wi-Fi password: the request file's "Password", else the text read once from
+    // the descriptor of "-pwdfd", else "-pwd" (logged as a warning: every user sees the process list).
+    static std::optional<std::string> externalCallerPassword(const platform::Value& request);
+    // The text of a message for the log: the value under "Password" never appears.
+    static std::string loggableDescription(const platform::Value& message);
 
 protected:
-    void loadBundle();
+    void loadBundle(const std::filesystem::path& path);
 
 private:
-    platform::Ref<platform::Object> m_principal;
+    void sendControl(std::string connectionType, std::string taskID, std::string taskState, platform::Value extra);
+    bool handleConnection(const platform::Value& reply, int taskID, int taskState, std::int64_t taskResult);
+    bool handleProbe(const platform::Value& reply, int taskState);
+    bool handleNetworkInfo(const platform::Value& reply, int taskState);
+    bool handleSSIDList(const platform::Value& reply);
+    void deliverEnd(const platform::Value& reply);
+    void deliverPrinters(const platform::Value& reply);
+    void deliverCompletion(const platform::Value& reply, std::int64_t taskResult);
+
+    std::weak_ptr<ZULNetSetupManagerDelegate> m_delegate;
+    std::string m_currentConnectionType;
+    std::string m_lastRequestTaskID;
+    platform::Ref<CWispel> m_wispel;
 };

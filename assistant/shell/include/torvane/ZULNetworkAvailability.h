@@ -1,9 +1,8 @@
-// The computer's network environment as the network-setup bundle reports it.
+// The computer's network environment as the network-setup bundle reports it: the network-information
+// dictionary (the "KLSF" content of a reply, or the immediate query's answer).
 //
-// The connection pages own the full record; the shell reads only the interface mask, the current
-// network's name and whether it is a 5 GHz network. The reply keys read here are this shell's
-// assumption until those pages fix them: "WiredEnabled", "WirelessEnabled", "WiFiDirectEnabled"
-// (Booleans) and the dictionary "WirelessNetworkInfo" with "SSID", "Is5GHz" and "Password".
+// Every reading goes to the dictionary; a missing key or sub-key, or one of another type, reads as NO or
+// nothing. Booleans may come as Booleans, numbers or the texts "true"/"yes"/"1".
 #pragma once
 
 #include <platform/core/Value.h>
@@ -14,23 +13,40 @@
 class ZULNetworkAvailability {
 public:
     enum NICAvailability : unsigned { Wired = 1, Wireless = 2, WiFiDirect = 4 };
-    static constexpr const char* wirelessInfoKey = "WirelessNetworkInfo";
 
-    explicit ZULNetworkAvailability(platform::Value reply = platform::Value::dictionary());
-    static ZULNetworkAvailability initWithDictionary(platform::Value reply)
+    explicit ZULNetworkAvailability(platform::Value dictionary = platform::Value::dictionary());
+    static ZULNetworkAvailability initWithDictionary(platform::Value dictionary)
     {
-        return ZULNetworkAvailability(std::move(reply));
+        return ZULNetworkAvailability(std::move(dictionary));
     }
 
-    const platform::Value& dictionary() const { return m_reply; }
+    const platform::Value& dictionary() const { return m_dictionary; }
+
+    platform::Value nicAvailabilityDictionary() const;
+    bool hasEnableNIC() const;
+    bool hasEnableWiredNIC() const;
+    bool hasEnableWirelessNIC() const;
+    bool hasEnableWiFiDirect() const;
+    // 1 wired, 2 wireless, 4 Wi-Fi Direct.
     unsigned nicAvailability() const;
-    // "SSID" of the wireless-network information; nothing when absent.
-    std::optional<std::string> ssidString() const;
-    // The wireless-network information has "Is5GHz" and it is true.
+    bool isPCSupport5GHz() const;
+    platform::Value cablelessSetupCapabilityWithHWType() const;
+    bool canCablelessSetup() const;
+    // The capability, and either the flag set or the computer's current network not at 5 GHz.
+    bool canCablelessSetupWithFlagFGH(bool flagFGH) const;
+    platform::Value simpleAPSetupCapabilityWithHWType() const;
+    bool canSimpleAPSetup() const;
+    platform::Value getWirelessSSIDInfo() const;
+    // The computer's current network is at 5 GHz.
     bool is5GHz() const;
+    // The computer's current network name; nothing when absent.
+    std::optional<std::string> ssidString() const;
+
+    std::string description() const { return m_dictionary.describe(); }
 
 private:
-    platform::Value wirelessInfo() const;
+    platform::Value subDictionary(std::string_view key) const;
+    static bool flag(const platform::Value& dictionary, std::string_view key);
 
-    platform::Value m_reply;
+    platform::Value m_dictionary;
 };
