@@ -1,0 +1,214 @@
+// The pages between the choice of connection and the connection pages: the access destination (11), the
+// network check (12), the warnings (13 to 15), the wired LAN guide (20) and the USB guide (21); and the
+// pages that end the connection side: the error pages (46, 48, 49) and the completion page (52).
+#pragma once
+
+#include <torvane/ZULBaseViewController.h>
+#include <torvane/ZULNetSetupManager.h>
+#include <torvane/ZULNetworkAvailability.h>
+#include <torvane/ZULSingleImageViewController.h>
+#include <torvane/ZULSingleProgressViewController.h>
+#include <torvane/ZULSingleWebViewController.h>
+
+#include <platform/core/RunLoop.h>
+#include <platform/ui/Button.h>
+
+#include <functional>
+
+class ZULPrinterListSheetController;
+class ZULProgressSheetController;
+
+// Page 11: Wi-Fi, wired LAN or USB; probes for printers already on the network meanwhile.
+class ZULAccessDestinationViewController : public ZULBaseViewController, public ZULNetSetupManagerDelegate {
+public:
+    static constexpr double probeSheetSeconds = 5.5;
+
+    ZULAccessDestinationViewController()
+        : ZULBaseViewController("ZULAccessDestinationView")
+    {
+    }
+    void initializeViewController() override;
+    bool isSkipView() override;
+    bool canGoNext() override { return selectedAccessDestination() != 0; }
+    bool canGoPrevious() override;
+    void loadViewDidCall() override;
+    void willGoNext() override;
+    void willGoPrevious() override;
+    unsigned nextSequence() override;
+
+    void printerDidProbed(const ZULPrinterList& printers) override;
+    void networkInfoDidReceived(const ZULNetworkAvailability& availability) override;
+    // 1 Wi-Fi, 2 wired LAN, 3 USB; 0 when none is chosen.
+    unsigned selectedAccessDestination() const;
+    void selectAccessDestinationItemViewControllerAtIndex(unsigned index);
+    void itemDidClick(unsigned index);
+    const std::string& assistantMessage() const { return m_assistantMessage; }
+
+protected:
+    void bindOutlets(platform::ui::OutletBinder& binder) override;
+    void viewDidLoad() override;
+
+private:
+    void probe();
+    void requestNetworkInfo();
+    void progressSheetDidEnd();
+    void showPrinterList();
+    void stopBundleTasks();
+
+    std::shared_ptr<platform::ui::Button> m_items[3];
+    std::shared_ptr<ZULProgressSheetController> m_progressSheet;
+    std::shared_ptr<ZULPrinterListSheetController> m_printerListSheetController;
+    std::string m_assistantMessage;
+    bool m_isProbeFound = false;
+    bool m_isAlreadyShowPrinterList = false;
+    bool m_isAlreadyShowProgressSheet = false;
+};
+
+// Page 12: reads the computer's network and decides the connection method.
+class ZULNetworkCheckViewController : public ZULSingleProgressViewController {
+public:
+    static constexpr unsigned maximumRetries = 5;
+    void initializeViewController() override;
+    bool isSkipView() override;
+    bool canStashViewController() override { return false; }
+    bool canCancel() override { return false; }
+    bool canGoPrevious() override { return false; }
+    bool canGoNext() override { return false; }
+    void loadViewDidCall() override;
+    void didIndicatorMaxValue(QBProgressIndicator&) override;
+    void decideConnectionType();
+    unsigned nextSequence() override;
+    // The connection type for Wi-Fi chosen (11) from what the computer and the model can do; nothing
+    // leaves the type as it is.
+    static std::optional<unsigned> connectionTypeForWiFi(const ZULNetworkAvailability& availability);
+
+private:
+    void check();
+    unsigned m_retryCount = 0;
+    platform::TimerHandle m_retryTimer;
+};
+
+// Page 13: the computer is on a 5 GHz network.
+class ZUL5GHzWarningViewController : public ZULSingleWebViewController {
+public:
+    void initializeViewController() override;
+    bool canStashViewController() override { return false; }
+    bool canCancel() override { return false; }
+    bool canSkip() override { return true; }
+    bool shouldGoSkip() override;
+    std::string skipButtonTitle() override { return localizedString("BTN_Recheck", "Main"); }
+    void loadViewDidCall() override;
+    void willGoNext() override;
+    unsigned nextSequence() override;
+
+private:
+    bool m_reconfirmMode = false;
+};
+
+// Page 14: Wi-Fi Direct.
+class ZULWiFiDirectWarningViewController : public ZULSingleWebViewController {
+public:
+    void initializeViewController() override;
+    bool canStashViewController() override { return false; }
+    bool canCancel() override { return false; }
+    void loadViewDidCall() override;
+    unsigned nextSequence() override;
+};
+
+// Page 15: always passed; routes to the guide of the chosen method.
+class ZULFirewallWarningViewController : public ZULSingleImageViewController {
+public:
+    bool isSkipView() override { return true; }
+    bool canStashViewController() override { return false; }
+    unsigned nextSequence() override;
+};
+
+// Page 20: the wired LAN guide.
+class ZULWiredLANConnectionGuideViewController : public ZULSingleWebViewController {
+public:
+    void initializeViewController() override;
+    bool isSkipView() override;
+    std::string nextButtonTitle() override { return localizedString("BTN_StartSetting", "Main"); }
+    void loadViewDidCall() override;
+    unsigned nextSequence() override { return 38; }
+};
+
+// Page 21: waits until the printer registers over USB (180 s at most).
+class ZULUSBConnectionGuideViewController : public ZULSingleWebViewController {
+public:
+    static constexpr auto registrationTimeout = std::chrono::seconds(180);
+    // Answers with the number of printers of the device ID registered over USB; the default asks the
+    // printer-access framework. Tests put a search of their own.
+    using USBSearch = std::function<void(const std::string& deviceID, std::function<void(std::size_t)> found)>;
+    static void setUSBSearch(USBSearch search);
+
+    ~ZULUSBConnectionGuideViewController() override;
+    void initializeViewController() override;
+    bool isSkipView() override;
+    bool canGoNext() override;
+    bool canGoPrevious() override;
+    bool canCancel() override { return !m_isRegistered; }
+    bool canStashViewController() override { return !m_isRegistered; }
+    std::string nextButtonTitle() override { return localizedString("BTN_StartSetting", "Main"); }
+    void loadViewDidCall() override;
+    void didRecivedUSBRegisterdPrinterList(std::size_t count);
+    void timeout();
+    void willGoNext() override;
+    void willGoPrevious() override;
+    unsigned nextSequence() override;
+    bool isTimeout() const { return m_isTimeout; }
+    bool isRegistered() const { return m_isRegistered; }
+
+private:
+    void invalidateTimer();
+    platform::TimerHandle m_timeoutTimer;
+    platform::TimerHandle m_finishTimer;
+    bool m_isTimeout = false;
+    bool m_isRegistered = false;
+    std::shared_ptr<void> m_search;
+};
+
+// Pages 46, 48 and 49: what went wrong; back to the choice of connection.
+class ZULNICErrorViewController : public ZULSingleWebViewController {
+public:
+    void initializeViewController() override;
+    bool canGoNext() override { return false; }
+    void loadViewDidCall() override;
+    unsigned nextSequence() override { return 11; }
+};
+
+class ZULConnectionErrorViewController : public ZULSingleWebViewController {
+public:
+    void initializeViewController() override;
+    bool canGoNext() override { return !m_nwcheckHTMLPath.empty(); }
+    bool shouldGoNext() override;
+    std::string nextButtonTitle() override;
+    void loadViewDidCall() override;
+    unsigned nextSequence() override { return 11; }
+
+private:
+    std::string m_nwcheckHTMLPath;
+};
+
+class ZULUSBErrorViewController : public ZULSingleWebViewController {
+public:
+    void initializeViewController() override;
+    bool canGoNext() override { return false; }
+    void loadViewDidCall() override;
+    unsigned nextSequence() override { return 11; }
+};
+
+// Page 52: the printer is connected; on to the finishing steps.
+class ZULNWSettingCompletionViewController : public ZULSingleImageViewController {
+public:
+    void initializeViewController() override;
+    bool isSkipView() override;
+    bool canGoPrevious() override { return false; }
+    void loadViewDidCall() override;
+    void willGoNext() override;
+    unsigned nextSequence() override;
+    bool isGoEnd() const { return m_isGoEnd; }
+
+private:
+    bool m_isGoEnd = false;
+};

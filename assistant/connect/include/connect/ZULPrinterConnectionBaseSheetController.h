@@ -1,0 +1,56 @@
+// The base of the sheets that answer the network-setup bundle's questions during a connection. While a
+// sheet is up it is the client's delegate; its buttons send the answer, Back or Cancel, and the sheet
+// closes only when the bundle ends the task, with the code the assistant put into its last message.
+//
+// A bundle that never ends the task does not hold the sheet for ever: endTimeout after a button was
+// clicked the sheet ends with code 0, as if cancelled.
+#pragma once
+
+#include <torvane/ZULBaseSheetController.h>
+#include <torvane/ZULBaseViewController.h>
+#include <torvane/ZULButton.h>
+#include <torvane/ZULNetSetupManager.h>
+
+#include <platform/core/RunLoop.h>
+
+#include <chrono>
+#include <memory>
+
+class ZULPrinterConnectionBaseSheetController : public ZULBaseSheetController,
+                                                public ZULNetSetupManagerDelegate,
+                                                public std::enable_shared_from_this<ZULPrinterConnectionBaseSheetController> {
+public:
+    static constexpr auto endTimeout = std::chrono::seconds(60);
+
+    using ZULBaseSheetController::ZULBaseSheetController;
+    ~ZULPrinterConnectionBaseSheetController() override;
+
+    void initializeWindowController() override { m_canDoBack = true; }
+    bool canDoBack() const { return m_canDoBack; }
+    void setCanDoBack(bool canDoBack) { m_canDoBack = canDoBack; }
+
+    virtual void rightButtonDidClicked();
+    virtual void leftButtonDidClicked();
+    virtual void cancelButtonDidClicked();
+    // Makes the sheet the client's delegate and shows it on the main window.
+    bool showSheetWithCompletionHandler(CompletionHandler handler);
+    void endTaskDidRecieved(std::optional<std::int64_t> refcon) override;
+
+    const std::shared_ptr<ZULButton>& rightButton() const { return m_rightButton; }
+    const std::shared_ptr<ZULButton>& leftButton() const { return m_leftButton; }
+    const std::shared_ptr<ZULButton>& cancelButton() const { return m_cancelButton; }
+
+protected:
+    void bindOutlets(platform::ui::OutletBinder& binder) override;
+    void windowDidLoad() override;
+    // The buttons are disabled and the wait for the bundle's end begins.
+    void waitForEnd();
+
+    std::shared_ptr<ZULButton> m_rightButton;
+    std::shared_ptr<ZULButton> m_leftButton;
+    std::shared_ptr<ZULButton> m_cancelButton;
+
+private:
+    bool m_canDoBack = true;
+    platform::TimerHandle m_endTimer;
+};

@@ -1,0 +1,98 @@
+// Shared set-up of the connection pages' tests: the shell's view-test base with this library's layouts,
+// a private copy of the sample medium, and a client over the scripted bundle.
+#pragma once
+
+#include "ShellUITestSupport.h"
+
+#include "FakeWispel.h"
+
+#include <connect/ZULConnectPages.h>
+
+#include <torvane/ZULNetSetupManager.h>
+
+namespace connecttest {
+
+using platform::Value;
+
+// A reply dictionary of the bundle: ConnectionType, TaskID, TaskState and TaskResult as decimal text.
+inline Value reply(int type, int taskID, int taskState, std::optional<int> taskResult = 0, Value extra = Value::dictionary())
+{
+    auto message = Value::dictionary({ { "ConnectionType", std::to_string(type) }, { "TaskID", std::to_string(taskID) },
+        { "TaskState", std::to_string(taskState) } });
+    if (taskResult)
+        message.set("TaskResult", std::to_string(*taskResult));
+    for (const auto& key : extra.keys())
+        message.set(key, extra.get(key));
+    return message;
+}
+
+// A rule of the script: messages matching `match` get `replies`.
+inline Value rule(Value match, std::vector<Value> replies, bool repeat = false, int result = 0)
+{
+    auto list = Value::array();
+    for (auto& item : replies)
+        list.append(item);
+    return Value::dictionary({ { "Match", match }, { "Replies", list }, { "Repeat", repeat }, { "Result", result } });
+}
+
+inline Value match(std::initializer_list<std::pair<const std::string, Value>> keys) { return Value::dictionary(keys); }
+
+// The computer's network information: interface mask (1 wired, 2 wireless, 4 Wi-Fi Direct) and more.
+inline Value networkInfo(unsigned mask, bool cableless = false, bool is5GHz = false, bool simpleAP = false,
+    std::string ssid = "HomeNet")
+{
+    return Value::dictionary({
+        { "GetNICAvailability",
+            Value::dictionary({ { "HasEnableNIC", mask != 0 }, { "HasEnableWiredNIC", (mask & 1) != 0 },
+                { "HasEnableWirelessNIC", (mask & 2) != 0 }, { "HasEnableWiFiDirect", (mask & 4) != 0 } }) },
+        { "GetWirelessSSIDInfo", Value::dictionary({ { "SSID", ssid }, { "Is5GHz", is5GHz } }) },
+        { "GetCablelessSetupCapabilityWithHWType2", Value::dictionary({ { "CanCablelessSetup", cableless } }) },
+        { "GetSimpleAPSetupCapabilityWithHWType", Value::dictionary({ { "CanSimpleAPSetup", simpleAP } }) },
+    });
+}
+
+class ConnectUITest : public shelltest::ShellUITest {
+protected:
+    void SetUp() override
+    {
+        ShellUITest::SetUp();
+        platform::RunLoop::main();
+        platform::ui::Layout::addSearchFolder(CONNECT_LAYOUTS);
+        shelltest::copySampleMedium(m_medium.path());
+        useMedium();
+        ZULConnectPages::registerPages();
+        m_client = ZULNetSetupManager::initWithBundlePath(FAKE_WISPEL_BUNDLE);
+        ZULNetSetupManager::setSharedManager(m_client);
+        platform::RunLoop::current().runUntilIdle();
+    }
+    void TearDown() override
+    {
+        platform::ui::Layout::removeSearchFolder(CONNECT_LAYOUTS);
+        ShellUITest::TearDown();
+    }
+    void useMedium(Value extra = Value::dictionary())
+    {
+        useSettings(shelltest::settingsWithMedium(m_medium.path(), std::move(extra)));
+    }
+    FakeWispelScript& bundle() { return *dynamic_cast<FakeWispelScript*>(m_client->wispel().get()); }
+    void script(Value script) { bundle().setScript(std::move(script)); }
+    // What the client sent, without the initialize request.
+    std::vector<Value> sent()
+    {
+        auto all = bundle().received();
+        if (!all.empty() && all.front().get("ConnectionType") == Value("10000"))
+            all.erase(all.begin());
+        return all;
+    }
+    void advance(double seconds)
+    {
+        m_clock->advance(std::chrono::duration_cast<platform::Clock::Duration>(std::chrono::duration<double>(seconds)));
+        platform::RunLoop::current().runUntilIdle();
+    }
+    ZULSequenceCaches& caches() { return ZULSequenceManager::sharedManager()->sequenceCaches(); }
+
+    shelltest::TemporaryFolder m_medium { "connect-medium" };
+    std::shared_ptr<ZULNetSetupManager> m_client;
+};
+
+} // namespace connecttest
