@@ -168,8 +168,13 @@ void ZULAccessDestinationViewController::requestNetworkInfo()
 void ZULAccessDestinationViewController::progressSheetDidEnd()
 {
     m_isAlreadyShowProgressSheet = true;
-    if (m_isProbeFound)
-        showPrinterList();
+    // The progress sheet is still attached while its completion runs: the list follows once it is gone.
+    std::weak_ptr<ZULBaseViewController> weak = shared_from_this();
+    platform::RunLoop::current().post([weak] {
+        auto page = std::dynamic_pointer_cast<ZULAccessDestinationViewController>(weak.lock());
+        if (page && page->m_isProbeFound)
+            page->showPrinterList();
+    });
     const auto& availability = caches().currentNetworkAvailability;
     auto manager = model();
     if (availability && availability->canCablelessSetupWithFlagFGH(manager && manager->flagFGH())

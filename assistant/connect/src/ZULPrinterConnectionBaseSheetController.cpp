@@ -10,7 +10,7 @@ void ZULPrinterConnectionBaseSheetController::bindOutlets(platform::ui::OutletBi
 {
     binder.bind("rightButton", m_rightButton)
         .bind("leftButton", m_leftButton)
-        .bind("cancelButton", m_cancelButton)
+        .bindOptional("cancelButton", m_cancelButton)
         .action("rightButtonDidClicked", [this](platform::ui::UIObject&) { rightButtonDidClicked(); })
         .action("leftButtonDidClicked", [this](platform::ui::UIObject&) { leftButtonDidClicked(); })
         .action("cancelButtonDidClicked", [this](platform::ui::UIObject&) { cancelButtonDidClicked(); });

@@ -41,8 +41,13 @@ Value FakeWispel::takeRule(const Value& message)
             continue;
         auto match = rule.get("Match");
         bool matches = true;
-        for (const auto& key : match.keys())
-            matches = matches && message.get(key).toString("\x01") == match.get(key).toString();
+        for (const auto& key : match.keys()) {
+            auto wanted = match.get(key);
+            if (wanted.isNull())
+                matches = matches && !message.contains(key);
+            else
+                matches = matches && message.contains(key) && message.get(key).toString() == wanted.toString();
+        }
         if (!matches)
             continue;
         m_used[index] = true;

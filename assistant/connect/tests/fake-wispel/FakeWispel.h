@@ -6,7 +6,7 @@
 //   "Rules":       array of { "Match": {key: text, ...}, "Result": int (transport's answer, 0),
 //                  "Replies": [reply dictionaries], "Repeat": bool (false: the rule serves once) }.
 //                  A message (request or control) takes the first rule whose "Match" values all equal
-//                  the message's own (compared as text). Each reply goes to the delegate on the run loop,
+//                  the message's own (compared as text; a null value asks for the key to be absent). Each reply goes to the delegate on the run loop,
 //                  0.01 s after the one before, plus its own "Delay" seconds (the key is taken out).
 //   "NetworkInfo": the answer of getNWInfoImmediate; "SSIDInfo": of GetWirelessSSIDInfo (its
 //                  "Password" only when asked); "Keychain": {name: password}; "WAC2ReturnCode": int.

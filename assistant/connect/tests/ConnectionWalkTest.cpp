@@ -1,0 +1,253 @@
+// Runs of the assistant from the choice of connection (page 11) to the completion or an error page, on
+// the sample medium with the scripted bundle, as a user clicks through them.
+#include "ConnectTestSupport.h"
+
+#include <connect/ZULConnectionRoutePages.h>
+#include <connect/ZULPrinterListSheetController.h>
+
+#include <torvane/ZULMainAreaViewController.h>
+#include <torvane/ZULPrinter.h>
+
+#include <platform/ui/Alert.h>
+#include <platform/ui/UserEvents.h>
+
+namespace {
+
+using namespace connecttest;
+using platform::ui::UserEvents;
+
+class ConnectionWalk : public ConnectUITest {
+protected:
+    void SetUp() override
+    {
+        ConnectUITest::SetUp();
+        ZULUSBConnectionGuideViewController::setUSBSearch({});
+        platform::ui::Application::shared().setAlertResponder([this](const platform::ui::Alert& alert) -> std::optional<int> {
+            m_alerts.push_back(alert.messageText());
+            return 1;
+        });
+    }
+    void TearDown() override
+    {
+        ZULUSBConnectionGuideViewController::setUSBSearch({});
+        m_area.reset();
+        m_window.reset();
+        ConnectUITest::TearDown();
+    }
+
+    // The main area in a window, first page 11 (the test-mode result of the initial page).
+    void start(Value pageSettings = Value::dictionary())
+    {
+        auto settings = pageSettings.deepCopy();
+        settings.set("Default", Value::dictionary({ { "Result", 11 } }));
+        useMedium(settings);
+        m_window = std::make_shared<platform::ui::Window>(platform::ui::Rect { 0, 0, 600, 540 });
+        ZULAppManager::sharedManager()->setWindow(m_window);
+        m_area = ZULMainAreaViewController::initWithDelegate({});
+        ASSERT_TRUE(m_area->view());
+        m_window->setContentView(m_area->view());
+        m_window->makeKeyAndOrderFront();
+        platform::RunLoop::current().runUntilIdle();
+        record();
+    }
+    void click(std::string_view identifier)
+    {
+        auto clicked = UserEvents::click(*m_window, identifier);
+        ASSERT_TRUE(clicked) << identifier << ": " << clicked.error().describe();
+        platform::RunLoop::current().runUntilIdle();
+        record();
+    }
+    void wait(double seconds)
+    {
+        advance(seconds);
+        record();
+    }
+    // The pages shown so far, each once, in order.
+    void record()
+    {
+        auto now = ZULSequenceManager::sharedManager()->currentSequence();
+        if (m_pages.empty() || m_pages.back() != now)
+            m_pages.push_back(now);
+    }
+    unsigned current() const { return ZULSequenceManager::sharedManager()->currentSequence(); }
+    // The ConnectionType and TaskState of every message sent after the initialize request.
+    std::vector<std::string> messages()
+    {
+        std::vector<std::string> out;
+        for (const auto& message : sent()) {
+            auto text = message.get("ConnectionType").toString();
+            if (message.contains("TaskState"))
+                text += "/" + message.get("TaskID").toString() + "/" + message.get("TaskState").toString();
+            out.push_back(text);
+        }
+        return out;
+    }
+
+    static Value setupReplies(int type, int result, Value extra = Value::dictionary())
+    {
+        return rule(match({ { "ConnectionType", std::to_string(type) }, { "TaskID", Value() } }),
+            { reply(type, 201, 2), reply(type, 101, 2), reply(type, 102, 2), reply(type, 205, 2),
+                reply(type, 100, 2, result, extra) });
+    }
+    Value probeAndNetwork(unsigned mask, Value printers = Value::array())
+    {
+        return Value::array({ rule(match({ { "ConnectionType", "10002" }, { "TaskState", Value() } }),
+                                  { reply(10002, 101, 2, 0, Value::dictionary({ { "DeviceList", printers } })) }),
+            rule(match({ { "ConnectionType", "10003" }, { "TaskState", Value() } }),
+                { reply(10003, 200, 2, 0, Value::dictionary({ { "KLSF", networkInfo(mask) } })) }) });
+    }
+    void useScript(unsigned mask, std::vector<Value> rules, Value printers = Value::array())
+    {
+        auto all = probeAndNetwork(mask, printers);
+        for (auto& item : rules)
+            all.append(item);
+        script(Value::dictionary({ { "Rules", all }, { "NetworkInfo", networkInfo(mask) } }));
+    }
+
+    std::shared_ptr<platform::ui::Window> m_window;
+    std::shared_ptr<ZULMainAreaViewController> m_area;
+    std::vector<unsigned> m_pages;
+    std::vector<std::string> m_alerts;
+    std::string m_searched;
+};
+
+TEST_F(ConnectionWalk, WiredLANFromTheChoiceToTheCompletionPage)
+{
+    useScript(1, { setupReplies(3, 0) });
+    start();
+    wait(6);
+    click("lan");
+    click("next");
+    wait(12); // the network check re-checks for a wireless interface before it decides
+    EXPECT_EQ(caches().connectionType, 2u);
+    click("next");
+    wait(2);
+    EXPECT_EQ(m_pages, (std::vector<unsigned> { 11, 12, 20, 38, 52 }));
+    EXPECT_EQ(messages(), (std::vector<std::string> { "10002", "10003", "10003/200/1", "10002/101/1", "3" }));
+    EXPECT_EQ(sent().back().get("ConnectionType"), Value("3"));
+}
+
+TEST_F(ConnectionWalk, USBWaitsForTheRegistrationThenCompletes)
+{
+    useScript(3, {});
+    ZULUSBConnectionGuideViewController::setUSBSearch([this](const std::string& deviceID, std::function<void(std::size_t)> found) {
+        m_searched = deviceID;
+        platform::RunLoop::current().addSingleShotTimer(std::chrono::seconds(20), [found] { found(1); });
+    });
+    start();
+    wait(6);
+    click("usb");
+    click("next");
+    EXPECT_EQ(current(), 21u);
+    EXPECT_EQ(m_searched, "Sample Inkjet 100");
+    wait(20);
+    EXPECT_EQ(current(), 21u) << "the connected page shows for a moment";
+    wait(3);
+    EXPECT_EQ(m_pages, (std::vector<unsigned> { 11, 21, 52 }));
+    EXPECT_EQ(caches().connectionType, 1u);
+}
+
+TEST_F(ConnectionWalk, APrinterAlreadyOnTheNetworkIsChosenFromTheListAndOnlyItsScannerIsSetUp)
+{
+    auto printers = Value::array({ Value::dictionary({ { "ModelName", "Sample Inkjet 100" }, { "ConnectType", "1" },
+        { "MACAddress", "001122334455" }, { "IPAddress", "192.168.0.10" } }) });
+    useScript(3,
+        { rule(match({ { "ConnectionType", "10002" }, { "TaskState", "1" } }), { reply(10002, 101, 1) }),
+            rule(match({ { "ConnectionType", "10004" } }), { reply(10004, 205, 2), reply(10004, 100, 2, -3000) }) },
+        printers);
+    start();
+    wait(1);
+    ASSERT_NE(m_window->attachedSheet(), nullptr);
+    EXPECT_EQ(m_window->attachedSheet()->identifier(), "progressSheet") << "the list waits for the progress sheet";
+    wait(5);
+    auto sheet = m_window->attachedSheet();
+    ASSERT_NE(sheet, nullptr);
+    ASSERT_EQ(sheet->identifier(), "printerListSheet") << "the printers found are offered";
+    ASSERT_TRUE(UserEvents::clickTableCell(*sheet, "printers", 0, "name"));
+    ASSERT_TRUE(UserEvents::click(*sheet, "right"));
+    EXPECT_FALSE(UserEvents::click(*sheet, "right")) << "after Next neither button can be clicked again";
+    wait(1);
+    EXPECT_EQ(caches().connectionType, 10u);
+    ASSERT_TRUE(caches().selectedPrinter);
+    EXPECT_EQ(caches().selectedPrinter->macAddress, "001122334455");
+    wait(3);
+    EXPECT_EQ(m_pages, (std::vector<unsigned> { 11, 42, 52 }));
+    auto last = sent().back();
+    EXPECT_EQ(last.get("ConnectionType"), Value("10004"));
+    EXPECT_EQ(last.get("MACAddress"), Value("001122334455"));
+}
+
+TEST_F(ConnectionWalk, EachFailureEndsOnItsErrorPage)
+{
+    struct Case {
+        const char* name;
+        const char* item;
+        unsigned mask;
+        int result;
+        std::vector<unsigned> pages;
+    };
+    const Case cases[] = {
+        { "wired setup fails", "lan", 1, -1, { 11, 12, 20, 38, 48 } },
+        { "no wireless interface for Wi-Fi", "wifi", 0, 0, { 11, 12, 46 } },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ZULSequenceManager::resetSharedManager();
+        m_pages.clear();
+        useScript(c.mask, { setupReplies(3, c.result) });
+        start();
+        wait(6);
+        click(c.item);
+        click("next");
+        wait(12);
+        if (current() == 20) {
+            click("next");
+            wait(2);
+        }
+        EXPECT_EQ(m_pages, c.pages);
+    }
+}
+
+TEST_F(ConnectionWalk, USBRegistrationThatNeverComesEndsOnTheUSBErrorPage)
+{
+    useScript(3, {});
+    ZULUSBConnectionGuideViewController::setUSBSearch([](const std::string&, std::function<void(std::size_t)>) { });
+    start();
+    wait(6);
+    click("usb");
+    click("next");
+    wait(179);
+    EXPECT_EQ(current(), 21u);
+    wait(1);
+    EXPECT_EQ(m_pages, (std::vector<unsigned> { 11, 21, 49 }));
+}
+
+// A bundle that never answers does not hold the connection page for ever, and Cancel gets out at once.
+TEST_F(ConnectionWalk, SilentBundleTimesOutAndCancelLeadsToTheErrorPage)
+{
+    for (bool cancel : { false, true }) {
+        SCOPED_TRACE(cancel ? "cancel" : "time-out");
+        ZULSequenceManager::resetSharedManager();
+        m_pages.clear();
+        useScript(1, { rule(match({ { "ConnectionType", "3" } }), {}) });
+        start();
+        wait(6);
+        click("lan");
+        click("next");
+        wait(12);
+        click("next");
+        EXPECT_EQ(current(), 38u);
+        EXPECT_TRUE(m_area->cancelButton()->isEnabled());
+        if (cancel) {
+            click("cancel");
+            EXPECT_EQ(sent().back().get("TaskState"), Value("6")) << "the bundle's task is cancelled";
+        } else {
+            wait(599);
+            EXPECT_EQ(current(), 38u);
+            wait(1);
+        }
+        EXPECT_EQ(current(), 48u);
+    }
+}
+
+} // namespace
