@@ -25,11 +25,21 @@ function(suite_add_fuzz name)
     target_compile_options(${name} PRIVATE -fsanitize=fuzzer)
     target_link_options(${name} PRIVATE -fsanitize=fuzzer)
     add_test(NAME ${name} COMMAND ${name} -runs=2000 -max_total_time=20 ${F_CORPUS})
+    # scripts/fuzz reads the list of targets and their corpora from the build folder.
+    set_property(GLOBAL APPEND PROPERTY SUITE_FUZZ_TARGETS "${name}\t$<TARGET_FILE:${name}>\t${F_CORPUS}")
   else()
     target_link_libraries(${name} PRIVATE suite_fuzz_replay)
     add_test(NAME ${name} COMMAND ${name} --mutations=200 ${F_CORPUS})
   endif()
   set_tests_properties(${name} PROPERTIES TIMEOUT 300 LABELS fuzz)
+endfunction()
+
+# Writes fuzz-targets.txt in the build folder: one line per fuzz target, its name, program and corpus
+# folder separated by tabs. Called once, after every component has declared its targets.
+function(suite_write_fuzz_manifest)
+  get_property(targets GLOBAL PROPERTY SUITE_FUZZ_TARGETS)
+  list(JOIN targets "\n" lines)
+  file(GENERATE OUTPUT ${CMAKE_BINARY_DIR}/fuzz-targets.txt CONTENT "${lines}\n")
 endfunction()
 
 # suite_add_bench(NAME SOURCES a.cpp ... LIBS lib ...)

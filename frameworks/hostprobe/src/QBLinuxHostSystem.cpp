@@ -3,6 +3,7 @@
 
 #include <platform/core/Bundle.h>
 #include <platform/core/CompatibilityVersion.h>
+#include <platform/core/SystemRoot.h>
 
 #include <systemd/sd-login.h>
 
@@ -104,6 +105,27 @@ std::optional<std::filesystem::path> executableOf(const std::string& procEntry)
     if (error || target.empty() || !target.is_absolute())
         return std::nullopt;
     return target;
+}
+
+// The system root a process was started with: its environment's root setting, "/" without one. The
+// environment of a process of this user is readable; a file over 1 MiB is not read.
+std::optional<std::filesystem::path> systemRootOf(const std::string& procEntry)
+{
+    std::ifstream in(procEntry + "/environ", std::ios::binary);
+    if (!in)
+        return std::nullopt;
+    const std::string prefix = std::string(platform::SystemRoot::environmentVariable) + "=";
+    std::string variable;
+    std::size_t read = 0;
+    std::optional<std::filesystem::path> root = std::filesystem::path("/");
+    while (std::getline(in, variable, '\0')) {
+        read += variable.size() + 1;
+        if (read > (1u << 20))
+            return std::nullopt;
+        if (variable.starts_with(prefix) && variable.size() > prefix.size())
+            root = variable.substr(prefix.size());
+    }
+    return root;
 }
 
 QBNetworkInterfaceType interfaceType(const ifaddrs& entry)
@@ -240,7 +262,8 @@ std::optional<std::string> QBLinuxHostSystem::bundleIdentifierOfExecutable(const
 QBRunningApplication QBLinuxHostSystem::currentApplication()
 {
     auto executable = executableOf("/proc/self");
-    return {::getpid(), executable, executable ? bundleIdentifierOfExecutable(*executable) : std::nullopt};
+    return {::getpid(), executable, executable ? bundleIdentifierOfExecutable(*executable) : std::nullopt,
+        platform::SystemRoot::root()};
 }
 
 std::vector<QBRunningApplication> QBLinuxHostSystem::runningApplications()
@@ -258,7 +281,8 @@ std::vector<QBRunningApplication> QBLinuxHostSystem::runningApplications()
         auto executable = executableOf(entry.path());
         if (!executable)
             continue;
-        applications.push_back({static_cast<pid_t>(std::stol(name)), executable, bundleIdentifierOfExecutable(*executable)});
+        applications.push_back({static_cast<pid_t>(std::stol(name)), executable,
+            bundleIdentifierOfExecutable(*executable), systemRootOf(entry.path())});
     }
     return applications;
 }

@@ -22,8 +22,12 @@ bool QBProcessManager::isAppRunning()
     auto system = QBHostSystem::current();
     const QBRunningApplication self = system->currentApplication();
     const auto selfExecutable = self.executablePath ? std::optional(normalized(*self.executablePath)) : std::nullopt;
+    const auto selfRoot = self.systemRoot ? std::optional(normalized(*self.systemRoot)) : std::nullopt;
     for (const auto& application : system->runningApplications()) {
         if (application.processIdentifier == self.processIdentifier)
+            continue;
+        // A copy that works in another system root (another sandbox) is another installation's, not ours.
+        if (selfRoot && application.systemRoot && normalized(*application.systemRoot) != *selfRoot)
             continue;
         if (selfExecutable && application.executablePath && normalized(*application.executablePath) == *selfExecutable)
             return true;

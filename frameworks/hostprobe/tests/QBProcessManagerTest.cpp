@@ -12,6 +12,10 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <string>
+#include <string_view>
+#include <vector>
+
 extern char** environ;
 
 namespace {
@@ -19,8 +23,13 @@ namespace {
 TEST(QBProcessManager, MatchesByExecutableThenBundleIdentifier)
 {
     using App = QBRunningApplication;
-    const App self {10, "/opt/suite/Torvane.app/Contents/MacOS/Torvane", "com.example.torvane"};
-    const App selfWithoutIdentifier {10, "/opt/suite/bin/tool", std::nullopt};
+    const App self {10, "/opt/suite/Torvane.app/Contents/MacOS/Torvane", "com.example.torvane", std::nullopt};
+    const App selfWithoutIdentifier {10, "/opt/suite/bin/tool", std::nullopt, std::nullopt};
+    auto rooted = [&](const char* root) {
+        App app = self;
+        app.systemRoot = root;
+        return app;
+    };
     struct Case {
         const char* name;
         App self;
@@ -29,18 +38,27 @@ TEST(QBProcessManager, MatchesByExecutableThenBundleIdentifier)
     };
     const Case cases[] = {
         {"only this process", self, {self}, false},
-        {"same executable", self, {self, {11, self.executablePath, std::nullopt}}, true},
+        {"same executable", self, {self, {11, self.executablePath, std::nullopt, std::nullopt}}, true},
         {"same file by another spelling", self,
-            {self, {11, "/opt/suite/Torvane.app/Contents/MacOS/../MacOS/Torvane", std::nullopt}}, true},
+            {self, {11, "/opt/suite/Torvane.app/Contents/MacOS/../MacOS/Torvane", std::nullopt, std::nullopt}}, true},
         {"copy elsewhere with the same identifier", self,
-            {self, {12, "/tmp/copy/Torvane.app/Contents/MacOS/Torvane", "com.example.torvane"}}, true},
-        {"other program", self, {self, {13, "/usr/bin/other", "com.example.other"}}, false},
-        {"identifier case differs", self, {self, {13, "/usr/bin/other", "com.example.TORVANE"}}, false},
+            {self, {12, "/tmp/copy/Torvane.app/Contents/MacOS/Torvane", "com.example.torvane", std::nullopt}}, true},
+        {"other program", self, {self, {13, "/usr/bin/other", "com.example.other", std::nullopt}}, false},
+        {"identifier case differs", self, {self, {13, "/usr/bin/other", "com.example.TORVANE", std::nullopt}}, false},
         {"absent identifiers match nothing", selfWithoutIdentifier,
-            {selfWithoutIdentifier, {14, "/usr/bin/other", std::nullopt}}, false},
+            {selfWithoutIdentifier, {14, "/usr/bin/other", std::nullopt, std::nullopt}}, false},
         {"same executable without identifier", selfWithoutIdentifier,
-            {selfWithoutIdentifier, {15, "/opt/suite/bin/tool", std::nullopt}}, true},
-        {"unreadable executable, same identifier", self, {self, {16, std::nullopt, "com.example.torvane"}}, true},
+            {selfWithoutIdentifier, {15, "/opt/suite/bin/tool", std::nullopt, std::nullopt}}, true},
+        {"unreadable executable, same identifier", self, {self, {16, std::nullopt, "com.example.torvane", std::nullopt}}, true},
+        {"same executable in another system root", rooted("/sandbox/a"),
+            {rooted("/sandbox/a"), {17, self.executablePath, std::nullopt, "/sandbox/b"}}, false},
+        {"same identifier in another system root", rooted("/sandbox/a"),
+            {rooted("/sandbox/a"), {18, "/tmp/copy/Torvane.app/Contents/MacOS/Torvane", "com.example.torvane", "/"}},
+            false},
+        {"same system root by another spelling", rooted("/sandbox/a"),
+            {rooted("/sandbox/a"), {19, self.executablePath, std::nullopt, "/sandbox/./a"}}, true},
+        {"unreadable system root", rooted("/sandbox/a"),
+            {rooted("/sandbox/a"), {20, self.executablePath, std::nullopt, std::nullopt}}, true},
     };
     FakeHostFixture fake;
     for (const auto& c : cases) {
@@ -51,8 +69,8 @@ TEST(QBProcessManager, MatchesByExecutableThenBundleIdentifier)
     }
 }
 
-// Starts the probe holding still; returns its pid and the write end of its input.
-std::pair<pid_t, int> startHoldingProbe()
+// Starts the probe holding still under the given system root; returns its pid and the write end of its input.
+std::pair<pid_t, int> startHoldingProbe(const std::string& root)
 {
     int input[2], output[2];
     if (::pipe2(input, O_CLOEXEC) != 0 || ::pipe2(output, O_CLOEXEC) != 0)
@@ -62,8 +80,17 @@ std::pair<pid_t, int> startHoldingProbe()
     posix_spawn_file_actions_adddup2(&actions, input[0], 0);
     posix_spawn_file_actions_adddup2(&actions, output[1], 1);
     char* argv[] = {const_cast<char*>(HOSTPROBE_INSTANCE_PROBE), nullptr};
+    std::vector<std::string> variables;
+    for (char** variable = environ; *variable; ++variable)
+        if (!std::string_view(*variable).starts_with("SUITE_SYSTEM_ROOT="))
+            variables.emplace_back(*variable);
+    variables.push_back("SUITE_SYSTEM_ROOT=" + root);
+    std::vector<char*> environment;
+    for (auto& variable : variables)
+        environment.push_back(variable.data());
+    environment.push_back(nullptr);
     pid_t pid = -1;
-    int spawned = ::posix_spawn(&pid, HOSTPROBE_INSTANCE_PROBE, &actions, nullptr, argv, environ);
+    int spawned = ::posix_spawn(&pid, HOSTPROBE_INSTANCE_PROBE, &actions, nullptr, argv, environment.data());
     posix_spawn_file_actions_destroy(&actions);
     ::close(input[0]);
     ::close(output[1]);
@@ -82,20 +109,31 @@ std::pair<pid_t, int> startHoldingProbe()
     return {pid, input[1]};
 }
 
+// Each copy counts only within its own system root, so runs in other sandboxes never meet.
 TEST(QBProcessManager, SecondCopyOfOneExecutableSeesTheFirst)
 {
-    const std::string check = std::string("'") + HOSTPROBE_INSTANCE_PROBE + "' --check";
+    char first[] = "/tmp/hostprobe-root-XXXXXX";
+    char second[] = "/tmp/hostprobe-root-XXXXXX";
+    ASSERT_TRUE(::mkdtemp(first));
+    ASSERT_TRUE(::mkdtemp(second));
+    auto checkUnder = [](const char* root) {
+        return "SUITE_SYSTEM_ROOT='" + std::string(root) + "' '" + HOSTPROBE_INSTANCE_PROBE + "' --check";
+    };
+    const std::string check = checkUnder(first);
     EXPECT_EQ(commandOutput(check), "alone\n");
 
-    auto [pid, input] = startHoldingProbe();
+    auto [pid, input] = startHoldingProbe(first);
     ASSERT_GT(pid, 0);
     EXPECT_EQ(commandOutput(check), "running\n");
+    EXPECT_EQ(commandOutput(checkUnder(second)), "alone\n") << "another sandbox's copy";
 
     ::close(input);
     int status = 0;
     ASSERT_EQ(::waitpid(pid, &status, 0), pid);
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
     EXPECT_EQ(commandOutput(check), "alone\n");
+    ::rmdir(first);
+    ::rmdir(second);
 }
 
 } // namespace

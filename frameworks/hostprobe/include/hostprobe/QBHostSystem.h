@@ -27,6 +27,8 @@ struct QBRunningApplication {
     pid_t processIdentifier = 0;
     std::optional<std::filesystem::path> executablePath; // absolute, when it can be read
     std::optional<std::string> bundleIdentifier;         // of the bundle the executable lies in
+    // The system root the process resolves system paths under; none when it cannot be read.
+    std::optional<std::filesystem::path> systemRoot;
 };
 
 enum class QBNetworkInterfaceType { Loopback, Ethernet, WiFi, PPP, Other };
