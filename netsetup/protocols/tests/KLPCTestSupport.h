@@ -25,9 +25,11 @@
 
 #include <algorithm>
 #include <chrono>
+#include <condition_variable>
 #include <deque>
 #include <memory>
 #include <future>
+#include <condition_variable>
 #include <mutex>
 #include <thread>
 #include <string>
@@ -80,6 +82,11 @@ struct StreamScript {
     std::vector<int> timeouts;
     std::vector<int> statuses;
     int reads = 0;
+    // Signalled at every write, for a script that holds its replies until this one has written.
+    std::condition_variable wroteOnce;
+    // Reads wait until that script has written at least once: on a busy machine a path's thread may
+    // otherwise run through all its replies before the other path's thread has even started.
+    StreamScript* holdRepliesUntilWriteOf = nullptr;
 };
 
 class ScriptedStreamModule : public CKLModule {
@@ -103,6 +110,12 @@ public:
         void Close() override { open = false; }
         int Read(unsigned char* buffer, int size) override
         {
+            if (StreamScript* other = script.holdRepliesUntilWriteOf) {
+                std::unique_lock<std::mutex> waitFor(other->lock);
+                // The bound only keeps a broken test from hanging; the wait ends on the write.
+                if (!other->wroteOnce.wait_for(waitFor, std::chrono::seconds(60), [&] { return !other->written.empty(); }))
+                    ADD_FAILURE() << "the other path never wrote";
+            }
             std::unique_lock<std::mutex> hold(script.lock);
             ++script.reads;
             CKLModuleParam* timeout = self->GetParams()->GetAt("timeout");
@@ -134,6 +147,7 @@ public:
             script.writtenAt.push_back(platform::Clock::current().now());
             CKLModuleParam* to = self->GetParams()->GetAt("toAddress");
             script.to.push_back(to ? static_cast<const char*>(to->ToString("")) : "");
+            script.wroteOnce.notify_all();
         }
         void Flush() override {}
         void Seek(int) override {}

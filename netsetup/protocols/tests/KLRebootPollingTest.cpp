@@ -115,6 +115,7 @@ TEST_F(KLRebootPollingTest, SynchronousPollReturnsThePathThatAnswered)
     for (int i = 0; i < 5; ++i)
         framework.other.replies.push_back(reply('z', 0x10, 0, {}));
     framework.other.replies.push_back(reply('q', 0x10, 0, {9}));
+    framework.other.holdRepliesUntilWriteOf = &framework.script;
     auto p = params("-1,40", 300000);
     EXPECT_EQ(poll(p), "Poll.Wireless");
     EXPECT_EQ(framework.at("V")->ToByte(0), 9);
