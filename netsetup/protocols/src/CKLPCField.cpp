@@ -511,8 +511,10 @@ int CKLPCField::readPacket(CKLPCPacket* packet, CKLProperty* node, int& position
                 n = n < 2 ? 0 : n - 2;
         }
         length = n + prefix;
+        // The counted bytes must lie inside the reply whether or not they are kept: a count past the end
+        // would move every later field past it too.
+        unsigned char* p = packet->GetBuffer(at + prefix, n);
         if (node) {
-            unsigned char* p = packet->GetBuffer(at + prefix, n);
             if (m_type == KLPC_FIELD_VARSTRING || m_type == KLPC_FIELD_LENGTHSTRING ||
                 m_type == KLPC_FIELD_VARSTRING_BYTEPREFIX)
                 node->Set(CKLString(reinterpret_cast<const char*>(p), n, KL_CHARSET_UTF8));

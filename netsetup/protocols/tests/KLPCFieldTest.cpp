@@ -212,6 +212,12 @@ TEST(KLPCField, ShortOrForgedRepliesAreRefused)
         {"UShort one byte left", R"(<Field name="a" type="UShort" propertyPath="a"/>)", {1}},
         {"counted bytes pass the end", R"(<Field name="a" type="VarByteArray" propertyPath="a"/>)", {0, 9, 1}},
         {"byte prefix passes the end", R"(<Field name="a" type="VarStringBytePrefix" propertyPath="a"/>)", {4, 'a'}},
+        // A field that keeps nothing still may not move the reading past the reply's end.
+        {"counted bytes that are not kept pass the end",
+            R"(<Field name="a" type="VarByteArray"/><Field name="b" type="Byte" defaultValue="7" propertyPath="b"/>)",
+            {0, 9, 1}},
+        {"counted text that is not kept passes the end",
+            R"(<Field name="a" type="VarStringBytePrefix"/><Field name="b" type="Byte" propertyPath="b"/>)", {4, 'a'}},
         {"fixed string shorter than its size", R"(<Field name="a" type="String" size="8" propertyPath="a"/>)", {'a'}},
         {"MAC address cut short", R"(<Field name="a" type="MACAddress" propertyPath="a"/>)", {1, 2, 3}},
         {"record count beyond the data", records, {0xFF, 0xFF, 1}},
