@@ -43,13 +43,13 @@ public:
     }
     QBRunningApplication currentApplication() override
     {
-        return { 100, std::filesystem::path("/Applications/Torvane.app/Contents/MacOS/Torvane"), std::nullopt };
+        return { 100, std::filesystem::path("/Applications/Torvane.app/Contents/MacOS/Torvane"), std::nullopt, std::nullopt };
     }
     std::vector<QBRunningApplication> runningApplications() override
     {
         std::vector<QBRunningApplication> running { currentApplication() };
         if (secondInstance)
-            running.push_back({ 99, currentApplication().executablePath, std::nullopt });
+            running.push_back({ 99, currentApplication().executablePath, std::nullopt, std::nullopt });
         return running;
     }
     std::vector<QBNetworkService> networkServices() override
