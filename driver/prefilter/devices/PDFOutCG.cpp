@@ -14,7 +14,15 @@
 #include "pdf/GString.h"
 #include "pdf/ImageStream.h"
 #include "pdf/PDFStream.h"
+#include "interface/CPrintModeManager.h"
+#include "interface/CSettingManager.h"
+#include "interface/PrintParameter.h"
+#include "photo/TwoPass.h"
 
+#include <driver/utility/CException.h>
+
+#include <platform/graphics/ColorProfile.h>
+#include <platform/graphics/ColorSpace.h>
 #include <platform/graphics/DataProvider.h>
 #include <platform/graphics/Image.h>
 
@@ -102,6 +110,8 @@ void PDFOutCG::physicalEndPage()
     if (m_context)
         cairo_surface_flush(cairo_get_target(m_context->cairo()));
     DiscardAllImage();
+    if (m_twoPass)
+        m_twoPass->DisposeAllElem();
 }
 
 void PDFOutCG::setDefaultCTM(const double* m) { updateCTM(nullptr, m[0], m[1], m[2], m[3], m[4], m[5]); }
@@ -560,8 +570,52 @@ void PDFOutCG::drawImage(GfxState* state, Object* xObject, PDFStream* stream, in
     restore();
 }
 
-int PDFOutCG::DoDrawImageGlint(GfxState*, int*, int)
+int PDFOutCG::DoDrawImageGlint(GfxState* state, int* maskColors, int kind)
 {
-    // Enhanced images come from the photo passes' two-pass state, which this build does not make yet.
-    return 101;
+    SSamplingImageInfo* piece = m_twoPass ? m_twoPass->FindProcessed(std::int64_t(m_imageCount)) : nullptr;
+    if (!piece || !m_context)
+        return 101;
+    const std::int64_t w = piece->outputWidth, h = piece->outputHeight;
+    if (w <= 0 || h <= 0 || !drawableSize(int(w), int(h)))
+        return 101;
+    // A missing tone setting is the driver library's error, raised to the rewrite driver.
+    std::int32_t tone = 0;
+    CPrintModeManager* modes = m_parameters ? m_parameters->GetPrintModeManager() : nullptr;
+    if (modes && modes->GetSettingManager())
+        ThrowIfError(modes->GetSettingManager()->GetData("GlintTone", &tone));
+    const bool wide = m_twoPass->IsAboveGlintVersion(15) && tone != 6;
+    save();
+    setAlpha(maskColors ? 1.0 : state->getFillOpacity());
+    const std::size_t pixels = std::size_t(w) * std::size_t(h);
+    std::uint8_t* data = newImageBlock(pixels * 4);
+    if (!data) {
+        restore();
+        return 0;
+    }
+    const bool withAlpha = kind == 2 && m_hasSoftMask && m_softMask.size() == pixels;
+    // The processed rows run from the bottom of the image up; the soft mask's from the top down.
+    for (std::int64_t row = 0; row < h; ++row) {
+        const std::uint8_t* in = piece->outputPixels + std::size_t(row) * std::size_t(w) * 3;
+        std::uint8_t* out = data + std::size_t(row) * std::size_t(w) * 4;
+        const std::uint8_t* mask = withAlpha ? m_softMask.data() + std::size_t(h - 1 - row) * std::size_t(w) : nullptr;
+        for (std::int64_t x = 0; x < w; ++x) {
+            out[4 * x] = mask ? mask[x] : 255;
+            out[4 * x + 1] = in[3 * x];
+            out[4 * x + 2] = in[3 * x + 1];
+            out[4 * x + 3] = in[3 * x + 2];
+        }
+    }
+    cairo_scale(m_context->cairo(), 1.0 / double(w), -1.0 / double(h));
+    cairo_translate(m_context->cairo(), 0, -double(h));
+    pg::ImageLayout layout{std::uint32_t(w), std::uint32_t(h), 8, 32, std::uint32_t(w) * 4,
+        std::uint32_t(withAlpha ? pg::AlphaInfo::First : pg::AlphaInfo::NoneSkipFirst)};
+    auto space = wide ? pg::ColorSpace::withProfile(pg::ColorProfile::adobeRGB1998()) : pg::ColorSpace::deviceRGB();
+    auto made = pg::Image::create(layout, space ? space : pg::ColorSpace::deviceRGB(),
+        pg::DataProvider::withBytes(data, pixels * 4));
+    if (made)
+        drawWithAlpha([&] { m_context->drawImage(pg::Rect{0, 0, float(w), float(h)}, **made); });
+    m_softMask.clear();
+    m_hasSoftMask = false;
+    restore();
+    return 0;
 }

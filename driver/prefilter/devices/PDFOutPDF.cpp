@@ -2,6 +2,9 @@
 #include "devices/PDFOutPDF.h"
 
 #include "pdf/PDFReference.h"
+#include "photo/TwoPass.h"
+
+#include <driver/utility/CCFMutableData.h>
 
 #include <platform/graphics/ColorProfile.h>
 #include <platform/graphics/DataConsumer.h>
@@ -9,6 +12,8 @@
 #include <platform/graphics/PdfDocument.h>
 #include <platform/graphics/PdfObject.h>
 
+#include <climits>
+#include <cstdint>
 #include <numbers>
 
 namespace pg = platform::graphics;
@@ -24,6 +29,28 @@ pg::PdfContext* pdfOf(pg::Context* context)
 
 PDFOutPDF::PDFOutPDF(PDFReference* document, PrintParameter* parameters, PageController* pages, TwoPass* twoPass,
     std::vector<std::uint8_t>* output)
+    : PDFOutPDF(document, parameters, pages, twoPass,
+        output ? [output](const std::uint8_t* bytes, std::size_t count) {
+            output->insert(output->end(), bytes, bytes + count);
+            return count;
+        } : std::function<std::size_t(const std::uint8_t*, std::size_t)>())
+{
+}
+
+PDFOutPDF::PDFOutPDF(PDFReference* document, PrintParameter* parameters, PageController* pages, TwoPass* twoPass,
+    CCFMutableData* output)
+    : PDFOutPDF(document, parameters, pages, twoPass,
+        output ? [output](const std::uint8_t* bytes, std::size_t count) -> std::size_t {
+            // The data's length is a 32-bit count; a document that would pass it is refused.
+            if (count > std::size_t(INT32_MAX) || output->GetLength() > INT32_MAX - std::int32_t(count))
+                return 0;
+            return output->Append(bytes, std::int32_t(count)) == kDriverNoErr ? count : 0;
+        } : std::function<std::size_t(const std::uint8_t*, std::size_t)>())
+{
+}
+
+PDFOutPDF::PDFOutPDF(PDFReference* document, PrintParameter* parameters, PageController* pages, TwoPass* twoPass,
+    std::function<std::size_t(const std::uint8_t*, std::size_t)> sink)
     : PDFOutCG(document, parameters, pages, twoPass)
 {
     if (document)
@@ -32,12 +59,9 @@ PDFOutPDF::PDFOutPDF(PDFReference* document, PrintParameter* parameters, PageCon
     if (document)
         m_outputIntent = ReadOutputIntent(document->GetDocument());
     m_firstHeight = m_pageBox.height;
-    if (!output)
+    if (!sink)
         return;
-    auto consumer = pg::DataConsumer::create([output](const std::uint8_t* bytes, std::size_t count) {
-        output->insert(output->end(), bytes, bytes + count);
-        return count;
-    });
+    auto consumer = pg::DataConsumer::create(std::move(sink));
     if (!consumer)
         return;
     auto context = pg::PdfContext::create(consumer, m_pageBox);
@@ -100,9 +124,10 @@ void PDFOutPDF::physicalStartPage(long, CCGRect* mediaBox)
         return;
     pdf->beginPage(pg::Rect(m_pageBox));
     if (m_rotate180) {
-        // Turned about the box's size only: (x, y) lands at (w - x, h - y) whatever the box's origin.
+        // Turned about the box's centre: (x, y) lands at (2 x0 + w - x, 2 y0 + h - y), so a box off the
+        // origin stays on its page.
         pdf->rotateCTM(float(std::numbers::pi));
-        pdf->translateCTM(-m_pageBox.width, -m_pageBox.height);
+        pdf->translateCTM(-(m_pageBox.width + 2 * m_pageBox.x), -(m_pageBox.height + 2 * m_pageBox.y));
     }
 }
 
@@ -115,5 +140,7 @@ void PDFOutPDF::physicalEndPage()
 void PDFOutPDF::PostProcess()
 {
     DiscardAllImage();
+    if (m_twoPass)
+        m_twoPass->DisposeAllElem();
     PDFOutCG::PostProcess();
 }

@@ -12,6 +12,7 @@
 #include <platform/graphics/ColorSpace.h>
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -20,12 +21,17 @@ namespace platform::graphics {
 class PdfDocument;
 }
 
+class CCFMutableData;
+
 class PDFOutPDF : public PDFOutCG {
 public:
     // Writes into `output` (the job's reconstructed-PDF buffer), which must outlive the device. When no
     // PDF context can be made the device has no context, draws nothing and leaves the buffer empty.
     PDFOutPDF(PDFReference* document, PrintParameter* parameters, PageController* pages, TwoPass* twoPass,
         std::vector<std::uint8_t>* output);
+    // Appends the new document to the job's reconstructed-PDF data.
+    PDFOutPDF(PDFReference* document, PrintParameter* parameters, PageController* pages, TwoPass* twoPass,
+        CCFMutableData* output);
     ~PDFOutPDF() override;
 
     // The print-mode manager's answer whether pages are written turned by 180 degrees.
@@ -54,6 +60,9 @@ public:
     float GetFirstPageHeight() const { return m_firstHeight; }
 
 private:
+    PDFOutPDF(PDFReference* document, PrintParameter* parameters, PageController* pages, TwoPass* twoPass,
+        std::function<std::size_t(const std::uint8_t*, std::size_t)> sink);
+
     float m_firstWidth = 0;
     float m_firstHeight = 0;
     CCGRect m_pageBox;

@@ -1,5 +1,6 @@
 // The PDF writer device: documents rewritten through it, read back and drawn through the platform.
 #include "PdfFixture.h"
+#include "RenderedPage.h"
 
 #include "devices/PDFOutPDF.h"
 #include "pdf/PDFReference.h"
@@ -50,29 +51,8 @@ std::vector<std::uint8_t> rewrite(const pg::PdfDocument* input, bool rotate)
     return output;
 }
 
-struct Drawn {
-    std::vector<std::uint8_t> pixels;
-    std::uint32_t width = 0;
-    bool redAt(std::uint32_t x, std::uint32_t yFromTop) const
-    {
-        const std::uint8_t* p = &pixels[(yFromTop * width + x) * 4];
-        return p[2] > 200 && p[1] < 50 && p[0] < 50;
-    }
-};
-
-Drawn draw(const pg::PdfPage& page)
-{
-    pg::Rect box = page.box(pg::PdfBox::Media);
-    Drawn drawn;
-    drawn.width = std::uint32_t(box.width);
-    drawn.pixels.assign(std::size_t(box.width * box.height) * 4, 0xFF);
-    auto bitmap = pg::BitmapContext::create(drawn.pixels.data(), drawn.width, std::uint32_t(box.height), 8,
-        drawn.width * 4, pg::ColorSpace::deviceRGB(),
-        std::uint32_t(pg::AlphaInfo::PremultipliedFirst) | pg::ByteOrder::Little32);
-    EXPECT_TRUE(bitmap.hasValue());
-    EXPECT_TRUE((*bitmap)->drawPdfPage(page));
-    return drawn;
-}
+using Drawn = RenderedPage;
+Drawn draw(const pg::PdfPage& page) { return RenderedPage::of(page); }
 
 TEST(PDFOutPDF, WritesEveryPageWithItsOwnMediaBox)
 {
@@ -112,7 +92,7 @@ TEST(PDFOutPDF, WithoutAnOutputBufferNothingIsDrawn)
 {
     auto input = twoPages();
     PDFReference reference(nullptr, input.get());
-    PDFOutPDF device(&reference, nullptr, nullptr, nullptr, nullptr);
+    PDFOutPDF device(&reference, nullptr, nullptr, nullptr, static_cast<std::vector<std::uint8_t>*>(nullptr));
     EXPECT_EQ(device.GetContext(), nullptr);
     CCGRect box;
     reference.GetMediaBox(1, &box);

@@ -72,8 +72,9 @@ extern "C" __attribute__((visibility("default"))) int32_t SendMessageToConvertMa
             state->returned = platform::Value();
         return 0;
     }
-    if (message == kMorphaneInitialize) {
+    if (message == kMorphaneInitialize || message == kMorphanePrefilterInitialize) {
         auto* init = static_cast<SMorphaneInitialize*>(block);
+        auto* prefilter = static_cast<SMorphanePrefilterInitialize*>(block);
         if (init->size != sizeof(SMorphaneInitialize))
             return -50;
         auto* created = new State{LoadFixture(), {}, {}};
@@ -83,8 +84,13 @@ extern "C" __attribute__((visibility("default"))) int32_t SendMessageToConvertMa
             return status;
         }
         init->handle = created;
-        init->firstValue = 1;
-        init->secondValue = 2;
+        if (message == kMorphanePrefilterInitialize) {
+            prefilter->firstValue = 1;
+            prefilter->secondValue = 2;
+        } else {
+            init->firstValue = 1;
+            init->secondValue = 2;
+        }
         return 0;
     }
     if (!state)
@@ -100,14 +106,28 @@ extern "C" __attribute__((visibility("default"))) int32_t SendMessageToConvertMa
             state->options = convert->argumentVector[5];
         return 0;
     }
+    case kMorphanePrefilterConvertData: {
+        auto* convert = static_cast<SMorphanePrefilterConvertData*>(block);
+        if (convert->size != sizeof(SMorphanePrefilterConvertData) || !convert->pageHeader)
+            return -50;
+        if (convert->argumentCount > 5 && convert->argumentVector && convert->argumentVector[5])
+            state->options = convert->argumentVector[5];
+        return 0;
+    }
     case kMorphaneGetFilterParameter:
     case kMorphaneGetCUPSOption: {
-        if (header->size != sizeof(SMorphaneRequest))
+        // The prefilter asks for the filter parameters with its own, smaller block.
+        bool prefilter = message == kMorphaneGetFilterParameter && header->size == sizeof(SMorphanePrefilterRequest);
+        if (header->size != sizeof(SMorphaneRequest) && !prefilter)
             return -50;
         state->returned = message == kMorphaneGetCUPSOption ? OptionsOf(state->options) : state->fixture.get("FilterParameter");
         if (!state->returned.isDictionary())
             state->returned = platform::Value::dictionary();
-        header->value = const_cast<void*>(static_cast<const void*>(state->returned.object()));
+        void* value = const_cast<void*>(static_cast<const void*>(state->returned.object()));
+        if (prefilter)
+            static_cast<SMorphanePrefilterRequest*>(block)->value = value;
+        else
+            header->value = value;
         return 0;
     }
     case kMorphaneGetCUPSPageHeader: {

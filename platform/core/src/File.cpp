@@ -63,7 +63,8 @@ Expected<std::string> File::read(const std::filesystem::path& path, std::size_t 
     return contents;
 }
 
-Expected<void> File::writeAtomically(const std::filesystem::path& path, std::string_view contents)
+Expected<void> File::writeAtomically(const std::filesystem::path& path, std::string_view contents,
+    std::optional<unsigned> wanted)
 {
     const std::filesystem::path folder = path.has_parent_path() ? path.parent_path() : std::filesystem::path(".");
     std::string temporary = (folder / ("." + path.filename().string() + ".XXXXXX")).string();
@@ -79,7 +80,8 @@ Expected<void> File::writeAtomically(const std::filesystem::path& path, std::str
     // Keep the mode of the file being replaced; a new file is readable by all, as open(2) with 0644 would
     // give under the common umask.
     struct stat existing {};
-    const mode_t mode = ::stat(path.c_str(), &existing) == 0 ? (existing.st_mode & 07777) : 0644;
+    const mode_t mode = wanted ? mode_t(*wanted & 07777)
+        : ::stat(path.c_str(), &existing) == 0 ? (existing.st_mode & 07777) : 0644;
     if (::fchmod(fd.get(), mode) != 0)
         return fail(errno, "cannot set the mode of " + temporary);
 

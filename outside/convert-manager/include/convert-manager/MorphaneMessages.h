@@ -3,6 +3,7 @@
  * Shared by the filter's binding and the stand-in library. Laid out for 64-bit. */
 #pragma once
 
+#include <stddef.h>
 #include <stdint.h>
 
 #ifdef __cplusplus
@@ -17,6 +18,9 @@ enum {
     kMorphaneGetFilterParameter = 3100,
     kMorphaneGetCUPSPageHeader = 3102,
     kMorphaneGetCUPSOption = 3103,
+    /* The prefilter's own messages (its blocks below) */
+    kMorphanePrefilterInitialize = 1001,
+    kMorphanePrefilterConvertData = 3001,
     kMorphaneRelease = (int32_t)0x80000000
 };
 
@@ -65,6 +69,41 @@ typedef struct SMorphaneTerminate {
     uint8_t flag;
 } SMorphaneTerminate;
 
+/* The prefilter's blocks: 1001 initialise, 3001 convert data, 3100 filter parameters (its own smaller
+ * request); 2000 terminate is the filter's. */
+typedef struct SMorphanePrefilterInitialize {
+    uint32_t size;
+    uint32_t version;
+    void* handle;
+    uint8_t flag;
+    uint8_t padding[7];
+    uint32_t interfaceVersion;
+    uint64_t reserved;
+    uint32_t firstValue;
+    uint64_t secondValue;
+    const void* printerID; /* the queue name as a platform string */
+} SMorphanePrefilterInitialize;
+
+typedef struct SMorphanePrefilterConvertData {
+    uint32_t size;
+    uint32_t version;
+    void* handle;
+    uint8_t flag;
+    char** argumentVector;
+    uint32_t argumentCount;
+    char** environmentVector;
+    void* pageHeader; /* a CUPS raster page header record, version 2, 1796 bytes */
+    uint8_t convertFlag;
+} SMorphanePrefilterConvertData;
+
+typedef struct SMorphanePrefilterRequest {
+    uint32_t size;
+    uint32_t version;
+    void* handle;
+    uint8_t flag;
+    void* value; /* 3100: the returned platform dictionary */
+} SMorphanePrefilterRequest;
+
 typedef int32_t (*SendMessageToConvertManagerProc)(uint32_t code, void* block, void* extra);
 
 #ifdef __cplusplus
@@ -73,4 +112,11 @@ static_assert(sizeof(SMorphaneInitialize) == 64, "convert-manager block layout")
 static_assert(sizeof(SMorphaneConvertData) == 64, "convert-manager block layout");
 static_assert(sizeof(SMorphaneRequest) == 40, "convert-manager block layout");
 static_assert(sizeof(SMorphaneTerminate) == 24, "convert-manager block layout");
+static_assert(sizeof(SMorphanePrefilterInitialize) == 64 && offsetof(SMorphanePrefilterInitialize, interfaceVersion) == 24
+        && offsetof(SMorphanePrefilterInitialize, firstValue) == 40 && offsetof(SMorphanePrefilterInitialize, printerID) == 56,
+    "convert-manager block layout");
+static_assert(sizeof(SMorphanePrefilterConvertData) == 64 && offsetof(SMorphanePrefilterConvertData, argumentCount) == 32
+        && offsetof(SMorphanePrefilterConvertData, pageHeader) == 48 && offsetof(SMorphanePrefilterConvertData, convertFlag) == 56,
+    "convert-manager block layout");
+static_assert(sizeof(SMorphanePrefilterRequest) == 32, "convert-manager block layout");
 #endif

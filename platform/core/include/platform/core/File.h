@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -17,8 +18,10 @@ public:
 
     // Writes `contents` to a temporary file in the same folder, flushes it to disk and renames it over
     // `path`. On any failure the temporary file is removed and whatever stood at `path` is untouched.
-    // The new file gets mode 0644, or the mode of the file it replaces.
-    static Expected<void> writeAtomically(const std::filesystem::path& path, std::string_view contents);
+    // The new file gets `mode` when one is given, else 0644 or the mode of the file it replaces. A link at
+    // `path` is replaced itself, never followed.
+    static Expected<void> writeAtomically(const std::filesystem::path& path, std::string_view contents,
+        std::optional<unsigned> mode = std::nullopt);
 };
 
 } // namespace platform

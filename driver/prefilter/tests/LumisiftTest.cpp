@@ -1,0 +1,127 @@
+// The prefilter library as the filter drives it: the real Lumisift.framework through its four exported
+// functions, with the photo-enhancement stand-in where the PPD names it; rewrites read back and drawn.
+#include "LumisiftJob.h"
+#include "PdfFixture.h"
+#include "RenderedPage.h"
+
+#include <platform/graphics/PdfPage.h>
+
+#include <gtest/gtest.h>
+
+using namespace lumisift_test;
+
+namespace {
+
+namespace pg = platform::graphics;
+
+// RGB samples of a w x h image: mid-grey 100, with a block of flash-red "eye" pixels at (ex, ey, ew, eh)
+// from the image's top-left corner when ew > 0.
+std::string photo(int w, int h, int ex = 0, int ey = 0, int ew = 0, int eh = 0)
+{
+    std::string samples;
+    for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w; ++x) {
+            const bool eye = x >= ex && x < ex + ew && y >= ey && y < ey + eh;
+            samples += eye ? std::string("\xDC\x20\x20", 3) : std::string("\x64\x64\x64", 3);
+        }
+    }
+    return samples;
+}
+
+std::string imageStream(int w, int h, const std::string& samples)
+{
+    return PdfFixture::stream(samples, "/Type /XObject /Subtype /Image /Width " + std::to_string(w) + " /Height "
+            + std::to_string(h) + " /ColorSpace /DeviceRGB /BitsPerComponent 8");
+}
+
+// A 200 x 100 page: a red vector square at (5, 5, 10, 10) and two 60 x 40 photos placed 1:1 at (20, 30)
+// and (120, 30), the first with red eyes in its 10 x 10 block at (25, 15).
+std::vector<std::uint8_t> twoPhotos()
+{
+    PdfFixture fixture;
+    fixture.set(2, "<< /Type /Pages /Kids [3 0 R] /Count 1 >>");
+    fixture.set(3, "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 200 100] /Contents 4 0 R "
+                   "/Resources << /XObject << /A 5 0 R /B 6 0 R >> >> >>");
+    fixture.set(4, PdfFixture::stream("1 0 0 rg 5 85 10 10 re f q 60 0 0 40 20 30 cm /A Do Q q 60 0 0 40 120 30 cm /B Do Q"));
+    fixture.set(5, imageStream(60, 40, photo(60, 40, 25, 15, 10, 10)));
+    fixture.set(6, imageStream(60, 40, photo(60, 40)));
+    return fixture.bytes();
+}
+
+bool isWhite(RenderedPage::Rgb c) { return c.r == 255 && c.g == 255 && c.b == 255; }
+// The stand-in's curve lifts grey 100 to 160.
+bool isToned(RenderedPage::Rgb c) { return std::abs(c.r - 160) <= 1 && std::abs(c.g - 160) <= 1 && std::abs(c.b - 160) <= 1; }
+
+} // namespace
+
+TEST(Lumisift, EnhancesAndCorrectsPhotosExactlyInsideTheirRectangles)
+{
+    LumisiftJob job;
+    Conversion result = job.convert(twoPhotos());
+    ASSERT_EQ(result.initialized, 0);
+    EXPECT_EQ(result.converted, 0);
+    ASSERT_EQ(result.fetched, 0);
+    auto document = result.document();
+    ASSERT_TRUE(document);
+    ASSERT_EQ(document->pageCount(), 1u);
+    RenderedPage page = RenderedPage::of(*document->page(1));
+    // The photos occupy x 20..80 and 120..180, y 30..70 from the top.
+    EXPECT_TRUE(isToned(page.at(21, 31)));
+    EXPECT_TRUE(isToned(page.at(79, 69)));
+    EXPECT_TRUE(isToned(page.at(150, 50)));
+    EXPECT_TRUE(isWhite(page.at(19, 50)));
+    EXPECT_TRUE(isWhite(page.at(81, 50)));
+    EXPECT_TRUE(isWhite(page.at(50, 29)));
+    EXPECT_TRUE(isWhite(page.at(50, 71)));
+    EXPECT_TRUE(isWhite(page.at(100, 50)));
+    // The eye block (x 45..55, y 45..55 from the page top) lost its red; the vector square kept its own.
+    RenderedPage::Rgb eye = page.at(50, 50);
+    EXPECT_LT(eye.r, 120) << eye.r << "," << eye.g << "," << eye.b;
+    EXPECT_TRUE(page.redAt(10, 10));
+}
+
+TEST(Lumisift, WithoutThePhotoFrameworkTheCallerKeepsItsPDF)
+{
+    LumisiftJob job(false);
+    Conversion result = job.convert(twoPhotos());
+    ASSERT_EQ(result.initialized, 0);
+    // Both photo passes switched themselves off, so the rewrite is not used.
+    EXPECT_EQ(result.converted, -50);
+}
+
+TEST(Lumisift, NoPassBitsRefuseTheConversion)
+{
+    LumisiftJob job;
+    platform::Value settings = photoSettings();
+    settings.set("ColorManagement", 0);
+    settings.set("FixRedEye", 0);
+    Conversion result = job.convert(twoPhotos(), settings);
+    ASSERT_EQ(result.initialized, 0);
+    EXPECT_EQ(result.converted, -50);
+    EXPECT_EQ(result.fetched, 0);
+    EXPECT_TRUE(result.pdf.empty());
+}
+
+TEST(Lumisift, RefusesWhatItCannotOpen)
+{
+    LumisiftJob job;
+    struct Case {
+        const char* name;
+        std::vector<std::uint8_t> pdf;
+        int initialized;
+    } const cases[] = {
+        {"no bytes at all", {}, -108},
+        {"not a PDF", {'n', 'o', 'p', 'e'}, -108},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        // No bytes means stream mode: the job's file argument is missing, so nothing can be read.
+        EXPECT_EQ(job.convert(c.pdf).initialized, c.initialized);
+    }
+    LumisiftLibrary& library = LumisiftLibrary::shared();
+    EXPECT_EQ(library.terminate(nullptr), -108);
+    EXPECT_EQ(library.convert(nullptr), -108);
+    const void* data = nullptr;
+    EXPECT_EQ(library.getPDFData(nullptr, &data), -108);
+    EXPECT_EQ(library.initialize(nullptr, nullptr), -108);
+}

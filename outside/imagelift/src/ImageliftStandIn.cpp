@@ -1,0 +1,216 @@
+// The photo-enhancement stand-in: a fixed tone curve for enhancement, and red-eye correction that
+// desaturates strongly red pixels, both on exactly the pixels it is handed.
+#include <imagelift/ImageliftTypes.h>
+
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <new>
+#include <vector>
+
+#define IMAGELIFT_EXPORT extern "C" __attribute__((visibility("default")))
+
+namespace {
+
+// A brightening curve, 255 x sqrt(v / 255) rounded: black and white stay, mid-tones lift (100 becomes 160),
+// so a test sees exactly where enhanced pixels landed.
+std::uint8_t tone(std::uint8_t value) { return std::uint8_t(std::lround(std::sqrt(double(value) * 255.0))); }
+
+void enhance(std::uint8_t* pixels, std::size_t count)
+{
+    for (std::size_t i = 0; i < count; ++i)
+        pixels[i] = tone(pixels[i]);
+}
+
+// A red far above its green and blue is an eye lit by the flash; it becomes the grey of its other two.
+void correct(std::uint8_t* pixel)
+{
+    const int r = pixel[0], g = pixel[1], b = pixel[2];
+    if (r >= 150 && r > 2 * g && r > 2 * b)
+        pixel[0] = std::uint8_t((g + b) / 2);
+}
+
+struct Job {
+    int mediaID = 0;
+};
+
+// A photo's canvas: the group's pixels as the pieces were added.
+struct Photo {
+    int width = 0, height = 0;
+    std::vector<std::uint8_t> canvas;
+};
+
+bool validBitmap(const _StrBitmapInfo* bitmap)
+{
+    return bitmap && bitmap->width > 0 && bitmap->height > 0 && bitmap->width <= (1 << 15) && bitmap->height <= (1 << 15);
+}
+
+// Half-open copy between a piece at (x, y) and the canvas, clipped to both.
+template <class Copy>
+void overlap(Photo* photo, int x, int y, int width, int height, Copy copy)
+{
+    for (int row = 0; row < height; ++row) {
+        const int cy = y + row;
+        if (cy < 0 || cy >= photo->height)
+            continue;
+        for (int column = 0; column < width; ++column) {
+            const int cx = x + column;
+            if (cx < 0 || cx >= photo->width)
+                continue;
+            copy(&photo->canvas[(std::size_t(cy) * std::size_t(photo->width) + std::size_t(cx)) * 3],
+                std::size_t(row) * std::size_t(width) + std::size_t(column));
+        }
+    }
+}
+
+} // namespace
+
+IMAGELIFT_EXPORT int32_t PhotoGetSupportInfo(int32_t* format, int32_t* supportMask, int32_t* further, int32_t* enhanceOut,
+    int32_t* stretchOut, void*, int32_t enhance, int32_t stretch, _GlintInfo* info)
+{
+    if (!format || !supportMask || !further || !enhanceOut || !stretchOut || !info || info->size != sizeof(_GlintInfo))
+        return -50;
+    *format = 1;
+    *supportMask = 1;
+    *further = 0;
+    *enhanceOut = enhance;
+    *stretchOut = stretch;
+    return 0;
+}
+
+IMAGELIFT_EXPORT int32_t PhotoCreateJob(int32_t, int32_t, _GlintInfo* info, _PrtInfo2* printer, void** job, void*)
+{
+    if (!info || !printer || !job || printer->kind != 1)
+        return -50;
+    auto* created = new (std::nothrow) Job;
+    if (!created)
+        return -108;
+    created->mediaID = printer->mediaID;
+    *job = created;
+    return 0;
+}
+
+IMAGELIFT_EXPORT int32_t PhotoDestroyJob(void* job)
+{
+    delete static_cast<Job*>(job);
+    return 0;
+}
+
+IMAGELIFT_EXPORT int32_t PhotoCreate(void* job, SPhotoParameter* parameter, void** photo, void*)
+{
+    if (!job || !photo || (parameter && parameter->size != sizeof(SPhotoParameter)))
+        return -50;
+    *photo = new (std::nothrow) Photo;
+    return *photo ? 0 : -108;
+}
+
+IMAGELIFT_EXPORT int32_t PhotoInit(void* photo, int32_t, _StrBitmapInfo* source, _StrBitmapInfo* destination, int32_t*,
+    int32_t, int32_t* left, int32_t* top, int32_t* right, int32_t* bottom, int32_t*, uint32_t, int32_t)
+{
+    auto* p = static_cast<Photo*>(photo);
+    if (!p || !validBitmap(source) || !destination || !left || !top || !right || !bottom)
+        return -50;
+    *left = *top = *right = *bottom = 0;
+    p->width = source->width;
+    p->height = source->height;
+    p->canvas.assign(std::size_t(p->width) * std::size_t(p->height) * 3, 0);
+    return 0;
+}
+
+IMAGELIFT_EXPORT int32_t PhotoDoSamp(void* photo, int32_t, int32_t, _StrBitmapInfo* bitmap, uint8_t* pixels, int32_t last)
+{
+    if (!photo || !validBitmap(bitmap) || !pixels)
+        return -50;
+    return last ? kImageliftSampleDone : 0;
+}
+
+IMAGELIFT_EXPORT int32_t PhotoGetSizeInfo(void* photo, int32_t, int32_t* x0, int32_t* y0, int32_t* x1, int32_t* y1)
+{
+    return photo && x0 && y0 && x1 && y1 ? 0 : -50;
+}
+
+IMAGELIFT_EXPORT int32_t PhotoSrcAdd(void* photo, int32_t x, int32_t y, _StrBitmapInfo* bitmap, uint8_t* pixels)
+{
+    auto* p = static_cast<Photo*>(photo);
+    if (!p || !validBitmap(bitmap) || !pixels)
+        return -50;
+    overlap(p, x, y, bitmap->width, bitmap->height,
+        [&](std::uint8_t* at, std::size_t index) { std::memcpy(at, pixels + index * 3, 3); });
+    return 0;
+}
+
+IMAGELIFT_EXPORT int32_t PhotoDestGet(void* photo, int32_t x, int32_t y, int32_t width, int32_t height, _StrBitmapInfo* bitmap,
+    uint8_t* pixels, int32_t, int32_t)
+{
+    auto* p = static_cast<Photo*>(photo);
+    if (!p || !bitmap || !pixels || width <= 0 || height <= 0 || bitmap->width != width || bitmap->height != height)
+        return -50;
+    overlap(p, x, y, width, height, [&](std::uint8_t* at, std::size_t index) {
+        std::memcpy(pixels + index * 3, at, 3);
+        enhance(pixels + index * 3, 3);
+    });
+    return 0;
+}
+
+IMAGELIFT_EXPORT int32_t PhotoSrcRelease(void* photo, int32_t, int32_t, int32_t, int32_t) { return photo ? 0 : -50; }
+
+IMAGELIFT_EXPORT int32_t PhotoDestroy(void* photo)
+{
+    delete static_cast<Photo*>(photo);
+    return 0;
+}
+
+IMAGELIFT_EXPORT int32_t PhotoDoEnhance(void* photo, _StrBitmapInfo* source, uint8_t* sourcePixels, _StrBitmapInfo* destination,
+    uint8_t* destinationPixels, void*)
+{
+    if (!photo || !validBitmap(source) || !sourcePixels || !destination || !destinationPixels)
+        return -50;
+    const std::size_t count = std::size_t(source->width) * std::size_t(source->height) * 3;
+    if (destinationPixels != sourcePixels)
+        std::memcpy(destinationPixels, sourcePixels, count);
+    enhance(destinationPixels, count);
+    return 0;
+}
+
+IMAGELIFT_EXPORT int32_t PhotoSetColorSpace(void* job, int32_t code) { return job && (code == 0 || code == 1) ? 0 : -50; }
+
+IMAGELIFT_EXPORT int32_t DRVRedEye_InitializeJob(void*) { return 0; }
+IMAGELIFT_EXPORT int32_t DRVRedEye_TerminateJob(void*) { return 0; }
+
+namespace {
+struct RedEye {
+    unsigned long width, height;
+};
+} // namespace
+
+IMAGELIFT_EXPORT int32_t DRVRedEye_Start(void** handle, unsigned long width, unsigned long height, int32_t, int32_t)
+{
+    if (!handle || width == 0 || height == 0)
+        return -50;
+    *handle = new (std::nothrow) RedEye {width, height};
+    return *handle ? 0 : -108;
+}
+
+IMAGELIFT_EXPORT int32_t DRVRedEye_SetImage(void* handle, unsigned long, unsigned long, unsigned long width, unsigned long height,
+    unsigned long bytesPerRow, uint8_t* pixels)
+{
+    if (!handle || !pixels || width == 0 || height == 0 || bytesPerRow < width * 3 || width > (1ul << 15) || height > (1ul << 15))
+        return -50;
+    for (unsigned long row = 0; row < height; ++row) {
+        for (unsigned long x = 0; x < width; ++x)
+            correct(pixels + row * bytesPerRow + x * 3);
+    }
+    return 0;
+}
+
+IMAGELIFT_EXPORT int32_t DRVRedEye_AutoRemove(void* handle) { return handle ? 0 : -50; }
+
+IMAGELIFT_EXPORT int32_t DRVRedEye_End(void** handle)
+{
+    if (handle) {
+        delete static_cast<RedEye*>(*handle);
+        *handle = nullptr;
+    }
+    return 0;
+}
