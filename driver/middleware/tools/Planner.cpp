@@ -22,25 +22,12 @@ int32_t discard(void*, const FB_OUTPUT_REC*)
     return 0;
 }
 
-bool preset(const std::string& name, linewright::ResourceSetBuilder* set)
-{
-    if (name == "band")
-        *set = linewright::ResourceSetBuilder::bandPrinting();
-    else if (name == "interleaved")
-        *set = linewright::ResourceSetBuilder::interleaved();
-    else if (name == "two-pass")
-        *set = linewright::ResourceSetBuilder::twoPassMasked();
-    else
-        return false;
-    return true;
-}
-
 } // namespace
 
 int main(int argc, char** argv)
 {
     linewright::ResourceSetBuilder set;
-    if (argc < 2 || !preset(argv[1], &set)) {
+    if (argc < 2 || !linewright::ResourceSetBuilder::preset(argv[1], &set)) {
         std::fprintf(stderr, "usage: %s band|interleaved|two-pass [max passes]\n", argv[0]);
         return 2;
     }

@@ -286,4 +286,17 @@ ResourceSetBuilder ResourceSetBuilder::twoPassMasked()
     return set;
 }
 
+bool ResourceSetBuilder::preset(std::string_view name, ResourceSetBuilder* set)
+{
+    if (name == "band")
+        *set = bandPrinting();
+    else if (name == "interleaved")
+        *set = interleaved();
+    else if (name == "two-pass")
+        *set = twoPassMasked();
+    else
+        return false;
+    return true;
+}
+
 } // namespace linewright

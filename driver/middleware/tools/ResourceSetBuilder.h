@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <map>
+#include <string_view>
 #include <vector>
 
 namespace linewright {
@@ -109,6 +110,8 @@ public:
     static ResourceSetBuilder bandPrinting();
     static ResourceSetBuilder interleaved();
     static ResourceSetBuilder twoPassMasked();
+    // The preset named "band", "interleaved" or "two-pass"; false for any other name.
+    static bool preset(std::string_view name, ResourceSetBuilder* set);
     // The common resources with `row` as the only key row of every layout 0 table, and the
     // arguments it matches.
     static ResourceSetBuilder withKeyRow(const ModeKeyRow& row);

@@ -1,46 +1,34 @@
-// The printer-command stand-in: a readable line per job and page message, written through the filter's
-// I/O callbacks.
+// The printer-command stage's one entry point: the filter's messages dispatched to the handle's stage.
+#include "PrinterCommandStage.h"
+
 #include <printer-command/ZIDIRuzMessages.h>
 
-#include <atomic>
-#include <cstdio>
-#include <cstdlib>
-#include <string>
+#include <mutex>
+#include <new>
+#include <set>
 
 namespace {
 
-struct State {
-    SIOProcs io = {};
-    bool inJob = false;
-    unsigned page = 0;
-    unsigned long rows = 0;
-    unsigned long ink = 0;
-    std::atomic<bool> cancelled{false};
-};
+using printer_command::PrinterCommandStage;
 
-int32_t WriteLine(State& state, const std::string& line)
+// Handles alive in this process. The cancel may come from another thread at any time, even after the
+// handle was terminated, so it only reaches a stage found here, under the lock that terminating takes.
+std::mutex& handleLock()
 {
-    std::string text = line + "\n";
-    uint32_t length = uint32_t(text.size());
-    return state.io.IOWrite ? state.io.IOWrite(state.io.context, text.data(), &length) : -108;
+    static std::mutex lock;
+    return lock;
 }
 
-// The page area: "$ZIDIRUZ_PAGE_AREA" = "raster top,raster bottom,halftone top,halftone bottom,lines per
-// write,alignment"; by default both areas cover any page and 64 rows go per write.
-void FillPageInfo(SZIDIRuzPageInfo* page, uint8_t* alignment)
+std::set<const void*>& liveHandles()
 {
-    double rasterTop = 0, rasterBottom = 1e6, halftoneTop = 0, halftoneBottom = 1e6;
-    unsigned lines = 64, align = 0;
-    if (const char* area = std::getenv("ZIDIRUZ_PAGE_AREA"))
-        std::sscanf(area, "%lf,%lf,%lf,%lf,%u,%u", &rasterTop, &rasterBottom, &halftoneTop, &halftoneBottom, &lines, &align);
-    *page = {};
-    page->rasterRect[0] = rasterTop;
-    page->rasterRect[2] = rasterBottom;
-    page->halftoneRect[0] = halftoneTop;
-    page->halftoneRect[2] = halftoneBottom;
-    page->rasterRect[3] = page->halftoneRect[3] = 1e6;
-    page->linesPerWrite = lines;
-    *alignment = uint8_t(align);
+    static std::set<const void*> handles;
+    return handles;
+}
+
+bool isLive(const void* handle)
+{
+    std::lock_guard<std::mutex> guard(handleLock());
+    return liveHandles().count(handle) != 0;
 }
 
 } // namespace
@@ -49,65 +37,49 @@ extern "C" __attribute__((visibility("default"))) int32_t SendMessageToZIDIRuz(u
 {
     auto* header = static_cast<SZIDIRuzHeader*>(block);
     if (!header || (header->version != kZIDIRuzVersion && header->version != kZIDIRuzVersion1))
-        return -50;
+        return printer_command::kStageParamErr;
     if (message == kZIDIRuzInitialize) {
         if (header->size != sizeof(SZIDIRuzSimple) || header->handle)
-            return -50;
-        header->handle = new State;
-        return 0;
+            return printer_command::kStageParamErr;
+        auto* stage = new (std::nothrow) PrinterCommandStage;
+        if (!stage)
+            return printer_command::kStageMemFullErr;
+        std::lock_guard<std::mutex> guard(handleLock());
+        liveHandles().insert(stage);
+        header->handle = stage;
+        return printer_command::kStageNoErr;
     }
-    auto* state = static_cast<State*>(header->handle);
-    if (!state)
+    auto* stage = static_cast<PrinterCommandStage*>(header->handle);
+    if (message == kZIDIRuzCancelJob) {
+        std::lock_guard<std::mutex> guard(handleLock());
+        if (!liveHandles().count(stage))
+            return -108;
+        stage->cancel();
+        return printer_command::kStageNoErr;
+    }
+    if (!stage || !isLive(stage))
         return -108;
     switch (message) {
-    case kZIDIRuzTerminate:
-        delete state;
-        return 0;
-    case kZIDIRuzInitializeJob: {
-        auto* job = static_cast<SZIDIRuzInitializeJob*>(block);
-        if (header->size != sizeof(SZIDIRuzInitializeJob) || header->version != kZIDIRuzVersion1 || !job->ioProcs.IOWrite
-            || job->pixelFormat != kZIDIRuzPixelFormatRGBA || job->bytesPerPixel != 4)
-            return -50;
-        std::free(job->brsData);
-        state->io = job->ioProcs;
-        state->inJob = true;
-        return WriteLine(*state, "JOB");
-    }
-    case kZIDIRuzTerminateJob:
-        state->inJob = false;
-        return WriteLine(*state, "ENDJOB");
-    case kZIDIRuzStartPage: {
-        auto* start = static_cast<SZIDIRuzStartPage*>(block);
-        if (header->size != sizeof(SZIDIRuzStartPage) || !start->pageInfo || !state->inJob)
-            return -50;
-        FillPageInfo(start->pageInfo, &start->lineOffsetAlignment);
-        ++state->page;
-        state->rows = 0;
-        state->ink = 0;
-        return WriteLine(*state, "PAGE " + std::to_string(state->page));
-    }
-    case kZIDIRuzWriteRasterData: {
-        auto* chunk = static_cast<SZIDIRuzWriteRasterData*>(block);
-        if (header->size != sizeof(SZIDIRuzWriteRasterData) || !chunk->rows || chunk->rowBytes < 4
-            || uint64_t(chunk->rowBytes) * chunk->lineCount > chunk->byteSize)
-            return -50;
-        for (uint32_t y = 0; y < chunk->lineCount; ++y) {
-            const uint8_t* row = chunk->rows + std::size_t(y) * chunk->rowBytes;
-            for (uint32_t x = 0; x + 3 < chunk->rowBytes && x / 4 < chunk->rasterWidth; x += 4) {
-                if (row[x] < 128 || row[x + 1] < 128 || row[x + 2] < 128)
-                    ++state->ink;
-            }
+    case kZIDIRuzTerminate: {
+        {
+            std::lock_guard<std::mutex> guard(handleLock());
+            liveHandles().erase(stage);
         }
-        state->rows += chunk->lineCount;
-        return 0;
+        // A job still open is ended first, so its stream closes whole.
+        delete stage;
+        return printer_command::kStageNoErr;
     }
+    case kZIDIRuzInitializeJob:
+        return stage->initializeJob(*static_cast<SZIDIRuzInitializeJob*>(block));
+    case kZIDIRuzTerminateJob:
+        return stage->terminateJob();
+    case kZIDIRuzStartPage:
+        return stage->startPage(*static_cast<SZIDIRuzStartPage*>(block));
+    case kZIDIRuzWriteRasterData:
+        return stage->writeRows(*static_cast<SZIDIRuzWriteRasterData*>(block));
     case kZIDIRuzEndPage:
-        return WriteLine(*state, "ENDPAGE " + std::to_string(state->page) + " rows=" + std::to_string(state->rows)
-                + " ink=" + std::to_string(state->ink));
-    case kZIDIRuzCancelJob:
-        state->cancelled.store(true);
-        return 0;
+        return stage->endPage();
     default:
-        return -50;
+        return printer_command::kStageParamErr;
     }
 }

@@ -196,6 +196,9 @@ std::optional<std::string> readEsc(Reader& in, DecodedCommand& command)
     case 0x06:
         command.code = 13;
         return std::nullopt;
+    case '@':
+        command.code = kEclReset;
+        return std::nullopt;
     case 'U':
         if (!in.has(1))
             break;
@@ -307,6 +310,7 @@ std::string DecodedCommand::describe() const
     case 21: out << "hpos32 " << value; break;
     case 22: out << "mono-mode " << pv(0) << " " << pv(1); break;
     case 23: out << "direction " << value; break;
+    case kEclReset: out << "reset"; break;
     case 24: {
         out << "mode-data";
         char hex[4];

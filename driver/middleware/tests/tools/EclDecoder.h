@@ -11,6 +11,10 @@
 
 namespace linewright {
 
+// ESC @, the printer reset with which a printer-command host opens and closes a job; the middleware
+// itself never sends it, so it has a code past the middleware's own (0 to 24).
+constexpr int kEclReset = 25;
+
 struct DecodedCommand {
     int code = -1;                 // the command code that produces these bytes
     size_t offset = 0;             // where the command starts in the stream

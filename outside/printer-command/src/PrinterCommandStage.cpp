@@ -1,0 +1,401 @@
+// The printer-command stage.
+#include "PrinterCommandStage.h"
+
+#include <platform/core/File.h>
+#include <platform/core/SystemRoot.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+
+namespace printer_command {
+
+namespace {
+
+// Colour definition 1 takes cyan, magenta, yellow and black as input planes 0 to 3; the halftoning
+// library names them by ink codes 1, 2, 3 and 0.
+int inputOfInkCode(int code)
+{
+    switch (code) {
+    case 1: return 0;
+    case 2: return 1;
+    case 3: return 2;
+    case 0: return 3;
+    default: return -1;
+    }
+}
+
+constexpr uint8_t kReset[] = {0x1B, '@'};
+constexpr uint8_t kFormFeed[] = {0x0C};
+constexpr uint32_t kMaxWidth = 1u << 17;
+constexpr std::size_t kMaxPpd = 4u << 20;
+// Bytes past a line that the conversion kernels may read for the pixel after the last.
+constexpr std::size_t kLinePadding = 64;
+
+// The page area: "$ZIDIRUZ_PAGE_AREA" = "raster top,raster bottom,halftone top,halftone bottom,lines per
+// write,alignment"; by default both areas cover any page and 64 rows go per write.
+void fillPageInfo(SZIDIRuzPageInfo* page, uint8_t* alignment)
+{
+    double rasterTop = 0, rasterBottom = 1e6, halftoneTop = 0, halftoneBottom = 1e6;
+    unsigned lines = 64, align = 0;
+    if (const char* area = std::getenv("ZIDIRUZ_PAGE_AREA"))
+        std::sscanf(area, "%lf,%lf,%lf,%lf,%u,%u", &rasterTop, &rasterBottom, &halftoneTop, &halftoneBottom, &lines, &align);
+    *page = {};
+    page->rasterRect[0] = rasterTop;
+    page->rasterRect[2] = rasterBottom;
+    page->halftoneRect[0] = halftoneTop;
+    page->halftoneRect[2] = halftoneBottom;
+    page->rasterRect[3] = page->halftoneRect[3] = 1e6;
+    page->linesPerWrite = lines;
+    *alignment = uint8_t(align);
+}
+
+// Rows of the page as the filter rasterises it: the paper's height in points at the input resolution.
+// The middleware grows the page should more rows come, and a short page ends at the flush.
+int32_t expectedPageRows(const platform::Value& settings, int32_t fallback)
+{
+    const platform::Value paper = settings.get("OriginalPaperRect");
+    const double resolution = settings.get("InputResolutionV").toReal(0);
+    if (!paper.isArray() || paper.size() != 4 || resolution <= 0 || resolution > 9600)
+        return fallback;
+    const double rows = std::ceil((paper.at(3).toReal(0) - paper.at(1).toReal(0)) * resolution / 72.0);
+    return rows >= 1 && rows <= (1 << 20) ? static_cast<int32_t>(rows) : fallback;
+}
+
+} // namespace
+
+PrinterCommandStage::~PrinterCommandStage()
+{
+    if (m_inJob)
+        terminateJob();
+    endHalftone();
+    if (m_trace)
+        std::fclose(m_trace);
+}
+
+void PrinterCommandStage::trace(const std::string& line)
+{
+    if (!m_trace)
+        return;
+    std::fputs((line + "\n").c_str(), m_trace);
+    std::fflush(m_trace);
+}
+
+int32_t PrinterCommandStage::fail(int32_t status, const std::string& reason)
+{
+    // A line CUPS keeps in the job's log; the filter reports the failure itself.
+    std::fprintf(stderr, "DEBUG: printer-command: %s\n", reason.c_str());
+    trace("ERROR " + reason);
+    return status;
+}
+
+int32_t PrinterCommandStage::write(const uint8_t* bytes, uint32_t count)
+{
+    if (!m_io.IOWrite)
+        return kStageParamErr;
+    // A write that takes nothing and reports no error is tried a bounded number of times.
+    for (int stalls = 0; count > 0;) {
+        uint32_t length = count;
+        const int32_t status = m_io.IOWrite(m_io.context, bytes, &length);
+        if (status != 0)
+            return status;
+        length = std::min(length, count);
+        if (length == 0 && ++stalls > 16)
+            return kStageParamErr;
+        bytes += length;
+        count -= length;
+    }
+    return kStageNoErr;
+}
+
+int32_t PrinterCommandStage::emit(void* context, const FB_OUTPUT_REC* record)
+{
+    auto* stage = static_cast<PrinterCommandStage*>(context);
+    if (!record || (record->count && !record->bytes))
+        return kStageParamErr;
+    const int32_t status = stage->write(record->bytes, record->count);
+    if (status != 0 && stage->m_ioError == 0)
+        stage->m_ioError = status;
+    return status;
+}
+
+int32_t PrinterCommandStage::loadModel(const platform::Value& printSettings)
+{
+    const char* ppdPath = std::getenv("PPD");
+    if (!ppdPath || !*ppdPath)
+        return fail(kStageNotFoundErr, "no PPD names the model");
+    auto ppd = platform::File::read(ppdPath, kMaxPpd);
+    if (!ppd)
+        return fail(kStageNotFoundErr, "cannot read the PPD: " + ppd.error().describe());
+    const std::string base = ppdAttribute(*ppd, "NVIJDriverBasePath");
+    const std::string machine = ppdAttribute(*ppd, "NVIJMachineBundleName");
+    const auto driverFolder = platform::SystemRoot::tryResolve(base);
+    if (base.empty() || base.front() != '/' || machine.empty() || machine.find('/') != std::string::npos
+        || machine.front() == '.' || !driverFolder)
+        return fail(kStageNotFoundErr, "the PPD names no driver folder and machine bundle");
+    auto model = readModelResources(modelFolder(*driverFolder, machine), printSettings.get("PrintQuality"));
+    if (!model)
+        return fail(kStageNotFoundErr, model.error().describe());
+    if (model->mode.colorDefinition != 1)
+        return fail(kStageParamErr, "only colour definition 1 (cyan, magenta, yellow, black) is built");
+    m_model = std::move(*model);
+    if (!m_bound) {
+        auto libraries = StageLibraries::bind(*driverFolder / "Libraries");
+        if (!libraries)
+            return fail(kStageNotFoundErr, libraries.error().describe());
+        m_libraries = *libraries;
+        m_bound = true;
+    }
+    m_pageLength = expectedPageRows(printSettings, 20 * m_model.mode.resolutionY);
+    return kStageNoErr;
+}
+
+int32_t PrinterCommandStage::initializeJob(SZIDIRuzInitializeJob& job)
+{
+    if (job.header.size != sizeof(SZIDIRuzInitializeJob) || job.header.version != kZIDIRuzVersion1 || !job.ioProcs.IOWrite
+        || job.pixelFormat != kZIDIRuzPixelFormatRGBA || job.bytesPerPixel != 4 || m_inJob)
+        return kStageParamErr;
+    // The BRS bytes are handed over with the job; this stage has no use for them.
+    std::free(job.brsData);
+    job.brsData = nullptr;
+    m_io = job.ioProcs;
+    if (!m_trace) {
+        if (const char* path = std::getenv("ZIDIRUZ_TRACE"); path && *path)
+            m_trace = std::fopen(path, "a");
+    }
+    const platform::Value settings = platform::Value::retained(
+        const_cast<platform::Object*>(static_cast<const platform::Object*>(job.printSettings)));
+    if (int32_t status = loadModel(settings); status != kStageNoErr)
+        return status;
+    m_inJob = true;
+    m_cancelSeen = false;
+    m_page = 0;
+    trace("JOB");
+    return write(kReset, sizeof kReset);
+}
+
+int32_t PrinterCommandStage::startPage(SZIDIRuzStartPage& start)
+{
+    if (start.header.size != sizeof(SZIDIRuzStartPage) || !start.pageInfo || !m_inJob)
+        return kStageParamErr;
+    if (m_pageOpen)
+        dropPage();
+    fillPageInfo(start.pageInfo, &start.lineOffsetAlignment);
+    ++m_page;
+    m_rows = 0;
+    m_ink = 0;
+    m_pending = 0;
+    m_ioError = 0;
+    m_pageOpen = true;
+    trace("PAGE " + std::to_string(m_page));
+    return kStageNoErr;
+}
+
+void PrinterCommandStage::endHalftone()
+{
+    if (m_halftone && m_libraries.halftone.VemtEnd)
+        m_libraries.halftone.VemtEnd(m_halftone);
+    m_halftone = nullptr;
+    m_halftoneWidth = 0;
+}
+
+int32_t PrinterCommandStage::openPage(uint32_t width)
+{
+    const PrintMode& mode = m_model.mode;
+    if (!m_halftone || m_halftoneWidth != width) {
+        endHalftone();
+        CMM_INFO cmm{};
+        cmm.colorMode = mode.colorMode;
+        cmm.searchA = mode.searchA;
+        HT_INFO ht{};
+        ht.method = mode.method;
+        ht.inputKind = 1;
+        ht.inkSetCode = mode.inkSet;
+        ht.resolutionX = mode.resolutionX;
+        ht.resolutionY = mode.resolutionY;
+        ht.dotMode = mode.dotMode;
+        ht.lineCapacity = width;
+        HALFTONE_INIT_INFO info{};
+        info.cmm1 = &cmm;
+        info.ht = &ht;
+        info.resources = m_model.halftoneResources.object();
+        const HalftoneApi& api = m_libraries.halftone;
+        if (int32_t status = api.VemtInit(&m_halftone, 1, &info); status != 0) {
+            m_halftone = nullptr;
+            return fail(kStageLibraryErr, "the halftoning library refused the print mode: " + std::to_string(status));
+        }
+        m_halftoneWidth = width;
+        uint8_t order[8] = {};
+        m_inks = api.HalftoneOutColorOrder(order, 8, 1, &info);
+        bool mapped = m_inks > 0 && m_inks <= 4;
+        int taken = 0;
+        for (int k = 0; mapped && k < m_inks; ++k) {
+            m_inputOfInk[k] = inputOfInkCode(order[k]);
+            mapped = m_inputOfInk[k] >= 0 && !(taken & (1 << m_inputOfInk[k]));
+            taken |= mapped ? 1 << m_inputOfInk[k] : 0;
+        }
+        if (!mapped) {
+            endHalftone();
+            return fail(kStageParamErr, "the print mode's inks are not the middleware's planes");
+        }
+    }
+    m_width = width;
+    m_stride = (std::size_t(width) * mode.dotMode + 7) / 8;
+    m_lineBytes = std::size_t(width) * 4 + kLinePadding;
+    m_lines.assign(m_lineBytes * 2, 0);
+    m_output.assign(m_stride * std::size_t(m_inks) * 2, 0);
+    m_host = {this, m_model.middlewareResources.object(), &PrinterCommandStage::emit, 0, 0};
+    if (!m_libraries.middleware.FbInit2(&m_fb, mode.colorDefinition, uint16_t(mode.resolutionX), uint16_t(mode.resolutionY),
+            mode.paperType, mode.initFlags, 0, uint32_t(m_stride), m_pageLength, &m_host, nullptr)) {
+        m_fb = nullptr;
+        return fail(kStageLibraryErr, "the middleware refused the print mode");
+    }
+    return kStageNoErr;
+}
+
+int32_t PrinterCommandStage::writeRaster(uint32_t raster, const uint8_t* planes)
+{
+    INPUT_RASTER_2 block{};
+    block.dataBytes = uint32_t(m_stride);
+    block.firstRaster = raster;
+    block.rasterCount = 1;
+    for (int k = 0; k < m_inks; ++k)
+        block.planes[m_inputOfInk[k]] = planes + std::size_t(k) * m_stride;
+    const FB_WRITE_REC record{1, 0, &block};
+    if (m_libraries.middleware.FbWrite2(m_fb, &record, 0, 1, 0))
+        return kStageNoErr;
+    return m_ioError ? m_ioError : fail(kStageLibraryErr, "the middleware refused raster " + std::to_string(raster));
+}
+
+int32_t PrinterCommandStage::halftoneLines(unsigned lines)
+{
+    std::fill(m_output.begin(), m_output.end(), 0);
+    const uint8_t* input[2] = {m_lines.data(), m_lines.data() + m_lineBytes};
+    uint8_t* output[2] = {m_output.data(), m_output.data() + m_stride * std::size_t(m_inks)};
+    const int32_t status = m_libraries.halftone.Halftone(m_halftone, input, output, m_stride, 0, m_width, 0, lines,
+        m_bandLine, 0, nullptr);
+    m_pending = 0;
+    if (status != 0)
+        return fail(kStageLibraryErr, "halftoning failed with " + std::to_string(status));
+    for (unsigned l = 0; l < lines; ++l) {
+        if (int32_t written = writeRaster(m_bandLine + l, output[l]); written != kStageNoErr)
+            return written;
+    }
+    return kStageNoErr;
+}
+
+void PrinterCommandStage::dropPage()
+{
+    // Passes already sent stay on the sheet, which goes out; buffered ones are dropped.
+    if (m_fb) {
+        m_libraries.middleware.FbEnd(m_fb);
+        m_fb = nullptr;
+        write(kFormFeed, sizeof kFormFeed);
+    }
+    m_pending = 0;
+    m_pageOpen = false;
+}
+
+int32_t PrinterCommandStage::writeRows(const SZIDIRuzWriteRasterData& chunk)
+{
+    if (chunk.header.size != sizeof(SZIDIRuzWriteRasterData) || !chunk.rows || chunk.rasterWidth == 0
+        || chunk.rasterWidth > kMaxWidth || chunk.rowBytes < uint64_t(chunk.rasterWidth) * 4
+        || uint64_t(chunk.rowBytes) * chunk.lineCount > chunk.byteSize || !m_inJob)
+        return kStageParamErr;
+    for (uint32_t y = 0; y < chunk.lineCount; ++y) {
+        const uint8_t* row = chunk.rows + std::size_t(y) * chunk.rowBytes;
+        for (uint32_t x = 0; x < chunk.rasterWidth; ++x) {
+            const uint8_t* pixel = row + 4 * std::size_t(x);
+            if (pixel[0] < 128 || pixel[1] < 128 || pixel[2] < 128)
+                ++m_ink;
+        }
+    }
+    m_rows += chunk.lineCount;
+    if (m_cancelled.load()) {
+        if (!m_cancelSeen)
+            trace("CANCEL");
+        m_cancelSeen = true;
+        dropPage();
+        return kStageNoErr;
+    }
+    if (!m_pageOpen)
+        return kStageParamErr;
+    if (!m_fb) {
+        if (int32_t status = openPage(chunk.rasterWidth); status != kStageNoErr)
+            return status;
+    } else if (chunk.rasterWidth != m_width) {
+        return kStageParamErr;
+    }
+    for (uint32_t y = 0; y < chunk.lineCount; ++y) {
+        const uint32_t raster = chunk.startLine + y;
+        // A band is two adjacent lines; a gap (rows the filter left out as blank) ends it early.
+        if (m_pending == 1 && raster != m_bandLine + 1) {
+            if (int32_t status = halftoneLines(1); status != kStageNoErr)
+                return status;
+        }
+        if (m_pending == 0)
+            m_bandLine = raster;
+        std::memcpy(m_lines.data() + m_pending * m_lineBytes, chunk.rows + std::size_t(y) * chunk.rowBytes,
+            std::size_t(m_width) * 4);
+        if (++m_pending == 2) {
+            if (int32_t status = halftoneLines(2); status != kStageNoErr)
+                return status;
+        }
+    }
+    return kStageNoErr;
+}
+
+int32_t PrinterCommandStage::endPage()
+{
+    if (!m_inJob)
+        return kStageParamErr;
+    const std::string line = "ENDPAGE " + std::to_string(m_page) + " rows=" + std::to_string(m_rows) + " ink="
+        + std::to_string(m_ink);
+    if (m_cancelled.load()) {
+        if (!m_cancelSeen)
+            trace("CANCEL");
+        m_cancelSeen = true;
+        dropPage();
+        trace(line);
+        return kStageNoErr;
+    }
+    int32_t status = kStageNoErr;
+    if (m_fb && m_pending)
+        status = halftoneLines(m_pending);
+    if (m_fb) {
+        // The flush prints the remaining passes and ejects the sheet.
+        if (status == kStageNoErr && !m_libraries.middleware.FbWrite2(m_fb, nullptr, 1, 1, 0))
+            status = m_ioError ? m_ioError : fail(kStageLibraryErr, "the middleware could not finish the page");
+        m_libraries.middleware.FbEnd(m_fb);
+        m_fb = nullptr;
+    } else if (m_pageOpen) {
+        // A page without rows is a blank sheet.
+        status = write(kFormFeed, sizeof kFormFeed);
+    }
+    if (m_halftone)
+        m_libraries.halftone.HalftonePageEnd(m_halftone);
+    m_pageOpen = false;
+    m_pending = 0;
+    trace(line);
+    return status;
+}
+
+int32_t PrinterCommandStage::terminateJob()
+{
+    if (!m_inJob)
+        return kStageNoErr;
+    if (m_pageOpen) {
+        if (m_cancelled.load() && !m_cancelSeen) {
+            trace("CANCEL");
+            m_cancelSeen = true;
+        }
+        dropPage();
+    }
+    m_inJob = false;
+    const int32_t status = write(kReset, sizeof kReset);
+    trace("ENDJOB");
+    return status;
+}
+
+} // namespace printer_command

@@ -1,0 +1,93 @@
+// The printer-command stage of one handle: a job's RGBA bands become ink planes through the halftoning
+// library and the planes a weaved ECL command stream through the middleware, written through the
+// filter's I/O callbacks.
+//
+// Threads: every message comes from the filter's main thread except the cancel, which only sets a flag
+// (safe from any thread); the next message from the main thread ends what was in progress: the
+// middleware's buffered passes are dropped, a sheet already printed on is ejected, and the job still
+// ends with its closing command, so the stream never stops inside a command.
+//
+// A trace of what reached the stage ("JOB", "PAGE n", "ENDPAGE n rows=R ink=I", "CANCEL", "ENDJOB") is
+// appended to the file named by $ZIDIRUZ_TRACE, never to the print stream.
+#pragma once
+
+#include "ModelResources.h"
+#include "StageLibraries.h"
+
+#include <printer-command/ZIDIRuzMessages.h>
+
+#include <atomic>
+#include <cstdint>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+namespace printer_command {
+
+enum : int32_t {
+    kStageNoErr = 0,
+    kStageParamErr = -50,
+    kStageNotFoundErr = -43,
+    kStageMemFullErr = -108,
+    kStageLibraryErr = -1,
+};
+
+class PrinterCommandStage {
+public:
+    PrinterCommandStage() = default;
+    ~PrinterCommandStage();
+    PrinterCommandStage(const PrinterCommandStage&) = delete;
+    PrinterCommandStage& operator=(const PrinterCommandStage&) = delete;
+
+    int32_t initializeJob(SZIDIRuzInitializeJob& job);
+    int32_t startPage(SZIDIRuzStartPage& start);
+    int32_t writeRows(const SZIDIRuzWriteRasterData& chunk);
+    int32_t endPage();
+    int32_t terminateJob();
+    void cancel() { m_cancelled.store(true); }
+
+private:
+    int32_t loadModel(const platform::Value& printSettings);
+    int32_t openPage(uint32_t width);
+    int32_t halftoneLines(unsigned lines);
+    int32_t writeRaster(uint32_t raster, const uint8_t* planes);
+    void dropPage();
+    void endHalftone();
+    // Every byte goes out whole or the I/O error comes back.
+    int32_t write(const uint8_t* bytes, uint32_t count);
+    static int32_t emit(void* context, const FB_OUTPUT_REC* record);
+    void trace(const std::string& line);
+    int32_t fail(int32_t status, const std::string& reason);
+
+    SIOProcs m_io = {};
+    std::FILE* m_trace = nullptr;
+    bool m_inJob = false;
+    std::atomic<bool> m_cancelled{false};
+    bool m_cancelSeen = false;
+
+    ModelResources m_model;
+    StageLibraries m_libraries;
+    bool m_bound = false;
+    int32_t m_pageLength = 0;
+    HalftoneHandle* m_halftone = nullptr;
+    uint32_t m_halftoneWidth = 0;
+    int m_inks = 0;
+    int m_inputOfInk[8] = {};  // the middleware's input plane of each output ink
+
+    unsigned m_page = 0;
+    unsigned long m_rows = 0;
+    unsigned long m_ink = 0;
+    FB_HOST_REC m_host = {};
+    FB_HANDLE m_fb = nullptr;
+    bool m_pageOpen = false;
+    uint32_t m_width = 0;
+    std::size_t m_stride = 0;
+    std::size_t m_lineBytes = 0;
+    std::vector<uint8_t> m_lines;   // two padded RGBA lines: the halftoning band
+    unsigned m_pending = 0;         // lines of the band already filled
+    uint32_t m_bandLine = 0;        // the raster of the band's first line
+    std::vector<uint8_t> m_output;  // the band's planes
+    int32_t m_ioError = 0;
+};
+
+} // namespace printer_command
