@@ -7,7 +7,6 @@
 #define QUILLRUN_PROGRAM SUITE_BINARY_DIR "/driver/filter/pipeline/Quillrun"
 #define QUILLRUN_TEST_PREFILTER SUITE_BINARY_DIR "/driver/filter/pipeline/libQuillrunPipeline_test_prefilter.so"
 #define QUILLRUN_CONVERT_MANAGER SUITE_BINARY_DIR "/outside/convert-manager/libMorphaneStandIn.so"
-#define QUILLRUN_PRINTER_COMMAND SUITE_BINARY_DIR "/outside/printer-command/libZIDIRuzStandIn.so"
 
 #include "../../pipeline/tests/FilterSandbox.h"
 
@@ -106,7 +105,7 @@ protected:
     void SetUp() override
     {
         for (fs::path product : {fs::path(QUILLRUN_PROGRAM), fs::path(kPrinterSim), fs::path(QUILLRUN_TEST_PREFILTER),
-                 fs::path(QUILLRUN_CONVERT_MANAGER), fs::path(QUILLRUN_PRINTER_COMMAND), kBundles / "VEKP.plugin",
+                 fs::path(QUILLRUN_CONVERT_MANAGER), fs::path(QUILLRUN_PRINTER_COMMAND_LIBRARIES) / "ZIDIRuz.framework", kBundles / "VEKP.plugin",
                  kBundles / "QELSupport.framework"})
             ASSERT_TRUE(fs::exists(product)) << product << " is built with the whole tree";
     }
@@ -134,8 +133,12 @@ TEST_F(QuillrunPrinterSimTest, ThePrinterReceivesTheJobsCommandStream)
     EXPECT_EQ(run.exitCode, 0) << run.err;
     EXPECT_EQ(run.out, "");
     EXPECT_EQ(run.err, "INFO:Printing page 1 of 2\nINFO:Printing page 2 of 2\n");
-    EXPECT_EQ(test_support::readFile(received),
-        "JOB\nPAGE 1\nENDPAGE 1 rows=40 ink=400\nPAGE 2\nENDPAGE 2 rows=40 ink=0\nENDJOB\n");
+    EXPECT_EQ(run.trace, "JOB\nPAGE 1\nENDPAGE 1 rows=40 ink=400\nPAGE 2\nENDPAGE 2 rows=40 ink=0\nENDJOB\n");
+    const PrintedStream printed = printedStream(test_support::readFile(received), 40, 40);
+    EXPECT_TRUE(printed.whole);
+    ASSERT_EQ(printed.dotsPerSheet.size(), 2u);
+    EXPECT_GT(printed.dotsPerSheet[0], 0);
+    EXPECT_EQ(printed.dotsPerSheet[1], 0);
 }
 
 TEST_F(QuillrunPrinterSimTest, APrinterThatDoesNotAnswerEndsTheJobWithoutPages)
@@ -149,7 +152,8 @@ TEST_F(QuillrunPrinterSimTest, APrinterThatDoesNotAnswerEndsTheJobWithoutPages)
 
     EXPECT_EQ(run.exitCode, 206);
     EXPECT_EQ(run.err, "");
-    EXPECT_EQ(run.out.find("PAGE"), std::string::npos);
+    EXPECT_EQ(run.trace.find("PAGE"), std::string::npos);
+    EXPECT_EQ(run.out, "");
 }
 
 TEST_F(QuillrunPrinterSimTest, ARefusedWriteShowsThePrinterErrorUntilTheJobIsCancelled)

@@ -8,6 +8,9 @@
 
 #include <platform/core/Bundle.h>
 
+#include <EclDecoder.h>
+#include <EclReplayer.h>
+
 #include <algorithm>
 #include <chrono>
 #include <csignal>
@@ -33,6 +36,7 @@ inline const std::string kBase = "/Library/Printers/NORVO/Dropline2";
 struct FilterRun {
     int exitCode = -1;
     std::string out, err;
+    std::string trace;  // the printer-command stage's lines: "JOB", "PAGE n", "ENDPAGE n rows=R ink=I" ...
 };
 
 class FilterSandbox {
@@ -45,7 +49,11 @@ public:
             test_support::readFile(kData / "PrinterInfo.xml"));
         installLibrary("Morphane", "com.norvo.print.framework.Morphane", QUILLRUN_CONVERT_MANAGER);
         setConvertManagerFixture(test_support::readFile(kData / "Morphane.plist"));
-        installLibrary("ZIDIRuz", "com.norvo.print.framework.ZIDIRuz", QUILLRUN_PRINTER_COMMAND);
+        // The printer-command stage with the frameworks it loads and the model's resource set, as built;
+        // copied, as the filter loads only code that lies inside the driver folder.
+        for (const char* framework : {"ZIDIRuz.framework", "Stipplex.framework", "Linewright.framework"})
+            fs::copy(fs::path(QUILLRUN_PRINTER_COMMAND_LIBRARIES) / framework, m_sandbox.host(kBase + "/Libraries/" + framework),
+                fs::copy_options::recursive);
         installLibrary("Lumisift", "com.norvo.print.framework.Lumisift", QUILLRUN_TEST_PREFILTER);
         installLibrary("Vigilo2", "com.norvo.print.framework.Vigilo2", QUILLRUN_STATUS_MONITOR);
         fs::copy(QUILLRUN_STATUS_MONITOR_RESOURCES, m_sandbox.host(kBase + "/Libraries/Vigilo2.framework/Contents/Resources"),
@@ -67,24 +75,31 @@ public:
     }
     const fs::path& root() const { return m_sandbox.root(); }
     const test_support::Sandbox& sandbox() const { return m_sandbox; }
-    // The filter's environment: the queue's PPD, the temporary folder and the language.
+    // The filter's environment: the queue's PPD, the temporary folder, the language and the file of the
+    // printer-command stage's trace.
     std::vector<std::string> environment() const
     {
         return {"SUITE_SYSTEM_ROOT=" + m_sandbox.root().string(), "PPD=" + (m_sandbox.root() / "queue.ppd").string(),
             "TMPDIR=" + m_sandbox.root().string(), "APPLE_LANGUAGE=en",
-            "SUITE_BUNDLE_PATH=" + m_sandbox.host("/Library/Printers/NORVO/QELSupport").string()};
+            "SUITE_BUNDLE_PATH=" + m_sandbox.host("/Library/Printers/NORVO/QELSupport").string(),
+            "ZIDIRUZ_TRACE=" + tracePath().string()};
     }
+    // What reached the printer-command stage, a line per job and page message.
+    fs::path tracePath() const { return m_sandbox.root() / "printer-command.trace"; }
     // Runs the filter with the CUPS arguments; the PDF comes from `stdinFile` when there is no file argument.
     // `whileRunning` is called with the process ID once it has started.
     FilterRun run(std::vector<std::string> arguments, const fs::path& stdinFile = "/dev/null",
         const std::function<void(pid_t)>& whileRunning = {}) const
     {
         fs::path outPath = m_sandbox.root() / "stdout", errPath = m_sandbox.root() / "stderr";
+        std::error_code ignored;
+        fs::remove(tracePath(), ignored);
         std::vector<std::string> variables = environment();
         for (char** e = environ; *e; ++e) {
             std::string entry = *e;
             if (entry.rfind("SUITE_SYSTEM_ROOT=", 0) != 0 && entry.rfind("PPD=", 0) != 0 && entry.rfind("APPLE_LANGUAGE=", 0) != 0
-                && entry.rfind("TMPDIR=", 0) != 0 && entry.rfind("SUITE_BUNDLE_PATH=", 0) != 0)
+                && entry.rfind("TMPDIR=", 0) != 0 && entry.rfind("SUITE_BUNDLE_PATH=", 0) != 0
+                && entry.rfind("ZIDIRUZ_TRACE=", 0) != 0)
                 variables.push_back(entry);
         }
         arguments.insert(arguments.begin(), "Model_7");
@@ -114,6 +129,7 @@ public:
         result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
         result.out = test_support::readFile(outPath);
         result.err = test_support::readFile(errPath);
+        result.trace = test_support::readFile(tracePath());
         return result;
     }
 
@@ -166,6 +182,38 @@ inline FilterSandbox& sharedFilterSandbox()
 {
     static FilterSandbox sandbox;
     return sandbox;
+}
+
+// A command stream as the printer prints it: whole when it decodes to its end, opens and closes with the
+// printer reset and places every dot on the page; the dots of each sheet it ejects.
+struct PrintedStream {
+    bool whole = false;
+    std::vector<long> dotsPerSheet;
+};
+
+inline PrintedStream printedStream(const std::string& stream, int width, int height, int bitsPerPixel = 1)
+{
+    PrintedStream printed;
+    const auto decoded = linewright::EclDecoder::decode(
+        std::span(reinterpret_cast<const std::uint8_t*>(stream.data()), stream.size()));
+    linewright::ReplaySettings settings;
+    settings.width = width;
+    settings.height = height;
+    settings.bitsPerPixel = bitsPerPixel;
+    const auto replay = linewright::EclReplayer::replay(decoded, settings);
+    printed.whole = !decoded.error && decoded.commands.size() >= 2 && decoded.commands.front().code == linewright::kEclReset
+        && decoded.commands.back().code == linewright::kEclReset && replay.errors.empty();
+    // The last page of the replay is what follows the last form feed.
+    for (std::size_t page = 0; page + 1 < replay.pages.size(); ++page) {
+        long dots = 0;
+        for (const auto& [colour, plane] : replay.pages[page])
+            for (std::uint8_t count : plane.counts)
+                dots += count;
+        printed.dotsPerSheet.push_back(dots);
+    }
+    if (!replay.pages.empty() && !replay.pages.back().empty())
+        printed.whole = false;
+    return printed;
 }
 
 // Two pages of 40 x 40 points: the first with a red square, the second blank.

@@ -107,6 +107,12 @@ TEST_F(OwnerBidirectionalTest, StatusWakeUpBRSAndPrePrintCheckInOrder)
         envp.push_back(v.data());
     envp.push_back(nullptr);
 
+    // The printer-command stage runs in this process: it finds the queue's PPD and names its trace file
+    // in the process's own environment, as under the scheduler.
+    std::error_code ignored;
+    std::filesystem::remove(sandbox.tracePath(), ignored);
+    ::setenv("PPD", (sandbox.root() / "queue.ppd").c_str(), 1);
+    ::setenv("ZIDIRUZ_TRACE", sandbox.tracePath().c_str(), 1);
     Recorder recorder;
     TwoWayOwner owner(&recorder);
     ASSERT_EQ(owner.OnInitialize(7, argv.data(), envp.data()), kDriverNoErr);
@@ -122,5 +128,11 @@ TEST_F(OwnerBidirectionalTest, StatusWakeUpBRSAndPrePrintCheckInOrder)
     // The printer-command library's job starts with a fresh status reading of its own.
     EXPECT_EQ((recorder.requests), (std::vector<std::uint32_t>{0, 3, 2, 1, 0}));
     EXPECT_TRUE(recorder.preCheckSawSettingsAndStatus);
-    EXPECT_EQ(recorder.stream, "JOB\nPAGE 1\nENDPAGE 1 rows=40 ink=400\nPAGE 2\nENDPAGE 2 rows=40 ink=0\nENDJOB\n");
+    ::unsetenv("PPD");
+    ::unsetenv("ZIDIRUZ_TRACE");
+    EXPECT_EQ(test_support::readFile(sandbox.tracePath()),
+        "JOB\nPAGE 1\nENDPAGE 1 rows=40 ink=400\nPAGE 2\nENDPAGE 2 rows=40 ink=0\nENDJOB\n");
+    const pipeline_test::PrintedStream printed = pipeline_test::printedStream(recorder.stream, 40, 40);
+    EXPECT_TRUE(printed.whole);
+    EXPECT_EQ(printed.dotsPerSheet.size(), 2u);
 }

@@ -8,6 +8,16 @@ namespace {
 
 const std::string kTwoPageStream = "JOB\nPAGE 1\nENDPAGE 1 rows=40 ink=400\nPAGE 2\nENDPAGE 2 rows=40 ink=0\nENDJOB\n";
 
+// The two pages' command stream: two sheets, the red square on the first, nothing on the second.
+void ExpectTwoPrintedPages(const std::string& stream)
+{
+    const PrintedStream printed = printedStream(stream, 40, 40);
+    EXPECT_TRUE(printed.whole);
+    ASSERT_EQ(printed.dotsPerSheet.size(), 2u);
+    EXPECT_GT(printed.dotsPerSheet[0], 0);
+    EXPECT_EQ(printed.dotsPerSheet[1], 0);
+}
+
 } // namespace
 
 TEST(QuillrunProcessTest, PrintsAFileJobWithProgress)
@@ -16,7 +26,8 @@ TEST(QuillrunProcessTest, PrintsAFileJobWithProgress)
     fs::path pdf = sandbox.writePdf(twoPages());
     FilterRun run = sandbox.run({"42", "user", "title", "1", "", pdf.string()});
     EXPECT_EQ(run.exitCode, 0) << run.err;
-    EXPECT_EQ(run.out, kTwoPageStream);
+    EXPECT_EQ(run.trace, kTwoPageStream);
+    ExpectTwoPrintedPages(run.out);
     EXPECT_EQ(run.err, "INFO:Printing page 1 of 2\nINFO:Printing page 2 of 2\n");
 }
 
@@ -29,8 +40,8 @@ TEST(QuillrunProcessTest, RowsAboveTheLibrarysHalftoneAreaAreNotSent)
     FilterRun run = sandbox.run({"42", "user", "title", "1", "", pdf.string()});
     ::unsetenv("ZIDIRUZ_PAGE_AREA");
     EXPECT_EQ(run.exitCode, 0) << run.err;
-    EXPECT_NE(run.out.find("ENDPAGE 1 rows=30 "), std::string::npos) << run.out;
-    EXPECT_NE(run.out.find("ENDPAGE 2 rows=30 "), std::string::npos) << run.out;
+    EXPECT_NE(run.trace.find("ENDPAGE 1 rows=30 "), std::string::npos) << run.trace;
+    EXPECT_NE(run.trace.find("ENDPAGE 2 rows=30 "), std::string::npos) << run.trace;
 }
 
 TEST(QuillrunProcessTest, PrintsOverATwoWayConnectionThroughTheStatusMonitor)
@@ -41,7 +52,8 @@ TEST(QuillrunProcessTest, PrintsOverATwoWayConnectionThroughTheStatusMonitor)
     FilterRun run = sandbox.run({"42", "user", "title", "1", "", pdf.string()});
     ::unsetenv("QEL_ADDRESS_TYPE");
     EXPECT_EQ(run.exitCode, 0) << run.err;
-    EXPECT_EQ(run.out, kTwoPageStream);
+    EXPECT_EQ(run.trace, kTwoPageStream);
+    ExpectTwoPrintedPages(run.out);
 }
 
 TEST(QuillrunProcessTest, WithObjectDistinctionABlankPageSendsNoRows)
@@ -54,7 +66,9 @@ TEST(QuillrunProcessTest, WithObjectDistinctionABlankPageSendsNoRows)
     fs::path pdf = sandbox.writePdf(twoPages());
     FilterRun run = sandbox.run({"42", "user", "title", "1", "", pdf.string()});
     EXPECT_EQ(run.exitCode, 0) << run.err;
-    EXPECT_EQ(run.out, "JOB\nPAGE 1\nENDPAGE 1 rows=40 ink=400\nPAGE 2\nENDPAGE 2 rows=0 ink=0\nENDJOB\n");
+    EXPECT_EQ(run.trace, "JOB\nPAGE 1\nENDPAGE 1 rows=40 ink=400\nPAGE 2\nENDPAGE 2 rows=0 ink=0\nENDJOB\n");
+    // The blank page is still a sheet of its own.
+    ExpectTwoPrintedPages(run.out);
 }
 
 TEST(QuillrunProcessTest, ReadsThePDFFromStandardInputWithoutAFileArgument)
@@ -63,7 +77,8 @@ TEST(QuillrunProcessTest, ReadsThePDFFromStandardInputWithoutAFileArgument)
     fs::path pdf = sandbox.writePdf(twoPages());
     FilterRun run = sandbox.run({"42", "user", "title", "1", ""}, pdf);
     EXPECT_EQ(run.exitCode, 0) << run.err;
-    EXPECT_EQ(run.out, kTwoPageStream);
+    EXPECT_EQ(run.trace, kTwoPageStream);
+    ExpectTwoPrintedPages(run.out);
 }
 
 TEST(QuillrunProcessTest, ComposesTwoPagesOnOneSheet)
@@ -73,8 +88,9 @@ TEST(QuillrunProcessTest, ComposesTwoPagesOnOneSheet)
     FilterRun run = sandbox.run({"42", "user", "title", "1",
         "com.apple.print.PrintSettings.PMLayoutRows=2 com.apple.print.PrintSettings.PMLayoutColumns=1", pdf.string()});
     EXPECT_EQ(run.exitCode, 0) << run.err;
-    EXPECT_NE(run.out.find("PAGE 1\n"), std::string::npos);
-    EXPECT_EQ(run.out.find("PAGE 2\n"), std::string::npos);
+    EXPECT_NE(run.trace.find("PAGE 1\n"), std::string::npos);
+    EXPECT_EQ(run.trace.find("PAGE 2\n"), std::string::npos);
+    EXPECT_EQ(printedStream(run.out, 40, 40).dotsPerSheet.size(), 1u);
     EXPECT_EQ(run.err, "INFO:Printing page 1 of 1\n");
 }
 
@@ -100,7 +116,8 @@ TEST(QuillrunProcessTest, FailuresExitWith206AndNoMessageOfTheirOwn)
         FilterRun run = sandbox.run({"42", "user", "title", "1", "", file.string()});
         EXPECT_EQ(run.exitCode, 206);
         EXPECT_EQ(run.err, "");
-        EXPECT_EQ(run.out.find("PAGE"), std::string::npos);
+        EXPECT_EQ(run.trace.find("PAGE"), std::string::npos);
+        EXPECT_EQ(run.out, "");
     }
 }
 
@@ -132,6 +149,7 @@ TEST(QuillrunProcessTest, TerminationWhileSpoolingEndsTheJobWithoutPagesAndStatu
     });
     EXPECT_EQ(run.exitCode, 0) << run.err;
     EXPECT_EQ(run.out, "");
+    EXPECT_EQ(run.trace, "");
     EXPECT_EQ(run.err, "");
 }
 
