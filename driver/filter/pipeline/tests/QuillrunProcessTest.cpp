@@ -178,9 +178,11 @@ TEST(QuillrunProcessTest, ProgressNamesThePrintedCopyAndPageWhenTheCopyModeColla
         EXPECT_EQ(run.exitCode, 0) << run.err;
         // Page 1 carries ink, page 2 none.
         std::string inks;
-        for (std::size_t at = run.out.find("ink="); at != std::string::npos; at = run.out.find("ink=", at + 1))
-            inks += run.out.substr(at + 4, run.out.find('\n', at) - at - 4) + " ";
-        EXPECT_EQ(inks, c.inks) << run.out;
+        for (std::size_t at = run.trace.find("ink="); at != std::string::npos; at = run.trace.find("ink=", at + 1))
+            inks += run.trace.substr(at + 4, run.trace.find('\n', at) - at - 4) + " ";
+        EXPECT_EQ(inks, c.inks) << run.trace;
+        // A sheet for each page printed.
+        EXPECT_EQ(printedStream(run.out, 40, 40).dotsPerSheet.size(), std::size_t(std::count(c.inks.begin(), c.inks.end(), ' ')));
         // "Printing copy C of 2, page P of 2 ...": the copy and page of each line.
         std::string progress;
         for (std::size_t at = run.err.find("copy "); at != std::string::npos; at = run.err.find("copy ", at + 1))
