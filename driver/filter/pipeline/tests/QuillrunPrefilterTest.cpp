@@ -72,7 +72,8 @@ TEST(QuillrunPrefilterTest, PrintsThePhotoEnhancedByTheRealPrefilter)
     EXPECT_EQ(run.exitCode, 0) << run.err;
     // The stand-in's curve lifted the photo's grey to 160, which carries no ink: the printed page is the
     // rewritten one.
-    EXPECT_EQ(run.out, "JOB\nPAGE 1\nENDPAGE 1 rows=40 ink=0\nENDJOB\n") << run.err;
+    EXPECT_EQ(run.trace, "JOB\nPAGE 1\nENDPAGE 1 rows=40 ink=0\nENDJOB\n") << run.err;
+    EXPECT_EQ(printedStream(run.out, 40, 40).dotsPerSheet.size(), 1u);
 }
 
 TEST(QuillrunPrefilterTest, APDFThePrefilterCannotRewritePrintsUnconverted)
@@ -82,5 +83,6 @@ TEST(QuillrunPrefilterTest, APDFThePrefilterCannotRewritePrintsUnconverted)
     FilterRun run = sandbox.run({"42", "user", "title", "1", "", pdf.string()});
     EXPECT_EQ(run.exitCode, 0) << run.err;
     // The photo's grey still carries ink beside the black image: the page printed is the job's own.
-    EXPECT_EQ(run.out, "JOB\nPAGE 1\nENDPAGE 1 rows=40 ink=400\nENDJOB\n") << run.err;
+    EXPECT_EQ(run.trace, "JOB\nPAGE 1\nENDPAGE 1 rows=40 ink=400\nENDJOB\n") << run.err;
+    EXPECT_EQ(printedStream(run.out, 40, 40).dotsPerSheet.size(), 1u);
 }
