@@ -15,6 +15,8 @@ CKLThreadSync CQOSVUSBBindingProtocol::m_OperationSync;
 namespace {
 
 constexpr int kHeaderBuffer = 2048;
+// Reads in a row that deliver nothing and do not end the message before the device counts as gone.
+constexpr int kMaxEmptyReads = 1000;
 const unsigned char kTerminator[3] = {0x1B, 0x0D, 0x0A};
 
 [[noreturn]] void fail(_KLECM_RESULT result) { throw result; }
@@ -85,7 +87,7 @@ void CQOSVUSBBindingProtocol::recvUSBHeader(IQOSVConnectionIF& connection, bool&
 {
     unsigned char buffer[kHeaderBuffer];
     int used = 0;
-    for (;;) {
+    for (int empty = 0;;) {
         if (used == kHeaderBuffer)
             QOSVBinding::closeAndFail(connection, KLECM_RESULT_INTERNAL_ERROR);
         int got = 0;
@@ -95,6 +97,8 @@ void CQOSVUSBBindingProtocol::recvUSBHeader(IQOSVConnectionIF& connection, bool&
             QOSVBinding::closeAndFail(connection, result);
         if (got == 1)
             ++used;
+        else if (!end && ++empty > kMaxEmptyReads)
+            QOSVBinding::closeAndFail(connection, KLECM_RESULT_COMMUNICATION_ERROR);
         if (used >= 3 && std::memcmp(buffer + used - 3, kTerminator, 3) == 0)
             break;
         if (end)
@@ -113,7 +117,7 @@ void CQOSVUSBBindingProtocol::recvSOAPMessage(IQOSVConnectionIF& connection, IKL
     response.Open(KL_OPEN_MODE_READWRITE_NEW);
     unsigned char piece[QOSVBinding::kPiece];
     int total = 0;
-    for (;;) {
+    for (int empty = 0;;) {
         int got = 0;
         bool end = false;
         _KLECM_RESULT result = connection.Read(piece, QOSVBinding::kPiece, got, end);
@@ -127,6 +131,10 @@ void CQOSVUSBBindingProtocol::recvSOAPMessage(IQOSVConnectionIF& connection, IKL
         total += got;
         if (end)
             break;
+        if (got == 0 && ++empty > kMaxEmptyReads) {
+            response.Close();
+            QOSVBinding::closeAndFail(connection, KLECM_RESULT_COMMUNICATION_ERROR);
+        }
         // A device that never ends its message is cut off at what a response may hold.
         if (total > CQOSVOperation::kMaxResponseBytes) {
             response.Close();

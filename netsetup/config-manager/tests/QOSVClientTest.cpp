@@ -190,6 +190,16 @@ TEST(QOSVUSBBinding, ReadsTheStatusHeaderBeforeTheEnvelope)
     }
 }
 
+TEST(QOSVUSBBinding, ADeviceThatNeverEndsItsReplyIsGivenUp)
+{
+    for (std::string reply : {std::string("WSDRes:0"), std::string("WSDRes:000\x1b\r\n<?xml")}) {
+        SCOPED_TRACE(reply);
+        ScriptedConnection connection({reply});
+        connection.endResult = KLECM_RESULT_SUCCESS;
+        EXPECT_EQ(getData<CQOSVUSBEndPoint>(connection).result, KLECM_RESULT_COMMUNICATION_ERROR);
+    }
+}
+
 TEST(QOSVOperation, AnalysesEnvelopeAddressingBodyAndFault)
 {
     std::string data = getResponse();

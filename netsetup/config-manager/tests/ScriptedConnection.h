@@ -18,9 +18,9 @@ public:
     {
     }
 
-    CKLString GetConnectionName() const override { return CKLString(name.c_str()); }
     CKLString GetConnectionID() const override { return CKLString("scripted"); }
     CKLString GetWSAToHostName() const override { return CKLString("192.168.0.10:80"); }
+    CKLString GetConnectionName() const override { return CKLString(name.c_str()); }
     CKLString GetModelName() const override { return CKLString("NV-Sim 500"); }
     _KLECM_RESULT Open() override
     {

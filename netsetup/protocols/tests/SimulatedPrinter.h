@@ -60,6 +60,15 @@ public:
         }
     }
     int port() const { return m_port; }
+    // The port of another module of the ready line ("soap", "usb"); 0 when it has none.
+    int portOf(const std::string& module) const
+    {
+        auto marker = m_output.find(" " + module + "=");
+        if (marker == std::string::npos)
+            return 0;
+        auto colon = m_output.find(':', marker);
+        return colon == std::string::npos ? 0 : static_cast<int>(std::strtol(m_output.c_str() + colon + 1, nullptr, 10));
+    }
     const std::string& host() const { return m_host; }
 
 private:

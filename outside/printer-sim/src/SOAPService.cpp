@@ -95,7 +95,20 @@ platform::Expected<SOAPService> SOAPService::fromFixture(const platform::Value& 
     service.m_noRelatesTo = soap.get("noRelatesTo").toBoolean(false);
     if (soap.contains("usbStatus"))
         service.m_usbStatus = soap.get("usbStatus").toString();
+    service.m_statusReplies = soap.get("statusReplies").toBoolean(false);
+    service.m_wrongPacketID = soap.get("wrongPacketID").toBoolean(false);
+    auto block = soap.get("linkBlock").toInteger(2048);
+    service.m_linkBlock = block < 1 ? 1 : block > 65536 ? 65536 : static_cast<std::size_t>(block);
     return service;
+}
+
+std::string SOAPService::answerUSB(const std::string& message)
+{
+    static const std::string header = std::string("WSDConfigReq:Operation") + "\x1b\r\n";
+    if (message.compare(0, header.size(), header) != 0)
+        return std::string("WSDRes:400") + "\x1b\r\n";
+    Reply reply = answer(message.substr(header.size()));
+    return "WSDRes:" + m_usbStatus + "\x1b\r\n" + reply.envelope;
 }
 
 SOAPService::Reply SOAPService::answer(const std::string& request)

@@ -8,7 +8,10 @@
 //             "chunked": true,                      HTTP answers in chunked coding
 //             "charsetContentType": true,           HTTP Content-Type with a charset parameter
 //             "noRelatesTo": true,                  addressing answers leave out RelatesTo
-//             "usbStatus": "000" }                  status of the USB reply header
+//             "usbStatus": "000",                   status of the USB reply header
+//             "statusReplies": true,                own framing: status replies before the reply packets
+//             "wrongPacketID": true,                own framing: reply packets carry another packet ID
+//             "linkBlock": N }                      own framing: the link hands out blocks of N bytes
 //
 // A list of answers is handed out one per request, the last one staying. A GetData naming a data
 // set the fixture lacks gets a soap:Sender fault. Namespaces are answered as the request used them.
@@ -40,6 +43,12 @@ public:
     bool chunked() const { return m_chunked; }
     bool charsetContentType() const { return m_charset; }
     const std::string& usbStatus() const { return m_usbStatus; }
+    bool statusReplies() const { return m_statusReplies; }
+    bool wrongPacketID() const { return m_wrongPacketID; }
+    std::size_t linkBlock() const { return m_linkBlock; }
+    // The reply to one USB request message ("WSDConfigReq:Operation" ESC CR LF, then the envelope):
+    // the status header and the envelope; an unknown header gets a status of "400" and no envelope.
+    std::string answerUSB(const std::string& message);
     // Requests seen so far, "GetData:NWDataInfo,WLANDataInfo" or "SetData", in order.
     const std::vector<std::string>& log() const { return m_log; }
 
@@ -59,6 +68,9 @@ private:
     bool m_charset = false;
     bool m_noRelatesTo = false;
     std::string m_usbStatus = "000";
+    bool m_statusReplies = false;
+    bool m_wrongPacketID = false;
+    std::size_t m_linkBlock = 2048;
     std::vector<std::string> m_log;
 };
 

@@ -14,6 +14,7 @@
 #include "PacketResponder.h"
 #include "SNMPAgent.h"
 #include "SOAPModule.h"
+#include "USBModule.h"
 #include "VEKPModule.h"
 
 #include <platform/core/Json.h>
@@ -118,14 +119,17 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "printer-sim: %s\n", soap.error().describe().c_str());
         return 1;
     }
-    if (soap.value().enabled())
+    if (soap.value().enabled()) {
         modules.push_back(std::make_unique<printersim::SOAPModule>(soap.value(), soapBind));
+        modules.push_back(std::make_unique<printersim::USBModule>(soap.value()));
+    }
 
     std::string ready = "printer-sim ready";
     for (auto& module : modules) {
         bool klpc = module->name() == "klpc";
         bool soapModule = module->name() == "soap";
-        if (!module->start(loop, klpc ? klpcPort : soapModule ? soapPort : vekpPort))
+        std::uint16_t port = klpc ? klpcPort : soapModule ? soapPort : module->name() == "vekp" ? vekpPort : 0;
+        if (!module->start(loop, port))
             return 1;
         std::string host = klpc && !klpcBind.empty() ? klpcBind : "127.0.0.1";
         if (soapModule && !soapBind.empty())

@@ -24,6 +24,10 @@ enum Operation : std::uint8_t {
     End4Read = 'R',   // answer: the reply of the last written command
     SNMP = 'N',       // payload: a whole SNMP message; answer: the agent's reply message (Failed: none)
     PrintData = 'P',  // payload: bytes of the print job; answer: empty
+    // The USB plug-in stand-in (outside/usb-plugin) on the printer's "usb" port:
+    USBChannel = 'X',   // payload: one whole request message of the control channel; answer: the reply
+    USBLinkWrite = 'L', // payload: bytes written on the low-level link; answer: empty
+    USBLinkRead = 'M',  // answer: the bytes the printer has for the low-level link (may be empty)
 };
 
 enum Result : std::uint8_t { Done = 0, Failed = 1 };

@@ -1,37 +1,65 @@
-// The USB transport through the outside USB I/O plug-in, as far as the configuration manager
-// starts and stops it and hands it the USB selection. The plug-in's own access builds on it.
+// The USB transport through the outside USB I/O plug-in "DEVARUd.plugin": it loads the plug-in from
+// the network-setup bundle's PlugIns folder, keeps the printer or scanner selection, lists the
+// attached devices, decides per printer between the D4 channel and the own framing, and keeps one
+// connection object per listed device.
+//
+// The wrapper lock guards the selection records and the connection list: listings, lookups and
+// removal hold it for their whole length. Listings append (the earliest connection of an
+// identifier is the one handed out); only RemoveConnections and Terminate delete connections, and
+// their callers make sure no thread still uses one.
 #pragma once
 
 #include <netsetup/config-manager/KLECMTypes.h>
 #include <netsetup/core/CKLThreadSync.h>
 
+#include <platform/core/Value.h>
+
+#include <list>
+#include <memory>
+#include <vector>
+
+class CIOHandlerNS;
+class CKLThread;
 class CKLXmlElement;
+class IKLECMUSBConnectionIF;
 
 class CUSBDriverWrapper {
 public:
+    // Characters of a device ID that are looked at.
+    static constexpr int kMaxDeviceIDLength = 511;
+
     CUSBDriverWrapper() = default;
-    virtual ~CUSBDriverWrapper() = default;
+    virtual ~CUSBDriverWrapper();
     CUSBDriverWrapper(const CUSBDriverWrapper&) = delete;
     CUSBDriverWrapper& operator=(const CUSBDriverWrapper&) = delete;
 
     // 0 when ready or already started; 18 when the plug-in is missing from the bundle.
     virtual _KLECM_RESULT Initialize(CKLXmlElement* configuration);
     virtual void Terminate();
-    virtual bool IsInitialized() const { return m_initialized; }
+    virtual bool IsInitialized() const;
+    // Fills `identifiers` with the connections this listing made; 0.
+    virtual _KLECM_RESULT CreateConnections(std::list<CKLString>& identifiers, CKLThread* thread);
     virtual void SetupPrinterConfig(const CKLString& printerName);
     virtual void SetupScannerConfig(const CKLString& scannerName, const CKLString& productId);
-    virtual void RemoveConnections() {}
-    const CKLString& GetPrinterName() const { return m_printerName; }
-    const CKLString& GetScannerName() const { return m_scannerName; }
-    const CKLString& GetScannerProductId() const { return m_scannerProductId; }
-    // "<bundle>/Contents/PlugIns/DEVARUd.plugin" for the bundle that holds this engine.
+    // The earliest connection with that identifier; the wrapper keeps it.
+    virtual IKLECMUSBConnectionIF* GetConnection(const char* identifier);
+    virtual void RemoveConnections();
+    // "<bundle>/Contents/PlugIns/DEVARUd.plugin" of the network-setup bundle; empty without it.
     static CKLString GetPluginPath();
 
+    // The command-set class of a device ID's "CMD:" section (from its position; null gives 0):
+    // 5 "GENNV", else 2 "KLD4", else 1 "D4", else 0.
+    static int purseCmdSection(const char* section);
+    // The hexadecimal "DDS:" value (from its position; null gives 0), 0 when empty or not hex.
+    static uint32_t purseDDSSection(const char* section);
+
 private:
-    CKLThreadSync m_sync;
-    bool m_initialized = false;
-    CKLString m_pluginPath;
-    CKLString m_printerName;
-    CKLString m_scannerName;
-    CKLString m_scannerProductId;
+    void listPrinters(std::list<CKLString>& identifiers);
+    void listScanners(std::list<CKLString>& identifiers);
+
+    mutable CKLThreadSync m_sync;
+    platform::Value m_printerSelection;
+    platform::Value m_scannerSelection;
+    std::shared_ptr<CIOHandlerNS> m_handler;
+    std::vector<IKLECMUSBConnectionIF*> m_connections;
 };

@@ -6,6 +6,10 @@
 
 class IKLECMUSBConnectionIF : public IQOSVConnectionIF {
 public:
+    CKLString GetConnectionName() const override { return CKLString("IJCPv1:USB"); }
+    // USB messages carry no addressing host.
+    CKLString GetWSAToHostName() const override { return CKLString(); }
+    void Destroy() override { delete this; }
     // The model name the plug-in lists for the device.
     virtual CKLString GetModelName() const = 0;
 };

@@ -1,0 +1,143 @@
+// The USB road: the plug-in stand-in loaded from the network-setup bundle, the device listing and
+// its classification, and device commands over the D4 channel and the own framing against the
+// simulated printer's USB side.
+#include "ECMTestSupport.h"
+#include "SimulatedPrinter.h"
+#include "TestConverter.h"
+#include "USBTestSupport.h"
+
+#include <netsetup/config-manager/CUSBConnectionNonD4.h>
+#include <netsetup/config-manager/CUSBDriverWrapper.h>
+
+namespace {
+
+std::string text(const CKLString& value) { return static_cast<const char*>(value); }
+
+std::vector<std::string> listing(CUSBDriverWrapper& wrapper)
+{
+    std::list<CKLString> identifiers;
+    EXPECT_EQ(wrapper.CreateConnections(identifiers, nullptr), KLECM_RESULT_SUCCESS);
+    std::vector<std::string> out;
+    for (const CKLString& identifier : identifiers)
+        out.push_back(text(identifier));
+    return out;
+}
+
+std::string printerEntry(const std::string& name, const std::string& target, const std::string& deviceID,
+                         int port = 0)
+{
+    return "{\"name\": \"" + name + "\", \"target\": \"" + target + "\", \"deviceID\": \"" + deviceID +
+           "\", \"printer\": \"127.0.0.1:" + std::to_string(port) + "\"}";
+}
+
+} // namespace
+
+TEST(CUSBDriverWrapper, ClassifiesCommandSetsAndDummyDataSizes)
+{
+    struct Case {
+        const char* deviceID;
+        int kind;
+    } commands[] = {
+        {"MFG:NORVO;CMD:RAW,D4;", 1}, {"CMD:RAW,D4,KLD4;", 2}, {"CMD:KLD4,GENNV;", 5}, {"CMD:RAW;", 0},
+        {"CMD:d4;", 1},               {"CMD:RAW,D4", 0},       {"CMD:,D4;", 1},        {"CMD:;", 0},
+    };
+    for (const Case& c : commands) {
+        SCOPED_TRACE(c.deviceID);
+        EXPECT_EQ(CUSBDriverWrapper::purseCmdSection(c.deviceID), c.kind);
+    }
+    EXPECT_EQ(CUSBDriverWrapper::purseCmdSection(nullptr), 0);
+    struct Size {
+        const char* section;
+        uint32_t size;
+    } sizes[] = {{"DDS:0100;", 256}, {"DDS:;", 0}, {"DDS:XYZ;", 0}, {"DDS:ff", 0}, {"DDS:123456789;", 0}};
+    for (const Size& s : sizes) {
+        SCOPED_TRACE(s.section);
+        EXPECT_EQ(CUSBDriverWrapper::purseDDSSection(s.section), s.size);
+    }
+}
+
+TEST(CUSBDriverWrapper, ListsTheBusWithTheSelectionAndKeepsTheEarliestConnection)
+{
+    std::string late = "MFG:NORVO;" + std::string(505, 'x') + ";CMD:D4;";
+    BusFixture bus("{\"printers\": [" + printerEntry("M1", "T7", "CMD:RAW,D4;") + ", " +
+                   printerEntry("M2", "T1", "CMD:KLD4;DDS:0100;") + ", " + printerEntry("M3", "T2", "CMD:RAW;") +
+                   ", " + printerEntry("M4", "T3", late) +
+                   "], \"scanners\": [{\"name\": \"S1\", \"productID\": \"0123\", \"printer\": \"127.0.0.1:1\"}]}");
+    CUSBDriverWrapper wrapper;
+    ASSERT_EQ(wrapper.Initialize(nullptr), KLECM_RESULT_SUCCESS);
+    EXPECT_EQ(listing(wrapper), (std::vector<std::string>{"M1_T7", "M2_T1"}));
+    IKLECMUSBConnectionIF* first = wrapper.GetConnection("M2_T1");
+    ASSERT_NE(first, nullptr);
+    EXPECT_NE(dynamic_cast<CUSBConnectionNonD4*>(first), nullptr);
+    EXPECT_EQ(text(first->GetModelName()), "M2");
+    EXPECT_EQ(listing(wrapper), (std::vector<std::string>{"M1_T7", "M2_T1"}));
+    EXPECT_EQ(wrapper.GetConnection("M2_T1"), first) << "the earliest connection is handed out";
+    wrapper.SetupPrinterConfig("M1");
+    EXPECT_EQ(listing(wrapper), (std::vector<std::string>{"M1_T7"}));
+    wrapper.SetupPrinterConfig("M9");
+    EXPECT_TRUE(listing(wrapper).empty());
+    wrapper.SetupScannerConfig("S1", "0123");
+    EXPECT_EQ(listing(wrapper), (std::vector<std::string>{"S1_0123"}));
+    wrapper.RemoveConnections();
+    EXPECT_EQ(wrapper.GetConnection("M1_T7"), nullptr);
+    wrapper.Terminate();
+}
+
+TEST(CUSBDriverWrapper, AnEmptyBusListsNothingAndADefaultStartWorks)
+{
+    engineBundleFolder();
+    SettingsFolder settings;
+    RecordingClient client;
+    CKLECM manager;
+    KLECMOptionMap options = settings.options();
+    options.erase(CKLString("Initialize.USBDriverWrapper.Disable"));
+    ASSERT_EQ(manager.Initialize(&client, nullptr, nullptr, &options), KLECM_RESULT_SUCCESS);
+    EXPECT_TRUE(listing(*manager.GetUSBDriverWrapper()).empty());
+    manager.Terminate();
+}
+
+TEST(KLECMUSB, GetDetailOverTheD4ChannelAndTheOwnFraming)
+{
+    struct Case {
+        const char* what;
+        const char* fixture;
+        const char* deviceID;
+        _KLECM_RESULT result;
+    } cases[] = {
+        {"D4 channel", "soap-printer.json", "MFG:NORVO;CMD:D4,RAW;", KLECM_RESULT_SUCCESS},
+        {"own framing", "soap-printer.json", "MFG:NORVO;CMD:KLD4;DDS:0100;", KLECM_RESULT_SUCCESS},
+        {"own framing, status replies", "usb-status-printer.json", "CMD:KLD4;DDS:0080;", KLECM_RESULT_SUCCESS},
+        // A header split over two blocks is joined.
+        {"own framing, short blocks", "usb-short-blocks-printer.json", "CMD:KLD4;DDS:0080;", KLECM_RESULT_SUCCESS},
+        {"own framing, wrong packet ID", "usb-wrong-id-printer.json", "CMD:KLD4;DDS:0010;",
+         KLECM_RESULT_COMMUNICATION_ERROR},
+        {"own framing without dummy-data size", "soap-printer.json", "CMD:KLD4;", KLECM_RESULT_UNEXPECTED_ERROR},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SimulatedPrinter printer(c.fixture);
+        ASSERT_NE(printer.portOf("usb"), 0);
+        BusFixture bus("{\"printers\": [" + printerEntry("NV-Sim", "USB1", c.deviceID, printer.portOf("usb")) + "]}");
+        SettingsFolder settings;
+        RecordingClient client;
+        CKLECM manager;
+        TestConverter converter;
+        KLECMOptionMap options = settings.options();
+        options.erase(CKLString("Initialize.USBDriverWrapper.Disable"));
+        ASSERT_EQ(manager.Initialize(&client, nullptr, nullptr, &options), KLECM_RESULT_SUCCESS);
+        ASSERT_EQ(manager.SetXMLConverter("IJCPv1:USB", &converter), KLECM_RESULT_SUCCESS);
+        ASSERT_EQ(listing(*manager.GetUSBDriverWrapper()), (std::vector<std::string>{"NV-Sim_USB1"}));
+        CKLECMNIFInfo record;
+        record.SetOwnerKLECMInstance(&manager);
+        record.SetApi(manager.GetKLECMApi());
+        record.SetUSBConnection(manager.GetUSBDriverWrapper()->GetConnection("NV-Sim_USB1"));
+        ASSERT_EQ(record.GetDetail(KLECM_CONNECT_USB_QOSV, nullptr), KLECM_RESULT_SUCCESS);
+        ASSERT_TRUE(client.waitForCount(1));
+        std::string mac = c.result == KLECM_RESULT_SUCCESS ? "00:26:AB:0A:0B:0C" : "";
+        EXPECT_EQ(client.lines().front(), "OnGetDetail " + mac + " type=1 result=" + std::to_string(c.result));
+        if (c.result == KLECM_RESULT_SUCCESS) {
+            EXPECT_EQ(text(record.GetPropertyString("Model")), "NV-Sim Service");
+        }
+        manager.Terminate();
+    }
+}
