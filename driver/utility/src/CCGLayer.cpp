@@ -25,6 +25,16 @@ DriverStatus CCGLayer::Create(const CCGContext& context, float width, float heig
     return Create(context, platform::graphics::Size{width, height}, auxiliaryInfo);
 }
 
+DriverStatus CCGLayer::CreateRecording(float width, float height)
+{
+    Release();
+    auto layer = Layer::createRecording(platform::graphics::Size{width, height});
+    if (!layer)
+        return kDriverParamErr;
+    SetTypeRef(layer.leak());
+    return kDriverNoErr;
+}
+
 DriverStatus CCGLayer::GetContext(void const** context) const
 {
     auto* layer = graphicsOf<Layer>(m_ref);

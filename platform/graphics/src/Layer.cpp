@@ -10,9 +10,11 @@ namespace {
 
 class LayerContext final : public Context {
 public:
-    static Ref<LayerContext> make(int width, int height)
+    static Ref<LayerContext> make(int width, int height, bool recording)
     {
-        cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
+        cairo_rectangle_t extents{0, 0, double(width), double(height)};
+        cairo_surface_t* surface = recording ? cairo_recording_surface_create(CAIRO_CONTENT_COLOR_ALPHA, &extents)
+                                             : cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
         if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) {
             cairo_surface_destroy(surface);
             return nullptr;
@@ -36,11 +38,11 @@ private:
 
 } // namespace
 
-Ref<Layer> Layer::create(const Context&, Size size)
+Ref<Layer> Layer::make(Size size, double limit, bool recording)
 {
-    if (!(size.width > 0 && size.height > 0) || size.width > 16384 || size.height > 16384)
+    if (!(size.width > 0 && size.height > 0) || size.width > limit || size.height > limit)
         return nullptr;
-    auto context = LayerContext::make(int(std::ceil(size.width)), int(std::ceil(size.height)));
+    auto context = LayerContext::make(int(std::ceil(size.width)), int(std::ceil(size.height)), recording);
     if (!context)
         return nullptr;
     auto layer = Ref<Layer>::adopt(new Layer());
@@ -48,6 +50,11 @@ Ref<Layer> Layer::create(const Context&, Size size)
     layer->m_context = context;
     return layer;
 }
+
+Ref<Layer> Layer::create(const Context&, Size size) { return make(size, 16384, false); }
+
+// Recorded operations hold no pixels; the bound keeps coordinates within cairo's fixed-point range.
+Ref<Layer> Layer::createRecording(Size size) { return make(size, 1 << 20, true); }
 
 void Layer::drawAt(Context& target, Point point) const
 {

@@ -500,6 +500,27 @@ TEST(LayerTest, DrawnIntoAnotherContext)
     EXPECT_FALSE(Layer::create(*p.context, {0, 2}));
 }
 
+TEST(LayerTest, RecordingLayerReplaysWhatReachesEachTarget)
+{
+    // A layer as tall as four targets, drawn into each at its own height: each target gets its quarter.
+    auto layer = Layer::createRecording({4, 16});
+    ASSERT_TRUE(layer);
+    layer->context()->setShouldAntialias(false);
+    layer->context()->setFillColor(0, 0, 1, 1);
+    layer->context()->fillRect({0, 5, 2, 6}); // rows 5 to 10 from the bottom
+    for (int quarter = 0; quarter < 4; ++quarter) {
+        SCOPED_TRACE(quarter);
+        auto p = makeBitmap(4, 4, 8, 16, ColorSpace::deviceRGB(), std::uint32_t(AlphaInfo::PremultipliedLast));
+        layer->drawAt(*p.context, {0, -4.0f * float(quarter)});
+        for (int y = 0; y < 4; ++y) {
+            const int fromBottom = 4 * quarter + (3 - y);
+            EXPECT_EQ(rgbaAt(p, 0, std::uint32_t(y))[2], fromBottom >= 5 && fromBottom <= 10 ? 255 : 0) << "row " << y;
+            EXPECT_EQ(rgbaAt(p, 3, std::uint32_t(y))[2], 0);
+        }
+    }
+    EXPECT_FALSE(Layer::createRecording({4, 0}));
+}
+
 TEST(ColorProfileTest, OpensFromFileAndData)
 {
     TempDir dir;

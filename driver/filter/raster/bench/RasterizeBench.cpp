@@ -1,5 +1,7 @@
-// Rasterising an A4 page through the raster manager (bands, layers, conversion, band buffer, chunked
-// reads) at the filter's resolutions, against drawing the same page straight into one bitmap.
+// Rasterising an A4 page through the raster manager (the page drawn once into its band source, bands,
+// layers, conversion, band buffer, chunked reads) at the filter's resolutions, against rendering the same
+// page once straight into one bitmap. The page holds a shading, text, a transparent fill, a line and an
+// image, which cost a page interpretation each time the page is rendered.
 #include <driver/filter/raster/CPTERasterManager.h>
 
 #include <driver/utility/CBuffer.h>
@@ -12,24 +14,17 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 
 using namespace raster_test;
-using platform::graphics::Rect;
 
 namespace {
 
 constexpr float kA4Width = 595, kA4Height = 842;
 constexpr std::uint32_t kLinesPerWrite = 128;
 
-std::vector<std::uint8_t> a4Page()
-{
-    std::vector<Fill> fills;
-    for (int i = 0; i < 40; ++i)
-        fills.push_back({Rect{30.0f + 12 * (i % 10), 40.0f + 180 * float(i / 10), 300.0f - 5 * i, 150}, float(i % 3) / 2,
-            float(i % 5) / 4, float(i % 7) / 6});
-    return makePdf(kA4Width, kA4Height, {fills});
-}
+std::vector<std::uint8_t> a4Page() { return mixedPdf(kA4Width, kA4Height); }
 
 platform::Value settingsAt(double dpi, std::uint32_t width, std::uint32_t height)
 {
@@ -92,10 +87,15 @@ void BM_RasterManager(benchmark::State& state)
         state.SkipWithError("raster manager did not initialise");
         return;
     }
-    // The baseline of the same run, for the ratio.
-    auto started = std::chrono::steady_clock::now();
-    drawStraight(job.document(), dpi);
-    const double straight = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    // The baseline of the same run, for the ratio: the fastest of three, as a shared machine only ever
+    // makes a run slower.
+    double straight = 0;
+    for (int run = 0; run < 3; ++run) {
+        auto started = std::chrono::steady_clock::now();
+        drawStraight(job.document(), dpi);
+        const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+        straight = run == 0 ? seconds : std::min(straight, seconds);
+    }
 
     double total = 0;
     for (auto _ : state) {

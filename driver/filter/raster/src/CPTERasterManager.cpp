@@ -249,6 +249,12 @@ DriverStatus CPTERasterManager::Rasterize(const CCGPDFPage& page)
     status = GetExpandRate(&expand);
     if (status != kDriverNoErr)
         return status;
+    // The page is drawn once into a recording of the whole raster; every band then replays only what
+    // falls into its rows.
+    CCGLayer source;
+    status = DrawPageSource(expand, page, &source);
+    if (status != kDriverNoErr)
+        return status;
     const std::uint32_t n = layout.bandCount;
     for (std::uint32_t band = 1; band <= n; ++band) {
         if (IsCancelled())
@@ -258,19 +264,36 @@ DriverStatus CPTERasterManager::Rasterize(const CCGPDFPage& page)
         const float offset = band == n
             ? 0.0f
             : -float(std::uint64_t(layout.bandHeight) * (n - band - 1) + layout.lastBandHeight);
-        status = RasterizeBand(band, rows, layout.bandHeight, offset, expand, page);
+        status = RasterizeBand(band, rows, layout.bandHeight, offset, source);
         if (status != kDriverNoErr)
             return status;
     }
     return kDriverNoErr;
 }
 
+DriverStatus CPTERasterManager::DrawPageSource(double expand, const CCGPDFPage& page, CCGLayer* source) const
+{
+    CCGContext context;
+    DriverStatus status = source->CreateRecording(float(m_width), float(m_height));
+    if (status == kDriverNoErr)
+        status = source->GetContext(&context);
+    if (status == kDriverNoErr)
+        status = context.SetShouldAntialias(0);
+    if (status != kDriverNoErr)
+        return status;
+    // Placed as the bottom band places it: the page's bottom on the raster's last row.
+    context.SaveGState();
+    status = DrawPageIntoLayer(context, 0.0f, expand, page);
+    context.RestoreGState();
+    return status;
+}
+
 DriverStatus CPTERasterManager::RasterizeBand(std::uint32_t band, std::uint32_t rows, std::uint32_t bandHeight,
-    float offset, double expand, const CCGPDFPage& page)
+    float offset, const CCGLayer& source)
 {
     try {
         if (m_objectMapOn)
-            ThrowIfError(SetObjectMapWithLayer(band, rows, bandHeight, offset, expand, page));
+            ThrowIfError(SetObjectMapWithLayer(band, rows, bandHeight, offset, source));
         CCGBitmapContext bitmap;
         CCGLayer layer;
         CCGContext context;
@@ -278,7 +301,7 @@ DriverStatus CPTERasterManager::RasterizeBand(std::uint32_t band, std::uint32_t 
         if (IsCancelled())
             return kDriverNoErr;
         context.SaveGState();
-        DriverStatus status = DrawPageIntoLayer(context, offset, expand, page);
+        DriverStatus status = source.DrawLayer(context, {0, offset});
         if (status == kDriverNoErr)
             status = DrawPDFDataPerLayer(layer, bitmap);
         context.RestoreGState();
@@ -399,7 +422,7 @@ DriverStatus CPTERasterManager::DrawPageIntoLayer(CCGContext& context, float off
 }
 
 DriverStatus CPTERasterManager::SetObjectMapWithLayer(std::uint32_t band, std::uint32_t rows, std::uint32_t bandHeight,
-    float offset, double expand, const CCGPDFPage& page)
+    float offset, const CCGLayer& source)
 {
     CCGBitmapContext bitmap;
     CCGLayer layer;
@@ -408,7 +431,7 @@ DriverStatus CPTERasterManager::SetObjectMapWithLayer(std::uint32_t band, std::u
     if (status != kDriverNoErr)
         return status;
     context.SaveGState();
-    status = DrawPageIntoLayer(context, offset, expand, page);
+    status = source.DrawLayer(context, {0, offset});
     if (status == kDriverNoErr)
         status = DrawGlayPDFDataPerLayer(layer, bitmap);
     if (status == kDriverNoErr)

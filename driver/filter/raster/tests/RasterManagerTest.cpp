@@ -1,10 +1,17 @@
 // The raster manager: band layout, pages rendered into rows, margins and expansion, the object map,
 // thumbnails, and the waits and discards between the raster thread and the reader.
+#include <driver/filter/raster/CPTEColorSpace.h>
+#include <driver/filter/raster/CPTEPDFConverter.h>
+#include <driver/filter/raster/CPTERasterConverter.h>
 #include <driver/filter/raster/CPTERasterManager.h>
 #include <driver/filter/raster/CRaster.h>
 #include <driver/filter/raster/SZIDIRuzWriteRasterData.h>
 
 #include <driver/utility/CBuffer.h>
+#include <driver/utility/CCGBitmapContext.h>
+#include <driver/utility/CCGLayer.h>
+#include <driver/utility/CCGPDFPage.h>
+#include <driver/utility/CMarginRect.h>
 
 #include <platform/graphics/ColorProfile.h>
 
@@ -12,6 +19,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 
@@ -60,6 +68,61 @@ SObjectInfo objectInfo(const CPTERasterManager& manager, std::uint32_t row, std:
     block.objectInfo = &record;
     EXPECT_EQ(manager.GetObjectInfo(&block, row), kDriverNoErr);
     return record;
+}
+
+// The rows of the page's bands drawn one by one, each with the whole page drawn into a band-sized layer
+// translated so that only the band's rows fall inside it, as every band once was. The manager's bands
+// must come out the same to the byte.
+std::vector<std::uint8_t> bandsDrawnOneByOne(Job& job, std::uint32_t width, std::uint32_t height)
+{
+    CPTEDataManager* data = job.data();
+    CPTEPDFConverter pages;
+    CPTERasterConverter converter;
+    CPTEColorSpace colorSpace;
+    CCGPDFPage page;
+    EXPECT_EQ(pages.OnInitialize(data, job.document()), kDriverNoErr);
+    EXPECT_EQ(pages.GetConvertedPDFPage(1, &page), kDriverNoErr);
+    EXPECT_EQ(converter.OnInitialize(data), kDriverNoErr);
+    EXPECT_EQ(colorSpace.OnInitialize(data), kDriverNoErr);
+    EXPECT_EQ(colorSpace.InitializeColorSpace(job.document()), kDriverNoErr);
+    CMarginRect margin;
+    EXPECT_EQ(data->GetPrintSettings()->GetPaperAndPage()->GetMargin(&margin, 1), kDriverNoErr);
+    double enlarge = 0;
+    EXPECT_EQ(data->GetPrintSettings()->GetResolution()->GetPDFToRasterEnlarge(&enlarge), kDriverNoErr);
+    CPTERasterManager::LayerParameter layout;
+    EXPECT_EQ(CPTERasterManager::CalcLayerParameter(width, height, &layout), kDriverNoErr);
+    std::vector<std::uint8_t> rows;
+    for (std::uint32_t band = 1; band <= layout.bandCount; ++band) {
+        const std::uint32_t n = layout.bandCount, bandRows = band == n ? layout.lastBandHeight : layout.bandHeight;
+        const float offset = band == n ? 0.0f : -float(std::uint64_t(layout.bandHeight) * (n - band - 1) + layout.lastBandHeight);
+        CCGBitmapContext bitmap;
+        CCGLayer layer;
+        CCGContext context;
+        EXPECT_EQ(bitmap.CreateARGB(width, bandRows, std::uint32_t(platform::graphics::AlphaInfo::PremultipliedLast), 8, &colorSpace), kDriverNoErr);
+        bitmap.SetShouldAntialias(0);
+        EXPECT_EQ(layer.Create(bitmap, float(width), float(bandRows), nullptr), kDriverNoErr);
+        EXPECT_EQ(layer.GetContext(&context), kDriverNoErr);
+        context.SetShouldAntialias(0);
+        context.SaveGState();
+        context.TranslateCTM(float(-margin.left), float(offset - float(margin.bottom)));
+        context.ScaleCTM(float(enlarge), float(enlarge));
+        context.ClearRect(Rect{0, 0, float(width), float(height)});
+        context.DrawImage(page);
+        bitmap.DrawWhiteBackground();
+        layer.DrawLayer(bitmap, {0, 0});
+        bitmap.SaveGState();
+        bitmap.SetBlendMode(0);
+        layer.DrawLayer(bitmap, {0, 0});
+        bitmap.RestoreGState();
+        context.RestoreGState();
+        CRaster raster;
+        EXPECT_EQ(converter.GetConvertedRaster(bitmap, &raster), kDriverNoErr);
+        for (std::uint32_t y = 0; y < bandRows; ++y) {
+            const std::uint8_t* row = raster.GetBuffer() + std::size_t(y) * raster.GetRowBytes();
+            rows.insert(rows.end(), row, row + std::size_t(width) * 4);
+        }
+    }
+    return rows;
 }
 
 // A manager of 4096-pixel rows (16 KiB each) and a band of 4096 rows, which fills the 64 MiB buffer.
@@ -163,6 +226,39 @@ TEST(CPTERasterManagerTest, BandsJoinWithoutSeams)
     std::vector<std::uint8_t> lower(rows.begin() + std::ptrdiff_t(std::size_t(w) * 1500 * 4), rows.end());
     EXPECT_EQ(rowSpan(lower, w, 50, kBlue), std::make_pair(1992 - 1500, 1999 - 1500));
     EXPECT_EQ(pixelAt(rows.data(), w, 150, 1000), kWhite);
+}
+
+TEST(CPTERasterManagerTest, BandsAreTheSameAsEachBandDrawnFromTheWholePage)
+{
+    // 500 x 90 points at 720 dpi: 5000 x 900 pixels in bands of 838 and 62 rows. The margins fall between
+    // pixels, so the page's place in each band is a fraction of a pixel off the pixel grid.
+    struct Case {
+        double left, bottom, right, top;
+    } cases[] = {{9.638, 3.4, 2.9, 5.05}};
+    const float pageWidth = 500, pageHeight = 90;
+    const std::uint32_t w = 5000, h = 900;
+    for (const auto& c : cases) {
+        platform::ScopedVirtualClock clock;
+        platform::Value settings = baseSettings(w, h);
+        settings.set("InputResolutionV", 720.0);
+        settings.set("InputResolutionH", 720.0);
+        settings.set("BaseResolution", 720);
+        settings.set("OriginalPaperRect", platform::Value::array({0, 0, double(pageHeight), double(pageWidth)}));
+        settings.set("OriginalPageRect", platform::Value::array({c.top, c.left, pageHeight - c.bottom, pageWidth - c.right}));
+        Job job(mixedPdf(pageWidth, pageHeight), settings, w, h);
+        ASSERT_EQ(job.status(), kDriverNoErr);
+        CPTERasterManager manager;
+        ASSERT_EQ(manager.OnInitialize(job.data(), job.document(), job.document()), kDriverNoErr);
+        ASSERT_EQ(manager.RasterizePage(1, 0), kDriverNoErr);
+        auto rows = readPage(clock.clock(), manager);
+        auto expected = bandsDrawnOneByOne(job, w, h);
+        ASSERT_EQ(rows.size(), expected.size());
+        auto differs = std::mismatch(rows.begin(), rows.end(), expected.begin());
+        EXPECT_TRUE(differs.first == rows.end()) << "first difference in row " << (differs.first - rows.begin()) / (w * 4)
+            << ", column " << (differs.first - rows.begin()) % (w * 4) / 4;
+        // The page is not blank: the comparison means something.
+        EXPECT_GT(std::count(rows.begin(), rows.end(), std::uint8_t(0)), std::ptrdiff_t(w));
+    }
 }
 
 TEST(CPTERasterManagerTest, MarginsAndExpansionPlaceThePage)

@@ -18,6 +18,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <cstdio>
 #include <functional>
 #include <memory>
 #include <string>
@@ -48,6 +49,54 @@ inline std::vector<std::uint8_t> makePdf(float width, float height, const std::v
     EXPECT_EQ(pdf.Close(), kDriverNoErr);
     platform::Value bytes = UPlatformRef::ValueOf(pdf.GetData());
     return bytes.isData() ? bytes.asData() : std::vector<std::uint8_t>();
+}
+
+// A one-page PDF of `width` x `height` points with what a real page holds, spread across the page: a
+// filled shape, an axial shading, text in a standard font, a half-transparent fill, a thin diagonal line
+// and a small RGB image scaled up with interpolation. Each spans the page's height, so every band of a
+// raster of the page cuts through them.
+inline std::vector<std::uint8_t> mixedPdf(float width, float height)
+{
+    std::string image;
+    for (int y = 0; y < 16; ++y)
+        for (int x = 0; x < 16; ++x)
+            image += {char(x * 16), char(y * 16), char(255 - (x + y) * 8)};
+    const auto w = [&](float f) { return std::to_string(width * f); };
+    const std::string h = std::to_string(height);
+    const std::string content = "q 0.9 0.2 0.1 rg " + w(0.02f) + " 0 " + w(0.16f) + " " + h + " re f Q\n"
+        "q " + w(0.2f) + " 0 " + w(0.25f) + " " + h + " re W n /Sh0 sh Q\n"
+        "BT /F1 " + std::to_string(height * 0.6f) + " Tf 0 0 0.6 rg " + w(0.47f) + " " + std::to_string(height * 0.2f) + " Td (Band\\351s) Tj ET\n"
+        "q /GS0 gs 0 0.7 0 rg " + w(0.1f) + " " + std::to_string(height * 0.1f) + " " + w(0.6f) + " " + std::to_string(height * 0.7f) + " re f Q\n"
+        "q 0.4 w 0 0 0 RG 1 1 m " + w(0.99f) + " " + std::to_string(height - 1) + " l S Q\n"
+        "q " + w(0.18f) + " 0 0 " + h + " " + w(0.8f) + " 0 cm /Im0 Do Q\n";
+    const std::vector<std::string> objects = {
+        "<< /Type /Catalog /Pages 2 0 R >>",
+        "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
+        "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 " + std::to_string(width) + " " + h + "] /Contents 4 0 R"
+            " /Resources << /Font << /F1 5 0 R >> /Shading << /Sh0 6 0 R >> /ExtGState << /GS0 << /ca 0.5 >> >>"
+            " /XObject << /Im0 7 0 R >> >> >>",
+        "<< /Length " + std::to_string(content.size()) + " >>\nstream\n" + content + "\nendstream",
+        "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica /Encoding /WinAnsiEncoding >>",
+        "<< /ShadingType 2 /ColorSpace /DeviceRGB /Coords [" + w(0.2f) + " 0 " + w(0.45f) + " " + h + "]"
+            " /Function << /FunctionType 2 /Domain [0 1] /C0 [1 1 0] /C1 [0 0 1] /N 1 >> /Extend [true true] >>",
+        "<< /Type /XObject /Subtype /Image /Width 16 /Height 16 /ColorSpace /DeviceRGB /BitsPerComponent 8"
+            " /Interpolate true /Length " + std::to_string(image.size()) + " >>\nstream\n" + image + "\nendstream",
+    };
+    std::string pdf = "%PDF-1.4\n";
+    std::vector<std::size_t> offsets;
+    for (std::size_t i = 0; i < objects.size(); ++i) {
+        offsets.push_back(pdf.size());
+        pdf += std::to_string(i + 1) + " 0 obj\n" + objects[i] + "\nendobj\n";
+    }
+    const std::size_t xref = pdf.size();
+    pdf += "xref\n0 " + std::to_string(objects.size() + 1) + "\n0000000000 65535 f \n";
+    for (std::size_t offset : offsets) {
+        char entry[21];
+        std::snprintf(entry, sizeof entry, "%010zu 00000 n \n", offset);
+        pdf += entry;
+    }
+    pdf += "trailer\n<< /Size " + std::to_string(objects.size() + 1) + " /Root 1 0 R >>\nstartxref\n" + std::to_string(xref) + "\n%%EOF\n";
+    return std::vector<std::uint8_t>(pdf.begin(), pdf.end());
 }
 
 // A parsed document over bytes the holder keeps.

@@ -14,6 +14,9 @@ public:
     ~CCGLayer() override { Release(); }
     DriverStatus Create(const CCGContext& context, const platform::graphics::Size& size, const CCFDictionary* auxiliaryInfo);
     DriverStatus Create(const CCGContext& context, float width, float height, const CCFDictionary* auxiliaryInfo);
+    // A layer that keeps drawing operations instead of pixels, for a drawing too large to hold as pixels
+    // that is drawn into smaller contexts piece by piece; -50 for an empty size.
+    DriverStatus CreateRecording(float width, float height);
     DriverStatus GetContext(void const** context) const;
     // Attaches the layer's context with retain; -108 for a null wrapper.
     DriverStatus GetContext(CCGContext* context) const;

@@ -11,6 +11,10 @@ public:
     // A transparent layer of `size` (in the reference context's user units). Null for an empty or
     // oversized size.
     static Ref<Layer> create(const Context& reference, Size size);
+    // A layer that keeps what is drawn into it as drawing operations rather than pixels, so it may be as
+    // large as a whole page at print resolution: each drawAt replays the operations into the target,
+    // only those that reach the target's pixels. Null for an empty or oversized size.
+    static Ref<Layer> createRecording(Size size);
 
     Size size() const { return m_size; }
     // The layer's own context; draw into it, then draw the layer.
@@ -19,6 +23,7 @@ public:
     void drawAt(Context& target, Point point) const;
 
 private:
+    static Ref<Layer> make(Size size, double limit, bool recording);
     Layer() = default;
     ~Layer() override = default;
     Size m_size;

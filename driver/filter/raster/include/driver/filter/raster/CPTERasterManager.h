@@ -1,8 +1,9 @@
 // Turns pages of the print document into 8-bit RGBA raster rows for the printer-command library.
 //
 // One manager serves a job. RasterizePage starts the page's raster thread and returns at once; the
-// thread has the page redrawn as a one-page PDF, renders it band by band (at most 16 MiB of rows per
-// band), converts each band to 8 bits and appends its rows to the band buffer. The main thread reads,
+// thread has the page redrawn as a one-page PDF, draws that once into a recording of the whole raster,
+// renders the recording band by band (at most 16 MiB of rows per band), converts each band to 8 bits and
+// appends its rows to the band buffer. The main thread reads,
 // skips and discards rows from the same buffer (ReadRaster, SkipTopRaster, SkipRestRaster) and asks for
 // the object information of each chunk it writes.
 //
@@ -91,8 +92,11 @@ private:
     static void* RasterizePageThreadHandler(void* manager);
     void RasterizeThread();
     DriverStatus Rasterize(const CCGPDFPage& page);
+    // The page with margins and expansion, as operations that each band replays: the page is interpreted
+    // once however many bands it has.
+    DriverStatus DrawPageSource(double expand, const CCGPDFPage& page, CCGLayer* source) const;
     DriverStatus RasterizeBand(std::uint32_t band, std::uint32_t rows, std::uint32_t bandHeight, float offset,
-        double expand, const CCGPDFPage& page);
+        const CCGLayer& source);
 
     DriverStatus InitializePDFConverter();
     DriverStatus InitializeRasterConverter();
@@ -117,7 +121,7 @@ private:
     DriverStatus DrawPDFDataPerLayer(const CCGLayer& layer, CCGBitmapContext& bitmap) const;
     DriverStatus DrawGlayPDFDataPerLayer(const CCGLayer& layer, CCGBitmapContext& bitmap) const;
     DriverStatus SetObjectMapWithLayer(std::uint32_t band, std::uint32_t rows, std::uint32_t bandHeight, float offset,
-        double expand, const CCGPDFPage& page);
+        const CCGLayer& source);
     void SetObjectMapInfoPerLayer(const CCGBitmapContext& bitmap, std::uint32_t firstRow);
 
     bool IsReadyWriteRaster(std::uint32_t rows);
