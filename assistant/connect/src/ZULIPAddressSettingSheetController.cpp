@@ -133,6 +133,7 @@ void ZULIPAddressSettingSheetController::changeButtonDidClick()
 
 void ZULIPAddressSettingSheetController::rightButtonDidClicked()
 {
+    waitForEnd();
     ZULNetworkSetting setting;
     setting.ipAddress = m_ipAddressTextField->stringValue();
     setting.subnetMask = m_subnetMaskTextField->stringValue();
@@ -155,4 +156,5 @@ void ZULIPAddressSettingSheetController::rejectTaskDidRecieved(const platform::V
 {
     auto code = reply.get("TaskResult").toInteger(0);
     QBAlert::alertWithMessageText(messageForRejection(code), "", text("Q_FailureBtn", "ForMac"), "");
+    stopWaitingForEnd();
 }

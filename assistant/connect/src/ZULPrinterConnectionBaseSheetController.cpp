@@ -55,6 +55,31 @@ void ZULPrinterConnectionBaseSheetController::waitForEnd()
     });
 }
 
+void ZULPrinterConnectionBaseSheetController::stopWaitingForEnd()
+{
+    m_endTimer.cancel();
+    for (const auto& button : { m_rightButton, m_leftButton, m_cancelButton }) {
+        if (button)
+            button->setEnabled(true);
+    }
+    updateControls();
+}
+
+void ZULPrinterConnectionBaseSheetController::completeDidRecieved(int outcome, const ZULPrinterList& printers)
+{
+    auto owner = m_owner.lock();
+    m_endTimer.cancel();
+    endSheetWithReturnCode(0);
+    if (owner)
+        owner->completeDidRecieved(outcome, printers);
+}
+
+void ZULPrinterConnectionBaseSheetController::infoTaskDidRecieved(int stage)
+{
+    if (auto owner = m_owner.lock())
+        owner->infoTaskDidRecieved(stage);
+}
+
 bool ZULPrinterConnectionBaseSheetController::showSheetWithCompletionHandler(CompletionHandler handler)
 {
     ZULNetSetupManager::sharedManager()->setDelegate(

@@ -193,12 +193,15 @@ void ZULPrinterConnectionBaseViewController::showSheet(std::shared_ptr<ZULBaseSh
         page->bundleDidAnswer();
         ZULNetSetupManager::sharedManager()->setDelegate(std::dynamic_pointer_cast<ZULNetSetupManagerDelegate>(page));
     };
+    auto connection = std::dynamic_pointer_cast<ZULPrinterConnectionBaseSheetController>(sheet);
+    if (!connection)
+        return;
+    connection->setOwner(std::dynamic_pointer_cast<ZULNetSetupManagerDelegate>(shared_from_this()));
     if (auto list = std::dynamic_pointer_cast<ZULPrinterListSheetController>(sheet)) {
         list->showSheet([ended](const std::shared_ptr<ZULPrinter>&) { ended(1); }, [ended](long code) { ended(code); });
         return;
     }
-    if (auto connection = std::dynamic_pointer_cast<ZULPrinterConnectionBaseSheetController>(sheet))
-        connection->showSheetWithCompletionHandler(ended);
+    connection->showSheetWithCompletionHandler(ended);
 }
 
 void ZULPrinterConnectionBaseViewController::printerDidProbed(const ZULPrinterList& printers)

@@ -26,6 +26,7 @@ void ZULPrinterPasswordSheetController::windowDidLoad()
 
 void ZULPrinterPasswordSheetController::rightButtonDidClicked()
 {
+    waitForEnd();
     auto typed = m_passwordTextField->stringValue();
     if (typed.size() > maximumLength)
         typed.resize(maximumLength);
@@ -36,4 +37,5 @@ void ZULPrinterPasswordSheetController::rejectTaskDidRecieved(const platform::Va
 {
     QBAlert::alertWithMessageText(text("TITLE_WIRELESS_SECURITY_AUTO"), text("MSG_ERROR_SETDETAIL_NOMATCH_PASSWD"),
         text("BUTTON_OK", "NWSettingButton"), "");
+    stopWaitingForEnd();
 }

@@ -43,5 +43,6 @@ void ZULStorageSettingSheetController::storageModeRadioMarixDidClick(std::int64_
 
 void ZULStorageSettingSheetController::rightButtonDidClicked()
 {
+    waitForEnd();
     ZULNetSetupManager::sharedManager()->confirmStorage(m_mode);
 }

@@ -24,7 +24,7 @@ protected:
         ZULUSBConnectionGuideViewController::setUSBSearch({});
         platform::ui::Application::shared().setAlertResponder([this](const platform::ui::Alert& alert) -> std::optional<int> {
             m_alerts.push_back(alert.messageText());
-            return 1;
+            return platform::ui::ModalResponse::FirstButton;
         });
     }
     void TearDown() override

@@ -35,6 +35,11 @@ public:
     // Makes the sheet the client's delegate and shows it on the main window.
     bool showSheetWithCompletionHandler(CompletionHandler handler);
     void endTaskDidRecieved(std::optional<std::int64_t> refcon) override;
+    // The run ended while the sheet was up: the sheet closes as cancelled and the owner hears the result.
+    void completeDidRecieved(int outcome, const ZULPrinterList& printers) override;
+    void infoTaskDidRecieved(int stage) override;
+    // The page that showed the sheet; it hears what the sheet does not answer itself.
+    void setOwner(std::weak_ptr<ZULNetSetupManagerDelegate> owner) { m_owner = std::move(owner); }
 
     const std::shared_ptr<ZULButton>& rightButton() const { return m_rightButton; }
     const std::shared_ptr<ZULButton>& leftButton() const { return m_leftButton; }
@@ -45,12 +50,15 @@ protected:
     void windowDidLoad() override;
     // The buttons are disabled and the wait for the bundle's end begins.
     void waitForEnd();
+    // A rejection: the question is open again.
+    void stopWaitingForEnd();
 
     std::shared_ptr<ZULButton> m_rightButton;
     std::shared_ptr<ZULButton> m_leftButton;
     std::shared_ptr<ZULButton> m_cancelButton;
 
 private:
+    std::weak_ptr<ZULNetSetupManagerDelegate> m_owner;
     bool m_canDoBack = true;
     platform::TimerHandle m_endTimer;
 };
