@@ -8,6 +8,8 @@
 #include <torvane/ZULMainAreaViewController.h>
 #include <torvane/ZULPrinter.h>
 
+#include <platform/core/PropertyList.h>
+#include <platform/core/SystemRoot.h>
 #include <platform/ui/Alert.h>
 #include <platform/ui/UserEvents.h>
 
@@ -35,11 +37,13 @@ protected:
         ConnectUITest::TearDown();
     }
 
-    // The main area in a window, first page 11 (the test-mode result of the initial page).
-    void start(Value pageSettings = Value::dictionary())
+    // The main area in a window, first page 11 (the test-mode result of the initial page) unless the
+    // external caller chooses it.
+    void start(Value pageSettings = Value::dictionary(), bool fromPage11 = true)
     {
         auto settings = pageSettings.deepCopy();
-        settings.set("Default", Value::dictionary({ { "Result", 11 } }));
+        if (fromPage11)
+            settings.set("Default", Value::dictionary({ { "Result", 11 } }));
         useMedium(settings);
         m_window = std::make_shared<platform::ui::Window>(platform::ui::Rect { 0, 0, 600, 540 });
         ZULAppManager::sharedManager()->setWindow(m_window);
@@ -247,6 +251,53 @@ TEST_F(ConnectionWalk, SilentBundleTimesOutAndCancelLeadsToTheErrorPage)
             wait(1);
         }
         EXPECT_EQ(current(), 48u);
+    }
+}
+
+// The external caller's request chooses the first page, the bundle gets the caller's request, and the
+// final result is written back into the caller's file before the run ends.
+TEST_F(ConnectionWalk, ExternalCallerRequestChoosesThePageAndGetsTheReturnCode)
+{
+    shelltest::TemporaryFolder root("connect-root");
+    platform::ScopedSystemRoot scopedRoot(root.path());
+    auto request = platform::SystemRoot::resolve(ZULAppManager::norvoTempEIPlistPath());
+    ASSERT_TRUE(ZULAppManager::createNorvoTempEIFolder());
+    struct Case {
+        int type;
+        unsigned page;
+        int result;
+        const char* returnCode;
+    };
+    const Case cases[] = {
+        { 1, 40, 0, "0" },
+        { 2, 39, -3001, "-1" },
+        { 3, 38, -3000, "0" },
+        { 4, 39, -1, "-1" },
+        { 5, 71, 0, nullptr },
+        { 6, 71, 0, nullptr },
+        { 7, 71, 0, nullptr },
+        { 8, 37, -98, "-98" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.type);
+        ZULSequenceManager::resetSharedManager();
+        m_pages.clear();
+        ASSERT_TRUE(platform::PropertyList::writeFile(Value::dictionary({ { "ConnectionType", c.type }, { "Mode", "1" } }), request));
+        auto before = sent().size();
+        script(Value::dictionary({ { "Rules", Value::array({ setupReplies(c.type == 4 ? 4 : c.type, c.result) }) } }));
+        start(Value::dictionary(), false);
+        EXPECT_EQ(m_pages.front(), c.page);
+        wait(3);
+        auto written = platform::PropertyList::readFile(request);
+        ASSERT_TRUE(written);
+        if (!c.returnCode) {
+            EXPECT_FALSE(written->contains("ReturnCode"));
+            continue;
+        }
+        ASSERT_GT(sent().size(), before);
+        EXPECT_EQ(sent()[before].get("Mode"), Value("1")) << "the caller's own keys reach the bundle";
+        EXPECT_EQ(written->get("ReturnCode"), Value(c.returnCode));
+        EXPECT_EQ(m_pages, (std::vector<unsigned> { c.page, 71 }));
     }
 }
 
