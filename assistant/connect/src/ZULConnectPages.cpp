@@ -1,7 +1,9 @@
 #include <connect/ZULConnectPages.h>
 
+#include <connect/ZULConnectionGuidePages.h>
 #include <connect/ZULConnectionPages.h>
 #include <connect/ZULConnectionRoutePages.h>
+#include <connect/ZULPanelGuidePages.h>
 
 #include <torvane/ZULPageRegistry.h>
 
@@ -27,6 +29,26 @@ void ZULConnectPages::registerPages()
     ZULPageRegistry::registerPage<ZULConnectionErrorViewController>("ZULConnectionErrorViewController");
     ZULPageRegistry::registerPage<ZULUSBErrorViewController>("ZULUSBErrorViewController");
     ZULPageRegistry::registerPage<ZULNWSettingCompletionViewController>("ZULNWSettingCompletionViewController");
+    ZULPageRegistry::registerPage<ZULWiFiSwitchGuideViewController>("ZULWiFiSwitchGuideViewController");
+    ZULPageRegistry::registerPage<ZULWACGuideViewController>("ZULWACGuideViewController");
+    ZULPageRegistry::registerPage<ZULNoWACSelectionGuideViewController>("ZULNoWACSelectionGuideViewController");
+    ZULPageRegistry::registerPage<ZULWACPanelGuideViewController>("ZULWACPanelGuideViewController");
+    ZULPageRegistry::registerPage<ZULAOSSConnectionGuideViewController>("ZULAOSSConnectionGuideViewController");
+    ZULPageRegistry::registerPage<ZULAOSSConnectionPanelGuideViewController>("ZULAOSSConnectionPanelGuideViewController");
+    ZULPageRegistry::registerPage<ZULManualConnectionGuideViewController>("ZULManualConnectionGuideViewController");
+    ZULPageRegistry::registerPage<ZULManualConnectionPanelGuideViewController>("ZULManualConnectionPanelGuideViewController");
+    ZULPageRegistry::registerPage<ZULUSBWACConnectionGuideViewController>("ZULUSBWACConnectionGuideViewController");
+    ZULPageRegistry::registerPage<ZULUSBWACConnectionGuide2ViewController>("ZULUSBWACConnectionGuide2ViewController");
+    ZULPageRegistry::registerPage<ZULWiFiDirectConnectionGuideViewController>("ZULWiFiDirectConnectionGuideViewController");
+    ZULPageRegistry::registerPage<ZULWiFiDirectConnectionPanelGuideViewController>(
+        "ZULWiFiDirectConnectionPanelGuideViewController");
+    ZULPageRegistry::registerPage<ZULAPModeConnectionGuideViewController>("ZULAPModeConnectionGuideViewController");
+    ZULPageRegistry::registerPage<ZULAPModeConnectionPanelGuideViewController>("ZULAPModeConnectionPanelGuideViewController");
+    ZULPageRegistry::registerPage<ZULAPConfigPanelGuideViewController>("ZULAPConfigPanelGuideViewController");
+    ZULPageRegistry::registerPage<ZULAPConfigPanelGuide2ViewController>("ZULAPConfigPanelGuide2ViewController");
+    ZULPageRegistry::registerPage<ZULWifiAutoConnectionErrorViewController>("ZULWifiAutoConnectionErrorViewController");
+    ZULPageRegistry::registerPage<ZULAPConfigErrorViewController>("ZULAPConfigErrorViewController");
+    ZULPageRegistry::registerPage<ZULNoWiFiErrorViewController>("ZULNoWiFiErrorViewController");
 }
 
 namespace {

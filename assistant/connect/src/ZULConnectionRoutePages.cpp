@@ -10,15 +10,12 @@
 #include <torvane/ZULProgressSheetController.h>
 #include <torvane/ZULSequenceManager.h>
 
-#include <reachwell/QBConnectedPrinterController.h>
-
 #include <tessel/QBLog.h>
 
 #include <platform/core/SystemRoot.h>
 #include <platform/ui/OutletBinder.h>
 #include <platform/ui/Workspace.h>
 
-#include <mutex>
 
 using platform::ui::ControlState;
 
@@ -535,156 +532,6 @@ unsigned ZULFirewallWarningViewController::nextSequence()
     }
 }
 
-// Page 20.
-
-void ZULWiredLANConnectionGuideViewController::initializeViewController()
-{
-    ZULSingleWebViewController::initializeViewController();
-    caches().connectionType = 2;
-    setTitle(localizedString("TITLE", "EthernetConnect"));
-}
-
-bool ZULWiredLANConnectionGuideViewController::isSkipView() { return settings().willSkipView(20); }
-
-void ZULWiredLANConnectionGuideViewController::loadViewDidCall()
-{
-    ZULSingleWebViewController::loadViewDidCall();
-    auto shared = resources();
-    auto file = shared ? shared->preferredSetupGuidePathForName("dx_lan_11.htm") : std::nullopt;
-    if (!file)
-        file = html("dx_lan_11.htm");
-    if (file)
-        loadHTMLWithPath(*file);
-}
-
-// Page 21.
-
-namespace {
-std::mutex searchMutex;
-ZULUSBConnectionGuideViewController::USBSearch& usbSearch()
-{
-    static ZULUSBConnectionGuideViewController::USBSearch search;
-    return search;
-}
-}
-
-void ZULUSBConnectionGuideViewController::setUSBSearch(USBSearch search)
-{
-    std::lock_guard lock(searchMutex);
-    usbSearch() = std::move(search);
-}
-
-ZULUSBConnectionGuideViewController::~ZULUSBConnectionGuideViewController() { invalidateTimer(); }
-
-void ZULUSBConnectionGuideViewController::initializeViewController()
-{
-    ZULSingleWebViewController::initializeViewController();
-    caches().connectionType = 1;
-    setTitle(localizedString("TITLE", "USBWiredConnect"));
-}
-
-bool ZULUSBConnectionGuideViewController::isSkipView()
-{
-    return settings().willSkipView(21) || settings().operation(21) == 0;
-}
-
-bool ZULUSBConnectionGuideViewController::canGoNext() { return settings().operation(21) == 0; }
-
-bool ZULUSBConnectionGuideViewController::canGoPrevious()
-{
-    auto previous = ZULSequenceManager::sharedManager()->previousSequence();
-    return (previous == 10 || previous == 11) && !m_isRegistered;
-}
-
-void ZULUSBConnectionGuideViewController::loadViewDidCall()
-{
-    ZULSingleWebViewController::loadViewDidCall();
-    m_isTimeout = m_isRegistered = false;
-    auto shared = resources();
-    auto file = shared ? shared->preferredSetupGuidePathForName("dx_usb_11.htm") : std::nullopt;
-    if (!file)
-        file = html("dx_usb_11.htm");
-    if (file)
-        loadHTMLWithPath(*file);
-    std::weak_ptr<ZULBaseViewController> weak = shared_from_this();
-    m_timeoutTimer = platform::RunLoop::current().addSingleShotTimer(registrationTimeout, [weak] {
-        if (auto page = std::dynamic_pointer_cast<ZULUSBConnectionGuideViewController>(weak.lock()))
-            page->timeout();
-    });
-    auto manager = model();
-    auto deviceID = manager ? manager->deviceID().value_or("") : std::string();
-    auto found = [weak](std::size_t count) {
-        if (auto page = std::dynamic_pointer_cast<ZULUSBConnectionGuideViewController>(weak.lock()); page && count > 0)
-            page->didRecivedUSBRegisterdPrinterList(count);
-    };
-    USBSearch search;
-    {
-        std::lock_guard lock(searchMutex);
-        search = usbSearch();
-    }
-    if (search) {
-        search(deviceID, found);
-        return;
-    }
-    auto controller = QBConnectedPrinterController::init();
-    m_search = controller;
-    controller->usbRegisterdPrinters(deviceID, [found](const QBConnectedPrinterController::PrinterList& printers) {
-        found(printers.size());
-    });
-}
-
-void ZULUSBConnectionGuideViewController::didRecivedUSBRegisterdPrinterList(std::size_t)
-{
-    if (m_isRegistered || m_isTimeout)
-        return;
-    if (auto controller = std::static_pointer_cast<QBConnectedPrinterController>(m_search))
-        controller->stopSearching();
-    m_isRegistered = true;
-    m_timeoutTimer.cancel();
-    auto shared = resources();
-    auto connected = shared ? shared->preferredSetupGuidePathForName("on_usb_11.htm") : std::nullopt;
-    if (!connected)
-        connected = html("on_usb_11.htm");
-    if (connected)
-        loadHTMLWithPath(*connected);
-    viewControllerDidChange();
-    std::weak_ptr<ZULBaseViewController> weak = shared_from_this();
-    m_finishTimer = platform::RunLoop::current().addSingleShotTimer(std::chrono::seconds(3), [weak] {
-        if (auto page = weak.lock())
-            page->viewControllerDidFinish();
-    });
-}
-
-void ZULUSBConnectionGuideViewController::timeout()
-{
-    m_timeoutTimer.cancel();
-    m_isTimeout = true;
-    viewControllerDidFinish();
-}
-
-void ZULUSBConnectionGuideViewController::invalidateTimer()
-{
-    m_timeoutTimer.cancel();
-    m_finishTimer.cancel();
-    if (auto controller = std::static_pointer_cast<QBConnectedPrinterController>(m_search))
-        controller->stopSearching();
-}
-
-void ZULUSBConnectionGuideViewController::willGoNext()
-{
-    invalidateTimer();
-    ZULGoogleAnalyticsManager::sharedManager()->sendLog(1, m_isTimeout ? 4 : 3, m_isTimeout ? 50 : 30);
-}
-
-void ZULUSBConnectionGuideViewController::willGoPrevious() { invalidateTimer(); }
-
-unsigned ZULUSBConnectionGuideViewController::nextSequence()
-{
-    if (auto result = settings().result(21); result != -1)
-        return result == 1 ? 49 : 52;
-    return m_isTimeout ? 49 : 52;
-}
-
 // Pages 46, 48, 49.
 
 void ZULNICErrorViewController::initializeViewController()
@@ -755,6 +602,38 @@ void ZULUSBErrorViewController::loadViewDidCall()
     if (auto file = html("ts_usb.htm"))
         loadHTMLWithPath(*file);
     setWebViewDefaultFontSize(12);
+}
+
+// Pages 50, 51.
+
+void ZULAPConfigErrorViewController::initializeViewController()
+{
+    ZULSingleWebViewController::initializeViewController();
+    setTitle(localizedString("ERR_TITLE", "ifs_input"));
+}
+
+void ZULAPConfigErrorViewController::loadViewDidCall()
+{
+    ZULSingleWebViewController::loadViewDidCall();
+    if (settings().willSkipView(50))
+        return;
+    if (auto file = panelGuide("ifs_error.htm"))
+        loadHTMLWithPath(*file);
+}
+
+void ZULNoWiFiErrorViewController::initializeViewController()
+{
+    ZULSingleWebViewController::initializeViewController();
+    setTitle(localizedString("TITLE_NO24", "WifiAutoConnectFPC"));
+}
+
+void ZULNoWiFiErrorViewController::loadViewDidCall()
+{
+    ZULSingleWebViewController::loadViewDidCall();
+    if (settings().willSkipView(51))
+        return;
+    if (auto file = html("ts_nogap.htm"))
+        loadHTMLWithPath(*file);
 }
 
 // Page 52.

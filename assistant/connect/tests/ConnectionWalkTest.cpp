@@ -2,6 +2,7 @@
 // the sample medium with the scripted bundle, as a user clicks through them.
 #include "ConnectTestSupport.h"
 
+#include <connect/ZULConnectionGuidePages.h>
 #include <connect/ZULConnectionRoutePages.h>
 #include <connect/ZULPrinterListSheetController.h>
 
@@ -134,10 +135,12 @@ TEST_F(ConnectionWalk, WiredLANFromTheChoiceToTheCompletionPage)
 TEST_F(ConnectionWalk, USBWaitsForTheRegistrationThenCompletes)
 {
     useScript(3, {});
-    ZULUSBConnectionGuideViewController::setUSBSearch([this](const std::string& deviceID, std::function<void(std::size_t)> found) {
-        m_searched = deviceID;
-        platform::RunLoop::current().addSingleShotTimer(std::chrono::seconds(20), [found] { found(1); });
-    });
+    ZULUSBConnectionGuideViewController::setUSBSearch(
+        [this](const std::string& deviceID, bool, const std::string&, std::function<void(std::size_t)> found) {
+            m_searched = deviceID;
+            platform::RunLoop::current().addSingleShotTimer(std::chrono::seconds(20), [found] { found(1); });
+            return std::function<void()>();
+        });
     start();
     wait(6);
     click("usb");
@@ -215,7 +218,8 @@ TEST_F(ConnectionWalk, EachFailureEndsOnItsErrorPage)
 TEST_F(ConnectionWalk, USBRegistrationThatNeverComesEndsOnTheUSBErrorPage)
 {
     useScript(3, {});
-    ZULUSBConnectionGuideViewController::setUSBSearch([](const std::string&, std::function<void(std::size_t)>) { });
+    ZULUSBConnectionGuideViewController::setUSBSearch(
+        [](const std::string&, bool, const std::string&, std::function<void(std::size_t)>) { return std::function<void()>(); });
     start();
     wait(6);
     click("usb");

@@ -1,6 +1,6 @@
-// The pages between the choice of connection and the connection pages: the access destination (11), the
-// network check (12), the warnings (13 to 15), the wired LAN guide (20) and the USB guide (21); and the
-// pages that end the connection side: the error pages (46, 48, 49) and the completion page (52).
+// The pages between the choice of connection and the guides: the access destination (11), the network
+// check (12) and the warnings (13 to 15); and the pages that end the connection side: the error pages
+// (46, 48 to 51) and the completion page (52).
 #pragma once
 
 #include <torvane/ZULBaseViewController.h>
@@ -123,51 +123,6 @@ public:
     unsigned nextSequence() override;
 };
 
-// Page 20: the wired LAN guide.
-class ZULWiredLANConnectionGuideViewController : public ZULSingleWebViewController {
-public:
-    void initializeViewController() override;
-    bool isSkipView() override;
-    std::string nextButtonTitle() override { return localizedString("BTN_StartSetting", "Main"); }
-    void loadViewDidCall() override;
-    unsigned nextSequence() override { return 38; }
-};
-
-// Page 21: waits until the printer registers over USB (180 s at most).
-class ZULUSBConnectionGuideViewController : public ZULSingleWebViewController {
-public:
-    static constexpr auto registrationTimeout = std::chrono::seconds(180);
-    // Answers with the number of printers of the device ID registered over USB; the default asks the
-    // printer-access framework. Tests put a search of their own.
-    using USBSearch = std::function<void(const std::string& deviceID, std::function<void(std::size_t)> found)>;
-    static void setUSBSearch(USBSearch search);
-
-    ~ZULUSBConnectionGuideViewController() override;
-    void initializeViewController() override;
-    bool isSkipView() override;
-    bool canGoNext() override;
-    bool canGoPrevious() override;
-    bool canCancel() override { return !m_isRegistered; }
-    bool canStashViewController() override { return !m_isRegistered; }
-    std::string nextButtonTitle() override { return localizedString("BTN_StartSetting", "Main"); }
-    void loadViewDidCall() override;
-    void didRecivedUSBRegisterdPrinterList(std::size_t count);
-    void timeout();
-    void willGoNext() override;
-    void willGoPrevious() override;
-    unsigned nextSequence() override;
-    bool isTimeout() const { return m_isTimeout; }
-    bool isRegistered() const { return m_isRegistered; }
-
-private:
-    void invalidateTimer();
-    platform::TimerHandle m_timeoutTimer;
-    platform::TimerHandle m_finishTimer;
-    bool m_isTimeout = false;
-    bool m_isRegistered = false;
-    std::shared_ptr<void> m_search;
-};
-
 // Pages 46, 48 and 49: what went wrong; back to the choice of connection.
 class ZULNICErrorViewController : public ZULSingleWebViewController {
 public:
@@ -191,6 +146,25 @@ private:
 };
 
 class ZULUSBErrorViewController : public ZULSingleWebViewController {
+public:
+    void initializeViewController() override;
+    bool canGoNext() override { return false; }
+    void loadViewDidCall() override;
+    unsigned nextSequence() override { return 11; }
+};
+
+// Page 50: the access-point configuration failed; back to its SSID page.
+class ZULAPConfigErrorViewController : public ZULSingleWebViewController {
+public:
+    void initializeViewController() override;
+    bool canGoNext() override { return false; }
+    bool canStashViewController() override { return false; }
+    void loadViewDidCall() override;
+    unsigned nextSequence() override { return 32; }
+};
+
+// Page 51: no 2.4 GHz network around.
+class ZULNoWiFiErrorViewController : public ZULSingleWebViewController {
 public:
     void initializeViewController() override;
     bool canGoNext() override { return false; }
