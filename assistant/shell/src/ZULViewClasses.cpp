@@ -13,6 +13,7 @@
 #include <torvane/ZULStepAreaTitleTextField.h>
 #include <torvane/ZULTextField.h>
 
+#include <tessel/QBLimitTextField.h>
 #include <tessel/QBProgressIndicator.h>
 
 #include <platform/ui/ClassRegistry.h>
@@ -38,5 +39,6 @@ void ZULViewClasses::registerClasses()
         registry.add<ZULStepAreaItemView>("ZULStepAreaItemView", "View");
         registry.add<ZULStepAreaTitleTextField>("ZULStepAreaTitleTextField", "TextField");
         registry.add<QBProgressIndicator>("QBProgressIndicator", "ProgressIndicator");
+        registry.add<QBLimitTextField>("QBLimitTextField", "TextField");
     });
 }

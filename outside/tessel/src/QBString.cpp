@@ -1,5 +1,6 @@
 #include <tessel/QBString.h>
 
+#include <platform/core/Base64.h>
 #include <platform/core/Json.h>
 
 #include <algorithm>
@@ -249,4 +250,9 @@ platform::Value QBString::jsonDictionary(std::string_view receiver)
     if (!parsed || !parsed->isDictionary())
         return {};
     return *parsed;
+}
+
+std::string QBString::base64EncodedString(std::string_view receiver)
+{
+    return platform::Base64::encode(receiver);
 }

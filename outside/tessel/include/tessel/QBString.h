@@ -51,6 +51,8 @@ public:
 
     // "Norvo " before the receiver, unless it begins with the word "Norvo" already (any case) or is empty.
     static std::string stringWithNorvoOnPrefix(std::string_view receiver);
+    // The Base64 form of the text's bytes, one line, padded.
+    static std::string base64EncodedString(std::string_view receiver);
 
     // One-line JSON of a value; empty when JSON cannot hold it.
     static std::string jsonString(const platform::Value& value);
