@@ -1,5 +1,6 @@
 #include <connect/ZULConnectPages.h>
 
+#include <connect/ZULAPConfigSSIDSettingViewController.h>
 #include <connect/ZULConnectionGuidePages.h>
 #include <connect/ZULConnectionPages.h>
 #include <connect/ZULConnectionRoutePages.h>
@@ -49,6 +50,9 @@ void ZULConnectPages::registerPages()
     ZULPageRegistry::registerPage<ZULWifiAutoConnectionErrorViewController>("ZULWifiAutoConnectionErrorViewController");
     ZULPageRegistry::registerPage<ZULAPConfigErrorViewController>("ZULAPConfigErrorViewController");
     ZULPageRegistry::registerPage<ZULNoWiFiErrorViewController>("ZULNoWiFiErrorViewController");
+    ZULPageRegistry::registerPage<ZULAPConfigSSIDSettingViewController>("ZULAPConfigSSIDSettingViewController");
+    ZULPageRegistry::registerPage<ZULWAC5SSIDSettingViewController>("ZULWAC5SSIDSettingViewController");
+    ZULPageRegistry::registerPage<ZULUSBWAC5SSIDSettingViewController>("ZULUSBWAC5SSIDSettingViewController");
 }
 
 namespace {

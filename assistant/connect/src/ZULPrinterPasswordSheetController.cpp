@@ -22,15 +22,13 @@ void ZULPrinterPasswordSheetController::windowDidLoad()
     ZULPrinterConnectionBaseSheetController::windowDidLoad();
     m_passwordMessageTextField->setStringValue(text("LABEL_PASSWD"));
     m_passwordLabelTextField->setStringValue(text("LABEL_PASSWD2"));
+    m_passwordTextField->setMaxLength(maximumLength);
 }
 
 void ZULPrinterPasswordSheetController::rightButtonDidClicked()
 {
     waitForEnd();
-    auto typed = m_passwordTextField->stringValue();
-    if (typed.size() > maximumLength)
-        typed.resize(maximumLength);
-    ZULNetSetupManager::sharedManager()->confirmPassword(typed);
+    ZULNetSetupManager::sharedManager()->confirmPassword(m_passwordTextField->stringValue());
 }
 
 void ZULPrinterPasswordSheetController::rejectTaskDidRecieved(const platform::Value&)

@@ -4,6 +4,7 @@
 #include <connect/ZULIPAddressSettingSheetController.h>
 #include <connect/ZULPrinterListSheetController.h>
 #include <connect/ZULPrinterPasswordSheetController.h>
+#include <connect/ZULSSIDPasswordSheetController.h>
 #include <connect/ZULStorageSettingSheetController.h>
 
 #include <torvane/ZULNetworkSetting.h>
@@ -19,6 +20,7 @@ TEST_F(ZULConnectLayouts, EveryPageAndSheetLoads)
 {
     for (unsigned sequence = 11; sequence <= 52; ++sequence) {
         auto page = ZULPageRegistry::makePage(sequence);
+        EXPECT_TRUE(page) << sequence << " has a page";
         if (!page)
             continue;
         SCOPED_TRACE(*ZULPageRegistry::classNameForSequence(sequence));
@@ -31,6 +33,7 @@ TEST_F(ZULConnectLayouts, EveryPageAndSheetLoads)
             std::make_shared<ZULNetworkSetting>(), std::make_shared<ZULNetworkSetting>()),
         ZULStorageSettingSheetController::initWithMode(1),
         ZULBaseSheetController::make<ZULPrinterPasswordSheetController>(),
+        ZULSSIDPasswordSheetController::initWithSSID("Home"),
     };
     for (const auto& sheet : sheets) {
         SCOPED_TRACE(sheet->windowNibName());

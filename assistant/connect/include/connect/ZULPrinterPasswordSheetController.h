@@ -6,7 +6,7 @@
 
 #include <torvane/ZULTextField.h>
 
-#include <platform/ui/SecureTextField.h>
+#include <tessel/QBLimitTextField.h>
 
 class ZULPrinterPasswordSheetController : public ZULPrinterConnectionBaseSheetController {
 public:
@@ -18,7 +18,7 @@ public:
     }
     void rightButtonDidClicked() override;
     void rejectTaskDidRecieved(const platform::Value& reply) override;
-    const std::shared_ptr<platform::ui::SecureTextField>& passwordTextField() const { return m_passwordTextField; }
+    const std::shared_ptr<QBLimitTextField>& passwordTextField() const { return m_passwordTextField; }
 
 protected:
     void bindOutlets(platform::ui::OutletBinder& binder) override;
@@ -27,5 +27,5 @@ protected:
 private:
     std::shared_ptr<ZULTextField> m_passwordMessageTextField;
     std::shared_ptr<ZULTextField> m_passwordLabelTextField;
-    std::shared_ptr<platform::ui::SecureTextField> m_passwordTextField;
+    std::shared_ptr<QBLimitTextField> m_passwordTextField;
 };
