@@ -2,6 +2,7 @@
 // the sample medium with the scripted bundle, as a user clicks through them.
 #include "ConnectTestSupport.h"
 
+#include <connect/ZULAPConfigSSIDSettingViewController.h>
 #include <connect/ZULConnectionGuidePages.h>
 #include <connect/ZULConnectionRoutePages.h>
 #include <connect/ZULPrinterListSheetController.h>
@@ -9,6 +10,7 @@
 #include <torvane/ZULMainAreaViewController.h>
 #include <torvane/ZULPrinter.h>
 
+#include <platform/core/File.h>
 #include <platform/core/PropertyList.h>
 #include <platform/core/SystemRoot.h>
 #include <platform/ui/Alert.h>
@@ -106,7 +108,12 @@ protected:
         auto all = probeAndNetwork(mask, printers);
         for (auto& item : rules)
             all.append(item);
-        script(Value::dictionary({ { "Rules", all }, { "NetworkInfo", networkInfo(mask) } }));
+        script(Value::dictionary({ { "Rules", all }, { "NetworkInfo", networkInfo(mask) },
+            { "Keychain", Value::dictionary({ { "Office", "stored-pw" } }) } }));
+    }
+    void editModel(std::string_view from, std::string_view to)
+    {
+        shelltest::editFile(m_medium.path() / "_model/model.ini", shelltest::utf16(from).substr(2), shelltest::utf16(to).substr(2));
     }
 
     std::shared_ptr<platform::ui::Window> m_window;
@@ -303,6 +310,80 @@ TEST_F(ConnectionWalk, ExternalCallerRequestChoosesThePageAndGetsTheReturnCode)
         EXPECT_EQ(written->get("ReturnCode"), Value(c.returnCode));
         EXPECT_EQ(m_pages, (std::vector<unsigned> { c.page, 71 }));
     }
+}
+
+// Wi-Fi through the printer's access-point configuration: the selection guide, the network menu with a
+// keychain password, the panel guide, and the connection page twice (types 11, then 2).
+TEST_F(ConnectionWalk, WiFiWithAccessPointConfigurationRunsBothPasses)
+{
+    editModel("FLG_Direct=1", "FLG_Direct=1\nFLG_Panel=0\nFLG_IFSwitch=1");
+    shelltest::writeFile(m_medium.path() / "Manual/PanelGuide/EN/ifs_sap_01.htm", "<title>Step</title>panel");
+    shelltest::writeFile(m_medium.path() / "Manual/PanelGuide/EN/ifs_inf_01.htm", "<title>Step</title>panel");
+    auto ssids = Value::array({ Value::dictionary({ { "SSID", "Office" }, { "HasSecurity", true }, { "HasPassword", true } }),
+        Value::dictionary({ { "SSID", "Office-5G" }, { "Is5GHz", true } }),
+        Value::dictionary({ { "SSID", "DIRECT-printer" }, { "IsDirectSSID", true } }),
+        Value::dictionary({ { "SSID", "attic" } }) });
+    useScript(2,
+        { rule(match({ { "ConnectionType", "10008" }, { "TaskState", Value() } }),
+              { reply(10008, 206, 2, 0, Value::dictionary({ { "SSIDList", ssids } })) }),
+            setupReplies(11, 0), setupReplies(2, 0) });
+    start();
+    wait(6);
+    click("wifi");
+    click("next");
+    wait(2);
+    EXPECT_EQ(current(), 18u) << "no cableless setup: the user chooses";
+    click("item2");
+    click("next");
+    EXPECT_EQ(current(), 32u);
+    wait(1);
+    auto* page = dynamic_cast<ZULAPConfigSSIDSettingViewController*>(m_area->contentViewController().get());
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(page->ssidPopUpButton()->itemTitles(),
+        (std::vector<std::string> { ZULBaseViewController::localizedString("PLS_SSID", "ifs_input"), "attic", "Office" }))
+        << "2.4 GHz infrastructure networks only, sorted without regard to case";
+    EXPECT_FALSE(m_area->nextButton()->isEnabled());
+    ASSERT_TRUE(UserEvents::select(*m_window, "ssids", 2));
+    platform::RunLoop::current().runUntilIdle();
+    click("next");
+    EXPECT_EQ(current(), 33u);
+    click("next");
+    wait(2);
+    EXPECT_EQ(current(), 34u) << "the first pass leads to the second panel guide";
+    click("next");
+    wait(2);
+    EXPECT_EQ(m_pages, (std::vector<unsigned> { 11, 12, 18, 32, 33, 43, 34, 43, 52 }));
+    std::vector<Value> setups;
+    for (const auto& message : sent()) {
+        if (message.contains("DeviceInfoFilePath") && !message.contains("TaskState") && message.get("ConnectionType") != Value("10002"))
+            setups.push_back(message);
+    }
+    ASSERT_EQ(setups.size(), 2u);
+    EXPECT_EQ(setups[0].get("ConnectionType"), Value("11"));
+    EXPECT_EQ(setups[1].get("ConnectionType"), Value("2"));
+    EXPECT_EQ(setups[0].get("SSID"), Value("Office"));
+    EXPECT_EQ(setups[0].get("Password"), Value("stored-pw")) << "the keychain's password";
+    auto log = platform::File::read(shelltest::testLogPath(), 1 << 24);
+    ASSERT_TRUE(log);
+    EXPECT_EQ(log->find("stored-pw"), std::string::npos) << "no Wi-Fi password in the log";
+}
+
+TEST_F(ConnectionWalk, WiFiDirectOnlyComputerGoesThroughTheWiFiDirectPages)
+{
+    useScript(4, { setupReplies(2, 0) });
+    auto info = networkInfo(4, false, false, true);
+    script(Value::dictionary({ { "Rules", Value::array({ setupReplies(2, 0) }) }, { "NetworkInfo", info } }));
+    start();
+    wait(6);
+    click("wifi");
+    click("next");
+    wait(12);
+    EXPECT_EQ(caches().connectionType, 7u);
+    EXPECT_EQ(current(), 14u);
+    click("next");
+    click("next");
+    wait(2);
+    EXPECT_EQ(m_pages, (std::vector<unsigned> { 11, 12, 14, 29, 41, 52 }));
 }
 
 } // namespace
