@@ -120,18 +120,19 @@ std::shared_ptr<QBRCXDataModel> QBRCXDataModel::initWithRCXData(std::string_view
     auto information = QBRCXParser::parseData(bytes);
     if (!information)
         return nullptr;
-    auto model = std::make_shared<QBRCXDataModel>();
+    // Without a valid header version and file type there is no information, and so no model.
     auto section = information->find("A");
     if (section == information->end())
-        return model;
+        return nullptr;
     auto header = section->second.find("1");
     auto type = section->second.find("2");
     if (header == section->second.end() || (header->second != "2" && header->second != "3") || type == section->second.end())
-        return model;
+        return nullptr;
     static const std::map<std::string, int> kinds { { "8", 0 }, { "11", 1 }, { "13", 2 }, { "16", 3 }, { "15", 4 } };
     auto kind = kinds.find(type->second);
     if (kind == kinds.end())
-        return model;
+        return nullptr;
+    auto model = std::make_shared<QBRCXDataModel>();
     model->m_information = std::move(*information);
     model->m_kind = kind->second;
     return model;

@@ -61,13 +61,17 @@ TEST(QBRCXDataModel, HeaderVersionAndFileTypeChooseTheKind)
         int kind;
     };
     const Case cases[] = { { "2", "8", 0 }, { "3", "11", 1 }, { "2", "13", 2 }, { "2", "16", 3 }, { "2", "15", 4 },
-        { "2", "9", 5 }, { "4", "8", 5 } };
+        { "2", "9", 5 }, { "4", "8", 5 }, { "", "8", 5 } };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.header) + "/" + c.type);
         auto model = QBRCXDataModel::initWithRCXData(rcx(std::string("[A]\r\n1=\"") + c.header + "\"\r\n2=\"" + c.type + "\"\r\n"));
+        if (c.kind == 5) {
+            EXPECT_EQ(model, nullptr) << "no information, no model";
+            continue;
+        }
         ASSERT_TRUE(model);
         EXPECT_EQ(model->versionCheckKind(), c.kind);
-        EXPECT_EQ(model->information().empty(), c.kind == 5);
+        EXPECT_FALSE(model->information().empty());
         auto restored = QBRCXDataModel::initWithDictionary(model->dictionaryRepresentation());
         EXPECT_EQ(restored->versionCheckKind(), c.kind);
         EXPECT_EQ(restored->information(), model->information());
