@@ -2,6 +2,7 @@
 #include <driver/utility/CBuffer.h>
 #include <driver/utility/CCFArray.h>
 #include <driver/utility/CCFBoolean.h>
+#include <driver/utility/UPlatformRef.h>
 #include <driver/utility/CCFData.h>
 #include <driver/utility/CCFDictionary.h>
 #include <driver/utility/CCFMutableArray.h>
@@ -216,6 +217,14 @@ TEST(CCFNumberTest, ExactAndInexactConversions)
     CCFBoolean flag;
     flag.CreateBoolean(1);
     EXPECT_TRUE(flag.IsTrue());
+    // The platform's one true and one false, not a value of their own.
+    CCFBoolean other, no;
+    other.CreateBoolean(7);
+    no.CreateBoolean(0);
+    EXPECT_EQ(flag.GetTypeRef(), other.GetTypeRef());
+    EXPECT_EQ(flag.GetTypeRef(), UPlatformRef::Borrow(platform::Value(true)));
+    EXPECT_NE(flag.GetTypeRef(), no.GetTypeRef());
+    EXPECT_FALSE(no.IsTrue());
 }
 
 TEST(CCFArrayTest, MutableArrayEdges)

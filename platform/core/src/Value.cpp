@@ -239,7 +239,20 @@ std::string_view valueTypeName(ValueType type)
     return "unknown";
 }
 
-Value::Value(bool value) : Value(makeRef<BooleanObject>(value), ValueType::Boolean) { }
+namespace {
+
+// True and false are one shared object each, as every reader of the system's values expects. They live
+// for the whole process (never freed), so no value released during exit can outlive them.
+const Ref<Object>& sharedBoolean(bool value)
+{
+    static const Ref<Object>* const shared[2] = {
+        new Ref<Object>(makeRef<BooleanObject>(false)), new Ref<Object>(makeRef<BooleanObject>(true))};
+    return *shared[value ? 1 : 0];
+}
+
+} // namespace
+
+Value::Value(bool value) : Value(sharedBoolean(value), ValueType::Boolean) { }
 Value::Value(double value) : Value(makeRef<RealObject>(value), ValueType::Real) { }
 Value::Value(const char* value) : Value(makeRef<StringObject>(value ? std::string(value) : std::string()), ValueType::String) { }
 Value::Value(std::string_view value) : Value(makeRef<StringObject>(std::string(value)), ValueType::String) { }

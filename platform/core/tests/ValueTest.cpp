@@ -1,5 +1,6 @@
 // Values: construction, accessors, reference semantics, freezing, copies, equality and reference counts.
 #include <platform/core/Value.h>
+#include <platform/core/PropertyList.h>
 
 #include <gtest/gtest.h>
 
@@ -21,6 +22,17 @@ public:
 private:
     std::atomic<int>& m_alive;
 };
+
+TEST(ValueTest, TrueAndFalseAreOneSharedObjectEach)
+{
+    EXPECT_EQ(Value(true).object(), Value::boolean(true).object());
+    EXPECT_EQ(Value(false).object(), Value(false).object());
+    EXPECT_NE(Value(true).object(), Value(false).object());
+    auto parsed = platform::PropertyList::read("<?xml version=\"1.0\"?><plist version=\"1.0\"><array><true/><false/></array></plist>");
+    ASSERT_TRUE(parsed);
+    EXPECT_EQ(parsed->at(0).object(), Value(true).object());
+    EXPECT_EQ(parsed->at(1).object(), Value(false).object());
+}
 
 TEST(ValueTest, KindsAndCheckedAccessors)
 {
