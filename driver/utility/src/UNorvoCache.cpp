@@ -8,6 +8,7 @@
 #include "HostPath.h"
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -65,6 +66,12 @@ DriverStatus UNorvoCache::GetSubFolder(const CCFURL& parent, const DictionaryKey
     struct stat st {};
     if (linkState(parent, name, &st)) {
         if (S_ISLNK(st.st_mode) || !S_ISDIR(st.st_mode))
+            return kDriverParamErr;
+        // A folder someone else made in our place could hand our files to them: only our own, or one
+        // of the administrator's that nobody else may change.
+        bool ours = st.st_uid == ::geteuid();
+        bool administrators = st.st_uid == 0 && !(st.st_mode & (S_IWGRP | S_IWOTH));
+        if (!ours && !administrators)
             return kDriverParamErr;
         return UFileManager::GetSubFile(parent, name, folder, 1);
     }

@@ -321,6 +321,22 @@ TEST(UNorvoCacheTest, PlantedLinkIsRefused)
     EXPECT_EQ(UNorvoCache::GetSubFolder(caches, "Other", &sub, 1), kDriverParamErr) << "a file is not a folder";
 }
 
+// Another user's folder where ours should be is refused, so our files never land in it.
+TEST(UNorvoCacheTest, ForeignOwnedFolderIsRefused)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "handing a folder to another user needs root";
+    Sandbox sandbox;
+    sandbox.makeFolder("/Library/Caches/Norvo");
+    const uid_t nobody = 65534;
+    ASSERT_EQ(::chown(sandbox.host("/Library/Caches/Norvo").c_str(), nobody, nobody), 0);
+    CCFURL cache;
+    EXPECT_EQ(UNorvoCache::GetPrintCache(&cache, 1), kDriverParamErr);
+    EXPECT_FALSE(fs::exists(sandbox.host("/Library/Caches/Norvo/IJPrinter"))) << "nothing made inside it";
+    ASSERT_EQ(::chown(sandbox.host("/Library/Caches/Norvo").c_str(), 0, 0), 0);
+    EXPECT_EQ(UNorvoCache::GetPrintCache(&cache, 1), kDriverNoErr) << "the administrator's own folder";
+}
+
 TEST(CCFURLTest, FileSystemReferencesOnlyForExistingItems)
 {
     Sandbox sandbox;
