@@ -6,6 +6,26 @@
 
 XThread::~XThread() { Close(); }
 
+struct XThread::Start {
+    ThreadFunction function;
+    void* argument;
+    XThread* owner;
+};
+
+void* XThread::RunThread(void* start)
+{
+    Start begin = *static_cast<Start*>(start);
+    delete static_cast<Start*>(start);
+    void* result = begin.function(begin.argument);
+    // The owner joins before it goes, so it is still there.
+    std::lock_guard lock(*begin.owner->GetMutex());
+    if (begin.owner->m_runState.load() == kNotStarted) {
+        begin.owner->m_runState.store(kFinished);
+        begin.owner->m_stateCondition.notify_all();
+    }
+    return result;
+}
+
 DriverStatus XThread::Open(ThreadFunction function, void* argument)
 {
     if (m_opened || !function)
@@ -17,10 +37,13 @@ DriverStatus XThread::Open(ThreadFunction function, void* argument)
     pthread_attr_t attributes;
     if (pthread_attr_init(&attributes) != 0)
         return kDriverThreadErr;
-    int created = pthread_create(&m_thread, &attributes, function, argument ? argument : this);
+    auto* start = new Start{function, argument ? argument : this, this};
+    int created = pthread_create(&m_thread, &attributes, &XThread::RunThread, start);
     pthread_attr_destroy(&attributes);
-    if (created != 0)
+    if (created != 0) {
+        delete start;
         return kDriverThreadErr;
+    }
     // The worker announces itself by setting the run state; wait for that event.
     {
         std::unique_lock lock(*GetMutex());

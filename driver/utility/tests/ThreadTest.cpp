@@ -104,6 +104,11 @@ TEST(CThreadTest, TryLockPollsUntilTheTimeOut)
 
 namespace {
 
+void* silentWorker(void*)
+{
+    return nullptr;
+}
+
 void* worker(void* argument)
 {
     auto* thread = static_cast<XThread*>(argument);
@@ -130,5 +135,18 @@ TEST(XThreadTest, OpenWaitsForTheWorkerAndCloseJoins)
     EXPECT_EQ(thread.GetRunState(), XThread::kNotStarted);
     EXPECT_EQ(thread.Close(), kDriverNoErr) << "closing again does nothing";
     ASSERT_EQ(thread.Open(&worker), kDriverNoErr) << "it can be opened again";
+    thread.Close();
+}
+
+// A worker that fails before it ever announces itself must not leave Open waiting for ever.
+TEST(XThreadTest, WorkerThatEndsWithoutAnnouncingItselfCountsAsFinished)
+{
+    XThread thread(1);
+    int unused = 0;
+    ASSERT_EQ(thread.Open(&silentWorker, &unused), kDriverNoErr);
+    EXPECT_EQ(thread.GetRunState(), XThread::kFinished);
+    EXPECT_EQ(thread.Close(), kDriverNoErr);
+    ASSERT_EQ(thread.Open(&worker), kDriverNoErr) << "and it can be opened again";
+    EXPECT_EQ(thread.GetRunState(), XThread::kRunning);
     thread.Close();
 }

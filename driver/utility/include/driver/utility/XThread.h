@@ -1,7 +1,8 @@
 // A worker thread with a start handshake and a close request.
 //
 // The thread function sets the run state to 1 (SetRunState) as its first step and to 2 when it ends;
-// Open returns once the state is no longer 0. CloseRequest sets the close flag and wakes a worker waiting
+// Open returns once the state is no longer 0; a function that ends without ever setting it counts as
+// finished (2), so Open never waits for a worker that is gone. CloseRequest sets the close flag and wakes a worker waiting
 // in WaitForCloseRequest; CloseComplete joins.
 #pragma once
 
@@ -32,6 +33,9 @@ public:
     unsigned char WaitForCloseRequest(std::uint32_t timeoutMs);
 
 private:
+    struct Start;
+    static void* RunThread(void* start);
+
     std::condition_variable_any m_closeCondition;
     std::condition_variable_any m_stateCondition;
     pthread_t m_thread{};
