@@ -4,7 +4,14 @@
 #include <netsetup/config-manager/CKLECM.h>
 #include <netsetup/config-manager/CKLECMNIFInfo.h>
 #include <netsetup/config-manager/KLECMResult.h>
+#include <netsetup/config-manager/IKLECMUSBConnectionIF.h>
+#include <netsetup/config-manager/IQOSVEndPointIF.h>
+#include <netsetup/config-manager/IQOSVOperationIF.h>
+#include <netsetup/config-manager/IQOSVXMLConverterIF.h>
+#include <netsetup/core/CKLMemoryStream.h>
 #include <netsetup/core/EKLException.h>
+#include <netsetup/modules/CKLObjectLock.h>
+#include <netsetup/xml-script/CKLXmlDocument.h>
 #include <netsetup/modules/CKLMargeConditionList.h>
 #include <netsetup/modules/CKLModuleInstance.h>
 #include <netsetup/modules/CKLModuleParamCollection.h>
@@ -38,6 +45,7 @@ void CKLECMProbeInstance::Initialize(CKLECM* manager, IKLECMCallbackIF* callback
         conditions->Add()->SetPropertyPath(kProbedMACAddressPath);
     m_list = api->CreateTargetList();
     m_dummyProbe.Initialize(manager, this);
+    m_usbProbe.Initialize(manager, this);
 }
 
 void CKLECMProbeInstance::Terminate()
@@ -45,6 +53,7 @@ void CKLECMProbeInstance::Terminate()
     if (!m_manager)
         return;
     StopProbe();
+    m_usbProbe.Terminate();
     m_dummyProbe.Terminate();
     ClearNIFList();
     if (m_list) {
@@ -99,6 +108,8 @@ void CKLECMProbeInstance::StartProbe(_KLECM_PROBE_CONNECT_TYPE type, const KLECM
         m_networkProbing = true;
         m_networkProbe = m_manager->GetKLECMApi()->Probe(this, m_list, packetList, instanceName, &params);
     }
+    if (type == KLECM_PROBE_CONNECT_ALL || type == KLECM_PROBE_CONNECT_USB)
+        m_usbProbe.StartUSBProbe();
     m_dummyProbe.StartDummyProbe();
 }
 
@@ -116,7 +127,8 @@ void CKLECMProbeInstance::StopProbe()
         if (probe)
             probe->Destroy();
     }
-    // Outside the lock: the dummy thread may be reporting under it.
+    // Outside the lock: the dummy and USB threads may be reporting under it.
+    m_usbProbe.StopUSBProbe();
     m_dummyProbe.StopDummyProbe();
     CKLThreadLock lock(&m_sync);
     if (lock.Lock()) {
@@ -130,7 +142,7 @@ bool CKLECMProbeInstance::IsRunningProbeProcess()
     CKLThreadLock lock(&m_sync);
     if (!lock.Lock())
         return false;
-    return m_networkProbe != nullptr || m_dummyProbe.IsStarted();
+    return m_networkProbe != nullptr || m_dummyProbe.IsStarted() || m_usbProbe.IsStarted();
 }
 
 CKLECMNIFInfo* CKLECMProbeInstance::GetNIFInfo(const char* key)
@@ -341,4 +353,102 @@ void CKLECMProbeInstance::OnDummyProbe(CKLECMDummyProbe*, CKLECMNIFInfo* probed,
     }
     if (callback)
         callback->OnProbe(record, type, record->IsUnicast(type), false);
+}
+
+void CKLECMProbeInstance::OnUSBProbe(CKLECMUSBProbe* probe, IKLECMUSBConnectionIF* connection)
+{
+    IQOSVEndPointIF* endPoint = nullptr;
+    CKLECMNIFInfo* made = nullptr;
+    try {
+        if (probe != &m_usbProbe || !connection)
+            throw KLECM_RESULT_INVALID_PARAMETER;
+        if (!m_manager || !m_list)
+            throw KLECM_RESULT_INTERNAL_ERROR;
+        if (connection->GetConnectionName() != "IJCPv1:USB")
+            throw KLECM_RESULT_NOT_SUPPORTED;
+        endPoint = m_manager->GetQOSVManager()->CreateEndPoint("IJCPv1:USB", connection, nullptr);
+        if (!endPoint || !endPoint->GetXMLConverter())
+            throw KLECM_RESULT_NOT_SUPPORTED;
+        std::list<CKLString> names{CKLString("NWDataInfo")};
+        CKLMemoryStream answer;
+        bool fault = false;
+        _KLECM_RESULT result = endPoint->GetOperation()->GetData(*endPoint, names, answer, fault);
+        if (result != KLECM_RESULT_SUCCESS)
+            throw result;
+        CKLXmlDocument document;
+        document.Load(answer);
+        CKLString mac = endPoint->GetXMLConverter()->GetMACAddress(document);
+        // Devices that name no MAC address are told apart by their connection, not made one.
+        CKLString key = mac;
+        if (key.GetLength() == 0) {
+            key = "USB:";
+            key += connection->GetConnectionID();
+        }
+        CKLECMNIFInfo* record = nullptr;
+        {
+            CKLThreadLock lock(&m_sync);
+            if (!lock.Lock())
+                throw KLECM_RESULT_INTERNAL_ERROR;
+            auto found = m_keyTable.find(key);
+            if (found != m_keyTable.end()) {
+                record = found->second;
+                if (record->IsStopProbe() || record->IsUSBConnected()) {
+                    endPoint->Destroy();
+                    return;
+                }
+            } else {
+                record = dynamic_cast<CKLECMNIFInfo*>(CKLECM::newTargetFunc(m_manager->GetKLECMApi()));
+                if (!record)
+                    throw KLECM_RESULT_INTERNAL_ERROR;
+                record->SetApi(m_manager->GetKLECMApi());
+                m_list->Add(record);
+                m_keyTable[key] = record;
+                made = record;
+            }
+        }
+        {
+            CKLObjectLock lock(record);
+            if (made) {
+                if (!record->GetOwnerKLECMInstance())
+                    record->SetOwnerKLECMInstance(m_manager);
+                if (!record->GetOwnerProbeInstance())
+                    record->SetOwnerProbeInstance(this);
+                record->SetMACAddress(mac);
+            }
+            record->SetDiscovery(KLECM_CONNECT_USB_QOSV, true);
+            record->SetUSBConnection(connection);
+            if (!record->SetPropertyString("USB.ModelName", connection->GetModelName()))
+                throw KLECM_RESULT_INTERNAL_ERROR;
+            result = record->CheckUnicastOverUSB();
+            if (result != KLECM_RESULT_SUCCESS)
+                throw result;
+            result = endPoint->GetXMLConverter()->CreatePropertyTree(document, *record, KLECM_CONNECT_USB_QOSV,
+                                                                     KLECM_COMMAND_GET_LIST_INFO,
+                                                                     QOSV_OPERATION_GET_DATA);
+            if (result != KLECM_RESULT_SUCCESS)
+                throw result;
+            record->ResetModify();
+            record->SetUSBConnected(true);
+        }
+        endPoint->Destroy();
+        endPoint = nullptr;
+        if (m_callback && !record->IsStopProbe())
+            m_callback->OnProbe(record, KLECM_CONNECT_USB_QOSV, record->IsUnicast(KLECM_CONNECT_USB_QOSV), false);
+    } catch (...) {
+        KLECMSwallowCurrentException();
+        if (endPoint)
+            endPoint->Destroy();
+        if (made) {
+            CKLThreadLock lock(&m_sync);
+            if (lock.Lock()) {
+                for (auto it = m_keyTable.begin(); it != m_keyTable.end(); ++it) {
+                    if (it->second == made) {
+                        m_keyTable.erase(it);
+                        break;
+                    }
+                }
+                m_list->RemoveAt(made, true);
+            }
+        }
+    }
 }

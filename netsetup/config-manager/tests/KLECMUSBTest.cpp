@@ -9,6 +9,8 @@
 #include <netsetup/config-manager/CUSBConnectionNonD4.h>
 #include <netsetup/config-manager/CUSBDriverWrapper.h>
 
+#include <algorithm>
+
 namespace {
 
 std::string text(const CKLString& value) { return static_cast<const char*>(value); }
@@ -140,4 +142,45 @@ TEST(KLECMUSB, GetDetailOverTheD4ChannelAndTheOwnFraming)
         }
         manager.Terminate();
     }
+}
+
+TEST(KLECMUSB, AProbeReportsEachUSBPrinterOnceOverThreePasses)
+{
+    SimulatedPrinter d4("soap-printer.json");
+    SimulatedPrinter own("usb-own-printer.json");
+    ASSERT_NE(d4.portOf("usb"), 0);
+    ASSERT_NE(own.portOf("usb"), 0);
+    BusFixture bus("{\"printers\": [" + printerEntry("NV-Sim", "D4", "CMD:D4;", d4.portOf("usb")) + ", " +
+                   printerEntry("NV-Own", "K1", "CMD:KLD4;DDS:0020;", own.portOf("usb")) + ", " +
+                   // A device that is not there: its read fails at every pass and it is never reported.
+                   printerEntry("NV-Gone", "X", "CMD:D4;", 1) +
+                   "], \"scanners\": [{\"name\": \"SC-1\", \"productID\": \"0123\", \"printer\": \"127.0.0.1:1\"}]}");
+    SettingsFolder settings;
+    RecordingClient client;
+    CKLECM manager;
+    TestConverter converter;
+    KLECMOptionMap options = settings.options();
+    options.erase(CKLString("Initialize.USBDriverWrapper.Disable"));
+    options[CKLString("Option.USBProbe.Interval")] = CKLString("20");
+    ASSERT_EQ(manager.Initialize(&client, nullptr, nullptr, &options), KLECM_RESULT_SUCCESS);
+    ASSERT_EQ(manager.SetXMLConverter("IJCPv1:USB", &converter), KLECM_RESULT_SUCCESS);
+    ASSERT_EQ(manager.Probe(KLECM_PROBE_CONNECT_USB, nullptr), KLECM_RESULT_SUCCESS);
+    CKLECMUSBProbe& probe = manager.GetProbeInstance()->GetUSBProbe();
+    ASSERT_TRUE(probe.WaitForPasses(3));
+    manager.StopProbe();
+    ASSERT_TRUE(client.waitForCount(2));
+    auto lines = client.lines();
+    std::sort(lines.begin(), lines.end());
+    EXPECT_EQ(lines, (std::vector<std::string>{"OnProbe 00:26:AB:0A:0B:0C type=1 flag=1 again=0",
+                                               "OnProbe 00:26:AB:0D:0E:0F type=1 flag=1 again=0"}));
+    CKLECMNIFInfo* record = manager.GetNIFInfo("00:26:AB:0D:0E:0F");
+    ASSERT_NE(record, nullptr);
+    EXPECT_TRUE(record->IsUSBConnected());
+    EXPECT_EQ(text(record->GetPropertyString("USB.ModelName")), "NV-Own");
+    // The record keeps its connection: later commands run over it.
+    client.clear();
+    ASSERT_EQ(record->GetDetail(KLECM_CONNECT_USB_QOSV, nullptr), KLECM_RESULT_SUCCESS);
+    ASSERT_TRUE(client.waitForCount(1));
+    EXPECT_EQ(client.lines().front(), "OnGetDetail 00:26:AB:0D:0E:0F type=1 result=0");
+    manager.Terminate();
 }

@@ -121,6 +121,8 @@ public:
     virtual _KLECM_RESULT StartCommandAsync(_KLECM_COMMAND command, _KLECM_CONNECT_TYPE type,
                                             IKLECMCallbackIF* callback, const KLECMOptionMap* options);
     virtual void SetDummyNIFInfo(bool flag) { m_dummy = flag; }
+    // The USB probe's reachability check of a record it has just found, on the caller's thread.
+    virtual _KLECM_RESULT CheckUnicastOverUSB() { return execQOCVCommand(KLECM_CONNECT_USB_QOSV, KLECM_COMMAND_CHECK_UNICAST); }
 
     _KLECM_COMMAND GetCommand() const { return m_command; }
     _KLECM_CONNECT_TYPE GetCommandConnectType() const { return m_commandConnectType; }

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <netsetup/config-manager/CKLECMDummyProbe.h>
+#include <netsetup/config-manager/CKLECMUSBProbe.h>
 #include <netsetup/config-manager/IKLECMCallbackIF.h>
 #include <netsetup/config-manager/IKLECMDummyProbeCallbackIF.h>
 #include <netsetup/config-manager/KLECMTypes.h>
@@ -21,7 +22,10 @@ class CKLECMNIFInfo;
 class CKLModuleInstance;
 class CKLTargetList;
 
-class CKLECMProbeInstance : public IKLFunctionListener, public IKLECMCallbackIF, public IKLECMDummyProbeCallbackIF {
+class CKLECMProbeInstance : public IKLFunctionListener,
+                            public IKLECMCallbackIF,
+                            public IKLECMDummyProbeCallbackIF,
+                            public IKLECMUSBProbeCallbackIF {
 public:
     CKLECMProbeInstance() = default;
     ~CKLECMProbeInstance() override;
@@ -62,6 +66,10 @@ public:
     // reported on the dummy probe's thread.
     void OnDummyProbe(CKLECMDummyProbe* probe, CKLECMNIFInfo* record, _KLECM_CONNECT_TYPE type) override;
     CKLECMDummyProbe& GetDummyProbe() { return m_dummyProbe; }
+    // A USB connection of the USB probe: read over the service, found or made by MAC address (a
+    // device without one is keyed by its connection), checked and reported once.
+    void OnUSBProbe(CKLECMUSBProbe* probe, IKLECMUSBConnectionIF* connection) override;
+    CKLECMUSBProbe& GetUSBProbe() { return m_usbProbe; }
 
 private:
     void endNetworkProbe(CKLModuleInstance* instance);
@@ -80,6 +88,7 @@ private:
     KLECMOptionMap m_options;
     bool m_hasOptions = false;
     CKLECMDummyProbe m_dummyProbe;
+    CKLECMUSBProbe m_usbProbe;
     // A network probe runs; follow-up results that arrive later start nothing more.
     bool m_networkProbing = false;
     // Records whose follow-up commands were started during this probe.
