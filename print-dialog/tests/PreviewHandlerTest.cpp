@@ -7,6 +7,7 @@
 #include <calderin/CDRXV2ZELOPreviewHandler.h>
 
 #include <platform/core/File.h>
+#include <platform/ui/BitmapImageRep.h>
 
 #include <array>
 
@@ -88,6 +89,16 @@ TEST_F(PreviewHandlers, TheZeloPreviewOfTheTonePointIsReddish)
     auto rgba = image.getCGImage()->toPremultipliedRGBA();
     const std::size_t at = (std::size_t(kGreyPatchY) * image.getWidth() + kGreyPatchX) * 4;
     EXPECT_EQ((RGB { rgba[at], rgba[at + 1], rgba[at + 2] }), (RGB { 161, 116, 129 }));
+
+    // Kept for a person to look at: the preview as a PNG, its grey patch reddish.
+    auto shown = platform::ui::BitmapImageRep::withImage(*image.getCGImage());
+    ASSERT_TRUE(shown.hasValue());
+    EXPECT_EQ((*shown)->colorAt(kGreyPatchX, kGreyPatchY), platform::ui::Color::rgb255(161, 116, 129));
+    const auto artefact = std::filesystem::path(SUITE_BINARY_DIR) / "test-artefacts" / "ZELOPreview-CirX75.png";
+    std::filesystem::create_directories(artefact.parent_path());
+    auto png = (*shown)->pngData();
+    ASSERT_FALSE(png.empty());
+    ASSERT_TRUE(platform::File::writeAtomically(artefact, std::string(png.begin(), png.end())).hasValue());
 }
 
 TEST_F(PreviewHandlers, ASecondUpdateWithUnchangedSettingsProcessesNothing)

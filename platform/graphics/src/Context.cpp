@@ -10,6 +10,7 @@
 #include <glib-object.h>
 #include <poppler.h>
 
+#include <algorithm>
 #include <vector>
 
 namespace platform::graphics {
@@ -220,6 +221,7 @@ void Context::saveGState()
 {
     cairo_save(m_cr);
     ++m_saveDepth;
+    m_savedColours.push_back({m_fill[0], m_fill[1], m_fill[2], m_fill[3], m_stroke[0], m_stroke[1], m_stroke[2], m_stroke[3]});
 }
 
 void Context::restoreGState()
@@ -229,6 +231,10 @@ void Context::restoreGState()
         return;
     --m_saveDepth;
     cairo_restore(m_cr);
+    const auto& colours = m_savedColours.back();
+    std::copy(colours.begin(), colours.begin() + 4, m_fill);
+    std::copy(colours.begin() + 4, colours.end(), m_stroke);
+    m_savedColours.pop_back();
 }
 
 void Context::unwindGStates()

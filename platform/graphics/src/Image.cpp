@@ -95,11 +95,36 @@ Expected<Ref<Image>> Image::createMask(std::uint32_t width, std::uint32_t height
     return finishImage(image);
 }
 
+namespace {
+
+std::uint32_t be32(const std::uint8_t* bytes)
+{
+    return std::uint32_t(bytes[0]) << 24 | std::uint32_t(bytes[1]) << 16 | std::uint32_t(bytes[2]) << 8 | bytes[3];
+}
+
+// Deflate expands at most about 1032 times, so a header that promises more pixel bytes than the data
+// can hold is refused before the decoder allocates for them. Anything that is no PNG header passes, for
+// the decoder to refuse.
+bool isPlausiblePNG(std::span<const std::uint8_t> bytes)
+{
+    if (bytes.size() < 26 || bytes[12] != 'I' || bytes[13] != 'H' || bytes[14] != 'D' || bytes[15] != 'R')
+        return true;
+    const std::uint64_t width = be32(bytes.data() + 16), height = be32(bytes.data() + 20);
+    const std::uint64_t bitDepth = bytes[24], colourType = bytes[25];
+    const std::uint64_t samples = colourType == 2 ? 3 : colourType == 4 ? 2 : colourType == 6 ? 4 : 1;
+    const std::uint64_t raw = height * (1 + (width * samples * bitDepth + 7) / 8);
+    return width <= Image::maxDimension && height <= Image::maxDimension && raw <= std::uint64_t(bytes.size()) * 1032 + 1024;
+}
+
+} // namespace
+
 Expected<Ref<Image>> Image::decodePNG(const Ref<DataProvider>& provider)
 {
     if (!provider)
         return imageError(ShortData, "no data provider");
     auto bytes = provider->bytes();
+    if (!isPlausiblePNG(bytes))
+        return imageError(TooLarge, "PNG image larger than its data can hold");
     png_image png;
     std::memset(&png, 0, sizeof png);
     png.version = PNG_IMAGE_VERSION;

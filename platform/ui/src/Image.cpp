@@ -3,6 +3,7 @@
 
 #include <platform/core/Bundle.h>
 #include <platform/core/File.h>
+#include <platform/ui/GraphicsContext.h>
 
 #include <cerrno>
 
@@ -71,6 +72,10 @@ Expected<std::shared_ptr<const Image>> Image::fromFile(const std::filesystem::pa
     if (!size)
         return Error(std::string(errorDomain), Unreadable, "not a PNG, GIF or JPEG image: " + path.string());
     image->m_size = *size;
+    if (auto rep = BitmapImageRep::withPNGData(image->m_bytes)) {
+        (*rep)->setSize(image->m_size);
+        image->m_representations.push_back(*rep);
+    }
     image->m_path = path;
     image->m_name = path.filename().string();
     return std::shared_ptr<const Image>(std::move(image));
@@ -96,6 +101,46 @@ std::shared_ptr<const Image> Image::withSize(Size size, std::string name)
     image->m_size = size;
     image->m_name = std::move(name);
     return image;
+}
+
+std::shared_ptr<const Image> Image::withRepresentations(
+    Size size, std::vector<std::shared_ptr<BitmapImageRep>> representations, std::string name)
+{
+    auto image = std::make_shared<Image>();
+    image->m_size = size;
+    image->m_name = std::move(name);
+    image->m_representations = std::move(representations);
+    return image;
+}
+
+std::shared_ptr<const Image> Image::copyWithSize(Size size) const
+{
+    auto image = std::make_shared<Image>(*this);
+    image->m_size = size;
+    return image;
+}
+
+std::shared_ptr<BitmapImageRep> Image::bestRepresentation(double pixels) const
+{
+    std::shared_ptr<BitmapImageRep> best;
+    for (const auto& rep : m_representations) {
+        if (!best)
+            best = rep;
+        else if (rep->pixelsWide() >= pixels && (best->pixelsWide() < pixels || rep->pixelsWide() < best->pixelsWide()))
+            best = rep;
+        else if (best->pixelsWide() < pixels && rep->pixelsWide() > best->pixelsWide())
+            best = rep;
+    }
+    return best;
+}
+
+bool Image::drawInRect(Rect rect, double fraction) const
+{
+    auto* context = GraphicsContext::current();
+    auto rep = bestRepresentation(rect.width);
+    if (!context || !rep)
+        return false;
+    return context->drawRepresentation(*rep, rect, fraction);
 }
 
 std::string Image::describe() const

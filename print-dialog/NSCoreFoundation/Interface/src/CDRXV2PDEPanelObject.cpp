@@ -17,6 +17,8 @@
 #include <calderin/UDRXV2Env.h>
 
 #include <platform/core/File.h>
+#include <calderin/CDRXV2NibColorPreview.h>
+
 #include <platform/ui/ClassRegistry.h>
 #include <platform/ui/Window.h>
 
@@ -76,6 +78,7 @@ void CDRXV2PDEPanelObject::registerLayoutClasses()
             registry.registerClass("CDRXV2PDESuperView", "View", {});
         registry.add<CDRXV2PDEView>("CDRXV2PDEView", "CDRXV2PDESuperView");
         registry.add<CDRXV2PDEDialogView>("CDRXV2PDEDialogView", "CDRXV2PDESuperView");
+        registry.add<CDRXV2NibColorPreview>("CDRXV2NibColorPreview", "View");
     });
 }
 

@@ -9,6 +9,7 @@
 #include <platform/core/Object.h>
 #include <platform/graphics/Geometry.h>
 
+#include <array>
 #include <cstdint>
 #include <vector>
 
@@ -65,6 +66,7 @@ public:
     void concatCTM(const AffineTransform& transform);
     // The user-to-device transform, the device being top-down in pixels or points.
     AffineTransform ctm() const;
+    // The state saved: transform, clip, fill and stroke colours, line width and dashes, blend mode.
     void saveGState();
     // An unmatched restore is ignored.
     void restoreGState();
@@ -99,6 +101,8 @@ private:
     int m_saveDepth = 0;
     double m_fill[4] = {0, 0, 0, 1};
     double m_stroke[4] = {0, 0, 0, 1};
+    // Fill and stroke colours are drawing state too: saved and restored with cairo's.
+    std::vector<std::array<double, 8>> m_savedColours;
 };
 
 } // namespace platform::graphics

@@ -23,6 +23,16 @@ struct Color {
     // The system's text colours of enabled and disabled controls.
     static Color controlText() { return black(); }
     static Color disabledControlText() { return grey(0.5); }
+    // The system's other named colours, fixed in the headless kit.
+    static Color windowBackground() { return grey(0.925); }
+    static Color controlBackground() { return white(); }
+    static Color control() { return grey(0.87); }
+    static Color selectedControl() { return rgb(0.70, 0.84, 1.0); }
+    static Color alternateSelectedControl() { return rgb(0.02, 0.46, 0.91); }
+    static Color keyboardFocusIndicator() { return rgb(0.23, 0.6, 0.99, 0.5); }
+    static Color grid() { return grey(0.8); }
+    static Color highlight() { return white(); }
+    static Color shadow() { return black(); }
 
     // "#rrggbb", "#rrggbbaa" or four numbers "r g b a" from 0 to 1; nullopt for anything else.
     static std::optional<Color> parse(std::string_view text);

@@ -2,8 +2,8 @@
 // a hidden flag, subviews, an identifier and a tag.
 //
 // Views live on the main thread. A view holds its subviews; the superview and the window are plain back
-// links, cleared when the view is removed. Nothing is drawn: setNeedsDisplay() only counts the requests,
-// so tests can see that a view asked to be redrawn.
+// links, cleared when the view is removed. setNeedsDisplay() only counts the requests, so tests can see
+// that a view asked to be redrawn; cacheDisplay() draws the view and its subviews into a bitmap.
 #pragma once
 
 #include <platform/ui/Geometry.h>
@@ -75,6 +75,14 @@ public:
     // Redraw requests so far; display() clears needsDisplay.
     std::size_t displayRequests() const { return m_displayRequests; }
     void display() { m_needsDisplay = false; }
+
+    // Draws the view's own content into the current graphics context, in its bounds' coordinates;
+    // nothing by default.
+    virtual void drawRect(Rect dirtyRect);
+    // A transparent bitmap of the bounds' size, for cacheDisplay().
+    std::shared_ptr<class BitmapImageRep> bitmapImageRepForCachingDisplay() const;
+    // Draws the view and its shown subviews, back to front, each clipped to its bounds, into the bitmap.
+    void cacheDisplay(const std::shared_ptr<class BitmapImageRep>& representation);
 
     // The deepest shown view at `point` (in the superview's coordinates), nullptr outside.
     virtual View* hitTest(Point point);

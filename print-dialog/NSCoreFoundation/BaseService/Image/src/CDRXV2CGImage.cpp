@@ -18,26 +18,6 @@ std::vector<float> decodeArray(const double* decodeInfo, std::size_t values)
     return std::vector<float>(decodeInfo, decodeInfo + values);
 }
 
-std::uint32_t be32(const std::uint8_t* bytes)
-{
-    return std::uint32_t(bytes[0]) << 24 | std::uint32_t(bytes[1]) << 16 | std::uint32_t(bytes[2]) << 8 | bytes[3];
-}
-
-// Deflate expands at most about 1032 times, so a PNG whose header promises more pixel bytes than its
-// length can hold is refused before the decoder allocates for them.
-bool isPlausiblePNG(std::span<const std::uint8_t> bytes)
-{
-    if (bytes.size() < 33 || bytes[12] != 'I' || bytes[13] != 'H' || bytes[14] != 'D' || bytes[15] != 'R')
-        return false;
-    const std::uint64_t width = be32(bytes.data() + 16), height = be32(bytes.data() + 20);
-    const std::uint64_t bitDepth = bytes[24], colourType = bytes[25];
-    const std::uint64_t samples = colourType == 2 ? 3 : colourType == 4 ? 2 : colourType == 6 ? 4 : 1;
-    if (width == 0 || height == 0 || width > Image::maxDimension || height > Image::maxDimension)
-        return false;
-    const std::uint64_t raw = height * (1 + (width * samples * bitDepth + 7) / 8);
-    return raw <= std::uint64_t(bytes.size()) * 1032 + 1024;
-}
-
 } // namespace
 
 OSStatus CDRXV2CGImage::hold(platform::Expected<platform::Ref<Image>> image)
@@ -90,8 +70,6 @@ OSStatus CDRXV2CGImage::createWithDataProvider(std::uint32_t kind, CDRXV2CGDataP
     if (!dataProvider || !dataProvider->isValid() || (kind != kPNGData && kind != kJPEGData))
         return kDRXParamErr;
     auto provider = platform::Ref<platform::graphics::DataProvider>::retained(dataProvider->getDataProvider());
-    if (kind == kPNGData && !isPlausiblePNG(provider->bytes()))
-        return kDRXParamErr;
     auto decoded = kind == kPNGData ? Image::decodePNG(provider) : Image::decodeJPEG(provider);
     if (!decoded)
         return kDRXParamErr;
