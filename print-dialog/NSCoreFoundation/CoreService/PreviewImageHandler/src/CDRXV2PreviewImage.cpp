@@ -52,12 +52,20 @@ OSStatus CDRXV2PreviewImage::setupPreviewImage()
 {
     return drxStatus([&] {
         auto provider = platform::makeRef<CDRXV2CGDataProvider>();
-        auto picture = platform::makeRef<CDRXV2CGImage>();
-        DRX_REQUIRE(provider && picture, kDRXMemFullErr);
+        DRX_REQUIRE(provider, kDRXMemFullErr);
         std::string path;
         DRX_CHECK(findPreviewImageFile(path));
         DRX_CHECK(provider->createWithFilePath(path));
-        DRX_CHECK(picture->createWithDataProvider(CDRXV2CGImage::kPNGData, provider.get(), nullptr, true, 0));
+        DRX_CHECK(loadPreviewImage(provider.get()));
+    });
+}
+
+OSStatus CDRXV2PreviewImage::loadPreviewImage(CDRXV2CGDataProvider* provider)
+{
+    return drxStatus([&] {
+        auto picture = platform::makeRef<CDRXV2CGImage>();
+        DRX_REQUIRE(provider && picture, kDRXMemFullErr);
+        DRX_CHECK(picture->createWithDataProvider(CDRXV2CGImage::kPNGData, provider, nullptr, true, 0));
         CGSize size {};
         DRX_CHECK(picture->getSize(&size));
         DRX_CHECK(createImageWithCGSize(&size, kCGImageAlphaNoneSkipFirst));

@@ -11,6 +11,7 @@
 
 class CDRXV2CalderinBundle;
 class CDRXV2CalderinResBundle;
+class CDRXV2CGDataProvider;
 class CDRXV2CocoaPDEPlugInCallbackHost;
 class CDRXV2CocoaPDESystem;
 class CDRXV2LocalizeManager;
@@ -29,6 +30,9 @@ public:
     // Type 0: -50 and nothing loaded.
     OSStatus createPreviewImage(std::int32_t type);
     OSStatus setupPreviewImage();
+    // The PNG data of the provider decoded into this picture's bitmap (drawn for a source picture);
+    // data that cannot be decoded gives -50 and no bitmap.
+    OSStatus loadPreviewImage(CDRXV2CGDataProvider* provider);
     // The engine's pixel format of the bitmaps: x R G B.
     std::int64_t getPreviewPixelFormat() const;
     // The PNG's base name; none here, each picture class names its own.
