@@ -253,8 +253,9 @@ struct Mode {
 TEST(PrinterCommandStage, ReplayedStreamHoldsTheHalftoningHostsPlanes)
 {
     const Mode modes[] = {{"Standard", "dither", 1}, {"Fine", "ed", 2}};
-    // Rows in chunks of 7: bands of two lines straddle the chunks, as with any lines per write.
-    const RgbImage image = testImage(150, 101);
+    // Rows in chunks of 7: bands of two lines straddle the chunks, as with any lines per write; an odd
+    // width leaves a last column without a partner.
+    const RgbImage image = testImage(151, 101);
     for (const Mode& mode : modes) {
         SCOPED_TRACE(mode.quality);
         StageSandbox sandbox;
