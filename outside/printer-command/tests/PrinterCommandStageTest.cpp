@@ -117,7 +117,7 @@ int32_t collect(void* context, const void* bytes, uint32_t* length)
 
 // One page of the image as RGBA rows in chunks; `beforeChunk` runs with the handle before each chunk.
 JobResult runJob(SendMessageToZIDIRuzProc entry, const RgbImage& image, const platform::Value& quality,
-    uint32_t linesPerChunk = 64, const std::function<void(void*, uint32_t)>& beforeChunk = {})
+    uint32_t linesPerChunk = 64, const std::function<void(void*, uint32_t)>& beforeChunk = {}, double paperHeight = 0)
 {
     JobResult result;
     SZIDIRuzSimple simple{{sizeof simple, kZIDIRuzVersion, nullptr}, 0};
@@ -128,7 +128,7 @@ JobResult runJob(SendMessageToZIDIRuzProc entry, const RgbImage& image, const pl
     if (!quality.isNull())
         settings.set("PrintQuality", quality);
     settings.set("InputResolutionV", 72.0);
-    settings.set("OriginalPaperRect", platform::Value::array({0.0, 0.0, double(image.width), double(image.height)}));
+    settings.set("OriginalPaperRect", platform::Value::array({0.0, 0.0, double(image.width), paperHeight > 0 ? paperHeight : double(image.height)}));
     SZIDIRuzInitializeJob job{};
     job.header = {sizeof job, kZIDIRuzVersion1, handle};
     job.printSettings = settings.object();
@@ -248,11 +248,14 @@ struct Mode {
     const char* quality;
     const char* method;
     int dotMode;
+    double paperHeight;  // the page length the stage expects, in rows; 0 for the image's own
 };
 
 TEST(PrinterCommandStage, ReplayedStreamHoldsTheHalftoningHostsPlanes)
 {
-    const Mode modes[] = {{"Standard", "dither", 1}, {"Fine", "ed", 2}};
+    // The middleware grows a page that gets more rows than expected, and ends a shorter one at its flush.
+    const Mode modes[] = {{"Standard", "dither", 1, 0}, {"Fine", "ed", 2, 0}, {"Standard", "dither", 1, 30},
+        {"Fine", "ed", 2, 400}};
     // Rows in chunks of 7: bands of two lines straddle the chunks, as with any lines per write; an odd
     // width leaves a last column without a partner.
     const RgbImage image = testImage(151, 101);
@@ -260,7 +263,8 @@ TEST(PrinterCommandStage, ReplayedStreamHoldsTheHalftoningHostsPlanes)
         SCOPED_TRACE(mode.quality);
         StageSandbox sandbox;
         ASSERT_NE(sandbox.entry(), nullptr);
-        const JobResult job = runJob(sandbox.entry(), image, mode.quality, 7);
+        SCOPED_TRACE(mode.paperHeight);
+        const JobResult job = runJob(sandbox.entry(), image, mode.quality, 7, {}, mode.paperHeight);
         for (int32_t status : job.statuses)
             ASSERT_EQ(status, 0);
         const auto expected = hostPlanes(sandbox.root(), image, mode.method, mode.dotMode);
