@@ -93,7 +93,7 @@ platform::Expected<PrintMode> parsePrintMode(const platform::Value& entry)
     bool ok = number("DotMode", 1, 2, mode.dotMode) && number("InkSet", 0, 39, mode.inkSet)
         && number("ColorMode", 0, 6, mode.colorMode) && number("SearchValue", 0, 255, mode.searchA)
         && number("ColorDefinition", 0, 17, mode.colorDefinition) && number("PaperType", 0, 255, mode.paperType)
-        && number("InitFlags", 0, 0x7FFFFFFF, mode.initFlags);
+        && number("InitFlags", 0, 0x7FFFFFFF, mode.initFlags) && number("Density", 10, 100, mode.density);
     const platform::Value resolution = entry.get("Resolution");
     if (ok && !resolution.isNull()) {
         const int64_t x = resolution.at(0).toInteger(0), y = resolution.at(1).toInteger(0);

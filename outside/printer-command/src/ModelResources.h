@@ -26,6 +26,7 @@ struct PrintMode {
     uint32_t colorDefinition = 1;
     uint32_t paperType = 0;
     uint32_t initFlags = 0;    // the middleware's init flags
+    uint32_t density = 100;    // percent of every ink's tone, through the tone-modification callback
 };
 
 struct ModelResources {

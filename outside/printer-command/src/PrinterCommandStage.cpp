@@ -120,6 +120,24 @@ int32_t PrinterCommandStage::emit(void* context, const FB_OUTPUT_REC* record)
     return status;
 }
 
+int PrinterCommandStage::modifyTone(void* context, void* request, int, uint32_t** results)
+{
+    auto* stage = static_cast<PrinterCommandStage*>(context);
+    // The request record begins with the ink count, given on the first call only.
+    const int32_t inks = request ? *static_cast<const int32_t*>(request) : 0;
+    if (!stage || !results)
+        return 1;
+    if (inks > 0)
+        stage->m_toneInks = std::min(inks, 10);
+    if (stage->m_model.mode.density == 100) {
+        results[0] = nullptr;
+        return 0;
+    }
+    for (int k = 0; k < stage->m_toneInks; ++k)
+        results[k] = stage->m_toneCurve.data();
+    return 0;
+}
+
 int32_t PrinterCommandStage::loadModel(const platform::Value& printSettings)
 {
     const char* ppdPath = std::getenv("PPD");
@@ -219,6 +237,12 @@ int32_t PrinterCommandStage::openPage(uint32_t width)
         HALFTONE_INIT_INFO info{};
         info.cmm1 = &cmm;
         info.ht = &ht;
+        info.brs.callback = reinterpret_cast<void*>(&PrinterCommandStage::modifyTone);
+        info.brs.context = this;
+        m_toneInks = 0;
+        m_toneCurve.resize(256);
+        for (uint32_t level = 0; level < 256; ++level)
+            m_toneCurve[level] = level * 16 * mode.density / 100;
         info.resources = m_model.halftoneResources.object();
         const HalftoneApi& api = m_libraries.halftone;
         if (int32_t status = api.VemtInit(&m_halftone, 1, &info); status != 0) {

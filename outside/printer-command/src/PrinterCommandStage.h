@@ -56,6 +56,9 @@ private:
     // Every byte goes out whole or the I/O error comes back.
     int32_t write(const uint8_t* bytes, uint32_t count);
     static int32_t emit(void* context, const FB_OUTPUT_REC* record);
+    // The halftoning library's tone-modification callback: every ink's tone scaled to the mode's
+    // density, or the line pair left as the library has it at full density.
+    static int modifyTone(void* context, void* request, int linePair, uint32_t** results);
     void trace(const std::string& line);
     int32_t fail(int32_t status, const std::string& reason);
 
@@ -87,6 +90,8 @@ private:
     unsigned m_pending = 0;         // lines of the band already filled
     uint32_t m_bandLine = 0;        // the raster of the band's first line
     std::vector<uint8_t> m_output;  // the band's planes
+    std::vector<uint32_t> m_toneCurve;  // 256 entries in 12.4 fixed point, shared by every ink
+    int m_toneInks = 0;
     int32_t m_ioError = 0;
 };
 

@@ -254,8 +254,8 @@ struct Mode {
 TEST(PrinterCommandStage, ReplayedStreamHoldsTheHalftoningHostsPlanes)
 {
     // The middleware grows a page that gets more rows than expected, and ends a shorter one at its flush.
-    const Mode modes[] = {{"Standard", "dither", 1, 0}, {"Fine", "ed", 2, 0}, {"Standard", "dither", 1, 30},
-        {"Fine", "ed", 2, 400}};
+    const Mode modes[] = {{"Standard", "dither", 2, 0}, {"Fine", "ed", 2, 0}, {"Draft", "dither", 1, 0},
+        {"Draft", "dither", 1, 30}, {"Fine", "ed", 2, 400}};
     // Rows in chunks of 7: bands of two lines straddle the chunks, as with any lines per write; an odd
     // width leaves a last column without a partner.
     const RgbImage image = testImage(151, 101);
@@ -300,6 +300,37 @@ TEST(PrinterCommandStage, ReplayedStreamHoldsTheHalftoningHostsPlanes)
     }
 }
 
+// Ink of every dot in the replay of a job's stream: a small dot 1, a medium 2, a large 3.
+long replayedInk(const JobResult& job, const RgbImage& image)
+{
+    linewright::ReplaySettings settings;
+    settings.width = image.width;
+    settings.height = image.height;
+    settings.bitsPerPixel = 2;
+    const linewright::ReplayResult replay = linewright::EclReplayer::replay(linewright::EclDecoder::decode(job.stream), settings);
+    EXPECT_TRUE(replay.errors.empty());
+    long ink = 0;
+    for (const auto& page : replay.pages)
+        for (const auto& [colour, plane] : page)
+            for (uint8_t value : plane.values)
+                ink += value;
+    return ink;
+}
+
+TEST(PrinterCommandStage, TheToneCallbackLightensTheEconomyMode)
+{
+    const RgbImage image = testImage(96, 64);
+    StageSandbox sandbox;
+    const long standard = replayedInk(runJob(sandbox.entry(), image, platform::Value("Standard")), image);
+    const JobResult economyJob = runJob(sandbox.entry(), image, platform::Value("Economy"));
+    for (int32_t status : economyJob.statuses)
+        EXPECT_EQ(status, 0);
+    const long economy = replayedInk(economyJob, image);
+    // Every ink at 60 percent of its tone: clearly less ink, and still some.
+    EXPECT_LT(economy, standard * 8 / 10);
+    EXPECT_GT(economy, standard * 3 / 10);
+}
+
 TEST(PrinterCommandStage, CancelFromAnotherThreadEndsTheStreamCleanly)
 {
     StageSandbox sandbox;
@@ -307,7 +338,7 @@ TEST(PrinterCommandStage, CancelFromAnotherThreadEndsTheStreamCleanly)
     const RgbImage image = testImage(120, 256);
     void* cancelled = nullptr;
     // The cancel comes while the second of four chunks waits, from a thread of its own.
-    const JobResult job = runJob(sandbox.entry(), image, platform::Value("Standard"), 64, [&](void* handle, uint32_t chunk) {
+    const JobResult job = runJob(sandbox.entry(), image, platform::Value("Draft"), 64, [&](void* handle, uint32_t chunk) {
         if (chunk != 1)
             return;
         cancelled = handle;
@@ -395,6 +426,7 @@ TEST(PrinterCommandStage, PrintModeEntriesAreChecked)
         {"one resolution", "Resolution", platform::Value::array({720})},
         {"resolution of zero", "Resolution", platform::Value::array({0, 720})},
         {"ink set past the tables", "InkSet", 40},
+        {"density above full", "Density", 101},
     };
     for (const auto& c : bad)
         EXPECT_FALSE(mode(c.key, c.value)) << c.name;

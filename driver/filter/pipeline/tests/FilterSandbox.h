@@ -185,13 +185,14 @@ inline FilterSandbox& sharedFilterSandbox()
 }
 
 // A command stream as the printer prints it: whole when it decodes to its end, opens and closes with the
-// printer reset and places every dot on the page; the dots of each sheet it ejects.
+// printer reset and places every dot on the page; the dots of each sheet it ejects. The model's default
+// print mode sends two bits a dot.
 struct PrintedStream {
     bool whole = false;
     std::vector<long> dotsPerSheet;
 };
 
-inline PrintedStream printedStream(const std::string& stream, int width, int height, int bitsPerPixel = 1)
+inline PrintedStream printedStream(const std::string& stream, int width, int height, int bitsPerPixel = 2)
 {
     PrintedStream printed;
     const auto decoded = linewright::EclDecoder::decode(
