@@ -272,7 +272,8 @@ TEST_F(ControlContainer, SystemIconsNeedAFourCharacterType)
     ASSERT_EQ(container().createControls(top, nullptr), 0);
     EXPECT_EQ(container().setSubSystemIconImageViewControlIcon(10, drxOSType("caut")), 0);
     ASSERT_TRUE(icon->image());
-    EXPECT_EQ(icon->image()->describe(), "system icon 'caut' 16x16");
+    EXPECT_EQ(icon->image()->describe(), "caut 16x16");
+    EXPECT_EQ(icon->image()->representations().size(), 2u) << "the system's caution icon";
     EXPECT_EQ(container().setSubSystemIconImageViewControlIcon(10, 0), -50);
     EXPECT_EQ(container().setSubImageViewControlImage(10, "Nup_2.png"), -50) << "no plug-in bundle without a pane";
 }

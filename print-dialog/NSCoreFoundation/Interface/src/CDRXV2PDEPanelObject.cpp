@@ -369,11 +369,7 @@ OSStatus CDRXV2PDEPanelObject::getNibFileURL(std::string& outPath)
 {
     return drxStatus([&] {
         const auto fileName = layoutFileName(mNibNameP);
-        const CDRXV2CalderinBundle* bundles[] = { getMachineBundle(), getCalderinResBundle(), getCalderinBundle() };
-        for (const auto* bundle : bundles)
-            if (bundle && bundle->getUIPluginResourceFilePath(fileName, outPath) == kDRXNoErr)
-                return;
-        DRX_THROW(kDRXParamErr);
+        DRX_CHECK(findUIPluginResourceFilePath(fileName, outPath));
     });
 }
 
@@ -592,21 +588,6 @@ OSStatus CDRXV2PDEPanelObject::onPMPrintDestinationPaperDidChangeNotification(
         if (mIsShowPDEView && mPDEViewP)
             DRX_CHECK(mPDEViewP->updateControlsData(kDRXUpdateReasonShowAgain));
     });
-}
-
-CDRXV2CalderinBundle* CDRXV2PDEPanelObject::getCalderinBundle() const
-{
-    return mPDESystemP ? mPDESystemP->getCalderinBundle() : nullptr;
-}
-
-CDRXV2CalderinResBundle* CDRXV2PDEPanelObject::getCalderinResBundle() const
-{
-    return mPDESystemP ? mPDESystemP->getCalderinResBundle() : nullptr;
-}
-
-CDRXV2MachineBundle* CDRXV2PDEPanelObject::getMachineBundle() const
-{
-    return mPDESystemP ? mPDESystemP->getMachineBundle() : nullptr;
 }
 
 CDRXV2AppletDataManager* CDRXV2PDEPanelObject::getAppletDataManager() const

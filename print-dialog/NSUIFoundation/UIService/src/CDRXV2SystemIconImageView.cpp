@@ -1,5 +1,8 @@
 #include <calderin/CDRXV2SystemIconImageView.h>
 
+#include <calderin/CDRXV2Icon.h>
+#include <calderin/CDRXV2ImageView.h>
+
 #include <platform/ui/Image.h>
 #include <platform/ui/ImageView.h>
 
@@ -17,7 +20,9 @@ OSStatus CDRXV2SystemIconImageView::setSystemIcon(std::uint32_t osType)
             DRX_REQUIRE(std::isprint(c), kDRXParamErr);
             code.push_back(static_cast<char>(c));
         }
-        // The headless kit has no icon artwork; the small icon ('is32') is 16 points square.
-        view->setImage(platform::ui::Image::withSize({ 16, 16 }, "system icon '" + code + "'"));
+        // The small icon ('is32'), 16 points square.
+        auto icon = platform::makeRef<CDRXV2Icon>();
+        DRX_CHECK(icon->createSystemIconImage(osType, drxOSType("is32")));
+        view->setImage(icon->getImage());
     });
 }

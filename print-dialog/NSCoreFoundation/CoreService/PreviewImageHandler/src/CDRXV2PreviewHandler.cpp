@@ -1,6 +1,5 @@
 #include <calderin/CDRXV2PreviewHandler.h>
 
-#include <calderin/CDRXV2CocoaPDESystem.h>
 #include <calderin/CDRXV2PDEDataManager.h>
 #include <calderin/CDRXV2PreviewImage.h>
 
@@ -121,28 +120,4 @@ std::int64_t CDRXV2PreviewHandler::colourGamma(std::int64_t setting)
     default:
         DRX_THROW(kDRXParamErr);
     }
-}
-
-CDRXV2SystemPath* CDRXV2PreviewHandler::getSystemPath() const { return mPDESystemP ? mPDESystemP->getSystemPath() : nullptr; }
-CDRXV2CalderinBundle* CDRXV2PreviewHandler::getCalderinBundle() const
-{
-    return mPDESystemP ? mPDESystemP->getCalderinBundle() : nullptr;
-}
-CDRXV2CalderinResBundle* CDRXV2PreviewHandler::getCalderinResBundle() const
-{
-    return mPDESystemP ? mPDESystemP->getCalderinResBundle() : nullptr;
-}
-CDRXV2PDEDataManager* CDRXV2PreviewHandler::getPDEDataManager() const
-{
-    return mPDESystemP ? mPDESystemP->getPDEDataManager() : nullptr;
-}
-CDRXV2CocoaPDEPlugInCallbackHost* CDRXV2PreviewHandler::getCocoaPDEPlugInCallbackHost() const
-{
-    return mPDESystemP ? mPDESystemP->getCocoaPDEPlugInCallbackHost() : nullptr;
-}
-CDRXV2UIManager* CDRXV2PreviewHandler::getUIManager() const { return mPDESystemP ? mPDESystemP->getNSUIManager() : nullptr; }
-CDRXV2LocalizeManager* CDRXV2PreviewHandler::getLocalizeManager() const
-{
-    auto* data = getPDEDataManager();
-    return data ? data->getLocalizeManager() : nullptr;
 }

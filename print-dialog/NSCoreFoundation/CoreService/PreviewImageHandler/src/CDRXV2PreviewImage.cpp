@@ -1,11 +1,6 @@
 #include <calderin/CDRXV2PreviewImage.h>
 
-#include <calderin/CDRXV2CalderinBundle.h>
-#include <calderin/CDRXV2CalderinResBundle.h>
 #include <calderin/CDRXV2CGDataProvider.h>
-#include <calderin/CDRXV2CocoaPDESystem.h>
-#include <calderin/CDRXV2MachineBundle.h>
-#include <calderin/CDRXV2PDEDataManager.h>
 #include <calderin/UIZeloColor.h>
 
 OSStatus CDRXV2PreviewImage::initializeClass_CDRXPreviewImage()
@@ -32,29 +27,16 @@ OSStatus CDRXV2PreviewImage::createPreviewImage(std::int32_t type)
     });
 }
 
-OSStatus CDRXV2PreviewImage::findPreviewImageFile(std::string& outPath) const
-{
-    return drxStatus([&] {
-        DRX_REQUIRE(mPDESystemP, kDRXMemFullErr);
-        const std::string name = getPreviewImageFileName();
-        DRX_REQUIRE(!name.empty(), kDRXParamErr);
-        if (auto* machine = getMachineBundle(); machine && machine->getUIPluginResourceFilePath(name, outPath) == kDRXNoErr)
-            return;
-        if (auto* res = getCalderinResBundle(); res && res->getUIPluginResourceFilePath(name, outPath) == kDRXNoErr)
-            return;
-        auto* own = getCalderinBundle();
-        DRX_REQUIRE(own, kDRXMemFullErr);
-        DRX_CHECK(own->getUIPluginResourceFilePath(name, outPath));
-    });
-}
-
 OSStatus CDRXV2PreviewImage::setupPreviewImage()
 {
     return drxStatus([&] {
         auto provider = platform::makeRef<CDRXV2CGDataProvider>();
         DRX_REQUIRE(provider, kDRXMemFullErr);
+        DRX_REQUIRE(mPDESystemP, kDRXMemFullErr);
+        const std::string name = getPreviewImageFileName();
+        DRX_REQUIRE(!name.empty(), kDRXParamErr);
         std::string path;
-        DRX_CHECK(findPreviewImageFile(path));
+        DRX_CHECK(findUIPluginResourceFilePath(name, path));
         DRX_CHECK(provider->createWithFilePath(path));
         DRX_CHECK(loadPreviewImage(provider.get()));
     });
@@ -80,31 +62,3 @@ OSStatus CDRXV2PreviewImage::loadPreviewImage(CDRXV2CGDataProvider* provider)
 
 // x R G B in memory: the bitmaps' skip-first layout in the default byte order.
 std::int64_t CDRXV2PreviewImage::getPreviewPixelFormat() const { return kZeloFormatXRGB; }
-
-CDRXV2SystemPath* CDRXV2PreviewImage::getSystemPath() const { return mPDESystemP ? mPDESystemP->getSystemPath() : nullptr; }
-CDRXV2CalderinBundle* CDRXV2PreviewImage::getCalderinBundle() const
-{
-    return mPDESystemP ? mPDESystemP->getCalderinBundle() : nullptr;
-}
-CDRXV2CalderinResBundle* CDRXV2PreviewImage::getCalderinResBundle() const
-{
-    return mPDESystemP ? mPDESystemP->getCalderinResBundle() : nullptr;
-}
-CDRXV2MachineBundle* CDRXV2PreviewImage::getMachineBundle() const
-{
-    return mPDESystemP ? mPDESystemP->getMachineBundle() : nullptr;
-}
-CDRXV2PDEDataManager* CDRXV2PreviewImage::getPDEDataManager() const
-{
-    return mPDESystemP ? mPDESystemP->getPDEDataManager() : nullptr;
-}
-CDRXV2LocalizeManager* CDRXV2PreviewImage::getLocalizeManager() const
-{
-    auto* data = getPDEDataManager();
-    return data ? data->getLocalizeManager() : nullptr;
-}
-CDRXV2CocoaPDEPlugInCallbackHost* CDRXV2PreviewImage::getCocoaPDEPlugInCallbackHost() const
-{
-    return mPDESystemP ? mPDESystemP->getCocoaPDEPlugInCallbackHost() : nullptr;
-}
-CDRXV2UIManager* CDRXV2PreviewImage::getUIManager() const { return mPDESystemP ? mPDESystemP->getNSUIManager() : nullptr; }

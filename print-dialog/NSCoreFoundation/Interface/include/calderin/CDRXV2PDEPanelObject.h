@@ -165,9 +165,6 @@ public:
     bool isShowPDEView() const { return mIsShowPDEView; }
     bool isNeedUpdatePrinterStatusOnInit() const { return bIsNeedUpdatePrinterStatusOnInit; }
     const std::vector<std::shared_ptr<platform::ui::UIObject>>& getTopLevelObjects() const { return mTopLevelObjectsP; }
-    CDRXV2CalderinBundle* getCalderinBundle() const;
-    CDRXV2CalderinResBundle* getCalderinResBundle() const;
-    CDRXV2MachineBundle* getMachineBundle() const;
     CDRXV2AppletDataManager* getAppletDataManager() const;
     CDRXV2PMObjectManager* getPMObjectManager() const;
     CDRXV2CUPSOptionManager* getCUPSOptionManager() const;

@@ -7,6 +7,7 @@
 
 #include <calderin/CDRXV2Exception.h>
 #include <calderin/CDRXV2PreviewImage.h>
+#include <calderin/CDRXV2SystemMemberAccess.h>
 #include <calderin/UDRXV2DataTranslation.h>
 #include <calderin/UIZeloColor.h>
 
@@ -16,16 +17,9 @@
 #include <optional>
 #include <string_view>
 
-class CDRXV2CalderinBundle;
-class CDRXV2CalderinResBundle;
-class CDRXV2CocoaPDEPlugInCallbackHost;
 class CDRXV2CocoaPDESystem;
-class CDRXV2LocalizeManager;
-class CDRXV2PDEDataManager;
-class CDRXV2SystemPath;
-class CDRXV2UIManager;
 
-class CDRXV2PreviewHandler : public platform::Object {
+class CDRXV2PreviewHandler : public platform::Object, public CDRXV2SystemMemberAccess {
 public:
     CDRXV2PreviewHandler() { initializeClass_CDRXPreviewHandler(); }
     ~CDRXV2PreviewHandler() override { cleanUpClass_CDRXPreviewHandler(); }
@@ -52,14 +46,6 @@ public:
 
     virtual CDRXV2PreviewImage* getPreviewImage() const { return nullptr; }
     virtual CDRXV2PreviewImage* getOriginalImage() const { return nullptr; }
-    CDRXV2CocoaPDESystem* getPDESystem() const { return mPDESystemP; }
-    CDRXV2SystemPath* getSystemPath() const;
-    CDRXV2CalderinBundle* getCalderinBundle() const;
-    CDRXV2CalderinResBundle* getCalderinResBundle() const;
-    CDRXV2PDEDataManager* getPDEDataManager() const;
-    CDRXV2CocoaPDEPlugInCallbackHost* getCocoaPDEPlugInCallbackHost() const;
-    CDRXV2UIManager* getUIManager() const;
-    CDRXV2LocalizeManager* getLocalizeManager() const;
 
     const ZeloColorInfo& getZeloColorInfo() const { return mZeloColorInfo; }
     const ZeloColorStrBitmapInfo& getZeloColorStrBitmapInfo() const { return mZeloColorStrBitmapInfo; }
@@ -101,5 +87,4 @@ protected:
     ZeloColorInfo mZeloColorInfo {};
     bool mIsFixesToDefaultImage = false;
     bool mIsApplyDuty = false;
-    CDRXV2CocoaPDESystem* mPDESystemP = nullptr;
 };

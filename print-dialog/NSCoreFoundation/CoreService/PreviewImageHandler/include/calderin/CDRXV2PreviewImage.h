@@ -5,22 +5,15 @@
 #pragma once
 
 #include <calderin/CDRXV2Image.h>
+#include <calderin/CDRXV2SystemMemberAccess.h>
 
 #include <cstdint>
 #include <string>
 
-class CDRXV2CalderinBundle;
-class CDRXV2CalderinResBundle;
 class CDRXV2CGDataProvider;
-class CDRXV2CocoaPDEPlugInCallbackHost;
 class CDRXV2CocoaPDESystem;
-class CDRXV2LocalizeManager;
-class CDRXV2MachineBundle;
-class CDRXV2PDEDataManager;
-class CDRXV2SystemPath;
-class CDRXV2UIManager;
 
-class CDRXV2PreviewImage : public CDRXV2Image {
+class CDRXV2PreviewImage : public CDRXV2Image, public CDRXV2SystemMemberAccess {
 public:
     enum PreviewImageType : std::int32_t { kNone = 0, kSourceImage = 1, kPreviewBitmap = 2 };
 
@@ -39,22 +32,10 @@ public:
     virtual std::string getPreviewImageFileName() const { return {}; }
     std::int32_t getPreviewImageType() const { return mPreviewImageType; }
 
-    CDRXV2CocoaPDESystem* getPDESystem() const { return mPDESystemP; }
-    CDRXV2SystemPath* getSystemPath() const;
-    CDRXV2CalderinBundle* getCalderinBundle() const;
-    CDRXV2CalderinResBundle* getCalderinResBundle() const;
-    CDRXV2MachineBundle* getMachineBundle() const;
-    CDRXV2PDEDataManager* getPDEDataManager() const;
-    CDRXV2LocalizeManager* getLocalizeManager() const;
-    CDRXV2CocoaPDEPlugInCallbackHost* getCocoaPDEPlugInCallbackHost() const;
-    CDRXV2UIManager* getUIManager() const;
 
 protected:
     OSStatus initializeClass_CDRXPreviewImage();
-    // The file's path in the first bundle that has it; -50 when none has.
-    OSStatus findPreviewImageFile(std::string& outPath) const;
 
 private:
-    CDRXV2CocoaPDESystem* mPDESystemP = nullptr;
     std::int32_t mPreviewImageType = kNone;
 };
