@@ -348,9 +348,14 @@ int32_t PrinterCommandStage::writeRows(const SZIDIRuzWriteRasterData& chunk)
     if (!m_fb) {
         if (int32_t status = openPage(chunk.rasterWidth); status != kStageNoErr)
             return status;
+        m_nextRaster = 0;
     } else if (chunk.rasterWidth != m_width) {
         return kStageParamErr;
     }
+    // The middleware takes rasters in page order only.
+    if (chunk.startLine < m_nextRaster || uint64_t(chunk.startLine) + chunk.lineCount > (1u << 24))
+        return fail(kStageParamErr, "rows from " + std::to_string(chunk.startLine) + " go back above row " + std::to_string(m_nextRaster));
+    m_nextRaster = chunk.startLine + chunk.lineCount;
     for (uint32_t y = 0; y < chunk.lineCount; ++y) {
         const uint32_t raster = chunk.startLine + y;
         // A band is two adjacent lines; a gap (rows the filter left out as blank) ends it early.

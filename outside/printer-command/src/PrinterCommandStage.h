@@ -89,6 +89,7 @@ private:
     std::vector<uint8_t> m_lines;   // two padded RGBA lines: the halftoning band
     unsigned m_pending = 0;         // lines of the band already filled
     uint32_t m_bandLine = 0;        // the raster of the band's first line
+    uint32_t m_nextRaster = 0;      // rows before it have been handed over
     std::vector<uint8_t> m_output;  // the band's planes
     std::vector<uint32_t> m_toneCurve;  // 256 entries in 12.4 fixed point, shared by every ink
     int m_toneInks = 0;

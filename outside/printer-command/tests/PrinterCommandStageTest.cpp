@@ -403,6 +403,34 @@ TEST(PrinterCommandStage, JobsTheModelCannotPrintAreRefused)
     }
 }
 
+TEST(PrinterCommandStage, RowsThatGoBackUpThePageAreRefused)
+{
+    StageSandbox sandbox;
+    const RgbImage image = testImage(32, 40);
+    // The third chunk of ten rows is sent again in place of the fourth.
+    int32_t repeated = 0;
+    std::vector<uint8_t> rows(32 * 4 * 10, 0);
+    const JobResult job = runJob(sandbox.entry(), image, platform::Value(), 10, [&](void* handle, uint32_t chunk) {
+        if (chunk != 3)
+            return;
+        SZIDIRuzWriteRasterData again{};
+        again.header = {sizeof again, kZIDIRuzVersion, handle};
+        again.rows = rows.data();
+        again.byteSize = uint32_t(rows.size());
+        again.lineCount = 10;
+        again.rasterWidth = 32;
+        again.rowBytes = 32 * 4;
+        again.startLine = 20;
+        repeated = sandbox.entry()(kZIDIRuzWriteRasterData, &again, nullptr);
+    });
+    EXPECT_EQ(repeated, -50);
+    // The job itself goes on and still ends whole.
+    const linewright::DecodeResult decoded = linewright::EclDecoder::decode(job.stream);
+    EXPECT_FALSE(decoded.error);
+    ASSERT_FALSE(decoded.commands.empty());
+    EXPECT_EQ(decoded.commands.back().code, linewright::kEclReset);
+}
+
 TEST(PrinterCommandStage, PrintModeEntriesAreChecked)
 {
     auto mode = [](const std::string& key, const platform::Value& value) {
