@@ -31,6 +31,28 @@ TEST(QuillrunProcessTest, PrintsAFileJobWithProgress)
     EXPECT_EQ(run.err, "INFO:Printing page 1 of 2\nINFO:Printing page 2 of 2\n");
 }
 
+TEST(QuillrunProcessTest, ThePrintQualitySettingChoosesTheModelsPrintMode)
+{
+    // The print settings reach the printer-command stage: Draft sends one bit a dot, Fine two.
+    const std::pair<const char*, int> modes[] = {{"Draft", 1}, {"Fine", 2}};
+    for (const auto& [quality, bits] : modes) {
+        SCOPED_TRACE(quality);
+        FilterSandbox sandbox;
+        std::string plist = test_support::readFile(kData / "Morphane.plist");
+        const std::string settings = "<key>FilterParameter</key>\n\t<dict>";
+        plist.replace(plist.find(settings), settings.size(),
+            settings + "<key>PrintQuality</key><string>" + quality + "</string>");
+        sandbox.setConvertManagerFixture(plist);
+        FilterRun run = sandbox.run({"42", "user", "title", "1", "", sandbox.writePdf(twoPages()).string()});
+        EXPECT_EQ(run.exitCode, 0) << run.err;
+        EXPECT_EQ(run.trace, kTwoPageStream);
+        const PrintedStream printed = printedStream(run.out, 40, 40, bits);
+        EXPECT_TRUE(printed.whole);
+        ASSERT_EQ(printed.dotsPerSheet.size(), 2u);
+        EXPECT_GT(printed.dotsPerSheet[0], 0);
+    }
+}
+
 TEST(QuillrunProcessTest, RowsAboveTheLibrarysHalftoneAreaAreNotSent)
 {
     FilterSandbox sandbox;
