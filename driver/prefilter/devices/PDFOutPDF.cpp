@@ -1,6 +1,8 @@
 // The PDF writer device: a platform PDF context over the job's output buffer.
 #include "devices/PDFOutPDF.h"
 
+#include "pdf/PDFCatalog.h"
+#include "pdf/PDFPage.h"
 #include "pdf/PDFReference.h"
 #include "photo/TwoPass.h"
 
@@ -15,6 +17,7 @@
 #include <climits>
 #include <cstdint>
 #include <numbers>
+#include <utility>
 
 namespace pg = platform::graphics;
 
@@ -115,19 +118,26 @@ PDFOutPDF::~PDFOutPDF()
     m_context = nullptr;
 }
 
-void PDFOutPDF::physicalStartPage(long, CCGRect* mediaBox)
+void PDFOutPDF::physicalStartPage(long page, CCGRect* mediaBox)
 {
     if (mediaBox)
         m_pageBox = *mediaBox;
     pg::PdfContext* pdf = pdfOf(m_context.get());
     if (!pdf)
         return;
-    pdf->beginPage(pg::Rect(m_pageBox));
+    // The interpreter's page matrix already moves the box's origin to 0,0 and turns a page of /Rotate 90
+    // or 270, so the device page is the box at the origin, its sides swapped for a quarter turn.
+    float width = m_pageBox.width, height = m_pageBox.height;
+    if (m_document && page > 0 && page <= m_document->GetNumPages()) {
+        const short rotate = m_document->GetCatalog()->GetPage(int(page))->GetRotate();
+        if (rotate == 90 || rotate == 270)
+            std::swap(width, height);
+    }
+    pdf->beginPage(pg::Rect{0, 0, width, height});
     if (m_rotate180) {
-        // Turned about the box's centre: (x, y) lands at (2 x0 + w - x, 2 y0 + h - y), so a box off the
-        // origin stays on its page.
+        // (x, y) of the device page lands at (w - x, h - y).
         pdf->rotateCTM(float(std::numbers::pi));
-        pdf->translateCTM(-(m_pageBox.width + 2 * m_pageBox.x), -(m_pageBox.height + 2 * m_pageBox.y));
+        pdf->translateCTM(-width, -height);
     }
 }
 

@@ -41,10 +41,11 @@ GfxState::GfxState(const PDFRectangle* pageBox, int rotate, int upsideDown)
         ctm[0] = a, ctm[1] = b, ctm[2] = c, ctm[3] = d, ctm[4] = e, ctm[5] = f;
     };
     if (rotate == 90) {
+        // The box's y range becomes the device's x range and its x range the device's y range.
         if (upsideDown)
-            setMatrix(0, 1, 1, 0, -px1, -py1);
+            setMatrix(0, 1, 1, 0, -py1, -px1);
         else
-            setMatrix(0, -1, 1, 0, -px1, py2);
+            setMatrix(0, -1, 1, 0, -py1, px2);
         pageWidth = py2 - py1;
         pageHeight = px2 - px1;
     } else if (rotate == 180) {
@@ -56,9 +57,9 @@ GfxState::GfxState(const PDFRectangle* pageBox, int rotate, int upsideDown)
         pageHeight = py2 - py1;
     } else if (rotate == 270) {
         if (upsideDown)
-            setMatrix(0, -1, -1, 0, px2, py2);
+            setMatrix(0, -1, -1, 0, py2, px2);
         else
-            setMatrix(0, 1, -1, 0, px2, -py1);
+            setMatrix(0, 1, -1, 0, py2, -px1);
         pageWidth = py2 - py1;
         pageHeight = px2 - px1;
     } else {

@@ -61,9 +61,12 @@ DriverStatus CPrintModeManager::GetGlintDCamera(std::int32_t* value) const
 }
 
 namespace {
+// Reads the key and, on success, stores the scaled value.
 template <class F>
-DriverStatus scaled(DriverStatus status, std::int32_t raw, std::int32_t* value, F f)
+DriverStatus scaled(const CSettingManager* settings, const char* key, std::int32_t* value, F f)
 {
+    std::int32_t raw = 0;
+    DriverStatus status = settings ? settings->GetData(key, &raw) : kDriverMemFullErr;
     if (status == kDriverNoErr)
         *value = f(raw);
     return status;
@@ -72,20 +75,17 @@ DriverStatus scaled(DriverStatus status, std::int32_t raw, std::int32_t* value, 
 
 DriverStatus CPrintModeManager::GetGlintGain(std::int32_t* value) const
 {
-    std::int32_t raw = 0;
-    return scaled(read("GlintGain", &raw), raw, value, [](std::int32_t v) { return v * 5; });
+    return scaled(m_settings, "GlintGain", value, [](std::int32_t v) { return v * 5; });
 }
 
 DriverStatus CPrintModeManager::GetGlintFilter(std::int32_t* value) const
 {
-    std::int32_t raw = 0;
-    return scaled(read("GlintFilter", &raw), raw, value, [](std::int32_t v) { return v - 1; });
+    return scaled(m_settings, "GlintFilter", value, [](std::int32_t v) { return v - 1; });
 }
 
 DriverStatus CPrintModeManager::GetGlintTone(std::int32_t* value) const
 {
-    std::int32_t raw = 0;
-    return scaled(read("GlintTone", &raw), raw, value, [](std::int32_t v) { return v - 1; });
+    return scaled(m_settings, "GlintTone", value, [](std::int32_t v) { return v - 1; });
 }
 
 DriverStatus CPrintModeManager::GetMediaID(std::int32_t* value) const { return read("MediaID", value); }
@@ -105,8 +105,7 @@ DriverStatus CPrintModeManager::GetInputResolution(std::int32_t* horizontal, std
 
 DriverStatus CPrintModeManager::GetColorCorrectionType(std::int32_t* value) const
 {
-    std::int32_t raw = 0;
-    return scaled(read("ColorManagement", &raw), raw, value, [](std::int32_t v) { return v + 1; });
+    return scaled(m_settings, "ColorManagement", value, [](std::int32_t v) { return v + 1; });
 }
 
 DriverStatus CPrintModeManager::GetGlintVersion(std::int32_t* value) const

@@ -226,8 +226,9 @@ void Gfx::doForm(Object* str)
         return;
     Dict* dict = str->streamGetDict();
     ScopedObject obj;
+    // The key is optional; a form without it is of type 1.
     dict->lookup("FormType", obj.get());
-    if (!obj->isInt() || obj->getInt() != 1)
+    if (!obj->isNull() && (!obj->isInt() || obj->getInt() != 1))
         ThrowPrefilterError(-29, "Gfx:Unknown form type.");
     double bbox[4];
     dict->lookup("BBox", obj.reset());

@@ -21,7 +21,7 @@ PDFPage::PDFPage(const PdfObject* pageDict, PrintParameter* parameters)
     : m_pageDict(pageDict), m_parameters(parameters)
 {
     m_contents.reset(new PDFStream(pageDict, "Contents"));
-    const PdfObject* resources = pageDict->get("Resources");
+    const PdfObject* resources = Inherited("Resources");
     if (!resources || resources->type() != PdfObjectType::Dictionary)
         ThrowPrefilterError(-3, "PDFPage:The 'Resources' key cannot be acquired.");
     m_resourceDict.initDict(resources);
@@ -40,9 +40,20 @@ PDFPage::~PDFPage()
     m_resourceDict.free();
 }
 
+const PdfObject* PDFPage::Inherited(const char* key) const
+{
+    const PdfObject* node = m_pageDict;
+    for (int depth = 0; node && node->type() == PdfObjectType::Dictionary && depth < maxInheritanceDepth; ++depth) {
+        if (const PdfObject* value = node->get(key))
+            return value;
+        node = node->get("Parent");
+    }
+    return nullptr;
+}
+
 bool PDFPage::ReadBox(const char* key, PDFRectangle* box) const
 {
-    const PdfObject* array = m_pageDict->get(key);
+    const PdfObject* array = Inherited(key);
     if (!array || array->type() != PdfObjectType::Array || array->count() < 4)
         return false;
     double values[4];
@@ -59,15 +70,19 @@ bool PDFPage::ReadBox(const char* key, PDFRectangle* box) const
 
 void PDFPage::SetupPageAttributes()
 {
+    // Only whole quarter turns exist; anything else reads as none.
+    const PdfObject* rotate = Inherited("Rotate");
+    if (rotate && rotate->type() == PdfObjectType::Integer) {
+        long long turn = rotate->integerValue() % 360;
+        if (turn < 0)
+            turn += 360;
+        m_rotate = turn % 90 == 0 ? short(turn) : 0;
+    }
     m_mediaBox = PDFRectangle{0, 0, 612, 792};
     ReadBox("MediaBox", &m_mediaBox);
     m_cropBox = m_mediaBox;
-    if (ReadBox("CropBox", &m_cropBox)) {
+    // The crop box stays in the page's own space: the interpreter clips in user space, and the box is
+    // turned only together with the media box for a device that cannot rotate.
+    if (ReadBox("CropBox", &m_cropBox))
         m_haveCropBox = true;
-        if (m_rotate == 90 || m_rotate == 270) {
-            double x2 = m_cropBox.x2;
-            m_cropBox.x2 = m_cropBox.y2;
-            m_cropBox.y2 = x2;
-        }
-    }
 }

@@ -15,8 +15,11 @@ class PrintParameter;
 
 class PDFPage {
 public:
-    // Raises -3 when the page has no Contents stream (or array of streams) or no Resources dictionary of
-    // its own.
+    // Page-tree nodes above a page that its inheritable keys are looked up in.
+    static constexpr int maxInheritanceDepth = 64;
+
+    // Raises -3 when the page has no Contents stream (or array of streams) or no Resources dictionary,
+    // its own or inherited from a page-tree node above it.
     PDFPage(const platform::graphics::PdfObject* pageDict, PrintParameter* parameters);
     virtual ~PDFPage();
     PDFPage(const PDFPage&) = delete;
@@ -34,8 +37,11 @@ public:
     const platform::graphics::PdfObject* GetPageDict() const { return m_pageDict; }
     Dict* GetResourceDict() const { return m_resourceDict.getDict(); }
 
-    // The box entry when it is an array of at least four numbers; false, the box unchanged, otherwise.
+    // The box entry (the page's own, else inherited) when it is an array of at least four numbers; false,
+    // the box unchanged, otherwise.
     bool ReadBox(const char* key, PDFRectangle* box) const;
+    // The key of the page, else of the nearest page-tree node above it that has it; null when none has.
+    const platform::graphics::PdfObject* Inherited(const char* key) const;
 
 private:
     struct StreamRelease {

@@ -31,6 +31,7 @@ int PDFReference::ProcessingPage(PDFOut* out, short pageNumber)
     PDFPage* page = m_catalog->GetPage(pageNumber);
     const short rotate = page->GetRotate();
     const PDFRectangle media = *page->GetMediaBox();
+    const PDFRectangle crop = *page->GetCropBox();
     const bool turned = rotate == 90 || rotate == 270;
     // Puts the page back however the interpretation ends.
     struct PageState {
@@ -38,21 +39,27 @@ int PDFReference::ProcessingPage(PDFOut* out, short pageNumber)
         PDFPage* page;
         short rotate;
         PDFRectangle media;
+        PDFRectangle crop;
         bool turned;
         ~PageState()
         {
             if (out->isSupportRotate())
                 return;
-            if (turned)
+            if (turned) {
                 *page->GetMediaBox() = media;
+                *page->GetCropBox() = crop;
+            }
             page->SetRotate(rotate);
         }
-    } restore{out, page, rotate, media, turned};
+    } restore{out, page, rotate, media, crop, turned};
     if (!out->isSupportRotate()) {
         if (turned) {
             PDFRectangle* box = page->GetMediaBox();
             box->x2 = media.y2;
             box->y2 = media.x2;
+            PDFRectangle* cropBox = page->GetCropBox();
+            cropBox->x2 = crop.y2;
+            cropBox->y2 = crop.x2;
         }
         page->SetRotate(0);
     }

@@ -57,12 +57,12 @@ TEST(GfxState, InitialMatrixByRotation)
     const Case cases[] = {
         {0, 0, {1, 0, 0, 1, -10, -20}, 612, 792},
         {0, 1, {1, 0, 0, -1, -10, 812}, 612, 792},
-        {90, 0, {0, -1, 1, 0, -10, 812}, 792, 612},
-        {90, 1, {0, 1, 1, 0, -10, -20}, 792, 612},
+        {90, 0, {0, -1, 1, 0, -20, 622}, 792, 612},
+        {90, 1, {0, 1, 1, 0, -20, -10}, 792, 612},
         {180, 0, {-1, 0, 0, -1, 622, 812}, 612, 792},
         {180, 1, {-1, 0, 0, 1, 622, -20}, 612, 792},
-        {270, 0, {0, 1, -1, 0, 622, -20}, 792, 612},
-        {270, 1, {0, -1, -1, 0, 622, 812}, 792, 612},
+        {270, 0, {0, 1, -1, 0, 812, -10}, 792, 612},
+        {270, 1, {0, -1, -1, 0, 812, 622}, 792, 612},
         {360, 0, {1, 0, 0, 1, -10, -20}, 612, 792},
         {-90, 0, {1, 0, 0, 1, -10, -20}, 612, 792},
     };
@@ -73,6 +73,14 @@ TEST(GfxState, InitialMatrixByRotation)
         EXPECT_EQ(state.getPageWidth(), c.width);
         EXPECT_EQ(state.getPageHeight(), c.height);
         EXPECT_EQ(clipBox(state), box(0, 0, c.width, c.height));
+        // The box, off the origin, lands exactly on the device page whatever the turn.
+        double xMin = 1e9, yMin = 1e9, xMax = -1e9, yMax = -1e9;
+        for (auto [px, py] : {std::pair{10.0, 20.0}, {622.0, 20.0}, {10.0, 812.0}, {622.0, 812.0}}) {
+            double x, y;
+            state.transform(px, py, &x, &y);
+            xMin = std::min(xMin, x), xMax = std::max(xMax, x), yMin = std::min(yMin, y), yMax = std::max(yMax, y);
+        }
+        EXPECT_EQ(box(xMin, yMin, xMax, yMax), box(0, 0, c.width, c.height));
     }
 }
 

@@ -106,7 +106,8 @@ TEST(GfxXObject, XObjectErrorsAndOtherKinds)
         {PdfFixture::stream("", "/Subtype /Movie"), prefilterText(-27, "Gfx:Unknown XObject subtype 'Movie'"), nullptr},
         {PdfFixture::stream("", "/Subtype /PS"), "", "psXObject alone"},
         {PdfFixture::stream("", "/Subtype /PS /Level1 11 0 R"), "", "psXObject level1"},
-        {form("/BBox [0 0 1 1]", ""), prefilterText(-29, "Gfx:Unknown form type."), nullptr},
+        {form("/BBox [0 0 1 1]", ""), "", nullptr}, // FormType is optional
+        {form("/FormType /One /BBox [0 0 1 1]", ""), prefilterText(-29, "Gfx:Unknown form type."), nullptr},
         {form("/FormType 2 /BBox [0 0 1 1]", ""), prefilterText(-29, "Gfx:Unknown form type."), nullptr},
         {form("/FormType 1 /BBox << >>", ""), prefilterText(-29, "Gfx:Bad form bounding box."), nullptr},
     };
