@@ -8,6 +8,7 @@
 
 #include <driver/utility/CException.h>
 
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -409,12 +410,16 @@ void EmbeddedFontUnitCIDType0C::SetFDSelect(unsigned char** program, int* length
     if (n == 0 || offSize < 1 || offSize > 4)
         return;
     std::vector<FontDictCopy> dicts(static_cast<size_t>(n));
+    // The end of what the rewrite replaces: the FDArray INDEX and the Private DICTs after it. What follows
+    // (local subroutines above all) is kept.
+    long regionEnd = at;
     for (int i = 0; i < n; ++i) {
         int dictLen;
         int pos = CFFIndex::entry(prog, len, int(at), i, &dictLen);
         if (pos < 0)
             return;
         dicts[size_t(i)].dict.assign(prog + pos, prog + pos + dictLen);
+        regionEnd = std::max(regionEnd, long(pos) + dictLen);
     }
     int m = 0;
     for (FontDictCopy& fd : dicts) {
@@ -424,6 +429,7 @@ void EmbeddedFontUnitCIDType0C::SetFDSelect(unsigned char** program, int* length
         if (size < 0 || offset < 0 || offset > len || size > len - offset)
             return;
         fd.priv.assign(prog + offset, prog + offset + size);
+        regionEnd = std::max(regionEnd, offset + size);
         if (!fd.hasFontName)
             ++m;
     }
@@ -483,13 +489,15 @@ void EmbeddedFontUnitCIDType0C::SetFDSelect(unsigned char** program, int* length
     for (const FontDictCopy& fd : dicts)
         index.insert(index.end(), fd.priv.begin(), fd.priv.end());
 
+    // Every offset behind the Font DICTs moved by the shift, so the rewritten region must have grown by
+    // exactly that much; a program laid out otherwise is left as it is.
     long newLength = long(len) + shift;
-    if (at + long(index.size()) > newLength)
+    if (at + long(index.size()) != regionEnd + shift)
         return;
     unsigned char* out = static_cast<unsigned char*>(gmalloc(int(newLength)));
     memcpy(out, prog, size_t(at));
     memcpy(out + at, index.data(), index.size());
-    memset(out + at + index.size(), 0, size_t(newLength - at - long(index.size())));
+    memcpy(out + at + index.size(), prog + regionEnd, size_t(len - regionEnd));
     gfree(*program);
     *program = out;
     *length = int(newLength);

@@ -312,10 +312,11 @@ GHash* TrueTypeFontFile::getNameToGID() const
             add(reinterpret_cast<const char*>(m_file + strPos + 1), len, i);
         }
     } else if (version == 0x00028000) {
+        // The offsets follow the table's own numGlyphs field at 32, one signed byte per glyph from 34.
         for (int i = 0; i < m_nGlyphs; ++i) {
-            if (!inFile(pos + 32 + i, 1))
+            if (!inFile(pos + 34 + i, 1))
                 break;
-            int idx = i + static_cast<signed char>(m_file[pos + 32 + i]);
+            int idx = i + static_cast<signed char>(m_file[pos + 34 + i]);
             if (idx >= 0 && idx < 258)
                 add(macGlyphNames[idx], int(strlen(macGlyphNames[idx])), i);
         }

@@ -123,7 +123,8 @@ TEST(CompactUnit, MissingOperandRaises108)
 TEST(CompactUnit, FontDictRewrite)
 {
     // Laid out explicitly so the Private offset is known: tail = FDArray INDEX + Private DICT.
-    auto program = [](bool fdSelect, bool fontName, bool sixteenBit) {
+    // With subrs, the Private DICT names local subroutines placed right after it.
+    auto program = [](bool fdSelect, bool fontName, bool sixteenBit, bool subrs = false) {
         std::string probe = cff::program(
             [&](int tail) {
                 std::string top = std::string(1, char(248)) + char(0) + char(14);
@@ -140,6 +141,8 @@ TEST(CompactUnit, FontDictRewrite)
         std::string offsetOperand = sixteenBit ? cff::int3(privateOffset) : std::string(1, char(139 + 100));
         std::string dict = dictHead + std::string(1, char(141)) + offsetOperand + char(18);
         std::string fdArray = std::string{0, 1, 1, 1, char(1 + dict.size())} + dict;
+        if (subrs)
+            return probe + fdArray + std::string{char(139 + 2), char(19)} + cff::index({"\x0b"});
         return probe + fdArray + std::string{char(139), char(139)};
     };
 
@@ -176,6 +179,17 @@ TEST(CompactUnit, FontDictRewrite)
         EXPECT_EQ(newOffset, oldOffset + 4);
         // The Private DICT follows the new INDEX.
         EXPECT_EQ(out.substr(size_t(tail) + 14, 2), (std::string{char(139), char(139)}));
+    }
+    {
+        SCOPED_TRACE("local subroutines after the Private DICT are kept");
+        std::string bytes = program(false, false, true, true);
+        Program p(bytes);
+        read<EmbeddedFontUnitCIDType0C>(p);
+        ASSERT_EQ(p.length, int(bytes.size()) + 4);
+        const std::string subrs = cff::index({"\x0b"});
+        std::string out = p.bytes();
+        EXPECT_EQ(out.substr(out.size() - subrs.size()), subrs);
+        EXPECT_EQ(out.substr(out.size() - subrs.size() - 2, 2), (std::string{char(139 + 2), char(19)}));
     }
 }
 

@@ -244,3 +244,21 @@ TEST(TrueTypeReader, PostTableNames)
 
     EXPECT_EQ(TrueTypeFontFile(program.data(), 40).getNameToGID(), nullptr);
 }
+
+TEST(TrueTypeReader, PostTableFormat25OffsetsFollowTheGlyphCount)
+{
+    // Version 2.5: numGlyphs at 32, then one offset per glyph into the standard names: glyph 0
+    // ".notdef" (0), glyph 1 "A" (36: offset 35), glyph 2 "B" (37: offset 35), glyph 3 "space" (3: offset 0).
+    std::string post = be32(0x00028000) + std::string(28, '\0') + be16(4) + std::string("\x00\x23\x23\x00", 4);
+    Tables tables = vectorTables();
+    tables[6].second = maxp(4);
+    tables.push_back({"post", post});
+    std::string program = trueType(tables);
+    TrueTypeFontFile ff(program.data(), int(program.size()));
+    GHash* names = ff.getNameToGID();
+    ASSERT_NE(names, nullptr);
+    EXPECT_EQ(reinterpret_cast<intptr_t>(names->lookup("A")), 1);
+    EXPECT_EQ(reinterpret_cast<intptr_t>(names->lookup("B")), 2);
+    EXPECT_EQ(reinterpret_cast<intptr_t>(names->lookup("space")), 3);
+    delete names;
+}
