@@ -114,6 +114,25 @@ void PDFOutCG::physicalEndPage()
         m_twoPass->DisposeAllElem();
 }
 
+void PDFOutCG::BeginPageAttempt()
+{
+    if (m_context)
+        cairo_push_group(m_context->cairo());
+}
+
+void PDFOutCG::EndPageAttempt(bool keep)
+{
+    if (!m_context)
+        return;
+    cairo_t* cr = m_context->cairo();
+    if (keep) {
+        cairo_pop_group_to_source(cr);
+        cairo_paint(cr);
+        return;
+    }
+    cairo_pattern_destroy(cairo_pop_group(cr));
+}
+
 void PDFOutCG::setDefaultCTM(const double* m) { updateCTM(nullptr, m[0], m[1], m[2], m[3], m[4], m[5]); }
 
 void PDFOutCG::updateCTM(GfxState*, double a, double b, double c, double d, double e, double f)
@@ -464,7 +483,38 @@ void PDFOutCG::drawWithAlpha(const std::function<void()>& draw)
     cairo_paint_with_alpha(cr, alpha);
 }
 
+void PDFOutCG::unwindTo(std::size_t depth)
+{
+    while (m_saved.size() > depth)
+        restore();
+}
+
 void PDFOutCG::drawImageMask(GfxState* state, Object* xObject, PDFStream* stream, int w, int h, bool invert,
+    bool inlineImage)
+{
+    // A stream that fails to decode raises; the states saved for the image go with it.
+    const std::size_t depth = m_saved.size();
+    try {
+        drawImageMaskBody(state, xObject, stream, w, h, invert, inlineImage);
+    } catch (...) {
+        unwindTo(depth);
+        throw;
+    }
+}
+
+void PDFOutCG::drawImage(GfxState* state, Object* xObject, PDFStream* stream, int w, int h, GfxImageColorMap* map,
+    int* maskColors, bool inlineImage, int kind)
+{
+    const std::size_t depth = m_saved.size();
+    try {
+        drawImageBody(state, xObject, stream, w, h, map, maskColors, inlineImage, kind);
+    } catch (...) {
+        unwindTo(depth);
+        throw;
+    }
+}
+
+void PDFOutCG::drawImageMaskBody(GfxState* state, Object* xObject, PDFStream* stream, int w, int h, bool invert,
     bool inlineImage)
 {
     if (!m_context || !drawableSize(w, h)) {
@@ -498,7 +548,7 @@ void PDFOutCG::drawImageMask(GfxState* state, Object* xObject, PDFStream* stream
     restore();
 }
 
-void PDFOutCG::drawImage(GfxState* state, Object* xObject, PDFStream* stream, int w, int h, GfxImageColorMap* map,
+void PDFOutCG::drawImageBody(GfxState* state, Object* xObject, PDFStream* stream, int w, int h, GfxImageColorMap* map,
     int* maskColors, bool inlineImage, int kind)
 {
     ++m_imageCount;

@@ -83,6 +83,12 @@ public:
     // 101 when the photo passes left no enhanced image for this image, else 0.
     int DoDrawImageGlint(GfxState* state, int* maskColors, int kind);
     void DiscardAllImage();
+    // A page is drawn into a group first, so that a page whose interpretation fails can be thrown away
+    // whole and printed from the unconverted data instead.
+    void BeginPageAttempt();
+    void EndPageAttempt(bool keep);
+    // Draws the input's page as it stands; false when the platform cannot.
+    virtual bool DrawUnconvertedPage(short) { return false; }
 
     // The platform blend mode number of a graphics-state blend mode.
     static int platformBlendMode(int stateMode);
@@ -106,6 +112,11 @@ private:
     };
     void save();
     void restore();
+    void unwindTo(std::size_t depth);
+    void drawImageMaskBody(GfxState* state, Object* xObject, PDFStream* stream, int width, int height, bool invert,
+        bool inlineImage);
+    void drawImageBody(GfxState* state, Object* xObject, PDFStream* stream, int width, int height,
+        GfxImageColorMap* colorMap, int* maskColors, bool inlineImage, int kind);
     void setAlpha(double alpha) { m_paint.alpha = alpha; }
     void paintPath(GfxState* state, bool strokeIt, bool evenOdd);
     std::uint8_t* newImageBlock(std::size_t size);

@@ -13,6 +13,7 @@
 #include <platform/graphics/PdfContext.h>
 #include <platform/graphics/PdfDocument.h>
 #include <platform/graphics/PdfObject.h>
+#include <platform/graphics/PdfPage.h>
 
 #include <climits>
 #include <cstdint>
@@ -139,6 +140,22 @@ void PDFOutPDF::physicalStartPage(long page, CCGRect* mediaBox)
         pdf->rotateCTM(float(std::numbers::pi));
         pdf->translateCTM(-width, -height);
     }
+}
+
+bool PDFOutPDF::DrawUnconvertedPage(short number)
+{
+    pg::PdfContext* pdf = pdfOf(m_context.get());
+    const pg::PdfDocument* input = m_document ? m_document->GetDocument() : nullptr;
+    auto page = input ? input->page(std::size_t(number > 0 ? number : 0)) : platform::Ref<pg::PdfPage>();
+    if (!pdf || !page)
+        return false;
+    // The platform draws the shown page at its box's corner; the device page has it at the origin.
+    pg::Rect crop = page->box(pg::PdfBox::Crop);
+    pdf->saveGState();
+    pdf->translateCTM(-crop.minX(), -crop.minY());
+    bool drawn = pdf->drawPdfPage(*page);
+    pdf->restoreGState();
+    return drawn;
 }
 
 void PDFOutPDF::physicalEndPage()

@@ -43,6 +43,7 @@ public:
     bool interpretType3Chars() override { return false; }
     void physicalStartPage(long page, CCGRect* mediaBox) override;
     void physicalEndPage() override;
+    bool DrawUnconvertedPage(short page) override;
 
     // The input's first output intent as the new document is to carry it: entries read in the order
     // subtype, condition identifier, condition, info, destination profile, up to the first one absent;

@@ -4,13 +4,14 @@
 #include "fonts/Gfx8BitFont.h"
 #include "pdf/gmem.h"
 
+#include <algorithm>
 #include <cstring>
 
 EmbeddedFontUnitType1::EmbeddedFontUnitType1(GfxFontType type, GfxFont* font, unsigned int page)
     : EmbeddedFontUnit(type, font, page)
 {
     for (int i = 0; i < 256; ++i)
-        m_codeNames[i] = m_glyphNames[i] = nullptr;
+        m_codeNames[i] = nullptr;
     if (Gfx8BitFont* simple = dynamic_cast<Gfx8BitFont*>(font)) {
         for (int code = 0; code < 256; ++code) {
             if (simple->getEncoding()[code])
@@ -22,28 +23,24 @@ EmbeddedFontUnitType1::EmbeddedFontUnitType1(GfxFontType type, GfxFont* font, un
     makePlatformFont(reinterpret_cast<unsigned char*>(bytes), len);
     if (!m_platformFont)
         return;
-    std::size_t n = m_platformFont->glyphCount();
-    for (unsigned int g = 0; g < 256 && g < n; ++g) {
-        if (auto name = m_platformFont->glyphName(g))
-            m_glyphNames[g] = copyString(name->c_str());
+    // Glyph indexes are 16-bit, so no more glyphs can be named.
+    const std::size_t n = std::min<std::size_t>(m_platformFont->glyphCount(), 0x10000);
+    for (std::size_t g = 0; g < n; ++g) {
+        if (auto name = m_platformFont->glyphName(unsigned(g)))
+            m_glyphs.emplace(*name, static_cast<unsigned short>(g));
     }
 }
 
 EmbeddedFontUnitType1::~EmbeddedFontUnitType1()
 {
-    for (int i = 0; i < 256; ++i) {
+    for (int i = 0; i < 256; ++i)
         gfree(m_codeNames[i]);
-        gfree(m_glyphNames[i]);
-    }
 }
 
 unsigned short EmbeddedFontUnitType1::GetIndex(int code, unsigned int*)
 {
     if (code < 0 || code > 255 || !m_codeNames[code])
         return 0;
-    for (int g = 0; g < 256; ++g) {
-        if (m_glyphNames[g] && !strcmp(m_glyphNames[g], m_codeNames[code]))
-            return static_cast<unsigned short>(g);
-    }
-    return 0;
+    auto found = m_glyphs.find(m_codeNames[code]);
+    return found == m_glyphs.end() ? 0 : found->second;
 }

@@ -1,8 +1,12 @@
-// A Type 1 embedded program: codes map to the platform font's glyphs 0 to 255 by glyph name. The
-// composite-glyph (seac) data stays empty, so no code is treated as one.
+// A Type 1 embedded program: codes map to the platform font's glyphs by glyph name, over every glyph of
+// the program (fonts with more than 256 glyphs are common). The composite-glyph (seac) data stays empty,
+// so no code is treated as one.
 #pragma once
 
 #include "fonts/EmbeddedFontUnit.h"
+
+#include <string>
+#include <unordered_map>
 
 class EmbeddedFontUnitType1 : public EmbeddedFontUnit {
 public:
@@ -13,5 +17,6 @@ public:
 
 private:
     char* m_codeNames[256];
-    char* m_glyphNames[256];
+    // The first glyph of each name.
+    std::unordered_map<std::string, unsigned short> m_glyphs;
 };

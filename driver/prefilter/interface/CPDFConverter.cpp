@@ -100,9 +100,16 @@ extern "C" int PDFConverterStartPage(void* raw)
             return 1;
         int result = 0;
         if (passWord(context->parameters, 2) & (CPassManager::kGlint | CPassManager::kRedEye)) {
-            // Deleting the pass-one device runs the page's red-eye correction and enhancement.
+            // Deleting the pass-one device runs the page's red-eye correction and enhancement. A page that
+            // pass one cannot read only loses its photo passes; the second pass decides its fate.
             PDFOutPassOne passOne(context->parameters, context->twoPass);
-            result = context->document->ProcessingPage(&passOne, context->page);
+            try {
+                result = context->document->ProcessingPage(&passOne, context->page);
+            } catch (const PrefilterError&) {
+                result = 0;
+            } catch (const CException&) {
+                result = 0;
+            }
         }
         context->out->PreProcess();
         return context->twoPass->IsStopped() ? PDFOut::kFatalTextError : result;
@@ -115,9 +122,16 @@ int DrawLogicalPages(_PDFConverterContext* context)
         return 1;
     CCGRect box;
     context->document->GetMediaBox(context->page, &box);
-    context->out->physicalStartPage(context->page, &box);
-    int result = context->document->ProcessingPage(context->out, context->page);
-    context->out->physicalEndPage();
+    auto* out = static_cast<PDFOutCG*>(context->out);
+    out->physicalStartPage(context->page, &box);
+    // A page that cannot be rewritten (an image that does not decode, a font that cannot be set up, an
+    // inline image) is printed from the unconverted data; the rest of the job is still rewritten.
+    out->BeginPageAttempt();
+    int result = guarded("DrawLogicalPages", [&] { return context->document->ProcessingPage(out, context->page); });
+    out->EndPageAttempt(result == 0);
+    if (result != 0 && out->DrawUnconvertedPage(context->page))
+        result = 0;
+    out->physicalEndPage();
     return result;
 }
 
@@ -126,7 +140,7 @@ extern "C" int PDFConverterDrawPage(void* raw)
     auto* context = static_cast<_PDFConverterContext*>(raw);
     return guarded("PDFConverterDrawPage", [&] {
         context->out->SetNextClip();
-        return guarded("DrawLogicalPages", [&] { return DrawLogicalPages(context); });
+        return DrawLogicalPages(context);
     });
 }
 

@@ -270,13 +270,24 @@ void Gfx::doForm1(Object* str, Dict* resDict, const double* matrix, const double
         oldBase[i] = m_baseMatrix[i];
         m_baseMatrix[i] = m_state->getCTM()[i];
     }
+    // The group, base matrix, state and resources are put back however the form's content ends: an error
+    // inside a group must not leave the device drawing into the group for the rest of the document.
+    struct Unwind {
+        Gfx* gfx;
+        bool group;
+        const double* oldBase;
+        ~Unwind()
+        {
+            if (group)
+                gfx->m_out->endTransparencyGroup(gfx->m_state);
+            for (int i = 0; i < 6; ++i)
+                gfx->m_baseMatrix[i] = oldBase[i];
+            gfx->restoreState();
+            gfx->popResources();
+        }
+    };
     if (transpGroup)
         m_out->beginTransparencyGroup(m_state);
+    Unwind unwind{this, transpGroup != 0, oldBase};
     runNested(str->getStream());
-    if (transpGroup)
-        m_out->endTransparencyGroup(m_state);
-    for (int i = 0; i < 6; ++i)
-        m_baseMatrix[i] = oldBase[i];
-    restoreState();
-    popResources();
 }

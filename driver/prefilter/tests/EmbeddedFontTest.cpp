@@ -8,6 +8,9 @@
 #include "pdf/GString.h"
 #include "pdf/PDFReference.h"
 
+#include <platform/graphics/DataProvider.h>
+#include <platform/graphics/Font.h>
+
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -124,4 +127,39 @@ TEST(EmbeddedFontCollection, TrueTypeUnitsWithoutCmapAndUnreadablePrograms)
     GString name("ABCDEF+GHIJKL+Foo"), out;
     EmbeddedFontUnit::GetTrueName(&name, &out);
     EXPECT_STREQ(out.getCString(), "Foo");
+}
+
+TEST(EmbeddedFontCollection, Type1GlyphsPastTheFirst256AreFound)
+{
+    // A distribution's Type 1 font with several hundred glyphs; the check needs one of them.
+    const char* path = "/usr/share/fonts/type1/urw-base35/NimbusSans-Regular.t1";
+    std::ifstream in(path, std::ios::binary);
+    if (!in)
+        GTEST_SKIP() << "no Type 1 font with many glyphs installed (" << path << ")";
+    std::string program {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    auto font = platform::graphics::Font::withDataProvider(
+        platform::graphics::DataProvider::withCopy(std::vector<std::uint8_t>(program.begin(), program.end())));
+    ASSERT_TRUE(font);
+    ASSERT_GT(font->glyphCount(), 300u);
+    const std::string late = font->glyphName(300).value_or("");
+    ASSERT_FALSE(late.empty());
+
+    PdfFixture f;
+    f.set(2, "<< /Type /Pages /Kids [3 0 R] /Count 1 >>");
+    f.set(3, "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 100 100] /Contents 6 0 R /Resources << /Font << /F1 4 0 R >> >> >>");
+    f.set(4, "<< /Type /Font /Subtype /Type1 /BaseFont /NimbusSans-Regular /Encoding << /Differences [65 /" + late
+            + " 66 /A] >> /FontDescriptor << /FontName /NimbusSans-Regular /FontFile 5 0 R >> >>");
+    f.set(5, PdfFixture::stream(program, "/Length1 0 /Length2 0 /Length3 0"));
+    f.set(6, PdfFixture::stream(""));
+    AttachedFonts fonts;
+    auto pdf = f.open();
+    ASSERT_TRUE(pdf);
+    PDFReference reference(fonts.parameters(), pdf.get());
+    EmbeddedFont collection(&reference, fonts.parameters());
+    GString f1("F1");
+    EmbeddedFontUnit* unit = collection.lookupEmbeddedFont(&f1, 1);
+    ASSERT_NE(unit, nullptr);
+    ASSERT_FALSE(unit->isFailed());
+    EXPECT_EQ(unit->GetIndex('A', nullptr), 300);
+    EXPECT_NE(unit->GetIndex('B', nullptr), 0);
 }

@@ -167,6 +167,18 @@ TEST(GfxXObject, TransparencyGroups)
     }
 }
 
+TEST(GfxXObject, AnErrorInsideATransparencyGroupClosesTheGroup)
+{
+    RecordingDevice device;
+    PageRun run = drawX(device, form("/BBox [0 0 1 1] /Group << /S /Transparency >> /Resources << /XObject << /Y 11 0 R >> >>",
+                                    "q /Y Do"),
+        {PdfFixture::stream("", "/Subtype /Movie")});
+    EXPECT_EQ(run.error, prefilterText(-27, "Gfx:Unknown XObject subtype 'Movie'"));
+    EXPECT_EQ(device.count("beginTransparencyGroup"), 1);
+    EXPECT_EQ(device.count("endTransparencyGroup"), 1);
+    EXPECT_EQ(device.count("saveState"), device.count("restoreState"));
+}
+
 TEST(GfxXObject, FormCannotRestoreTheLevelsOfItsCaller)
 {
     RecordingDevice device;

@@ -125,3 +125,37 @@ TEST(Lumisift, RefusesWhatItCannotOpen)
     EXPECT_EQ(library.getPDFData(nullptr, &data), -108);
     EXPECT_EQ(library.initialize(nullptr, nullptr), -108);
 }
+
+TEST(Lumisift, APageThatCannotBeRewrittenPrintsUnconvertedAndTheRestIsRewritten)
+{
+    // Page 1: an inline image; page 2: a JPEG that does not decode; page 3: a photo that is rewritten.
+    // Pages 1 and 2 also fill a red square at (10, 10, 20, 20).
+    PdfFixture fixture;
+    fixture.set(2, "<< /Type /Pages /Kids [3 0 R 4 0 R 5 0 R] /Count 3 /MediaBox [0 0 100 100] "
+                   "/Resources << /XObject << /J 8 0 R /P 9 0 R >> >> >>");
+    fixture.set(3, "<< /Type /Page /Parent 2 0 R /Contents 6 0 R >>");
+    fixture.set(4, "<< /Type /Page /Parent 2 0 R /Contents 7 0 R >>");
+    fixture.set(5, "<< /Type /Page /Parent 2 0 R /Contents 10 0 R >>");
+    fixture.set(6, PdfFixture::stream("1 0 0 rg 10 70 20 20 re f q 20 0 0 20 60 60 cm BI /W 2 /H 2 /CS /G /BPC 8 ID \x10\x20\x30\x40 EI Q"));
+    fixture.set(7, PdfFixture::stream("1 0 0 rg 10 70 20 20 re f q 20 0 0 20 60 60 cm /J Do Q"));
+    fixture.set(8, PdfFixture::stream("\xFF\xD8 not a JPEG at all",
+                       "/Type /XObject /Subtype /Image /Width 8 /Height 8 /ColorSpace /DeviceRGB /BitsPerComponent 8 /Filter /DCTDecode"));
+    fixture.set(9, imageStream(60, 40, photo(60, 40)));
+    fixture.set(10, PdfFixture::stream("q 60 0 0 40 20 30 cm /P Do Q"));
+    LumisiftJob job;
+    Conversion result = job.convert(fixture.bytes());
+    ASSERT_EQ(result.initialized, 0);
+    ASSERT_EQ(result.converted, 0);
+    auto document = result.document();
+    ASSERT_TRUE(document);
+    ASSERT_EQ(document->pageCount(), 3u);
+    for (std::size_t number : {1u, 2u}) {
+        SCOPED_TRACE(number);
+        RenderedPage page = RenderedPage::of(*document->page(number));
+        EXPECT_TRUE(page.redAt(20, 20));
+        EXPECT_TRUE(isWhite(page.at(90, 90)));
+    }
+    // The inline image itself came through as the job drew it.
+    EXPECT_FALSE(isWhite(RenderedPage::of(*document->page(1)).at(70, 30)));
+    EXPECT_TRUE(isToned(RenderedPage::of(*document->page(3)).at(50, 50)));
+}
