@@ -86,6 +86,57 @@ TEST(GraphicsWrappers, AnImageKeepsItsPixelsWhenTheBitmapIsMadeAgain)
     EXPECT_EQ(rgba[2], 0);
 }
 
+TEST(GraphicsWrappers, ASnapshotKeepsItsPixelsWhereAnImageOverTheBitmapFollowsThem)
+{
+    auto bitmap = platform::makeRef<CDRXV2CGBitmapImage>();
+    ASSERT_EQ(bitmap->createARGBImageWithWidth(2, 2, kCGImageAlphaNoneSkipFirst, false, nullptr, true, 0), 0);
+    ASSERT_EQ(bitmap->fillRect(bitmap->getBounds(), 0, 0, 1, 1), 0);
+    CDRXV2CGImage snapshot;
+    ASSERT_EQ(snapshot.createWithBitmapContext(bitmap->getCGContext()), 0);
+    CDRXV2CGImage over;
+    ASSERT_EQ(over.createWithBitmapContext(bitmap.get(), false, nullptr, true, 0), 0);
+    ASSERT_EQ(bitmap->fillRect(bitmap->getBounds(), 0, 1, 0, 1), 0);
+    EXPECT_EQ(snapshot.getCGImage()->toPremultipliedRGBA()[2], 255) << "still blue";
+    EXPECT_EQ(over.getCGImage()->toPremultipliedRGBA()[1], 255) << "now green";
+    CGSize size {};
+    EXPECT_EQ(over.getSize(&size), 0);
+    EXPECT_EQ(size.width, 2);
+    platform::Ref<CDRXV2CGColorSpace> space;
+    EXPECT_EQ(over.getColorSpace(space), 0);
+    EXPECT_EQ(space->getNumberOfComponents(), 3u);
+    {
+        ScopedOSVersion old("10.3");
+        EXPECT_EQ(snapshot.createWithBitmapContext(bitmap->getCGContext()), -50);
+        EXPECT_FALSE(snapshot.isValid());
+    }
+
+    CDRXV2CGContext context;
+    ASSERT_EQ(context.onInitializeWithContext(bitmap->getCGContext(), true), 0);
+    const auto shared = context.getRetainCount();
+    EXPECT_EQ(context.retainContext(), 0);
+    EXPECT_EQ(context.getRetainCount(), shared + 1);
+    context.getCGContext()->release();
+    EXPECT_EQ(context.releaseContext(), 0);
+    EXPECT_FALSE(context.isValid());
+    EXPECT_EQ(bitmap->getRetainCount(), shared - 1) << "the bitmap keeps its own reference";
+}
+
+TEST(GraphicsWrappers, DataProvidersOfDataURLsAndFiles)
+{
+    CDRXV2CGDataProvider provider;
+    const std::string png = *platform::File::read(fixture("palette.png"), 4096);
+    EXPECT_EQ(provider.createWithCFData(platform::Value::data(std::span<const std::uint8_t>(
+                  reinterpret_cast<const std::uint8_t*>(png.data()), png.size()))),
+        0);
+    EXPECT_EQ(provider.getDataProvider()->bytes().size(), png.size());
+    EXPECT_EQ(provider.createWithCFData(platform::Value("text")), -50);
+    EXPECT_EQ(provider.createWithURL("file://" + fixture("palette.png")), 0);
+    EXPECT_EQ(provider.createWithURL("http://127.0.0.1/palette.png"), -50);
+    EXPECT_FALSE(provider.isValid());
+    EXPECT_EQ(provider.createWithFilePath(fixture("no_such.png")), -50);
+    EXPECT_EQ(provider.createWithData(nullptr, 4), -50);
+}
+
 TEST(GraphicsWrappers, SkipFirstBitmapsHoldRedGreenBlueAfterThePaddingByte)
 {
     CDRXV2Image picture;

@@ -76,6 +76,9 @@ TEST_F(PreviewHandlers, TheZeloPreviewOfTheTonePointIsReddish)
     auto zelo = handler<CDRXV2ZELOPreviewHandler>();
     ASSERT_EQ(zelo->updatePreviewImage(), 0);
     ASSERT_TRUE(zelo->isValidModuleHandler());
+    void* context = nullptr;
+    EXPECT_EQ(zelo->getPreviewImageContext(&context), 0);
+    EXPECT_EQ(context, zelo->getPreviewImage()->getCGContextRef());
     EXPECT_EQ(zelo->getZeloColorInfo().mode, 3);
     EXPECT_EQ(zelo->getZeloColorInfo().circle_x, 75);
     EXPECT_EQ(zelo->getZeloColorInfo().gamma, 180);
