@@ -51,11 +51,11 @@ inline std::vector<std::uint8_t> makePdf(float width, float height, const std::v
     return bytes.isData() ? bytes.asData() : std::vector<std::uint8_t>();
 }
 
-// A one-page PDF of `width` x `height` points with what a real page holds, spread across the page: a
-// filled shape, an axial shading, text in a standard font, a half-transparent fill, a thin diagonal line
-// and a small RGB image scaled up with interpolation. Each spans the page's height, so every band of a
-// raster of the page cuts through them.
-inline std::vector<std::uint8_t> mixedPdf(float width, float height)
+// A PDF of `pages` pages of `width` x `height` points with what a real page holds, spread across the
+// page: a filled shape, an axial shading, text in a standard font, a half-transparent fill, a thin
+// diagonal line and a small RGB image scaled up with interpolation. Each spans the page's height, so every
+// band of a raster of the page cuts through them. The pages share their content.
+inline std::vector<std::uint8_t> mixedPdf(float width, float height, int pages = 1)
 {
     std::string image;
     for (int y = 0; y < 16; ++y)
@@ -69,19 +69,24 @@ inline std::vector<std::uint8_t> mixedPdf(float width, float height)
         "q /GS0 gs 0 0.7 0 rg " + w(0.1f) + " " + std::to_string(height * 0.1f) + " " + w(0.6f) + " " + std::to_string(height * 0.7f) + " re f Q\n"
         "q 0.4 w 0 0 0 RG 1 1 m " + w(0.99f) + " " + std::to_string(height - 1) + " l S Q\n"
         "q " + w(0.18f) + " 0 0 " + h + " " + w(0.8f) + " 0 cm /Im0 Do Q\n";
-    const std::vector<std::string> objects = {
-        "<< /Type /Catalog /Pages 2 0 R >>",
-        "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
-        "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 " + std::to_string(width) + " " + h + "] /Contents 4 0 R"
-            " /Resources << /Font << /F1 5 0 R >> /Shading << /Sh0 6 0 R >> /ExtGState << /GS0 << /ca 0.5 >> >>"
-            " /XObject << /Im0 7 0 R >> >> >>",
+    // Objects 1 to 5: catalog, content, font, shading, image; then the page tree and its pages.
+    std::string kids;
+    for (int page = 0; page < pages; ++page)
+        kids += std::to_string(7 + page) + " 0 R ";
+    std::vector<std::string> objects = {
+        "<< /Type /Catalog /Pages 6 0 R >>",
         "<< /Length " + std::to_string(content.size()) + " >>\nstream\n" + content + "\nendstream",
         "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica /Encoding /WinAnsiEncoding >>",
         "<< /ShadingType 2 /ColorSpace /DeviceRGB /Coords [" + w(0.2f) + " 0 " + w(0.45f) + " " + h + "]"
             " /Function << /FunctionType 2 /Domain [0 1] /C0 [1 1 0] /C1 [0 0 1] /N 1 >> /Extend [true true] >>",
         "<< /Type /XObject /Subtype /Image /Width 16 /Height 16 /ColorSpace /DeviceRGB /BitsPerComponent 8"
             " /Interpolate true /Length " + std::to_string(image.size()) + " >>\nstream\n" + image + "\nendstream",
+        "<< /Type /Pages /Kids [" + kids + "] /Count " + std::to_string(pages) + " >>",
     };
+    for (int page = 0; page < pages; ++page)
+        objects.push_back("<< /Type /Page /Parent 6 0 R /MediaBox [0 0 " + std::to_string(width) + " " + h + "] /Contents 2 0 R"
+            " /Resources << /Font << /F1 3 0 R >> /Shading << /Sh0 4 0 R >> /ExtGState << /GS0 << /ca 0.5 >> >>"
+            " /XObject << /Im0 5 0 R >> >> >>");
     std::string pdf = "%PDF-1.4\n";
     std::vector<std::size_t> offsets;
     for (std::size_t i = 0; i < objects.size(); ++i) {
