@@ -678,6 +678,10 @@ void CKLString::ByteArrayToHexString(const unsigned char* bytes, int count, bool
     static const char lowerDigits[] = "0123456789abcdef";
     static const char upperDigits[] = "0123456789ABCDEF";
     const char* digits = upper ? upperDigits : lowerDigits;
+    // Nothing to format leaves an ASCII or UTF-8 string as it was; a string in another set still takes
+    // the (converted) empty text.
+    if (count < 1 && isAsciiOrUtf8(m_charset))
+        return;
     std::string text;
     for (int i = 0; bytes && i < count; ++i) {
         text += digits[bytes[i] >> 4];

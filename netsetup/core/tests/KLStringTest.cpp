@@ -143,7 +143,14 @@ TEST(KLString, Formatting)
     s.ByteArrayToHexString(dead, 2, false);
     EXPECT_EQ(bytes(s), "dead");
     s.ByteArrayToHexString(dead, 0, true);
-    EXPECT_EQ(bytes(s), "");
+    EXPECT_EQ(bytes(s), "dead") << "no bytes leave a UTF-8 string as it was";
+    s.ByteArrayToHexString(dead, -3, true);
+    EXPECT_EQ(bytes(s), "dead");
+    CKLString wide;
+    wide.SetCharset(KL_CHARSET_UTF16LE);
+    wide = "ab";
+    wide.ByteArrayToHexString(dead, 0, true);
+    EXPECT_EQ(wide.GetLength(), 0) << "another set becomes the converted empty text";
     struct {
         double value;
         const char* text;
