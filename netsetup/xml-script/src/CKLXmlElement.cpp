@@ -107,12 +107,13 @@ bool CKLXmlElement::GetAttributeBooleanValue(const char* name, bool defaultValue
 
 CKLXmlAttribute* CKLXmlElement::GetAttributeNode(const char* name) const
 {
-    return static_cast<CKLXmlAttribute*>(m_attributes->GetNamedItem(name ? name : ""));
+    // A null name is the caller's fault, which the map reports (error 4).
+    return static_cast<CKLXmlAttribute*>(m_attributes->GetNamedItem(name));
 }
 
 void CKLXmlElement::RemoveAttribute(const char* name)
 {
-    m_attributes->RemoveNamedItem(name ? name : "");
+    m_attributes->RemoveNamedItem(name);
 }
 
 void CKLXmlElement::SetAttribute(const char* name, const char* value)

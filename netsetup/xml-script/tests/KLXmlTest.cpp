@@ -385,6 +385,12 @@ TEST(KLXmlModel, PathsAttributesAndText)
     EXPECT_EQ(c->GetAttributeInt32Value("missing", 9), 9);
     expectRaise<EKLXmlException>([&] { c->SetAttribute("n", nullptr); },
                                  [](EKLXmlException& e) { EXPECT_EQ(e.GetXmlErrorCode(), 4); });
+    // Looking up or removing an attribute without a name is refused as the attribute map refuses it.
+    expectRaise<EKLXmlException>([&] { c->GetAttributeNode(nullptr); },
+                                 [](EKLXmlException& e) { EXPECT_EQ(e.GetXmlErrorCode(), 4); });
+    expectRaise<EKLXmlException>([&] { c->RemoveAttribute(nullptr); },
+                                 [](EKLXmlException& e) { EXPECT_EQ(e.GetXmlErrorCode(), 4); });
+    EXPECT_EQ(klText(c->GetAttribute("n")), "4294967297") << "nothing was removed";
     c->SetAttribute("first", "1");
     c->SetAttribute("n", "again");
     EXPECT_EQ(klText(c->GetAttributes()->Item(0)->GetNodeName()), "n");
