@@ -456,7 +456,9 @@ void CKLXmlDocument::Load(IKLStream& stream)
                 if (stack.size() > 1)
                     stack.pop_back();
                 break;
-            case PXP_EVENT_TEXT: stack.back().node->AppendChild(CreateText(parser.getText())); break;
+            // A CDATA section's content is text like any other; saving escapes it.
+            case PXP_EVENT_TEXT:
+            case PXP_EVENT_CDATA: stack.back().node->AppendChild(CreateText(parser.getText())); break;
             case PXP_EVENT_COMMENT: stack.back().node->AppendChild(CreateComment(parser.getText())); break;
             default: break;
             }

@@ -240,7 +240,7 @@ TEST(KLXmlDocument, LoadKeepsNamespacesCommentsAndMixedContent)
     CKLXmlDocument document;
     load(document,
          "<?xml version='1.0'?><!--c--><r xmlns:p='urn:p'><p:a p:x='1'>t<b/>u</p:a><s xmlns:q='urn:q'/>"
-         "<s xmlns:q='urn:q2'><q:z/></s><d><![CDATA[gone]]></d></r>");
+         "<s xmlns:q='urn:q2'><q:z/></s><d><![CDATA[kept <&> ]]></d></r>");
     EXPECT_EQ(klText(document.GetEncoding()), "");
     CKLXmlElement* root = document.GetRootElement();
     EXPECT_EQ(klText(root->GetAttribute("xmlns:p")), "urn:p");
@@ -254,10 +254,10 @@ TEST(KLXmlDocument, LoadKeepsNamespacesCommentsAndMixedContent)
     ASSERT_EQ(sections.GetCount(), 2);
     EXPECT_EQ(klText(static_cast<CKLXmlElement*>(sections.Item(1))->GetAttribute("xmlns:q")), "urn:q2");
     EXPECT_EQ(static_cast<CKLXmlElement*>(sections.Item(1))->GetFirstElementByTagName("q:z")->GetAttributes()->GetCount(), 0);
-    EXPECT_EQ(root->GetFirstElementByTagName("d")->GetChildNodes()->GetCount(), 0);
+    EXPECT_EQ(klText(root->GetFirstElementByTagName("d")->GetText()), "kept <&> ") << "a CDATA section is text";
     EXPECT_EQ(save(document),
               "<?xml version=\"1.0\"?><!--c--><r xmlns:p=\"urn:p\"><p:a p:x=\"1\">t<b/>u</p:a>"
-              "<s xmlns:q=\"urn:q\"/><s xmlns:q=\"urn:q2\"><q:z/></s><d/></r>");
+              "<s xmlns:q=\"urn:q\"/><s xmlns:q=\"urn:q2\"><q:z/></s><d>kept &lt;&amp;&gt; </d></r>");
 }
 
 TEST(KLXmlDocument, LongTextLoadedInSeveralNodesReadsBackWhole)
