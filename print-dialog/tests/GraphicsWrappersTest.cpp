@@ -121,6 +121,22 @@ TEST(GraphicsWrappers, ASnapshotKeepsItsPixelsWhereAnImageOverTheBitmapFollowsTh
     EXPECT_EQ(bitmap->getRetainCount(), shared - 1) << "the bitmap keeps its own reference";
 }
 
+TEST(GraphicsWrappers, AMaskBitmapGivesAMaskImage)
+{
+    auto mask = platform::makeRef<CDRXV2CGBitmapImage>();
+    const double decode[2] = { 1, 0 };
+    ASSERT_EQ(mask->createMaskImageWithWidth(17, 2, decode, false), 0);
+    EXPECT_EQ(mask->getAlphaInfo(), kCGImageAlphaOnly);
+    EXPECT_EQ(mask->getBytesPerRow(), 32u);
+    EXPECT_EQ(mask->getCGImageRef(), nullptr) << "made on the first update";
+    ASSERT_EQ(mask->updateCGImage(), 0);
+    ASSERT_NE(mask->getCGImageRef(), nullptr);
+    EXPECT_TRUE(mask->getCGImageRef()->isMask());
+    EXPECT_EQ(mask->getCGImageRef()->width(), 17u);
+    EXPECT_EQ(mask->getCGImageRef()->bytesPerRow(), 32u);
+    EXPECT_EQ(mask->getCGImageRef()->decode(), (std::vector<float> { 1, 0 }));
+}
+
 TEST(GraphicsWrappers, DataProvidersOfDataURLsAndFiles)
 {
     CDRXV2CGDataProvider provider;
