@@ -296,7 +296,7 @@ TEST(PrinterCommandStage, ReplayedStreamHoldsTheHalftoningHostsPlanes)
             EXPECT_EQ(wrong, 0);
             EXPECT_GT(inkDots, 50);
         }
-        EXPECT_EQ(sandbox.trace(), "JOB\nPAGE 1\nENDPAGE 1 rows=101 ink=" + std::to_string(darkPixels(image)) + "\nENDJOB\n");
+        EXPECT_EQ(sandbox.trace(), "JOB\nPAGE 1\nENDPAGE 1 rows=" + std::to_string(image.height) + " ink=" + std::to_string(darkPixels(image)) + "\nENDJOB\n");
     }
 }
 
