@@ -94,6 +94,24 @@ protected:
         return data;
     }
 
+    // A manager initialising on a thread of its own, on the virtual clock.
+    struct InitialisingOnTheClock {
+        explicit InitialisingOnTheClock(IOManagerTest& test) : data(test.jobData())
+        {
+            worker = std::thread([this, &test] { status = io.OnInitialize(data.get(), nullptr, &test.m_cancel); });
+        }
+        DriverStatus finish()
+        {
+            worker.join();
+            return status;
+        }
+        platform::ScopedVirtualClock clock;
+        std::unique_ptr<CPTEDataManager> data;
+        CPTEIOManager io;
+        DriverStatus status = kDriverParamErr;
+        std::thread worker;
+    };
+
     std::string m_output;
     CPTECancelManager m_cancel;
     CPTEProxyManager m_proxy;
@@ -212,11 +230,8 @@ TEST_F(IOManagerTest, FailingAddressQueryBacksOffOnTheClock)
 {
     // Seven failures, then the query answers; every failure is counted in the framework's record.
     ScopedEnv env{{"QEL_TEST_OUTPUT", m_output}, {"QEL_ADDRESS_FAILURES", "7"}};
-    auto data = jobData();
-    platform::ScopedVirtualClock clock;
-    CPTEIOManager io;
-    DriverStatus status = kDriverParamErr;
-    std::thread worker([&] { status = io.OnInitialize(data.get(), nullptr, &m_cancel); });
+    InitialisingOnTheClock job(*this);
+    auto& clock = job.clock;
     std::string log;
     auto failures = [&] {
         log += qelLog();
@@ -235,27 +250,21 @@ TEST_F(IOManagerTest, FailingAddressQueryBacksOffOnTheClock)
         EXPECT_EQ(failures(), i + 1) << "asked again before the pause ended";
         clock->advance(std::chrono::milliseconds(1));
     }
-    worker.join();
-    EXPECT_EQ(status, kDriverNoErr);
+    EXPECT_EQ(job.finish(), kDriverNoErr);
     EXPECT_EQ(failures(), 7u);
     EXPECT_NE(log.find("query attribute=1F"), std::string::npos) << log;
-    EXPECT_EQ(io.GetAddressType(), 12);
+    EXPECT_EQ(job.io.GetAddressType(), 12);
 }
 
 TEST_F(IOManagerTest, CancelDuringTheAddressQueryPauseEndsTheRetries)
 {
     ScopedEnv env{{"QEL_TEST_OUTPUT", m_output}, {"QEL_ADDRESS_FAILURES", "-1"}};
-    auto data = jobData();
-    platform::ScopedVirtualClock clock;
-    CPTEIOManager io;
-    DriverStatus status = kDriverParamErr;
-    std::thread worker([&] { status = io.OnInitialize(data.get(), nullptr, &m_cancel); });
-    clock->awaitWaiters(1);
+    InitialisingOnTheClock job(*this);
+    job.clock->awaitWaiters(1);
     m_cancel.CancelJob();
-    clock->advance(CPTEIOManager::kAddressRetryFirstPause);
-    worker.join();
-    EXPECT_EQ(status, kDriverNoErr);
-    EXPECT_EQ(io.GetAddressType(), 0) << "goes on as two-way";
+    job.clock->advance(CPTEIOManager::kAddressRetryFirstPause);
+    EXPECT_EQ(job.finish(), kDriverNoErr);
+    EXPECT_EQ(job.io.GetAddressType(), 0) << "goes on as two-way";
     std::string log = qelLog();
     EXPECT_EQ(log.find("query failed"), log.rfind("query failed")) << "asked once: " << log;
 }

@@ -14,11 +14,12 @@
 #include <platform/core/Value.h>
 #include <platform/graphics/Context.h>
 
+#include "../../../prefilter/tests/PdfFixture.h"
+
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <cstdint>
-#include <cstdio>
 #include <functional>
 #include <memory>
 #include <string>
@@ -69,39 +70,23 @@ inline std::vector<std::uint8_t> mixedPdf(float width, float height, int pages =
         "q /GS0 gs 0 0.7 0 rg " + w(0.1f) + " " + std::to_string(height * 0.1f) + " " + w(0.6f) + " " + std::to_string(height * 0.7f) + " re f Q\n"
         "q 0.4 w 0 0 0 RG 1 1 m " + w(0.99f) + " " + std::to_string(height - 1) + " l S Q\n"
         "q " + w(0.18f) + " 0 0 " + h + " " + w(0.8f) + " 0 cm /Im0 Do Q\n";
-    // Objects 1 to 5: catalog, content, font, shading, image; then the page tree and its pages.
+    PdfFixture pdf;
     std::string kids;
-    for (int page = 0; page < pages; ++page)
-        kids += std::to_string(7 + page) + " 0 R ";
-    std::vector<std::string> objects = {
-        "<< /Type /Catalog /Pages 6 0 R >>",
-        "<< /Length " + std::to_string(content.size()) + " >>\nstream\n" + content + "\nendstream",
-        "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica /Encoding /WinAnsiEncoding >>",
-        "<< /ShadingType 2 /ColorSpace /DeviceRGB /Coords [" + w(0.2f) + " 0 " + w(0.45f) + " " + h + "]"
-            " /Function << /FunctionType 2 /Domain [0 1] /C0 [1 1 0] /C1 [0 0 1] /N 1 >> /Extend [true true] >>",
-        "<< /Type /XObject /Subtype /Image /Width 16 /Height 16 /ColorSpace /DeviceRGB /BitsPerComponent 8"
-            " /Interpolate true /Length " + std::to_string(image.size()) + " >>\nstream\n" + image + "\nendstream",
-        "<< /Type /Pages /Kids [" + kids + "] /Count " + std::to_string(pages) + " >>",
-    };
-    for (int page = 0; page < pages; ++page)
-        objects.push_back("<< /Type /Page /Parent 6 0 R /MediaBox [0 0 " + std::to_string(width) + " " + h + "] /Contents 2 0 R"
-            " /Resources << /Font << /F1 3 0 R >> /Shading << /Sh0 4 0 R >> /ExtGState << /GS0 << /ca 0.5 >> >>"
-            " /XObject << /Im0 5 0 R >> >> >>");
-    std::string pdf = "%PDF-1.4\n";
-    std::vector<std::size_t> offsets;
-    for (std::size_t i = 0; i < objects.size(); ++i) {
-        offsets.push_back(pdf.size());
-        pdf += std::to_string(i + 1) + " 0 obj\n" + objects[i] + "\nendobj\n";
+    for (int page = 0; page < pages; ++page) {
+        const int number = 7 + page;
+        kids += std::to_string(number) + " 0 R ";
+        pdf.set(number, "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 " + std::to_string(width) + " " + h + "] /Contents 3 0 R"
+            " /Resources << /Font << /F1 4 0 R >> /Shading << /Sh0 5 0 R >> /ExtGState << /GS0 << /ca 0.5 >> >>"
+            " /XObject << /Im0 6 0 R >> >> >>");
     }
-    const std::size_t xref = pdf.size();
-    pdf += "xref\n0 " + std::to_string(objects.size() + 1) + "\n0000000000 65535 f \n";
-    for (std::size_t offset : offsets) {
-        char entry[21];
-        std::snprintf(entry, sizeof entry, "%010zu 00000 n \n", offset);
-        pdf += entry;
-    }
-    pdf += "trailer\n<< /Size " + std::to_string(objects.size() + 1) + " /Root 1 0 R >>\nstartxref\n" + std::to_string(xref) + "\n%%EOF\n";
-    return std::vector<std::uint8_t>(pdf.begin(), pdf.end());
+    pdf.set(2, "<< /Type /Pages /Kids [" + kids + "] /Count " + std::to_string(pages) + " >>");
+    pdf.set(3, PdfFixture::stream(content));
+    pdf.set(4, "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica /Encoding /WinAnsiEncoding >>");
+    pdf.set(5, "<< /ShadingType 2 /ColorSpace /DeviceRGB /Coords [" + w(0.2f) + " 0 " + w(0.45f) + " " + h + "]"
+        " /Function << /FunctionType 2 /Domain [0 1] /C0 [1 1 0] /C1 [0 0 1] /N 1 >> /Extend [true true] >>");
+    pdf.set(6, PdfFixture::stream(image, "/Type /XObject /Subtype /Image /Width 16 /Height 16 /ColorSpace /DeviceRGB"
+        " /BitsPerComponent 8 /Interpolate true"));
+    return pdf.bytes();
 }
 
 // A parsed document over bytes the holder keeps.
