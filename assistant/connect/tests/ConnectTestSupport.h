@@ -51,6 +51,36 @@ inline Value networkInfo(unsigned mask, bool cableless = false, bool is5GHz = fa
     });
 }
 
+// Writes the medium's model.ini as the sample model with `lines` ("KEY=VALUE" each) set: a key the model
+// has is replaced in place, another is added to its section.
+inline void writeModel(const std::filesystem::path& medium, std::string_view lines)
+{
+    std::ifstream in(shelltest::sampleMedium / "src/model.ini.txt", std::ios::binary);
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    static const char* const discKeys[] = { "FLG_Group", "FLG_WiFi2Way", "FLG_GoEnd", "FLG_GoEnd_CheckBox", "FLG_SCNSP" };
+    std::size_t start = 0;
+    while (start < lines.size()) {
+        auto end = lines.find('\n', start);
+        auto line = std::string(lines.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start));
+        start = end == std::string_view::npos ? lines.size() : end + 1;
+        auto key = line.substr(0, line.find('=') + 1);
+        if (key.empty())
+            continue;
+        if (auto at = text.find("\n" + key); at != std::string::npos) {
+            auto lineEnd = text.find('\n', at + 1);
+            text.replace(at + 1, lineEnd - at - 1, line);
+            continue;
+        }
+        bool disc = false;
+        for (const char* name : discKeys)
+            disc = disc || key == std::string(name) + "=";
+        auto section = text.find(disc ? "[DiscInfo]\n" : "[HardwareInfo]\n");
+        auto after = text.find('\n', section) + 1;
+        text.insert(after, line + "\n");
+    }
+    shelltest::writeFile(medium / "_model/model.ini", shelltest::utf16(text));
+}
+
 class ConnectUITest : public shelltest::ShellUITest {
 protected:
     void SetUp() override
@@ -69,6 +99,11 @@ protected:
     {
         platform::ui::Layout::removeSearchFolder(CONNECT_LAYOUTS);
         ShellUITest::TearDown();
+    }
+    void setModelFlags(std::string_view lines)
+    {
+        writeModel(m_medium.path(), lines);
+        useMedium();
     }
     void useMedium(Value extra = Value::dictionary())
     {

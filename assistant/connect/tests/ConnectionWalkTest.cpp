@@ -111,10 +111,6 @@ protected:
         script(Value::dictionary({ { "Rules", all }, { "NetworkInfo", networkInfo(mask) },
             { "Keychain", Value::dictionary({ { "Office", "stored-pw" } }) } }));
     }
-    void editModel(std::string_view from, std::string_view to)
-    {
-        shelltest::editFile(m_medium.path() / "_model/model.ini", shelltest::utf16(from).substr(2), shelltest::utf16(to).substr(2));
-    }
 
     std::shared_ptr<platform::ui::Window> m_window;
     std::shared_ptr<ZULMainAreaViewController> m_area;
@@ -316,7 +312,7 @@ TEST_F(ConnectionWalk, ExternalCallerRequestChoosesThePageAndGetsTheReturnCode)
 // keychain password, the panel guide, and the connection page twice (types 11, then 2).
 TEST_F(ConnectionWalk, WiFiWithAccessPointConfigurationRunsBothPasses)
 {
-    editModel("FLG_Direct=1", "FLG_Direct=1\nFLG_Panel=0\nFLG_IFSwitch=1");
+    writeModel(m_medium.path(), "FLG_Panel=0\nFLG_IFSwitch=1");
     shelltest::writeFile(m_medium.path() / "Manual/PanelGuide/EN/ifs_sap_01.htm", "<title>Step</title>panel");
     shelltest::writeFile(m_medium.path() / "Manual/PanelGuide/EN/ifs_inf_01.htm", "<title>Step</title>panel");
     auto ssids = Value::array({ Value::dictionary({ { "SSID", "Office" }, { "HasSecurity", true }, { "HasPassword", true } }),

@@ -1,0 +1,131 @@
+// How the route pages choose: the connection method for Wi-Fi from the computer's interfaces and the
+// model's flags, and the page each connection type leads to.
+#include "ConnectTestSupport.h"
+
+#include <connect/ZULConnectionGuidePages.h>
+#include <connect/ZULConnectionRoutePages.h>
+
+namespace {
+
+using namespace connecttest;
+
+class ZULConnectionRoute : public ConnectUITest {
+protected:
+    void model(std::string_view lines) { setModelFlags(lines); }
+};
+
+// Masks 6 and 7 (Wi-Fi Direct beside a LAN interface) are treated as 2 and 3, not as "no interface".
+TEST_F(ZULConnectionRoute, WiFiMethodByInterfacesAndModel)
+{
+    struct Case {
+        const char* name;
+        const char* flags;
+        unsigned mask;
+        bool cableless;
+        bool is5GHz;
+        bool simpleAP;
+        std::optional<unsigned> type;
+    };
+    const Case cases[] = {
+        { "cableless over the computer's Wi-Fi", "FLG_WiFi2Way=0", 2, true, false, false, 3u },
+        { "5 GHz without the flag, no wired", "FLG_WiFi2Way=0", 2, true, true, false, 15u },
+        { "5 GHz with the flag", "FLG_WiFi2Way=0\nFLG_FGH=1", 2, true, true, false, 3u },
+        { "forced USB with Wi-Fi", "FLG_ForceUSBWAC=1", 2, false, false, false, 6u },
+        { "forced USB without Wi-Fi", "FLG_ForceUSBWAC=1", 1, false, false, false, 0u },
+        { "two-way choice", "", 3, false, false, false, 14u },
+        { "panel fallback", "FLG_WiFi2Way=0", 3, false, false, false, 5u },
+        { "interface switch fallback", "FLG_WiFi2Way=0\nFLG_Panel=0\nFLG_IFSwitch=1", 3, false, false, false, 4u },
+        { "USB cable fallback", "FLG_WiFi2Way=0\nFLG_Panel=0", 3, false, false, false, 6u },
+        { "wired only, two-way with panel", "", 1, false, false, false, 14u },
+        { "wired only, two-way without panel", "FLG_Panel=0", 5, false, false, false, 4u },
+        { "Wi-Fi Direct only, direct 1", "", 4, false, false, true, 7u },
+        { "Wi-Fi Direct only, direct -1", "FLG_Direct=-1", 4, false, false, true, 8u },
+        { "no interface", "", 0, false, false, false, 0u },
+        { "Wi-Fi Direct and wireless", "", 6, true, false, false, 3u },
+        { "all three", "FLG_WiFi2Way=0", 7, false, false, false, 5u },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        model(c.flags);
+        ZULNetworkAvailability availability(networkInfo(c.mask, c.cableless, c.is5GHz, c.simpleAP));
+        EXPECT_EQ(ZULNetworkCheckViewController::connectionTypeForWiFi(availability), c.type);
+    }
+}
+
+TEST_F(ZULConnectionRoute, PageByConnectionType)
+{
+    struct Case {
+        unsigned type;
+        unsigned afterAccessDestination;
+        unsigned afterNetworkCheck;
+        unsigned afterFirewall;
+    };
+    const Case cases[] = {
+        { 0, 46, 46, 0 }, { 1, 21, 46, 0 }, { 2, 15, 15, 20 }, { 3, 15, 15, 17 }, { 4, 15, 15, 22 }, { 5, 15, 15, 24 },
+        { 6, 15, 15, 16 }, { 7, 15, 14, 28 }, { 8, 15, 14, 30 }, { 9, 46, 46, 0 }, { 10, 15, 15, 42 }, { 11, 12, 46, 0 },
+        { 12, 12, 46, 0 }, { 14, 15, 15, 18 }, { 15, 46, 15, 35 }, { 16, 46, 46, 0 },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.type);
+        caches().connectionType = c.type;
+        EXPECT_EQ(ZULBaseViewController::make<ZULAccessDestinationViewController>()->nextSequence(), c.afterAccessDestination);
+        caches().connectionType = c.type;
+        EXPECT_EQ(ZULBaseViewController::make<ZULNetworkCheckViewController>()->nextSequence(), c.afterNetworkCheck);
+        caches().connectionType = c.type;
+        EXPECT_EQ(ZULBaseViewController::make<ZULFirewallWarningViewController>()->nextSequence(), c.afterFirewall);
+    }
+}
+
+TEST_F(ZULConnectionRoute, CompletionPageTitleAndSuccessor)
+{
+    struct Case {
+        const char* flags;
+        unsigned type;
+        const char* section;
+        unsigned next;
+    };
+    const Case cases[] = {
+        { "", 1, "LocalConnected", 57 },
+        { "", 2, "NetworkConnected", 57 },
+        { "FLG_Group=4", 1, "LocalConnected", 66 },
+        { "FLG_Group=4\nFLG_SCNSP=1\nFLG_GoEnd=1", 1, "LocalConnected", 61 },
+        { "FLG_Group=4\nFLG_GoEnd=1", 2, "NetworkConnected", 53 },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.flags);
+        model(c.flags);
+        caches().connectionType = c.type;
+        auto page = ZULBaseViewController::make<ZULNWSettingCompletionViewController>();
+        EXPECT_EQ(page->title(), ZULBaseViewController::localizedString("TITLE", c.section));
+        page->willGoNext();
+        EXPECT_EQ(page->nextSequence(), c.next);
+    }
+}
+
+TEST_F(ZULConnectionRoute, GuideLinksAndSkips)
+{
+    struct Case {
+        const char* flags;
+        unsigned alternative;
+        unsigned afterLink;
+    };
+    const Case cases[] = { { "", 1, 24 }, { "FLG_Panel=0\nFLG_IFSwitch=1", 2, 22 }, { "FLG_Panel=0", 3, 26 } };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.flags);
+        model(c.flags);
+        EXPECT_EQ(ZULPrinterConnectionGuideBaseViewController::alternativeSequenceOfWAC(), c.alternative);
+        auto page = ZULBaseViewController::make<ZULWACGuideViewController>();
+        page->setSequence(17);
+        EXPECT_TRUE(page->isSkipView()) << "the sample model offers the two-way choice";
+        ASSERT_TRUE(page->view());
+        ZULLinkTextField link;
+        page->linkTextDidClicked(link);
+        EXPECT_EQ(page->nextSequence(), c.afterLink);
+        EXPECT_EQ(page->nextSequence(), 37u) << "a link choice is used once";
+    }
+    model("FLG_Group=4");
+    auto scanner = ZULBaseViewController::make<ZULWACGuideViewController>();
+    EXPECT_EQ(scanner->nextSequence(), 19u);
+}
+
+} // namespace
