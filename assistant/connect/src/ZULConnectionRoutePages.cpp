@@ -60,6 +60,11 @@ bool ZULAccessDestinationViewController::isSkipView()
     return manager && !manager->flagWiFi() && !manager->flagEther();
 }
 
+bool ZULAccessDestinationViewController::canGoNext()
+{
+    return selectedAccessDestination() != 0 || settings().result(11) != -1;
+}
+
 bool ZULAccessDestinationViewController::canGoPrevious()
 {
     auto previous = ZULSequenceManager::sharedManager()->previousSequence();
@@ -502,6 +507,12 @@ unsigned ZULWiFiDirectWarningViewController::nextSequence()
     if (auto result = settings().result(14); result != -1)
         return result == 0 ? 29 : result == 1 ? 31 : 54;
     return 15;
+}
+
+void ZULFirewallWarningViewController::initializeViewController()
+{
+    ZULSingleImageViewController::initializeViewController();
+    setTitle(localizedString("TITLE", "FirewallGuide"));
 }
 
 unsigned ZULFirewallWarningViewController::nextSequence()

@@ -8,6 +8,8 @@
 
 #include <platform/ui/Image.h>
 
+#include <mutex>
+
 namespace {
 
 constexpr unsigned sequenceControlStyle = 4;
@@ -152,6 +154,21 @@ void ZULMainAreaViewController::cancelButtonDidClick(platform::ui::UIObject* sen
         delegate->cancelButtonDidClick(showAlert);
 }
 
+namespace {
+std::mutex observerMutex;
+ZULMainAreaViewController::TransitObserver& transitObserver()
+{
+    static ZULMainAreaViewController::TransitObserver observer;
+    return observer;
+}
+}
+
+void ZULMainAreaViewController::setTransitObserver(TransitObserver observer)
+{
+    std::lock_guard lock(observerMutex);
+    transitObserver() = std::move(observer);
+}
+
 void ZULMainAreaViewController::transitViewWithViewController(std::shared_ptr<ZULBaseViewController> page)
 {
     if (!view())
@@ -163,6 +180,13 @@ void ZULMainAreaViewController::transitViewWithViewController(std::shared_ptr<ZU
     m_content->setDelegate(std::static_pointer_cast<ZULBaseViewControllerDelegate>(shared_from_this()));
     if (auto pageView = m_content->view())
         m_contentView->addSubview(pageView);
+    TransitObserver observer;
+    {
+        std::lock_guard lock(observerMutex);
+        observer = transitObserver();
+    }
+    if (observer)
+        observer(*m_content);
     if (!testModeSkipsCurrentPage())
         m_content->loadViewDidCall();
 }

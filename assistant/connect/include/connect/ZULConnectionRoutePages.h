@@ -29,7 +29,8 @@ public:
     }
     void initializeViewController() override;
     bool isSkipView() override;
-    bool canGoNext() override { return selectedAccessDestination() != 0; }
+    // A test-mode result stands for the user's choice.
+    bool canGoNext() override;
     bool canGoPrevious() override;
     void loadViewDidCall() override;
     void willGoNext() override;
@@ -118,6 +119,7 @@ public:
 // Page 15: always passed; routes to the guide of the chosen method.
 class ZULFirewallWarningViewController : public ZULSingleImageViewController {
 public:
+    void initializeViewController() override;
     bool isSkipView() override { return true; }
     bool canStashViewController() override { return false; }
     unsigned nextSequence() override;

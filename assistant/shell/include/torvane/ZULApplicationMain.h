@@ -4,14 +4,25 @@
 // "--dump" launches as usual, waits until the first page is shown (or the run ended), prints the main
 // window's view tree on standard output and ends: 0 when the window was shown, 1 otherwise (the alerts
 // shown are then printed on standard error).
+//
+// "--trace-pages" walks through the pages taking every default (Next whenever it is enabled, the first
+// button of each alert), printing each page shown and every message sent to the network-setup bundle,
+// and ends on the first page that ends the connection side (46 to 52): 0 there, 1 when the walk stops.
 #pragma once
 
 #include <chrono>
+
+class ZULMainWindowController;
 
 class ZULApplicationMain {
 public:
     // How long --dump waits for the first page, on the process clock.
     static constexpr auto dumpTimeout = std::chrono::seconds(60);
+    static constexpr auto traceTimeout = std::chrono::seconds(240);
+    static constexpr auto traceStepInterval = std::chrono::milliseconds(250);
 
     static int run(int argc, char** argv);
+
+private:
+    static int tracePagesRun(ZULMainWindowController& controller);
 };

@@ -16,6 +16,7 @@
 
 #include <platform/ui/ImageView.h>
 
+#include <functional>
 #include <memory>
 
 class ZULMainAreaViewControllerDelegate {
@@ -51,6 +52,9 @@ public:
     void cancelButtonDidClick(platform::ui::UIObject* sender);
     void updateControls(platform::ui::UIObject* sender);
     void transitViewWithViewController(std::shared_ptr<ZULBaseViewController> page);
+    // Hears every page the main area shows, before the page starts its work (the program's page trace).
+    using TransitObserver = std::function<void(const ZULBaseViewController&)>;
+    static void setTransitObserver(TransitObserver observer);
 
     void viewControllerDidChange(ZULBaseViewController&) override { updateControls(nullptr); }
     void viewControllerDidFinish(ZULBaseViewController&) override { nextButtonDidClick(nullptr); }

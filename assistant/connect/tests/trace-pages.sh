@@ -1,0 +1,64 @@
+#!/bin/sh
+# Runs Torvane --trace-pages in a sandbox on the sample medium with the scripted network-setup bundle and
+# compares the pages shown and the messages sent with the expected trace.
+# Usage: trace-pages.sh <Torvane executable> <sample medium> <FakeWispel.bundle> <connection kind> <expected trace>
+#   connection kind: wired or usb.
+set -eu
+program=$1 medium=$2 bundle=$3 kind=$4 expected=$5
+sandbox=$(mktemp -d)
+trap 'rm -rf "$sandbox"' EXIT
+
+mkdir -p "$sandbox/root/Library/LaunchDaemons" "$sandbox/root/Library/PrivilegedHelperTools" "$sandbox/medium"
+cat > "$sandbox/root/Library/LaunchDaemons/com.norvo.Torvane.helper.plist" <<PLIST
+<?xml version="1.0" encoding="UTF-8"?>
+<plist version="1.0"><dict><key>Program</key><string>/Library/PrivilegedHelperTools/com.norvo.Torvane.helper</string></dict></plist>
+PLIST
+: > "$sandbox/root/Library/PrivilegedHelperTools/com.norvo.Torvane.helper"
+cp -R "$medium/_cdres" "$medium/_model" "$medium/Manual" "$sandbox/medium/"
+chmod -R u+w "$sandbox/medium"
+sed -i -e "/^NUM_FreeSpace=/d" "$sandbox/medium/_cdres/default.ini"
+
+case $kind in
+wired) choice=12 ;;
+usb) choice=1 ;;
+*) echo "unknown connection kind $kind" >&2; exit 2 ;;
+esac
+cat > "$sandbox/settings.plist" <<PLIST
+<?xml version="1.0" encoding="UTF-8"?>
+<plist version="1.0"><dict>
+<key>CDPath</key><string>$sandbox/medium</string>
+<key>LanguageCode</key><string>EN</string>
+<key>RequestAuthorization</key><false/>
+<key>UninstallHelperToolWhenTerminated</key><false/>
+<key>WispelPath</key><string>$bundle</string>
+<key>Splash</key><dict><key>Show</key><false/></dict>
+<key>Default</key><dict><key>Result</key><integer>11</integer></dict>
+<key>AccessDestination</key><dict><key>Result</key><integer>$choice</integer></dict>
+<key>USBGuide</key><dict><key>Operation</key><integer>0</integer></dict>
+</dict></plist>
+PLIST
+reply() { # ConnectionType TaskID TaskState TaskResult
+    echo "<dict><key>ConnectionType</key><string>$1</string><key>TaskID</key><string>$2</string><key>TaskState</key><string>$3</string><key>TaskResult</key><string>$4</string></dict>"
+}
+cat > "$sandbox/script.plist" <<PLIST
+<?xml version="1.0" encoding="UTF-8"?>
+<plist version="1.0"><dict>
+<key>NetworkInfo</key><dict><key>GetNICAvailability</key><dict>
+  <key>HasEnableNIC</key><true/><key>HasEnableWiredNIC</key><true/><key>HasEnableWirelessNIC</key><true/></dict></dict>
+<key>Rules</key><array>
+  <dict><key>Match</key><dict><key>ConnectionType</key><string>10002</string><key>TaskID</key><string></string></dict>
+    <key>Replies</key><array>$(reply 10002 101 2 0)</array></dict>
+  <dict><key>Match</key><dict><key>ConnectionType</key><string>3</string><key>DeviceInfoFilePath</key><string>$sandbox/medium/_model/klsconf.xml</string></dict>
+    <key>Replies</key><array>$(reply 3 201 2 0) $(reply 3 101 2 0) $(reply 3 102 2 0) $(reply 3 205 2 0) $(reply 3 100 2 0)</array></dict>
+</array>
+</dict></plist>
+PLIST
+
+SUITE_SYSTEM_ROOT="$sandbox/root" TESSEL_TEST_MODE_SETTINGS="$sandbox/settings.plist" FAKE_WISPEL_SCRIPT="$sandbox/script.plist" \
+    "$program" --trace-pages > "$sandbox/trace.txt"
+sed -i "s|$sandbox|SANDBOX|g" "$sandbox/trace.txt"
+if ! diff -u "$expected" "$sandbox/trace.txt"; then
+    echo "page trace differs from $expected" >&2
+    exit 1
+fi
+echo "1 passed, 0 failed"
