@@ -50,6 +50,24 @@ platform::Value OptionsOf(const std::string& text)
     return options;
 }
 
+// The fixture's "FilterParameter", with the job's options that "OptionSettings" maps (option name to
+// setting key) set as text settings, as the real convert manager turns a job's options into settings.
+platform::Value FilterParameterOf(const platform::Value& fixture, const std::string& optionText)
+{
+    platform::Value parameter = fixture.get("FilterParameter");
+    const platform::Value mapping = fixture.get("OptionSettings");
+    if (!parameter.isDictionary() || !mapping.isDictionary())
+        return parameter;
+    parameter = parameter.deepCopy();
+    const platform::Value options = OptionsOf(optionText);
+    for (const auto& [option, key] : mapping.asDictionary()) {
+        const platform::Value value = options.get(option);
+        if (value.isString() && key.isString())
+            parameter.set(key.asString(), value);
+    }
+    return parameter;
+}
+
 std::uint32_t NumberOf(const platform::Value& dictionary, const char* key)
 {
     platform::Value value = dictionary.get(key);
@@ -120,7 +138,8 @@ extern "C" __attribute__((visibility("default"))) int32_t SendMessageToConvertMa
         bool prefilter = message == kMorphaneGetFilterParameter && header->size == sizeof(SMorphanePrefilterRequest);
         if (header->size != sizeof(SMorphaneRequest) && !prefilter)
             return -50;
-        state->returned = message == kMorphaneGetCUPSOption ? OptionsOf(state->options) : state->fixture.get("FilterParameter");
+        state->returned = message == kMorphaneGetCUPSOption ? OptionsOf(state->options)
+                                                            : FilterParameterOf(state->fixture, state->options);
         if (!state->returned.isDictionary())
             state->returned = platform::Value::dictionary();
         void* value = const_cast<void*>(static_cast<const void*>(state->returned.object()));

@@ -31,20 +31,25 @@ TEST(QuillrunProcessTest, PrintsAFileJobWithProgress)
     EXPECT_EQ(run.err, "INFO:Printing page 1 of 2\nINFO:Printing page 2 of 2\n");
 }
 
-TEST(QuillrunProcessTest, ThePrintQualitySettingChoosesTheModelsPrintMode)
+TEST(QuillrunProcessTest, TheJobsQualityOptionChoosesTheModelsPrintMode)
 {
-    // The print settings reach the printer-command stage: Draft sends one bit a dot, Fine two.
+    // The convert manager turns the option into the print setting the printer-command stage reads:
+    // Draft sends one bit a dot, Fine two, so the two streams differ (left to the default mode, they
+    // would be the same).
     const std::pair<const char*, int> modes[] = {{"Draft", 1}, {"Fine", 2}};
+    std::string draft;
     for (const auto& [quality, bits] : modes) {
         SCOPED_TRACE(quality);
         FilterSandbox sandbox;
         std::string plist = test_support::readFile(kData / "Morphane.plist");
-        const std::string settings = "<key>FilterParameter</key>\n\t<dict>";
-        plist.replace(plist.find(settings), settings.size(),
-            settings + "<key>PrintQuality</key><string>" + quality + "</string>");
+        plist.replace(plist.find("<dict>"), 6, "<dict><key>OptionSettings</key><dict><key>NVIJQuality</key><string>PrintQuality</string></dict>");
         sandbox.setConvertManagerFixture(plist);
-        FilterRun run = sandbox.run({"42", "user", "title", "1", "", sandbox.writePdf(twoPages()).string()});
+        FilterRun run = sandbox.run({"42", "user", "title", "1", std::string("NVIJQuality=") + quality, sandbox.writePdf(twoPages()).string()});
         EXPECT_EQ(run.exitCode, 0) << run.err;
+        if (bits == 1)
+            draft = run.out;
+        else
+            EXPECT_NE(run.out, draft);
         EXPECT_EQ(run.trace, kTwoPageStream);
         const PrintedStream printed = printedStream(run.out, 40, 40, bits);
         EXPECT_TRUE(printed.whole);
