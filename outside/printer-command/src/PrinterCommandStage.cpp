@@ -51,15 +51,16 @@ void fillPageInfo(SZIDIRuzPageInfo* page, uint8_t* alignment)
     *alignment = uint8_t(align);
 }
 
-// Rows of the page as the filter rasterises it: the paper's height in points at the input resolution.
-// The middleware grows the page should more rows come, and a short page ends at the flush.
+// Rows of the page as the filter rasterises it: the paper's height in points (the rectangle runs top,
+// left, bottom, right) at the input resolution. The middleware grows the page should more rows come,
+// and a short page ends at the flush.
 int32_t expectedPageRows(const platform::Value& settings, int32_t fallback)
 {
     const platform::Value paper = settings.get("OriginalPaperRect");
     const double resolution = settings.get("InputResolutionV").toReal(0);
     if (!paper.isArray() || paper.size() != 4 || resolution <= 0 || resolution > 9600)
         return fallback;
-    const double rows = std::ceil((paper.at(3).toReal(0) - paper.at(1).toReal(0)) * resolution / 72.0);
+    const double rows = std::ceil((paper.at(2).toReal(0) - paper.at(0).toReal(0)) * resolution / 72.0);
     return rows >= 1 && rows <= (1 << 20) ? static_cast<int32_t>(rows) : fallback;
 }
 

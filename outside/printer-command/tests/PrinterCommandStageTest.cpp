@@ -128,7 +128,8 @@ JobResult runJob(SendMessageToZIDIRuzProc entry, const RgbImage& image, const pl
     if (!quality.isNull())
         settings.set("PrintQuality", quality);
     settings.set("InputResolutionV", 72.0);
-    settings.set("OriginalPaperRect", platform::Value::array({0.0, 0.0, double(image.width), paperHeight > 0 ? paperHeight : double(image.height)}));
+    // Top, left, bottom, right, in points: at 72 dpi a point a row.
+    settings.set("OriginalPaperRect", platform::Value::array({0.0, 0.0, paperHeight > 0 ? paperHeight : double(image.height), double(image.width)}));
     SZIDIRuzInitializeJob job{};
     job.header = {sizeof job, kZIDIRuzVersion1, handle};
     job.printSettings = settings.object();
