@@ -68,7 +68,17 @@ PDFOutPDF::PDFOutPDF(PDFReference* document, PrintParameter* parameters, PageCon
     auto consumer = pg::DataConsumer::create(std::move(sink));
     if (!consumer)
         return;
-    auto context = pg::PdfContext::create(consumer, m_pageBox);
+    pg::PdfInfo info;
+    if (m_outputIntent.present) {
+        pg::PdfOutputIntent intent;
+        intent.subtype = m_outputIntent.subtype;
+        intent.identifier = m_outputIntent.identifier;
+        intent.condition = m_outputIntent.condition;
+        intent.info = m_outputIntent.info;
+        intent.profile = m_outputIntent.profileData;
+        info.outputIntent = intent;
+    }
+    auto context = pg::PdfContext::create(consumer, m_pageBox, info);
     if (context)
         SetContext(*context);
 }
@@ -106,8 +116,10 @@ PDFOutPDF::OutputIntent PDFOutPDF::ReadOutputIntent(const pg::PdfDocument* docum
         if (!profile)
             continue;
         auto space = pg::ColorSpace::withProfile(*profile);
-        if (space && space->components() == 3)
+        if (space && space->components() == 3) {
             intent.profile = space;
+            intent.profileData = *bytes;
+        }
     }
     return intent;
 }

@@ -52,9 +52,10 @@ public:
         bool present = false;
         std::optional<std::string> subtype, identifier, condition, info;
         platform::Ref<platform::graphics::ColorSpace> profile;
+        std::vector<std::uint8_t> profileData; // the profile's ICC bytes, when it is kept
     };
     static OutputIntent ReadOutputIntent(const platform::graphics::PdfDocument* document);
-    // The platform's PDF context cannot write it into the new document yet.
+    // Written into the new document's catalog.
     const OutputIntent& GetOutputIntent() const { return m_outputIntent; }
 
     float GetFirstPageWidth() const { return m_firstWidth; }

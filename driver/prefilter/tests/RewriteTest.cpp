@@ -4,6 +4,8 @@
 #include "PdfFixture.h"
 #include "RenderedPage.h"
 
+#include <platform/graphics/ColorProfile.h>
+#include <platform/graphics/PdfObject.h>
 #include <platform/graphics/PdfPage.h>
 
 #include <gtest/gtest.h>
@@ -90,4 +92,30 @@ TEST(Rewrite, TurnsEveryPageBy180DegreesWithABoxOffTheOrigin)
     EXPECT_FALSE(first.redAt(10, 10));
     RenderedPage second = RenderedPage::of(*document->page(2));
     EXPECT_TRUE(second.redAt(10, 190));
+}
+
+TEST(Rewrite, TheNewDocumentKeepsTheFirstOutputIntent)
+{
+    const std::vector<std::uint8_t> rgb = platform::graphics::ColorProfile::sRGB()->data();
+    PdfFixture fixture;
+    fixture.setCatalog("<< /Type /Catalog /Pages 2 0 R /OutputIntents [<< /Type /OutputIntent /S /GTS_PDFX "
+                       "/OutputConditionIdentifier (sRGB) /OutputCondition (screen) /Info (test) /DestOutputProfile 5 0 R >>] >>");
+    fixture.set(2, "<< /Type /Pages /Kids [3 0 R] /Count 1 /MediaBox [0 0 50 50] /Resources << >> >>");
+    fixture.set(3, "<< /Type /Page /Parent 2 0 R /Contents 4 0 R >>");
+    fixture.set(4, PdfFixture::stream("1 0 0 rg 0 0 10 10 re f"));
+    fixture.set(5, PdfFixture::stream(std::string(rgb.begin(), rgb.end()), "/N 3"));
+    LumisiftJob job;
+    Conversion result = job.convert(fixture.bytes(), redEyeOnly());
+    ASSERT_EQ(result.converted, 0);
+    auto document = result.document();
+    ASSERT_TRUE(document);
+    const pg::PdfObject* intents = document->catalog()->get("OutputIntents");
+    ASSERT_TRUE(intents && intents->count() == 1);
+    const pg::PdfObject* intent = intents->at(0);
+    EXPECT_EQ(intent->get("S")->nameValue(), "GTS_PDFX");
+    EXPECT_EQ(intent->get("OutputConditionIdentifier")->stringValue(), "sRGB");
+    EXPECT_EQ(intent->get("Info")->stringValue(), "test");
+    ASSERT_NE(intent->get("DestOutputProfile"), nullptr);
+    EXPECT_EQ(*intent->get("DestOutputProfile")->streamData(), rgb);
+    EXPECT_TRUE(RenderedPage::of(*document->page(1)).redAt(5, 45));
 }

@@ -1,5 +1,9 @@
 #include <platform/graphics/PdfContext.h>
 
+#include <qpdf/QPDF.hh>
+#include <qpdf/QPDFObjectHandle.hh>
+#include <qpdf/QPDFWriter.hh>
+
 #include <cairo-pdf.h>
 #include <cairo.h>
 
@@ -17,12 +21,53 @@ Error pdfContextError(std::string message)
     return Error(std::string(PdfContext::errorDomain), 1, std::move(message));
 }
 
+// The document with the output intent put into its catalog; nullopt when qpdf cannot do it.
+std::optional<std::vector<std::uint8_t>> withOutputIntent(const std::vector<std::uint8_t>& document,
+    const PdfOutputIntent& intent)
+{
+    try {
+        QPDF pdf;
+        pdf.processMemoryFile("output", reinterpret_cast<const char*>(document.data()), document.size());
+        QPDFObjectHandle entry = QPDFObjectHandle::newDictionary();
+        entry.replaceKey("/Type", QPDFObjectHandle::newName("/OutputIntent"));
+        if (intent.subtype)
+            entry.replaceKey("/S", QPDFObjectHandle::newName("/" + *intent.subtype));
+        const std::pair<const char*, const std::optional<std::string>*> texts[] = {
+            {"/OutputConditionIdentifier", &intent.identifier}, {"/OutputCondition", &intent.condition},
+            {"/Info", &intent.info}};
+        for (const auto& [key, text] : texts) {
+            if (*text)
+                entry.replaceKey(key, QPDFObjectHandle::newUnicodeString(**text));
+        }
+        if (!intent.profile.empty()) {
+            QPDFObjectHandle profile = QPDFObjectHandle::newStream(&pdf,
+                std::string(reinterpret_cast<const char*>(intent.profile.data()), intent.profile.size()));
+            profile.getDict().replaceKey("/N", QPDFObjectHandle::newInteger(intent.components));
+            entry.replaceKey("/DestOutputProfile", profile);
+        }
+        QPDFObjectHandle intents = QPDFObjectHandle::newArray();
+        intents.appendItem(pdf.makeIndirectObject(entry));
+        pdf.getRoot().replaceKey("/OutputIntents", intents);
+        QPDFWriter writer(pdf);
+        writer.setOutputMemory();
+        writer.write();
+        auto buffer = writer.getBufferSharedPointer();
+        return std::vector<std::uint8_t>(buffer->getBuffer(), buffer->getBuffer() + buffer->getSize());
+    } catch (const std::exception&) {
+        return std::nullopt;
+    }
+}
+
 } // namespace
 
 struct PdfWriter {
     static cairo_status_t write(void* closure, const unsigned char* data, unsigned int length)
     {
         auto* context = static_cast<PdfContext*>(closure);
+        if (context->m_outputIntent) {
+            context->m_held.insert(context->m_held.end(), data, data + length);
+            return CAIRO_STATUS_SUCCESS;
+        }
         if (!context->m_consumer || context->m_consumer->put(data, length) != length) {
             context->m_writeFailed = true;
             return CAIRO_STATUS_WRITE_ERROR;
@@ -38,6 +83,7 @@ Expected<Ref<PdfContext>> PdfContext::make(Ref<DataConsumer> consumer, Rect medi
     auto context = Ref<PdfContext>::adopt(new PdfContext());
     context->m_consumer = std::move(consumer);
     context->m_mediaBox = mediaBox;
+    context->m_outputIntent = info.outputIntent;
     context->m_surface = cairo_pdf_surface_create_for_stream(&PdfWriter::write, context.get(), mediaBox.width,
         mediaBox.height);
     if (cairo_surface_status(context->m_surface) != CAIRO_STATUS_SUCCESS)
@@ -139,6 +185,12 @@ bool PdfContext::close()
     m_closed = true;
     if (cairo_surface_status(m_surface) != CAIRO_STATUS_SUCCESS)
         m_writeFailed = true;
+    if (m_outputIntent && !m_writeFailed) {
+        auto completed = withOutputIntent(m_held, *m_outputIntent);
+        if (!completed || !m_consumer || m_consumer->put(completed->data(), completed->size()) != completed->size())
+            m_writeFailed = true;
+    }
+    m_held.clear();
     if (m_fd >= 0) {
         if (::fsync(m_fd) != 0)
             m_writeFailed = true;

@@ -54,7 +54,7 @@ std::vector<std::uint8_t> twoPagePdf()
         out.insert(out.end(), b, b + n);
         return n;
     });
-    auto pdf = PdfContext::create(consumer, Rect{0, 0, 200, 100}, PdfInfo{"Fixture", "", "", "", "tests"});
+    auto pdf = PdfContext::create(consumer, Rect{0, 0, 200, 100}, PdfInfo{"Fixture", "", "", "", "tests", std::nullopt});
     EXPECT_TRUE(pdf);
     (*pdf)->beginPage();
     (*pdf)->setFillColor(1, 0, 0, 1);
@@ -548,4 +548,37 @@ TEST(ColorProfileTest, OpensFromFileAndData)
     EXPECT_FALSE(ColorProfile::openFile(dir.path() / "missing.icc"));
     EXPECT_TRUE(ColorSpace::named("sRGB"));
     EXPECT_FALSE(ColorSpace::named("NoSuchSpace"));
+}
+
+TEST(PdfContextTest, WritesTheOutputIntentIntoTheCatalog)
+{
+    std::vector<std::uint8_t> written;
+    auto consumer = DataConsumer::create([&](const std::uint8_t* bytes, std::size_t count) {
+        written.insert(written.end(), bytes, bytes + count);
+        return count;
+    });
+    PdfInfo info;
+    PdfOutputIntent intent;
+    intent.subtype = "GTS_PDFX";
+    intent.identifier = "CGATS TR 001";
+    intent.profile = ColorProfile::sRGB()->data();
+    info.outputIntent = intent;
+    auto pdf = PdfContext::create(consumer, Rect{0, 0, 100, 100}, info);
+    ASSERT_TRUE(pdf);
+    (*pdf)->beginPage();
+    (*pdf)->fillRect({0, 0, 10, 10});
+    ASSERT_TRUE((*pdf)->close());
+    auto doc = open(written);
+    ASSERT_TRUE(doc);
+    EXPECT_EQ(doc->pageCount(), 1u);
+    const PdfObject* intents = doc->catalog()->get("OutputIntents");
+    ASSERT_TRUE(intents && intents->type() == PdfObjectType::Array && intents->count() == 1);
+    const PdfObject* entry = intents->at(0);
+    EXPECT_EQ(entry->get("S")->nameValue(), "GTS_PDFX");
+    EXPECT_EQ(entry->get("OutputConditionIdentifier")->stringValue(), "CGATS TR 001");
+    EXPECT_EQ(entry->get("OutputCondition"), nullptr);
+    const PdfObject* profile = entry->get("DestOutputProfile");
+    ASSERT_TRUE(profile && profile->type() == PdfObjectType::Stream);
+    EXPECT_EQ(profile->get("N")->integerValue(), 3);
+    EXPECT_EQ(*profile->streamData(), intent.profile);
 }

@@ -12,13 +12,24 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <vector>
 
 struct _cairo_surface;
 
 namespace platform::graphics {
 
+// The output intent the new document's catalog carries (its "OutputIntents" array of one entry). The
+// subtype is written as a name, the other texts as strings; a profile is an ICC profile of `components`
+// channels. Only entries that have a value are written.
+struct PdfOutputIntent {
+    std::optional<std::string> subtype, identifier, condition, info;
+    std::vector<std::uint8_t> profile;
+    int components = 3;
+};
+
 struct PdfInfo {
     std::string title, author, subject, keywords, creator;
+    std::optional<PdfOutputIntent> outputIntent;
 };
 
 class PdfContext final : public Context {
@@ -35,7 +46,7 @@ public:
     void beginPage(std::optional<Rect> mediaBox = std::nullopt);
     void endPage();
     // Finishes the document. False when writing failed (the consumer refused bytes, the file could not
-    // be written or renamed).
+    // be written or renamed, the output intent could not be added).
     bool close();
     bool isClosed() const { return m_closed; }
     int pageCount() const { return m_pages; }
@@ -54,6 +65,9 @@ private:
     int m_pages = 0;
     std::filesystem::path m_path, m_tempPath;
     int m_fd = -1;
+    // With an output intent, cairo's document is held here and completed when it is closed.
+    std::optional<PdfOutputIntent> m_outputIntent;
+    std::vector<std::uint8_t> m_held;
 
     friend struct PdfWriter;
 };
