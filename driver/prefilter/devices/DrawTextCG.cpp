@@ -6,6 +6,10 @@
 #include "fonts/GfxFont.h"
 #include "graphics/GfxState.h"
 
+#include <platform/graphics/Font.h>
+
+#include <cairo.h>
+
 DrawTextCG::DrawTextCG(GfxState* state, GfxFont* font, GString* text, UnicodeMap* map, EmbeddedFont* fonts,
     platform::graphics::Context* context, int length, unsigned page)
     : DrawTextBase(state, font, text, map, fonts, length, page), m_context(context)
@@ -51,8 +55,22 @@ void DrawTextCG::SetupFontAndCG()
     m_ready = true;
 }
 
+void DrawTextCG::SetPaint(const double fill[3], double fillAlpha, const double stroke[3], double strokeAlpha,
+    double lineWidth)
+{
+    for (int i = 0; i < 3; ++i) {
+        m_fill[i] = fill[i];
+        m_stroke[i] = stroke[i];
+    }
+    m_fill[3] = fillAlpha;
+    m_stroke[3] = strokeAlpha;
+    m_lineWidth = lineWidth;
+}
+
 void DrawTextCG::Draw(int mode, int route, unsigned)
 {
+    m_requestedMode = mode;
+    m_paintMode = mode > 3 ? mode - 4 : mode;
     if (mode > 3) {
         AccessGrifOutLine();
         if (mode == 7 || (mode & 8))
@@ -124,9 +142,128 @@ void DrawTextCG::drawSeac()
         m_leftSideBearing = 0;
 }
 
-void DrawTextCG::ShowGlyph(unsigned short, float, float) {}
+void DrawTextCG::glyphMatrix(double* m) const
+{
+    // Em units to user space: the font size and horizontal scaling, then the text matrix; the rise
+    // lifts the glyph along the text's y axis.
+    const double* tm = m_state->getTextMat();
+    const double size = m_state->getFontSize(), scale = m_state->getHorizScaling(), rise = m_state->getRise();
+    m[0] = tm[0] * size * scale;
+    m[1] = tm[1] * size * scale;
+    m[2] = tm[2] * size;
+    m[3] = tm[3] * size;
+    m[4] = tm[2] * rise;
+    m[5] = tm[3] * rise;
+}
 
-std::vector<DrawTextCG::PathElement> DrawTextCG::GlyphOutline() { return {}; }
+void DrawTextCG::ShowGlyph(unsigned short glyph, float x, float y)
+{
+    platform::graphics::Font* font = m_unit ? m_unit->getPlatformFont() : nullptr;
+    if (!font || !m_context || m_paintMode == 3)
+        return;
+    const auto outline = font->glyphOutline(glyph);
+    if (outline.empty())
+        return;
+    cairo_t* cr = m_context->cairo();
+    double m[6];
+    glyphMatrix(m);
+    auto user = [&](const platform::graphics::Point& p, double* ux, double* uy) {
+        *ux = x + m[0] * p.x + m[2] * p.y + m[4];
+        *uy = y + m[1] * p.x + m[3] * p.y + m[5];
+    };
+    cairo_new_path(cr);
+    double ax, ay, bx, by, cx, cy, lastX = x, lastY = y;
+    for (const auto& e : outline) {
+        switch (e.kind) {
+        case platform::graphics::GlyphPathElement::Kind::MoveTo:
+            user(e.points[0], &ax, &ay);
+            cairo_move_to(cr, ax, ay);
+            lastX = ax, lastY = ay;
+            break;
+        case platform::graphics::GlyphPathElement::Kind::LineTo:
+            user(e.points[0], &ax, &ay);
+            cairo_line_to(cr, ax, ay);
+            lastX = ax, lastY = ay;
+            break;
+        case platform::graphics::GlyphPathElement::Kind::QuadTo:
+            // The quadratic's control point raised to a cubic's two.
+            user(e.points[0], &ax, &ay);
+            user(e.points[1], &bx, &by);
+            cairo_curve_to(cr, lastX + 2.0 / 3 * (ax - lastX), lastY + 2.0 / 3 * (ay - lastY), bx + 2.0 / 3 * (ax - bx),
+                by + 2.0 / 3 * (ay - by), bx, by);
+            lastX = bx, lastY = by;
+            break;
+        case platform::graphics::GlyphPathElement::Kind::CurveTo:
+            user(e.points[0], &ax, &ay);
+            user(e.points[1], &bx, &by);
+            user(e.points[2], &cx, &cy);
+            cairo_curve_to(cr, ax, ay, bx, by, cx, cy);
+            lastX = cx, lastY = cy;
+            break;
+        case platform::graphics::GlyphPathElement::Kind::Close:
+            cairo_close_path(cr);
+            break;
+        }
+    }
+    cairo_set_fill_rule(cr, CAIRO_FILL_RULE_WINDING);
+    if (m_paintMode == 0 || m_paintMode == 2) {
+        cairo_set_source_rgba(cr, m_fill[0], m_fill[1], m_fill[2], m_fill[3]);
+        if (m_paintMode == 2)
+            cairo_fill_preserve(cr);
+        else
+            cairo_fill(cr);
+    }
+    if (m_paintMode == 1 || m_paintMode == 2) {
+        cairo_set_source_rgba(cr, m_stroke[0], m_stroke[1], m_stroke[2], m_stroke[3]);
+        cairo_set_line_width(cr, m_lineWidth);
+        cairo_stroke(cr);
+    }
+    cairo_new_path(cr);
+}
+
+std::vector<DrawTextCG::PathElement> DrawTextCG::GlyphOutline()
+{
+    platform::graphics::Font* font = m_unit ? m_unit->getPlatformFont() : nullptr;
+    if (!font)
+        return {};
+    const unsigned short glyph = GlyphOfCode();
+    // The modes that only collect outlines move the current point themselves.
+    double offX = 0, offY = 0;
+    if (!(m_requestedMode & 8)) {
+        offX = GetXPositionFromTextMatrix(m_x, m_y) - m_startX;
+        offY = GetYPosition(m_x, m_y) - m_startY;
+    }
+    double m[6];
+    glyphMatrix(m);
+    std::vector<PathElement> elements;
+    for (const auto& e : font->glyphOutline(glyph)) {
+        PathElement out {};
+        int points = 0;
+        switch (e.kind) {
+        case platform::graphics::GlyphPathElement::Kind::MoveTo:
+            out.type = PathElement::Move, points = 1;
+            break;
+        case platform::graphics::GlyphPathElement::Kind::LineTo:
+            out.type = PathElement::Line, points = 1;
+            break;
+        case platform::graphics::GlyphPathElement::Kind::QuadTo:
+            out.type = PathElement::Quad, points = 2;
+            break;
+        case platform::graphics::GlyphPathElement::Kind::CurveTo:
+            out.type = PathElement::Cubic, points = 3;
+            break;
+        case platform::graphics::GlyphPathElement::Kind::Close:
+            out.type = PathElement::Close;
+            break;
+        }
+        for (int i = 0; i < points; ++i) {
+            out.x[i] = offX + m[0] * e.points[i].x + m[2] * e.points[i].y + m[4];
+            out.y[i] = -(offY + m[1] * e.points[i].x + m[3] * e.points[i].y + m[5]);
+        }
+        elements.push_back(out);
+    }
+    return elements;
+}
 
 void DrawTextCG::AccessGrifOutLine() { MyCGPathApplierFunc(m_state, GlyphOutline()); }
 

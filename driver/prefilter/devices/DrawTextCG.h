@@ -2,8 +2,8 @@
 // the glyph and position of each route, and glyph outlines added to the interpreter's path for the
 // rendering modes that clip.
 //
-// The platform offers no glyph painting or outlines yet, so ShowGlyph paints nothing and GlyphOutline
-// gives no elements; the route choice, positions, set-up failures and outline collection are complete.
+// Glyphs come from the embedded programs' platform fonts (FreeType outlines in em units), placed by the
+// state's font matrix at each route's position and filled, stroked or both in the device's colours.
 #pragma once
 
 #include "devices/DrawTextBase.h"
@@ -24,6 +24,9 @@ public:
         platform::graphics::Context* context, int length, unsigned page);
     ~DrawTextCG() override;
 
+    // The colours and line width the glyphs are painted with (the device's current ones).
+    void SetPaint(const double fill[3], double fillAlpha, const double stroke[3], double strokeAlpha, double lineWidth);
+
     void SetupFontAndCG() override;
     void Draw(int mode, int route, unsigned code) override;
     int GetDrawingMode() const { return m_drawingMode; }
@@ -35,16 +38,24 @@ public:
     static void MyCGPathApplierFunc(GfxState* state, const std::vector<PathElement>& elements);
 
 protected:
-    // Paints one glyph at a text-space position; the platform cannot yet.
+    // Paints one glyph of the unit's platform font at a user-space position, in the current mode.
     virtual void ShowGlyph(unsigned short glyph, float x, float y);
-    // The outline of the current character's glyph; empty while the platform has no outlines.
+    // The outline of the current character's glyph, relative to the string's start (to the current point
+    // for the modes that advance it), y negated as MyCGPathApplierFunc takes it; empty without a font.
     virtual std::vector<PathElement> GlyphOutline();
 
 private:
+    // Em units to user space, as a 2 x 3 matrix.
+    void glyphMatrix(double* m) const;
     void drawByCode();
     void drawCIDByUnicode();
     void drawByteByUnicode();
     void drawSeac();
 
     platform::graphics::Context* m_context;
+    int m_paintMode = 0;
+    int m_requestedMode = 0;
+    double m_fill[4] = {0, 0, 0, 1};
+    double m_stroke[4] = {0, 0, 0, 1};
+    double m_lineWidth = 1;
 };

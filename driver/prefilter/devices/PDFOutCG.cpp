@@ -419,6 +419,8 @@ int PDFOutCG::drawString(GfxState* state, GString* text)
         mode -= 4;
     int length = text->getLength();
     DrawTextCG drawer(state, font, text, nullptr, m_embeddedFonts.get(), m_context.get(), length, m_pageNumber);
+    drawer.SetPaint(m_paint.fill, m_inGroup ? m_groupAlpha : state->getFillOpacity(), m_paint.stroke,
+        m_inGroup ? m_groupAlpha : state->getStrokeOpacity(), state->getLineWidth());
     if (drawer.IsFatal())
         return kFatalTextError;
     if (!drawer.IsReady())
@@ -441,8 +443,11 @@ int PDFOutCG::drawString(GfxState* state, GString* text)
             drawer.SetData(code, unicode, count, p, x, y);
             drawer.MakeFontData(mode);
         }
-        x += dx + (code == 32 ? state->getWordSpace() : state->getCharSpace());
-        y += dy;
+        // Advances in text space: the glyph's width scaled by the font size, then the spacing, all
+        // scaled horizontally.
+        const double spacing = state->getCharSpace() + (code == 32 ? state->getWordSpace() : 0);
+        x += (dx * state->getFontSize() + spacing) * state->getHorizScaling();
+        y += dy * state->getFontSize();
         if (mode & 8) {
             double s = state->getFontSize(), h = state->getHorizScaling();
             state->setCurPos(state->getCurX() + dx * s * h * tm[0] + dy * s * h * tm[2], state->getCurY());

@@ -1,8 +1,8 @@
 // Whole documents rewritten by the library: inherited page attributes, every page turn with a box off
 // the origin, and the whole-page 180-degree turn, read back and drawn.
 #include "LumisiftJob.h"
-#include "PdfFixture.h"
-#include "RenderedPage.h"
+#include "../PdfFixture.h"
+#include "../RenderedPage.h"
 
 #include <platform/graphics/ColorProfile.h>
 #include <platform/graphics/PdfObject.h>
