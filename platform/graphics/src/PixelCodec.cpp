@@ -166,8 +166,33 @@ void PixelCodec::readRow(const std::uint8_t* row, std::uint32_t width, std::uint
     }
 }
 
+bool PixelCodec::isRGB32(int* red, int* green, int* blue, int* alpha, int* extra) const
+{
+    if (m_bpc != 8 || m_bpp != 32 || m_model != ColorModel::RGB)
+        return false;
+    const auto at = [&](int slot) { return m_reverse32 ? 3 - slot : slot; };
+    *red = at(m_firstColorSlot);
+    *green = at(m_firstColorSlot + 1);
+    *blue = at(m_firstColorSlot + 2);
+    *alpha = m_alphaSlot >= 0 ? at(m_alphaSlot) : -1;
+    *extra = at(m_firstColorSlot == 1 ? 0 : 3);
+    return true;
+}
+
 void PixelCodec::rowToCairo(const std::uint8_t* row, std::uint32_t width, std::uint32_t* argb) const
 {
+    // Nearly every context is 8-bit RGB in 32-bit pixels: its byte positions are worked out once per row
+    // instead of once per sample, as each drawing converts the whole context both ways.
+    int red, green, blue, alpha, extra;
+    if (isRGB32(&red, &green, &blue, &alpha, &extra)) {
+        for (std::uint32_t x = 0; x < width; ++x) {
+            const std::uint8_t* pixel = row + 4 * std::size_t(x);
+            const std::uint32_t a = alpha >= 0 ? pixel[alpha] : 255;
+            argb[x] = (a << 24) | (std::min<std::uint32_t>(pixel[red], a) << 16) | (std::min<std::uint32_t>(pixel[green], a) << 8)
+                | std::min<std::uint32_t>(pixel[blue], a);
+        }
+        return;
+    }
     for (std::uint32_t x = 0; x < width; ++x) {
         std::uint32_t a = 255, r, g, b;
         auto to8 = [&](std::uint32_t v) { return m_bpc == 16 ? v >> 8 : v; };
@@ -206,6 +231,18 @@ void PixelCodec::rowFromCairo(const std::uint32_t* argb, std::uint32_t width, st
             s[1] = std::uint8_t(v);
         }
     };
+    int red, green, blue, alpha, extra;
+    if (isRGB32(&red, &green, &blue, &alpha, &extra)) {
+        for (std::uint32_t x = 0; x < width; ++x) {
+            const std::uint32_t px = argb[x];
+            std::uint8_t* pixel = row + 4 * std::size_t(x);
+            pixel[red] = std::uint8_t(px >> 16);
+            pixel[green] = std::uint8_t(px >> 8);
+            pixel[blue] = std::uint8_t(px);
+            pixel[extra] = alpha >= 0 ? std::uint8_t(px >> 24) : 255;
+        }
+        return;
+    }
     for (std::uint32_t x = 0; x < width; ++x) {
         std::uint32_t px = argb[x];
         std::uint32_t a = px >> 24, r = (px >> 16) & 0xFF, g = (px >> 8) & 0xFF, b = px & 0xFF;

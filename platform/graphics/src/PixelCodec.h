@@ -32,6 +32,9 @@ public:
 
 private:
     std::uint32_t sample(const std::uint8_t* row, std::uint32_t x, int slot) const;
+    // For 8-bit RGB in 32-bit pixels: the byte of each component in a pixel (alpha -1 when there is
+    // none) and the byte of the fourth slot, which takes alpha or the padding.
+    bool isRGB32(int* red, int* green, int* blue, int* alpha, int* extra) const;
 
     ColorModel m_model = ColorModel::RGB;
     int m_colors = 3;          // colour components (0 for alpha-only and masks read as alpha)
