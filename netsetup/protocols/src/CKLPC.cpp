@@ -46,17 +46,17 @@ void CKLPC::CallMethod(CKLModuleInstance* instance, CKLModuleParamCollection* pa
         if (listName.GetLength() == 0)
             listName = method;
         listName += m_packetListSuffix;
+        if (method == "Recv") {
+            Recv(instance, params);
+            return;
+        }
+        if (method != "Send" && method != "Request")
+            KL_THROW(EKLUnsupportedException, "KLMDKLPC", "KLPC", method);
+        // A request for a list the definitions lack would otherwise look like one that was answered.
         CKLPCPacketList* list = m_driver ? m_driver->GetPacketList(listName) : nullptr;
         if (!list)
-            return;
-        if (method == "Send")
-            Request(instance, params, list, false);
-        else if (method == "Recv")
-            Recv(instance, params);
-        else if (method == "Request")
-            Request(instance, params, list, true);
-        else
-            KL_THROW(EKLUnsupportedException, "KLMDKLPC", "KLPC", method);
+            KL_THROW(EKLNotExistException, "KLMDKLPC", "KLPC", listName);
+        Request(instance, params, list, method == "Request");
     }
     KL_TRANSLATE("KLMDKLPC", "KLPC")
 }

@@ -133,10 +133,11 @@ TEST_F(KLPCRequest, ParametersOverrideConstantsAndSuffixNamesTheList)
     EXPECT_EQ(script().written[0][9], 0x20);
 }
 
-TEST_F(KLPCRequest, UnknownListIsQuietAndUnknownMethodIsRefused)
+TEST_F(KLPCRequest, UnknownListAndUnknownMethodAreRefused)
 {
-    run("Request", "NoSuchList");
-    run("Whatever", "NoSuchList");
+    EXPECT_TRUE(raises<EKLNotExistException>([&] { run("Request", "NoSuchList"); }));
+    EXPECT_TRUE(raises<EKLNotExistException>([&] { run("Send", "NoSuchList"); }));
+    EXPECT_TRUE(raises<EKLUnsupportedException>([&] { run("Whatever", "NoSuchList"); }));
     EXPECT_TRUE(script().written.empty());
     EXPECT_TRUE(raises<EKLUnsupportedException>([&] { run("Whatever", "Read"); }));
 }
