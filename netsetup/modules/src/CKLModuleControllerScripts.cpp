@@ -6,6 +6,12 @@
 #include <netsetup/xml-script/CKLScriptCollection.h>
 #include <netsetup/xml-script/CKLScriptParams.h>
 
+bool CKLModuleController::HasScript(const char* scriptName)
+{
+    CKLScriptCollection* scripts = scriptName ? m_loader.GetScriptCollection() : nullptr;
+    return scripts && scripts->GetAt(scriptName);
+}
+
 bool CKLModuleController::ExecScript(const char* scriptName, CKLModuleInstance* instance,
                                      CKLModuleParamCollection* params, const CKLScriptParams* scriptParams)
 {

@@ -91,9 +91,13 @@ bool CKLPC::requestOneFunction(CKLModuleInstance* instance, CKLModuleParamCollec
         if (!sendFormat && packetType != 'P' && packetType != 'Q')
             return false;
         CKLModuleController* controller = params->GetModuleController();
-        if (function->GetCondition().GetLength() > 0 &&
-            !(controller && controller->ExecScript(function->GetCondition(), instance, params, nullptr)))
-            return false;
+        if (function->GetCondition().GetLength() > 0) {
+            // A condition the definitions lack is their fault, not a "no" that silently skips the function.
+            if (!controller || !controller->HasScript(function->GetCondition()))
+                KL_THROW(EKLNotExistException, "KLMDKLPC", "KLPC", function->GetCondition());
+            if (!controller->ExecScript(function->GetCondition(), instance, params, nullptr))
+                return false;
+        }
 
         m_send.MakeHeader(this, function);
         bool modified = sendFormat ? sendFormat->MakePacket(this, function, &m_send, target) : false;
@@ -114,9 +118,10 @@ bool CKLPC::requestOneFunction(CKLModuleInstance* instance, CKLModuleParamCollec
                 enciphered->EncryptsForced(this);
         }
         CKLPCPacket* toSend = enciphered ? enciphered.get() : &m_send;
+        // Without a transport below, nothing could be sent: say so instead of passing as sent.
         CKLModuleInstance* sub = instance ? instance->GetFirstSubInstance() : nullptr;
         if (!sub)
-            return false;
+            KL_THROW(EKLNullObjectException, "KLMDKLPC", "KLPC");
         withAttempts(replyExpected && m_retry >= 1 ? m_retry : 1, [&] {
             if (enciphered && function->IsSendUnencryption() && !password)
                 sendPacketForSubInstance(params, sub, function, sendFormat, &m_send);
@@ -191,7 +196,7 @@ void CKLPC::recvPacketWithTimeout(CKLModuleInstance* instance, CKLModuleParamCol
     {
         CKLModuleInstance* sub = instance ? instance->GetFirstSubInstance() : nullptr;
         if (!sub)
-            return;
+            KL_THROW(EKLNullObjectException, "KLMDKLPC", "KLPC");
         m_recv.Clear();
         CKLModuleParamCollection* subParams = sub->GetParams();
         *subParams = *params;

@@ -33,12 +33,14 @@ const char* kDefinitions = R"(<KLPC>
   <PacketFormat deviceType="00" function="0050"/>
   <PacketList name="Versioned"><Function deviceType="00" function="0060" packetType="Q"/></PacketList>
   <PacketFormat deviceType="00" function="0060" version="3"/>
+  <PacketList name="Guarded"><Function deviceType="00" function="0010" packetType="Q" condition="NoSuchScript"/></PacketList>
   <PacketList name="Twice"><Function deviceType="00" function="0070" packetType="S" forceSetup="true" sendUnencryption="true"/></PacketList>
   <PacketFormat deviceType="00" function="0070"><SendDataFormat><Field name="v" type="Byte" propertyPath="V.70"/></SendDataFormat></PacketFormat>
 </KLPC>)";
 
 const char* kMapping = R"(<Module name="KLMDKLPC"><Const name="timeout" value="100"/></Module>
-  <Instance name="Fn" module="KLMDKLPC" method="Request"><Instance name="Stream" module="TestStream"/></Instance>)";
+  <Instance name="Fn" module="KLMDKLPC" method="Request"><Instance name="Stream" module="TestStream"/></Instance>
+  <Instance name="Alone" module="KLMDKLPC" method="Request"/>)";
 
 struct KLPCRequest : ::testing::Test {
     KLPCRequest() { framework.script.clock = &time.clock(); }
@@ -140,6 +142,15 @@ TEST_F(KLPCRequest, UnknownListAndUnknownMethodAreRefused)
     EXPECT_TRUE(raises<EKLUnsupportedException>([&] { run("Whatever", "NoSuchList"); }));
     EXPECT_TRUE(script().written.empty());
     EXPECT_TRUE(raises<EKLUnsupportedException>([&] { run("Whatever", "Read"); }));
+}
+
+// Definitions that cannot work are reported, never taken for a device that said nothing.
+TEST_F(KLPCRequest, MissingConditionScriptOrTransportIsRefused)
+{
+    EXPECT_TRUE(raises<EKLNotExistException>([&] { run("Request", "Guarded"); }));
+    EXPECT_TRUE(script().written.empty());
+    Chain alone(framework, "Alone");
+    EXPECT_TRUE(raises<EKLNullObjectException>([&] { alone.call("Request", "Read"); }));
 }
 
 TEST_F(KLPCRequest, ToleratedTimeOutsGoOnAndSendWaitsForNothing)

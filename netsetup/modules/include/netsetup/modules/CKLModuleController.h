@@ -140,6 +140,8 @@ public:
     // name the definitions lack.
     virtual bool ExecScript(const char* scriptName, CKLModuleInstance* instance, CKLModuleParamCollection* params,
                             const CKLScriptParams* scriptParams);
+    // Whether the definitions hold a script of that name.
+    bool HasScript(const char* scriptName);
     // Run-time constants first, then the definitions'; the caller holds the constants lock.
     virtual bool findConst(CKLString& key, CKLString& value);
 
