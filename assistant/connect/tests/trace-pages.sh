@@ -5,17 +5,8 @@
 #   connection kind: wired or usb.
 set -eu
 program=$1 medium=$2 bundle=$3 kind=$4 expected=$5
-sandbox=$(mktemp -d)
-trap 'rm -rf "$sandbox"' EXIT
-
-mkdir -p "$sandbox/root/Library/LaunchDaemons" "$sandbox/root/Library/PrivilegedHelperTools" "$sandbox/medium"
-cat > "$sandbox/root/Library/LaunchDaemons/com.norvo.Torvane.helper.plist" <<PLIST
-<?xml version="1.0" encoding="UTF-8"?>
-<plist version="1.0"><dict><key>Program</key><string>/Library/PrivilegedHelperTools/com.norvo.Torvane.helper</string></dict></plist>
-PLIST
-: > "$sandbox/root/Library/PrivilegedHelperTools/com.norvo.Torvane.helper"
-cp -R "$medium/_cdres" "$medium/_model" "$medium/Manual" "$sandbox/medium/"
-chmod -R u+w "$sandbox/medium"
+. "$(dirname "$0")/../../shell/tests/torvane-sandbox.sh"
+make_sandbox "$medium"
 sed -i -e "/^NUM_FreeSpace=/d" "$sandbox/medium/_cdres/default.ini"
 
 case $kind in

@@ -5,17 +5,8 @@
 # Usage: dump-main-window.sh <Torvane executable> <sample medium> <expected dump>
 set -eu
 program=$1 medium=$2 expected=$3
-sandbox=$(mktemp -d)
-trap 'rm -rf "$sandbox"' EXIT
-
-mkdir -p "$sandbox/root/Library/LaunchDaemons" "$sandbox/root/Library/PrivilegedHelperTools" "$sandbox/medium"
-cat > "$sandbox/root/Library/LaunchDaemons/com.norvo.Torvane.helper.plist" <<PLIST
-<?xml version="1.0" encoding="UTF-8"?>
-<plist version="1.0"><dict><key>Program</key><string>/Library/PrivilegedHelperTools/com.norvo.Torvane.helper</string></dict></plist>
-PLIST
-: > "$sandbox/root/Library/PrivilegedHelperTools/com.norvo.Torvane.helper"
-cp -R "$medium/_cdres" "$medium/_model" "$medium/Manual" "$sandbox/medium/"
-chmod -R u+w "$sandbox/medium"
+. "$(dirname "$0")/torvane-sandbox.sh"
+make_sandbox "$medium"
 sed -i -e "s/^FLG_ComboPKG=0/FLG_ComboPKG=1/" -e "/^NUM_FreeSpace=/d" "$sandbox/medium/_cdres/default.ini"
 cat > "$sandbox/settings.plist" <<PLIST
 <?xml version="1.0" encoding="UTF-8"?>
