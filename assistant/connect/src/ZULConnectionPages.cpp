@@ -77,22 +77,24 @@ void ZULWACViewController::startConnection()
     startProgressWithRange(0, 15, static_cast<double>(searchTime + 40));
     // The search for a second-generation setup network polls on the main run loop's clock, so that the
     // page stays responsive and tests drive it with the virtual clock.
-    auto deadline = platform::Clock::current().now() + std::chrono::seconds(searchTime);
+    pollWAC2Network(platform::Clock::current().now() + std::chrono::seconds(searchTime));
+}
+
+void ZULWACViewController::pollWAC2Network(platform::Clock::TimePoint deadline)
+{
+    if (m_finished)
+        return;
+    bool found = ZULNetSetupManager::sharedManager()->checkExistWAC2Network();
+    caches().isWAC2Found = found;
+    if (found || platform::Clock::current().now() >= deadline) {
+        startConnectionWithWispel();
+        return;
+    }
     std::weak_ptr<ZULBaseViewController> weak = shared_from_this();
-    auto poll = std::make_shared<std::function<void()>>();
-    *poll = [weak, deadline, poll] {
-        auto page = std::dynamic_pointer_cast<ZULWACViewController>(weak.lock());
-        if (!page || page->m_finished)
-            return;
-        bool found = ZULNetSetupManager::sharedManager()->checkExistWAC2Network();
-        caches().isWAC2Found = found;
-        if (found || platform::Clock::current().now() >= deadline) {
-            page->startConnectionWithWispel();
-            return;
-        }
-        platform::RunLoop::current().addSingleShotTimer(std::chrono::milliseconds(500), [poll] { (*poll)(); });
-    };
-    (*poll)();
+    m_pollTimer = platform::RunLoop::current().addSingleShotTimer(std::chrono::milliseconds(500), [weak, deadline] {
+        if (auto page = std::dynamic_pointer_cast<ZULWACViewController>(weak.lock()))
+            page->pollWAC2Network(deadline);
+    });
 }
 
 void ZULWACViewController::infoTaskDidRecieved(int stage)

@@ -30,6 +30,11 @@ public:
     void startConnection() override;
     void infoTaskDidRecieved(int stage) override;
     unsigned nextSequence() override;
+    ~ZULWACViewController() override { m_pollTimer.cancel(); }
+
+private:
+    void pollWAC2Network(platform::Clock::TimePoint deadline);
+    platform::TimerHandle m_pollTimer;
 };
 
 class ZULWiredLANConnectionViewController : public ZULConnectionPage {
