@@ -4,6 +4,7 @@
 // whether the replay shows exactly the input planes, every dot once; exit status 1 when not.
 // Usage: linewright-replay-png <folder>
 #include "PngWriter.h"
+#include "ReplayImage.h"
 
 #include <EclReplayer.h>
 #include <SyntheticPage.h>
@@ -20,8 +21,6 @@ namespace {
 // Colour codes of planes 0 to 3 and the input plane each takes (colour definition 1).
 constexpr std::array<int, 4> kColourOfPlane{0, 2, 1, 4};
 constexpr std::array<int, 4> kInputOfPlane{3, 0, 1, 2};
-// Ink of each colour code: the RGB channels it takes away.
-constexpr std::array<std::array<int, 3>, 5> kInk{{{255, 255, 255}, {0, 255, 0}, {255, 0, 0}, {0, 0, 0}, {0, 0, 255}}};
 
 bool runMode(const char* name, const ResourceSetBuilder& set, const std::string& folder)
 {
@@ -51,10 +50,6 @@ bool runMode(const char* name, const ResourceSetBuilder& set, const std::string&
     }
     const ReplayResult result = EclReplayer::replayHost(host, page.width, page.height);
 
-    RgbImage image;
-    image.width = page.width;
-    image.height = page.height;
-    image.pixels.assign(static_cast<size_t>(page.width) * page.height * 3, 255);
     long wrong = 0;
     long dots = 0;
     for (int j = 0; j < 4; ++j) {
@@ -64,14 +59,10 @@ bool runMode(const char* name, const ResourceSetBuilder& set, const std::string&
                 const int got = found == result.pages[0].end() ? 0 : found->second.at(x, y);
                 if (got != (page.dot(kInputOfPlane[j], x, y) ? 1 : 0))
                     ++wrong;
-                if (!got)
-                    continue;
-                ++dots;
-                uint8_t* pixel = &image.pixels[(static_cast<size_t>(y) * page.width + x) * 3];
-                for (int channel = 0; channel < 3; ++channel)
-                    pixel[channel] = static_cast<uint8_t>(pixel[channel] * kInk[kColourOfPlane[j]][channel] / 255);
+                dots += got ? 1 : 0;
             }
     }
+    const RgbImage image = replayImage(result.pages[0], page.width, page.height);
     const std::string path = folder + "/" + name + ".png";
     const std::string error = writePng(path, image);
     if (!error.empty()) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <tuple>
 
 namespace printersim {
 
@@ -103,11 +104,16 @@ std::optional<Bytes> PacketResponder::statusReply()
         return std::nullopt;
     if (m_fixture.hasRawStatus)
         return lengthened("status", m_fixture.rawStatus);
-    auto code = m_fixture.statusCodes[std::min(m_statusIndex, m_fixture.statusCodes.size() - 1)];
-    ++m_statusIndex;
+    std::uint8_t code = 0, error = m_fixture.errorCode;
+    if (auto fields = m_statusOverride ? m_statusOverride() : std::nullopt) {
+        std::tie(code, error) = *fields;
+    } else {
+        code = m_fixture.statusCodes[std::min(m_statusIndex, m_fixture.statusCodes.size() - 1)];
+        ++m_statusIndex;
+    }
     Bytes body;
     appendField(body, 0x01, Bytes(1, static_cast<char>(code)));
-    appendField(body, 0x02, Bytes(1, static_cast<char>(m_fixture.errorCode)));
+    appendField(body, 0x02, Bytes(1, static_cast<char>(error)));
     if (m_fixture.flags)
         appendField(body, 0x0A, *m_fixture.flags);
     if (m_fixture.tank)

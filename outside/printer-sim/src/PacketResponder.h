@@ -5,6 +5,7 @@
 
 #include "PrinterFixture.h"
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -25,6 +26,12 @@ public:
     std::optional<Bytes> reply(std::string_view command);
     // The status reply ("@BDC ST2\r\n", length, fields), taking the next status code of the sequence.
     std::optional<Bytes> statusReply();
+    // While it answers, the status and error codes of status replies come from it instead of the status
+    // sequence (the printer is printing).
+    void setStatusOverride(std::function<std::optional<std::pair<std::uint8_t, std::uint8_t>>()> source)
+    {
+        m_statusOverride = std::move(source);
+    }
     // The device ID with its 2-byte big-endian length prefix.
     std::optional<Bytes> deviceIDReply();
 
@@ -34,6 +41,7 @@ private:
 
     PrinterFixture m_fixture;
     std::size_t m_statusIndex = 0;
+    std::function<std::optional<std::pair<std::uint8_t, std::uint8_t>>()> m_statusOverride;
 };
 
 } // namespace printersim

@@ -74,6 +74,8 @@ platform::Expected<PrinterFixture> PrinterFixture::fromValue(const Value& value)
     for (const char* key : { "name", "kind", "mac", "uuid", "deviceID", "productID" })
         description.set(key, value.get(key).toString());
     description.set("scanner", value.get("scanner").toBoolean());
+    // A printer that answers while it prints: the plug-in's queue support offers it as a two-way connection.
+    description.set("twoWay", value.get("twoWay").toBoolean());
     description.set("locationID", value.get("locationID").toInteger());
     fixture.description = description;
     fixture.deviceID = value.get("deviceID").toString();

@@ -2,7 +2,7 @@
 //
 // Each connection's bytes are gathered on the run loop into its own buffer; the protocol's consumer takes
 // whole frames from it and answers with sendAll(). A consumer that returns false, a closed peer or a read
-// error ends the connection. `State` is what the protocol keeps per connection beside the buffer.
+// error ends the connection; the closed callback hears of it. `State` is what the protocol keeps per connection beside the buffer.
 #pragma once
 
 #include <platform/core/RunLoop.h>
@@ -44,8 +44,9 @@ public:
     };
     using Consumer = std::function<bool(Client&)>;
 
-    explicit TcpClients(Consumer consumer)
+    explicit TcpClients(Consumer consumer, std::function<void(Client&)> closed = {})
         : m_consumer(std::move(consumer))
+        , m_closed(std::move(closed))
     {
     }
     ~TcpClients()
@@ -86,11 +87,14 @@ private:
                 return;
         }
         found->second->notifier.cancel();
+        if (m_closed)
+            m_closed(*found->second);
         ::close(fd);
         m_clients.erase(found);
     }
 
     Consumer m_consumer;
+    std::function<void(Client&)> m_closed;
     std::map<int, std::unique_ptr<Client>> m_clients;
 };
 

@@ -1,5 +1,6 @@
 #include "VEKPModule.h"
 
+#include "PrintJobs.h"
 #include "PrintOutput.h"
 #include "SNMPAgent.h"
 
@@ -78,6 +79,27 @@ bool VEKPModule::consume(Client& client)
     }
 }
 
+bool VEKPModule::takePrintData(const std::string& payload)
+{
+    if (m_printOutput.empty() && !m_jobs)
+        return false;
+    if (!m_printOutput.empty() && !appendPrintData(m_printOutput, payload))
+        return false;
+    if (m_jobs && m_current) {
+        if (!m_current->job)
+            m_current->job = m_jobs->begin();
+        m_jobs->append(m_current->job, payload);
+    }
+    return true;
+}
+
+void VEKPModule::endJob(Client& client)
+{
+    if (m_jobs && client.job)
+        m_jobs->end(client.job);
+    client.job = 0;
+}
+
 std::optional<std::string> VEKPModule::answer(std::uint8_t operation, const std::string& payload)
 {
     const auto& fixture = m_responder.fixture();
@@ -127,7 +149,7 @@ std::optional<std::string> VEKPModule::answer(std::uint8_t operation, const std:
         return reply ? done(*reply) : failed();
     }
     case vekwire::PrintData:
-        return !m_printOutput.empty() && appendPrintData(m_printOutput, payload) ? done({}) : failed();
+        return takePrintData(payload) ? done({}) : failed();
     default:
         return failed();
     }

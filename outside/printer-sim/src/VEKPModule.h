@@ -14,6 +14,7 @@
 
 namespace printersim {
 
+class PrintJobs;
 class SNMPAgent;
 
 class VEKPModule final : public SimModule {
@@ -26,8 +27,11 @@ public:
     std::uint16_t port() const override { return m_port; }
     // The agent that answers SNMP messages and "mb" framed control commands; none: such requests fail.
     void setSNMPAgent(SNMPAgent* agent) { m_snmp = agent; }
-    // Appends the print data the plug-in sends to this file; without one print data is refused.
+    // Appends the print data the plug-in sends to this file; without one (and without jobs) print data is
+    // refused.
     void setPrintOutput(std::string path) { m_printOutput = std::move(path); }
+    // Keeps the print data of each connection as one job, which ends when the connection closes.
+    void setPrintJobs(PrintJobs* jobs) { m_jobs = jobs; }
 
     // The answer frame to one request frame; nullopt when the printer stalls it. Exposed for tests.
     std::optional<std::string> answer(std::uint8_t operation, const std::string& payload);
@@ -35,21 +39,26 @@ public:
 private:
     struct ClientState {
         std::string lastEnd4Command;
+        int job = 0;
     };
     using Client = TcpClients<ClientState>::Client;
 
     // Answers every whole frame in the connection's buffer; false ends the connection.
     bool consume(Client& client);
+    void endJob(Client& client);
+    bool takePrintData(const std::string& payload);
 
     PacketResponder& m_responder;
     platform::RunLoop* m_loop = nullptr;
     int m_listener = -1;
     std::uint16_t m_port = 0;
     platform::NotifierHandle m_listenNotifier;
-    TcpClients<ClientState> m_clients{[this](Client& client) { return consume(client); }};
+    TcpClients<ClientState> m_clients{[this](Client& client) { return consume(client); },
+        [this](Client& client) { endJob(client); }};
     Client* m_current = nullptr;
     SNMPAgent* m_snmp = nullptr;
     std::string m_printOutput;
+    PrintJobs* m_jobs = nullptr;
 };
 
 } // namespace printersim

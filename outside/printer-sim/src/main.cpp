@@ -4,14 +4,17 @@
 //
 //   printer-sim --fixture FILE [--vekp-port N] [--klpc-port N] [--klpc-bind ADDRESS]
 //               [--klpc-multicast GROUP [--klpc-multicast-interface ADDRESS]] [--print-output FILE]
-//               [--soap-port N] [--soap-bind ADDRESS] [--watch-stdin]
+//               [--soap-port N] [--soap-bind ADDRESS] [--job-dir DIR] [--replay-dir DIR] [--watch-stdin]
 // --klpc-bind serves the configuration protocol on another local address (inside a test's network
 // namespace, 0.0.0.0 so that broadcasts reach it). --klpc-multicast joins that group as well, on
 // the interface of the given local address, in place of the fixture's "multicast" entry.
+// --job-dir keeps each job's print data, --replay-dir its pages as PNG pictures; every finished job is
+// announced with one line on standard output (see PrintJobs.h).
 // With --watch-stdin it ends when its standard input closes, so it never outlives the test that
 // started it.
 #include "KLPCModule.h"
 #include "PacketResponder.h"
+#include "PrintJobs.h"
 #include "SNMPAgent.h"
 #include "SOAPModule.h"
 #include "USBModule.h"
@@ -34,7 +37,7 @@ int usage()
 {
     std::fprintf(stderr, "usage: printer-sim --fixture FILE [--vekp-port N] [--klpc-port N] [--klpc-bind ADDRESS]"
                          " [--klpc-multicast GROUP [--klpc-multicast-interface ADDRESS]] [--print-output FILE]"
-                         " [--soap-port N] [--soap-bind ADDRESS] [--watch-stdin]\n");
+                         " [--soap-port N] [--soap-bind ADDRESS] [--job-dir DIR] [--replay-dir DIR] [--watch-stdin]\n");
     return 2;
 }
 
@@ -52,6 +55,8 @@ int main(int argc, char** argv)
     std::string printOutput;
     std::uint16_t soapPort = 0;
     std::string soapBind;
+    std::string jobFolder;
+    std::string replayFolder;
     for (int index = 1; index < argc; ++index) {
         std::string argument = argv[index];
         if (argument == "--fixture" && index + 1 < argc) {
@@ -81,6 +86,10 @@ int main(int argc, char** argv)
             soapPort = static_cast<std::uint16_t>(port);
         } else if (argument == "--soap-bind" && index + 1 < argc) {
             soapBind = argv[++index];
+        } else if (argument == "--job-dir" && index + 1 < argc) {
+            jobFolder = argv[++index];
+        } else if (argument == "--replay-dir" && index + 1 < argc) {
+            replayFolder = argv[++index];
         } else if (argument == "--watch-stdin") {
             watchInput = true;
         } else {
@@ -96,8 +105,28 @@ int main(int argc, char** argv)
     }
     std::signal(SIGPIPE, SIG_IGN);
 
+    auto fixtureValue = platform::Json::readFile(fixturePath);
+    auto jobs = fixtureValue ? printersim::PrintJobs::fromFixture(fixtureValue.value())
+                             : platform::Expected<printersim::PrintJobs>(fixtureValue.error());
+    if (!jobs) {
+        std::fprintf(stderr, "printer-sim: %s\n", jobs.error().describe().c_str());
+        return 1;
+    }
+    jobs.value().setJobFolder(jobFolder);
+    jobs.value().setReplayFolder(replayFolder);
+    jobs.value().setAnnouncer([](const std::string& line) {
+        std::printf("%s\n", line.c_str());
+        std::fflush(stdout);
+    });
+
     auto& loop = platform::RunLoop::current();
     printersim::PacketResponder responder(std::move(fixture.value()));
+    responder.setStatusOverride([&]() -> std::optional<std::pair<std::uint8_t, std::uint8_t>> {
+        auto fields = jobs.value().statusWhilePrinting();
+        if (!fields)
+            return std::nullopt;
+        return std::pair(fields->code, fields->error);
+    });
     std::vector<std::unique_ptr<printersim::SimModule>> modules;
     auto snmp = printersim::SNMPAgent::readFile(fixturePath);
     if (!snmp) {
@@ -107,12 +136,12 @@ int main(int argc, char** argv)
     auto vekp = std::make_unique<printersim::VEKPModule>(responder);
     vekp->setSNMPAgent(snmp.value().get());
     vekp->setPrintOutput(printOutput);
+    vekp->setPrintJobs(&jobs.value());
     modules.push_back(std::move(vekp));
     auto klpcModule = std::make_unique<printersim::KLPCModule>(responder, klpcBind);
     if (!multicastGroup.empty())
         klpcModule->setMulticast(multicastGroup, multicastInterface);
     modules.push_back(std::move(klpcModule));
-    auto fixtureValue = platform::Json::readFile(fixturePath);
     auto soap = fixtureValue ? printersim::SOAPService::fromFixture(fixtureValue.value())
                              : platform::Expected<printersim::SOAPService>(fixtureValue.error());
     if (!soap) {

@@ -1,8 +1,6 @@
 // The command-stream replayer.
 #include "EclReplayer.h"
 
-#include "TestHost.h"
-
 namespace linewright {
 
 ReplayResult EclReplayer::replay(const DecodeResult& decoded, const ReplaySettings& settings)
@@ -76,21 +74,6 @@ ReplayResult EclReplayer::replay(const DecodeResult& decoded, const ReplaySettin
         }
     }
     return result;
-}
-
-ReplayResult EclReplayer::replayHost(const TestHost& host, int32_t width, int32_t height, int32_t bitsPerPixel)
-{
-    ReplaySettings settings;
-    settings.bitsPerPixel = bitsPerPixel;
-    settings.width = width;
-    settings.height = height;
-    settings.hResolution = host.config().hResolution;
-    settings.vResolution = host.config().vResolution;
-    uint16_t top = 0;
-    if (host.api().FB_GetValue)
-        host.api().FB_GetValue(host.handle(), 0, &top, sizeof top);
-    settings.topMargin = top;
-    return replay(EclDecoder::decode(host.stream()), settings);
 }
 
 } // namespace linewright

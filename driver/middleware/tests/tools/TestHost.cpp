@@ -1,6 +1,8 @@
 // The stand-in host of the middleware.
 #include "TestHost.h"
 
+#include "EclReplayer.h"
+
 #include <type_traits>
 
 namespace linewright {
@@ -73,6 +75,21 @@ int32_t TestHost::collect(void* context, const FB_OUTPUT_REC* record)
         command.bytes.assign(record->bytes, record->bytes + record->count);
     host->m_commands.push_back(std::move(command));
     return host->m_reply ? host->m_reply(*record) : 0;
+}
+
+ReplayResult EclReplayer::replayHost(const TestHost& host, int32_t width, int32_t height, int32_t bitsPerPixel)
+{
+    ReplaySettings settings;
+    settings.bitsPerPixel = bitsPerPixel;
+    settings.width = width;
+    settings.height = height;
+    settings.hResolution = host.config().hResolution;
+    settings.vResolution = host.config().vResolution;
+    uint16_t top = 0;
+    if (host.api().FB_GetValue)
+        host.api().FB_GetValue(host.handle(), 0, &top, sizeof top);
+    settings.topMargin = top;
+    return replay(EclDecoder::decode(host.stream()), settings);
 }
 
 } // namespace linewright

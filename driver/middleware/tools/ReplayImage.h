@@ -1,0 +1,21 @@
+// A replayed page as a picture: the dots of each ink plane laid over white paper in the ink's colour,
+// shrunk by a whole factor (each picture pixel shows the share of its printer pixels that carry ink).
+#pragma once
+
+#include "PngWriter.h"
+
+#include <EclReplayer.h>
+
+#include <array>
+#include <map>
+
+namespace linewright {
+
+// The colour an ink's dots leave on white: black, cyan, magenta, yellow, and the light inks (the
+// second byte of a two-byte colour code) at half strength. Unknown codes print grey.
+std::array<uint8_t, 3> inkColour(int32_t colourCode);
+
+// `shrink` of 1 keeps one picture pixel per printer pixel; a page without planes is white.
+RgbImage replayImage(const std::map<int32_t, ReplayPlane>& page, int32_t width, int32_t height, int32_t shrink = 1);
+
+} // namespace linewright

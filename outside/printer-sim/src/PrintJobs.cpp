@@ -1,0 +1,231 @@
+#include "PrintJobs.h"
+
+#include <EclDecoder.h>
+#include <EclReplayer.h>
+#include <ReplayImage.h>
+
+#include <platform/core/File.h>
+
+#include <algorithm>
+#include <cmath>
+
+namespace printersim {
+
+using platform::Value;
+
+namespace {
+
+constexpr std::string_view errorDomain = "printer-sim";
+
+platform::Error fixtureError(const std::string& what)
+{
+    return platform::Error(std::string(errorDomain), 1, what);
+}
+
+// The stand-in printer-command library writes text lines ("JOB" ... "ENDJOB") in place of a command stream.
+bool isTextJob(std::string_view data)
+{
+    return data.starts_with("JOB\n");
+}
+
+std::optional<PrinterCondition> conditionNamed(const std::string& name)
+{
+    if (name == "ready")
+        return PrinterCondition::Ready;
+    if (name == "paper-out")
+        return PrinterCondition::PaperOut;
+    if (name == "cover-open")
+        return PrinterCondition::CoverOpen;
+    if (name == "cancelled")
+        return PrinterCondition::Cancelled;
+    return std::nullopt;
+}
+
+} // namespace
+
+std::string JobSummary::line() const
+{
+    std::string text = "printer-sim job " + std::to_string(number) + " end=" + (clean ? "clean" : "cut")
+        + " bytes=" + std::to_string(bytes) + " pages=" + std::to_string(pages);
+    if (!pictures.empty()) {
+        text += " replay=";
+        for (std::size_t index = 0; index < pictures.size(); ++index)
+            text += (index ? "," : "") + pictures[index].string();
+    }
+    if (replayErrors)
+        text += " replay-errors=" + std::to_string(replayErrors);
+    return text;
+}
+
+platform::Expected<PrintJobs> PrintJobs::fromFixture(const Value& fixture)
+{
+    PrintJobs jobs;
+    const Value printing = fixture.get("printing");
+    if (!printing.isNull() && !printing.isDictionary())
+        return fixtureError("printing is not an object");
+    jobs.m_busyCode = static_cast<std::uint8_t>(printing.get("code").toInteger(3));
+    jobs.m_after = static_cast<std::size_t>(std::max<std::int64_t>(printing.get("after").toInteger(0), 0));
+    const Value conditions = printing.get("conditions");
+    for (std::size_t index = 0; index < conditions.size() && conditions.isArray(); ++index) {
+        auto condition = conditionNamed(conditions.at(index).toString());
+        if (!condition)
+            return fixtureError("printing.conditions: unknown condition " + conditions.at(index).toString());
+        jobs.m_conditions.push_back(*condition);
+    }
+
+    const Value replay = fixture.get("replay");
+    if (!replay.isNull() && !replay.isDictionary())
+        return fixtureError("replay is not an object");
+    for (auto [key, slot] : {std::pair{"paper", 0}, std::pair{"resolution", 1}}) {
+        const Value pair = replay.get(key);
+        if (pair.isNull())
+            continue;
+        if (!pair.isArray() || pair.size() != 2)
+            return fixtureError(std::string("replay.") + key + " is not a pair of numbers");
+        for (std::size_t index = 0; index < 2; ++index) {
+            const double value = pair.at(index).toReal(-1);
+            if (!(value > 0 && value <= 10000))
+                return fixtureError(std::string("replay.") + key + " holds a number out of range");
+            if (slot == 0)
+                jobs.m_paper[index] = value;
+            else
+                jobs.m_resolution[index] = static_cast<std::int32_t>(value);
+        }
+    }
+    jobs.m_topMargin = static_cast<std::int32_t>(std::clamp<std::int64_t>(replay.get("topMargin").toInteger(0), 0, 100000));
+    jobs.m_bitsPerPixel = replay.get("bitsPerPixel").toInteger(1) == 2 ? 2 : 1;
+    jobs.m_shrink = static_cast<std::int32_t>(std::clamp<std::int64_t>(replay.get("shrink").toInteger(4), 1, 64));
+    return jobs;
+}
+
+int PrintJobs::begin()
+{
+    const int number = ++m_lastNumber;
+    m_open[number];
+    return number;
+}
+
+void PrintJobs::append(int number, std::string_view bytes)
+{
+    auto found = m_open.find(number);
+    if (found == m_open.end())
+        return;
+    Job& job = found->second;
+    if (job.data.size() + bytes.size() > maximumJobBytes) {
+        job.overflowed = true;
+        return;
+    }
+    job.data.append(bytes);
+}
+
+StatusFields PrintJobs::fieldsOf(PrinterCondition condition, std::uint8_t busyCode)
+{
+    switch (condition) {
+    case PrinterCondition::PaperOut: return {0, 6};
+    case PrinterCondition::CoverOpen: return {0, 2};
+    case PrinterCondition::Cancelled: return {5, 0};
+    case PrinterCondition::Ready: break;
+    }
+    return {busyCode, 0};
+}
+
+std::optional<StatusFields> PrintJobs::statusWhilePrinting()
+{
+    if (m_open.empty())
+        return std::nullopt;
+    std::size_t received = 0;
+    for (const auto& [number, job] : m_open)
+        received = std::max(received, job.data.size());
+    if (m_conditions.empty() || received < m_after)
+        return fieldsOf(PrinterCondition::Ready, m_busyCode);
+    const PrinterCondition condition = m_conditions[std::min(m_conditionIndex, m_conditions.size() - 1)];
+    ++m_conditionIndex;
+    return fieldsOf(condition, m_busyCode);
+}
+
+JobSummary PrintJobs::summarise(int number, const Job& job) const
+{
+    JobSummary summary;
+    summary.number = number;
+    summary.bytes = job.data.size();
+    const std::string_view data = job.data;
+    if (isTextJob(data)) {
+        for (std::size_t at = 0; (at = data.find("\nPAGE ", at)) != std::string_view::npos; ++at)
+            ++summary.pages;
+        summary.clean = !job.overflowed && data.ends_with("\nENDJOB\n");
+        if (!summary.clean)
+            summary.ending = "the job's end line is missing";
+        return summary;
+    }
+    const auto bytes = std::span(reinterpret_cast<const std::uint8_t*>(data.data()), data.size());
+    const linewright::DecodeResult decoded = linewright::EclDecoder::decode(bytes);
+    summary.clean = !job.overflowed && !decoded.error && !data.empty();
+    summary.ending = decoded.error ? *decoded.error : job.overflowed ? "the job is too large" : "";
+    // A page is what a form feed ends, and the dots after the last one.
+    bool inkSinceFeed = false;
+    for (const auto& command : decoded.commands) {
+        if (command.code == 11) {
+            ++summary.pages;
+            inkSinceFeed = false;
+        } else if (command.code == 4) {
+            inkSinceFeed = true;
+        }
+    }
+    if (inkSinceFeed)
+        ++summary.pages;
+    if (!m_replayFolder.empty())
+        replay(decoded, summary);
+    return summary;
+}
+
+void PrintJobs::replay(const linewright::DecodeResult& decoded, JobSummary& summary) const
+{
+    linewright::ReplaySettings settings;
+    settings.hResolution = m_resolution[0];
+    settings.vResolution = m_resolution[1];
+    // The stream's own resolution (base unit and its divisors, vertical first) wins over the fixture's.
+    for (const auto& command : decoded.commands)
+        if (command.code == 16 && command.p[2] && command.p[3] && command.value / command.p[2] > 0
+            && command.value / command.p[3] > 0) {
+            settings.vResolution = static_cast<std::int32_t>(command.value / command.p[2]);
+            settings.hResolution = static_cast<std::int32_t>(command.value / command.p[3]);
+        }
+    settings.width = static_cast<std::int32_t>(std::lround(m_paper[0] * settings.hResolution));
+    settings.height = static_cast<std::int32_t>(std::lround(m_paper[1] * settings.vResolution));
+    settings.topMargin = m_topMargin;
+    settings.bitsPerPixel = m_bitsPerPixel;
+    if (std::int64_t(settings.width) * settings.height > maximumReplayPixels) {
+        ++summary.replayErrors;
+        return;
+    }
+    const linewright::ReplayResult result = linewright::EclReplayer::replay(decoded, settings);
+    summary.replayErrors += result.errors.size();
+    const std::string stem = "job-" + std::to_string(summary.number);
+    for (int page = 0; page < summary.pages && page < static_cast<int>(result.pages.size()); ++page) {
+        const auto path = m_replayFolder / (stem + "-page-" + std::to_string(page + 1) + ".png");
+        const auto image = linewright::replayImage(result.pages[page], settings.width, settings.height, m_shrink);
+        if (linewright::writePng(path.string(), image).empty())
+            summary.pictures.push_back(path);
+        else
+            ++summary.replayErrors;
+    }
+}
+
+JobSummary PrintJobs::end(int number)
+{
+    auto found = m_open.find(number);
+    if (found == m_open.end())
+        return {};
+    Job job = std::move(found->second);
+    m_open.erase(found);
+    if (m_open.empty())
+        m_conditionIndex = 0;
+    JobSummary summary = summarise(number, job);
+    if (!m_jobFolder.empty())
+        (void)platform::File::writeAtomically(m_jobFolder / ("job-" + std::to_string(number) + ".prn"), job.data);
+    if (m_announce)
+        m_announce(summary.line());
+    return summary;
+}
+
+} // namespace printersim
