@@ -8,6 +8,7 @@
 #include <io-plugin/QELFilterInterface.h>
 #include <io-plugin/VEKPlugInInterface.h>
 #include <platform/core/Bundle.h>
+#include <platform/core/Json.h>
 #include <platform/core/SystemRoot.h>
 #include <platform/core/UUID.h>
 #include <platform/core/Value.h>
@@ -85,16 +86,23 @@ int32_t Release(VEKIOInterface* self)
     return 0;
 }
 
-// Only the direct record is taken: the monitored road has an interface of its own.
+// The direct record, or the monitored one that the status monitor passes on (its callbacks are the
+// monitor's business).
 int32_t SetUp(VEKIOInterface* self, long kind, void* record)
 {
     auto* instance = Of(self);
-    if (kind != kVEKSetupDirect || !record || !instance->connection)
+    if ((kind != kVEKSetupDirect && kind != kVEKSetupMonitored) || !record || !instance->connection)
         return -50;
-    auto* setup = static_cast<SVEKDirectSetup*>(record);
-    instance->errorCallback = setup->errorCallback;
-    instance->errorContext = setup->errorContext;
-    VEKConnectionInitRecord init{const_cast<void*>(setup->address), 0, 0, nullptr, nullptr, nullptr};
+    const void* address = nullptr;
+    if (kind == kVEKSetupDirect) {
+        auto* setup = static_cast<SVEKDirectSetup*>(record);
+        instance->errorCallback = setup->errorCallback;
+        instance->errorContext = setup->errorContext;
+        address = setup->address;
+    } else {
+        address = static_cast<SVEKMonitoredSetup*>(record)->address;
+    }
+    VEKConnectionInitRecord init{const_cast<void*>(address), 0, 0, nullptr, nullptr, nullptr};
     return TableOf(instance->connection)->initialize(instance->connection, VEK_CONNECTION_VERSION, &init) == 0 ? 0 : -1;
 }
 
@@ -158,8 +166,17 @@ int32_t Status(VEKIOInterface* self, char* buffer)
 
 int32_t ControlElement(VEKIOInterface*, void*) { return 0; }
 int32_t GetInfo(VEKIOInterface*, void*) { return 0; }
-// Printer control belongs to the monitored road.
-int32_t PrinterControl(VEKIOInterface*, unsigned long, void*) { return -50; }
+// Printer control, on the two-way road: the pre-print check (1) and the wake-up (3) pass; a simulated
+// printer has no BRS data (2).
+int32_t PrinterControl(VEKIOInterface*, unsigned long code, void*)
+{
+    switch (code) {
+    case 1:
+    case 3: return 0;
+    case 2: return -1;
+    default: return -50;
+    }
+}
 
 const VEKIOFunctions kFunctions = {nullptr, Release, SetUp, UndoSetUp, Open, Close, ControlRequest, Cancel, Write,
     Flush, Tab, Status, nullptr, ControlElement, GetInfo, nullptr, PrinterControl};
@@ -226,7 +243,28 @@ QEL_EXPORT void QELSupportVEKPluginInstanceRelease(void* object)
     delete instance;
 }
 
-// Selector 10: a simulated printer is reached over a one-way network connection.
+namespace {
+
+// A printer whose description says it answers while it prints is a two-way connection; every other one,
+// and one that cannot be asked, is one-way.
+bool IsTwoWay(const void* address)
+{
+    platform::Value data = platform::Value::retained(const_cast<platform::Object*>(static_cast<const platform::Object*>(address)));
+    if (!data.isData())
+        return false;
+    const auto& bytes = data.asData();
+    auto endpoint = vekplugin::parseEndpoint(std::string(bytes.begin(), bytes.end()));
+    vekplugin::VEKWireClient client;
+    if (!endpoint || !client.connect(*endpoint))
+        return false;
+    auto description = client.request(vekwire::Describe);
+    auto value = description ? platform::Json::parse(*description) : platform::Expected<platform::Value>(platform::Value());
+    return value && value.value().get("twoWay").toBoolean();
+}
+
+} // namespace
+
+// Selector 10: a simulated printer is reached over a network connection, two-way when it says so.
 QEL_EXPORT long QELSupportExtension(long selector, void* record)
 {
     if (selector != kQELExtensionAddressType || !record)
@@ -234,6 +272,6 @@ QEL_EXPORT long QELSupportExtension(long selector, void* record)
     auto* query = static_cast<SQELAddressTypeQuery*>(record);
     if (!query->address)
         return -1;
-    query->addressType = kQELAddressTypeUniDirectional;
+    query->addressType = IsTwoWay(query->address) ? kQELAddressTypeTwoWay : kQELAddressTypeUniDirectional;
     return 0;
 }

@@ -1,6 +1,7 @@
 // The stand-in of the maker's queue-support framework: turns a print-queue name into the plug-in address
-// of its printer, read from the queue's device URI in the CUPS queue list ("/etc/cups/printers.conf"
-// under the system root).
+// of its printer, read from the queue's device URI: the one CUPS hands the filters of a job on that queue
+// ($PRINTER and $DEVICE_URI), else the one in the CUPS queue list ("/etc/cups/printers.conf" under the
+// system root).
 #include "VEKDeviceDirectory.h"
 #include "VEKWireClient.h"
 
@@ -8,6 +9,8 @@
 #include <platform/core/File.h>
 #include <platform/core/SystemRoot.h>
 
+#include <cstdlib>
+#include <cstring>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -50,13 +53,20 @@ extern "C" __attribute__((visibility("default"))) VEKObjectRef QELSupportCreateQ
 {
     if (!queueName || !*queueName)
         return nullptr;
-    auto path = platform::SystemRoot::tryResolve("/etc/cups/printers.conf");
-    if (!path)
-        return nullptr;
-    auto queueList = platform::File::read(*path, maximumQueueListSize);
-    if (!queueList)
-        return nullptr;
-    auto uri = deviceURIOfQueue(*queueList, queueName);
+    std::optional<std::string> uri;
+    const char* printer = std::getenv("PRINTER");
+    const char* deviceURI = std::getenv("DEVICE_URI");
+    if (printer && deviceURI && std::strcmp(printer, queueName) == 0) {
+        uri = deviceURI;
+    } else {
+        auto path = platform::SystemRoot::tryResolve("/etc/cups/printers.conf");
+        if (!path)
+            return nullptr;
+        auto queueList = platform::File::read(*path, maximumQueueListSize);
+        if (!queueList)
+            return nullptr;
+        uri = deviceURIOfQueue(*queueList, queueName);
+    }
     if (!uri || !uri->starts_with("vekp://"))
         return nullptr;
     auto endpoint = vekplugin::parseEndpoint(*uri);

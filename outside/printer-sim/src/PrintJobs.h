@@ -70,6 +70,7 @@ public:
     void setJobFolder(std::filesystem::path folder) { m_jobFolder = std::move(folder); }
     // Each finished job's pages are written as "job-N-page-M.png" in this folder.
     void setReplayFolder(std::filesystem::path folder) { m_replayFolder = std::move(folder); }
+    bool keepsJobs() const { return !m_jobFolder.empty() || !m_replayFolder.empty(); }
     void setAnnouncer(std::function<void(const std::string&)> announce) { m_announce = std::move(announce); }
 
     int begin();

@@ -81,7 +81,8 @@ bool VEKPModule::consume(Client& client)
 
 bool VEKPModule::takePrintData(const std::string& payload)
 {
-    if (m_printOutput.empty() && !m_jobs)
+    // A printer with nowhere to keep print data refuses it, so that tests can make a write fail.
+    if (m_printOutput.empty() && !(m_jobs && m_jobs->keepsJobs()))
         return false;
     if (!m_printOutput.empty() && !appendPrintData(m_printOutput, payload))
         return false;

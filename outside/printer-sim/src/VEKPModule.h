@@ -27,8 +27,8 @@ public:
     std::uint16_t port() const override { return m_port; }
     // The agent that answers SNMP messages and "mb" framed control commands; none: such requests fail.
     void setSNMPAgent(SNMPAgent* agent) { m_snmp = agent; }
-    // Appends the print data the plug-in sends to this file; without one (and without jobs) print data is
-    // refused.
+    // Appends the print data the plug-in sends to this file; without one, and without jobs that keep their
+    // data, print data is refused.
     void setPrintOutput(std::string path) { m_printOutput = std::move(path); }
     // Keeps the print data of each connection as one job, which ends when the connection closes.
     void setPrintJobs(PrintJobs* jobs) { m_jobs = jobs; }

@@ -1,11 +1,15 @@
 // The status-monitor stand-in: a monitoring context per job and, on two-way connections, an I/O instance
-// that passes the plug-in's interface through. What reached it is kept as text for tests.
+// whose interface watches the printer while it passes the plug-in's interface through. What reached it is
+// kept as text for tests.
+#include "MonitoredConnection.h"
+
 #include <io-plugin/QELFilterInterface.h>
 #include <status-monitor/StandInRecord.h>
 #include <status-monitor/VigiloInterface.h>
 
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <string>
 
 namespace {
@@ -34,6 +38,7 @@ struct Monitor {
 struct IOInstance {
     VEKInstanceHead head;
     void* plugIn;
+    std::unique_ptr<vigilo::MonitoredConnection> connection;
 };
 
 void* QueryMonitored(void* instance, const char* interfaceID)
@@ -42,7 +47,13 @@ void* QueryMonitored(void* instance, const char* interfaceID)
     if (!interfaceID || std::strcmp(interfaceID, kMonitoredInterface) != 0 || std::getenv("VIGILO_NO_INTERFACE"))
         return nullptr;
     auto* plugIn = static_cast<VEKInstanceHead*>(io->plugIn);
-    return plugIn && plugIn->QueryInterface ? plugIn->QueryInterface(plugIn, kDirectInterface) : nullptr;
+    auto* direct = plugIn && plugIn->QueryInterface
+        ? static_cast<VEKIOInterface*>(plugIn->QueryInterface(plugIn, kDirectInterface)) : nullptr;
+    if (!direct)
+        return nullptr;
+    if (!io->connection)
+        io->connection = std::make_unique<vigilo::MonitoredConnection>(direct);
+    return io->connection->interface();
 }
 
 } // namespace
@@ -75,7 +86,7 @@ VIGILO_EXPORT long VigiloIOSetup(void* instance, SVigiloIOSetup* setup, void* pl
     if (!instance || !setup || !ioInstance)
         return -50;
     Note(std::string("io-setup record=") + (AllZero(setup, sizeof *setup) ? "zero" : "set"));
-    *ioInstance = new IOInstance{{QueryMonitored}, plugInInstance};
+    *ioInstance = new IOInstance{{QueryMonitored}, plugInInstance, nullptr};
     return 0;
 }
 

@@ -9,7 +9,7 @@ extern "C" {
 #endif
 
 /* The selector of QELSupportExtension that answers the connection's address type. */
-enum { kQELExtensionAddressType = 10, kQELAddressTypeUniDirectional = 12 };
+enum { kQELExtensionAddressType = 10, kQELAddressTypeUniDirectional = 12, kQELAddressTypeTwoWay = 1 };
 
 /* Answers 0 to go on, -1 once the job has been cancelled. */
 typedef long (*QELAddressTypeCallBack)(void* context);
