@@ -5,7 +5,9 @@
 #include <platform/core/Value.h>
 #include <platform/print/RasterPageHeader.h>
 
+#include <algorithm>
 #include <cstring>
+#include <vector>
 #include <filesystem>
 #include <string>
 
@@ -66,6 +68,34 @@ platform::Value FilterParameterOf(const platform::Value& fixture, const std::str
             parameter.set(key.asString(), value);
     }
     return parameter;
+}
+
+// The fixture's section ("FilterParameter" or "PageHeader") for this job: `base`, then, for
+// every entry "name=value ..." of the fixture's "Options" whose choices the job's options all hold, that
+// entry's section over it: entries of fewer choices first, so the more particular ones win.
+platform::Value SectionFor(const State& state, const char* name, const platform::Value& base)
+{
+    platform::Value section = platform::Value::dictionary();
+    for (const auto& key : base.keys())
+        section.set(key, base.get(key));
+    const platform::Value jobOptions = OptionsOf(state.options);
+    const platform::Value overrides = state.fixture.get("Options");
+    std::vector<std::string> entries = overrides.keys();
+    std::stable_sort(entries.begin(), entries.end(), [](const std::string& a, const std::string& b) {
+        return std::count(a.begin(), a.end(), '=') < std::count(b.begin(), b.end(), '=');
+    });
+    for (const auto& choices : entries) {
+        const platform::Value wanted = OptionsOf(choices);
+        bool held = !wanted.empty();
+        for (const auto& option : wanted.keys())
+            held = held && jobOptions.contains(option) && jobOptions.get(option).toString() == wanted.get(option).toString();
+        if (!held)
+            continue;
+        const platform::Value over = overrides.get(choices).get(name);
+        for (const auto& key : over.keys())
+            section.set(key, over.get(key));
+    }
+    return section;
 }
 
 std::uint32_t NumberOf(const platform::Value& dictionary, const char* key)
@@ -138,8 +168,9 @@ extern "C" __attribute__((visibility("default"))) int32_t SendMessageToConvertMa
         bool prefilter = message == kMorphaneGetFilterParameter && header->size == sizeof(SMorphanePrefilterRequest);
         if (header->size != sizeof(SMorphaneRequest) && !prefilter)
             return -50;
-        state->returned = message == kMorphaneGetCUPSOption ? OptionsOf(state->options)
-                                                            : FilterParameterOf(state->fixture, state->options);
+        state->returned = message == kMorphaneGetCUPSOption
+            ? OptionsOf(state->options)
+            : SectionFor(*state, "FilterParameter", FilterParameterOf(state->fixture, state->options));
         if (!state->returned.isDictionary())
             state->returned = platform::Value::dictionary();
         void* value = const_cast<void*>(static_cast<const void*>(state->returned.object()));
@@ -152,7 +183,7 @@ extern "C" __attribute__((visibility("default"))) int32_t SendMessageToConvertMa
     case kMorphaneGetCUPSPageHeader: {
         if (header->size != sizeof(SMorphaneRequest) || !header->value)
             return -50;
-        platform::Value page = state->fixture.get("PageHeader");
+        platform::Value page = SectionFor(*state, "PageHeader", state->fixture.get("PageHeader"));
         auto* record = static_cast<platform::print::RasterPageHeader*>(header->value);
         record->cupsWidth = NumberOf(page, "cupsWidth");
         record->cupsHeight = NumberOf(page, "cupsHeight");

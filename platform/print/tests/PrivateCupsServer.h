@@ -1,5 +1,9 @@
 // Test helper: a CUPS scheduler of the test's own in a fresh folder, reached only through a local socket in
 // that folder; the machine's print system is never asked or changed. Queues are added over IPP.
+//
+// With Options::programs, the scheduler runs the system's filters and backends and, beside them, those in
+// the folder's "filter" and "backend" subfolders (a ServerBin of its own that links both); the variables
+// of Options::environment reach every filter and backend of its jobs.
 #pragma once
 
 #include <platform/core/File.h>
@@ -13,6 +17,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <sys/socket.h>
@@ -21,7 +26,14 @@
 
 class PrivateCupsServer {
 public:
-    PrivateCupsServer()
+    struct Options {
+        std::filesystem::path programs;
+        std::vector<std::pair<std::string, std::string>> environment;
+    };
+
+    PrivateCupsServer() : PrivateCupsServer(Options{}) { }
+
+    explicit PrivateCupsServer(const Options& options)
     {
         char pattern[] = "/tmp/print-cups-XXXXXX";
         const char* made = ::mkdtemp(pattern);
@@ -29,16 +41,22 @@ public:
         if (!made)
             return;
         m_folder = made;
+        // Filters run as the scheduler's own user, who reaches its socket and the test's files in here.
+        std::filesystem::permissions(m_folder, std::filesystem::perms::owner_all | std::filesystem::perms::group_read
+                | std::filesystem::perms::group_exec | std::filesystem::perms::others_read | std::filesystem::perms::others_exec);
         for (const char* sub : { "etc/ppd", "spool/tmp", "cache", "state", "log" })
             std::filesystem::create_directories(m_folder / sub);
         auto at = [&](const char* sub) { return (m_folder / sub).string(); };
         std::string files = "ServerRoot " + at("etc") + "\nRequestRoot " + at("spool") + "\nTempDir "
             + at("spool/tmp") + "\nCacheDir " + at("cache") + "\nStateDir " + at("state") + "\nErrorLog "
             + at("log/error_log") + "\nAccessLog " + at("log/access_log") + "\nPageLog " + at("log/page_log")
-            + "\nServerBin /usr/lib/cups\nDataDir /usr/share/cups\nFileDevice Yes\n";
+            + "\nServerBin " + (options.programs.empty() ? std::string(kSystemPrograms) : linkPrograms(options.programs))
+            + "\nDataDir /usr/share/cups\nFileDevice Yes\n";
         std::string server = "Listen " + socketPath() + "\nBrowsing Off\nLogLevel warn\nDefaultAuthType None\n"
             "<Location />\nOrder allow,deny\nAllow all\n</Location>\n"
             "<Policy default>\n<Limit All>\nOrder allow,deny\nAllow all\n</Limit>\n</Policy>\n";
+        for (const auto& [name, value] : options.environment)
+            files += "SetEnv " + name + " " + value + "\n";
         EXPECT_TRUE(platform::File::writeAtomically(m_folder / "etc/cups-files.conf", files));
         EXPECT_TRUE(platform::File::writeAtomically(m_folder / "etc/cupsd.conf", server));
 
@@ -77,6 +95,19 @@ public:
 
     bool isReady() const { return m_ready; }
     std::string socketPath() const { return (m_folder / "cups.sock").string(); }
+    const std::filesystem::path& folder() const { return m_folder; }
+    std::filesystem::path errorLog() const { return m_folder / "log/error_log"; }
+
+    // Adds an enabled queue for `deviceURI` with the PPD at `ppdPath`.
+    bool addDeviceQueue(const std::string& name, const std::string& deviceURI, const std::string& ppdPath)
+    {
+        ipp_t* request = ippNewRequest(IPP_OP_CUPS_ADD_MODIFY_PRINTER);
+        addURI(request, "printers", name);
+        ippAddString(request, IPP_TAG_PRINTER, IPP_TAG_URI, "device-uri", nullptr, deviceURI.c_str());
+        ippAddBoolean(request, IPP_TAG_PRINTER, "printer-is-accepting-jobs", 1);
+        ippAddInteger(request, IPP_TAG_PRINTER, IPP_TAG_ENUM, "printer-state", IPP_PSTATE_IDLE);
+        return send(request, ppdPath);
+    }
 
     // Adds an enabled queue printing to /dev/null, with the PPD at `ppdPath` when one is given.
     bool addQueue(const std::string& name, const std::string& info, const std::string& location,
@@ -116,6 +147,28 @@ public:
     }
 
 private:
+    static constexpr const char* kSystemPrograms = "/usr/lib/cups";
+
+    // A ServerBin in the folder: each program folder of the system's, with the entries of the same folder
+    // of `ours` beside its own.
+    std::string linkPrograms(const std::filesystem::path& ours)
+    {
+        namespace fs = std::filesystem;
+        const fs::path bin = m_folder / "bin";
+        std::error_code error;
+        for (const auto& sub : fs::directory_iterator(kSystemPrograms, error)) {
+            if (!sub.is_directory())
+                continue;
+            const fs::path name = sub.path().filename();
+            fs::create_directories(bin / name);
+            for (const auto& entry : fs::directory_iterator(sub.path(), error))
+                fs::create_symlink(entry.path(), bin / name / entry.path().filename(), error);
+            for (const auto& entry : fs::directory_iterator(ours / name, error))
+                fs::create_symlink(entry.path(), bin / name / entry.path().filename(), error);
+        }
+        return bin.string();
+    }
+
     static bool canConnect(const std::string& path)
     {
         int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);

@@ -1,0 +1,89 @@
+// The CUPS backend of "vekp://127.0.0.1:PORT" queues. The filter writes the job's command stream to the
+// printer itself, through the I/O plug-in, so the backend usually receives nothing; whatever reaches it
+// is passed on to the printer unchanged, through the plug-in's wire protocol.
+//
+//   vekp                                    lists the simulated printers named in $VEKP_DEVICES
+//   vekp JOB USER TITLE COPIES OPTIONS [FILE]   passes the data (FILE or standard input) on to $DEVICE_URI
+#include "VEKDeviceDirectory.h"
+#include "VEKWireClient.h"
+
+#include <cerrno>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace {
+
+// The backend's exit codes, as CUPS reads them.
+constexpr int kBackendOK = 0;
+constexpr int kBackendFailed = 1;
+constexpr int kBackendStop = 4;
+
+std::string quoted(std::string text)
+{
+    for (char& c : text)
+        if (c == '"')
+            c = '\'';
+    return "\"" + text + "\"";
+}
+
+int listDevices()
+{
+    for (const auto& device : vekplugin::probeDevices()) {
+        const std::string name = device.printerInfo.get("InfoTargetName").toString();
+        const std::string id = device.printerInfo.get("InfoDeviceID").toString();
+        std::printf("network vekp://%s %s %s %s \"\"\n", device.endpoint.c_str(), quoted("NORVO " + name).c_str(),
+            quoted("NORVO " + name + " (" + device.endpoint + ")").c_str(), quoted(id).c_str());
+    }
+    return kBackendOK;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc == 1)
+        return listDevices();
+    if (argc < 6 || argc > 7) {
+        std::fprintf(stderr, "Usage: %s job-id user title copies options [file]\n", argv[0]);
+        return kBackendFailed;
+    }
+    std::signal(SIGPIPE, SIG_IGN);
+    const char* uri = std::getenv("DEVICE_URI");
+    auto endpoint = vekplugin::parseEndpoint(uri ? uri : argv[0]);
+    if (!endpoint) {
+        std::fprintf(stderr, "ERROR: The device URI is no vekp://127.0.0.1:PORT address.\n");
+        return kBackendStop;
+    }
+    int input = argc == 7 ? ::open(argv[6], O_RDONLY | O_CLOEXEC) : STDIN_FILENO;
+    if (input < 0) {
+        std::fprintf(stderr, "ERROR: Unable to open the print file.\n");
+        return kBackendFailed;
+    }
+    vekplugin::VEKWireClient client;
+    char buffer[64 * 1024];
+    for (;;) {
+        ssize_t got = ::read(input, buffer, sizeof buffer);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got < 0) {
+            std::fprintf(stderr, "ERROR: Unable to read the print data.\n");
+            return kBackendFailed;
+        }
+        if (got == 0)
+            return kBackendOK;
+        // The printer is asked only once there is something to print.
+        if (!client.isConnected() && !client.connect(*endpoint)) {
+            std::fprintf(stderr, "ERROR: The printer cannot be reached.\n");
+            return kBackendFailed;
+        }
+        if (!client.request(vekwire::PrintData, std::string_view(buffer, std::size_t(got)))) {
+            std::fprintf(stderr, "ERROR: The printer refused the print data.\n");
+            return kBackendFailed;
+        }
+    }
+}
