@@ -43,6 +43,16 @@ TEST(ReplayImage, EachInkPrintsItsOwnColourOnWhite)
     }
 }
 
+TEST(ReplayImage, TwoBitDotsCoverAThirdTwoThirdsOrAllOfTheirPixel)
+{
+    ReplayPlane plane = planeWith(3, 1, {{0, 0}, {1, 0}, {2, 0}});
+    plane.values = {1, 2, 3};
+    const RgbImage image = replayImage({{0, plane}}, 3, 1, 1, 2);
+    EXPECT_EQ(pixel(image, 0, 0), (std::array<uint8_t, 3>{170, 170, 170}));
+    EXPECT_EQ(pixel(image, 1, 0), (std::array<uint8_t, 3>{85, 85, 85}));
+    EXPECT_EQ(pixel(image, 2, 0), (std::array<uint8_t, 3>{0, 0, 0}));
+}
+
 TEST(ReplayImage, AShrunkPixelShowsTheShareOfInkedPixelsAndInksCombine)
 {
     // Two of four black dots in the first 2 x 2 cell; cyan and yellow over each other in the second.

@@ -203,7 +203,7 @@ void PrintJobs::replay(const linewright::DecodeResult& decoded, JobSummary& summ
     const std::string stem = "job-" + std::to_string(summary.number);
     for (int page = 0; page < summary.pages && page < static_cast<int>(result.pages.size()); ++page) {
         const auto path = m_replayFolder / (stem + "-page-" + std::to_string(page + 1) + ".png");
-        const auto image = linewright::replayImage(result.pages[page], settings.width, settings.height, m_shrink);
+        const auto image = linewright::replayImage(result.pages[page], settings.width, settings.height, m_shrink, m_bitsPerPixel);
         if (linewright::writePng(path.string(), image).empty())
             summary.pictures.push_back(path);
         else
