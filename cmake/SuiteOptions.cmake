@@ -7,6 +7,23 @@ if(SUITE_SANITIZE)
   add_link_options(-fsanitize=address,undefined)
 endif()
 
+# ThreadSanitizer for the threaded code (the tsan preset); it cannot be combined with SUITE_SANITIZE.
+option(SUITE_THREAD_SANITIZE "Build with ThreadSanitizer" OFF)
+if(SUITE_THREAD_SANITIZE)
+  if(SUITE_SANITIZE)
+    message(FATAL_ERROR "SUITE_THREAD_SANITIZE and SUITE_SANITIZE exclude each other")
+  endif()
+  add_compile_options(-fsanitize=thread -fno-omit-frame-pointer)
+  add_link_options(-fsanitize=thread)
+endif()
+
+# The graphics layer and the components above it (PDF, drawing, the print dialog, the driver's filters,
+# the manuals launcher, the demo). The tsan preset leaves them out: clang 14 cannot compile qpdf's
+# headers in C++20.
+option(SUITE_WITH_GRAPHICS "Build the graphics layer and the components that need it" ON)
+set(SUITE_GRAPHICS_COMPONENTS platform/graphics driver/utility driver/filter driver/prefilter manuals print-dialog demo
+  tests/e2e)
+
 # Real libFuzzer needs clang; with g++ the fuzz targets replay and mutate their corpus instead.
 option(SUITE_LIBFUZZER "Link fuzz targets with libFuzzer (clang only)" OFF)
 if(SUITE_LIBFUZZER)

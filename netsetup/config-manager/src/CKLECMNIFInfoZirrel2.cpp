@@ -46,10 +46,10 @@ CKLString CKLECMNIFInfo::GetKLPCPacketListFooter(_KLECM_COMMAND) const
 uint16_t CKLECMNIFInfo::lockTimeoutFor(int steps) const
 {
     int32_t coefficient = getCommandOptionInt("Option.Unlock.UnlockTimeoutCoefficient");
-    // Signed 32-bit arithmetic as the device expects it, then the low 16 bits.
-    int64_t product = static_cast<int64_t>(coefficient) * steps;
-    int32_t wrapped = static_cast<int32_t>(static_cast<uint32_t>(product));
-    return static_cast<uint16_t>(static_cast<uint32_t>(wrapped / 1000) & 0xFFFF);
+    // Seconds in the 16-bit field: a longer time is held at its maximum, not cut to its low bits,
+    // which would give the device a far shorter lock than asked for.
+    int64_t seconds = static_cast<int64_t>(coefficient) * steps / 1000;
+    return static_cast<uint16_t>(seconds < 0 ? 0 : seconds > 0xFFFF ? 0xFFFF : seconds);
 }
 
 _KLECM_RESULT CKLECMNIFInfo::setLockProperties(unsigned char mode, uint16_t timeout)

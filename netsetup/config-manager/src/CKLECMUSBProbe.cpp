@@ -59,7 +59,12 @@ void CKLECMUSBProbe::StopUSBProbe()
             return;
         SetRequestEnd(true);
         m_wake.Post();
+        // A device that stays silent must not hold the stop for its reads' time-outs.
+        if (m_owner)
+            m_owner->GetUSBDriverWrapper()->CancelIO(true);
         End();
+        if (m_owner)
+            m_owner->GetUSBDriverWrapper()->CancelIO(false);
     } catch (...) {
         KLECMRethrowAsFamily("KLECMUSBProbe", __LINE__);
     }

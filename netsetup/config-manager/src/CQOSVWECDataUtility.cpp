@@ -203,11 +203,16 @@ void CQOSVWECDataUtility::MakeWECElementStartTag(CKLString& output, const char* 
             throw KLECM_RESULT_INVALID_PARAMETER;
         CKLString tag;
         CKLString attribute;
+        // Ids and indexes come from device data and record keys: escaped, so that a quote or an
+        // ampersand cannot end the attribute or break the document SetData sends.
+        CKLString escaped;
         MakeXMLElementTag(tag, KL_XML_TAGTYPE_START_NOCLOSE, elementName, prefix);
-        MakeXMLAttribute(attribute, "id", nullptr, id);
+        ConvertPredefinedEntities(id, escaped);
+        MakeXMLAttribute(attribute, "id", nullptr, escaped);
         tag += attribute;
         if (*text(index)) {
-            MakeXMLAttribute(attribute, "index", nullptr, index);
+            ConvertPredefinedEntities(index, escaped);
+            MakeXMLAttribute(attribute, "index", nullptr, escaped);
             tag += attribute;
         }
         if (!leaveOpen)

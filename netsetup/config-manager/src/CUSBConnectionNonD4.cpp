@@ -166,6 +166,8 @@ _KLECM_RESULT CUSBConnectionNonD4::Write(const unsigned char* bytes, int size, i
 _KLECM_RESULT CUSBConnectionNonD4::refill()
 {
     for (int attempt = 0; attempt < kAttempts; ++attempt) {
+        if (m_cancel)
+            return KLECM_RESULT_STOPPED;
         int got = 0;
         _KLECM_RESULT result = ReadLM(m_buffer, kBlock, got, kTimeout);
         if (result != KLECM_RESULT_SUCCESS)

@@ -161,6 +161,19 @@ _KLECM_RESULT CUSBDriverWrapper::CreateConnections(std::list<CKLString>& identif
     return KLECM_RESULT_SUCCESS;
 }
 
+bool CUSBDriverWrapper::reuse(const CKLString& identifier, std::list<CKLString>& identifiers)
+{
+    // A device that stays attached keeps its one connection: passes every few seconds would
+    // otherwise add a new object per device each time.
+    for (IKLECMUSBConnectionIF* connection : m_connections) {
+        if (connection->GetConnectionID() == identifier) {
+            identifiers.push_back(identifier);
+            return true;
+        }
+    }
+    return false;
+}
+
 void CUSBDriverWrapper::listPrinters(std::list<CKLString>& identifiers)
 {
     platform::Value record = m_handler->createList();
@@ -192,6 +205,8 @@ void CUSBDriverWrapper::listPrinters(std::list<CKLString>& identifiers)
         if (kind == 0)
             continue;
         CKLString identifier((name.asString() + "_" + target.asString()).c_str());
+        if (reuse(identifier, identifiers))
+            continue;
         CKLString model(name.asString().c_str());
         IKLECMUSBConnectionIF* connection = nullptr;
         if (kind == 2) {
@@ -221,6 +236,8 @@ void CUSBDriverWrapper::listScanners(std::list<CKLString>& identifiers)
         if (!name.isString() || !product.isString() || !address.isOpaque())
             continue;
         CKLString identifier((name.asString() + "_" + product.asString()).c_str());
+        if (reuse(identifier, identifiers))
+            continue;
         auto* connection = new (std::nothrow)
             CUSBConnection(identifier, CKLString(name.asString().c_str()), address.asOpaque(), m_handler);
         if (!connection)
@@ -249,4 +266,14 @@ void CUSBDriverWrapper::RemoveConnections()
     for (IKLECMUSBConnectionIF* connection : m_connections)
         connection->Destroy();
     m_connections.clear();
+}
+
+void CUSBDriverWrapper::CancelIO(bool flag)
+{
+    CKLThreadLock lock(&m_sync);
+    if (!lock.Lock())
+        return;
+    for (IKLECMUSBConnectionIF* connection : m_connections)
+        if (auto* usb = dynamic_cast<CUSBConnection*>(connection))
+            usb->SetCancel(flag);
 }

@@ -9,6 +9,8 @@
 #include <netsetup/config-manager/CUSBConnectionNonD4.h>
 #include <netsetup/config-manager/CUSBDriverWrapper.h>
 
+#include <platform/core/Clock.h>
+
 #include <algorithm>
 
 namespace {
@@ -58,7 +60,7 @@ TEST(CUSBDriverWrapper, ClassifiesCommandSetsAndDummyDataSizes)
     }
 }
 
-TEST(CUSBDriverWrapper, ListsTheBusWithTheSelectionAndKeepsTheEarliestConnection)
+TEST(CUSBDriverWrapper, ListsTheBusWithTheSelectionAndKeepsOneConnectionPerDevice)
 {
     std::string late = "MFG:NORVO;" + std::string(505, 'x') + ";CMD:D4;";
     BusFixture bus("{\"printers\": [" + printerEntry("M1", "T7", "CMD:RAW,D4;") + ", " +
@@ -73,7 +75,7 @@ TEST(CUSBDriverWrapper, ListsTheBusWithTheSelectionAndKeepsTheEarliestConnection
     EXPECT_NE(dynamic_cast<CUSBConnectionNonD4*>(first), nullptr);
     EXPECT_EQ(text(first->GetModelName()), "M2");
     EXPECT_EQ(listing(wrapper), (std::vector<std::string>{"M1_T7", "M2_T1"}));
-    EXPECT_EQ(wrapper.GetConnection("M2_T1"), first) << "the earliest connection is handed out";
+    EXPECT_EQ(wrapper.GetConnection("M2_T1"), first) << "a device keeps its connection across listings";
     wrapper.SetupPrinterConfig("M1");
     EXPECT_EQ(listing(wrapper), (std::vector<std::string>{"M1_T7"}));
     wrapper.SetupPrinterConfig("M9");
@@ -183,4 +185,56 @@ TEST(KLECMUSB, AProbeReportsEachUSBPrinterOnceOverThreePasses)
     ASSERT_TRUE(client.waitForCount(1));
     EXPECT_EQ(client.lines().front(), "OnGetDetail 00:26:AB:0D:0E:0F type=1 result=0");
     manager.Terminate();
+}
+
+namespace {
+
+// An own-framing link whose device never answers: each read attempt runs its 30 s on the virtual
+// clock; the cancel flag is set from "another thread" after the second.
+class SilentLink : public CUSBConnectionNonD4 {
+public:
+    explicit SilentLink(platform::VirtualClock& clock)
+        : CUSBConnectionNonD4(CKLString("silent"), CKLString("silent"), nullptr, nullptr, 16), m_clock(clock)
+    {
+    }
+    int attempts = 0;
+    int cancelAfter = 0;
+
+protected:
+    _KLECM_RESULT OpenLM() override { return KLECM_RESULT_SUCCESS; }
+    _KLECM_RESULT CloseLM() override { return KLECM_RESULT_SUCCESS; }
+    _KLECM_RESULT WriteLM(const unsigned char*, int, int) override { return KLECM_RESULT_SUCCESS; }
+    _KLECM_RESULT ReadLM(unsigned char*, int, int& read, int timeout) override
+    {
+        read = 0;
+        m_clock.advance(std::chrono::milliseconds(timeout));
+        if (++attempts == cancelAfter)
+            SetCancel(true);
+        return KLECM_RESULT_SUCCESS;
+    }
+
+private:
+    platform::VirtualClock& m_clock;
+};
+
+} // namespace
+
+TEST(CUSBConnectionNonD4, ASilentDeviceIsGivenUpAfterTwentyReadsOrAtOnceWhenCancelled)
+{
+    for (int cancelAfter : {0, 2}) {
+        SCOPED_TRACE(cancelAfter);
+        platform::ScopedVirtualClock clock;
+        SilentLink link(clock.clock());
+        link.cancelAfter = cancelAfter;
+        ASSERT_EQ(link.Open(), KLECM_RESULT_SUCCESS);
+        const unsigned char request[] = "<r/>";
+        int written = 0;
+        ASSERT_EQ(link.Write(request, 4, written, true), KLECM_RESULT_SUCCESS);
+        unsigned char buffer[64];
+        int read = 0;
+        bool end = false;
+        EXPECT_EQ(link.Read(buffer, sizeof buffer, read, end),
+                  cancelAfter ? KLECM_RESULT_STOPPED : KLECM_RESULT_COMMUNICATION_ERROR);
+        EXPECT_EQ(link.attempts, cancelAfter ? cancelAfter : 20);
+    }
 }

@@ -151,12 +151,12 @@ TEST(KLECMZirrel2, WritesUnderTheConfigurationLockWithTheComputedLockTimeOut)
     EXPECT_STREQ(record->GetPassword(), "better");
     EXPECT_EQ(record->GetConstProperty("EncryptionMode"), nullptr) << "nothing is created there";
 
-    // A coefficient whose product no longer fits 16 bits is cut to its low bits.
+    // A coefficient whose product no longer fits 16 bits is held at the longest time the field takes.
     KLECMOptionMap options = optionsOf({{"Option.Unlock.UnlockTimeoutCoefficient", "30000000"}});
     EXPECT_EQ(session.run([&] { return record->FactReset(KLECM_CONNECT_LAN_KLPC, "better", &options); }),
               "OnFactReset " + mac + " type=0 result=0");
     EXPECT_EQ(numberAt(record, "KLPC.LockMode"), 0);
-    EXPECT_EQ(numberAt(record, "KLPC.LockTimeout"), 90000 % 65536);
+    EXPECT_EQ(numberAt(record, "KLPC.LockTimeout"), 65535);
     EXPECT_EQ(record->GetConfigLockState(0), 3u);
     EXPECT_STREQ(record->GetPassword(), "") << "the last Lock goes with an empty password";
 }

@@ -159,13 +159,13 @@ TEST(WECDataLimitTest, LongDataTextsArriveWholeUpToTheLimit)
 
 std::string str(const CKLString& s) { return std::string(s); }
 
-TEST(WECDataBuilderTest, DataElementsEscapeOnlyTheValue)
+TEST(WECDataBuilderTest, DataElementsEscapeValueIdAndIndex)
 {
     CKLString out("old");
     CQOSVWECDataUtility::MakeWECDataElement(out, "ijcp:Name", nullptr, "<a&\"b&amp;", "wec");
     EXPECT_EQ(str(out), "<wec:d id=\"ijcp:Name\">&lt;a&amp;&quot;b&amp;amp;</wec:d>");
-    CQOSVWECDataUtility::MakeWECDataElement(out, "a&b", "3", "v", nullptr);
-    EXPECT_EQ(str(out), "<d id=\"a&b\" index=\"3\">v</d>");
+    CQOSVWECDataUtility::MakeWECDataElement(out, "a&b", "3\"", "v", nullptr);
+    EXPECT_EQ(str(out), "<d id=\"a&amp;b\" index=\"3&quot;\">v</d>");
 }
 
 TEST(WECDataBuilderTest, StartTags)

@@ -226,7 +226,7 @@ private:
     static void writeFlag(bool (&flags)[2], _KLECM_CONNECT_TYPE type, bool flag);
     _KLECM_RESULT readInformation(_KLECM_COMMAND command, const char* baseName, _KLECM_TIMEOUT_TYPE type,
                                   bool wakeFirst);
-    // The lock time-out for that many exchanges under the lock, cut to 16 bits.
+    // The lock time-out in seconds for that many exchanges under the lock, held at 65535.
     uint16_t lockTimeoutFor(int steps) const;
     // 15 when the nodes cannot be had.
     _KLECM_RESULT setLockProperties(unsigned char mode, uint16_t timeout);

@@ -8,6 +8,7 @@
 
 #include <platform/core/Object.h>
 
+#include <atomic>
 #include <memory>
 
 class CIOHandlerNS;
@@ -26,8 +27,12 @@ public:
     _KLECM_RESULT Close() override;
     _KLECM_RESULT Write(const unsigned char* bytes, int size, int& written, bool endOfMessage) override;
     _KLECM_RESULT Read(unsigned char* buffer, int size, int& read, bool& endOfMessage) override;
+    // From another thread: a set flag ends the reads of a silent device with 17 instead of letting
+    // them run their time-outs out.
+    void SetCancel(bool flag) { m_cancel = flag; }
 
 protected:
+    std::atomic<bool> m_cancel{false};
     CKLThreadSync m_sync;
     CKLString m_identifier;
     CKLString m_modelName;

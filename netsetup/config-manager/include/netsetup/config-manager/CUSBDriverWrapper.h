@@ -4,9 +4,9 @@
 // connection object per listed device.
 //
 // The wrapper lock guards the selection records and the connection list: listings, lookups and
-// removal hold it for their whole length. Listings append (the earliest connection of an
-// identifier is the one handed out); only RemoveConnections and Terminate delete connections, and
-// their callers make sure no thread still uses one.
+// removal hold it for their whole length. A device keeps its one connection across listings; only
+// RemoveConnections and Terminate delete connections, and their callers make sure no thread still
+// uses one.
 #pragma once
 
 #include <netsetup/config-manager/KLECMTypes.h>
@@ -44,6 +44,8 @@ public:
     // The earliest connection with that identifier; the wrapper keeps it.
     virtual IKLECMUSBConnectionIF* GetConnection(const char* identifier);
     virtual void RemoveConnections();
+    // Sets the cancel flag of every connection (a probe that stops), or clears it again.
+    virtual void CancelIO(bool flag);
     // "<bundle>/Contents/PlugIns/DEVARUd.plugin" of the network-setup bundle; empty without it.
     static CKLString GetPluginPath();
 
@@ -56,6 +58,8 @@ public:
 private:
     void listPrinters(std::list<CKLString>& identifiers);
     void listScanners(std::list<CKLString>& identifiers);
+    // True (and the identifier listed) when a connection of that identifier exists already.
+    bool reuse(const CKLString& identifier, std::list<CKLString>& identifiers);
 
     mutable CKLThreadSync m_sync;
     platform::Value m_printerSelection;
