@@ -24,6 +24,8 @@ CKLECMNIFInfo::~CKLECMNIFInfo()
     try {
         m_commandStopRequested = true;
         SetRequestEnd(true);
+        // A command in a pause wakes now instead of when the pause has run out.
+        m_commandSemaphore.Post();
         End();
     } catch (...) {
         KLECMSwallowCurrentException();
@@ -225,6 +227,8 @@ void CKLECMNIFInfo::onDestroy()
     try {
         m_commandStopRequested = true;
         SetRequestEnd(true);
+        // A command in a pause wakes now instead of when the pause has run out.
+        m_commandSemaphore.Post();
         End();
     } catch (...) {
         KLECMSwallowCurrentException();

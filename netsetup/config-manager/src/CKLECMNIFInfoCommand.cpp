@@ -4,6 +4,7 @@
 #include <netsetup/config-manager/CKLECMNIFInfo.h>
 
 #include <netsetup/config-manager/CKLECM.h>
+#include <netsetup/config-manager/CQOSVTCPConnection.h>
 #include <netsetup/config-manager/IKLECMCallbackIF.h>
 #include <netsetup/config-manager/KLECMResult.h>
 #include <netsetup/core/EKLException.h>
@@ -114,6 +115,9 @@ _KLECM_RESULT CKLECMNIFInfo::startCommand(_KLECM_COMMAND command, _KLECM_CONNECT
                                           IKLECMCallbackIF* callback, const KLECMOptionMap* options)
 {
     StopCommand();
+    // The previous command's completion, if still queued, would report on the new one's behalf.
+    if (m_owner)
+        m_owner->WithdrawCallbackUser(this);
     if (!Lock())
         return KLECM_RESULT_ERROR;
     // Somebody else started a command between the stop and the lock.
@@ -163,24 +167,35 @@ void CKLECMNIFInfo::OnThread(void*)
         if (isCommandRequestEnd() || result == KLECM_RESULT_STOPPED)
             return;
         if (m_owner && m_commandCallback)
-            m_owner->PostCallbackUser(this, &CKLECMNIFInfo::nifCommandCallback, m_command, m_commandCallback);
+            m_owner->PostCallbackUser(this, &CKLECMNIFInfo::nifCommandCallback,
+                                      packCompletion(m_command, m_commandConnectType, result,
+                                                     IsUnicast(m_commandConnectType)),
+                                      m_commandCallback);
     } catch (...) {
         KLECMSwallowCurrentException();
     }
 }
 
-void CKLECMNIFInfo::nifCommandCallback(int command, void* user, CKLCallbackInfo* info)
+int CKLECMNIFInfo::packCompletion(_KLECM_COMMAND command, _KLECM_CONNECT_TYPE type, _KLECM_RESULT result, bool unicast)
+{
+    return (command & 0xFF) | ((type & 0xFF) << 8) | ((result & 0xFF) << 16) | (unicast ? 1 << 24 : 0);
+}
+
+void CKLECMNIFInfo::nifCommandCallback(int code, void* user, CKLCallbackInfo* info)
 {
     try {
         auto* callback = static_cast<IKLECMCallbackIF*>(user);
         CKLECMNIFInfo* record = info ? dynamic_cast<CKLECMNIFInfo*>(info->GetTarget()) : nullptr;
-        if (!callback || !record || command < 0 || command >= KLECM_COMMAND_COUNT)
+        // The outcome travels in the posted record: by delivery the record may run the next command.
+        _KLECM_CONNECT_TYPE type = static_cast<_KLECM_CONNECT_TYPE>((code >> 8) & 0xFF);
+        _KLECM_RESULT result = static_cast<_KLECM_RESULT>((code >> 16) & 0xFF);
+        bool unicast = (code >> 24) & 1;
+        int command = code & 0xFF;
+        if (!callback || !record || command >= KLECM_COMMAND_COUNT)
             return;
-        _KLECM_CONNECT_TYPE type = record->m_commandConnectType;
-        _KLECM_RESULT result = record->m_commandResult;
         switch (command) {
         case KLECM_COMMAND_CHECK_UNICAST:
-            callback->OnCheckUnicast(record, type, result, record->IsUnicast(type));
+            callback->OnCheckUnicast(record, type, result, unicast);
             break;
         case KLECM_COMMAND_GET_SUPPORT_INFORMATION:
             callback->OnGetSupportInformation(record, type, result);
@@ -204,7 +219,7 @@ void CKLECMNIFInfo::nifCommandCallback(int command, void* user, CKLCallbackInfo*
             callback->OnFactReset(record, type, result);
             break;
         case KLECM_COMMAND_REBOOT_POLLING:
-            callback->OnRebootPolling(record, type, result, record->IsUnicast(type));
+            callback->OnRebootPolling(record, type, result, unicast);
             break;
         case KLECM_COMMAND_GET_NETWORK_DIAGNOSIS:
             callback->OnGetNetworkDiagnosis(record, type, result);
@@ -228,10 +243,12 @@ void CKLECMNIFInfo::StopCommand()
     try {
         m_commandStopRequested = true;
         SetRequestEnd(true);
+        // No lock: the pause does not hold one, so the stop wakes it at once.
+        m_commandSemaphore.Post();
         {
-            CKLObjectLock lock(this);
-            if (lock.IsHeld())
-                m_commandSemaphore.Post();
+            CKLThreadLock lock(&m_QOCVConnectionSync);
+            if (lock.Lock() && m_QOCVConnection)
+                m_QOCVConnection->Abort();
         }
         CKLTarget::Stop();
         End();
@@ -248,11 +265,11 @@ bool CKLECMNIFInfo::isCommandRequestEnd()
 
 int CKLECMNIFInfo::sleepAllowStopCommand(int milliseconds)
 {
-    CKLObjectLock lock(this);
-    if (!lock.IsHeld())
-        return -1;
-    // A token an earlier stop left behind must not cut this pause short.
+    // A token an earlier stop left behind must not cut this pause short; a stop of this command
+    // (its flag is set before its token) ends the pause at once.
     m_commandSemaphore.Wait(0);
+    if (isCommandRequestEnd())
+        return 0;
     int answer = m_commandSemaphore.Wait(milliseconds);
     return answer == 0 ? 0 : answer == 1 ? 1 : -1;
 }

@@ -2,6 +2,8 @@
 // start, stop, pauses and option look-up.
 #include "ECMTestSupport.h"
 
+#include <future>
+
 #include <netsetup/modules/CKLModuleParamCollection.h>
 #include <netsetup/modules/CKLProperty.h>
 
@@ -215,17 +217,43 @@ TEST(KLECMNIFInfo, ANewCommandStopsTheRunningOneWhichReportsNothing)
         EXPECT_EQ(record->GetListInfo(KLECM_CONNECT_LAN_KLPC, nullptr), KLECM_RESULT_SUCCESS);
         started = true;
     });
-    // The stop is asked for at once; the running pause holds the record, so the new command waits
-    // for it to end.
-    for (long spin = 0; !record->isCommandRequestEnd() && spin < 100000000L; ++spin)
+    // The stop wakes the running pause at once: the new command starts without the clock moving.
+    for (long spin = 0; !started && spin < 100000000L; ++spin)
         std::this_thread::yield();
-    ASSERT_TRUE(record->isCommandRequestEnd());
-    ASSERT_TRUE(advanceUntil(clock.clock(), [&] { return started.load(); }));
+    ASSERT_TRUE(started.load());
     ASSERT_TRUE(advanceUntil(clock.clock(), [&] { return !client.lines().empty(); }));
     second.join();
     EXPECT_EQ(client.lines(), (std::vector<std::string>{"OnGetListInfo 00:00:00:00:00:0A type=0 result=0"}));
     EXPECT_EQ(record->GetDummyCommandCount(KLECM_COMMAND_GET_DETAIL), 1u);
     manager.Terminate();
+}
+
+TEST(KLECMNIFInfo, AStopOrARemovalCutsALongPauseShortAndReportsNothing)
+{
+    for (bool removal : {false, true}) {
+        SCOPED_TRACE(removal ? "removal" : "stop");
+        platform::ScopedVirtualClock clock;
+        SettingsFolder settings;
+        RecordingClient client;
+        CKLECM manager;
+        KLECMOptionMap options = settings.options();
+        ASSERT_EQ(manager.Initialize(&client, nullptr, nullptr, &options), KLECM_RESULT_SUCCESS);
+        CKLECMNIFInfo* record = manager.CreateDummyNIFInfo("00:00:00:00:00:0B");
+        record->SetPropertyString("DebugMode.Dummy.CommandSleep.5", "15000");
+        ASSERT_EQ(record->GetDetail(KLECM_CONNECT_LAN_KLPC, nullptr), KLECM_RESULT_SUCCESS);
+        clock->awaitWaiters(2);
+        // The virtual clock stands still: only the wake-up can end the pause.
+        auto done = std::async(std::launch::async, [&] {
+            if (removal)
+                manager.RemoveNIFInfo(record);
+            else
+                record->StopCommand();
+        });
+        ASSERT_EQ(done.wait_for(std::chrono::seconds(60)), std::future_status::ready);
+        done.get();
+        EXPECT_TRUE(client.lines().empty());
+        manager.Terminate();
+    }
 }
 
 TEST(KLECMNIFInfo, AnUnknownConnectTypeOnARealDeviceReportsNotSupported)

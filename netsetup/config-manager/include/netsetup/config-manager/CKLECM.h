@@ -90,6 +90,8 @@ public:
     virtual IKLECMNIFInfoFactoryIF* GetNIFInfoFactory() const { return m_pNIFInfoFactory; }
     CKLECMProbeInstance* GetProbeInstance() { return &m_ProbeInstance; }
     // Notes the target and queues a user callback for the dispatch thread; failures are dropped.
+    // Drops the results of that record still waiting for delivery (a new command on it begins).
+    virtual void WithdrawCallbackUser(CKLTarget* target) { removeNotedCallbacks(target, false); }
     virtual void PostCallbackUser(CKLTarget* target, KLCallbackFunc function, int kind, void* argument);
 
     // Forwarding to the client while notification is on (and, for OnProbe, a probe runs).

@@ -5,8 +5,10 @@
 //
 // Threads: the caller's (commands, StopCommand), the command thread (OnThread and the roads) and
 // the manager's dispatch thread (nifCommandCallback and the client's completion). The record's
-// lock guards the command fields and the command semaphore and is held for the whole of every
-// pause of a command, so a StopCommand from another thread takes effect when that pause is over.
+// lock guards the command fields. Pauses of a command wait on the command semaphore without it, so
+// a StopCommand, a removal or a new command from another thread wakes the pause at once (the
+// command then ends with 17 and reports nothing). A completion carries its own outcome, and a new
+// command withdraws one of the previous command that is still queued.
 // Flags and property accessors take no lock: one command at a time works on a record.
 #pragma once
 
@@ -131,8 +133,10 @@ public:
     // The configuration-lock state SetDetail and FactReset leave.
     uint32_t GetConfigLockState(int index) const { return index == 0 ? m_configLock[0] : m_configLock[1]; }
 
-    // The function the manager's callback queue calls on the dispatch thread.
-    static void nifCommandCallback(int command, void* user, CKLCallbackInfo* info);
+    // The function the manager's callback queue calls on the dispatch thread; `code` carries the
+    // command, connect type, result and unicast flag of the completion (packCompletion).
+    static void nifCommandCallback(int code, void* user, CKLCallbackInfo* info);
+    static int packCompletion(_KLECM_COMMAND command, _KLECM_CONNECT_TYPE type, _KLECM_RESULT result, bool unicast);
 
     // Options of the running command: its own map, then the owner manager's options, then (for
     // a record without owner) the built-in defaults.
