@@ -120,7 +120,8 @@ uint8_t CKLDefineLoader::toMarker(unsigned char*& position, unsigned char* end)
 
 uint16_t CKLDefineLoader::toUShort(unsigned char*& position, unsigned char* end)
 {
-    if (end - position < 2)
+    // Like a text, a 16-bit field ends before the section's last byte, its end record.
+    if (end - position <= 2)
         formatError(__LINE__);
     uint16_t value = static_cast<uint16_t>(position[0] << 8 | position[1]);
     position += 2;

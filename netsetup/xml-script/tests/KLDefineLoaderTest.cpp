@@ -174,6 +174,8 @@ TEST(KLDefineLoader, RefusedContainers)
         {"end without element", [] { Bytes b = header(); section(b, 1, {1, 'r', 0, 0x11, 0, 0, 0}); return b; }},
         {"end name differs", [] { Bytes b = header(); section(b, 1, {1, 'r', 1, 's', 0, 0x10, 0, 0, 0x11, 0, 1, 0}); return b; }},
         {"attribute marker", [] { Bytes b = header(); section(b, 1, {1, 'r', 0, 0x23, 0, 0, 0}); return b; }},
+        // A 16-bit field may not take the section's last byte, which belongs to its end record.
+        {"index on the section's last byte", [] { Bytes b = header(); section(b, 1, {1, 'r', 0, 0x10, 0, 0}); return b; }},
         {"text count past end", [] { Bytes b = header(); section(b, 1, {1, 'r', 0, 0x10, 0, 0, 0x30, 0, 9, 'a', 0}); return b; }},
         // Past the root element's end the document is not an open element.
         {"text after root", [] { Bytes b = header(); section(b, 1, {1, 'r', 0, 0x10, 0, 0, 0x11, 0, 0, 0x30, 0, 1, 'a', 0}); return b; }},
