@@ -11,7 +11,10 @@
 #include <netsetup/xml-script/CKLXmlText.h>
 #include <netsetup/xml-script/EKLDefineFormatException.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #define KL_CM_TAG "KLCMApi"
@@ -98,6 +101,35 @@ void CKLDefineLoader::Clear()
         entry.second->Destroy();
     m_documents.clear();
     m_buffers.clear();
+}
+
+// ---- checks
+
+bool CKLDefineLoader::isNameInsideTheRoot(const CKLString& name)
+{
+    std::string text(static_cast<const char*>(name));
+    if (text.empty() || text.front() == '/' || text.find('\\') != std::string::npos)
+        return false;
+    std::size_t start = 0;
+    while (start <= text.size()) {
+        std::size_t end = text.find('/', start);
+        if (end == std::string::npos)
+            end = text.size();
+        if (text.compare(start, end - start, "..") == 0)
+            return false;
+        start = end + 1;
+    }
+    return true;
+}
+
+bool CKLDefineLoader::isIdentifier(const CKLString& name)
+{
+    std::string text(static_cast<const char*>(name));
+    if (text.empty() || std::isdigit(static_cast<unsigned char>(text.front())))
+        return false;
+    return std::all_of(text.begin(), text.end(), [](char c) {
+        return std::isalnum(static_cast<unsigned char>(c)) || c == '_';
+    });
 }
 
 // ---- reading
@@ -363,7 +395,13 @@ void CKLDefineLoader::LoadFiles(const CKLLocalizeUtility& localize, const char* 
             if (node->GetNodeType() != KL_XML_ELEMENT_NODE || node->GetNodeName() != "File")
                 continue;
             CKLXmlElement* entry = static_cast<CKLXmlElement*>(node);
-            CKLString file = localize.GetLocalizePath(entry->GetAttribute("name"));
+            CKLString name = entry->GetAttribute("name");
+            // The list names files of the definition folder; one that leads out of it is a format error.
+            if (!isNameInsideTheRoot(name)) {
+                m_filePath = path;
+                formatError(__LINE__);
+            }
+            CKLString file = localize.GetLocalizePath(name);
             CKLString type = entry->GetAttribute("type");
             if (type.GetLength() == 0 || type.CompareNoCase("xml") == 0)
                 loadXML(file);
@@ -621,6 +659,10 @@ void CKLDefineLoader::OutputSourceFile(IKLStream& output, IKLStream* data)
 {
     std::list<CKLString> modules;
     GetModuleList(modules);
+    // The names become include lines and identifiers of the generated source: C identifiers only.
+    for (const CKLString& module : modules)
+        if (!isIdentifier(module))
+            KL_THROW(EKLInvalidParamException, KL_CM_TAG, KL_CM_FILE);
     CKLString folder, fileName;
     if (output.GetStreamName().GetLength() > 0)
         CKLFileUtility::SplitFilePath(output.GetStreamName(), folder, fileName);

@@ -278,6 +278,29 @@ TEST(KLDefineLoader, FileListMergesDocumentsOfOneRootName)
     EXPECT_EQ(klText(loader.GetScriptCollection()->GetAt("Add")->GetScriptName()), "calc.scr");
 }
 
+TEST(KLDefineLoader, FileListCannotLeadOutOfTheDefinitionFolder)
+{
+    CKLLocalizeUtility localize;
+    localize.SetRootPath(WISPEL_SCRIPT_TEST_DATA "/escaping");
+    CKLDefineLoader loader;
+    expectRaise<EKLIOException>([&] { loader.LoadFiles(localize, "list.xml"); });
+    EXPECT_EQ(loader.GetDocument("Packets", false), nullptr) << "nothing read from outside";
+}
+
+// Module names become include lines and identifiers of the generated source.
+TEST(KLDefineLoader, SourceRefusesModuleNamesThatAreNoIdentifiers)
+{
+    for (const char* name : {"Snmp.h>\r\n#include <evil", "a\"b", "9lives", "x y"}) {
+        SCOPED_TRACE(name);
+        CKLDefineLoader loader;
+        loadDocument(loader, "<ModuleMapping><Module name='ok'/></ModuleMapping>");
+        loader.GetDocument("ModuleMapping", false)->GetRootElement()->GetFirstElementByTagName("Module")->SetAttribute("name", name);
+        CKLStringStream source;
+        expectRaise<EKLInvalidParamException>([&] { loader.OutputSourceFile(source, nullptr); });
+        EXPECT_EQ(klText(source.GetString()), "") << "nothing written";
+    }
+}
+
 TEST(KLDefineLoader, SourceAndMakeFiles)
 {
     CKLDefineLoader loader;

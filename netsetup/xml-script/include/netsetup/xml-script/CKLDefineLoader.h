@@ -95,6 +95,9 @@ protected:
     uint32_t toUInt32(unsigned char*& position, unsigned char* end);
     unsigned char* toString(unsigned char*& position, unsigned char* end, int count);
     static CKLString toBitInvertString(const CKLString& text);
+    // A file-list name that stays inside the definition folder: relative, with no ".." step.
+    static bool isNameInsideTheRoot(const CKLString& name);
+    static bool isIdentifier(const CKLString& name);
 
 private:
     std::list<std::unique_ptr<CKLByteArray>> m_buffers;
