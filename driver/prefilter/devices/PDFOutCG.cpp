@@ -78,6 +78,10 @@ void PDFOutCG::save()
 
 void PDFOutCG::restore()
 {
+    // Inside a page attempt no restore reaches the states saved before the page's group began: cairo
+    // would then end the group's state and refuse everything after it.
+    if (m_attemptFloor && m_saved.size() <= *m_attemptFloor)
+        return;
     if (!m_saved.empty()) {
         m_paint = m_saved.back();
         m_saved.pop_back();
@@ -116,21 +120,32 @@ void PDFOutCG::physicalEndPage()
 
 void PDFOutCG::BeginPageAttempt()
 {
+    // The group's own state sits below every state the page saves.
+    save();
+    m_attemptFloor = m_saved.size();
     if (m_context)
         cairo_push_group(m_context->cairo());
 }
 
 void PDFOutCG::EndPageAttempt(bool keep)
 {
-    if (!m_context)
+    if (!m_attemptFloor)
         return;
+    const std::size_t floor = *m_attemptFloor;
+    unwindTo(floor);
+    m_attemptFloor.reset();
+    if (!m_context) {
+        restore();
+        return;
+    }
     cairo_t* cr = m_context->cairo();
     if (keep) {
         cairo_pop_group_to_source(cr);
         cairo_paint(cr);
-        return;
+    } else {
+        cairo_pattern_destroy(cairo_pop_group(cr));
     }
-    cairo_pattern_destroy(cairo_pop_group(cr));
+    restore();
 }
 
 void PDFOutCG::setDefaultCTM(const double* m) { updateCTM(nullptr, m[0], m[1], m[2], m[3], m[4], m[5]); }
@@ -140,6 +155,12 @@ void PDFOutCG::updateCTM(GfxState*, double a, double b, double c, double d, doub
     if (!m_context)
         return;
     cairo_matrix_t matrix{a, b, c, d, e, f};
+    // Cairo puts a context into a lasting error state on a matrix without an inverse, which would lose
+    // the rest of the document. What such a matrix maps has no area, so it becomes a vanishing scale of
+    // the same translation instead: nothing visible is drawn under it, and later pages still are.
+    const double det = a * d - b * c;
+    if (!std::isfinite(det) || det == 0 || !std::isfinite(e) || !std::isfinite(f))
+        matrix = cairo_matrix_t{1e-6, 0, 0, 1e-6, std::isfinite(e) ? e : 0, std::isfinite(f) ? f : 0};
     cairo_transform(m_context->cairo(), &matrix);
 }
 

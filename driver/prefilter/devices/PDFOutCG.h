@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class EmbeddedFont;
@@ -131,6 +132,8 @@ private:
     bool m_hasSoftMask = false;
     double m_lastRect[4] = {};
     bool m_firstFillPending = false;
+    // The saved-state depth of the open page attempt's group.
+    std::optional<std::size_t> m_attemptFloor;
     Paint m_paint;
     std::vector<Paint> m_saved;
 };

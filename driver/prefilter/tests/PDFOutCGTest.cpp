@@ -266,3 +266,12 @@ TEST(PDFOutCG, TextWithoutAnEmbeddedProgramFailsThePage)
 }
 
 } // namespace
+
+TEST(PDFOutCG, AMatrixWithoutInverseDoesNotBreakTheContext)
+{
+    // What the singular matrix maps is not drawn; the red square after it still is.
+    DevicePage page("q 0 0 20 52 30 0 cm 0 0 1 rg 0 0 1 1 re f Q 1 0 0 rg 10 10 20 20 re f");
+    ASSERT_TRUE(page.run());
+    EXPECT_EQ(page.at(15, 15), (Rgb{255, 0, 0}));
+    EXPECT_EQ(page.at(100, 50), (Rgb{255, 255, 255}));
+}
