@@ -4,12 +4,19 @@
 #include <connect/ZULConnectionGuidePages.h>
 #include <connect/ZULConnectionPages.h>
 #include <connect/ZULConnectionRoutePages.h>
+#include <connect/ZULIPTextField.h>
 #include <connect/ZULPanelGuidePages.h>
 
 #include <torvane/ZULPageRegistry.h>
 
+#include <platform/ui/ClassRegistry.h>
+
+#include <mutex>
+
 void ZULConnectPages::registerPages()
 {
+    static std::once_flag once;
+    std::call_once(once, [] { platform::ui::ClassRegistry::shared().add<ZULIPTextField>("ZULIPTextField", "View"); });
     ZULPageRegistry::registerPage<ZULAccessDestinationViewController>("ZULAccessDestinationViewController");
     ZULPageRegistry::registerPage<ZULNetworkCheckViewController>("ZULNetworkCheckViewController");
     ZULPageRegistry::registerPage<ZUL5GHzWarningViewController>("ZUL5GHzWarningViewController");

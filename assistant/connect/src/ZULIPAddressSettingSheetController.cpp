@@ -33,13 +33,18 @@ void ZULIPAddressSettingSheetController::bindOutlets(platform::ui::OutletBinder&
         .bind("changeButton", m_changeButton)
         .action("autoRadioDidClick", [this](platform::ui::UIObject&) { modeMatrixDidClick(ZULNetworkSetting::Automatic); })
         .action("manualRadioDidClick", [this](platform::ui::UIObject&) { modeMatrixDidClick(ZULNetworkSetting::Manual); })
-        .action("changeButtonDidClick", [this](platform::ui::UIObject&) { changeButtonDidClick(); })
-        .action("controlTextDidChange", [this](platform::ui::UIObject&) { updateControls(); });
+        .action("changeButtonDidClick", [this](platform::ui::UIObject&) { changeButtonDidClick(); });
 }
 
 void ZULIPAddressSettingSheetController::windowDidLoad()
 {
     ZULPrinterConnectionBaseSheetController::windowDidLoad();
+    // Every edit of a part refreshes the controls; the parts are named after their field.
+    for (const auto& field : { m_ipAddressTextField, m_subnetMaskTextField, m_gatewayTextField }) {
+        field->setPartDelegate(std::dynamic_pointer_cast<platform::ui::TextFieldDelegate>(shared_from_this()));
+        for (std::size_t index = 0; index < field->parts().size(); ++index)
+            field->parts()[index]->setIdentifier(field->identifier() + std::to_string(index + 1));
+    }
     restoreCurrentSettings();
     m_descriptionTextField->setStringValue(text("LABEL_TCPIP"), 100);
     m_autoRadio->setTitle(text("RADIO_TCPIP_AUTO"));
@@ -112,10 +117,8 @@ void ZULIPAddressSettingSheetController::updateControls()
     m_changeButton->setTitle(text(m_isButtonRestore ? "BUTTON_UNDO" : "BUTTON_TCPIP_EDIT"), 0);
     m_changeButton->setEnabled(!(m_isButtonRestore && isSameSettingsWithDefaultUI()));
     m_manualIPBox->setHidden(selectedMode() != ZULNetworkSetting::Manual);
-    for (const auto& field : { m_ipAddressTextField, m_subnetMaskTextField, m_gatewayTextField }) {
-        field->setEnabled(m_isButtonRestore);
-        field->setEditable(m_isButtonRestore);
-    }
+    for (const auto& field : { m_ipAddressTextField, m_subnetMaskTextField, m_gatewayTextField })
+        field->setIsEnabled(m_isButtonRestore);
 }
 
 void ZULIPAddressSettingSheetController::changeButtonDidClick()

@@ -3,6 +3,7 @@
 #include "ConnectTestSupport.h"
 
 #include <connect/ZULIPAddressSettingSheetController.h>
+#include <connect/ZULIPTextField.h>
 #include <connect/ZULPrinterListSheetController.h>
 #include <connect/ZULPrinterPasswordSheetController.h>
 #include <connect/ZULStorageSettingSheetController.h>
@@ -96,12 +97,12 @@ TEST_F(ZULConnectionSheets, IPAddressSheetUnlocksSendsAndShowsTheRejectedField)
         EXPECT_FALSE(m_code) << "a rejection keeps the sheet open";
     }
     click("manual");
-    ASSERT_TRUE(UserEvents::typeText(sheetWindow(), "ipAddress", "10.0.0.7"));
+    ASSERT_TRUE(UserEvents::typeText(sheetWindow(), "ipAddress4", "7"));
     click("right");
     auto answer = sent().back();
     EXPECT_EQ(answer.get("TaskState"), Value("4"));
     EXPECT_EQ(answer.get("AutoIP"), Value("false"));
-    EXPECT_EQ(answer.get("IPAddress"), Value("10.0.0.7"));
+    EXPECT_EQ(answer.get("IPAddress"), Value("192.168.0.7")) << "an empty default address leaves the field as it was";
     EXPECT_EQ(answer.get("RestoreTCPIPSetting"), Value("true"));
     advance(0.1);
     EXPECT_EQ(m_code, 1) << "the bundle's end carries the sheet's own code";
@@ -172,6 +173,28 @@ TEST_F(ZULConnectionSheets, SheetWithoutAnEndClosesAfterTheTimeOut)
     EXPECT_FALSE(m_code);
     advance(1);
     EXPECT_EQ(m_code, 0);
+}
+
+TEST(ZULIPTextField, FourPartsOfDigits)
+{
+    ZULIPTextField field;
+    field.setFrame({ 0, 0, 200, 24 });
+    EXPECT_EQ(field.stringValue(), "0.0.0.0");
+    field.setStringValue("192.168.0.10");
+    EXPECT_EQ(field.stringValue(), "192.168.0.10");
+    for (const char* unchanged : { "10.0.0", "a.b.c.d", "1.2.3.4444", "" }) {
+        field.setStringValue(unchanged);
+        EXPECT_EQ(field.stringValue(), "192.168.0.10") << unchanged;
+    }
+    auto& last = *field.parts()[3];
+    ASSERT_TRUE(last.replaceText("2x55"));
+    EXPECT_EQ(last.stringValue(), "255") << "digits only, three at most";
+    ASSERT_TRUE(last.replaceText("9999"));
+    EXPECT_EQ(last.stringValue(), "999");
+    EXPECT_EQ(field.stringValue(), "192.168.0.255") << "a part counts at most 255";
+    EXPECT_EQ(field.parts()[1]->frame().x, 2 + 49);
+    field.setIsEnabled(false);
+    EXPECT_FALSE(last.replaceText("1"));
 }
 
 } // namespace

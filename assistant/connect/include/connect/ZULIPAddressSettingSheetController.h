@@ -2,6 +2,7 @@
 // manual addressing, the three addresses, Undo to the default setting. A rejection names the faulty field.
 #pragma once
 
+#include <connect/ZULIPTextField.h>
 #include <connect/ZULPrinterConnectionBaseSheetController.h>
 
 #include <torvane/ZULNetworkSetting.h>
@@ -11,7 +12,8 @@
 #include <platform/ui/Button.h>
 #include <platform/ui/TextField.h>
 
-class ZULIPAddressSettingSheetController : public ZULPrinterConnectionBaseSheetController {
+class ZULIPAddressSettingSheetController : public ZULPrinterConnectionBaseSheetController,
+                                           public platform::ui::TextFieldDelegate {
 public:
     ZULIPAddressSettingSheetController()
         : ZULPrinterConnectionBaseSheetController("ZULIPAddressSettingSheet")
@@ -28,6 +30,7 @@ public:
     void updateControls() override;
     bool isSameSettingsWithDefaultUI() const;
     void rejectTaskDidRecieved(const platform::Value& reply) override;
+    void controlTextDidChange(platform::ui::TextField&) override { updateControls(); }
     // The message of a rejection code; empty for an unknown code.
     static std::string messageForRejection(std::int64_t taskResult);
 
@@ -49,8 +52,8 @@ private:
     std::shared_ptr<platform::ui::Button> m_autoRadio;
     std::shared_ptr<platform::ui::Button> m_manualRadio;
     std::shared_ptr<platform::ui::Box> m_manualIPBox;
-    std::shared_ptr<platform::ui::TextField> m_ipAddressTextField;
-    std::shared_ptr<platform::ui::TextField> m_subnetMaskTextField;
-    std::shared_ptr<platform::ui::TextField> m_gatewayTextField;
+    std::shared_ptr<ZULIPTextField> m_ipAddressTextField;
+    std::shared_ptr<ZULIPTextField> m_subnetMaskTextField;
+    std::shared_ptr<ZULIPTextField> m_gatewayTextField;
     std::shared_ptr<ZULButton> m_changeButton;
 };

@@ -25,6 +25,12 @@ FakeWispel::FakeWispel()
     }
 }
 
+FakeWispel::~FakeWispel()
+{
+    for (auto& timer : m_pending)
+        timer.cancel();
+}
+
 void FakeWispel::setScript(Value script)
 {
     m_script = script.isDictionary() ? script.deepCopy() : Value::dictionary();
@@ -71,12 +77,13 @@ void FakeWispel::play(const Value& replies)
         auto state = reply.get("TaskState").toInteger(0);
         std::weak_ptr<CWispelDelegate> delegate = m_delegate;
         bool echo = (state == 1 || state == -1) && !reply.contains("RefconForApp");
-        platform::RunLoop::current().addSingleShotTimer(start - now, [this, delegate, reply, echo]() mutable {
+        std::erase_if(m_pending, [](const platform::TimerHandle& timer) { return !timer.isActive(); });
+        m_pending.push_back(platform::RunLoop::current().addSingleShotTimer(start - now, [this, delegate, reply, echo]() mutable {
             if (echo && !m_refcon.isNull())
                 reply.set("RefconForApp", m_refcon);
             if (auto target = delegate.lock())
                 target->messageFromWispel(reply);
-        });
+        }));
     }
 }
 

@@ -33,6 +33,8 @@ public:
 class FakeWispel : public CWispel, public FakeWispelScript {
 public:
     FakeWispel();
+    // Replies still due are dropped with the bundle.
+    ~FakeWispel() override;
 
     void setScript(platform::Value script) override;
     std::vector<platform::Value> received() const override { return m_received; }
@@ -57,4 +59,5 @@ private:
     platform::Value m_refcon;
     platform::Clock::Duration m_lastDelay {};
     platform::Clock::TimePoint m_lastDeadline {};
+    std::vector<platform::TimerHandle> m_pending;
 };
