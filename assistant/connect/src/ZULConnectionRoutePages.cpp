@@ -10,6 +10,8 @@
 #include <torvane/ZULProgressSheetController.h>
 #include <torvane/ZULSequenceManager.h>
 
+#include <install/ZULTaskController.h>
+
 #include <tessel/QBLog.h>
 
 #include <platform/core/SystemRoot.h>
@@ -658,6 +660,12 @@ void ZULNWSettingCompletionViewController::initializeViewController()
 
 bool ZULNWSettingCompletionViewController::isSkipView() { return settings().willSkipView(52); }
 
+void ZULNWSettingCompletionViewController::bindOutlets(platform::ui::OutletBinder& binder)
+{
+    ZULSingleImageViewController::bindOutlets(binder);
+    binder.bind("titleImageView", m_titleImageView).bind("titleTextField", m_titleTextField).bind("checkBoxButton", m_checkBoxButton);
+}
+
 void ZULNWSettingCompletionViewController::loadViewDidCall()
 {
     ZULSingleImageViewController::loadViewDidCall();
@@ -677,16 +685,37 @@ void ZULNWSettingCompletionViewController::loadViewDidCall()
             imageView()->setImage(*image);
     }
     auto manager = model();
-    std::string text;
-    if (manager && manager->flagForceUSBWAC() && (type == 6 || type == 16))
-        text = localizedString("SPINFO_FUW", "NetworkConnected");
-    textField()->setStringValue(text, 100);
+    if (manager && manager->flagGoEnd() && type != 7 && type != 8) {
+        auto titleImage = shared ? shared->iconPathForName("ei_title.png") : std::nullopt;
+        auto image = titleImage ? platform::ui::Image::fromFile(*titleImage) : platform::Error("platform.ui.image", 1, "none");
+        m_titleImageView->setHidden(!image);
+        if (image)
+            m_titleImageView->setImage(*image);
+        m_titleTextField->setStringValue(localizedString("TITLE2", "ConnectedGoEnd"), 102);
+        textField()->setStringValue(localizedString("TXT_Body_Scn", "NetworkConnected"), 100);
+        m_checkBoxButton->setTitle(localizedString("CKB_Exp1", "ConnectedGoEnd"), 1);
+    } else {
+        std::string text;
+        if (manager && manager->flagForceUSBWAC() && (type == 6 || type == 16))
+            text = localizedString("SPINFO_FUW", "NetworkConnected");
+        textField()->setStringValue(text, 100);
+        m_titleImageView->setHidden(true);
+        m_titleTextField->setHidden(true);
+        m_checkBoxButton->setState(platform::ui::ControlState::Off);
+        m_checkBoxButton->setHidden(true);
+    }
+    auto special = manager ? manager->flagScanSpecial() : 0;
+    if (type != 1 && type != 13 && (special == 1 || special == 2))
+        ZULTaskController::killProcessWithName("Buttonward");
 }
 
 void ZULNWSettingCompletionViewController::willGoNext()
 {
     auto manager = model();
-    m_isGoEnd = manager && !manager->flagGoEnd() && !manager->flagGoEndCheckBox();
+    if (manager && manager->flagGoEnd())
+        m_isGoEnd = m_checkBoxButton->state() == platform::ui::ControlState::Off;
+    else
+        m_isGoEnd = !(manager && manager->flagGoEndCheckBox());
 }
 
 unsigned ZULNWSettingCompletionViewController::nextSequence()

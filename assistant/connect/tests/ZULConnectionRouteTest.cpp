@@ -81,22 +81,32 @@ TEST_F(ZULConnectionRoute, CompletionPageTitleAndSuccessor)
     struct Case {
         const char* flags;
         unsigned type;
+        bool ticked;
         const char* section;
+        bool goEndLayout;
         unsigned next;
     };
     const Case cases[] = {
-        { "", 1, "LocalConnected", 57 },
-        { "", 2, "NetworkConnected", 57 },
-        { "FLG_Group=4", 1, "LocalConnected", 66 },
-        { "FLG_Group=4\nFLG_SCNSP=1\nFLG_GoEnd=1", 1, "LocalConnected", 61 },
-        { "FLG_Group=4\nFLG_GoEnd=1", 2, "NetworkConnected", 53 },
+        { "", 1, false, "LocalConnected", false, 57 },
+        { "", 2, false, "NetworkConnected", false, 57 },
+        { "FLG_Group=4", 1, false, "LocalConnected", false, 66 },
+        { "FLG_Group=4\nFLG_GoEnd_CheckBox=1\nFLG_SCNSP=1", 1, false, "LocalConnected", false, 61 },
+        { "FLG_Group=4\nFLG_GoEnd=1", 2, true, "NetworkConnected", true, 53 },
+        { "FLG_Group=4\nFLG_GoEnd=1", 2, false, "NetworkConnected", true, 66 },
+        { "FLG_Group=4\nFLG_GoEnd=1", 7, false, "NetworkConnected", false, 66 },
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.flags);
+        SCOPED_TRACE(std::string(c.flags) + " type " + std::to_string(c.type));
         model(c.flags);
         caches().connectionType = c.type;
         auto page = ZULBaseViewController::make<ZULNWSettingCompletionViewController>();
         EXPECT_EQ(page->title(), ZULBaseViewController::localizedString("TITLE", c.section));
+        ASSERT_TRUE(page->view());
+        page->loadViewDidCall();
+        EXPECT_EQ(page->checkBoxButton()->isHidden(), !c.goEndLayout);
+        EXPECT_EQ(page->titleTextField()->isHidden(), !c.goEndLayout);
+        if (c.ticked)
+            page->checkBoxButton()->setState(platform::ui::ControlState::On);
         page->willGoNext();
         EXPECT_EQ(page->nextSequence(), c.next);
     }
@@ -126,6 +136,18 @@ TEST_F(ZULConnectionRoute, GuideLinksAndSkips)
     model("FLG_Group=4");
     auto scanner = ZULBaseViewController::make<ZULWACGuideViewController>();
     EXPECT_EQ(scanner->nextSequence(), 19u);
+}
+
+TEST_F(ZULConnectionRoute, USBOnlyModelPassesTheChoiceToTheUSBGuide)
+{
+    model("FLG_Wifi=0\nFLG_Ether=0");
+    auto page = ZULBaseViewController::make<ZULAccessDestinationViewController>();
+    EXPECT_TRUE(page->isSkipView());
+    ASSERT_TRUE(page->view());
+    page->willGoNext();
+    EXPECT_EQ(caches().connectionType, 1u);
+    EXPECT_EQ(page->nextSequence(), 21u);
+    EXPECT_FALSE(page->canGoPrevious()) << "Back only after pages 9 and 10";
 }
 
 } // namespace

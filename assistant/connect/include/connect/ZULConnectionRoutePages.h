@@ -4,6 +4,7 @@
 #pragma once
 
 #include <torvane/ZULBaseViewController.h>
+#include <torvane/ZULButton.h>
 #include <torvane/ZULNetSetupManager.h>
 #include <torvane/ZULNetworkAvailability.h>
 #include <torvane/ZULSingleImageViewController.h>
@@ -177,6 +178,10 @@ public:
 // Page 52: the printer is connected; on to the finishing steps.
 class ZULNWSettingCompletionViewController : public ZULSingleImageViewController {
 public:
+    ZULNWSettingCompletionViewController()
+        : ZULSingleImageViewController("ZULNWSettingCompletionView")
+    {
+    }
     void initializeViewController() override;
     bool isSkipView() override;
     bool canGoPrevious() override { return false; }
@@ -184,7 +189,15 @@ public:
     void willGoNext() override;
     unsigned nextSequence() override;
     bool isGoEnd() const { return m_isGoEnd; }
+    const std::shared_ptr<ZULTextField>& titleTextField() const { return m_titleTextField; }
+    const std::shared_ptr<ZULButton>& checkBoxButton() const { return m_checkBoxButton; }
+
+protected:
+    void bindOutlets(platform::ui::OutletBinder& binder) override;
 
 private:
+    std::shared_ptr<platform::ui::ImageView> m_titleImageView;
+    std::shared_ptr<ZULTextField> m_titleTextField;
+    std::shared_ptr<ZULButton> m_checkBoxButton;
     bool m_isGoEnd = false;
 };
