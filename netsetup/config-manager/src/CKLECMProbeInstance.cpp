@@ -23,6 +23,19 @@ namespace {
 const char* const kProbedMACAddressPath = "KLPC.00_0010.MACAddress";
 } // namespace
 
+CKLString CKLECMProbeInstance::KeyOf(const char* mac)
+{
+    // The roads write one address in different forms ("0026AB0A0B0C", "00:26:ab:0a:0b:0c"): the
+    // key is the upper-case text without separators, so one device keeps one record.
+    std::string key;
+    for (const char* p = mac ? mac : ""; *p; ++p) {
+        if (*p == ':' || *p == '-')
+            continue;
+        key += (*p >= 'a' && *p <= 'z') ? static_cast<char>(*p - 'a' + 'A') : *p;
+    }
+    return CKLString(key.c_str());
+}
+
 CKLECMProbeInstance::~CKLECMProbeInstance()
 {
     try {
@@ -150,7 +163,7 @@ CKLECMNIFInfo* CKLECMProbeInstance::GetNIFInfo(const char* key)
     CKLThreadLock lock(&m_sync);
     if (!key || !lock.Lock())
         return nullptr;
-    auto found = m_keyTable.find(CKLString(key));
+    auto found = m_keyTable.find(KeyOf(key));
     return found == m_keyTable.end() ? nullptr : found->second;
 }
 
@@ -185,7 +198,7 @@ CKLECMNIFInfo* CKLECMProbeInstance::CreateDummyNIFInfo(const char* key)
     CKLThreadLock lock(&m_sync);
     if (!key || !m_manager || !m_list || !lock.Lock())
         return nullptr;
-    if (m_keyTable.count(CKLString(key)))
+    if (m_keyTable.count(KeyOf(key)))
         return nullptr;
     CKLECMNIFInfo* record = nullptr;
     try {
@@ -201,7 +214,7 @@ CKLECMNIFInfo* CKLECMProbeInstance::CreateDummyNIFInfo(const char* key)
     m_list->Add(record);
     record->SetMACAddress(key);
     record->SetDummyNIFInfo(true);
-    m_keyTable[CKLString(key)] = record;
+    m_keyTable[KeyOf(key)] = record;
     return record;
 }
 
@@ -229,20 +242,33 @@ bool CKLECMProbeInstance::registerRecord(CKLECMNIFInfo* record)
         return false;
     record->SetMACAddress(mac);
     record->SetPropertyString("MACAddress", mac);
-    m_keyTable[mac] = record;
+    m_keyTable[KeyOf(mac)] = record;
     return true;
 }
 
 void CKLECMProbeInstance::OnProbe(CKLCMApi*, CKLModuleInstance*, CKLTarget* target, CKLCallbackInfo*)
 {
-    CKLECMNIFInfo* record = dynamic_cast<CKLECMNIFInfo*>(target);
+    CKLECMNIFInfo* answered = dynamic_cast<CKLECMNIFInfo*>(target);
+    CKLECMNIFInfo* record = answered;
     {
         CKLThreadLock lock(&m_sync);
-        if (!record || !m_manager || !lock.Lock() || !m_networkProbing)
+        if (!answered || !m_manager || !lock.Lock() || !m_networkProbing || answered->IsStopProbe())
             return;
-        // A device without MAC address cannot be told apart from the others.
-        if (!registerRecord(record))
+        CKLString mac = answered->GetMACAddress();
+        if (mac.GetLength() == 0)
+            mac = answered->GetPropertyString(kProbedMACAddressPath);
+        auto known = mac.GetLength() ? m_keyTable.find(KeyOf(mac)) : m_keyTable.end();
+        if (known != m_keyTable.end() && known->second != answered) {
+            // A device already known (found over USB, or by another road) keeps its record: the
+            // answer is folded into it and the answering record leaves the probe. A record
+            // delivered again is the same object and is never merged into itself.
+            record = known->second;
+            record->MargeNIFInfo(*answered);
+            answered->StopProbe();
+        } else if (!registerRecord(answered)) {
+            // A device without MAC address cannot be told apart from the others.
             return;
+        }
         record->SetOwnerKLECMInstance(m_manager);
         record->SetOwnerProbeInstance(this);
         record->SetDiscovery(KLECM_CONNECT_LAN_KLPC, true);
@@ -277,8 +303,16 @@ void CKLECMProbeInstance::followUp(CKLECMNIFInfo* record, _KLECM_COMMAND next)
         }
         callback = m_callback;
     }
-    if (callback)
+    // A record whose probe was stopped is not reported.
+    if (callback && !record->IsStopProbe())
         callback->OnProbe(record, KLECM_CONNECT_LAN_KLPC, record->IsUnicast(KLECM_CONNECT_LAN_KLPC), false);
+}
+
+void CKLECMProbeInstance::dropFollowUp(CKLECMNIFInfo* record)
+{
+    CKLThreadLock lock(&m_sync);
+    if (lock.Lock())
+        m_followedUp.erase(record);
 }
 
 void CKLECMProbeInstance::OnCheckUnicast(CKLECMNIFInfo* record, _KLECM_CONNECT_TYPE, _KLECM_RESULT result, bool)
@@ -289,13 +323,18 @@ void CKLECMProbeInstance::OnCheckUnicast(CKLECMNIFInfo* record, _KLECM_CONNECT_T
     followUp(record, KLECM_COMMAND_GET_SUPPORT_INFORMATION);
 }
 
-void CKLECMProbeInstance::OnGetSupportInformation(CKLECMNIFInfo* record, _KLECM_CONNECT_TYPE, _KLECM_RESULT)
+void CKLECMProbeInstance::OnGetSupportInformation(CKLECMNIFInfo* record, _KLECM_CONNECT_TYPE, _KLECM_RESULT result)
 {
+    // A device whose first reads fail is not reported with half a record; a later answer tries again.
+    if (result != KLECM_RESULT_SUCCESS && result != KLECM_RESULT_NOT_SUPPORTED)
+        return dropFollowUp(record);
     followUp(record, KLECM_COMMAND_GET_LIST_INFO);
 }
 
-void CKLECMProbeInstance::OnGetListInfo(CKLECMNIFInfo* record, _KLECM_CONNECT_TYPE, _KLECM_RESULT)
+void CKLECMProbeInstance::OnGetListInfo(CKLECMNIFInfo* record, _KLECM_CONNECT_TYPE, _KLECM_RESULT result)
 {
+    if (result != KLECM_RESULT_SUCCESS)
+        return dropFollowUp(record);
     followUp(record, KLECM_COMMAND_NONE);
 }
 
@@ -337,18 +376,20 @@ void CKLECMProbeInstance::OnDummyProbe(CKLECMDummyProbe*, CKLECMNIFInfo* probed,
         if (!probed || !m_manager || !m_list || !lock.Lock())
             return;
         CKLString mac = probed->GetMACAddress();
-        auto found = m_keyTable.find(mac);
-        if (found != m_keyTable.end()) {
-            record = found->second;
-        } else {
-            record = dynamic_cast<CKLECMNIFInfo*>(CKLECM::newTargetFunc(m_manager->GetKLECMApi()));
-            if (!record)
-                throw KLECM_RESULT_INTERNAL_ERROR;
-            record->SetApi(m_manager->GetKLECMApi());
-            m_list->Add(record);
-            m_keyTable[mac] = record;
-        }
+        // A device already known is neither replaced nor reported again.
+        if (m_keyTable.count(KeyOf(mac)))
+            return;
+        record = dynamic_cast<CKLECMNIFInfo*>(CKLECM::newTargetFunc(m_manager->GetKLECMApi()));
+        if (!record)
+            throw KLECM_RESULT_INTERNAL_ERROR;
+        record->SetApi(m_manager->GetKLECMApi());
+        m_list->Add(record);
+        m_keyTable[KeyOf(mac)] = record;
+        record->SetOwnerKLECMInstance(m_manager);
+        record->SetOwnerProbeInstance(this);
+        record->SetMACAddress(mac);
         record->MargeNIFInfo(*probed);
+        record->ResetModify();
         callback = m_callback;
     }
     if (callback)
@@ -379,7 +420,7 @@ void CKLECMProbeInstance::OnUSBProbe(CKLECMUSBProbe* probe, IKLECMUSBConnectionI
         document.Load(answer);
         CKLString mac = endPoint->GetXMLConverter()->GetMACAddress(document);
         // Devices that name no MAC address are told apart by their connection, not made one.
-        CKLString key = mac;
+        CKLString key = KeyOf(mac);
         if (key.GetLength() == 0) {
             key = "USB:";
             key += connection->GetConnectionID();

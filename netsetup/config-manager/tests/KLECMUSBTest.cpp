@@ -2,6 +2,7 @@
 // its classification, and device commands over the D4 channel and the own framing against the
 // simulated printer's USB side.
 #include "ECMTestSupport.h"
+#include "NetworkNamespaces.h"
 #include "SimulatedPrinter.h"
 #include "TestConverter.h"
 #include "USBTestSupport.h"
@@ -237,4 +238,53 @@ TEST(CUSBConnectionNonD4, ASilentDeviceIsGivenUpAfterTwentyReadsOrAtOnceWhenCanc
                   cancelAfter ? KLECM_RESULT_STOPPED : KLECM_RESULT_COMMUNICATION_ERROR);
         EXPECT_EQ(link.attempts, cancelAfter ? cancelAfter : 20);
     }
+}
+
+TEST(KLECMUSB, APrinterOnTheNetworkAndOnUSBIsOneRecordReportedForEachRoad)
+{
+    NamespacePair namespaces;
+    if (!namespaces.ok)
+        GTEST_SKIP() << "network namespaces cannot be made here";
+    // The network side in the device's namespace; the USB side on the engine's loopback, where the
+    // plug-in of the engine's threads reaches it.
+    SimulatedPrinter network("shared-printer.json", namespaces.inDevice(), {"--klpc-bind", "0.0.0.0"});
+    SimulatedPrinter usb("shared-printer.json", {"/usr/sbin/ip", "netns", "exec", namespaces.engine});
+    ASSERT_NE(network.port(), 0);
+    ASSERT_NE(usb.portOf("usb"), 0);
+    BusFixture bus("{\"printers\": [" + printerEntry("NV-Sim", "D4", "CMD:D4;", usb.portOf("usb")) + "]}");
+    std::string port = std::to_string(network.port());
+    ASSERT_TRUE(namespaces.insideEngine([&] {
+        SettingsFolder settings;
+        RecordingClient client;
+        CKLECM manager;
+        TestConverter converter;
+        KLECMOptionMap options = settings.options();
+        options.erase(CKLString("Initialize.USBDriverWrapper.Disable"));
+        options[CKLString("Option.USBProbe.Interval")] = CKLString("20");
+        ASSERT_EQ(manager.Initialize(&client, nullptr, nullptr, &options), KLECM_RESULT_SUCCESS);
+        ASSERT_EQ(manager.SetXMLConverter("IJCPv1:USB", &converter), KLECM_RESULT_SUCCESS);
+        manager.GetKLECMApi()->SetConst("Probe_RetryInterval", "50", nullptr, "Probe");
+        KLECMOptionMap probe =
+            optionsOf({{"Option.Probe.ToAddress", "10.77.0.2"}, {"Option.Probe.ToPort", port.c_str()}});
+        ASSERT_EQ(manager.Probe(KLECM_PROBE_CONNECT_ALL, &probe), KLECM_RESULT_SUCCESS);
+        ASSERT_TRUE(manager.GetProbeInstance()->GetUSBProbe().WaitForPasses(3));
+        ASSERT_TRUE(client.waitForCount(2));
+        manager.StopProbe();
+        // One record, reported for each road; whichever road answered second is a repeat.
+        std::vector<std::string> lines;
+        int repeats = 0;
+        for (std::string line : client.lines()) {
+            repeats += line.find("again=1") != std::string::npos;
+            lines.push_back(line.substr(0, line.find(" again=")));
+        }
+        std::sort(lines.begin(), lines.end());
+        EXPECT_EQ(lines, (std::vector<std::string>{"OnProbe 00:26:AB:0A:0B:0C type=0 flag=1",
+                                                   "OnProbe 00:26:AB:0A:0B:0C type=1 flag=1"}));
+        EXPECT_EQ(repeats, 1);
+        CKLECMNIFInfo* record = manager.GetNIFInfo("00:26:AB:0A:0B:0C");
+        ASSERT_NE(record, nullptr);
+        EXPECT_TRUE(record->IsUSBConnected());
+        EXPECT_TRUE(record->IsLANConnected());
+        manager.Terminate();
+    }));
 }

@@ -41,6 +41,8 @@ public:
     virtual void StopProbe();
     virtual bool IsRunningProbeProcess();
     virtual CKLECMNIFInfo* GetNIFInfo(const char* key);
+    // The index key of a MAC address text, whatever its form.
+    static CKLString KeyOf(const char* mac);
     virtual CKLTargetList* GetNIFInfoList() const { return m_list; }
     virtual void ClearNIFList();
     virtual void DestroyNIFInfo(CKLECMNIFInfo* record);
@@ -62,8 +64,8 @@ public:
     void OnCheckUnicast(CKLECMNIFInfo* record, _KLECM_CONNECT_TYPE type, _KLECM_RESULT result, bool unicast) override;
     void OnGetSupportInformation(CKLECMNIFInfo* record, _KLECM_CONNECT_TYPE type, _KLECM_RESULT result) override;
     void OnGetListInfo(CKLECMNIFInfo* record, _KLECM_CONNECT_TYPE type, _KLECM_RESULT result) override;
-    // A dummy device: merged into the list record of its MAC address (made when missing) and
-    // reported on the dummy probe's thread.
+    // A dummy device: a new record of its MAC address, reported on the dummy probe's thread; a
+    // device already known is ignored.
     void OnDummyProbe(CKLECMDummyProbe* probe, CKLECMNIFInfo* record, _KLECM_CONNECT_TYPE type) override;
     CKLECMDummyProbe& GetDummyProbe() { return m_dummyProbe; }
     // A USB connection of the USB probe: read over the service, found or made by MAC address (a
@@ -75,6 +77,8 @@ private:
     void endNetworkProbe(CKLModuleInstance* instance);
     // Starts the next follow-up command, or reports the device when none is left.
     void followUp(CKLECMNIFInfo* record, _KLECM_COMMAND next);
+    // Ends the follow-up of a record whose read failed, so that its next answer starts it again.
+    void dropFollowUp(CKLECMNIFInfo* record);
     bool optionBoolean(const char* key) const;
     // Takes the record into the key table under its MAC address; false when it has none.
     bool registerRecord(CKLECMNIFInfo* record);
