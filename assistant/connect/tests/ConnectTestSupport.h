@@ -10,6 +10,8 @@
 
 #include <torvane/ZULNetSetupManager.h>
 
+#include <platform/ui/Alert.h>
+
 namespace connecttest {
 
 using platform::Value;
@@ -81,6 +83,8 @@ inline void writeModel(const std::filesystem::path& medium, std::string_view lin
     shelltest::writeFile(medium / "_model/model.ini", shelltest::utf16(text));
 }
 
+using shelltest::PageListener;
+
 class ConnectUITest : public shelltest::ShellUITest {
 protected:
     void SetUp() override
@@ -97,8 +101,37 @@ protected:
     }
     void TearDown() override
     {
+        m_window.reset();
         platform::ui::Layout::removeSearchFolder(CONNECT_LAYOUTS);
         ShellUITest::TearDown();
+    }
+    // A visible main window for the sheets, and alerts answered with m_answer (their texts kept).
+    void showMainWindow()
+    {
+        m_window = std::make_shared<platform::ui::Window>(platform::ui::Rect { 0, 0, 600, 540 });
+        m_window->makeKeyAndOrderFront();
+        ZULAppManager::sharedManager()->setWindow(m_window);
+        answerAlerts();
+    }
+    void answerAlerts()
+    {
+        platform::ui::Application::shared().setAlertResponder([this](const platform::ui::Alert& alert) -> std::optional<int> {
+            m_alerts.push_back(alert.messageText());
+            return m_answer;
+        });
+    }
+    // A page made, loaded and shown as the main area shows it, telling m_listener.
+    template <class Page> std::shared_ptr<Page> shownPage(unsigned sequence)
+    {
+        auto page = ZULBaseViewController::make<Page>();
+        page->setSequence(sequence);
+        page->setDelegate(m_listener);
+        EXPECT_TRUE(page->view()) << (page->loadError() ? page->loadError()->describe() : "");
+        if (m_window)
+            m_window->setContentView(page->view());
+        page->loadViewDidCall();
+        platform::RunLoop::current().runUntilIdle();
+        return page;
     }
     void setModelFlags(std::string_view lines)
     {
@@ -128,6 +161,10 @@ protected:
 
     shelltest::TemporaryFolder m_medium { "connect-medium" };
     std::shared_ptr<ZULNetSetupManager> m_client;
+    std::shared_ptr<platform::ui::Window> m_window;
+    std::shared_ptr<PageListener> m_listener = std::make_shared<PageListener>();
+    std::vector<std::string> m_alerts;
+    int m_answer = platform::ui::ModalResponse::FirstButton;
 };
 
 } // namespace connecttest

@@ -27,16 +27,12 @@ protected:
     {
         ConnectUITest::SetUp();
         ZULUSBConnectionGuideViewController::setUSBSearch({});
-        platform::ui::Application::shared().setAlertResponder([this](const platform::ui::Alert& alert) -> std::optional<int> {
-            m_alerts.push_back(alert.messageText());
-            return platform::ui::ModalResponse::FirstButton;
-        });
+        answerAlerts();
     }
     void TearDown() override
     {
         ZULUSBConnectionGuideViewController::setUSBSearch({});
         m_area.reset();
-        m_window.reset();
         ConnectUITest::TearDown();
     }
 
@@ -112,10 +108,8 @@ protected:
             { "Keychain", Value::dictionary({ { "Office", "stored-pw" } }) } }));
     }
 
-    std::shared_ptr<platform::ui::Window> m_window;
     std::shared_ptr<ZULMainAreaViewController> m_area;
     std::vector<unsigned> m_pages;
-    std::vector<std::string> m_alerts;
     std::string m_searched;
 };
 

@@ -17,31 +17,10 @@ protected:
     void SetUp() override
     {
         ConnectUITest::SetUp();
-        platform::ui::Application::shared().setAlertResponder([this](const platform::ui::Alert& alert) -> std::optional<int> {
-            m_alerts.push_back(alert.messageText());
-            return platform::ui::ModalResponse::FirstButton;
-        });
+        answerAlerts();
         script(Value::dictionary({ { "Rules", Value::array({ rule(match({}), {}, true) }) } }));
     }
-    template <class Page> std::shared_ptr<Page> shown(unsigned sequence)
-    {
-        auto page = ZULBaseViewController::make<Page>();
-        page->setSequence(sequence);
-        page->setDelegate(m_listener);
-        EXPECT_TRUE(page->view()) << (page->loadError() ? page->loadError()->describe() : "");
-        page->loadViewDidCall();
-        platform::RunLoop::current().runUntilIdle();
-        return page;
-    }
-    class Listener : public ZULBaseViewControllerDelegate {
-    public:
-        void viewControllerDidFinish(ZULBaseViewController&) override { ++finished; }
-        void viewControllerDidChange(ZULBaseViewController&) override { ++changed; }
-        int finished = 0;
-        int changed = 0;
-    };
-    std::shared_ptr<Listener> m_listener = std::make_shared<Listener>();
-    std::vector<std::string> m_alerts;
+    template <class Page> std::shared_ptr<Page> shown(unsigned sequence) { return shownPage<Page>(sequence); }
 };
 
 TEST_F(ZULConnectionPages, BarMovesByStageAndEveryStageRefreshesTheButtons)

@@ -24,24 +24,13 @@ protected:
     void SetUp() override
     {
         ConnectUITest::SetUp();
-        m_window = std::make_shared<platform::ui::Window>(platform::ui::Rect { 0, 0, 600, 540 });
-        m_window->makeKeyAndOrderFront();
-        ZULAppManager::sharedManager()->setWindow(m_window);
-        platform::ui::Application::shared().setAlertResponder([this](const platform::ui::Alert& alert) -> std::optional<int> {
-            m_alerts.push_back(alert.messageText());
-            return m_answer;
-        });
+        showMainWindow();
         // Every control message is answered by the end of the task, echoing the message's code.
         script(Value::dictionary({ { "Rules",
             Value::array({ rule(match({ { "TaskState", "4" } }), { reply(3, 102, 1) }, true),
                 rule(match({ { "TaskState", "5" } }), { reply(3, 102, 1) }, true),
                 rule(match({ { "TaskState", "6" } }), { reply(3, 103, 1) }, true) }) } }));
         m_client->startConnectionWithSequence(38);
-    }
-    void TearDown() override
-    {
-        m_window.reset();
-        ConnectUITest::TearDown();
     }
     template <class Sheet> void show(const std::shared_ptr<Sheet>& sheet)
     {
@@ -58,11 +47,8 @@ protected:
         platform::RunLoop::current().runUntilIdle();
     }
 
-    std::shared_ptr<platform::ui::Window> m_window;
     std::shared_ptr<ZULBaseSheetController> m_sheet;
     std::optional<long> m_code;
-    std::vector<std::string> m_alerts;
-    int m_answer = platform::ui::ModalResponse::FirstButton;
 };
 
 TEST_F(ZULConnectionSheets, IPAddressSheetUnlocksSendsAndShowsTheRejectedField)

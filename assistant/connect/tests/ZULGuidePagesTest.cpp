@@ -98,11 +98,6 @@ TEST_F(ZULGuidePages, USBWaitLooksForTheScannerOfAScannerOnlyProduct)
 // An AirPrint model waits for its queue; without one it moves on 13 seconds after registration.
 TEST_F(ZULGuidePages, USBGuideOfAnAirPrintModelWaitsForTheQueue)
 {
-    class Listener : public ZULBaseViewControllerDelegate {
-    public:
-        void viewControllerDidFinish(ZULBaseViewController&) override { ++finished; }
-        int finished = 0;
-    };
     std::function<void(std::size_t)> answer;
     ZULPrinterUSBConnectionGuideBaseViewController::setUSBSearch(
         [&](const std::string&, bool, const std::string&, std::function<void(std::size_t)> found) {
@@ -115,7 +110,7 @@ TEST_F(ZULGuidePages, USBGuideOfAnAirPrintModelWaitsForTheQueue)
     for (bool appears : { false, true }) {
         SCOPED_TRACE(appears);
         queue = false;
-        auto listener = std::make_shared<Listener>();
+        auto listener = std::make_shared<PageListener>();
         auto page = ZULBaseViewController::make<ZULUSBConnectionGuideViewController>();
         page->setDelegate(listener);
         ASSERT_TRUE(page->view());

@@ -32,18 +32,7 @@ protected:
     void SetUp() override
     {
         ConnectUITest::SetUp();
-        m_window = std::make_shared<platform::ui::Window>(platform::ui::Rect { 0, 0, 600, 540 });
-        m_window->makeKeyAndOrderFront();
-        ZULAppManager::sharedManager()->setWindow(m_window);
-        platform::ui::Application::shared().setAlertResponder([this](const platform::ui::Alert& alert) -> std::optional<int> {
-            m_alerts.push_back(alert.messageText());
-            return m_answer;
-        });
-    }
-    void TearDown() override
-    {
-        m_window.reset();
-        ConnectUITest::TearDown();
+        showMainWindow();
     }
     template <class Page> std::shared_ptr<Page> shown(unsigned sequence, std::vector<Value> replies)
     {
@@ -51,27 +40,10 @@ protected:
                                                    rule(match({}), {}, true) }) },
             { "Keychain", Value::dictionary({ { "Office", "stored" } }) },
             { "SSIDInfo", Value::dictionary({ { "SSID", "Office-5G" }, { "Is5GHz", true } }) } }));
-        auto page = ZULBaseViewController::make<Page>();
-        page->setSequence(sequence);
-        page->setDelegate(m_listener);
-        EXPECT_TRUE(page->view());
-        m_window->setContentView(page->view());
-        page->loadViewDidCall();
-        platform::RunLoop::current().runUntilIdle();
-        return page;
+        return shownPage<Page>(sequence);
     }
-    class Listener : public ZULBaseViewControllerDelegate {
-    public:
-        void viewControllerDidFinish(ZULBaseViewController&) override { ++finished; }
-        int finished = 0;
-    };
     std::vector<std::string> titles(ZULAPConfigSSIDSettingViewController& page) { return page.ssidPopUpButton()->itemTitles(); }
     std::string placeholder() { return ZULBaseViewController::localizedString("PLS_SSID", "ifs_input"); }
-
-    std::shared_ptr<platform::ui::Window> m_window;
-    std::shared_ptr<Listener> m_listener = std::make_shared<Listener>();
-    std::vector<std::string> m_alerts;
-    int m_answer = platform::ui::ModalResponse::FirstButton;
 };
 
 TEST_F(ZULSSIDSettingPages, MenuKeepsEveryNetworkSeenWithoutFiveGHzOrWiFiDirect)

@@ -16,14 +16,7 @@ inline void editUtf16(const std::filesystem::path& path, std::string_view from, 
     shelltest::editFile(path, shelltest::utf16(from).substr(2), shelltest::utf16(to).substr(2));
 }
 
-// Counts what a page tells the main area.
-class PageListener : public ZULBaseViewControllerDelegate {
-public:
-    void viewControllerDidFinish(ZULBaseViewController&) override { ++finished; }
-    void viewControllerDidChange(ZULBaseViewController&) override { ++changed; }
-    int finished = 0;
-    int changed = 0;
-};
+using PageListener = shelltest::PageListener;
 
 // Files under a sandbox system root for the checks of installed software.
 class SandboxRoot {

@@ -36,6 +36,15 @@ inline platform::Value settingsWithMedium(
     return settings;
 }
 
+// Counts what a page tells the main area.
+class PageListener : public ZULBaseViewControllerDelegate {
+public:
+    void viewControllerDidFinish(ZULBaseViewController&) override { ++finished; }
+    void viewControllerDidChange(ZULBaseViewController&) override { ++changed; }
+    int finished = 0;
+    int changed = 0;
+};
+
 class ShellUITest : public ::testing::Test {
 protected:
     void SetUp() override
