@@ -129,7 +129,8 @@ DriverStatus CPDFtoPDF::Do1_2PassProcess()
         return DoThrowPassMode();
     char duplicate[255] = {};
     const char* destination = nullptr;
-    if (std::uint32_t(passes->GetNPassMode(3)) & CPassManager::kObjectDistinction) {
+    // In memory nothing is written, so no destination is needed.
+    if (!m_inMemory && (std::uint32_t(passes->GetNPassMode(3)) & CPassManager::kObjectDistinction)) {
         OutputData(*pdf->GetPDFData(), nullptr);
         status = pdf->GetDuplicateSpoolFilePath(&duplicate);
         if (status != kDriverNoErr)
