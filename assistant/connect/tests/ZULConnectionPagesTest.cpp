@@ -4,7 +4,11 @@
 
 #include <connect/ZULConnectionPages.h>
 
+#include <torvane/ZULGoogleAnalyticsManager.h>
 #include <torvane/ZULPrinter.h>
+
+#include <platform/core/PropertyList.h>
+#include <platform/core/SystemRoot.h>
 
 #include <platform/ui/Alert.h>
 
@@ -163,6 +167,63 @@ TEST_F(ZULConnectionPages, TestModeOperationZeroFinishesTheConnectionPage)
     advance(0.2);
     EXPECT_EQ(m_listener->finished, 1);
     EXPECT_EQ(page->nextSequence(), 52u);
+}
+
+class RecordedAnalytics : public ZULGoogleAnalyticsManager {
+public:
+    void sendLog(std::uint64_t category, std::uint64_t action, std::uint64_t label) override
+    {
+        events.push_back(std::to_string(category) + "/" + std::to_string(action) + "/" + std::to_string(label));
+    }
+    std::vector<std::string> events;
+};
+
+TEST_F(ZULConnectionPages, LeavingSendsTheConnectionEvent)
+{
+    auto analytics = std::make_shared<RecordedAnalytics>();
+    ZULGoogleAnalyticsManager::setSharedManager(analytics);
+    struct Case {
+        unsigned type;
+        int outcome;
+        bool manualWAC;
+        const char* event; // nullptr: none
+    };
+    const Case cases[] = { { 2, 0, false, "1/3/31" }, { 3, 0, false, "1/3/32" }, { 3, 3, false, "1/4/53" }, { 3, 3, true, "1/4/52" },
+        { 3, 1, false, "1/4/52" }, { 7, 0, false, "1/3/37" }, { 8, 1, false, "1/4/37" }, { 15, 0, false, "1/3/33" },
+        { 16, 0, false, "1/3/40" }, { 1, 0, false, nullptr }, { 11, 0, false, nullptr } };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.type);
+        analytics->events.clear();
+        auto page = shown<ZULWiredLANConnectionViewController>(38);
+        caches().connectionType = c.type;
+        caches().isManualWACMode = c.manualWAC;
+        page->setConnectionError(c.outcome);
+        page->willGoNext();
+        EXPECT_EQ(analytics->events, c.event ? std::vector<std::string> { c.event } : std::vector<std::string> {});
+    }
+    ZULGoogleAnalyticsManager::setSharedManager(nullptr);
+}
+
+// For the external caller the Wi-Fi accessory page shows the caller's help while the printer is being
+// operated, and never the no-printer alert; the run always ends after it.
+TEST_F(ZULConnectionPages, ExternalCallerHelpTabAndNoAlert)
+{
+    shelltest::TemporaryFolder root("connect-help-root");
+    platform::ScopedSystemRoot scopedRoot(root.path());
+    auto help = m_medium.path() / "help.htm";
+    shelltest::writeFile(help, "<title>Help</title>");
+    ASSERT_TRUE(ZULAppManager::createNorvoTempEIFolder());
+    ASSERT_TRUE(platform::PropertyList::writeFile(Value::dictionary({ { "ConnectionType", 8 }, { "CablelessHelpPath", help.string() } }),
+        platform::SystemRoot::resolve(ZULAppManager::norvoTempEIPlistPath())));
+    auto page = shown<ZULWACViewController>(37);
+    EXPECT_EQ(page->tabView()->selectedItem()->identifier(), "Progress");
+    page->infoTaskDidRecieved(1);
+    EXPECT_EQ(page->tabView()->selectedItem()->identifier(), "Help");
+    page->infoTaskDidRecieved(2);
+    EXPECT_EQ(page->tabView()->selectedItem()->identifier(), "Progress");
+    page->completeDidRecieved(ZULNetSetupManager::NoPrinter, {});
+    EXPECT_TRUE(m_alerts.empty());
+    EXPECT_EQ(page->nextSequence(), 71u);
 }
 
 } // namespace

@@ -15,6 +15,7 @@
 
 #include <cerrno>
 #include <mutex>
+#include <utility>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -41,6 +42,14 @@ std::string ZULAppManager::norvoTempEIFolderPath()
 }
 
 namespace {
+// The mode is asked often; a refused request is logged once per reason.
+void logOnce(bool& logged, const char* line)
+{
+    if (std::exchange(logged, true))
+        return;
+    QBLog::sharedObject()->writeLog(line);
+}
+
 bool isPrivateFolder(const std::filesystem::path& folder)
 {
     struct stat info;
@@ -66,12 +75,14 @@ std::optional<std::filesystem::path> ZULAppManager::trustedRequestFile() const
     struct stat info;
     if (::lstat(file.c_str(), &info) != 0)
         return std::nullopt;
+    static bool folderLogged = false;
+    static bool fileLogged = false;
     if (!isPrivateFolder(file.parent_path())) {
-        QBLog::sharedObject()->writeLog("E:request folder is not private to the user; request ignored");
+        logOnce(folderLogged, "E:request folder is not private to the user; request ignored");
         return std::nullopt;
     }
     if (!S_ISREG(info.st_mode) || info.st_uid != ::geteuid()) {
-        QBLog::sharedObject()->writeLog("E:request file is not the user's own regular file; request ignored");
+        logOnce(fileLogged, "E:request file is not the user's own regular file; request ignored");
         return std::nullopt;
     }
     return file;
