@@ -14,8 +14,8 @@
 #include <tessel/QBLog.h>
 
 #include <cerrno>
+#include <atomic>
 #include <mutex>
-#include <utility>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -43,9 +43,9 @@ std::string ZULAppManager::norvoTempEIFolderPath()
 
 namespace {
 // The mode is asked often; a refused request is logged once per reason.
-void logOnce(bool& logged, const char* line)
+void logOnce(std::atomic<bool>& logged, const char* line)
 {
-    if (std::exchange(logged, true))
+    if (logged.exchange(true))
         return;
     QBLog::sharedObject()->writeLog(line);
 }
@@ -75,8 +75,8 @@ std::optional<std::filesystem::path> ZULAppManager::trustedRequestFile() const
     struct stat info;
     if (::lstat(file.c_str(), &info) != 0)
         return std::nullopt;
-    static bool folderLogged = false;
-    static bool fileLogged = false;
+    static std::atomic<bool> folderLogged = false;
+    static std::atomic<bool> fileLogged = false;
     if (!isPrivateFolder(file.parent_path())) {
         logOnce(folderLogged, "E:request folder is not private to the user; request ignored");
         return std::nullopt;
