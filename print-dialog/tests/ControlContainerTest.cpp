@@ -112,22 +112,24 @@ TEST_F(ControlContainer, UntaggedViewsAreFoundByViewOnlyAndLeftOutOfBulkRefreshe
     EXPECT_EQ(recording(top->subviews()[2].get())->m_refreshes[0].mUpdateReason, 5);
 }
 
-TEST_F(ControlContainer, ASecondControlWithTheSamePaneIDStopsTheWalk)
+TEST_F(ControlContainer, ADuplicatePaneIDIsRegisteredByViewOnlyAndTheWalkGoesOn)
 {
     auto top = tree({ { "a", 9, "RecordingControl" }, { "b", 9, "RecordingControl" }, { "c", 11, "RecordingControl" } });
-    EXPECT_EQ(container().createControls(top, nullptr), -50);
-    EXPECT_NE(recording(top->subviews()[0].get()), nullptr);
-    EXPECT_EQ(recording(top->subviews()[1].get()), nullptr) << "the duplicate is not registered";
-    EXPECT_EQ(recording(top->subviews()[2].get()), nullptr) << "the walk stopped there";
+    EXPECT_EQ(container().createControls(top, nullptr), 0);
+    ASSERT_NE(recording(top->subviews()[1].get()), nullptr) << "found by its view";
+    EXPECT_NE(recording(top->subviews()[2].get()), nullptr) << "the walk went on";
+    EXPECT_EQ(control<RecordingControl>(9), recording(top->subviews()[0].get())) << "the first keeps the pane ID";
+    ASSERT_EQ(container().updateControlsDataNSUpdateControlReason(1), 0);
+    EXPECT_TRUE(recording(top->subviews()[1].get())->m_refreshes.empty()) << "not in the pane-wide refresh";
 }
 
-TEST_F(ControlContainer, AnUnknownClassNameCreatesNothing)
+TEST_F(ControlContainer, AnUnknownClassNameFallsBackToTheViewClassRule)
 {
-    auto top = tree({ { "a", 4, "NoSuchControl" } });
-    EXPECT_EQ(container().createControls(top, nullptr), -50);
-    platform::Ref<CDRXV2Control> made;
-    EXPECT_EQ(container().createControl(top->subviews()[0], nullptr, made), -50);
-    EXPECT_FALSE(made);
+    auto top = tree({ { "a", 4, "NoSuchControl" }, { "b", 5, "RecordingControl" } });
+    EXPECT_EQ(container().createControls(top, nullptr), 0);
+    ASSERT_NE(control<CDRXV2Control>(4), nullptr);
+    EXPECT_EQ(control<CDRXV2Control>(4)->getControlClassName(), "CDRXV2View");
+    EXPECT_NE(control<RecordingControl>(5), nullptr) << "the other views are built";
 }
 
 TEST_F(ControlContainer, FindingByClassAcceptsSubclassesOnly)
@@ -254,7 +256,7 @@ TEST_F(ControlContainer, ASettingCodeAndStateWordsBindToAnyControl)
     EXPECT_EQ(container().setSubControlDataID(1, drxDataID("Qual")), 0);
     EXPECT_EQ(control<CDRXV2Control>(1)->getDataID(), drxDataID("Qual"));
     EXPECT_EQ(container().setSubControlDataIDInfoControlState(1, 3, kDRXControlStateShow | kDRXControlStateEnable), 0);
-    EXPECT_EQ(container().setSubControlDataIDInfoControlState(1, 4, kDRXControlStateHide), 0);
+    EXPECT_EQ(container().setSubControlDataIDInfoControlState(1, 4, kDRXControlStateHide), -50);
     auto* info = control<CDRXV2Control>(1)->getControlDataIDInfo();
     EXPECT_EQ(info->getDataIDInfoControlState(3), kDRXControlStateShow | kDRXControlStateEnable);
     EXPECT_EQ(info->getDataIDInfoControlState(4), 0u) << "a type beyond 3 changes nothing";

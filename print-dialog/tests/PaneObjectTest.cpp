@@ -112,10 +112,10 @@ TEST_F(PaneObject, AMissingLayoutGivesNoViewAndIsTriedAgainLater)
 
 TEST_F(PaneObject, AViewWhoseSetUpFailedIsKeptAsItStands)
 {
-    sandbox.writePlugInBundle({ { "ColorManagement_C208.layout", fixture("DuplicatePaneIDs.layout") } });
+    sandbox.writePlugInBundle({ { "ColorManagement_C208.layout", fixture("PaneViewWithoutController.layout") } });
     PaneSystem system;
     auto* colour = system.panel(1);
-    EXPECT_EQ(colour->panelView(), nullptr) << "two controls with pane ID 7";
+    EXPECT_EQ(colour->panelView(), nullptr) << "no view controller";
     auto kept = colour->panelView();
     ASSERT_NE(kept, nullptr);
     EXPECT_EQ(kept->identifier(), "pane");
@@ -123,7 +123,7 @@ TEST_F(PaneObject, AViewWhoseSetUpFailedIsKeptAsItStands)
 
 TEST_F(PaneObject, OlderSystemsLoadTheLayoutFromItsFileAndALayoutWithoutWindowHandsNoneOver)
 {
-    sandbox.writePlugInBundle({ { "ColorManagement_C208.layout", fixture("DuplicatePaneIDs.layout") } });
+    sandbox.writePlugInBundle({ { "ColorManagement_C208.layout", fixture("PaneViewWithoutController.layout") } });
     ScopedOSVersion older("10.7.5");
     PaneSystem system;
     ASSERT_NE(system.panel(0)->panelView(), nullptr);

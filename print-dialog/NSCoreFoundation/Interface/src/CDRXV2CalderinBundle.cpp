@@ -28,5 +28,9 @@ OSStatus CDRXV2CalderinBundle::onInitialize(CDRXV2CocoaPDESystem* system)
 
 OSStatus CDRXV2CalderinBundle::getUIPluginResourceFilePath(std::string_view fileName, std::string& outPath) const
 {
+    // Names come from driver data: a base name only, never a way out of the folder.
+    if (fileName.empty() || fileName == "." || fileName == ".." || fileName.find_first_of("/\\") != std::string_view::npos
+        || fileName.find('\0') != std::string_view::npos)
+        return kDRXParamErr;
     return getPathForSubFile(fileName, kDRXUIPluginResourcesFolder, outPath);
 }

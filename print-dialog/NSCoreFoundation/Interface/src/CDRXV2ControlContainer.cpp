@@ -96,6 +96,12 @@ OSStatus CDRXV2ControlContainer::createControl(const std::shared_ptr<platform::u
         DRX_CHECK(setupControlCreationData(view.get(), parentControl, record));
         DRX_CHECK(mPDEViewControllerP->getControlCreationData(view.get(), record));
         auto control = CDRXV2Control::createControl(record.mControlClassNameP);
+        if (!control) {
+            // A class name no wrapper has costs that view its special wrapper, not the whole pane.
+            DRX_CHECK(mPDEViewControllerP->resetControlCreationData(record));
+            DRX_CHECK(mPDEViewControllerP->getControlCreationDataByClass(view.get(), record));
+            control = CDRXV2Control::createControl(record.mControlClassNameP);
+        }
         DRX_REQUIRE(control, kDRXMemFullErr);
         DRX_CHECK(control->onInitialize(this, view, record));
         record.mFrameBounds = view ? view->frame() : platform::ui::Rect {};
@@ -110,8 +116,8 @@ OSStatus CDRXV2ControlContainer::addControl(const platform::ui::View* view, cons
     return drxStatus([&] {
         DRX_REQUIRE(control, kDRXMemFullErr);
         const auto paneID = control->getPaneID();
-        DRX_REQUIRE(paneID <= 0 || !mControlPaneIDDicP.count(paneID), kDRXParamErr);
         DRX_REQUIRE(!mControlHashIDDicP.count(view), kDRXParamErr);
+        // A pane ID taken already keeps its first control; the later one is still found by its view.
         if (paneID > 0)
             mControlPaneIDDicP.emplace(paneID, control);
         mControlHashIDDicP.emplace(view, control);
@@ -250,7 +256,9 @@ OSStatus CDRXV2ControlContainer::forEachEntry(const Entry* entries, std::size_t 
 OSStatus CDRXV2ControlContainer::setSubControlDataID(std::int32_t paneID, DataID dataID)
 {
     return drxStatus([&] {
-        requireControl<CDRXV2Control>(paneID, "CDRXV2Control")->getControlDataIDInfo()->setDataIDInfoDataID(dataID);
+        auto* info = requireControl<CDRXV2Control>(paneID, "CDRXV2Control")->getControlDataIDInfo();
+        DRX_REQUIRE(info, kDRXParamErr);
+        info->setDataIDInfoDataID(dataID);
     });
 }
 
@@ -258,9 +266,10 @@ OSStatus CDRXV2ControlContainer::setSubControlDataIDInfoControlState(
     std::int32_t paneID, std::uint32_t stateType, std::uint32_t state)
 {
     return drxStatus([&] {
-        requireControl<CDRXV2Control>(paneID, "CDRXV2Control")
-            ->getControlDataIDInfo()
-            ->setDataIDInfoControlState(stateType, state);
+        DRX_REQUIRE(stateType < CDRXV2ControlDataIDInfo::kStateTypeCount, kDRXParamErr);
+        auto* info = requireControl<CDRXV2Control>(paneID, "CDRXV2Control")->getControlDataIDInfo();
+        DRX_REQUIRE(info, kDRXParamErr);
+        info->setDataIDInfoControlState(stateType, state);
     });
 }
 

@@ -12,6 +12,14 @@
 #include <calderin/CDRXV2SystemIconImageView.h>
 #include <calderin/CDRXV2TabView.h>
 
+#include <calderin/CDRXV2AppletDataManager.h>
+#include <calderin/CDRXV2CocoaPDESystem.h>
+#include <calderin/CDRXV2DataArray.h>
+#include <calderin/CDRXV2DataRange.h>
+#include <calderin/CDRXV2PDEDataManager.h>
+#include <calderin/CDRXV2SystemMemberAccess.h>
+#include <calderin/UDRXV2View.h>
+
 #include <platform/ui/Control.h>
 
 #include <map>
@@ -34,8 +42,9 @@ std::map<std::string, ControlClass, std::less<>>& registry()
             initial.emplace(name, ControlClass { base, [] { return platform::Ref<CDRXV2Control>(platform::makeRef<T>()); } });
         };
         add.operator()<CDRXV2Control>("CDRXV2Control", "");
-        for (const char* name : { "CDRXV2PopupButton", "CDRXV2Box", "CDRXV2Scroller", "CDRXV2View" })
+        for (const char* name : { "CDRXV2PopupButton", "CDRXV2Scroller", "CDRXV2View" })
             add.operator()<CDRXV2Control>(name, "CDRXV2Control");
+        add.operator()<CDRXV2Control>("CDRXV2Box", "CDRXV2View");
         add.operator()<CDRXV2TextField>("CDRXV2TextField", "CDRXV2Control");
         add.operator()<CDRXV2EditTextField>("CDRXV2EditTextField", "CDRXV2TextField");
         add.operator()<CDRXV2MessageTextField>("CDRXV2MessageTextField", "CDRXV2TextField");
@@ -94,38 +103,346 @@ bool CDRXV2Control::isControlKindOfClass(std::string_view name) const
     return false;
 }
 
+CDRXV2Control::CDRXV2Control() = default;
+
+CDRXV2Control::~CDRXV2Control()
+{
+    // The view may outlive its control; its action must not reach a control that has gone.
+    if (auto* control = dynamic_cast<platform::ui::Control*>(getNibControl()); control && mActionInstalled)
+        control->setAction(nullptr);
+}
+
 OSStatus CDRXV2Control::onInitialize(
     CDRXV2ControlContainer* container, std::shared_ptr<platform::ui::View> view, const SNSControlCreationData& record)
 {
-    mControlContainerP = container;
-    mNibControlP = std::move(view);
-    mCreationData = record;
-    mDataIDInfoP->setDataIDInfoDataID(record.mDataID);
-    return kDRXNoErr;
+    return drxStatus([&] {
+        mControlContainerP = container;
+        mNibControlP = std::move(view);
+        mCreationData = record;
+        mControlInfoManagerP = platform::makeRef<CDRXV2ControlInfoManager>();
+        DRX_REQUIRE(mControlInfoManagerP, kDRXMemFullErr);
+        DRX_CHECK(mControlInfoManagerP->onInitialize(this, record));
+        // Bound at once, so that a control is bound before its set-up runs.
+        if (auto* info = getControlDataIDInfo())
+            info->setDataIDInfoDataID(record.mDataID);
+    });
 }
 
 OSStatus CDRXV2Control::onCreate(const SNSControlCreationData& record)
 {
     mCreationData = record;
+    if (record.mParentControlP)
+        mParentControlP = record.mParentControlP;
     if (auto* control = dynamic_cast<platform::ui::Control*>(getNibControl()))
         mWasEnabled = control->isEnabled();
+    return setupCurrentNSControlEnabledState();
+}
+
+OSStatus CDRXV2Control::onCreateFinish(const SNSControlCreationData& record)
+{
+    return drxStatus([&] {
+        DRX_REQUIRE(mControlInfoManagerP, kDRXMemFullErr);
+        DRX_CHECK(mControlInfoManagerP->onWillCreateControl(record));
+        DRX_CHECK(mControlInfoManagerP->onWillLocalizeControl());
+        DRX_CHECK(setupControl());
+        DRX_CHECK(mControlInfoManagerP->onDidCreateControl());
+    });
+}
+
+OSStatus CDRXV2Control::setupControl()
+{
+    return drxStatus([&] {
+        DRX_CHECK(setupControlAction());
+        DRX_CHECK(setupControlByControlCreationData());
+        DRX_CHECK(setupControlTarget());
+        setupControlDelegate();
+        DRX_CHECK(setupControlMenu());
+        DRX_CHECK(setupLocalizeControl());
+        DRX_CHECK(setupControlCell());
+        DRX_CHECK(setupControlFormatter());
+        DRX_CHECK(setupDataSource());
+    });
+}
+
+OSStatus CDRXV2Control::setupControlAction()
+{
+    platform::ui::Control* control = nullptr;
+    if (getNibControlAsNSControl(control) != kDRXNoErr)
+        return kDRXNoErr;
+    // The control owns its view's action for as long as it lives (see the destructor).
+    control->setAction([this](platform::ui::Control& sender) { onClicked(&sender); });
+    mActionInstalled = true;
     return kDRXNoErr;
 }
 
-OSStatus CDRXV2Control::onCreateFinish(const SNSControlCreationData&)
+OSStatus CDRXV2Control::setupControlByControlCreationData()
 {
-    return kDRXNoErr;
+    return drxStatus([&] {
+        auto* info = getControlDataIDInfo();
+        auto* creation = getControlCreationDataInfo();
+        if (info && creation)
+            info->setDataIDInfoDataID(creation->getDataID());
+    });
 }
 
 OSStatus CDRXV2Control::updateControlData(SNSUpdateControlInfo&)
 {
-    if (auto* control = dynamic_cast<platform::ui::Control*>(getNibControl()))
-        control->setEnabled(true);
+    return setEnable(true);
+}
+
+OSStatus CDRXV2Control::updateControlDataByDataID(SNSUpdateControlInfo& info)
+{
+    auto* dataIDInfo = getControlDataIDInfo();
+    if (!dataIDInfo || dataIDInfo->getDataIDInfoDataID() == 0)
+        return CDRXV2Control::updateControlData(info);
+    return drxStatus([&] {
+        std::int64_t value = 0;
+        platform::Ref<CDRXV2DataRange> range;
+        DRX_CHECK(dataIDInfo->getDataByDataIDInfo(&value, &range));
+        DRX_REQUIRE(range, kDRXMemFullErr);
+        DRX_CHECK(setControlValue(value));
+        DRX_CHECK(dataIDInfo->setControlState(
+            CDRXV2ControlDataIDInfo::getDataIDInfoControlStateType(range->getAvailableRangeCount())));
+    });
+}
+
+OSStatus CDRXV2Control::onClicked(platform::ui::UIObject* sender)
+{
+    if (getDataID() == 0 || !mControlInfoManagerP)
+        return kDRXNoErr;
+    return drxStatus([&] {
+        // Keeps this control alive through the refresh its click causes.
+        platform::Ref<CDRXV2Control> self(this, platform::retainRef);
+        mControlInfoManagerP->onWillControlClicked(sender);
+        auto* event = getControlEventInfo();
+        const bool unchanged
+            = event && event->isCheckLastControlValueAtClicked() && getControlValue() == event->getLastControlValue();
+        const auto status = unchanged ? kDRXNoErr : onClicked();
+        mControlInfoManagerP->onDidControlClicked(sender);
+        DRX_CHECK(status);
+    });
+}
+
+OSStatus CDRXV2Control::onClicked()
+{
+    return drxStatus([&] {
+        auto dataArray = platform::makeRef<CDRXV2DataArray>();
+        DRX_REQUIRE(dataArray && dataArray->isValid(), kDRXMemFullErr);
+        DRX_CHECK(dataArray->addData(getDataID(), getControlValue()));
+        DRX_CHECK(onCallChangeData(*dataArray));
+        if (auto* usage = getAppletDataManager())
+            usage->addChangeSettingData(getDataID());
+    });
+}
+
+OSStatus CDRXV2Control::onCallChangeData(const CDRXV2DataArray& dataArray)
+{
+    return drxStatus([&] {
+        auto* dataManager = getPDEDataManager();
+        auto* handler = getEventHandler();
+        DRX_REQUIRE(dataManager && handler, kDRXMemFullErr);
+        // Every write's changes travel on, not only the last one's.
+        auto changed = platform::makeRef<CDRXV2DataArray>();
+        DRX_REQUIRE(changed && changed->isValid(), kDRXMemFullErr);
+        OSStatus written = kDRXNoErr;
+        for (const auto& entry : dataArray.getDataArray()) {
+            auto entryChanged = platform::makeRef<CDRXV2DataArray>();
+            written = dataManager->onChangeData(entry->getDataID(), entry->getDataValue(), entryChanged);
+            if (written != kDRXNoErr)
+                break;
+            changed->appendData(entryChanged.get());
+        }
+        const auto refreshed = handler->onControlClicked(this, changed.get());
+        DRX_CHECK(written);
+        DRX_CHECK(refreshed);
+    });
+}
+
+std::int64_t CDRXV2Control::getControlValue() const
+{
+    platform::ui::Control* control = nullptr;
+    if (getNibControlAsNSControl(control) != kDRXNoErr)
+        return kDRXInvalidDataValue;
+    return static_cast<std::int32_t>(control->integerValue());
+}
+
+OSStatus CDRXV2Control::setControlValue(std::int64_t value)
+{
+    return drxStatus([&] {
+        platform::ui::Control* control = nullptr;
+        DRX_CHECK(getNibControlAsNSControl(control));
+        control->setIntegerValue(static_cast<std::int32_t>(static_cast<std::uint32_t>(value & 0xFFFFFFFF)));
+        if (auto* event = getControlEventInfo())
+            DRX_CHECK(event->updateLastControlValue());
+    });
+}
+
+std::string CDRXV2Control::getControlTitle() const
+{
+    platform::ui::Control* control = nullptr;
+    return getNibControlAsNSControl(control) == kDRXNoErr ? control->stringValue() : std::string();
+}
+
+OSStatus CDRXV2Control::setControlTitle(const std::string& title)
+{
+    return drxStatus([&] {
+        platform::ui::Control* control = nullptr;
+        DRX_CHECK(getNibControlAsNSControl(control));
+        control->setStringValue(title);
+    });
+}
+
+OSStatus CDRXV2Control::setEnable(bool enable)
+{
+    return drxStatus([&] {
+        DRX_CHECK(setCurrentNSControlEnabledState(enable ? kDRXControlEnabled : kDRXControlDisabled));
+        if (auto* control = dynamic_cast<platform::ui::Control*>(getNibControl()))
+            control->setEnabled(isEnabled());
+        if (!enable)
+            closeFloatWindow();
+        DRX_CHECK(setEnableToSubViews(enable));
+    });
+}
+
+OSStatus CDRXV2Control::setHidden(bool hidden)
+{
+    return drxStatus([&] {
+        auto* view = getNibControl();
+        DRX_REQUIRE(view, kDRXMemFullErr);
+        view->setHidden(hidden);
+        closeFloatWindow();
+    });
+}
+
+bool CDRXV2Control::isHidden() const
+{
+    auto* view = getNibControl();
+    return view && view->isHidden();
+}
+
+OSStatus CDRXV2Control::setupCurrentNSControlEnabledState()
+{
+    auto* control = dynamic_cast<platform::ui::Control*>(getNibControl());
+    if (control && !control->isEnabled())
+        mNSControlEnabledState = kDRXControlDisabled;
+    else if (mParentControlP && mParentControlP->getNSControlEnabledState() != kDRXControlEnabled)
+        mNSControlEnabledState = kDRXControlDisabledByParent;
+    else
+        mNSControlEnabledState = kDRXControlEnabled;
     return kDRXNoErr;
+}
+
+OSStatus CDRXV2Control::setCurrentNSControlEnabledState(std::uint32_t state)
+{
+    if (state == kDRXControlEnabled && mParentControlP
+        && mParentControlP->getNSControlEnabledState() != kDRXControlEnabled)
+        state = kDRXControlDisabledByParent;
+    mNSControlEnabledState = state;
+    return kDRXNoErr;
+}
+
+OSStatus CDRXV2Control::setEnableToSubViews(bool enable)
+{
+    if (!mControlContainerP)
+        return kDRXNoErr;
+    bool missing = false;
+    for (const auto& subview : UDRXV2View::getSubViews(getNibControl())) {
+        platform::Ref<CDRXV2Control> control;
+        if (!mControlContainerP->findControlByView(subview.get(), control)) {
+            missing = true;
+            continue;
+        }
+        if (enable)
+            mControlContainerP->updateControlsDataControl(kDRXUpdateReasonParentEnabled, control.get());
+        else
+            control->setEnable(false);
+        if (control->isControlKindOfClass("CDRXV2View"))
+            control->setEnableToSubViews(enable);
+    }
+    return missing ? kDRXParamErr : kDRXNoErr;
+}
+
+bool CDRXV2Control::isNeedControlInfo(std::uint32_t kind, const SNSControlCreationData&) const
+{
+    return kind < 4;
+}
+
+CDRXV2ControlCreationDataInfo* CDRXV2Control::getControlCreationDataInfo() const
+{
+    return mControlInfoManagerP ? mControlInfoManagerP->getControlCreationDataInfo() : nullptr;
+}
+
+CDRXV2ControlDataIDInfo* CDRXV2Control::getControlDataIDInfo() const
+{
+    return mControlInfoManagerP ? mControlInfoManagerP->getControlDataIDInfo() : nullptr;
+}
+
+CDRXV2LocalizeControlInfo* CDRXV2Control::getLocalizeControlInfo() const
+{
+    return mControlInfoManagerP ? mControlInfoManagerP->getLocalizeControlInfo() : nullptr;
+}
+
+CDRXV2ControlEventInfo* CDRXV2Control::getControlEventInfo() const
+{
+    return mControlInfoManagerP ? mControlInfoManagerP->getControlEventInfo() : nullptr;
+}
+
+DataID CDRXV2Control::getDataID() const
+{
+    auto* info = getControlDataIDInfo();
+    return info ? info->getDataIDInfoDataID() : 0;
+}
+
+OSStatus CDRXV2Control::getNibControlAsNSControl(platform::ui::Control*& outControl) const
+{
+    outControl = dynamic_cast<platform::ui::Control*>(getNibControl());
+    return outControl ? kDRXNoErr : kDRXParamErr;
 }
 
 CDRXV2EventHandler* CDRXV2Control::getEventHandler() const
 {
     auto* controller = mControlContainerP ? mControlContainerP->getPDEViewController() : nullptr;
     return controller ? controller->getEventHandler() : nullptr;
+}
+
+CDRXV2CocoaPDESystem* CDRXV2Control::getPDESystem() const
+{
+    return mControlContainerP ? mControlContainerP->getPDESystem() : nullptr;
+}
+
+CDRXV2PDEDataManager* CDRXV2Control::getPDEDataManager() const
+{
+    auto* system = getPDESystem();
+    return system ? system->getPDEDataManager() : nullptr;
+}
+
+CDRXV2AppletDataManager* CDRXV2Control::getAppletDataManager() const
+{
+    auto* dataManager = getPDEDataManager();
+    return dataManager ? dataManager->getAppletDataManager() : nullptr;
+}
+
+std::string CDRXV2Control::getToolTip() const
+{
+    auto* view = getNibControl();
+    return view ? view->toolTip() : std::string();
+}
+
+OSStatus CDRXV2Control::setToolTip(const std::string& toolTip)
+{
+    auto* view = getNibControl();
+    if (!view)
+        return kDRXParamErr;
+    view->setToolTip(toolTip);
+    return kDRXNoErr;
+}
+
+OSStatus CDRXV2Control::getUIPluginFile(std::string_view fileName, std::string& outPath) const
+{
+    // The member accessors know the bundles and their order.
+    struct SystemAccess : CDRXV2SystemMemberAccess {
+        explicit SystemAccess(CDRXV2CocoaPDESystem* system) { mPDESystemP = system; }
+    };
+    auto* system = getPDESystem();
+    return system ? SystemAccess(system).findUIPluginResourceFilePath(fileName, outPath) : kDRXParamErr;
 }

@@ -1,8 +1,5 @@
 #include <calderin/CDRXV2ImageView.h>
 
-#include <calderin/CDRXV2CalderinBundle.h>
-#include <calderin/CDRXV2CocoaPDESystem.h>
-#include <calderin/CDRXV2ControlContainer.h>
 
 #include <platform/ui/Image.h>
 #include <platform/ui/ImageView.h>
@@ -22,12 +19,9 @@ OSStatus CDRXV2ImageView::setImageByFileNameWithSystemBundle(std::string_view fi
 {
     return drxStatus([&] {
         auto* view = imageViewOf(*this);
-        auto* container = getControlContainer();
-        auto* system = container ? container->getPDESystem() : nullptr;
-        auto* bundle = system ? system->getCalderinBundle() : nullptr;
-        DRX_REQUIRE(view && bundle, kDRXMemFullErr);
+        DRX_REQUIRE(view, kDRXMemFullErr);
         std::string path;
-        DRX_CHECK(bundle->getUIPluginResourceFilePath(fileName, path));
+        DRX_CHECK(getUIPluginFile(fileName, path));
         auto image = platform::ui::Image::fromFile(path);
         DRX_REQUIRE(image.hasValue(), kDRXParamErr);
         view->setImage(*image);

@@ -18,7 +18,8 @@ public:
     // EventHandlerMethod: keeps the system (none: failure) and opens the bundle at path 29.
     virtual OSStatus onInitialize(CDRXV2CocoaPDESystem* system);
 
-    // ResourcePathMethod: the file (name with extension) in "UIPluginResources"; -50 when missing.
+    // ResourcePathMethod: the file (a base name with extension) in "UIPluginResources"; -50 when missing
+    // or when the name holds a folder.
     OSStatus getUIPluginResourceFilePath(std::string_view fileName, std::string& outPath) const;
 
 protected:

@@ -41,10 +41,12 @@ public:
     // Clears the record, then sets the parent, the view's tag as pane ID and no setting code.
     OSStatus setupControlCreationData(
         const platform::ui::View* view, CDRXV2Control* parentControl, SNSControlCreationData& record);
-    // -50 (none handed out) when the owner names no known class.
+    // A class name no wrapper has falls back to the class rule of the view; -50 (none handed out) when
+    // that names none either.
     OSStatus createControl(const std::shared_ptr<platform::ui::View>& view, CDRXV2Control* parentControl,
         platform::Ref<CDRXV2Control>& outControl);
-    // -50 for a pane ID or view that is registered already; nothing is registered then.
+    // -50 for a view that is registered already. A pane ID that is taken keeps its first control; the
+    // new one is registered by its view only.
     OSStatus addControl(const platform::ui::View* view, const platform::Ref<CDRXV2Control>& control);
 
     // ControlAccessorMethod

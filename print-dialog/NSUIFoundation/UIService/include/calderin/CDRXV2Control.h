@@ -3,7 +3,7 @@
 // library register there under their names.
 #pragma once
 
-#include <calderin/CDRXV2ControlDataIDInfo.h>
+#include <calderin/CDRXV2ControlInfoManager.h>
 #include <calderin/CDRXV2ControlRecords.h>
 #include <calderin/CDRXV2Exception.h>
 
@@ -15,8 +15,22 @@
 #include <string>
 #include <string_view>
 
+namespace platform::ui {
+class Control;
+}
+class CDRXV2AppletDataManager;
+class CDRXV2CocoaPDESystem;
 class CDRXV2ControlContainer;
+class CDRXV2DataArray;
 class CDRXV2EventHandler;
+class CDRXV2PDEDataManager;
+
+// Enabled states: enabled, disabled with the enclosing control, disabled by itself.
+enum : std::uint32_t {
+    kDRXControlEnabled = 0,
+    kDRXControlDisabledByParent = 1,
+    kDRXControlDisabled = 2,
+};
 
 class CDRXV2Control : public platform::Object {
 public:
@@ -27,38 +41,112 @@ public:
     // A new wrapper of that class with its class name set; none for an unknown name.
     static platform::Ref<CDRXV2Control> createControl(std::string_view className);
 
-    // EventHandlerMethod, in the order the container calls them.
+    CDRXV2Control();
+    ~CDRXV2Control() override;
+
+    // EventHandlerMethod, in the order the container calls them. A failed step aborts the creation.
     virtual OSStatus onInitialize(CDRXV2ControlContainer* container, std::shared_ptr<platform::ui::View> view,
         const SNSControlCreationData& record);
     virtual OSStatus onCreate(const SNSControlCreationData& record);
     virtual OSStatus onCreateFinish(const SNSControlCreationData& record);
 
+    // SetupControlMethod: the steps of setupControl(), in order; the first failure stops it.
+    OSStatus setupControl();
+    virtual OSStatus setupControlAction();
+    virtual OSStatus setupControlByControlCreationData();
+    virtual OSStatus setupControlTarget() { return kDRXNoErr; }
+    virtual OSStatus setupControlDelegate() { return kDRXNoErr; }
+    virtual OSStatus setupControlMenu() { return kDRXNoErr; }
+    virtual OSStatus setupLocalizeControl() { return kDRXNoErr; }
+    virtual OSStatus setupControlCell() { return kDRXNoErr; }
+    virtual OSStatus setupControlFormatter() { return kDRXNoErr; }
+    virtual OSStatus setupDataSource() { return kDRXNoErr; }
+
     // Refreshes the control from the settings model; the base only enables it.
     virtual OSStatus updateControlData(SNSUpdateControlInfo& info);
+
+    // ControlEventMethod. The view's action: unbound controls and unchanged values write nothing.
+    virtual OSStatus onClicked(platform::ui::UIObject* sender);
+    // Writes the control's value.
+    virtual OSStatus onClicked();
+    // Writes the entries in order and hands every setting they changed to the event handler, which
+    // refreshes the pane. A failed write stops the rest; the pane is refreshed all the same, since the
+    // earlier writes stay, and the answer is -50.
+    OSStatus onCallChangeData(const CDRXV2DataArray& dataArray);
+
+    // ControlValueMethod
+    // The control's integer value; the invalid value when the view is not a control.
+    virtual std::int64_t getControlValue() const;
+    // Shows the low 32 bits; the last value follows.
+    virtual OSStatus setControlValue(std::int64_t value);
+    virtual std::string getControlTitle() const;
+    virtual OSStatus setControlTitle(const std::string& title);
+
+    // ControlStateMethod
+    virtual OSStatus setEnable(bool enable);
+    bool isEnabled() const { return mNSControlEnabledState == kDRXControlEnabled; }
+    std::uint32_t getNSControlEnabledState() const { return mNSControlEnabledState; }
+    virtual OSStatus setHidden(bool hidden);
+    bool isHidden() const;
+    OSStatus setupCurrentNSControlEnabledState();
+    // Enabling inside a disabled enclosing control leaves the state at 1.
+    OSStatus setCurrentNSControlEnabledState(std::uint32_t state);
+    // Disables the controls of the subviews, or asks them to re-evaluate their own state (reason 4).
+    // Subviews without a control are passed over; the answer is then -50.
+    OSStatus setEnableToSubViews(bool enable);
+
     virtual OSStatus closeFloatWindow() { return kDRXNoErr; }
 
+    // ControlInfoMethod
+    virtual bool isNeedControlInfo(std::uint32_t kind, const SNSControlCreationData& record) const;
+    CDRXV2ControlInfoManager* getControlInfoManager() const { return mControlInfoManagerP.get(); }
+    CDRXV2ControlCreationDataInfo* getControlCreationDataInfo() const;
+    CDRXV2ControlDataIDInfo* getControlDataIDInfo() const;
+    CDRXV2LocalizeControlInfo* getLocalizeControlInfo() const;
+    CDRXV2ControlEventInfo* getControlEventInfo() const;
+
     std::int32_t getPaneID() const { return mCreationData.mPaneID; }
-    // The setting code the control is bound to: that of its creation record until it is bound anew.
-    DataID getDataID() const { return mDataIDInfoP->getDataIDInfoDataID(); }
-    CDRXV2ControlDataIDInfo* getControlDataIDInfo() const { return mDataIDInfoP.get(); }
+    // The setting code the control is bound to; 0 without one.
+    DataID getDataID() const;
     const SNSControlCreationData& getCreationData() const { return mCreationData; }
     const std::string& getControlClassName() const { return mClassName; }
     // Yes when this wrapper's class is `name` or derives from it; no for a name no class has.
     bool isControlKindOfClass(std::string_view name) const;
     // The nib view, none once its view tree has gone.
     platform::ui::View* getNibControl() const { return mNibControlP.lock().get(); }
+    // -50 (none) when the view is not a control.
+    OSStatus getNibControlAsNSControl(platform::ui::Control*& outControl) const;
     bool getNibControlEnabledAtCreation() const { return mWasEnabled; }
+    CDRXV2Control* getParentControl() const { return mParentControlP; }
     CDRXV2ControlContainer* getControlContainer() const { return mControlContainerP; }
     // The click receiver of the control's view controller.
     CDRXV2EventHandler* getEventHandler() const;
+    CDRXV2CocoaPDESystem* getPDESystem() const;
+    CDRXV2PDEDataManager* getPDEDataManager() const;
+    CDRXV2AppletDataManager* getAppletDataManager() const;
+    std::string getToolTip() const;
+    OSStatus setToolTip(const std::string& toolTip);
+
+    // UtilityMethod: the file (a base name) in "UIPluginResources" of the machine bundle, the resource
+    // plug-in and the plug-in, first found first; -50 when none has it.
+    OSStatus getUIPluginFile(std::string_view fileName, std::string& outPath) const;
+
+protected:
+    // The refresh of a control bound to a setting: shows the value, then the state of the number of
+    // allowed values. Without a setting code, the base refresh.
+    OSStatus updateControlDataByDataID(SNSUpdateControlInfo& info);
 
 private:
     std::string mClassName;
     CDRXV2ControlContainer* mControlContainerP = nullptr;
+    platform::Ref<CDRXV2ControlInfoManager> mControlInfoManagerP;
     // Not owned: the view tree owns its controller, and through it this control, so a strong link back
     // would keep the whole tree alive for ever.
     std::weak_ptr<platform::ui::View> mNibControlP;
+    // The enclosing view's control; the container owns both.
+    CDRXV2Control* mParentControlP = nullptr;
+    std::uint32_t mNSControlEnabledState = kDRXControlEnabled;
     SNSControlCreationData mCreationData;
-    platform::Ref<CDRXV2ControlDataIDInfo> mDataIDInfoP = platform::makeRef<CDRXV2ControlDataIDInfo>();
     bool mWasEnabled = true;
+    bool mActionInstalled = false;
 };

@@ -49,5 +49,6 @@ enum : std::int32_t {
     kDRXUpdateReasonFirstShow = 0,
     kDRXUpdateReasonShowAgain = 1,
     kDRXUpdateReasonDataChanged = 3,
+    kDRXUpdateReasonParentEnabled = 4,
     kDRXUpdateReasonRestore = 5,
 };

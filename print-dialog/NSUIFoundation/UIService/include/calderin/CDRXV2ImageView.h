@@ -17,6 +17,6 @@ consteval std::uint32_t drxOSType(std::string_view code)
 
 class CDRXV2ImageView : public CDRXV2Control {
 public:
-    // Shows the file of the plug-in bundle's UI resources; -50 when it is not there or is no image.
+    // Shows the file of the UI resources (machine bundle, resource plug-in, plug-in); -50 when it is not there or is no image.
     OSStatus setImageByFileNameWithSystemBundle(std::string_view fileName);
 };

@@ -1,0 +1,336 @@
+// The control wrapper base and its information records, in a pane the dialog builds over the driver data
+// manager stand-in: state words from the allowed values, the click path, enabled states and resources.
+#include "CalderinTestSupport.h"
+#include "PaneTestClasses.h"
+
+#include <calderin/CDRXV2Button.h>
+#include <calderin/CDRXV2ControlContainer.h>
+#include <calderin/CDRXV2DataArray.h>
+
+#include <platform/ui/Button.h>
+
+using namespace calderin_test;
+
+namespace {
+
+// A wrapper whose click writes two settings at once, the second of them given by the test.
+class TwoSettingButton : public CDRXV2Button {
+public:
+    OSStatus onClicked() override
+    {
+        auto entries = platform::makeRef<CDRXV2DataArray>();
+        entries->addData(drxDataID("Media"), getControlValue());
+        entries->addData(m_second, 1);
+        return onCallChangeData(*entries);
+    }
+    DataID m_second = drxDataID("Qual");
+};
+
+// Every refresh of a test control, with the changed settings it carried.
+class WatchingButton : public CDRXV2Button {
+public:
+    OSStatus updateControlData(SNSUpdateControlInfo& info) override
+    {
+        std::string line = std::to_string(getPaneID()) + " reason " + std::to_string(info.mUpdateReason);
+        if (info.mDataArrayP)
+            for (const auto& data : info.mDataArrayP->getDataArray())
+                line += " " + UDRXV2DataTranslation::getStringFromDataID(data->getDataID()) + "="
+                    + std::to_string(data->getDataValue());
+        paneLog().push_back(line);
+        return CDRXV2Button::updateControlData(info);
+    }
+};
+
+// Tags 20 to 23 are buttons bound to "Media", "PSrc", "Qual" and "Dupl"; tag 30 writes two settings.
+class WrapperController : public CDRXV2PDEViewController {
+public:
+    OSStatus getControlCreationDataByTagID(platform::ui::View*, std::int32_t tag, SNSControlCreationData& record) override
+    {
+        static const std::map<std::int32_t, std::pair<const char*, DataID>> table = {
+            { 20, { "WatchingButton", drxDataID("Media") } },
+            { 21, { "WatchingButton", drxDataID("PSrc") } },
+            { 22, { "WatchingButton", drxDataID("Qual") } },
+            { 23, { "WatchingButton", drxDataID("Dupl") } },
+            { 30, { "TwoSettingButton", drxDataID("Media") } },
+        };
+        auto found = table.find(tag);
+        if (found == table.end())
+            return kDRXParamErr;
+        record.mControlClassNameP = found->second.first;
+        record.mDataID = found->second.second;
+        return kDRXNoErr;
+    }
+};
+
+class WrapperPaneView : public CDRXV2PDEView {
+public:
+    OSStatus createPDEViewController(platform::Ref<CDRXV2PDEViewController>& out) override
+    {
+        out = platform::makeRef<WrapperController>();
+        return kDRXNoErr;
+    }
+};
+
+constexpr const char* paneLayout = R"(<?xml version="1.0" encoding="UTF-8"?>
+<layout>
+  <WrapperPaneView identifier="pane" frame="0 0 400 300">
+    <TextField identifier="media" tag="20" stringValue="0" frame="0 0 80 20"/>
+    <Button identifier="source" tag="21" buttonType="checkBox" title="Source" frame="0 30 80 20"/>
+    <Button identifier="quality" tag="22" buttonType="checkBox" title="Quality" frame="0 60 80 20"/>
+    <Box identifier="box" tag="40" title="Group" frame="100 0 200 200">
+      <Button identifier="inner" tag="23" buttonType="checkBox" title="Inner" frame="10 10 80 20"/>
+      <Button identifier="plain" tag="41" title="Plain" frame="10 40 80 20"/>
+    </Box>
+    <TextField identifier="two" tag="30" stringValue="0" frame="0 90 80 20"/>
+    <Button identifier="unbound" tag="50" buttonType="checkBox" title="Unbound" frame="0 120 80 20"/>
+  </WrapperPaneView>
+</layout>
+)";
+
+class ControlWrapper : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        registerPaneTestClasses();
+        platform::ui::ClassRegistry::shared().add<WrapperPaneView>("WrapperPaneView", "CDRXV2PDEView");
+        CDRXV2Control::registerControlClass(
+            "WatchingButton", "CDRXV2Button", [] { return platform::makeRef<WatchingButton>(); });
+        CDRXV2Control::registerControlClass(
+            "TwoSettingButton", "CDRXV2Button", [] { return platform::makeRef<TwoSettingButton>(); });
+        sandbox.writePlugInBundle({ { "PrintSetting_C208.layout", paneLayout } });
+    }
+
+    // Opens the pane over these settings; media 2 brings paper source 1 along, quality 1 duplex 1.
+    void open(platform::Value settings, platform::Value ranges)
+    {
+        auto data = standardModelData();
+        data.set("Settings", std::move(settings));
+        data.set("Ranges", std::move(ranges));
+        data.set("Links",
+            platform::Value::dictionary({ { "NVIJ_Media",
+                                              platform::Value::dictionary(
+                                                  { { "2", platform::Value::dictionary({ { "NVIJ_PSrc", "1" } }) } }) },
+                { "NVIJ_Qual",
+                    platform::Value::dictionary({ { "1", platform::Value::dictionary({ { "NVIJ_Dupl", "1" } }) } }) } }));
+        model.emplace(std::move(data));
+        system.emplace();
+        view = system->panel(0)->panelView();
+        ASSERT_NE(view, nullptr);
+        pane = dynamic_cast<CDRXV2PDEView*>(view.get());
+        ASSERT_NE(pane, nullptr);
+        paneLog().clear();
+    }
+    CDRXV2ControlContainer& container() { return *pane->getPDEViewController()->getControlContainer(); }
+    CDRXV2Control* control(std::int32_t paneID)
+    {
+        platform::Ref<CDRXV2Control> found;
+        return container().findControl(paneID, found) ? found.get() : nullptr;
+    }
+    platform::ui::Control* button(const char* identifier) { return pane->findView<platform::ui::Control>(identifier); }
+    std::int64_t setting(const char* code)
+    {
+        std::int64_t value = -1;
+        EXPECT_EQ(system->get()->getPDEDataManager()->getDataByDataID(
+                      UDRXV2DataTranslation::getDataIDFromString(code), value), 0);
+        return value;
+    }
+
+    DriverSandbox sandbox;
+    std::optional<ScopedModelData> model;
+    std::optional<PaneSystem> system;
+    std::shared_ptr<platform::ui::View> view;
+    CDRXV2PDEView* pane = nullptr;
+};
+
+TEST(ControlStateType, FollowsTheNumberOfAllowedValues)
+{
+    const struct {
+        std::uint32_t count;
+        std::uint32_t type;
+    } cases[] = { { 0, 3 }, { 1, 2 }, { 2, 1 }, { 4294967295u, 1 } };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.count);
+        EXPECT_EQ(CDRXV2ControlDataIDInfo::getDataIDInfoControlStateType(c.count), c.type);
+    }
+    CDRXV2ControlDataIDInfo info;
+    EXPECT_EQ(info.getDataIDInfoControlState(0), 2u);
+    EXPECT_EQ(info.getDataIDInfoControlState(1), 5u);
+    EXPECT_EQ(info.getDataIDInfoControlState(2), 9u);
+    EXPECT_EQ(info.getDataIDInfoControlState(3), 2u);
+}
+
+TEST_F(ControlWrapper, AllowedValuesShowEnableDisableOrHideTheControl)
+{
+    open(driverChoices({ { "Media", 0 }, { "PSrc", 1 }, { "Qual", 3 } }),
+        driverRanges({ { "Media", { 0, 1, 2 } }, { "PSrc", { 1 } }, { "Qual", {} } }));
+    pane->updateControlsData(1);
+    const struct {
+        const char* identifier;
+        bool hidden;
+        bool enabled;
+    } cases[] = { { "media", false, true }, { "source", false, false }, { "quality", true, true } };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.identifier);
+        EXPECT_EQ(button(c.identifier)->isHidden(), c.hidden);
+        EXPECT_EQ(button(c.identifier)->isEnabled(), c.enabled);
+    }
+    EXPECT_EQ(button("source")->integerValue(), 1) << "the value is shown";
+}
+
+TEST_F(ControlWrapper, AStateWordMayLeaveAnAttributeAlone)
+{
+    open(driverChoices({ { "Media", 0 } }), driverRanges({ { "Media", { 0, 1 } } }));
+    const struct {
+        std::uint32_t word;
+        bool hidden;
+        bool enabled;
+    } cases[] = { { 3, false, false }, { 12, true, true }, { 0, true, false }, { 10, true, false } };
+    auto* media = button("media");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.word);
+        control(20)->setHidden(true);
+        control(20)->setEnable(false);
+        ASSERT_EQ(container().setSubControlDataIDInfoControlState(20, 1, c.word), 0);
+        pane->updateControlsData(1);
+        EXPECT_EQ(media->isHidden(), c.hidden);
+        EXPECT_EQ(media->isEnabled(), c.enabled);
+    }
+}
+
+TEST_F(ControlWrapper, AClickWritesTheSettingAndRefreshesEveryControlOnce)
+{
+    open(driverChoices({ { "Media", 0 }, { "PSrc", 0 }, { "Qual", 3 }, { "Dupl", 0 } }),
+        driverRanges({ { "Media", { 0, 1, 2 } }, { "PSrc", { 0, 1 } }, { "Qual", { 2, 3 } }, { "Dupl", { 0, 1 } } }));
+    pane->updateControlsData(1);
+    paneLog().clear();
+    button("media")->setIntegerValue(2);
+    control(20)->onClicked(button("media"));
+    EXPECT_EQ(setting("Media"), 2);
+    EXPECT_EQ(setting("PSrc"), 1) << "the stand-in's link";
+    // The box's own refresh asks its control to re-evaluate itself too.
+    const std::vector<std::string> refreshed = { "20 reason 3 PSrc=1", "21 reason 3 PSrc=1", "22 reason 3 PSrc=1",
+        "23 reason 3 PSrc=1", "23 reason 4" };
+    EXPECT_EQ(paneLog(), refreshed);
+    EXPECT_EQ(button("source")->integerValue(), 1);
+
+    paneLog().clear();
+    control(20)->onClicked(button("media"));
+    EXPECT_TRUE(paneLog().empty()) << "the same value again writes nothing";
+    control(20)->getControlEventInfo()->setIsCheckLastControlValueAtClicked(false);
+    control(20)->onClicked(button("media"));
+    EXPECT_EQ(paneLog().size(), refreshed.size()) << "without the check it is written again";
+}
+
+TEST_F(ControlWrapper, UnboundControlsIgnoreClicks)
+{
+    open(driverChoices({ { "Media", 0 } }), driverRanges({ { "Media", { 0, 1 } } }));
+    ASSERT_TRUE(button("unbound")->performClick());
+    EXPECT_TRUE(paneLog().empty());
+    EXPECT_EQ(setting("Media"), 0);
+}
+
+TEST_F(ControlWrapper, EveryWriteOfAClickTravelsOnAndAFailedWriteStillRefreshes)
+{
+    open(driverChoices({ { "Media", 0 }, { "PSrc", 0 }, { "Qual", 0 }, { "Dupl", 0 } }),
+        driverRanges({ { "Media", { 0, 2 } }, { "PSrc", { 0, 1 } }, { "Qual", { 0, 1 } }, { "Dupl", { 0, 1 } } }));
+    auto* two = dynamic_cast<TwoSettingButton*>(control(30));
+    ASSERT_NE(two, nullptr);
+    button("two")->setIntegerValue(2);
+    EXPECT_EQ(two->onClicked(), 0);
+    ASSERT_FALSE(paneLog().empty());
+    EXPECT_EQ(paneLog().front(), "20 reason 3 PSrc=1 Dupl=1") << "the first write's changes travel on too";
+
+    paneLog().clear();
+    button("two")->setIntegerValue(0);
+    two->m_second = 0;
+    EXPECT_EQ(two->onClicked(), -50);
+    EXPECT_EQ(setting("Media"), 0) << "the earlier write stays";
+    ASSERT_FALSE(paneLog().empty()) << "the pane is refreshed after a failed write";
+    EXPECT_EQ(paneLog().front(), "20 reason 3");
+}
+
+TEST_F(ControlWrapper, ADisabledBoxDisablesItsControlsAndEnablingReEvaluatesThem)
+{
+    open(driverChoices({ { "Dupl", 0 } }), driverRanges({ { "Dupl", { 0, 1 } } }));
+    auto* box = control(40);
+    auto* inner = control(23);
+    platform::Ref<CDRXV2Control> plain;
+    ASSERT_TRUE(container().findControlByView(pane->findView("plain"), plain));
+    ASSERT_EQ(box->setEnable(false), 0);
+    EXPECT_EQ(box->getNSControlEnabledState(), 2u);
+    EXPECT_EQ(inner->getNSControlEnabledState(), 2u);
+    EXPECT_FALSE(button("inner")->isEnabled());
+    EXPECT_EQ(inner->setEnable(true), 0);
+    EXPECT_EQ(inner->getNSControlEnabledState(), 1u) << "enabled inside a disabled box stays disabled";
+    EXPECT_FALSE(button("inner")->isEnabled());
+
+    paneLog().clear();
+    ASSERT_EQ(box->setEnable(true), 0);
+    EXPECT_EQ(paneLog(), std::vector<std::string> { "23 reason 4" });
+    EXPECT_EQ(inner->getNSControlEnabledState(), 0u);
+    EXPECT_TRUE(button("inner")->isEnabled());
+    EXPECT_EQ(plain->getNSControlEnabledState(), 0u);
+}
+
+TEST_F(ControlWrapper, SubviewsWithoutAControlArePassedOverAndReported)
+{
+    open(driverChoices({ { "Dupl", 0 } }), driverRanges({ { "Dupl", { 0, 1 } } }));
+    auto* boxView = pane->findView("box");
+    auto stray = std::make_shared<platform::ui::Button>(platform::ui::Rect { 0, 0, 10, 10 });
+    // A view added after the pane was built has no control; the ones after it are still reached.
+    auto inner = boxView->subviews()[0];
+    inner->removeFromSuperview();
+    boxView->addSubview(stray);
+    boxView->addSubview(inner);
+    EXPECT_EQ(control(40)->setEnable(false), -50);
+    EXPECT_EQ(control(23)->getNSControlEnabledState(), 2u);
+}
+
+TEST_F(ControlWrapper, APaneWithDuplicatePaneIDsOrAnUnknownClassBuildsEveryControl)
+{
+    std::string layout = paneLayout;
+    layout.replace(layout.find("tag=\"41\""), 8, "tag=\"20\"");
+    sandbox.writePlugInBundle({ { "PrintSetting_C208.layout", layout } });
+    CDRXV2Control::registerControlClass("TwoSettingButton", "CDRXV2Button", nullptr);
+    open(driverChoices({ { "Media", 0 } }), driverRanges({ { "Media", { 0, 1 } } }));
+    platform::Ref<CDRXV2Control> plain;
+    EXPECT_TRUE(container().findControlByView(pane->findView("plain"), plain));
+    EXPECT_EQ(control(20)->getControlClassName(), "WatchingButton") << "the first keeps the pane ID";
+    ASSERT_NE(control(30), nullptr);
+    EXPECT_EQ(control(30)->getControlClassName(), "CDRXV2EditTextField") << "the class rule of the view";
+    EXPECT_NE(control(50), nullptr);
+}
+
+TEST_F(ControlWrapper, UIResourcesComeFromTheMachineBundleThenTheResourcePlugInThenThePlugIn)
+{
+    sandbox.writePlugInBundle({ { "PrintSetting_C208.layout", paneLayout }, { "Both.png", "plug-in" },
+        { "Own.png", "plug-in" } });
+    sandbox.writeMachineBundle({ { "Both.png", "machine" } });
+    open(driverChoices({}), driverRanges({}));
+    std::string path;
+    ASSERT_EQ(control(20)->getUIPluginFile("Both.png", path), 0);
+    EXPECT_NE(path.find("C208.bundle"), std::string::npos) << path;
+    ASSERT_EQ(control(20)->getUIPluginFile("Own.png", path), 0);
+    EXPECT_NE(path.find("Calderin.plugin"), std::string::npos) << path;
+    for (const char* name : { "Missing.png", "../Own.png", "UIPluginResources/Own.png", "..", "" }) {
+        SCOPED_TRACE(name);
+        EXPECT_EQ(control(20)->getUIPluginFile(name, path), -50);
+    }
+}
+
+TEST_F(ControlWrapper, ValuesBeyond32BitsShowTheirLowBitsAndANilToolTipIsNoted)
+{
+    open(driverChoices({}), driverRanges({}));
+    auto* media = control(20);
+    ASSERT_EQ(media->setControlValue(0x1'0000'0005), 0);
+    EXPECT_EQ(media->getControlValue(), 5);
+    EXPECT_EQ(media->getControlEventInfo()->getLastControlValue(), 5);
+    EXPECT_FALSE(media->getLocalizeControlInfo()->isRemoveToolTip());
+    platform::ui::UIObject* sender = button("media");
+    media->getControlEventInfo()->onWillControlClicked(sender);
+    platform::ui::MenuItem* item = nullptr;
+    EXPECT_EQ(media->getControlEventInfo()->getControlClickSenderAsNSMenuItem(item), -108);
+    EXPECT_EQ(item, nullptr);
+}
+
+} // namespace
