@@ -8,6 +8,7 @@
 #include <lumisift/SLumisiftParameter.h>
 
 #include <platform/core/DynamicLibrary.h>
+#include <platform/core/PropertyList.h>
 #include <platform/core/Value.h>
 #include <platform/graphics/DataProvider.h>
 #include <platform/graphics/PdfDocument.h>
@@ -98,6 +99,17 @@ public:
         m_environment = {"PPD=" + m_sandbox.host("/queue.ppd").string()};
     }
     const test_support::Sandbox& sandbox() const { return m_sandbox; }
+    // The convert-manager stand-in in the driver's libraries folder, answering with these settings. Its
+    // code is copied once: a loaded library's file is never overwritten.
+    void installConvertManager(const platform::Value& filterParameter)
+    {
+        const std::string folder = "/Library/Printers/NORVO/Dropline2/Libraries/Morphane.framework";
+        if (!fs::exists(m_sandbox.host(folder + "/Contents/MacOS/Morphane.so")))
+            installFramework(m_sandbox, folder, "Morphane", "com.norvo.print.framework.Morphane", LUMISIFT_CONVERT_MANAGER_CODE);
+        auto plist = platform::PropertyList::write(platform::Value::dictionary({{"FilterParameter", filterParameter}}),
+            platform::PropertyListFormat::Xml);
+        m_sandbox.writeFile(folder + "/Contents/Resources/Morphane.plist", plist ? *plist : std::string());
+    }
 
     // In-memory mode, as the filter calls it.
     Conversion convert(const std::vector<std::uint8_t>& pdf, const platform::Value& settings = photoSettings())

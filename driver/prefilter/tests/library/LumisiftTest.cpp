@@ -102,6 +102,38 @@ TEST(Lumisift, NoPassBitsRefuseTheConversion)
     EXPECT_TRUE(result.pdf.empty());
 }
 
+TEST(Lumisift, WithoutPrintSettingsTheConvertManagerGivesThem)
+{
+    // One sandbox for all cases: the platform keeps a bundle it has bound for the life of the process.
+    // The stand-in reads its answer afresh for every job.
+    struct Case {
+        const char* name;
+        bool installed;
+        platform::Value answer;
+        int initialized, converted;
+    } const cases[] = {
+        {"no convert manager", false, platform::Value(), -50, -1},
+        {"settings from the convert manager", true, photoSettings(), 0, 0},
+        {"settings without the pass keys: every pass off", true, platform::Value::dictionary({{"MediaID", 1}}), 0, -50},
+    };
+    LumisiftJob job;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.installed)
+            job.installConvertManager(c.answer);
+        Conversion result = job.convert(twoPhotos(), platform::Value());
+        EXPECT_EQ(result.initialized, c.initialized);
+        if (result.initialized == 0) {
+            EXPECT_EQ(result.converted, c.converted);
+        }
+        if (result.converted == 0) {
+            auto document = result.document();
+            ASSERT_TRUE(document);
+            EXPECT_TRUE(isToned(RenderedPage::of(*document->page(1)).at(150, 50)));
+        }
+    }
+}
+
 TEST(Lumisift, RefusesWhatItCannotOpen)
 {
     LumisiftJob job;
