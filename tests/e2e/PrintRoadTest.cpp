@@ -1,0 +1,415 @@
+// A PDF printed on a queue of a private CUPS scheduler comes out of the simulated printer as that PDF,
+// halftoned, page by page: the scheduler runs the filter, the filter the prefilter and the printer-command
+// stage, which halftones the bands and weaves them into the command stream that reaches the printer
+// through the I/O plug-in. The printer keeps the stream of each job; the test replays it with the
+// middleware's replayer and compares it with poppler's rendering of the PDF at the print resolution.
+#include "PrivateCupsServer.h"
+
+#include <EclDecoder.h>
+#include <EclReplayer.h>
+#include <ReplayImage.h>
+#include <SampleDocument.h>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <csignal>
+#include <fstream>
+#include <sstream>
+
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/wait.h>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr int kResolution = 720;
+constexpr int kWidth = 2880;   // 4 x 6 in at the print modes' resolution
+constexpr int kHeight = 4320;
+constexpr int kBand = 240;     // rows per compared band: a third of an inch
+constexpr auto kLimit = std::chrono::minutes(3);
+
+std::string contentsOf(const fs::path& path)
+{
+    std::ifstream file(path, std::ios::binary);
+    std::ostringstream text;
+    text << file.rdbuf();
+    return text.str();
+}
+
+// The simulated printer, fed a fixture; it ends when its standard input closes.
+class SimulatedPrinter {
+public:
+    SimulatedPrinter(const fs::path& fixture, const fs::path& jobs)
+    {
+        int input[2], output[2];
+        if (pipe2(input, O_CLOEXEC) != 0 || pipe2(output, O_CLOEXEC) != 0)
+            return;
+        m_pid = fork();
+        if (m_pid == 0) {
+            dup2(input[0], 0);
+            dup2(output[1], 1);
+            execl(PRINT_ROAD_PRINTER_SIM, PRINT_ROAD_PRINTER_SIM, "--fixture", fixture.c_str(), "--job-dir", jobs.c_str(),
+                "--watch-stdin", static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        close(input[0]);
+        close(output[1]);
+        m_input = input[1];
+        m_output = output[0];
+        auto ready = nextLine(std::chrono::seconds(30));
+        const std::string marker = "vekp=";
+        if (auto at = ready.find(marker); at != std::string::npos)
+            m_endpoint = ready.substr(at + marker.size(), ready.find_first_of(" \n", at) - at - marker.size());
+    }
+    ~SimulatedPrinter()
+    {
+        if (m_input >= 0)
+            close(m_input);
+        if (m_output >= 0)
+            close(m_output);
+        if (m_pid > 0)
+            waitpid(m_pid, nullptr, 0);
+    }
+    const std::string& endpoint() const { return m_endpoint; }
+    int output() const { return m_output; }
+
+    // The next line the printer writes; empty when none comes within `limit`.
+    std::string nextLine(std::chrono::milliseconds limit)
+    {
+        const auto deadline = std::chrono::steady_clock::now() + limit;
+        for (;;) {
+            if (auto end = m_buffer.find('\n'); end != std::string::npos) {
+                std::string line = m_buffer.substr(0, end);
+                m_buffer.erase(0, end + 1);
+                return line;
+            }
+            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+            pollfd entry{m_output, POLLIN, 0};
+            if (left.count() <= 0 || poll(&entry, 1, static_cast<int>(left.count())) != 1)
+                return {};
+            char chunk[512];
+            ssize_t got = read(m_output, chunk, sizeof chunk);
+            if (got <= 0)
+                return {};
+            m_buffer.append(chunk, static_cast<std::size_t>(got));
+        }
+    }
+
+private:
+    pid_t m_pid = -1;
+    int m_input = -1;
+    int m_output = -1;
+    std::string m_endpoint;
+    std::string m_buffer;
+};
+
+struct JobState {
+    int state = 0;
+    std::string reasons;
+    std::string printerMessage;
+};
+
+// A sandbox with the driver installed in a system root, the simulated printer and a private scheduler
+// with the driver's queue for it.
+class PrintRoad {
+public:
+    explicit PrintRoad(const std::string& printerFixture)
+    {
+        char pattern[] = "/tmp/print-road-XXXXXX";
+        if (!mkdtemp(pattern))
+            return;
+        m_folder = pattern;
+        // The scheduler runs the job's programs as its own user, who reads the driver's files in here.
+        fs::permissions(m_folder, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec
+                | fs::perms::others_read | fs::perms::others_exec);
+        fs::create_directories(root() / "Library");
+        fs::create_directories(m_folder / "jobs");
+        fs::copy(fs::path(PRINT_ROAD_QUEUE_ROOT) / "Library", root() / "Library", fs::copy_options::recursive);
+        std::ofstream(m_folder / "printer.json") << printerFixture;
+        m_printer = std::make_unique<SimulatedPrinter>(m_folder / "printer.json", m_folder / "jobs");
+        PrivateCupsServer::Options options;
+        options.programs = PRINT_ROAD_QUEUE_CUPS;
+        options.environment = {{"SUITE_SYSTEM_ROOT", root().string()},
+            {"SUITE_BUNDLE_PATH", (root() / "Library/Printers/NORVO/QELSupport").string()},
+            {"LSAN_OPTIONS", std::string("suppressions=") + PRINT_ROAD_LSAN_SUPPRESSIONS}};
+        if (const char* asan = std::getenv("ASAN_OPTIONS"))
+            options.environment.emplace_back("ASAN_OPTIONS", asan);
+        m_server = std::make_unique<PrivateCupsServer>(options);
+        if (!m_printer->endpoint().empty() && m_server->isReady())
+            m_ready = m_server->addDeviceQueue(kQueue, "vekp://" + m_printer->endpoint(), PRINT_ROAD_QUEUE_PPD);
+    }
+    ~PrintRoad()
+    {
+        m_server.reset();
+        m_printer.reset();
+        std::error_code error;
+        if (!m_folder.empty())
+            fs::remove_all(m_folder, error);
+    }
+
+    bool isReady() const { return m_ready; }
+    fs::path root() const { return m_folder / "root"; }
+    const fs::path& folder() const { return m_folder; }
+    SimulatedPrinter& printer() { return *m_printer; }
+    fs::path jobFile(int number) const { return m_folder / "jobs" / ("job-" + std::to_string(number) + ".prn"); }
+
+    // Submits a file with the options ("name=value ..."); 0 when the scheduler refuses it.
+    int print(const fs::path& file, const std::string& options)
+    {
+        cups_option_t* parsed = nullptr;
+        int count = cupsParseOptions(options.c_str(), 0, &parsed);
+        int job = cupsPrintFile2(CUPS_HTTP_DEFAULT, kQueue, file.c_str(), "print road", count, parsed);
+        cupsFreeOptions(count, parsed);
+        return job;
+    }
+
+    JobState state(int job) const
+    {
+        ipp_t* request = ippNewRequest(IPP_OP_GET_JOB_ATTRIBUTES);
+        char uri[HTTP_MAX_URI];
+        httpAssembleURIf(HTTP_URI_CODING_ALL, uri, sizeof uri, "ipp", nullptr, "localhost", ippPort(), "/jobs/%d", job);
+        ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "job-uri", nullptr, uri);
+        ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr, cupsUser());
+        ipp_t* response = cupsDoRequest(CUPS_HTTP_DEFAULT, request, "/");
+        JobState result;
+        if (ipp_attribute_t* a = ippFindAttribute(response, "job-state", IPP_TAG_ENUM))
+            result.state = ippGetInteger(a, 0);
+        if (ipp_attribute_t* a = ippFindAttribute(response, "job-state-reasons", IPP_TAG_KEYWORD))
+            for (int i = 0; i < ippGetCount(a); ++i)
+                result.reasons += std::string(i ? "," : "") + ippGetString(a, i, nullptr);
+        if (ipp_attribute_t* a = ippFindAttribute(response, "job-printer-state-message", IPP_TAG_TEXT))
+            result.printerMessage = ippGetString(a, 0, nullptr);
+        ippDelete(response);
+        return result;
+    }
+
+    // Waits until the job's state satisfies `done`, woken by what the printer writes or every 100 ms, and
+    // gathers the printer's job lines meanwhile; the state last read.
+    template <class Predicate>
+    JobState waitFor(int job, Predicate done)
+    {
+        const auto deadline = std::chrono::steady_clock::now() + kLimit;
+        JobState current = state(job);
+        while (!done(current) && std::chrono::steady_clock::now() < deadline) {
+            if (auto line = m_printer->nextLine(std::chrono::milliseconds(100)); line.starts_with("printer-sim job "))
+                m_jobLines.push_back(line);
+            current = state(job);
+        }
+        return current;
+    }
+    // The printer's line on its next finished job.
+    std::string jobLine()
+    {
+        if (m_jobLines.empty()) {
+            for (auto line = m_printer->nextLine(kLimit); !line.empty(); line = m_printer->nextLine(kLimit))
+                if (line.starts_with("printer-sim job "))
+                    return line;
+            return {};
+        }
+        std::string line = m_jobLines.front();
+        m_jobLines.erase(m_jobLines.begin());
+        return line;
+    }
+
+    static constexpr const char* kQueue = "NV_Demo_300";
+
+private:
+    fs::path m_folder;
+    std::unique_ptr<SimulatedPrinter> m_printer;
+    std::unique_ptr<PrivateCupsServer> m_server;
+    bool m_ready = false;
+    std::vector<std::string> m_jobLines;
+};
+
+const std::string kTwoWayPrinter = R"({"name": "NV-Demo 300", "kind": "network", "twoWay": true,
+    "deviceID": "MFG:NORVO;CMD:D4;MDL:NV-Demo 300;CLS:PRINTER;", "status": {"codes": [4]}})";
+
+// Darkness (0 white, 1 black) of each band of rows of a grey picture of kWidth x kHeight.
+std::vector<double> bandDarkness(const std::vector<std::uint8_t>& grey)
+{
+    std::vector<double> bands;
+    for (int top = 0; top < kHeight; top += kBand) {
+        double sum = 0;
+        for (int y = top; y < top + kBand; ++y)
+            for (int x = 0; x < kWidth; ++x)
+                sum += 1.0 - grey[static_cast<std::size_t>(y) * kWidth + x] / 255.0;
+        bands.push_back(sum / (double(kBand) * kWidth));
+    }
+    return bands;
+}
+
+// Poppler's rendering of each page at the print resolution, in grey.
+std::vector<std::vector<std::uint8_t>> renderedPages(const fs::path& pdf, const fs::path& folder)
+{
+    const std::string command = "pdftoppm -r " + std::to_string(kResolution) + " -gray " + pdf.string() + " "
+        + (folder / "rendered").string();
+    std::vector<std::vector<std::uint8_t>> pages;
+    if (std::system(command.c_str()) != 0)
+        return pages;
+    for (int page = 1;; ++page) {
+        const fs::path file = folder / ("rendered-" + std::to_string(page) + ".pgm");
+        if (!fs::exists(file))
+            break;
+        std::istringstream in(contentsOf(file));
+        std::string magic;
+        int width = 0, height = 0, maximum = 0;
+        in >> magic >> width >> height >> maximum;
+        in.get();
+        std::vector<std::uint8_t> grey(static_cast<std::size_t>(width) * height);
+        in.read(reinterpret_cast<char*>(grey.data()), static_cast<std::streamsize>(grey.size()));
+        EXPECT_EQ(width, kWidth);
+        EXPECT_EQ(height, kHeight);
+        if (width != kWidth || height != kHeight)
+            return {};
+        pages.push_back(std::move(grey));
+    }
+    return pages;
+}
+
+// The replay of a job's stream, each page as the grey a viewer would see of its inks.
+std::vector<std::vector<std::uint8_t>> replayedPages(const fs::path& stream, std::vector<std::string>& errors)
+{
+    const std::string bytes = contentsOf(stream);
+    const auto decoded = linewright::EclDecoder::decode(
+        std::span(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()));
+    linewright::ReplaySettings settings;
+    settings.width = kWidth;
+    settings.height = kHeight;
+    settings.hResolution = settings.vResolution = kResolution;
+    settings.bitsPerPixel = 2;
+    const auto replay = linewright::EclReplayer::replay(decoded, settings);
+    errors = replay.errors;
+    std::vector<std::vector<std::uint8_t>> pages;
+    for (const auto& page : replay.pages) {
+        if (page.empty())
+            continue;
+        const auto image = linewright::replayImage(page, kWidth, kHeight, 1, 2);
+        std::vector<std::uint8_t> grey(static_cast<std::size_t>(kWidth) * kHeight);
+        for (std::size_t i = 0; i < grey.size(); ++i) {
+            const std::uint8_t* p = &image.pixels[i * 3];
+            grey[i] = static_cast<std::uint8_t>(std::lround(0.299 * p[0] + 0.587 * p[1] + 0.114 * p[2]));
+        }
+        pages.push_back(std::move(grey));
+    }
+    return pages;
+}
+
+} // namespace
+
+class PrintRoadTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        for (const char* program : {"/usr/sbin/cupsd", "/usr/bin/pdftoppm", "/usr/bin/cancel"})
+            ASSERT_TRUE(fs::exists(program)) << program << " is installed by the set-up script";
+        ASSERT_TRUE(fs::exists(PRINT_ROAD_QUEUE_PPD)) << "the print queue is built with the whole tree";
+    }
+};
+
+TEST_F(PrintRoadTest, ThreePagesComeOutAsThePdfRenderedAtThePrintResolutionInEachPrintMode)
+{
+    struct Case {
+        const char* quality;  // the queue's print quality, which chooses the stage's print mode
+        const char* mode;
+    } cases[] = {{"Normal", "Standard (dither)"}, {"High", "Fine (error diffusion)"}};
+    PrintRoad road(kTwoWayPrinter);
+    ASSERT_TRUE(road.isReady());
+    const fs::path pdf = road.folder() / "sample.pdf";
+    std::ofstream(pdf, std::ios::binary) << suite_demo::sampleDocument();
+    const auto rendered = renderedPages(pdf, road.folder());
+    ASSERT_EQ(rendered.size(), 3u);
+    int number = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.mode);
+        const int job = road.print(pdf, std::string("PageSize=4x6 cupsPrintQuality=") + c.quality);
+        ASSERT_GT(job, 0) << cupsLastErrorString();
+        const JobState done = road.waitFor(job, [](const JobState& s) { return s.state >= IPP_JSTATE_CANCELED; });
+        EXPECT_EQ(done.state, IPP_JSTATE_COMPLETED) << done.reasons << " " << done.printerMessage;
+        const std::string line = road.jobLine();
+        ++number;
+        EXPECT_EQ(line.rfind("printer-sim job " + std::to_string(number) + " end=clean ", 0), 0u) << line;
+        EXPECT_NE(line.find(" pages=3"), std::string::npos) << line;
+
+        std::vector<std::string> errors;
+        const auto replayed = replayedPages(road.jobFile(number), errors);
+        EXPECT_TRUE(errors.empty()) << errors.front();
+        ASSERT_EQ(replayed.size(), rendered.size());
+        // The demo model's colour tables are synthetic: saturated blues of the picture come out up to a
+        // tenth darker than they are drawn, while text, greys and the colour ramp stay within 5 percent.
+        const double tolerance[] = {0.05, 0.05, 0.12};
+        for (std::size_t page = 0; page < rendered.size(); ++page) {
+            const auto want = bandDarkness(rendered[page]);
+            const auto got = bandDarkness(replayed[page]);
+            for (std::size_t band = 0; band < want.size(); ++band) {
+                SCOPED_TRACE("page " + std::to_string(page + 1) + ", band " + std::to_string(band));
+                if (want[band] == 0.0)
+                    EXPECT_EQ(got[band], 0.0) << "white stays empty";
+                else
+                    EXPECT_NEAR(got[band], want[band], tolerance[page]);
+            }
+        }
+    }
+}
+
+TEST_F(PrintRoadTest, ACancelDuringPageTwoEndsTheJobCancelledWithThePrintersStreamWhole)
+{
+    PrintRoad road(kTwoWayPrinter);
+    ASSERT_TRUE(road.isReady());
+    const fs::path pdf = road.folder() / "sample.pdf";
+    std::ofstream(pdf, std::ios::binary) << suite_demo::sampleDocument();
+    const int job = road.print(pdf, "PageSize=4x6");
+    ASSERT_GT(job, 0) << cupsLastErrorString();
+    const JobState printing = road.waitFor(job, [](const JobState& s) {
+        return s.printerMessage.find("page 2") != std::string::npos || s.state >= IPP_JSTATE_CANCELED;
+    });
+    ASSERT_EQ(printing.state, IPP_JSTATE_PROCESSING) << printing.printerMessage;
+    EXPECT_EQ(std::system(("cancel " + std::to_string(job)).c_str()), 0);
+
+    const JobState ended = road.waitFor(job, [](const JobState& s) { return s.state >= IPP_JSTATE_CANCELED; });
+    EXPECT_EQ(ended.state, IPP_JSTATE_CANCELED) << ended.reasons;
+    const std::string line = road.jobLine();
+    EXPECT_EQ(line.rfind("printer-sim job 1 end=clean ", 0), 0u) << line;
+    EXPECT_EQ(line.find(" pages=3"), std::string::npos) << line;
+}
+
+TEST_F(PrintRoadTest, APrinterOutOfPaperShowsItsMessageInTheJobsState)
+{
+    PrintRoad road(R"({"name": "NV-Demo 300", "kind": "network", "twoWay": true,
+        "deviceID": "MFG:NORVO;CMD:D4;MDL:NV-Demo 300;CLS:PRINTER;", "status": {"codes": [4]},
+        "printing": {"after": 20000, "conditions": ["paper-out"]}})");
+    ASSERT_TRUE(road.isReady());
+    const fs::path pdf = road.folder() / "sample.pdf";
+    std::ofstream(pdf, std::ios::binary) << suite_demo::sampleDocument();
+    const int job = road.print(pdf, "PageSize=4x6");
+    ASSERT_GT(job, 0) << cupsLastErrorString();
+
+    const JobState waiting = road.waitFor(job, [](const JobState& s) {
+        return s.printerMessage.find("out of paper") != std::string::npos || s.state >= IPP_JSTATE_CANCELED;
+    });
+    EXPECT_EQ(waiting.state, IPP_JSTATE_PROCESSING);
+    EXPECT_NE(waiting.printerMessage.find("The printer is out of paper. Load paper"), std::string::npos)
+        << waiting.printerMessage;
+    // The job waits for paper until it is cancelled.
+    EXPECT_EQ(std::system(("cancel " + std::to_string(job)).c_str()), 0);
+    const JobState ended = road.waitFor(job, [](const JobState& s) { return s.state >= IPP_JSTATE_CANCELED; });
+    EXPECT_EQ(ended.state, IPP_JSTATE_CANCELED);
+}
+
+TEST_F(PrintRoadTest, AFileThatIsNoPdfFailsTheJob)
+{
+    PrintRoad road(kTwoWayPrinter);
+    ASSERT_TRUE(road.isReady());
+    const fs::path file = road.folder() / "broken.pdf";
+    std::ofstream(file, std::ios::binary) << "%PDF-1.4\nThis is no PDF: no objects, no cross-reference table.\n";
+    const int job = road.print(file, "document-format=application/pdf");
+    ASSERT_GT(job, 0) << cupsLastErrorString();
+
+    // The scheduler stops a job whose filter fails, with the failure as its message.
+    const JobState ended = road.waitFor(job, [](const JobState& s) { return s.state >= IPP_JSTATE_STOPPED; });
+    EXPECT_EQ(ended.state, IPP_JSTATE_STOPPED) << ended.reasons << " " << ended.printerMessage;
+    EXPECT_FALSE(ended.printerMessage.empty());
+}
