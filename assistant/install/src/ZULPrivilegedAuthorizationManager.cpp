@@ -633,7 +633,8 @@ void ZULPrivilegedAuthorizationManager::commandHelperCopyItemAtPath(const std::s
         std::string folder = ZULHostPath(destination);
         std::error_code missing;
         if (!error && !std::filesystem::exists(folder, missing))
-            error = authorizationProcessWithArguments({ ZULHostPath("/bin/mkdir"), folder });
+            // With the folders above it: a first install finds none of the maker's folders there.
+            error = authorizationProcessWithArguments({ ZULHostPath("/bin/mkdir"), "-p", folder });
         if (!error)
             error = authorizationProcessWithArguments({ ZULHostPath("/bin/cp"), "-a", ZULHostPath(source), folder });
         if (reply)

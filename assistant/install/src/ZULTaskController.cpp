@@ -1,5 +1,7 @@
 #include <install/ZULTaskController.h>
 
+#include <install/ZULSystemPaths.h>
+
 #include <hostprobe/QBSystemPreferenceManager.h>
 #include <tessel/QBLog.h>
 #include <tessel/QBTask.h>
@@ -10,6 +12,7 @@
 #include <platform/core/URL.h>
 #include <platform/core/Utf8ChunkDecoder.h>
 #include <platform/system/DistributedNotificationCenter.h>
+#include <platform/system/PrivateFolder.h>
 #include <platform/ui/Workspace.h>
 
 #include <filesystem>
@@ -18,12 +21,6 @@ namespace fs = std::filesystem;
 using platform::Value;
 
 namespace {
-
-std::string hostPath(const std::string& path)
-{
-    auto resolved = platform::SystemRoot::tryResolve(path);
-    return resolved ? resolved->string() : path;
-}
 
 bool run(const char* tool, const std::vector<std::string>& arguments)
 {
@@ -56,7 +53,7 @@ ZULTaskController::TerminationReason ZULTaskController::execute()
 {
     platform::Task task;
     if (!m_commandPath.empty())
-        task.setExecutablePath(hostPath(m_commandPath));
+        task.setExecutablePath(ZULHostPath(m_commandPath));
     task.setArguments(m_arguments);
     task.setStandardOutput(platform::Task::Stream::Pipe);
     task.setStandardError(platform::Task::Stream::Pipe);
@@ -102,7 +99,7 @@ void ZULTaskController::openApplication(const std::string& applicationPath, cons
     const std::string& identifier, Block completion)
 {
     observe(didTerminateApplicationNotification, identifier, std::move(completion), "terminated %@\n");
-    std::string path = hostPath(applicationPath);
+    std::string path = ZULHostPath(applicationPath);
     if (arguments.empty()) {
         platform::ui::Workspace::shared().openURL(platform::URL::fileURL(path, true));
         return;
@@ -139,9 +136,14 @@ void ZULTaskController::observingApplicationLaunched(const std::string& identifi
 void ZULTaskController::mountDiskImageWithPath(const std::string& imagePath, const Block& success, const Block& failure)
 {
     createMountPath();
-    bool started = QBTask::taskWithLaunchPath("/usr/bin/hdiutil",
-                       { "mount", hostPath(imagePath), "-mountroot", hostPath(mountRoot), "-nobrowse" }, nullptr, nullptr, false)
-        == 1;
+    // Volumes are installed from as root: a mount root others could change is not used.
+    bool started = false;
+    if (auto trusted = platform::PrivateFolder::checkTrusted(ZULHostPath(mountRoot)); !trusted)
+        QBLog::sharedObject()->writeLog("refused the mount root: %@", trusted.error().describe());
+    else
+        started = QBTask::taskWithLaunchPath("/usr/bin/hdiutil",
+                      { "mount", ZULHostPath(imagePath), "-mountroot", ZULHostPath(mountRoot), "-nobrowse" }, nullptr, nullptr, false)
+            == 1;
     if (started && success)
         success();
     else if (!started && failure)
@@ -150,7 +152,7 @@ void ZULTaskController::mountDiskImageWithPath(const std::string& imagePath, con
 
 void ZULTaskController::unmountDiskImageAtPath(const std::string& volumePath, const Block& success, const ErrorBlock& failure)
 {
-    if (run("/usr/bin/hdiutil", { "eject", hostPath(volumePath) })) {
+    if (run("/usr/bin/hdiutil", { "eject", ZULHostPath(volumePath) })) {
         if (success)
             success();
     } else if (failure) {
@@ -160,10 +162,12 @@ void ZULTaskController::unmountDiskImageAtPath(const std::string& volumePath, co
 
 void ZULTaskController::createMountPath()
 {
-    fs::path root = hostPath(mountRoot);
+    fs::path root = ZULHostPath(mountRoot);
     std::error_code error;
-    if (!fs::exists(root, error)) {
-        fs::create_directories(root, error);
+    if (!fs::exists(fs::symlink_status(root, error))) {
+        // Volumes under it are installed from as root: the folders are the user's alone.
+        if (auto made = platform::PrivateFolder::makeFolders(root); !made)
+            QBLog::sharedObject()->writeLog("cannot make the mount root: %@", made.error().describe());
         return;
     }
     for (auto& entry : fs::directory_iterator(root, error))
@@ -172,7 +176,7 @@ void ZULTaskController::createMountPath()
 
 void ZULTaskController::unzipFileWithPath(const std::string& archivePath, const std::string& outputPath, const Block& success, const ErrorBlock& failure)
 {
-    if (run("/usr/bin/unzip", { "-o", "-d", hostPath(outputPath), hostPath(archivePath) })) {
+    if (run("/usr/bin/unzip", { "-o", "-d", ZULHostPath(outputPath), ZULHostPath(archivePath) })) {
         if (success)
             success();
     } else if (failure) {
@@ -182,12 +186,12 @@ void ZULTaskController::unzipFileWithPath(const std::string& archivePath, const 
 
 void ZULTaskController::unzipFileWithPath(const std::string& archivePath, const Block& success, const ErrorBlock& failure)
 {
-    unzipFileWithPath(archivePath, fs::path(hostPath(archivePath)).parent_path().string(), success, failure);
+    unzipFileWithPath(archivePath, fs::path(ZULHostPath(archivePath)).parent_path().string(), success, failure);
 }
 
 void ZULTaskController::printTestPageWithQueueName(const std::string& queueName, const std::string& printerInfoName)
 {
-    run("/usr/bin/lpr", { "-P", queueName, hostPath("/usr/share/cups/data/testprint"), "-o", "Duplex=None" });
+    run("/usr/bin/lpr", { "-P", queueName, ZULHostPath("/usr/share/cups/data/testprint"), "-o", "Duplex=None" });
     auto system = QBSystemPreferenceManager::sharedManager();
     auto user = system ? system->loginUserName() : std::nullopt;
     auto safeName = [](const std::string& name) {

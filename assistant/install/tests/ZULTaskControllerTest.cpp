@@ -7,6 +7,7 @@
 #include <platform/core/Bundle.h>
 #include <platform/core/NotificationCenter.h>
 #include <platform/core/PropertyList.h>
+#include <platform/core/Clock.h>
 #include <platform/core/RunLoop.h>
 #include <platform/core/SystemRoot.h>
 #include <platform/ui/Workspace.h>
@@ -197,6 +198,32 @@ TEST(ZULDiskImageControllerTest, MountWaitsForTheVolumeUnderTheMountRootAndEject
     controller.unmount([&](std::optional<platform::Error> error) { ejected = error; });
     EXPECT_EQ(ejected, std::nullopt);
     EXPECT_FALSE(fs::exists(sandbox.mountRoot() / "Volume"));
+}
+
+TEST(ZULDiskImageControllerTest, AToolThatNeverMountsEndsAtTheTimeOutOrOnCancel)
+{
+    for (bool cancel : { false, true }) {
+        SCOPED_TRACE(cancel ? "cancelled" : "timed out");
+        ToolSandbox sandbox;
+        // A tool that starts and never mounts anything.
+        fs::remove(sandbox.root / "usr/bin/hdiutil");
+        std::ofstream(sandbox.root / "usr/bin/hdiutil") << "#!/bin/sh\nexit 0\n";
+        fs::permissions(sandbox.root / "usr/bin/hdiutil", fs::perms::owner_all);
+        platform::ScopedVirtualClock clock;
+        ZULDiskImageController controller("/tmp/dl/Driver.dmg");
+        bool failed = false;
+        std::thread worker([&] { controller.mount([](const std::string&) { }, [&] { failed = true; }); });
+        clock->awaitWaiters(1);
+        if (cancel)
+            controller.cancel();
+        else
+            clock->advance(ZULDiskImageController::mountTimeout + std::chrono::seconds(1));
+        worker.join();
+        EXPECT_TRUE(failed);
+        ASSERT_TRUE(controller.mountError());
+        EXPECT_EQ(controller.mountError()->code(), cancel ? ZULDiskImageController::cancelledCode : ZULDiskImageController::timedOutCode);
+        EXPECT_EQ(controller.mountVolumePath(), "");
+    }
 }
 
 TEST(ZULDiskImageControllerTest, ToolThatCannotStartReachesTheFailureAndBusyEjectAnError)

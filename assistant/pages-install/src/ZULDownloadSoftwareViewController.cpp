@@ -20,6 +20,7 @@
 #include <updraft/QBCenUsersManual.h>
 
 #include <platform/core/SystemRoot.h>
+#include <platform/system/PrivateFolder.h>
 #include <platform/ui/Application.h>
 
 #include <algorithm>
@@ -391,7 +392,8 @@ void ZULDownloadSoftwareViewController::downloadSoftwareWithSoftwareUpdateModel(
         m_downloadCurrentItemCount = 0;
         auto folder = downloadFolderFor(*entry);
         std::error_code error;
-        fs::create_directories(folder, error);
+        // What lands here is installed as root: the folders are the user's alone, with no link on the way.
+        auto made = platform::PrivateFolder::makeFolders(folder);
         int outcome = Downloaded;
         platform::DispatchSemaphore done(0);
         auto url = entry->updateModel() ? entry->updateModel()->downloadURL() : std::nullopt;
@@ -404,7 +406,9 @@ void ZULDownloadSoftwareViewController::downloadSoftwareWithSoftwareUpdateModel(
                 done.signal();
             });
         };
-        if (!url) {
+        if (!made) {
+            onFailure(made.error());
+        } else if (!url) {
             onFailure(platform::Error("ZULDownloadSoftware", 1, "the entry has no download URL"));
         } else {
             auto download = std::make_shared<QBURLDownload>(*url, folder);

@@ -193,10 +193,56 @@ void ZULInstallSoftwareGuideViewController::installationDidEnd()
     m_isInstallFinished = true;
     caches().isNecessarySoftwareInstalled = true;
     stopAnimation();
-    if (m_isProgressMode)
+    bool failed = !installFailures().empty();
+    if (failed)
+        showMessage(failureMessage());
+    // A failure stays on the page until the user has read it.
+    if (m_isProgressMode && !failed)
         viewControllerDidFinish();
     else
         viewControllerDidChange();
+}
+
+void ZULInstallSoftwareGuideViewController::showMessage(const std::string& text)
+{
+    setMessageText(text);
+    // The progress view's text field is the one under its bar.
+    if (auto* field = view() ? dynamic_cast<ZULTextField*>(view()->findView("description")) : nullptr)
+        field->setStringValue(text, ZULTextField::defaultStyle);
+}
+
+std::string ZULInstallSoftwareGuideViewController::shownMessage()
+{
+    auto* field = view() ? dynamic_cast<ZULTextField*>(view()->findView("description")) : nullptr;
+    return field ? field->stringValue() : std::string();
+}
+
+std::vector<std::string> ZULInstallSoftwareGuideViewController::installFailures() const
+{
+    std::lock_guard lock(m_failuresMutex);
+    return m_failures;
+}
+
+std::string ZULInstallSoftwareGuideViewController::failureMessage() const
+{
+    std::string lines;
+    for (auto& failure : installFailures())
+        lines += (lines.empty() ? "" : "\n") + failure;
+    auto text = localizedString("TXT_Failed_IN", section);
+    if (text.empty() || text == "TXT_Failed_IN")
+        text = "Some software could not be installed:\n%s";
+    if (auto at = text.find("%s"); at != std::string::npos)
+        text.replace(at, 2, lines);
+    return text;
+}
+
+bool ZULInstallSoftwareGuideViewController::shouldGoCancel()
+{
+    if (!m_isInstallFinished) {
+        m_cancelled = true;
+        ZULSoftwareInstallSteps::cancel();
+    }
+    return ZULAdvancedMultiPageProgressWebViewController::shouldGoCancel();
 }
 
 void ZULInstallSoftwareGuideViewController::didIndicatorMaxValue(QBProgressIndicator&)
@@ -210,30 +256,37 @@ void ZULInstallSoftwareGuideViewController::installEssentialSoftwareModelsAtPath
     auto self = std::static_pointer_cast<ZULInstallSoftwareGuideViewController>(shared_from_this());
     for (const auto& entry : entries) {
         auto message = ZULDownloadSoftwareViewController::messageWithSoftwareName(localizedString("TXT_Body_IN", section), *entry);
-        platform::DispatchQueue::main()->async([self, message] { self->setMessageText(message); });
+        if (m_cancelled)
+            break;
+        platform::DispatchQueue::main()->async([self, message] { self->showMessage(message); });
         m_installSoftwareSize = entry->size();
-        installEntry(*entry);
+        auto failed = installEntry(*entry);
+        if (!failed.empty()) {
+            std::lock_guard lock(m_failuresMutex);
+            m_failures.push_back(failed);
+        }
         m_installCompleteCount += m_installSoftwareSize;
     }
     if (completion)
         completion();
 }
 
-void ZULInstallSoftwareGuideViewController::installEntry(const ZULSoftwareUpdateModel& entry)
+std::string ZULInstallSoftwareGuideViewController::installEntry(const ZULSoftwareUpdateModel& entry)
 {
     fs::path file = entry.downloadPath();
     auto delegate = std::dynamic_pointer_cast<ZULAuthorizationManagerDelegate>(shared_from_this());
     if (entry.softwareName() == "ManualData")
-        ZULSoftwareInstallSteps::installManualArchive(file, fs::temp_directory_path(), !entry.isLocal());
-    else if (file.extension() == ".dmg")
-        ZULSoftwareInstallSteps::installDiskImage(file, !entry.isLocal(), delegate);
-    else if (file.extension() == ".pkg")
-        ZULSoftwareInstallSteps::installPackage(file.string(), delegate);
+        return ZULSoftwareInstallSteps::installManualArchive(file, !entry.isLocal());
+    if (file.extension() == ".dmg")
+        return ZULSoftwareInstallSteps::installDiskImage(file, !entry.isLocal(), delegate);
+    if (file.extension() == ".pkg")
+        return ZULSoftwareInstallSteps::installPackage(file.string(), delegate);
+    return {};
 }
 
-void ZULInstallSoftwareGuideViewController::installPackage(const std::string& package)
+std::string ZULInstallSoftwareGuideViewController::installPackage(const std::string& package)
 {
-    ZULSoftwareInstallSteps::installPackage(package, std::dynamic_pointer_cast<ZULAuthorizationManagerDelegate>(shared_from_this()));
+    return ZULSoftwareInstallSteps::installPackage(package, std::dynamic_pointer_cast<ZULAuthorizationManagerDelegate>(shared_from_this()));
 }
 
 void ZULInstallSoftwareGuideViewController::didReceiveProgress(double percent)

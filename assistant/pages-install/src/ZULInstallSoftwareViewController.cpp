@@ -145,7 +145,7 @@ void ZULInstallSoftwareViewController::installEssentialSoftwareAtPaths(
         m_installSoftwareSize = size(description);
         fs::path file = text(description, "downloadPath");
         if (name == manualName)
-            ZULSoftwareInstallSteps::installManualArchive(file, file.parent_path(), !keepFiles);
+            ZULSoftwareInstallSteps::installManualArchive(file, !keepFiles);
         else if (file.extension() == ".dmg")
             ZULSoftwareInstallSteps::installDiskImage(file, !keepFiles, delegate);
         m_installCompleteCount += m_installSoftwareSize;

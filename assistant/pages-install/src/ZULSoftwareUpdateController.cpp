@@ -9,6 +9,7 @@
 
 #include <platform/core/Dispatch.h>
 #include <platform/core/SystemRoot.h>
+#include <platform/system/PrivateFolder.h>
 
 namespace fs = std::filesystem;
 
@@ -19,8 +20,12 @@ void ZULSoftwareUpdateController::executeUpdate(const std::function<void(int cod
     auto info = m_model->softwareInfo();
     auto name = info ? info->applicationNameWithoutExtension().value_or(m_model->softwareName()) : m_model->softwareName();
     auto folder = platform::SystemRoot::resolve(std::string(downloadRoot) + "/" + name);
-    std::error_code error;
-    fs::create_directories(folder, error);
+    // The folder is the user's alone: what lands there is installed as root.
+    if (auto made = platform::PrivateFolder::makeFolders(folder); !made) {
+        QBLog::sharedObject()->writeLog("download error:%@", made.error().describe());
+        completion(DownloadFailed);
+        return;
+    }
     std::string downloaded;
     auto url = m_model->updateModel() ? m_model->updateModel()->downloadURL() : std::nullopt;
     if (url) {
@@ -57,43 +62,12 @@ void ZULSoftwareUpdateController::executeUpdate(const std::function<void(int cod
 }
 
 bool ZULSoftwareUpdateController::mountAndRun(
-    const std::string& path, const std::string& extension, const std::function<void(const std::string& item)>& run)
+    const std::string& path, const std::string& extension, const std::function<std::string(const std::string& item)>& run)
 {
     if (fs::path(path).extension() != ".dmg")
         return false;
-    auto log = QBLog::sharedObject();
-    ZULDiskImageController image(path);
-    std::string volume;
-    platform::DispatchSemaphore mounted(0);
-    image.mount(
-        [&](const std::string& at) {
-            volume = at;
-            mounted.signal();
-        },
-        [&] { mounted.signal(); });
-    mounted.wait();
-    if (volume.empty())
-        return false;
-    log->writeLog("%@ is mounted on %@", path, volume);
-    std::string item;
-    QBFileManager::enumerateContentsOfDirectoryAtPath(volume, [&](const fs::path& entry, bool& stop) {
-        if (entry.extension() == extension) {
-            item = entry.string();
-            stop = true;
-        }
-    });
-    if (!item.empty())
-        run(item);
-    platform::DispatchSemaphore unmounted(0);
-    image.unmount([&](std::optional<platform::Error> failure) {
-        log->writeLog(failure ? "%@ is not unmounted" : "%@ is unmounted correctly", volume);
-        unmounted.signal();
-    });
-    unmounted.wait();
-    std::error_code error;
-    if (!fs::remove(path, error))
-        log->writeLog("%@ is not removed", path);
-    return true;
+    std::string failure;
+    return ZULSoftwareInstallSteps::withMountedDiskImage(path, extension, true, run, failure);
 }
 
 void ZULSoftwareUpdateController::installSoftwareAtPath(const std::string& path, const std::function<void(int code)>& completion)
@@ -101,7 +75,7 @@ void ZULSoftwareUpdateController::installSoftwareAtPath(const std::string& path,
     if (m_delegate)
         m_delegate->willInstallSoftware(*m_model);
     auto delegate = std::static_pointer_cast<ZULAuthorizationManagerDelegate>(shared_from_this());
-    bool mounted = mountAndRun(path, ".pkg", [&](const std::string& package) { ZULSoftwareInstallSteps::installPackage(package, delegate); });
+    bool mounted = mountAndRun(path, ".pkg", [&](const std::string& package) { return ZULSoftwareInstallSteps::installPackage(package, delegate); });
     completion(mounted ? Updated : NotMounted);
 }
 
@@ -114,20 +88,7 @@ void ZULSoftwareUpdateController::copySoftwareAtPath(const std::string& path, co
     auto info = m_model->softwareInfo();
     auto destination = info ? info->installFolderPath().value_or("") : std::string();
     bool mounted = mountAndRun(path, ".app", [&](const std::string& application) {
-        auto manager = ZULPrivilegedAuthorizationManager::sharedPrivilegedManager();
-        if (!manager) {
-            QBLog::sharedObject()->writeLog("%@ is not copied by error:%@", application, "no privileged operations");
-            return;
-        }
-        platform::DispatchSemaphore copied(0);
-        manager->copyItemAtPath(application, destination, [&](std::optional<platform::Error> failure) {
-            if (failure)
-                QBLog::sharedObject()->writeLog("%@ is not copied by error:%@", application, failure->describe());
-            else
-                QBLog::sharedObject()->writeLog("%@ is copied correctly", application);
-            copied.signal();
-        });
-        copied.wait();
+        return ZULSoftwareInstallSteps::copyItem(application, destination, "copied");
     });
     completion(mounted ? Updated : NotMounted);
 }

@@ -144,7 +144,7 @@ Value HelperService::copyItem(const std::string& source, const std::string& dest
         return failure(4, "the item or its destination lies outside the system root");
     std::error_code error;
     if (!std::filesystem::exists(*folder, error))
-        std::filesystem::create_directory(*folder, error);
+        std::filesystem::create_directories(*folder, error);
     if (!error)
         std::filesystem::copy(*from, *folder / from->filename(),
             std::filesystem::copy_options::recursive | std::filesystem::copy_options::copy_symlinks

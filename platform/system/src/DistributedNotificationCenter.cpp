@@ -1,11 +1,12 @@
 // Distributed notifications as broadcast D-Bus signals, sent and received with sdbus-c++.
 #include <platform/system/DistributedNotificationCenter.h>
 
+#include "BusConnection.h"
+
 #include <platform/core/RunLoop.h>
 #include <platform/core/Utf8ChunkDecoder.h>
 
 #include <sdbus-c++/sdbus-c++.h>
-#include <systemd/sd-bus.h>
 
 #include <atomic>
 #include <cstdlib>
@@ -26,48 +27,17 @@ constexpr const char* memberName = "Posted";
 using Bytes = std::vector<std::uint8_t>;
 using TextMap = std::map<std::string, Bytes>;
 
-// Passes to the loop after this many messages, so a flood on the bus cannot hold the loop.
-constexpr int messagesPerPass = 64;
-
 Error makeError(DistributedNotificationCenter::ErrorCode code, std::string message)
 {
     return Error(std::string(DistributedNotificationCenter::errorDomain), code, std::move(message));
 }
 
-// Opens the bus at `address` the way sdbus-c++ does and closes it again: sdbus-c++ leaks the bus object
-// of an address it cannot reach, so it is asked only for one that was just reached.
-int probeAddress(const std::string& address)
-{
-    sd_bus* bus = nullptr;
-    int result = sd_bus_new(&bus);
-    if (result >= 0)
-        result = sd_bus_set_address(bus, address.c_str());
-    if (result >= 0)
-        result = sd_bus_set_bus_client(bus, true);
-    if (result >= 0)
-        result = sd_bus_start(bus);
-    sd_bus_close_unref(bus);
-    return result;
-}
-
-std::unique_ptr<sdbus::IConnection> connectTo(const std::string& bus)
-{
-    if (bus.empty() || bus == "system")
-        return sdbus::createSystemBusConnection();
-    if (bus == "session")
-        return sdbus::createSessionBusConnection();
-    if (int result = probeAddress(bus); result < 0)
-        throw sdbus::Error("suite.platform.Unreachable", std::strerror(-result));
-    return sdbus::createSessionBusConnectionWithAddress(bus);
-}
-
 Expected<std::unique_ptr<sdbus::IConnection>> tryConnect(const std::string& bus)
 {
-    try {
-        return connectTo(bus);
-    } catch (const sdbus::Error& error) {
-        return makeError(DistributedNotificationCenter::BusUnavailable, "cannot connect to the bus \"" + bus + "\": " + error.getMessage());
-    }
+    auto connection = connectToBus(bus);
+    if (!connection)
+        return makeError(DistributedNotificationCenter::BusUnavailable, connection.error().message());
+    return connection;
 }
 
 bool isName(std::string_view text)
@@ -113,21 +83,13 @@ struct Receiver {
 
     void drain(const std::weak_ptr<Receiver>& self)
     {
-        try {
-            for (int i = 0; i < messagesPerPass; ++i) {
-                if (!connection->processPendingRequest())
-                    return;
-            }
-        } catch (const sdbus::Error&) {
-            // The bus went away: stop watching a descriptor that would only report hang-up.
+        bool alive = drainConnection(*connection, loop.lock(), [self] {
+            if (auto receiver = self.lock())
+                receiver->drain(self);
+        });
+        // The bus went away: stop watching a descriptor that would only report hang-up.
+        if (!alive)
             notifier.cancel();
-            return;
-        }
-        if (auto running = loop.lock())
-            running->post([self] {
-                if (auto receiver = self.lock())
-                    receiver->drain(self);
-            });
     }
 
     void deliver(sdbus::Message& message)
@@ -226,8 +188,10 @@ DistributedNotificationCenter::~DistributedNotificationCenter()
 
 DistributedNotificationCenter& DistributedNotificationCenter::defaultCenter()
 {
-    static DistributedNotificationCenter center(configuredBus());
-    return center;
+    // Never destroyed: objects that outlive main (shared managers, the workspace) still remove their
+    // observers from it at exit.
+    static auto* center = new DistributedNotificationCenter(configuredBus());
+    return *center;
 }
 
 Expected<std::string> DistributedNotificationCenter::senderName()

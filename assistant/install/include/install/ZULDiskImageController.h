@@ -4,13 +4,15 @@
 // The system's word that a volume is mounted is the workspace notification "NSWorkspaceDidMountNotification"
 // (user info "NSDevicePath") on the process's notification centre, delivered on the main run loop; so
 // mount() is called from a worker thread while the main loop runs. Volumes outside the mount root are
-// ignored. A tool that starts but never mounts leaves mount() waiting.
+// ignored. The wait is bounded on the clock (mountTimeout) and ends early on cancel(); either ends in
+// the failure block. Where no mount can be heard at all, mount() fails at once.
 #pragma once
 
 #include <platform/core/Dispatch.h>
 #include <platform/core/Error.h>
 #include <platform/core/NotificationCenter.h>
 
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -21,13 +23,23 @@ class ZULDiskImageController {
 public:
     static constexpr const char* didMountNotification = "NSWorkspaceDidMountNotification";
     static constexpr const char* devicePathKey = "NSDevicePath";
+    static constexpr const char* errorDomain = "com.norvo.Torvane.diskimage";
+    static constexpr int notStartedCode = 1;
+    static constexpr int timedOutCode = 2;
+    static constexpr int cancelledCode = 3;
 
     explicit ZULDiskImageController(std::string diskImagePath);
     ~ZULDiskImageController();
     ZULDiskImageController(const ZULDiskImageController&) = delete;
     ZULDiskImageController& operator=(const ZULDiskImageController&) = delete;
 
+    static constexpr std::chrono::seconds mountTimeout { 120 };
+
     void mount(const std::function<void(const std::string& volumePath)>& success, const std::function<void()>& failure);
+    // Ends a mount that waits (any thread).
+    void cancel();
+    // Why the last mount failed, if it did.
+    std::optional<platform::Error> mountError() const;
     // Ejects the mounted volume; the block gets none on success.
     void unmount(const std::function<void(std::optional<platform::Error>)>& completion);
 
@@ -42,6 +54,8 @@ public:
         std::mutex mutex;
         std::string mountVolumePath;
         std::shared_ptr<platform::DispatchSemaphore> semaphore;
+        bool cancelled = false;
+        std::optional<platform::Error> error;
     };
 
 private:

@@ -54,7 +54,7 @@ public:
 
 private:
     bool mountAndRun(const std::string& path, const std::string& extension,
-        const std::function<void(const std::string& item)>& run);
+        const std::function<std::string(const std::string& item)>& run);
 
     ZULSoftwareUpdateControllerDelegate* m_delegate = nullptr;
     std::shared_ptr<ZULSoftwareUpdateModel> m_model;
