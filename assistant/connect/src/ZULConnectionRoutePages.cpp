@@ -15,6 +15,7 @@
 #include <tessel/QBLog.h>
 
 #include <platform/core/SystemRoot.h>
+#include <platform/ui/Image.h>
 #include <platform/ui/OutletBinder.h>
 #include <platform/ui/Workspace.h>
 
@@ -39,6 +40,14 @@ std::optional<std::filesystem::path> panelGuide(std::string_view name)
 {
     auto shared = resources();
     return shared ? shared->preferredPanelGuidePathForName(name) : std::nullopt;
+}
+// A picture of the icon folder that is there; empty otherwise.
+std::string iconPath(std::string_view name)
+{
+    auto shared = resources();
+    auto path = shared ? shared->iconPathForName(name) : std::nullopt;
+    std::error_code error;
+    return path && std::filesystem::is_regular_file(*path, error) ? path->string() : std::string();
 }
 std::shared_ptr<ZULNetSetupManagerDelegate> asDelegate(ZULBaseViewController& page)
 {
@@ -76,6 +85,10 @@ bool ZULAccessDestinationViewController::canGoPrevious()
 void ZULAccessDestinationViewController::bindOutlets(platform::ui::OutletBinder& binder)
 {
     binder.bind("wifiItem", m_items[0]).bind("lanItem", m_items[1]).bind("usbItem", m_items[2]);
+    binder.bind("wifiSummaryImageView", m_summaryImageViews[0])
+        .bind("lanSummaryImageView", m_summaryImageViews[1])
+        .bind("usbSummaryImageView", m_summaryImageViews[2])
+        .bind("assistantMessageTextField", m_assistantMessageTextField);
     binder.action("wifiItemDidClick", [this](platform::ui::UIObject&) { itemDidClick(1); })
         .action("lanItemDidClick", [this](platform::ui::UIObject&) { itemDidClick(2); })
         .action("usbItemDidClick", [this](platform::ui::UIObject&) { itemDidClick(3); });
@@ -87,11 +100,16 @@ void ZULAccessDestinationViewController::viewDidLoad()
     auto manager = model();
     const char* titles[] = { "RBT_Wifi", "RBT_LAN", "RBT_USB" };
     bool shown[] = { manager && manager->flagWiFi(), manager && manager->flagEther(), true };
+    static const char* const images[3][2] = { { "cx_wifi.png", "cx_wifix.png" }, { "cx_lan.png", "cx_lanx.png" }, { "cx_usb.png", "cx_usbx.png" } };
     for (int index = 0; index < 3; ++index) {
         m_items[index]->setTitle(localizedString(titles[index], "SelectConnect"));
         m_items[index]->setHidden(!shown[index]);
         m_items[index]->setState(ControlState::Off);
+        m_summaryImageViews[index]->setHidden(!shown[index]);
+        m_summaryImages[index] = { iconPath(images[index][0]), iconPath(images[index][1]) };
     }
+    m_assistantMessageTextField->setStringValue("");
+    updateControls(nullptr);
 }
 
 unsigned ZULAccessDestinationViewController::selectedAccessDestination() const
@@ -110,9 +128,26 @@ void ZULAccessDestinationViewController::selectAccessDestinationItemViewControll
         m_items[slot]->setState(slot + 1 == index ? ControlState::On : ControlState::Off);
 }
 
+void ZULAccessDestinationViewController::updateControls(platform::ui::UIObject* sender)
+{
+    ZULBaseViewController::updateControls(sender);
+    for (int index = 0; index < 3; ++index) {
+        if (!m_summaryImageViews[index])
+            continue;
+        const auto& [plain, selected] = m_summaryImages[index];
+        // Only a pair of known pictures is shown.
+        if (plain.empty() || selected.empty())
+            continue;
+        auto image = platform::ui::Image::fromFile(m_items[index]->state() == ControlState::On ? selected : plain);
+        if (image)
+            m_summaryImageViews[index]->setImage(*image);
+    }
+}
+
 void ZULAccessDestinationViewController::itemDidClick(unsigned index)
 {
     selectAccessDestinationItemViewControllerAtIndex(index);
+    updateControls(nullptr);
     viewControllerDidChange();
 }
 
@@ -249,6 +284,16 @@ void ZULAccessDestinationViewController::networkInfoDidReceived(const ZULNetwork
         break;
     }
     m_assistantMessage = key.empty() ? std::string() : localizedString(key, "Assistant");
+    // Wi-Fi Direct alone: the Wi-Fi item pictures show the direct connection when the medium has them.
+    auto directPicture = [](const char* name, const char* fallback) {
+        auto path = iconPath(name);
+        return path.empty() ? iconPath(fallback) : path;
+    };
+    if (availability.nicAvailability() == 4)
+        m_summaryImages[0] = { directPicture("cx_wfd.png", "cx_wifi.png"), directPicture("cx_wfdx.png", "cx_wifix.png") };
+    else
+        m_summaryImages[0] = { iconPath("cx_wifi.png"), iconPath("cx_wifix.png") };
+    updateControls(nullptr);
     if (availability.canCablelessSetupWithFlagFGH(manager && manager->flagFGH())) {
         auto title = localizedString("RBT_WAC", "SelectConnect");
         auto recommended = localizedString("LBL_Recommended", "Main");

@@ -150,4 +150,20 @@ TEST_F(ZULConnectionRoute, USBOnlyModelPassesTheChoiceToTheUSBGuide)
     EXPECT_FALSE(page->canGoPrevious()) << "Back only after pages 9 and 10";
 }
 
+TEST_F(ZULConnectionRoute, WiFiDirectOnlyComputerGetsTheWiFiDirectPicturesWhenTheMediumHasThem)
+{
+    auto icons = m_medium.path() / "_cdres/_icon";
+    for (const char* name : { "cx_wifi.png", "cx_wifix.png", "cx_wfd.png" })
+        std::filesystem::copy_file(icons / "_main.png", icons / name);
+    useMedium();
+    auto page = ZULBaseViewController::make<ZULAccessDestinationViewController>();
+    ASSERT_TRUE(page->view());
+    page->networkInfoDidReceived(ZULNetworkAvailability(networkInfo(4)));
+    EXPECT_EQ(page->summaryImagePaths(1), std::make_pair((icons / "cx_wfd.png").string(), (icons / "cx_wifix.png").string()))
+        << "the selected Wi-Fi Direct picture is missing: the Wi-Fi one stands in";
+    page->networkInfoDidReceived(ZULNetworkAvailability(networkInfo(3)));
+    EXPECT_EQ(page->summaryImagePaths(1).first, (icons / "cx_wifi.png").string());
+    EXPECT_EQ(page->assistantMessage(), ZULBaseViewController::localizedString("ASS_NoWAC_Full", "Assistant"));
+}
+
 } // namespace

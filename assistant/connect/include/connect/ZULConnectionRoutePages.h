@@ -13,6 +13,7 @@
 
 #include <platform/core/RunLoop.h>
 #include <platform/ui/Button.h>
+#include <platform/ui/ImageView.h>
 
 #include <functional>
 
@@ -45,6 +46,10 @@ public:
     void selectAccessDestinationItemViewControllerAtIndex(unsigned index);
     void itemDidClick(unsigned index);
     const std::string& assistantMessage() const { return m_assistantMessage; }
+    // The summary pictures of an item, plain and selected (paths in the icon folder, empty when unknown).
+    std::pair<std::string, std::string> summaryImagePaths(unsigned index) const { return m_summaryImages[index - 1]; }
+    // Shows each item's summary picture for its state.
+    void updateControls(platform::ui::UIObject* sender) override;
 
 protected:
     void bindOutlets(platform::ui::OutletBinder& binder) override;
@@ -58,6 +63,9 @@ private:
     void stopBundleTasks();
 
     std::shared_ptr<platform::ui::Button> m_items[3];
+    std::shared_ptr<platform::ui::ImageView> m_summaryImageViews[3];
+    std::pair<std::string, std::string> m_summaryImages[3];
+    std::shared_ptr<ZULTextField> m_assistantMessageTextField;
     std::shared_ptr<ZULProgressSheetController> m_progressSheet;
     std::shared_ptr<ZULPrinterListSheetController> m_printerListSheetController;
     std::string m_assistantMessage;
