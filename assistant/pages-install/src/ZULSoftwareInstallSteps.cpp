@@ -46,7 +46,7 @@ std::string logInstalled(const std::string& item, const std::optional<platform::
         return {};
     }
     QBLog::sharedObject()->writeLog(std::string("%@ is not ") + verb + " by error:%@", item, failure->describe());
-    return fs::path(item).filename().string() + ": " + failure->message();
+    return fs::path(item).filename().string() + ": " + (failure->message().empty() ? failure->describe() : failure->message());
 }
 
 std::shared_ptr<ZULPrivilegedAuthorizationManager> manager()
