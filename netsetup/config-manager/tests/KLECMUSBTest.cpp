@@ -273,13 +273,15 @@ TEST(KLECMUSB, APrinterOnTheNetworkAndOnUSBIsOneRecordReportedForEachRoad)
         // One record, reported for each road; whichever road answered second is a repeat.
         std::vector<std::string> lines;
         int repeats = 0;
+        // The record keeps the MAC text of the road that found it first.
         for (std::string line : client.lines()) {
             repeats += line.find("again=1") != std::string::npos;
-            lines.push_back(line.substr(0, line.find(" again=")));
+            std::string mac = line.substr(8, line.find(' ', 8) - 8);
+            std::string rest = line.substr(8 + mac.size(), line.find(" again=") - 8 - mac.size());
+            lines.push_back(text(CKLECMProbeInstance::KeyOf(mac.c_str())) + rest);
         }
         std::sort(lines.begin(), lines.end());
-        EXPECT_EQ(lines, (std::vector<std::string>{"OnProbe 00:26:AB:0A:0B:0C type=0 flag=1",
-                                                   "OnProbe 00:26:AB:0A:0B:0C type=1 flag=1"}));
+        EXPECT_EQ(lines, (std::vector<std::string>{"0026AB0A0B0C type=0 flag=1", "0026AB0A0B0C type=1 flag=1"}));
         EXPECT_EQ(repeats, 1);
         CKLECMNIFInfo* record = manager.GetNIFInfo("00:26:AB:0A:0B:0C");
         ASSERT_NE(record, nullptr);

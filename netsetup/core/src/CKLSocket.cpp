@@ -26,7 +26,7 @@ CKLSocket::CKLSocket(const CKLSocket& other) : CKLSocket()
 CKLSocket& CKLSocket::operator=(const CKLSocket& other)
 {
     if (this != &other) {
-        m_descriptor = other.m_descriptor;
+        m_descriptor = other.m_descriptor.load();
         m_bound = other.m_bound;
         m_bindAddress = other.m_bindAddress;
         m_protocol = other.m_protocol;
@@ -100,9 +100,20 @@ void CKLSocket::Close()
     lock.Lock();
     if (!IsOpen())
         return;
-    ::shutdown(m_descriptor, SHUT_RDWR);
-    CKLStdCLib::Close(m_descriptor);
-    m_descriptor = -1;
+    int descriptor = m_descriptor.exchange(-1);
+    ::shutdown(descriptor, SHUT_RDWR);
+    if (m_waiters.load() == 0) {
+        CKLStdCLib::Close(descriptor);
+        return;
+    }
+    // A receiver still waits: the last one to leave closes it. Whoever takes the pending number
+    // closes it, exactly once.
+    m_pendingClose.store(descriptor);
+    if (m_waiters.load() == 0) {
+        int pending = m_pendingClose.exchange(-1);
+        if (pending >= 0)
+            CKLStdCLib::Close(pending);
+    }
 }
 
 void CKLSocket::Bind(const CKLSocketAddress* address)
@@ -282,9 +293,22 @@ int CKLSocket::RecvFrom(unsigned char* buffer, int capacity, CKLSocketAddress* f
 
 bool CKLSocket::WaitRecv(int milliseconds, const char* addressText)
 {
-    if (m_descriptor < 0)
+    m_waiters.fetch_add(1);
+    struct Leave {
+        CKLSocket& socket;
+        ~Leave()
+        {
+            if (socket.m_waiters.fetch_sub(1) == 1) {
+                int pending = socket.m_pendingClose.exchange(-1);
+                if (pending >= 0)
+                    CKLStdCLib::Close(pending);
+            }
+        }
+    } leave{*this};
+    int descriptor = m_descriptor.load();
+    if (descriptor < 0)
         raise(__LINE__, EBADF, addressText);
-    int r = CKLStdCLib::WaitReadable(m_descriptor, milliseconds);
+    int r = CKLStdCLib::WaitReadable(descriptor, milliseconds);
     if (r == 0)
         throw new EKLTimeoutException(KL_STD_TAG, KL_SK_FILE, __LINE__, false);
     if (r < 0)

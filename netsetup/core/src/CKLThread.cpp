@@ -119,6 +119,15 @@ CKLThread::~CKLThread() = default;
 
 void CKLThread::Start(void* argument)
 {
+    // The argument is written only once no run of this thread can read it: not while one runs,
+    // and after the previous run has been joined.
+    if (IsStarted())
+        return;
+    KL_TRY
+    {
+        End();
+    }
+    KL_TRANSLATE(KL_STD_TAG, KL_TH_FILE)
     m_argument = argument;
     Start(&CKLThread::threadFunc, this);
 }

@@ -21,12 +21,20 @@ CKLThreadSync::~CKLThreadSync()
 
 bool CKLThreadSync::Lock()
 {
-    return m_created && pthread_mutex_lock(&m_mutex) == 0;
+    if (!m_created || pthread_mutex_lock(&m_mutex) != 0)
+        return false;
+    if (m_depth++ == 0)
+        m_owner.store(pthread_self(), std::memory_order_relaxed);
+    return true;
 }
 
 bool CKLThreadSync::Unlock()
 {
-    return m_created && pthread_mutex_unlock(&m_mutex) == 0;
+    if (!m_created || !pthread_equal(m_owner.load(std::memory_order_relaxed), pthread_self()) || m_depth == 0)
+        return false;
+    if (--m_depth == 0)
+        m_owner.store(0, std::memory_order_relaxed);
+    return pthread_mutex_unlock(&m_mutex) == 0;
 }
 
 CKLThreadLock::CKLThreadLock(CKLThreadSync* sync) : m_sync(sync), m_held(0) {}

@@ -184,25 +184,30 @@ CKLString CKLSock::readProperty(const CKLString& path) const
 
 void CKLSock::getParams()
 {
+    // Read and Write both begin here, on different threads: the values are worked out first and
+    // stored together under the instance lock (taken alone, so the target's lock, which the
+    // property reads take, never comes after it).
     CKLModuleParamCollection* params = m_params;
     auto param = [params](const char* key) { return params ? params->GetAt(key) : nullptr; };
     CKLModuleParam* value = param("timeout");
-    m_callTimeout = value ? value->ToInt32(m_timeout) : m_timeout;
+    int timeout = value ? value->ToInt32(m_timeout) : m_timeout;
     value = param("retry");
-    m_callRetry = value ? value->ToInt32(m_retry) : m_retry;
+    int retry = value ? value->ToInt32(m_retry) : m_retry;
+    int ttl = m_callTtl;
     if (m_castType == 2) {
         value = param("TTL_MULTI");
-        m_callTtl = value ? value->ToInt32(m_ttl) : m_ttl;
+        ttl = value ? value->ToInt32(m_ttl) : m_ttl;
     }
+    int toPort = 0;
     if ((value = param("toPort"))) {
-        m_callToPort = value->ToInt32(0);
+        toPort = value->ToInt32(0);
     } else {
-        m_callToPort = m_toPort;
+        toPort = m_toPort;
         CKLTarget* device = target();
         if (device && m_toPortPath.GetLength() > 0) {
             CKLTargetLock hold(device);
             if (CKLProperty* node = device->GetRootProperty()->PathToProperty(m_toPortPath, false))
-                m_callToPort = node->ToString("").ToInt32(0);
+                toPort = node->ToString("").ToInt32(0);
         }
     }
     CKLString bind;
@@ -210,8 +215,6 @@ void CKLSock::getParams()
         bind = value->ToString("");
     else
         bind = readProperty(m_bindAddressPath);
-    if (bind.GetLength() > 0)
-        m_bindAddress = bind;
     CKLString to;
     if ((value = param("toAddress")))
         to = value->ToString("");
@@ -219,7 +222,15 @@ void CKLSock::getParams()
         to = readProperty(m_toAddressPath);
     if (to.GetLength() == 0)
         to = m_toAddress;
-    m_destination = CKLSocketAddress(m_protocol, to, m_callToPort);
+    CKLSocketAddress destination(m_protocol, to, toPort);
+    InstanceLock hold(this);
+    m_callTimeout = timeout;
+    m_callRetry = retry;
+    m_callTtl = ttl;
+    m_callToPort = toPort;
+    if (bind.GetLength() > 0)
+        m_bindAddress = bind;
+    m_destination = destination;
 }
 
 void CKLSock::setBindAddress(const CKLSocketAddress& address) const
@@ -619,7 +630,7 @@ void CKLSock::setProperties(const CKLSocketAddress& sender)
 void CKLSock::startRecvThreads(int bufferSize, const std::vector<CKLSocket*>& sockets)
 {
     SyncLock hold(m_threadListLock);
-    int interval = std::min(m_callTimeout, m_recvInterval);
+    int interval = std::min(m_callTimeout.load(), m_recvInterval);
     for (CKLSocket* socket : sockets) {
         auto thread = std::make_unique<CKLSockRecvThread>(m_socketMode, this, socket, interval, bufferSize);
         m_threads.push_back(std::move(thread));

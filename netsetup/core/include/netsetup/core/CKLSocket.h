@@ -45,13 +45,18 @@ public:
     // Time-out: EKLTimeoutException; a closed socket: EKLCommunicationException with code 9.
     virtual bool WaitRecv(int milliseconds, const char* addressText);
 
-    int GetDescriptor() const { return m_descriptor; }
+    int GetDescriptor() const { return m_descriptor.load(); }
 
 private:
     [[noreturn]] void raise(int line, int error, const char* address) const;
     void requireAddress(int line, CKLSocketAddress& address) const;
 
-    int m_descriptor;
+    // Read by WaitRecv without the lock. A Close while receivers wait shuts the socket down at once
+    // but leaves the descriptor open until the last of them has left, so that no wait polls a
+    // number the system has handed to another file.
+    std::atomic<int> m_descriptor;
+    std::atomic<int> m_waiters{0};
+    std::atomic<int> m_pendingClose{-1};
     CKLThreadSync m_sync;
     bool m_bound;
     CKLSocketAddress m_bindAddress;

@@ -2,6 +2,7 @@
 // The thread that holds the mutex may lock it again and must unlock it as often.
 #pragma once
 
+#include <atomic>
 #include <pthread.h>
 
 class CKLThreadSync {
@@ -19,6 +20,10 @@ public:
 private:
     pthread_mutex_t m_mutex;
     bool m_created;
+    // The holding thread (0 for none) and its depth: an unlock by another thread is refused before
+    // it reaches the mutex. Only the holder writes either; others only compare the owner.
+    std::atomic<pthread_t> m_owner{0};
+    int m_depth = 0;
 };
 
 // Constructed without locking; Lock() takes the object, the destructor releases what it took.
