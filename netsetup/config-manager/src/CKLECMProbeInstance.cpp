@@ -263,6 +263,8 @@ void CKLECMProbeInstance::OnProbe(CKLCMApi*, CKLModuleInstance*, CKLTarget* targ
             // answer is folded into it and the answering record leaves the probe. A record
             // delivered again is the same object and is never merged into itself.
             record = known->second;
+            // Under the record's own lock: the USB probe may be filling the same record.
+            CKLObjectLock hold(record);
             record->MargeNIFInfo(*answered);
             answered->StopProbe();
         } else if (!registerRecord(answered)) {
