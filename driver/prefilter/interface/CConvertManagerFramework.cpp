@@ -10,6 +10,22 @@
 
 #include <cstring>
 
+namespace {
+
+// A zero-filled block that begins with its size, the version and the handle.
+template <class Block>
+Block blockFor(void* handle)
+{
+    Block block;
+    std::memset(static_cast<void*>(&block), 0, sizeof block);
+    block.size = sizeof block;
+    block.version = kMorphaneVersion;
+    block.handle = handle;
+    return block;
+}
+
+} // namespace
+
 DriverStatus CConvertManagerFramework::OnInitialize(CDataManager*)
 {
     if (CreateByID(kBundleIdentifier) != kDriverNoErr) {
@@ -51,11 +67,7 @@ DriverStatus CConvertManagerFramework::SendInitializeMessage(std::uint32_t code,
     DriverStatus status = arguments ? arguments->GetPrinterID(&printer) : kDriverMemFullErr;
     if (status != kDriverNoErr)
         return status;
-    SMorphanePrefilterInitialize block;
-    std::memset(&block, 0, sizeof block);
-    block.size = sizeof block;
-    block.version = kMorphaneVersion;
-    block.handle = m_handle;
+    auto block = blockFor<SMorphanePrefilterInitialize>(m_handle);
     block.interfaceVersion = kMorphaneVersion;
     block.printerID = printer.GetTypeRef();
     status = SendOperateMessageToConvertManager(code, &block, nullptr);
@@ -77,11 +89,7 @@ DriverStatus CConvertManagerFramework::SendConvertDataMessage(std::uint32_t code
     platform::print::RasterPageHeader copy {};
     if (header)
         std::memcpy(static_cast<void*>(&copy), static_cast<const platform::print::RasterPageHeader*>(header), sizeof copy);
-    SMorphanePrefilterConvertData block;
-    std::memset(&block, 0, sizeof block);
-    block.size = sizeof block;
-    block.version = kMorphaneVersion;
-    block.handle = m_handle;
+    auto block = blockFor<SMorphanePrefilterConvertData>(m_handle);
     block.argumentVector = arguments ? arguments->GetFilterArgument() : nullptr;
     block.argumentCount = arguments ? arguments->GetCount() : 0;
     block.environmentVector = environment ? environment->GetFilterEnv() : nullptr;
@@ -96,11 +104,7 @@ DriverStatus CConvertManagerFramework::SendGetFilterParameterMessage(std::uint32
 {
     if (!m_handle)
         return kDriverMemFullErr;
-    SMorphanePrefilterRequest block;
-    std::memset(&block, 0, sizeof block);
-    block.size = sizeof block;
-    block.version = kMorphaneVersion;
-    block.handle = m_handle;
+    auto block = blockFor<SMorphanePrefilterRequest>(m_handle);
     DriverStatus status = SendOperateMessageToConvertManager(code, &block, nullptr);
     if (status == kDriverNoErr) {
         if (block.value && dictionary)
@@ -116,11 +120,7 @@ DriverStatus CConvertManagerFramework::SendTerminateMessage(std::uint32_t code)
 {
     if (!m_handle)
         return kDriverNoErr;
-    SMorphaneTerminate block;
-    std::memset(&block, 0, sizeof block);
-    block.size = sizeof block;
-    block.version = kMorphaneVersion;
-    block.handle = m_handle;
+    auto block = blockFor<SMorphaneTerminate>(m_handle);
     DriverStatus status = SendOperateMessageToConvertManager(code, &block, nullptr);
     if (status != kDriverNoErr)
         return status;

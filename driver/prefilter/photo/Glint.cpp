@@ -11,6 +11,7 @@
 #include <driver/utility/CCFURL.h>
 
 #include <cstring>
+#include <iterator>
 #include <string>
 
 short LoadFrameworkBundle(std::unique_ptr<CCFBundle>* out, const char* posixPath)
@@ -53,9 +54,10 @@ Glint::Glint(PrintParameter* parameters) : m_parameters(parameters)
 
 Glint::~Glint() { CleanupClass(); }
 
-short Glint::GetGlintProc()
+short BindImagelift(PrintParameter* parameters, std::unique_ptr<CCFBundle>* bundle, const ImageliftEntry* entries,
+    std::size_t count)
 {
-    CPrintModeManager* modes = m_parameters ? m_parameters->GetPrintModeManager() : nullptr;
+    CPrintModeManager* modes = parameters ? parameters->GetPrintModeManager() : nullptr;
     CPreFilterPPDFile* ppd = modes ? modes->GetPPDFile() : nullptr;
     if (!ppd)
         return short(kDriverMemFullErr);
@@ -63,13 +65,19 @@ short Glint::GetGlintProc()
     DriverStatus status = ppd->GetImageliftFrameworkPath(&path);
     if (status != kDriverNoErr)
         return short(status);
-    short loaded = LoadFrameworkBundle(&m_bundle, path.GetUTF8().c_str());
+    short loaded = LoadFrameworkBundle(bundle, path.GetUTF8().c_str());
     if (loaded != 0)
         return loaded;
-    struct Entry {
-        const char* name;
-        void** slot;
-    } const entries[] = {{"PhotoGetSupportInfo", reinterpret_cast<void**>(&m_getSupportInfo)},
+    for (std::size_t i = 0; i < count; ++i) {
+        if ((*bundle)->GetFunction(entries[i].name, entries[i].slot) != kDriverNoErr || !*entries[i].slot)
+            return Glint::kMissingEntryPoint;
+    }
+    return 0;
+}
+
+short Glint::GetGlintProc()
+{
+    const ImageliftEntry entries[] = {{"PhotoGetSupportInfo", reinterpret_cast<void**>(&m_getSupportInfo)},
         {"PhotoCreateJob", reinterpret_cast<void**>(&m_createJob)},
         {"PhotoDestroyJob", reinterpret_cast<void**>(&m_destroyJob)}, {"PhotoCreate", reinterpret_cast<void**>(&m_create)},
         {"PhotoInit", reinterpret_cast<void**>(&m_init)}, {"PhotoDoSamp", reinterpret_cast<void**>(&m_doSamp)},
@@ -78,10 +86,9 @@ short Glint::GetGlintProc()
         {"PhotoSrcRelease", reinterpret_cast<void**>(&m_srcRelease)},
         {"PhotoDestroy", reinterpret_cast<void**>(&m_destroy)},
         {"PhotoDoEnhance", reinterpret_cast<void**>(&m_doEnhance)}};
-    for (const Entry& entry : entries) {
-        if (m_bundle->GetFunction(entry.name, entry.slot) != kDriverNoErr || !*entry.slot)
-            return kMissingEntryPoint;
-    }
+    short status = BindImagelift(m_parameters, &m_bundle, entries, std::size(entries));
+    if (status != 0)
+        return status;
     if (IsAboveGlintVersion(15)) {
         void* function = nullptr;
         if (m_bundle->GetFunction("PhotoSetColorSpace", &function) != kDriverNoErr || !function)

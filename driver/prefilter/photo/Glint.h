@@ -10,6 +10,7 @@
 
 #include <imagelift/ImageliftTypes.h>
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 
@@ -19,6 +20,16 @@ struct pm_image_param;
 
 // A bundle for the folder at the path; -4960 when none results.
 short LoadFrameworkBundle(std::unique_ptr<CCFBundle>* out, const char* posixPath);
+
+// One entry point of the photo-enhancement framework and where its address goes.
+struct ImageliftEntry {
+    const char* name;
+    void** slot;
+};
+// Binds the framework the job's PPD names and looks the entries up in order: the PPD's code, -4960 for
+// no bundle, -2802 at the first missing entry point.
+short BindImagelift(PrintParameter* parameters, std::unique_ptr<CCFBundle>* bundle, const ImageliftEntry* entries,
+    std::size_t count);
 
 class Glint {
 public:

@@ -11,6 +11,8 @@
 #include <driver/utility/CCFBundle.h>
 #include <driver/utility/CCFString.h>
 
+#include <iterator>
+
 RedEyeAccess::RedEyeAccess() = default;
 RedEyeAccess::~RedEyeAccess() = default;
 
@@ -26,30 +28,12 @@ short RedEyeAccess::Initialize(PrintParameter* parameters)
 
 short RedEyeAccess::GetRedEyeProc()
 {
-    CPrintModeManager* modes = m_parameters->GetPrintModeManager();
-    CPreFilterPPDFile* ppd = modes ? modes->GetPPDFile() : nullptr;
-    if (!ppd)
-        return short(kDriverMemFullErr);
-    CCFString path;
-    DriverStatus status = ppd->GetImageliftFrameworkPath(&path);
-    if (status != kDriverNoErr)
-        return short(status);
-    short loaded = LoadFrameworkBundle(&m_bundle, path.GetUTF8().c_str());
-    if (loaded != 0)
-        return loaded;
-    struct Entry {
-        const char* name;
-        void** slot;
-    } const entries[] = {{"DRVRedEye_InitializeJob", reinterpret_cast<void**>(&m_initializeJob)},
+    const ImageliftEntry entries[] = {{"DRVRedEye_InitializeJob", reinterpret_cast<void**>(&m_initializeJob)},
         {"DRVRedEye_TerminateJob", reinterpret_cast<void**>(&m_terminateJob)},
         {"DRVRedEye_Start", reinterpret_cast<void**>(&m_start)}, {"DRVRedEye_End", reinterpret_cast<void**>(&m_end)},
         {"DRVRedEye_SetImage", reinterpret_cast<void**>(&m_setImage)},
         {"DRVRedEye_AutoRemove", reinterpret_cast<void**>(&m_autoRemove)}};
-    for (const Entry& entry : entries) {
-        if (m_bundle->GetFunction(entry.name, entry.slot) != kDriverNoErr || !*entry.slot)
-            return Glint::kMissingEntryPoint;
-    }
-    return 0;
+    return BindImagelift(m_parameters, &m_bundle, entries, std::size(entries));
 }
 
 int RedEyeAccess::DoProcessRedEye(pm_image_param* groups)
