@@ -261,6 +261,31 @@ TEST(ColourPath, SwitchAndOffsetResourcesReachTheHandle)
     EXPECT_EQ(good.open(), QRV_OK);
 }
 
+TEST(ColourPath, MatrixShiftsOfASizeOrMorePrintAsTheirRemainder)
+{
+    auto run = [](int shift, bool horizontal, uint32_t method, uint32_t dotMode) {
+        ColourPathResources resources;
+        resources.base.dither.matrix = scaled(bayerMatrix(16), 4079);
+        resources.base.dither.shift = shift;
+        resources.base.dither.horizontalShift = horizontal;
+        return runHalftone(resources.build(), job(method, 4, dotMode), gradient(200, 40));
+    };
+    struct Case {
+        int shift, remainder;
+        bool horizontal;
+    } cases[] = {{40, 8, false}, {16, 0, false}, {34, 2, true}};
+    for (const Case& c : cases) {
+        for (uint32_t dotMode : {1u, 2u}) {
+            SCOPED_TRACE(std::to_string(c.shift) + (c.horizontal ? " across" : " down") + ", dot mode " + std::to_string(dotMode));
+            auto large = run(c.shift, c.horizontal, 3, dotMode), small = run(c.remainder, c.horizontal, 3, dotMode);
+            ASSERT_TRUE(large) << large.error().describe();
+            ASSERT_TRUE(small) << small.error().describe();
+            for (size_t k = 0; k < 4; ++k)
+                EXPECT_EQ(large->planes[k].levels, small->planes[k].levels) << "ink " << k;
+        }
+    }
+}
+
 TEST(ColourPath, BandArgumentsAreCheckedBeforeAnyLineIsRead)
 {
     Handle h(ColourPathResources().build(), 3, 16);

@@ -104,6 +104,51 @@ TEST(DitherMatrix, VersionTwoValuesArePairInterleavedWithWrapEntries)
         (std::vector<uint32_t>{0, 4, 1, 5, 2, 6, 3, 7, 0, 4}));
 }
 
+namespace {
+
+// A version-2 ubec resource of one 4 x 4 cell (4 x 4 matrix) with the given shifts.
+Bytes ubecResource(int32_t horizontal, int32_t vertical)
+{
+    ByteWriter w;
+    static constexpr uint8_t kKind[4] = {0xe7, 0xcb, 0x0d, 0x1e};
+    w.u32(0).append(kKind).u32(2).u32(72).u32(16).u32(4).u32(4).u32(1).u32(4).u32(4).u32(4080);
+    w.zeros(8).u32(static_cast<uint32_t>(horizontal)).u32(static_cast<uint32_t>(vertical)).zeros(8).u32(0);
+    for (uint32_t k = 0; k < 16; ++k)
+        w.u16((k << 12) | (k * 255));
+    return w.take();
+}
+
+} // namespace
+
+TEST(DitherMatrix, ShiftsActModuloTheMatrixSize)
+{
+    struct Case {
+        const char* name;
+        Bytes resource;
+        int32_t hShift, vShift;
+    } cases[] = {
+        {"vertical shift past the height", [] { DitherResourceBuilder b; b.matrix = scaled(bayerMatrix(16), 4079); b.shift = 40; return b.build(); }(), 0, 8},
+        {"horizontal shift past the width", [] { DitherResourceBuilder b; b.matrix = scaled(bayerMatrix(16), 4079); b.shift = 34; b.horizontalShift = true; return b.build(); }(), 2, 0},
+        {"vertical shift of the height", [] { DitherResourceBuilder b; b.matrix = scaled(bayerMatrix(4), 4079); b.shift = 4; return b.build(); }(), 0, 0},
+        {"negative ubec vertical shift", ubecResource(0, -2), 0, 2},
+        {"negative ubec horizontal shift", ubecResource(-6, 0), 2, 0},
+        {"most negative ubec shift", ubecResource(0, INT32_MIN), 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        MatrixReader reader;
+        ASSERT_EQ(reader.read(c.resource), QRV_OK);
+        EXPECT_EQ(reader.matrix.hShift, c.hShift);
+        EXPECT_EQ(reader.matrix.vShift, c.vShift);
+        // A walk over many repeats of the matrix stays inside its block.
+        MatrixWalk walk(&reader.matrix, {0, 0});
+        const uint32_t* first = reader.matrix.thresholds;
+        const uint32_t* end = first + reader.matrix.width * uint32_t(reader.matrix.height);
+        for (int block = 0; block < 1000; ++block, walk.next())
+            ASSERT_TRUE(walk.cells() >= first && walk.cells() + 4 <= end + 2) << "block " << block;
+    }
+}
+
 TEST(DitherMatrix, BadResourcesAreRefused)
 {
     MatrixReader reader;

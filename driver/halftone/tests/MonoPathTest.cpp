@@ -419,10 +419,7 @@ TEST(MonoPath, ToneAdjustmentEdgeCases)
     ToneLutBuilder noLimit;
     noLimit.inkDuty.reset();
     lut = adjusted(noLimit, neutral, &status);
-    ASSERT_EQ(status, QRV_OK);
-    for (int c : {0, 1, 2, 3, 4})
-        EXPECT_EQ(lut->values[10 * 8 + c], 0u) << "without a limit the colour inks go to 0";
-    EXPECT_EQ(lut->values[10 * 8 + 5], builder.valueAt(10, 5)) << "black is never limited";
+    EXPECT_EQ(status, QRV_ERR_LUT_RESOURCE) << "a table without its ink limit would print without colour inks";
 
     ToneLutBuilder noYellow;
     noYellow.inkCodes[4] = 6;

@@ -263,10 +263,13 @@ TEST(PrintMode, BlackInkCodeFromTheFirstPrinterIdText)
     struct Case {
         const char* text;
         int32_t expected;
-    } cases[] = {{"12AB", 12}, {"K12", 0}, {"7", 7}, {"", 0}};
+    } cases[] = {{"12AB", 12}, {"K12", 0}, {"7", 7}, {"", 0},
+        // Long digit runs: the largest 32-bit code still reads; one more, or more digits, is none.
+        {"000000000012", 12}, {"2147483647K", 2147483647}, {"2147483648K", 0}, {"9999999999", 0},
+        {"123456789012345", 0}, {"1234567890123456", 0}};
     for (const Case& c : cases) {
         PRINT_MODE_STRUCT mode{};
-        std::strcpy(reinterpret_cast<char*>(mode.printerId1), c.text);
+        std::strncpy(reinterpret_cast<char*>(mode.printerId1), c.text, sizeof mode.printerId1);
         EXPECT_EQ(QRVGetBkInkCodeFromPrintMode(&mode), c.expected) << c.text;
     }
 }

@@ -224,6 +224,15 @@ int32_t read_matrix_resource(DITHER_MATRIX_INFO_STRUCT_TAG* matrix, HV_STRUCT_TA
         return code;
     if (matrix->width % 2 || matrix->height % 2 || matrix->hShift % 2 || matrix->vShift % 2)
         return QRV_ERR_DITHER_MATRIX;
+    // The walk and the phase add a shift once per repeat and wrap by one matrix size, so a shift
+    // of a size or more (or a negative one) would index outside the block; a shift acts modulo
+    // its size, so reducing it keeps every dot where it was and every index inside.
+    auto reduce = [](int32_t shift, int64_t size) {
+        const int64_t r = shift % size;
+        return static_cast<int32_t>(r < 0 ? r + size : r);
+    };
+    matrix->hShift = reduce(matrix->hShift, matrix->width);
+    matrix->vShift = reduce(matrix->vShift, matrix->height);
     return QRV_OK;
 }
 

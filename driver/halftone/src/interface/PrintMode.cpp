@@ -6,6 +6,7 @@
 
 #include <halftone/Stipplex.h>
 
+#include <cstdint>
 #include <cstring>
 
 namespace {
@@ -391,6 +392,10 @@ int32_t QRVGetBkInkCodeFromPrintMode(const PRINT_MODE_STRUCT* mode)
         uint8_t c = mode->printerId1[i];
         if (c < '0' || c > '9')
             return value;
+        // A digit run past the 32-bit range names no ink code; it counts as none, as a text of
+        // digits only does.
+        if (value > (INT32_MAX - (c - '0')) / 10)
+            return 0;
         value = value * 10 + (c - '0');
     }
     return 0;

@@ -346,12 +346,15 @@ int32_t QRVZeloLUTRead(ZeloLutInfo* lut, ZELO_ADJUST_INFO* adjust, const uint8_t
     const uint32_t tags = in.u32(20);
     if (!in.has(24, uint64_t(tags) * 8))
         return QRV_ERR_LUT_RESOURCE;
+    bool inkDuty = false;
     for (uint32_t t = 0; t < tags; ++t) {
         const size_t entry = 24 + 8 * size_t(t);
         const size_t d = in.u32(entry + 4);
         int32_t status = QRV_OK;
-        if (tagIs(in, entry, "inkd"))
+        if (tagIs(in, entry, "inkd")) {
             status = readInkDuty(adjust, in, d, version);
+            inkDuty = true;
+        }
         else if (tagIs(in, entry, "zelo"))
             status = readZelo(lut, adjust, in, d);
         else if (tagIs(in, entry, "ctcn"))
@@ -359,6 +362,10 @@ int32_t QRVZeloLUTRead(ZeloLutInfo* lut, ZELO_ADJUST_INFO* adjust, const uint8_t
         if (status != QRV_OK)
             return status;
     }
+    // The ink limit always runs, and a limit of 0 would take every colour ink out of the print:
+    // a table that does not give its limit is refused like one missing any other tag it needs.
+    if (!inkDuty)
+        return QRV_ERR_LUT_RESOURCE;
     return QRV_OK;
 }
 
