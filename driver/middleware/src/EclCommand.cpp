@@ -198,13 +198,23 @@ int32_t UniversalECL(UNI_FB_GLOBAL* fb, uint32_t code, int16_t tolerate, const T
 {
     if (!fb || !record || code >= ECL_COMMAND_COUNT)
         return 0;
+    // A tolerated refusal keeps the rest of the pass going out in step, but the pass has lost
+    // data: it is remembered so that the pass fails once its rows are out.
+    auto out = [&](const uint8_t* bytes, int32_t length) -> int32_t {
+        if (FB_UniECL(fb->local, code, bytes, length, 0, record))
+            return 1;
+        if (!tolerate)
+            return 0;
+        fb->refusedInPass = 1;
+        return 1;
+    };
     if (code == ECL_DATA)
-        return FB_UniECL(fb->local, code, record->u.data, record->x, tolerate, record);
+        return out(record->u.data, record->x);
     uint8_t bytes[ECL_MAX_COMMAND_BYTES];
     const int32_t length = BuildECL(fb, code, record, bytes);
     if (length < 0)
         return 0;
-    return FB_UniECL(fb->local, code, bytes, length, tolerate, record);
+    return out(bytes, length);
 }
 
 int32_t SendDirectionCommand(UNI_FB_GLOBAL* fb, int32_t direction)
@@ -255,8 +265,10 @@ int32_t SendHPos2Command(UNI_FB_GLOBAL* fb, int32_t x)
     int64_t value = x + offset;
     if (fb->init.hResolution == 1440 && !fb->command.positionsInDots && fb->init.vResolution > 0)
         value = (1440 / fb->init.vResolution) * offset + x;
+    // A position the command cannot carry fails the pass like a refused command, so that the
+    // write or flush that ends here has a reason.
     if (value > kMaxLongMove)
-        return 0;
+        return failOutput(fb);
     return sendWord(fb, ECL_HPOS_ABS_32, static_cast<uint32_t>(value));
 }
 
@@ -305,9 +317,9 @@ int32_t SendRasterCommandHead(UNI_FB_GLOBAL* fb, const HEAD_REC* head, int32_t d
 int32_t SendRasterCommand1Head(UNI_FB_GLOBAL* fb, uint32_t bytes, int32_t density, int32_t rows,
     uint32_t compression)
 {
-    // Too many rows is the caller's mistake, not a refused output: no status.
+    // More rows than the header can count: the pass cannot go out, as with too many columns.
     if (rows < 0 || rows > 255)
-        return 0;
+        return failOutput(fb);
     const int32_t interleave = interleaveOf(currentPassData(fb));
     const uint64_t columns = static_cast<uint64_t>(bytes) * 8 / interleave;
     if (columns >= 65536 || fb->init.hResolution == 0)

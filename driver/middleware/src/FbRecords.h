@@ -212,7 +212,7 @@ typedef struct UNI_FB_GLOBAL {
     CMD_SETTING_REC command;
     uint16_t mask;               /* 0xAAAA for 1 bit per pixel, 0xCCCC for 2 */
     uint16_t maskComplement;
-    uint32_t reserved0;
+    uint32_t refusedInPass;      /* a tolerated command of the pass being sent was refused */
 
     FBTPROC_REC phases[FB_PHASE_COUNT];
     FB_DATA_REC passData[FB_PHASE_COUNT];

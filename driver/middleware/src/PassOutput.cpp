@@ -342,11 +342,17 @@ int32_t SendRasterCommand(UNI_FB_GLOBAL* fb, HEAD_REC* head, int32_t plane)
     const int32_t rows = FbPassRows(fb, head);
     if (density < 0)
         return 0;
+    fb->refusedInPass = 0;
     if (!SendRasterCommandHead(fb, head, density, rows, plane))
         return 0;
     for (int32_t n = 0; n < rows; ++n)
         if (!SendRasterData(fb, n, head, plane))
             return 0;
+    if (fb->refusedInPass) {
+        fb->refusedInPass = 0;
+        fb->status = FB_STATUS_OUTPUT;
+        return 0;
+    }
     fb->printedSinceAck = 1;
     return 1;
 }

@@ -204,12 +204,12 @@ TEST(LinewrightEcl, HorizontalPositionForms)
     }
 }
 
-TEST(LinewrightEcl, FourByteHorizontalPositionRefusesHugeValuesWithoutStatus)
+TEST(LinewrightEcl, FourByteHorizontalPositionRefusesHugeValuesWithOutputStatus)
 {
     FbInstanceFixture f;
     f.fb->command.fourByteHPos = 1;
     EXPECT_EQ(SendHPosCommand(f.fb, 134217728), 0);
-    EXPECT_EQ(f.fb->status, 0);
+    EXPECT_EQ(f.fb->status, FB_STATUS_OUTPUT) << "a write that ends here must have a reason";
     EXPECT_TRUE(f.host.commands().empty());
 }
 
@@ -336,7 +336,8 @@ TEST(LinewrightEcl, RasterHeaderLimits)
     // 100 bytes at interleave 2 are 400 columns; horizontal density 2 x 3600 / 720.
     EXPECT_EQ(hex(f.host.commands()[0].bytes), "1B 2E 01 05 0A 08 90 01");
     EXPECT_EQ(SendRasterCommand1Head(f.fb, 100, 5, 256, 1), 0);
-    EXPECT_EQ(f.fb->status, 0);
+    EXPECT_EQ(f.fb->status, FB_STATUS_OUTPUT) << "too many rows for the header";
+    f.fb->status = 0;
     EXPECT_EQ(SendRasterCommand1Head(f.fb, 16384, 5, 8, 1), 0);
     EXPECT_EQ(f.fb->status, FB_STATUS_OUTPUT);
 

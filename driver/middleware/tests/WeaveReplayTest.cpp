@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <string>
 #include <vector>
 
 namespace linewright {
@@ -191,6 +192,33 @@ TEST(LinewrightWeave, RefusedOutputStopsWithStatus7AndKeepsTheRasters)
                     if (partial.dot(kInputOfPlane[j], x, y) && result.pages[0].at(kColourOfPlane[j]).at(x, y) == 0)
                         ++missing;
         EXPECT_EQ(missing, 0);
+    }
+}
+
+// A refusal the command stream tolerates (a raster header, any row but a pass's last) still
+// loses that row: the write fails with the output status, and the pass stays buffered.
+TEST(LinewrightWeave, ARefusedRowInsideAPassFailsTheWrite)
+{
+    for (const Mode& mode : modes()) {
+        for (uint32_t refusedCode : {3u, 4u}) {
+            SCOPED_TRACE(std::string(mode.name) + (refusedCode == 3 ? ", first row" : ", raster header"));
+            TestHost host(mode.set);
+            ASSERT_EQ(host.init(), 1);
+            const Page page = gradient(mode.set.config());
+            bool refused = false;
+            host.setReply([&](const FB_OUTPUT_REC& record) {
+                if (refused || record.code != refusedCode)
+                    return 0;
+                refused = true;
+                return 1;
+            });
+            int32_t ok = writePage(host, page);
+            if (ok)
+                ok = flush(host);
+            EXPECT_TRUE(refused);
+            EXPECT_EQ(ok, 0);
+            EXPECT_EQ(host.handle()->status, FB_STATUS_OUTPUT);
+        }
     }
 }
 
