@@ -23,7 +23,7 @@ DrawTextCG::DrawTextCG(GfxState* state, GfxFont* font, GString* text, UnicodeMap
         m_drawingMode = 0;
 }
 
-DrawTextCG::~DrawTextCG() = default;
+DrawTextCG::~DrawTextCG() { FlushGlyphs(); }
 
 void DrawTextCG::SetupFontAndCG()
 {
@@ -167,11 +167,13 @@ void DrawTextCG::ShowGlyph(unsigned short glyph, float x, float y)
     cairo_t* cr = m_context->cairo();
     double m[6];
     glyphMatrix(m);
+    // The glyphs of one string gather into one path, painted once by FlushGlyphs.
+    if (!m_pendingGlyphs)
+        cairo_new_path(cr);
     auto user = [&](const platform::graphics::Point& p, double* ux, double* uy) {
         *ux = x + m[0] * p.x + m[2] * p.y + m[4];
         *uy = y + m[1] * p.x + m[3] * p.y + m[5];
     };
-    cairo_new_path(cr);
     double ax, ay, bx, by, cx, cy, lastX = x, lastY = y;
     for (const auto& e : outline) {
         switch (e.kind) {
@@ -205,6 +207,15 @@ void DrawTextCG::ShowGlyph(unsigned short glyph, float x, float y)
             break;
         }
     }
+    m_pendingGlyphs = true;
+}
+
+void DrawTextCG::FlushGlyphs()
+{
+    if (!m_pendingGlyphs || !m_context)
+        return;
+    m_pendingGlyphs = false;
+    cairo_t* cr = m_context->cairo();
     cairo_set_fill_rule(cr, CAIRO_FILL_RULE_WINDING);
     if (m_paintMode == 0 || m_paintMode == 2) {
         cairo_set_source_rgba(cr, m_fill[0], m_fill[1], m_fill[2], m_fill[3]);

@@ -27,6 +27,9 @@ public:
     // The colours and line width the glyphs are painted with (the device's current ones).
     void SetPaint(const double fill[3], double fillAlpha, const double stroke[3], double strokeAlpha, double lineWidth);
 
+    // Paints the glyphs shown since the last flush; the device calls it at the end of a string.
+    void FlushGlyphs();
+
     void SetupFontAndCG() override;
     void Draw(int mode, int route, unsigned code) override;
     int GetDrawingMode() const { return m_drawingMode; }
@@ -54,6 +57,7 @@ private:
 
     platform::graphics::Context* m_context;
     int m_paintMode = 0;
+    bool m_pendingGlyphs = false;
     int m_requestedMode = 0;
     double m_fill[4] = {0, 0, 0, 1};
     double m_stroke[4] = {0, 0, 0, 1};

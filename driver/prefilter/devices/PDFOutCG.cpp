@@ -476,6 +476,7 @@ int PDFOutCG::drawString(GfxState* state, GString* text)
         p += used;
         length -= used;
     }
+    drawer.FlushGlyphs();
     if (mode & 8) {
         clip(state);
     } else if (mode >= 4 && mode <= 7) {
