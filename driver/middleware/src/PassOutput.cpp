@@ -52,11 +52,13 @@ int32_t zeroRowSize(uint32_t length, int8_t threshold)
     return static_cast<int32_t>(2 * (chunks - 1) + (m > lastChunk ? lastChunk + 1 : 2));
 }
 
-// Dots to position units (1/vertical resolution inch), or back: by the whole ratio of the two
-// resolutions, as the printer's units are.
+// Dots to position units, or back: by the whole ratio of the two resolutions, as the printer's
+// units are. The horizontal resolution counts at most 720, as in the position step and the left
+// offset: at 1440 a position is in 1/1440 inch, the unit of the fine position command and of the
+// weave's odd-column offset added to it.
 int32_t scaleToUnits(int64_t n, const INIT_REC* init, bool toUnits)
 {
-    const int32_t r = init->hResolution;
+    const int32_t r = std::min<int32_t>(init->hResolution, 720);
     const int32_t v = init->vResolution;
     if (r < 1 || v < 1)
         return static_cast<int32_t>(n);

@@ -92,8 +92,12 @@ TEST(LinewrightUnits, BytesAndPositionUnits)
     init.hResolution = 1440;
     init.vResolution = 720;
     EXPECT_EQ(Byte2Unit(10, &init, 1), 40);   // dots
-    EXPECT_EQ(Byte2Unit(10, &init, 0), 20);   // 1/720 inch
+    EXPECT_EQ(Byte2Unit(10, &init, 0), 40);   // 1/1440 inch, the fine position command's unit
+    EXPECT_EQ(Unit2Byte(40, &init, 0), 10);
+    init.vResolution = 360;
+    EXPECT_EQ(Byte2Unit(10, &init, 0), 20);   // 1/360 inch from columns of 1/720
     EXPECT_EQ(Unit2Byte(20, &init, 0), 10);
+    init.vResolution = 720;
     init.hResolution = 360;
     EXPECT_EQ(Byte2Unit(10, &init, 0), 80);
     EXPECT_EQ(Unit2Byte(80, &init, 0), 10);

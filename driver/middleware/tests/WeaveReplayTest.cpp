@@ -195,6 +195,51 @@ TEST(LinewrightWeave, RefusedOutputStopsWithStatus7AndKeepsTheRasters)
     }
 }
 
+// At 1440 x 720 a pass of the two-pass weave prints every other 1/1440 column: positions and
+// the weave's odd-column offset share the fine command's unit, so every dot lands in its column.
+TEST(LinewrightWeave, APageAt1440By720ReplaysExactly)
+{
+    ModeKeyRow row;
+    row.hResolution = 1440;
+    row.vResolution = 720;
+    row.weave = 1;
+    row.modeIndex = row.modeByte = 2;
+    row.pitchDivisor = 720;
+    row.dotSize = 0x12;
+    ResourceSetBuilder set = ResourceSetBuilder::withKeyRow(row);
+    set.set(1000, ResourceSetBuilder::twoPassMasked().get(1000));
+    for (int32_t bits : {1, 2}) {
+        SCOPED_TRACE(std::to_string(bits) + " bits a pixel");
+        if (bits == 2)
+            set.config().initFlags |= 1u << 7;
+        TestHost host(set);
+        ASSERT_EQ(host.loadError(), "");
+        ASSERT_EQ(host.init(), 1);
+        const Page page = gradient(set.config(), 3);
+        ASSERT_EQ(writePage(host, page), 1);
+        ASSERT_EQ(flush(host), 1);
+        const int pixels = page.bytes * 8 / bits;
+        const ReplayResult result = EclReplayer::replayHost(host, pixels, page.height, bits);
+        EXPECT_TRUE(result.errors.empty()) << (result.errors.empty() ? "" : result.errors.front());
+        ASSERT_FALSE(result.pages.empty());
+        int wrong = 0;
+        for (int j = 0; j < kInputs; ++j) {
+            const auto found = result.pages[0].find(kColourOfPlane[j]);
+            ASSERT_NE(found, result.pages[0].end());
+            for (int y = 0; y < page.height; ++y)
+                for (int x = 0; x < pixels; ++x) {
+                    const uint8_t byte = page.planes[kInputOfPlane[j]][static_cast<size_t>(y) * page.bytes + x * bits / 8];
+                    const int value = (byte >> (8 - bits - (x * bits) % 8)) & ((1 << bits) - 1);
+                    const ReplayPlane& plane = found->second;
+                    const size_t at = static_cast<size_t>(y) * plane.width + x;
+                    if (plane.counts[at] != (value ? 1 : 0) || plane.values[at] != value)
+                        ++wrong;
+                }
+        }
+        EXPECT_EQ(wrong, 0);
+    }
+}
+
 // A refusal the command stream tolerates (a raster header, any row but a pass's last) still
 // loses that row: the write fails with the output status, and the pass stays buffered.
 TEST(LinewrightWeave, ARefusedRowInsideAPassFailsTheWrite)

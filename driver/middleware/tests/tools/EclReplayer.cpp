@@ -10,7 +10,7 @@ ReplayResult EclReplayer::replay(const DecodeResult& decoded, const ReplaySettin
         result.errors.push_back(*decoded.error);
     result.pages.emplace_back();
     int64_t vertical = 0;
-    int64_t horizontal = 0;
+    int64_t column = 0;
     int32_t colour = 0;
     const int32_t bits = settings.bitsPerPixel == 2 ? 2 : 1;
     auto plane = [&](int32_t code) -> ReplayPlane& {
@@ -29,12 +29,18 @@ ReplayResult EclReplayer::replay(const DecodeResult& decoded, const ReplaySettin
         case 1: colour = static_cast<int32_t>(command.value); break;
         case 6: case 19: vertical = command.value; break;
         case 7: case 20: vertical += command.value; break;
-        case 8: case 9: case 21: horizontal = command.value; break;
-        case 10: horizontal = command.value * settings.vResolution / 1440; break;
+        // Positions are kept in columns of the page; the fine command and the 32-bit one at 1440
+        // carry 1/1440 inch, so an odd column lands exactly.
+        case 8: case 9: column = command.value * settings.hResolution / settings.vResolution; break;
+        case 21:
+            column = settings.hResolution == 1440 ? int64_t(command.value)
+                                                  : command.value * settings.hResolution / settings.vResolution;
+            break;
+        case 10: column = command.value * settings.hResolution / 1440; break;
         case 11:
             result.pages.emplace_back();
             vertical = 0;
-            horizontal = 0;
+            column = 0;
             break;
         case 4: {
             const int32_t density = command.p[1];
@@ -45,7 +51,7 @@ ReplayResult EclReplayer::replay(const DecodeResult& decoded, const ReplaySettin
                 break;
             }
             ReplayPlane& target = plane(colour);
-            const int64_t column0 = horizontal * settings.hResolution / settings.vResolution;
+            const int64_t column0 = column;
             const int64_t pixels = command.x;
             for (size_t n = 0; n < command.rows.size(); ++n) {
                 const int64_t y = vertical - settings.topMargin + static_cast<int64_t>(n) * pitch;
@@ -67,7 +73,7 @@ ReplayResult EclReplayer::replay(const DecodeResult& decoded, const ReplaySettin
                     target.values[at] |= static_cast<uint8_t>(value);
                 }
             }
-            horizontal = 0;
+            column = 0;
             break;
         }
         default: break;
