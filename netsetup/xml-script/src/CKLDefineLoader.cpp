@@ -273,6 +273,9 @@ unsigned char* CKLDefineLoader::analyzesXMLData(unsigned char* content, uint32_t
     }
     CKLXmlDocument* document = nullptr;
     CKLXmlElement* open = nullptr;
+    // Nesting as deep as a loaded document may go, no deeper: deeper trees would be walked and
+    // freed by recursion without bound.
+    int depth = 0;
     CKLString name, version, encoding;
     bool haveName = false, haveVersion = false, haveEncoding = false;
     auto counted = [&]() {
@@ -313,7 +316,10 @@ unsigned char* CKLDefineLoader::analyzesXMLData(unsigned char* content, uint32_t
                     m_documents[key] = made;
                 }
                 document = made;
+                depth = 1;
             } else {
+                if (++depth > CKLXmlDocument::kMaxDepth)
+                    throw new EKLIOException(KL_CM_TAG, KL_CM_FILE, __LINE__, "analyzesXMLData", 0);
                 CKLXmlElement* child = document->CreateElement(tag);
                 open->AppendChild(child);
                 open = child;
@@ -330,6 +336,7 @@ unsigned char* CKLDefineLoader::analyzesXMLData(unsigned char* content, uint32_t
             IKLXmlNode* parent = open->GetParentNode();
             open = parent && parent->GetNodeType() == KL_XML_ELEMENT_NODE ? static_cast<CKLXmlElement*>(parent)
                                                                            : nullptr;
+            --depth;
             break;
         }
         case 0x20:

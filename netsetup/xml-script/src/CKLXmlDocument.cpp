@@ -22,7 +22,7 @@ const _KLXML_ESCAPE_INFO CKLXmlDocument::m_pEscapeInfos[] = {
 namespace {
 
 // The configuration every loader of documents hands the parser.
-const PXP_ConfigData kLoadConfig = {32704, 32, 100, 4096, 32, 512, 1024, 10};
+const PXP_ConfigData kLoadConfig = {32704, 32, CKLXmlDocument::kMaxDepth, 4096, 32, 512, 1024, 10};
 
 template <typename Node>
 Node* created(Node* node, CKLXmlDocument* owner)

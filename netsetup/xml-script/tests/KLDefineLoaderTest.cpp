@@ -119,6 +119,32 @@ TEST(KLDefineLoader, RoundTripKeepsDocumentsAndScripts)
     EXPECT_EQ(copy.GetScriptCollection()->GetCount(), 0);
 }
 
+TEST(KLDefineLoader, NestingDeeperThanALoadedDocumentIsRefused)
+{
+    for (int depth : {CKLXmlDocument::kMaxDepth, CKLXmlDocument::kMaxDepth + 1}) {
+        SCOPED_TRACE(depth);
+        CKLDefineLoader loader;
+        CKLXmlDocument* document = loader.GetDocument("Deep", true);
+        ASSERT_NE(document, nullptr);
+        IKLXmlNode* parent = document;
+        for (int level = 0; level < depth; ++level) {
+            CKLXmlElement* element = document->CreateElement("e");
+            parent->AppendChild(element);
+            parent = element;
+        }
+        Bytes bytes = saved(loader);
+        CKLDefineLoader copy;
+        std::string refused;
+        try {
+            copy.Load(bytes.data(), static_cast<int>(bytes.size()));
+        } catch (EKLException* e) {
+            refused = klText(e->GetClassName());
+            e->Destroy();
+        }
+        EXPECT_EQ(refused, depth > CKLXmlDocument::kMaxDepth ? "EKLIOException" : "");
+    }
+}
+
 TEST(KLDefineLoader, SecondContainerFileKeepsEarlierScriptsValid)
 {
     std::string dir = ::testing::TempDir();

@@ -19,6 +19,9 @@ struct _KLXML_ESCAPE_INFO {
 
 class CKLXmlDocument : public IKLXmlNode {
 public:
+    // Elements open at once that Load accepts; every other reader of documents keeps to it too.
+    static constexpr int kMaxDepth = 100;
+
     CKLXmlDocument();
     ~CKLXmlDocument() override;
 
