@@ -19,6 +19,8 @@ CKLTarget* CKLTargetList::Add(CKLTarget* target)
     {
         if (!target)
             return nullptr;
+        // Probe threads merge into the list while others add to it.
+        CKLObjectLock hold(this);
         target->setTargetList(this);
         m_targets.push_back(target);
         return target;
