@@ -215,17 +215,21 @@ void ZULInstallOptionViewController::willGoNext()
             = m_softwareUpdaterOptionViewController->titleCheckBoxButton()->state() == ControlState::On;
 
     updateCheckBoxState();
-    auto folder = platform::SystemRoot::tryResolve(ZULAppManager::appSupportDirectoryPath());
-    bool written = false;
-    if (folder) {
+    // The system folder of the application support is root's: the user's own keeps the choice.
+    m_cacheWriteError.reset();
+    auto folder = platform::SystemRoot::tryResolve(cacheFolderPath);
+    if (!folder) {
+        m_cacheWriteError = "the cache folder lies outside the system root";
+    } else {
         std::error_code error;
         std::filesystem::create_directories(*folder, error);
         auto plist = QBPropertyList::initWithDictionaryPlistPath(*folder / cachePlistName);
         plist->setBoolValue(bag.isAcceptGA, researchAnalyticsKey);
-        written = static_cast<bool>(plist->synthesize());
+        if (auto written = plist->synthesize(); !written)
+            m_cacheWriteError = written.error().describe();
     }
-    if (!written)
-        QBLog::sharedObject()->writeLog("E:plist synthesize failed");
+    if (m_cacheWriteError)
+        QBLog::sharedObject()->writeLog("E:plist synthesize failed: %@", *m_cacheWriteError);
     auto analytics = ZULGoogleAnalyticsManager::sharedManager();
     analytics->setIsGAEnabled(bag.isAcceptGA);
 

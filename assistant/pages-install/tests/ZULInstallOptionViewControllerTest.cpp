@@ -200,11 +200,19 @@ TEST_F(ZULInstallOptionPage, LeavingWritesTheCacheAndSendsTheEvents)
     EXPECT_TRUE(caches().isAcceptGA);
     EXPECT_TRUE(caches().isSoftwareUpdaterEnabled);
     EXPECT_TRUE(m_analytics->isGAEnabled());
+    // In the user's own application support, which needs no root.
     auto plist = platform::PropertyList::readFile(
-        platform::SystemRoot::resolve("/Library/Application Support/Norvo/Torvane/com.norvo.torvane.cache.plist"));
+        platform::SystemRoot::resolve("~/Library/Application Support/Norvo/Torvane/com.norvo.torvane.cache.plist"));
     ASSERT_TRUE(plist);
     EXPECT_TRUE(plist->get("Research Analytics").asBoolean());
+    EXPECT_EQ(shown->cacheWriteError(), std::nullopt);
+    EXPECT_FALSE(std::filesystem::exists(platform::SystemRoot::resolve("/Library/Application Support/Norvo/Torvane")));
     EXPECT_EQ(m_analytics->events, std::vector<std::string>({ "1/1/14", "0/2/Sample Inkjet 100" }));
+    // A folder in the way of the cache file: the failed write is reported, not lost.
+    std::filesystem::remove(platform::SystemRoot::resolve("~/Library/Application Support/Norvo/Torvane/com.norvo.torvane.cache.plist"));
+    std::filesystem::create_directories(platform::SystemRoot::resolve("~/Library/Application Support/Norvo/Torvane/com.norvo.torvane.cache.plist/x"));
+    shown->willGoNext();
+    EXPECT_TRUE(shown->cacheWriteError());
     EXPECT_EQ(shown->nextSequence(), 7u);
     caches().isReSetting = true;
     EXPECT_EQ(shown->nextSequence(), 6u);

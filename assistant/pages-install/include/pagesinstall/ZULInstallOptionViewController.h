@@ -15,6 +15,10 @@ class ZULInstallOptionViewController : public ZULSingleWebViewController,
 public:
     static constexpr unsigned sequenceNumber = 5;
     static constexpr const char* cachePlistName = "com.norvo.torvane.cache.plist";
+    // The user's application-support folder of the assistant, where the cache is written.
+    static constexpr const char* cacheFolderPath = "~/Library/Application Support/Norvo/Torvane";
+    // Why the cache could not be written when Next was last taken; nothing when it was.
+    const std::optional<std::string>& cacheWriteError() const { return m_cacheWriteError; }
     static constexpr const char* researchAnalyticsKey = "Research Analytics";
 
     ZULInstallOptionViewController()
@@ -58,4 +62,5 @@ private:
     std::shared_ptr<platform::ui::View> m_firstOptionView;
     std::shared_ptr<ZULInstallOptionItemViewController> m_surveyOptionViewController;
     std::shared_ptr<platform::ui::View> m_secondOptionView;
+    std::optional<std::string> m_cacheWriteError;
 };

@@ -1,6 +1,7 @@
 // The data-collection client as the system check asks it: whether the model is invited to the
-// programme. Only the one question the pages need lives here; tests and the finishing steps install the
-// working client with setSharedManager().
+// programme, asked of the data-collection server through Beaconry with the model's device ID (or the
+// test-mode "TQDeviceID"). Tests and the finishing steps may install another client with
+// setSharedManager().
 #pragma once
 
 #include <functional>
@@ -14,6 +15,7 @@ public:
     static void setSharedManager(std::shared_ptr<ZULTQoggerManager> manager);
 
     // `success` gets the server's answer when there is one; `completion` comes last in every case, also
-    // when the server cannot be reached. The base reaches no server: it posts only the completion.
+    // when the server cannot be reached ("accessInviteTrial failure" is logged then). Without a device
+    // ID nothing is asked and only the completion comes.
     virtual void confirmInviteTrialWithCompletionHandler(std::function<void()> completion, std::function<void(bool)> success);
 };
