@@ -8,6 +8,7 @@
 #include <calderin/CDRXV2DataArray.h>
 
 #include <platform/ui/Button.h>
+#include <platform/ui/TextField.h>
 
 using namespace calderin_test;
 
@@ -41,7 +42,8 @@ public:
     }
 };
 
-// Tags 20 to 23 are buttons bound to "Media", "PSrc", "Qual" and "Dupl"; tag 30 writes two settings.
+// Tags 20 to 23 are buttons bound to "Media", "PSrc", "Qual" and "Dupl", 24 an edit field bound to "Copi";
+// tag 30 writes two settings.
 class WrapperController : public CDRXV2PDEViewController {
 public:
     OSStatus getControlCreationDataByTagID(platform::ui::View*, std::int32_t tag, SNSControlCreationData& record) override
@@ -51,6 +53,7 @@ public:
             { 21, { "WatchingButton", drxDataID("PSrc") } },
             { 22, { "WatchingButton", drxDataID("Qual") } },
             { 23, { "WatchingButton", drxDataID("Dupl") } },
+            { 24, { "CDRXV2EditTextField", drxDataID("Copi") } },
             { 30, { "TwoSettingButton", drxDataID("Media") } },
         };
         auto found = table.find(tag);
@@ -82,6 +85,7 @@ constexpr const char* paneLayout = R"(<?xml version="1.0" encoding="UTF-8"?>
       <Button identifier="plain" tag="41" title="Plain" frame="10 40 80 20"/>
     </Box>
     <TextField identifier="two" tag="30" stringValue="0" frame="0 90 80 20"/>
+    <TextField identifier="copies" tag="24" frame="0 150 80 20"/>
     <Button identifier="unbound" tag="50" buttonType="checkBox" title="Unbound" frame="0 120 80 20"/>
   </WrapperPaneView>
 </layout>
@@ -331,6 +335,42 @@ TEST_F(ControlWrapper, ValuesBeyond32BitsShowTheirLowBitsAndANilToolTipIsNoted)
     platform::ui::MenuItem* item = nullptr;
     EXPECT_EQ(media->getControlEventInfo()->getControlClickSenderAsNSMenuItem(item), -108);
     EXPECT_EQ(item, nullptr);
+}
+
+TEST_F(ControlWrapper, AnEditFieldWritesItsNumberClampedOnceWhenEditingEnds)
+{
+    open(driverChoices({ { "Copi", 50 } }), driverRanges({ { "Copi", { 10, 50, 100 } } }));
+    pane->updateControlsData(1);
+    auto* field = pane->findView<platform::ui::TextField>("copies");
+    ASSERT_NE(field, nullptr);
+    EXPECT_EQ(field->stringValue(), "50");
+    paneLog().clear();
+
+    ASSERT_TRUE(field->replaceText("5"));
+    EXPECT_EQ(field->stringValue(), "5") << "not clamped while typed";
+    EXPECT_EQ(setting("Copi"), 50) << "not written while typed";
+    EXPECT_TRUE(paneLog().empty());
+    field->endEditing(platform::ui::TextMovement::Tab);
+    EXPECT_EQ(field->stringValue(), "10");
+    EXPECT_EQ(setting("Copi"), 10);
+    EXPECT_EQ(paneLog().size(), 5u) << "one refresh of the pane";
+
+    paneLog().clear();
+    ASSERT_TRUE(field->replaceText("7"));
+    ASSERT_TRUE(field->typeText("5"));
+    field->endEditing(platform::ui::TextMovement::Return);
+    EXPECT_EQ(setting("Copi"), 75);
+    EXPECT_EQ(paneLog().size(), 5u) << "Return's action writes nothing more";
+
+    paneLog().clear();
+    ASSERT_TRUE(field->replaceText("99999999999999999999"));
+    field->endEditing(platform::ui::TextMovement::Tab);
+    EXPECT_EQ(setting("Copi"), 100) << "read with saturation, not as 32 bits";
+    ASSERT_FALSE(field->typeText("x"));
+    ASSERT_TRUE(field->replaceText("20"));
+    field->endEditing(platform::ui::TextMovement::Cancel);
+    EXPECT_EQ(field->stringValue(), "100") << "Cancel shows the setting again";
+    EXPECT_EQ(setting("Copi"), 100);
 }
 
 } // namespace

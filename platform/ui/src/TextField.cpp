@@ -47,11 +47,7 @@ bool TextField::typeText(std::string_view text)
     if (!m_editable || !isEnabled())
         return false;
     beginEditing();
-    m_text.replace(m_text.length(), 0, text);
-    setNeedsDisplay();
-    if (auto d = delegate())
-        d->controlTextDidChange(*this);
-    return true;
+    return changeText(m_text.length(), 0, text);
 }
 
 bool TextField::replaceText(std::string_view text)
@@ -59,11 +55,34 @@ bool TextField::replaceText(std::string_view text)
     if (!m_editable || !isEnabled())
         return false;
     beginEditing();
-    m_text.replace(0, m_text.length(), text);
+    return changeText(0, m_text.length(), text);
+}
+
+bool TextField::changeText(std::size_t start, std::size_t length, std::string_view text)
+{
+    bool accepted = true;
+    if (m_formatter) {
+        std::string candidate = m_text.string();
+        candidate.replace(start, length, text);
+        std::optional<std::string> replacement;
+        accepted = m_formatter->isPartialStringValid(candidate, replacement);
+        if (!accepted) {
+            beep();
+            if (!replacement || *replacement == m_text.string())
+                return false;
+            start = 0;
+            length = m_text.length();
+            candidate = std::move(*replacement);
+            text = candidate;
+            m_text.replace(start, length, text);
+        }
+    }
+    if (accepted)
+        m_text.replace(start, length, text);
     setNeedsDisplay();
     if (auto d = delegate())
         d->controlTextDidChange(*this);
-    return true;
+    return accepted;
 }
 
 void TextField::endEditing(TextMovement movement)
@@ -71,6 +90,13 @@ void TextField::endEditing(TextMovement movement)
     if (!m_editing)
         beginEditing();
     m_editing = false;
+    if (m_formatter) {
+        auto text = m_formatter->stringForEndOfEditing(m_text.string());
+        if (text != m_text.string()) {
+            m_text.replace(0, m_text.length(), text);
+            setNeedsDisplay();
+        }
+    }
     if (auto d = delegate())
         d->controlTextDidEndEditing(*this, movement);
     if (movement == TextMovement::Return)

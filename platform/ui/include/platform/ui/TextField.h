@@ -6,6 +6,7 @@
 #pragma once
 
 #include <platform/ui/Control.h>
+#include <platform/ui/Formatter.h>
 
 #include <memory>
 #include <string>
@@ -56,7 +57,12 @@ public:
     void setDelegate(std::weak_ptr<TextFieldDelegate> delegate) { m_delegate = std::move(delegate); }
     std::shared_ptr<TextFieldDelegate> delegate() const { return m_delegate.lock(); }
 
-    // The user types `text` at the end of the field. False when the field is not editable or disabled.
+    // Offered every keystroke's text and the text at the end of editing; none by default.
+    void setFormatter(std::shared_ptr<Formatter> formatter) { m_formatter = std::move(formatter); }
+    const std::shared_ptr<Formatter>& formatter() const { return m_formatter; }
+
+    // The user types `text` at the end of the field. False when the field is not editable or disabled, or
+    // when the formatter refuses the text (the field then shows the formatter's replacement, if any).
     bool typeText(std::string_view text);
     // The user replaces the whole text (select all, then type).
     bool replaceText(std::string_view text);
@@ -76,6 +82,8 @@ protected:
 
 private:
     void beginEditing();
+    // Replaces that part of the text, through the formatter; false when it refused the new text.
+    bool changeText(std::size_t start, std::size_t length, std::string_view text);
 
     AttributedString m_text;
     bool m_editable = true;
@@ -86,6 +94,7 @@ private:
     double m_alpha = 1;
     std::string m_placeholder;
     std::weak_ptr<TextFieldDelegate> m_delegate;
+    std::shared_ptr<Formatter> m_formatter;
 };
 
 } // namespace platform::ui

@@ -1,0 +1,139 @@
+#include <calderin/UDRXV2Formatter.h>
+
+#include <calderin/UDRXV2Math.h>
+
+#include <cerrno>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <langinfo.h>
+#include <limits>
+#include <locale.h>
+#include <mutex>
+
+namespace {
+
+std::mutex separatorMutex;
+std::optional<std::string> separatorOverride;
+
+std::string localeSeparator()
+{
+    locale_t locale = newlocale(LC_NUMERIC_MASK, "", static_cast<locale_t>(nullptr));
+    if (!locale)
+        return ".";
+    std::string separator = nl_langinfo_l(RADIXCHAR, locale);
+    freelocale(locale);
+    return separator.empty() ? "." : separator;
+}
+
+// The leading number of a part, as the system's text-to-number reading does: blanks, a sign, digits and
+// a full stop; 0 without one.
+double leadingDouble(std::string_view part)
+{
+    std::string text(part);
+    char* end = nullptr;
+    errno = 0;
+    const double value = std::strtod(text.c_str(), &end);
+    if (end == text.c_str())
+        return 0;
+    return std::isfinite(value) ? value : 0;
+}
+
+} // namespace
+
+std::string UDRXV2Formatter::decimalSeparator()
+{
+    {
+        std::lock_guard lock(separatorMutex);
+        if (separatorOverride)
+            return *separatorOverride;
+    }
+    return localeSeparator();
+}
+
+void UDRXV2Formatter::setDecimalSeparator(std::optional<std::string> separator)
+{
+    std::lock_guard lock(separatorMutex);
+    separatorOverride = separator && !separator->empty() ? std::move(separator) : std::nullopt;
+}
+
+double UDRXV2Formatter::doubleValueWithFormattedString(std::string_view text)
+{
+    if (text.empty())
+        return 0;
+    const auto separator = decimalSeparator();
+    const auto first = text.find(separator);
+    if (first == std::string_view::npos)
+        return leadingDouble(text);
+    const auto integerPart = leadingDouble(text.substr(0, first));
+    auto rest = text.substr(first + separator.size());
+    const auto second = rest.substr(0, rest.find(separator));
+    double fraction = 0;
+    if (!second.empty()) {
+        // Past about 308 characters the power is infinite and the fraction vanishes.
+        const double scale = std::pow(10.0, static_cast<double>(second.size()));
+        fraction = std::isfinite(scale) ? leadingDouble(second) / scale : 0;
+        if (!std::isfinite(fraction))
+            fraction = 0;
+    }
+    return text.front() == '-' ? integerPart - fraction : integerPart + fraction;
+}
+
+std::string UDRXV2Formatter::formattedStringWithDoubleValue(double value, std::uint32_t fractionalDigits)
+{
+    if (!std::isfinite(value))
+        value = 0;
+    char buffer[400];
+    if (fractionalDigits == 0) {
+        std::snprintf(buffer, sizeof buffer, "%1.0f", value);
+        return buffer;
+    }
+    const auto digits = std::min<std::uint32_t>(fractionalDigits, 15);
+    const double scale = std::pow(10.0, digits);
+    double integerPart = value >= 0 ? std::floor(value) : std::ceil(value);
+    double fraction = UDRXV2Math::roundOfDecimalPoint(std::fabs(value - integerPart) * scale);
+    if (fraction >= scale) {
+        fraction = 0;
+        integerPart += value >= 0 ? 1 : -1;
+    }
+    // A negative value whose whole part is 0 keeps its sign, so that reading the text gives it back.
+    const bool negativeZero = value < 0 && integerPart == 0;
+    if (integerPart == 0)
+        integerPart = 0; // no "-0" of its own
+    std::snprintf(buffer, sizeof buffer, "%s%.0f", negativeZero ? "-" : "", integerPart);
+    std::string text = buffer;
+    std::snprintf(buffer, sizeof buffer, "%0*.0f", static_cast<int>(digits), fraction);
+    return text + decimalSeparator() + buffer;
+}
+
+std::string UDRXV2Formatter::formattedStringWithDoubleStringValue(std::string_view text, std::uint32_t fractionalDigits)
+{
+    return formattedStringWithDoubleValue(doubleValueWithFormattedString(text), fractionalDigits);
+}
+
+std::int64_t UDRXV2Formatter::integerValueWithString(std::string_view text)
+{
+    std::size_t i = 0;
+    while (i < text.size() && (text[i] == ' ' || text[i] == '\t'))
+        ++i;
+    bool negative = false;
+    if (i < text.size() && (text[i] == '-' || text[i] == '+'))
+        negative = text[i++] == '-';
+    // Accumulated towards the sign's side, so the most negative value is reached without overflow.
+    std::int64_t value = 0;
+    constexpr auto max = std::numeric_limits<std::int64_t>::max();
+    constexpr auto min = std::numeric_limits<std::int64_t>::min();
+    for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) {
+        const int digit = text[i] - '0';
+        if (negative) {
+            if (value < (min + digit) / 10)
+                return min;
+            value = value * 10 - digit;
+        } else {
+            if (value > (max - digit) / 10)
+                return max;
+            value = value * 10 + digit;
+        }
+    }
+    return value;
+}
