@@ -32,6 +32,7 @@ protected:
     void TearDown() override
     {
         ZULUSBConnectionGuideViewController::setUSBSearch({});
+        ZULMainAreaViewController::setTransitObserver({});
         m_area.reset();
         ConnectUITest::TearDown();
     }
@@ -46,6 +47,8 @@ protected:
         useMedium(settings);
         m_window = std::make_shared<platform::ui::Window>(platform::ui::Rect { 0, 0, 600, 540 });
         ZULAppManager::sharedManager()->setWindow(m_window);
+        ZULMainAreaViewController::setTransitObserver(
+            [this](const ZULBaseViewController& page) { m_pages.push_back(page.sequence()); });
         m_area = ZULMainAreaViewController::initWithDelegate({});
         ASSERT_TRUE(m_area->view());
         m_window->setContentView(m_area->view());
@@ -65,13 +68,8 @@ protected:
         advance(seconds);
         record();
     }
-    // The pages shown so far, each once, in order.
-    void record()
-    {
-        auto now = ZULSequenceManager::sharedManager()->currentSequence();
-        if (m_pages.empty() || m_pages.back() != now)
-            m_pages.push_back(now);
-    }
+    // Every page the main area shows is noted by the observer; nothing to do between steps.
+    void record() { }
     unsigned current() const { return ZULSequenceManager::sharedManager()->currentSequence(); }
     // The ConnectionType and TaskState of every message sent after the initialize request.
     std::vector<std::string> messages()
@@ -124,7 +122,7 @@ TEST_F(ConnectionWalk, WiredLANFromTheChoiceToTheCompletionPage)
     EXPECT_EQ(caches().connectionType, 2u);
     click("next");
     wait(2);
-    EXPECT_EQ(m_pages, (std::vector<unsigned> { 11, 12, 20, 38, 52 }));
+    EXPECT_EQ(m_pages, (std::vector<unsigned> { 11, 12, 15, 20, 38, 52 })) << "the firewall warning passes itself";
     EXPECT_EQ(messages(), (std::vector<std::string> { "10002", "10003", "10003/200/1", "10002/101/1", "3" }));
     EXPECT_EQ(sent().back().get("ConnectionType"), Value("3"));
 }
@@ -175,7 +173,7 @@ TEST_F(ConnectionWalk, APrinterAlreadyOnTheNetworkIsChosenFromTheListAndOnlyItsS
     ASSERT_TRUE(caches().selectedPrinter);
     EXPECT_EQ(caches().selectedPrinter->macAddress, "001122334455");
     wait(3);
-    EXPECT_EQ(m_pages, (std::vector<unsigned> { 11, 42, 52 }));
+    EXPECT_EQ(m_pages, (std::vector<unsigned> { 11, 15, 42, 52 }));
     auto last = sent().back();
     EXPECT_EQ(last.get("ConnectionType"), Value("10004"));
     EXPECT_EQ(last.get("MACAddress"), Value("001122334455"));
@@ -191,7 +189,7 @@ TEST_F(ConnectionWalk, EachFailureEndsOnItsErrorPage)
         std::vector<unsigned> pages;
     };
     const Case cases[] = {
-        { "wired setup fails", "lan", 1, -1, { 11, 12, 20, 38, 48 } },
+        { "wired setup fails", "lan", 1, -1, { 11, 12, 15, 20, 38, 48 } },
         { "no wireless interface for Wi-Fi", "wifi", 0, 0, { 11, 12, 46 } },
     };
     for (const auto& c : cases) {
@@ -287,18 +285,19 @@ TEST_F(ConnectionWalk, ExternalCallerRequestChoosesThePageAndGetsTheReturnCode)
         auto before = sent().size();
         script(Value::dictionary({ { "Rules", Value::array({ setupReplies(c.type == 4 ? 4 : c.type, c.result) }) } }));
         start(Value::dictionary(), false);
-        EXPECT_EQ(m_pages.front(), c.page);
         wait(3);
+        EXPECT_EQ(current(), 71u) << "the run ends after the connection page";
         auto written = platform::PropertyList::readFile(request);
         ASSERT_TRUE(written);
         if (!c.returnCode) {
+            EXPECT_TRUE(m_pages.empty()) << "no connection page for this type";
             EXPECT_FALSE(written->contains("ReturnCode"));
             continue;
         }
         ASSERT_GT(sent().size(), before);
         EXPECT_EQ(sent()[before].get("Mode"), Value("1")) << "the caller's own keys reach the bundle";
         EXPECT_EQ(written->get("ReturnCode"), Value(c.returnCode));
-        EXPECT_EQ(m_pages, (std::vector<unsigned> { c.page, 71 }));
+        EXPECT_EQ(m_pages, (std::vector<unsigned> { c.page }));
     }
 }
 
@@ -342,7 +341,7 @@ TEST_F(ConnectionWalk, WiFiWithAccessPointConfigurationRunsBothPasses)
     EXPECT_EQ(current(), 34u) << "the first pass leads to the second panel guide";
     click("next");
     wait(2);
-    EXPECT_EQ(m_pages, (std::vector<unsigned> { 11, 12, 18, 32, 33, 43, 34, 43, 52 }));
+    EXPECT_EQ(m_pages, (std::vector<unsigned> { 11, 12, 15, 18, 32, 33, 43, 34, 43, 52 }));
     std::vector<Value> setups;
     for (const auto& message : sent()) {
         if (message.contains("DeviceInfoFilePath") && !message.contains("TaskState") && message.get("ConnectionType") != Value("10002"))
@@ -373,7 +372,55 @@ TEST_F(ConnectionWalk, WiFiDirectOnlyComputerGoesThroughTheWiFiDirectPages)
     click("next");
     click("next");
     wait(2);
-    EXPECT_EQ(m_pages, (std::vector<unsigned> { 11, 12, 14, 29, 41, 52 }));
+    EXPECT_EQ(m_pages, (std::vector<unsigned> { 11, 12, 14, 15, 28, 29, 41, 52 })) << "the guide passes itself for the two-way model";
+}
+
+TEST_F(ConnectionWalk, WiFiAccessorySetupThroughTheComputersWiFi)
+{
+    writeModel(m_medium.path(), "FLG_WiFi2Way=0");
+    useScript(2, { setupReplies(8, 0) });
+    script(Value::dictionary({ { "Rules", Value::array({ setupReplies(8, 0) }) }, { "NetworkInfo", networkInfo(2, true) } }));
+    start();
+    wait(6);
+    EXPECT_EQ(m_area->nextButton()->isEnabled(), false) << "no network information yet: nothing is recommended";
+    click("wifi");
+    click("next");
+    wait(2);
+    EXPECT_EQ(caches().connectionType, 3u);
+    EXPECT_EQ(current(), 17u);
+    click("next");
+    wait(2);
+    EXPECT_EQ(m_pages, (std::vector<unsigned> { 11, 12, 15, 17, 37, 52 }));
+    EXPECT_EQ(sent().back().get("ConnectionType"), Value("8"));
+    EXPECT_EQ(sent().back().get("CablelessTimeout1"), Value("30"));
+}
+
+// A computer on a 5 GHz network: the 2.4 GHz twin of its network is guessed, and the 5 GHz variant of
+// the Wi-Fi accessory page uses the computer's own password.
+TEST_F(ConnectionWalk, WiFiAccessorySetupFromAFiveGHzNetworkGuessesItsTwin)
+{
+    writeModel(m_medium.path(), "FLG_WiFi2Way=0");
+    auto ssids = Value::array({ Value::dictionary({ { "SSID", "Home" }, { "HasSecurity", true }, { "HasPassword", true } }),
+        Value::dictionary({ { "SSID", "Home-5G" }, { "Is5GHz", true } }) });
+    script(Value::dictionary({ { "Rules",
+                                   Value::array({ rule(match({ { "ConnectionType", "10008" }, { "TaskState", Value() } }),
+                                                      { reply(10008, 206, 2, 0, Value::dictionary({ { "SSIDList", ssids } })) }),
+                                       setupReplies(8, 0) }) },
+        { "NetworkInfo", networkInfo(2, true, true, false, "Home-5G") },
+        { "SSIDInfo", Value::dictionary({ { "SSID", "Home" }, { "Is5GHz", false } }) } }));
+    start();
+    wait(6);
+    click("wifi");
+    click("next");
+    wait(2);
+    EXPECT_EQ(caches().connectionType, 15u);
+    wait(1);
+    EXPECT_EQ(m_alerts.size(), 1u) << "the guess is asked";
+    wait(3);
+    EXPECT_EQ(m_pages, (std::vector<unsigned> { 11, 12, 15, 35, 44, 52 }));
+    auto request = sent().back();
+    EXPECT_EQ(request.get("SSID"), Value("Home"));
+    EXPECT_EQ(request.get("UsbKeychainPassword"), Value(true)) << "the guess is the computer's own network";
 }
 
 } // namespace
