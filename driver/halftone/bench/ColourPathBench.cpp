@@ -1,7 +1,10 @@
-// Pixels per second of the colour path on an A4-wide band at 1440 x 720 dpi, by dither and by
-// error diffusion, against a plain loop that reads the same band and writes the same planes with
-// a fixed threshold (the memory bound), measured in the same run. "ratio" is the colour path's
-// throughput over the plain loop's (1 would be the memory bound).
+// Pixels per second and ink of the colour path on an A4-wide band at 1440 x 720 dpi, by dither
+// and by error diffusion, for one ink (grey input) and four inks (RGB input), against two peers
+// measured in the same run on the same band: a plain memory copy of the band (the bound) and the
+// straightforward algorithm a general-purpose converter runs on the grey band, a 16 x 16 Bayer
+// threshold for dither and Floyd-Steinberg for error diffusion, one bit per pixel.
+// Counters: "vs_peer" is our pixel-and-ink rate over the peer algorithm's pixel rate (1 or more
+// reaches the peer), "vs_copy" the same over the copy's pixel rate.
 #include <halftone/Stipplex.h>
 
 #include <halftone/tools/ColourPathResources.h>
@@ -9,6 +12,7 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <cstring>
 #include <vector>
 
 using namespace stipplex::tools;
@@ -16,29 +20,46 @@ using namespace stipplex::tools;
 namespace {
 
 constexpr unsigned kWidth = 11906;  // 8.27 inches at 1440 dpi
-constexpr unsigned kInks = 4;
-constexpr unsigned long kStride = (kWidth * 2 + 7) / 8;
+constexpr unsigned kDotMode = 1;    // one bit a dot, as the peers print
+constexpr unsigned long kStride = (kWidth * kDotMode + 7) / 8;
+
+uint8_t greyAt(unsigned x, unsigned line)
+{
+    return static_cast<uint8_t>((x * 255 / kWidth + line * 40 + (x / 7 & 15)) & 0xff);
+}
 
 struct Band {
-    std::vector<uint8_t> source = std::vector<uint8_t>(kWidth * 4 * 2);
-    std::vector<uint8_t> out = std::vector<uint8_t>(kStride * kInks * 2);
-    Band()
+    explicit Band(unsigned inks) : bytesPerPixel(inks == 1 ? 1 : 4), out(kStride * inks * 2)
     {
-        for (unsigned x = 0; x < kWidth; ++x) {
-            for (unsigned l = 0; l < 2; ++l) {
-                uint8_t* p = source.data() + (l * kWidth + x) * 4;
-                p[0] = static_cast<uint8_t>(x * 255 / kWidth);
-                p[1] = static_cast<uint8_t>((x / 7 + l * 40) & 0xff);
-                p[2] = static_cast<uint8_t>(255 - x * 255 / kWidth);
+        source.resize(kWidth * bytesPerPixel * 2);
+        copy.resize(source.size());
+        grey.resize(kWidth * 2);
+        for (unsigned l = 0; l < 2; ++l) {
+            for (unsigned x = 0; x < kWidth; ++x) {
+                grey[l * kWidth + x] = greyAt(x, l);
+                uint8_t* p = source.data() + (l * kWidth + x) * bytesPerPixel;
+                p[0] = greyAt(x, l);
+                if (bytesPerPixel == 4) {
+                    p[1] = static_cast<uint8_t>((x / 7 + l * 40) & 0xff);
+                    p[2] = static_cast<uint8_t>(255 - x * 255 / kWidth);
+                }
             }
         }
+        input[0] = source.data();
+        input[1] = source.data() + kWidth * bytesPerPixel;
+        output[0] = out.data();
+        output[1] = out.data() + kStride * inks;
     }
-    const uint8_t* input[2] = {source.data(), source.data() + kWidth * 4};
-    uint8_t* output[2] = {out.data(), out.data() + kStride * kInks};
+    unsigned bytesPerPixel;
+    std::vector<uint8_t> source, copy, grey;
+    std::vector<uint8_t> out;
+    std::vector<uint8_t> peerOut = std::vector<uint8_t>(kStride * 2);
+    const uint8_t* input[2];
+    uint8_t* output[2];
 };
 
 struct Path {
-    explicit Path(uint32_t method)
+    Path(uint32_t method, unsigned inks)
     {
         ColourPathResources resources;
         for (auto& row : resources.base.table.rows)
@@ -46,18 +67,22 @@ struct Path {
         dictionary = resources.build().dictionary();
         cmm.colorMode = 1;
         ht.method = method;
-        ht.inputKind = 1;
-        ht.inkSetCode = 1;
+        ht.inputKind = inks == 1 ? 0 : 1;
+        ht.inkSetCode = inks == 1 ? 0 : 1;
         ht.resolutionX = 1440;
         ht.resolutionY = 720;
-        ht.dotMode = 2;
+        ht.dotMode = kDotMode;
         ht.lineCapacity = kWidth;
         info.cmm1 = &cmm;
         info.ht = &ht;
         info.resources = dictionary.object();
-        VemtInit(&handle, 1, &info);
+        status = VemtInit(&handle, 1, &info);
     }
-    ~Path() { VemtEnd(handle); }
+    ~Path()
+    {
+        if (handle)
+            VemtEnd(handle);
+    }
     void run(Band& band, unsigned y)
     {
         benchmark::DoNotOptimize(Halftone(handle, band.input, band.output, kStride, 0, kWidth, 0, 2, y, 0, nullptr));
@@ -67,61 +92,132 @@ struct Path {
     HT_INFO ht{};
     HALFTONE_INIT_INFO info{};
     HalftoneHandle* handle = nullptr;
+    int32_t status = -1;
 };
 
-void plainLoop(Band& band)
-{
-    for (unsigned l = 0; l < 2; ++l) {
-        const uint8_t* in = band.input[l];
-        for (unsigned k = 0; k < kInks; ++k) {
-            uint8_t* plane = band.output[l] + k * kStride;
-            for (unsigned x = 0; x < kWidth; x += 4) {
-                uint8_t byte = 0;
-                for (unsigned i = 0; i < 4 && x + i < kWidth; ++i) {
-                    const uint8_t v = k < 3 ? static_cast<uint8_t>(255 - in[(x + i) * 4 + k]) : 0;
-                    byte = static_cast<uint8_t>(byte | ((v > 128 ? 3 : 0) << (6 - 2 * i)));
+// The recursive 16 x 16 Bayer matrix as thresholds 0..255.
+struct Bayer {
+    uint8_t t[16][16];
+    Bayer()
+    {
+        for (unsigned y = 0; y < 16; ++y)
+            for (unsigned x = 0; x < 16; ++x) {
+                unsigned rank = 0;
+                for (unsigned bit = 0; bit < 4; ++bit) {
+                    const unsigned xb = (x >> bit) & 1, yb = (y >> bit) & 1;
+                    rank |= ((xb ^ yb) << (2 * (3 - bit) + 1)) | (yb << (2 * (3 - bit)));
                 }
-                plane[x / 4] = byte;
+                t[y][x] = static_cast<uint8_t>(rank);
             }
+    }
+};
+
+void bayerPeer(Band& band, unsigned y)
+{
+    static const Bayer bayer;
+    for (unsigned l = 0; l < 2; ++l) {
+        const uint8_t* in = band.grey.data() + l * kWidth;
+        uint8_t* out = band.peerOut.data() + l * kStride;
+        const uint8_t* row = bayer.t[(y + l) & 15];
+        for (unsigned x = 0; x < kWidth; x += 8) {
+            uint8_t byte = 0;
+            for (unsigned i = 0; i < 8 && x + i < kWidth; ++i)
+                byte = static_cast<uint8_t>(byte | ((255 - in[x + i] > row[(x + i) & 15]) << (7 - i)));
+            out[x / 8] = byte;
         }
     }
-    benchmark::DoNotOptimize(band.out.data());
+    benchmark::DoNotOptimize(band.peerOut.data());
 }
 
-void measure(benchmark::State& state, uint32_t method)
+struct FloydSteinberg {
+    std::vector<int> current = std::vector<int>(kWidth + 2), below = std::vector<int>(kWidth + 2);
+};
+
+void floydSteinbergPeer(Band& band, FloydSteinberg& fs)
+{
+    for (unsigned l = 0; l < 2; ++l) {
+        const uint8_t* in = band.grey.data() + l * kWidth;
+        uint8_t* out = band.peerOut.data() + l * kStride;
+        std::fill(fs.below.begin(), fs.below.end(), 0);
+        uint8_t byte = 0;
+        for (unsigned x = 0; x < kWidth; ++x) {
+            const int value = (255 - in[x]) * 16 + fs.current[x + 1];
+            const bool dot = value >= 128 * 16;
+            const int error = (value - (dot ? 255 * 16 : 0)) / 16;
+            fs.current[x + 2] += error * 7;
+            fs.below[x] += error * 3;
+            fs.below[x + 1] += error * 5;
+            fs.below[x + 2] += error;
+            byte = static_cast<uint8_t>(byte | (dot << (7 - x % 8)));
+            if (x % 8 == 7 || x + 1 == kWidth) {
+                out[x / 8] = byte;
+                byte = 0;
+            }
+        }
+        std::swap(fs.current, fs.below);
+    }
+    benchmark::DoNotOptimize(band.peerOut.data());
+}
+
+void measure(benchmark::State& state, uint32_t method, unsigned inks)
 {
     using Clock = std::chrono::steady_clock;
-    Path path(method);
-    Band band;
-    double ours = 0, plain = 0;
+    Path path(method, inks);
+    if (path.status != 0) {
+        state.SkipWithError("the colour path did not open");
+        return;
+    }
+    Band band(inks);
+    FloydSteinberg fs;
+    double ours = 0, peer = 0, copy = 0;
     unsigned y = 0;
     for (auto _ : state) {
         auto t0 = Clock::now();
         path.run(band, y);
         auto t1 = Clock::now();
-        plainLoop(band);
+        if (method == 3)
+            bayerPeer(band, y);
+        else
+            floydSteinbergPeer(band, fs);
         auto t2 = Clock::now();
+        std::memcpy(band.copy.data(), band.source.data(), band.source.size());
+        benchmark::DoNotOptimize(band.copy.data());
+        auto t3 = Clock::now();
         y += 2;
         ours += std::chrono::duration<double>(t1 - t0).count();
-        plain += std::chrono::duration<double>(t2 - t1).count();
+        peer += std::chrono::duration<double>(t2 - t1).count();
+        copy += std::chrono::duration<double>(t3 - t2).count();
     }
     const double pixels = double(state.iterations()) * kWidth * 2;
-    state.counters["pixels_per_second"] = ours > 0 ? pixels / ours : 0;
-    state.counters["plain_pixels_per_second"] = plain > 0 ? pixels / plain : 0;
-    state.counters["ratio"] = ours > 0 ? plain / ours : 0;
+    state.counters["pixel_inks_per_second"] = ours > 0 ? pixels * inks / ours : 0;
+    state.counters["peer_pixels_per_second"] = peer > 0 ? pixels / peer : 0;
+    state.counters["vs_peer"] = ours > 0 ? inks * peer / ours : 0;
+    state.counters["vs_copy"] = ours > 0 ? inks * copy / ours : 0;
 }
 
-void BM_ColourPathDither(benchmark::State& state)
+void BM_DitherOneInk(benchmark::State& state)
 {
-    measure(state, 3);
+    measure(state, 3, 1);
 }
 
-void BM_ColourPathErrorDiffusion(benchmark::State& state)
+void BM_DitherFourInks(benchmark::State& state)
 {
-    measure(state, 1);
+    measure(state, 3, 4);
+}
+
+void BM_ErrorDiffusionOneInk(benchmark::State& state)
+{
+    measure(state, 1, 1);
+}
+
+void BM_ErrorDiffusionFourInks(benchmark::State& state)
+{
+    measure(state, 1, 4);
 }
 
 } // namespace
 
-BENCHMARK(BM_ColourPathDither)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ColourPathErrorDiffusion)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DitherOneInk)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DitherFourInks)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ErrorDiffusionOneInk)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ErrorDiffusionFourInks)->Unit(benchmark::kMillisecond);

@@ -1,7 +1,8 @@
 // Rasters per second through the whole middleware (weaving, masks, buffers, compression and
 // command building) for an A4 page at 1440 x 720 dpi in the two-pass masked mode, against
 // compressing the same rows with PackBits alone, measured in the same run. The "ratio" counter
-// is the middleware's time over the baseline's (how many times PackBits alone it costs).
+// is the middleware's time over the baseline's (how many times PackBits alone it costs);
+// "speed_vs_packbits" is its inverse.
 #include "FbRecords.h"
 #include "PassOutput.h"
 
@@ -125,6 +126,8 @@ void BM_MiddlewareVsPackBits(benchmark::State& state)
         baseline += std::chrono::duration<double>(t2 - t1).count();
     }
     state.counters["ratio"] = baseline > 0 ? ours / baseline : 0;
+    // As a speed: the middleware's rasters per second over PackBits alone's (the goal is 0.5).
+    state.counters["speed_vs_packbits"] = ours > 0 ? baseline / ours : 0;
     state.counters["rasters_per_s"] = ours > 0 ? double(state.iterations()) * f.page.height / ours : 0;
 }
 

@@ -1,6 +1,7 @@
 // Speed of the core library against baselines measured in the same run: building a 1 MB string in
 // small pieces against std::string, MD5 and RC4 throughput against OpenSSL on the same buffer.
-// Each benchmark reports "ratio": our time divided by the baseline's.
+// Each benchmark reports "ratio", our time divided by the baseline's, and "speed_vs_baseline",
+// its inverse.
 #include <netsetup/core/CKLARC4.h>
 #include <netsetup/core/CKLMD5.h>
 #include <netsetup/core/CKLString.h>
@@ -28,6 +29,8 @@ double seconds(Clock::time_point from)
 void reportRatio(benchmark::State& state, double ours, double baseline, size_t bytesPerIteration)
 {
     state.counters["ratio"] = baseline > 0 ? ours / baseline : 0;
+    // The same comparison as a speed: 1 or more is at least the baseline's speed.
+    state.counters["speed_vs_baseline"] = ours > 0 ? baseline / ours : 0;
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * bytesPerIteration));
 }
 

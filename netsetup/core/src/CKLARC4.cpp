@@ -3,6 +3,7 @@
 
 #include <netsetup/core/EKLException.h>
 
+#include <bit>
 #include <cstring>
 #include <new>
 
@@ -26,17 +27,40 @@ void arcfour_init(ArcfourContext* context, const unsigned char* key, uint32_t ke
 
 void arcfour_encrypt(ArcfourContext* context, unsigned char* out, const unsigned char* in, uint32_t length)
 {
-    uint32_t i = context->i;
-    uint32_t j = context->j;
-    unsigned char* s = context->state;
-    for (uint32_t k = 0; k < length; ++k) {
-        i = (i + 1) & 0xFF;
-        j = (j + s[i]) & 0xFF;
-        unsigned char t = s[i];
-        s[i] = s[j];
-        s[j] = t;
-        out[k] = static_cast<unsigned char>(in[k] ^ s[(s[i] + s[j]) & 0xFF]);
+    // The indexes live in 8-bit registers, so no masking; the state pointer is the only way to
+    // the state, so s[i] and s[j] stay in registers across a step. Eight keystream bytes are
+    // gathered into one word and applied with one load and one store.
+    uint8_t i = static_cast<uint8_t>(context->i);
+    uint8_t j = static_cast<uint8_t>(context->j);
+    uint8_t* __restrict s = context->state;
+    auto next = [&]() -> uint64_t {
+        ++i;
+        const uint8_t si = s[i];
+        j = static_cast<uint8_t>(j + si);
+        const uint8_t sj = s[j];
+        s[i] = sj;
+        s[j] = si;
+        return s[static_cast<uint8_t>(si + sj)];
+    };
+    uint32_t k = 0;
+    for (; k + 8 <= length; k += 8) {
+        uint64_t key = next();
+        key |= next() << 8;
+        key |= next() << 16;
+        key |= next() << 24;
+        key |= next() << 32;
+        key |= next() << 40;
+        key |= next() << 48;
+        key |= next() << 56;
+        if constexpr (std::endian::native == std::endian::big)
+            key = __builtin_bswap64(key);
+        uint64_t word;
+        std::memcpy(&word, in + k, 8);
+        word ^= key;
+        std::memcpy(out + k, &word, 8);
     }
+    for (; k < length; ++k)
+        out[k] = static_cast<unsigned char>(in[k] ^ next());
     context->i = i;
     context->j = j;
 }

@@ -3,64 +3,122 @@
 
 #include <netsetup/core/EKLException.h>
 
+#include <bit>
 #include <cstring>
 
 namespace {
 
 inline uint32_t rotate(uint32_t x, int n) { return (x << n) | (x >> (32 - n)); }
-inline uint32_t F(uint32_t x, uint32_t y, uint32_t z) { return (x & y) | (~x & z); }
-inline uint32_t G(uint32_t x, uint32_t y, uint32_t z) { return (x & z) | (y & ~z); }
+// F and G in their select forms: one operation fewer than the and-or forms, same values.
+inline uint32_t F(uint32_t x, uint32_t y, uint32_t z) { return z ^ (x & (y ^ z)); }
+inline uint32_t G(uint32_t x, uint32_t y, uint32_t z) { return y ^ (z & (x ^ y)); }
 inline uint32_t H(uint32_t x, uint32_t y, uint32_t z) { return x ^ y ^ z; }
 inline uint32_t I(uint32_t x, uint32_t y, uint32_t z) { return y ^ (x | ~z); }
 
-const uint32_t kSine[64] = {
-    0xd76aa478, 0xe8c7b756, 0x242070db, 0xc1bdceee, 0xf57c0faf, 0x4787c62a, 0xa8304613, 0xfd469501,
-    0x698098d8, 0x8b44f7af, 0xffff5bb1, 0x895cd7be, 0x6b901122, 0xfd987193, 0xa679438e, 0x49b40821,
-    0xf61e2562, 0xc040b340, 0x265e5a51, 0xe9b6c7aa, 0xd62f105d, 0x02441453, 0xd8a1e681, 0xe7d3fbc8,
-    0x21e1cde6, 0xc33707d6, 0xf4d50d87, 0x455a14ed, 0xa9e3e905, 0xfcefa3f8, 0x676f02d9, 0x8d2a4c8a,
-    0xfffa3942, 0x8771f681, 0x6d9d6122, 0xfde5380c, 0xa4beea44, 0x4bdecfa9, 0xf6bb4b60, 0xbebfbc70,
-    0x289b7ec6, 0xeaa127fa, 0xd4ef3085, 0x04881d05, 0xd9d4d039, 0xe6db99e5, 0x1fa27cf8, 0xc4ac5665,
-    0xf4292244, 0x432aff97, 0xab9423a7, 0xfc93a039, 0x655b59c3, 0x8f0ccc92, 0xffeff47d, 0x85845dd1,
-    0x6fa87e4f, 0xfe2ce6e0, 0xa3014314, 0x4e0811a1, 0xf7537e82, 0xbd3af235, 0x2ad7d2bb, 0xeb86d391,
-};
-const int kShift[64] = {7, 12, 17, 22, 7, 12, 17, 22, 7, 12, 17, 22, 7, 12, 17, 22, 5, 9,  14, 20, 5, 9,
-                        14, 20, 5, 9,  14, 20, 5, 9,  14, 20, 4, 11, 16, 23, 4, 11, 16, 23, 4, 11, 16, 23,
-                        4, 11, 16, 23, 6, 10, 15, 21, 6, 10, 15, 21, 6, 10, 15, 21, 6, 10, 15, 21};
+// One step of a round, written out so that the four words stay in registers and every constant
+// and shift is an immediate.
+#define MD5_STEP(f, a, b, c, d, x, t, s) \
+    (a) += (x) + (t); \
+    (a) += f((b), (c), (d)); \
+    (a) = rotate((a), (s)) + (b)
+// G as the sum of its two disjoint halves: the half that does not wait for b starts early.
+#define MD5_STEP_G(a, b, c, d, x, t, s) \
+    (a) += (x) + (t) + ((c) & ~(d)); \
+    (a) += (b) & (d); \
+    (a) = rotate((a), (s)) + (b)
+
+uint32_t load(const unsigned char* p)
+{
+    uint32_t v;
+    std::memcpy(&v, p, 4);
+    if constexpr (std::endian::native == std::endian::big)
+        v = (v >> 24) | ((v >> 8) & 0xff00) | ((v << 8) & 0xff0000) | (v << 24);
+    return v;
+}
 
 void MD5Transform(uint32_t state[4], const unsigned char block[64])
 {
     uint32_t x[16];
     for (int k = 0; k < 16; ++k)
-        x[k] = static_cast<uint32_t>(block[4 * k]) | static_cast<uint32_t>(block[4 * k + 1]) << 8 |
-               static_cast<uint32_t>(block[4 * k + 2]) << 16 | static_cast<uint32_t>(block[4 * k + 3]) << 24;
+        x[k] = load(block + 4 * k);
     uint32_t a = state[0], b = state[1], c = state[2], d = state[3];
-    for (int k = 0; k < 64; ++k) {
-        uint32_t f;
-        int g;
-        if (k < 16) {
-            f = F(b, c, d);
-            g = k;
-        } else if (k < 32) {
-            f = G(b, c, d);
-            g = (5 * k + 1) & 15;
-        } else if (k < 48) {
-            f = H(b, c, d);
-            g = (3 * k + 5) & 15;
-        } else {
-            f = I(b, c, d);
-            g = (7 * k) & 15;
-        }
-        uint32_t next = b + rotate(a + f + kSine[k] + x[g], kShift[k]);
-        a = d;
-        d = c;
-        c = b;
-        b = next;
-    }
+
+    MD5_STEP(F, a, b, c, d, x[0], 0xd76aa478, 7);
+    MD5_STEP(F, d, a, b, c, x[1], 0xe8c7b756, 12);
+    MD5_STEP(F, c, d, a, b, x[2], 0x242070db, 17);
+    MD5_STEP(F, b, c, d, a, x[3], 0xc1bdceee, 22);
+    MD5_STEP(F, a, b, c, d, x[4], 0xf57c0faf, 7);
+    MD5_STEP(F, d, a, b, c, x[5], 0x4787c62a, 12);
+    MD5_STEP(F, c, d, a, b, x[6], 0xa8304613, 17);
+    MD5_STEP(F, b, c, d, a, x[7], 0xfd469501, 22);
+    MD5_STEP(F, a, b, c, d, x[8], 0x698098d8, 7);
+    MD5_STEP(F, d, a, b, c, x[9], 0x8b44f7af, 12);
+    MD5_STEP(F, c, d, a, b, x[10], 0xffff5bb1, 17);
+    MD5_STEP(F, b, c, d, a, x[11], 0x895cd7be, 22);
+    MD5_STEP(F, a, b, c, d, x[12], 0x6b901122, 7);
+    MD5_STEP(F, d, a, b, c, x[13], 0xfd987193, 12);
+    MD5_STEP(F, c, d, a, b, x[14], 0xa679438e, 17);
+    MD5_STEP(F, b, c, d, a, x[15], 0x49b40821, 22);
+
+    MD5_STEP_G(a, b, c, d, x[1], 0xf61e2562, 5);
+    MD5_STEP_G(d, a, b, c, x[6], 0xc040b340, 9);
+    MD5_STEP_G(c, d, a, b, x[11], 0x265e5a51, 14);
+    MD5_STEP_G(b, c, d, a, x[0], 0xe9b6c7aa, 20);
+    MD5_STEP_G(a, b, c, d, x[5], 0xd62f105d, 5);
+    MD5_STEP_G(d, a, b, c, x[10], 0x02441453, 9);
+    MD5_STEP_G(c, d, a, b, x[15], 0xd8a1e681, 14);
+    MD5_STEP_G(b, c, d, a, x[4], 0xe7d3fbc8, 20);
+    MD5_STEP_G(a, b, c, d, x[9], 0x21e1cde6, 5);
+    MD5_STEP_G(d, a, b, c, x[14], 0xc33707d6, 9);
+    MD5_STEP_G(c, d, a, b, x[3], 0xf4d50d87, 14);
+    MD5_STEP_G(b, c, d, a, x[8], 0x455a14ed, 20);
+    MD5_STEP_G(a, b, c, d, x[13], 0xa9e3e905, 5);
+    MD5_STEP_G(d, a, b, c, x[2], 0xfcefa3f8, 9);
+    MD5_STEP_G(c, d, a, b, x[7], 0x676f02d9, 14);
+    MD5_STEP_G(b, c, d, a, x[12], 0x8d2a4c8a, 20);
+
+    MD5_STEP(H, a, b, c, d, x[5], 0xfffa3942, 4);
+    MD5_STEP(H, d, a, b, c, x[8], 0x8771f681, 11);
+    MD5_STEP(H, c, d, a, b, x[11], 0x6d9d6122, 16);
+    MD5_STEP(H, b, c, d, a, x[14], 0xfde5380c, 23);
+    MD5_STEP(H, a, b, c, d, x[1], 0xa4beea44, 4);
+    MD5_STEP(H, d, a, b, c, x[4], 0x4bdecfa9, 11);
+    MD5_STEP(H, c, d, a, b, x[7], 0xf6bb4b60, 16);
+    MD5_STEP(H, b, c, d, a, x[10], 0xbebfbc70, 23);
+    MD5_STEP(H, a, b, c, d, x[13], 0x289b7ec6, 4);
+    MD5_STEP(H, d, a, b, c, x[0], 0xeaa127fa, 11);
+    MD5_STEP(H, c, d, a, b, x[3], 0xd4ef3085, 16);
+    MD5_STEP(H, b, c, d, a, x[6], 0x04881d05, 23);
+    MD5_STEP(H, a, b, c, d, x[9], 0xd9d4d039, 4);
+    MD5_STEP(H, d, a, b, c, x[12], 0xe6db99e5, 11);
+    MD5_STEP(H, c, d, a, b, x[15], 0x1fa27cf8, 16);
+    MD5_STEP(H, b, c, d, a, x[2], 0xc4ac5665, 23);
+
+    MD5_STEP(I, a, b, c, d, x[0], 0xf4292244, 6);
+    MD5_STEP(I, d, a, b, c, x[7], 0x432aff97, 10);
+    MD5_STEP(I, c, d, a, b, x[14], 0xab9423a7, 15);
+    MD5_STEP(I, b, c, d, a, x[5], 0xfc93a039, 21);
+    MD5_STEP(I, a, b, c, d, x[12], 0x655b59c3, 6);
+    MD5_STEP(I, d, a, b, c, x[3], 0x8f0ccc92, 10);
+    MD5_STEP(I, c, d, a, b, x[10], 0xffeff47d, 15);
+    MD5_STEP(I, b, c, d, a, x[1], 0x85845dd1, 21);
+    MD5_STEP(I, a, b, c, d, x[8], 0x6fa87e4f, 6);
+    MD5_STEP(I, d, a, b, c, x[15], 0xfe2ce6e0, 10);
+    MD5_STEP(I, c, d, a, b, x[6], 0xa3014314, 15);
+    MD5_STEP(I, b, c, d, a, x[13], 0x4e0811a1, 21);
+    MD5_STEP(I, a, b, c, d, x[4], 0xf7537e82, 6);
+    MD5_STEP(I, d, a, b, c, x[11], 0xbd3af235, 10);
+    MD5_STEP(I, c, d, a, b, x[2], 0x2ad7d2bb, 15);
+    MD5_STEP(I, b, c, d, a, x[9], 0xeb86d391, 21);
+
     state[0] += a;
     state[1] += b;
     state[2] += c;
     state[3] += d;
 }
+
+#undef MD5_STEP
+#undef MD5_STEP_G
 
 void Encode(unsigned char* out, const uint32_t* in, unsigned length)
 {
