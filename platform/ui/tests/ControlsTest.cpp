@@ -2,6 +2,7 @@
 #include "TestSupport.h"
 
 #include <platform/ui/AttributedString.h>
+#include <platform/core/Opener.h>
 #include <platform/ui/Button.h>
 #include <platform/ui/Font.h>
 #include <platform/ui/Menu.h>
@@ -408,3 +409,23 @@ TEST_F(ControlsTest, ProgressAndScrollPositionsStayInRange)
 
 } // namespace
 } // namespace platform::ui::test
+
+namespace platform::ui {
+namespace {
+
+TEST(WorkspaceTest, URLsGoToTheDesktopOpenerAndTheProgramsOwnIdentifierComesToTheFront)
+{
+    auto opener = std::make_shared<platform::RecordingOpener>();
+    platform::ScopedOpener installed(opener);
+    Workspace::shared().reset();
+    EXPECT_TRUE(Workspace::shared().openURL("https://support.norvo.example/"));
+    EXPECT_FALSE(Workspace::shared().openURL(platform::URL::fileURL("/nonexistent/file.html", false)));
+    EXPECT_EQ(opener->requested(), (std::vector<std::string> { "https://support.norvo.example/", "file:///nonexistent/file.html" }));
+    // No bundle of that identifier is known: nothing starts.
+    EXPECT_FALSE(Workspace::shared().launchApplication("com.example.unknown"));
+    EXPECT_FALSE(Workspace::shared().launchApplicationAtPath("/nonexistent/App.app", {}));
+    Workspace::shared().reset();
+}
+
+} // namespace
+} // namespace platform::ui
