@@ -34,21 +34,14 @@ using platform::Value;
 
 namespace {
 
-// One private bus for the whole process: the default notification centre keeps the bus of its first use.
-class BusEnvironment : public ::testing::Environment {
+// One private bus for the whole process, and the main loop this thread's.
+class BusEnvironment : public platform::testing::PrivateBusEnvironment {
 public:
     void SetUp() override
     {
         platform::RunLoop::setMain(platform::RunLoop::current());
-        auto bus = platform::testing::PrivateBus::start();
-        ASSERT_TRUE(bus) << bus.error();
-        m_bus = std::move(bus.value());
-        ::setenv(platform::DistributedNotificationCenter::busVariable, m_bus->address().c_str(), 1);
+        PrivateBusEnvironment::SetUp();
     }
-    void TearDown() override { m_bus.reset(); }
-
-private:
-    std::unique_ptr<platform::testing::PrivateBus> m_bus;
 };
 const auto* busEnvironment = ::testing::AddGlobalTestEnvironment(new BusEnvironment);
 

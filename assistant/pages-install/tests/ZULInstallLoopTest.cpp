@@ -20,22 +20,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// One private bus for the whole process: the default notification centre keeps the bus of its first use.
-class BusEnvironment : public ::testing::Environment {
-public:
-    void SetUp() override
-    {
-        auto bus = platform::testing::PrivateBus::start();
-        ASSERT_TRUE(bus) << bus.error();
-        m_bus = std::move(bus.value());
-        ::setenv(platform::DistributedNotificationCenter::busVariable, m_bus->address().c_str(), 1);
-    }
-    void TearDown() override { m_bus.reset(); }
-
-private:
-    std::unique_ptr<platform::testing::PrivateBus> m_bus;
-};
-const auto* busEnvironment = ::testing::AddGlobalTestEnvironment(new BusEnvironment);
+const auto* busEnvironment = ::testing::AddGlobalTestEnvironment(new platform::testing::PrivateBusEnvironment);
 
 using Page = ZULInstallSoftwareGuideViewController;
 

@@ -153,6 +153,18 @@ struct DistributedNotificationCenter::State {
     std::map<std::uint64_t, std::weak_ptr<Receiver>> observerHomes;
     std::uint64_t nextId = 1;
 
+    // With sendMutex held; a failed connection is tried again next time.
+    Expected<void> connectSender(const std::string& bus)
+    {
+        if (sender)
+            return {};
+        auto connection = tryConnect(bus);
+        if (!connection)
+            return connection.error();
+        sender = std::move(connection.value());
+        return {};
+    }
+
     void dropSender()
     {
         busDriver.reset();
@@ -197,12 +209,8 @@ DistributedNotificationCenter& DistributedNotificationCenter::defaultCenter()
 Expected<std::string> DistributedNotificationCenter::senderName()
 {
     std::lock_guard lock(m_state->sendMutex);
-    if (!m_state->sender) {
-        auto connection = tryConnect(m_bus);
-        if (!connection)
-            return connection.error();
-        m_state->sender = std::move(connection.value());
-    }
+    if (auto connected = m_state->connectSender(m_bus); !connected)
+        return connected.error();
     try {
         return m_state->sender->getUniqueName();
     } catch (const sdbus::Error& error) {
@@ -229,12 +237,8 @@ Expected<void> DistributedNotificationCenter::post(const std::string& name, cons
     }
 
     std::lock_guard lock(m_state->sendMutex);
-    if (!m_state->sender) {
-        auto connection = tryConnect(m_bus);
-        if (!connection)
-            return connection.error();
-        m_state->sender = std::move(connection.value());
-    }
+    if (auto connected = m_state->connectSender(m_bus); !connected)
+        return connected.error();
     try {
         if (!m_state->source) {
             m_state->source = sdbus::createObject(*m_state->sender, objectPath);

@@ -4,6 +4,7 @@
 #include <platform/core/RunLoop.h>
 
 #include <chrono>
+#include <cstdlib>
 
 namespace platform::testing {
 
@@ -34,6 +35,20 @@ PrivateBus::~PrivateBus()
 {
     if (m_daemon.terminate())
         m_daemon.waitUntilExit(std::chrono::seconds(60));
+}
+
+void PrivateBusEnvironment::SetUp()
+{
+    auto bus = PrivateBus::start();
+    ASSERT_TRUE(bus) << bus.error();
+    m_bus = std::move(bus.value());
+    // The centre's own header names the variable; this helper stays below the library.
+    ::setenv("SUITE_NOTIFICATION_BUS", m_bus->address().c_str(), 1);
+}
+
+void PrivateBusEnvironment::TearDown()
+{
+    m_bus.reset();
 }
 
 } // namespace platform::testing

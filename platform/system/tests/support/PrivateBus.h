@@ -4,6 +4,8 @@
 #include <platform/core/Error.h>
 #include <platform/core/Task.h>
 
+#include <gtest/gtest.h>
+
 #include <memory>
 #include <string>
 
@@ -23,6 +25,18 @@ private:
 
     Task m_daemon;
     std::string m_address;
+};
+
+// One private bus for a whole test program, named in the notification bus setting before anything
+// uses the process's notification centre (which keeps the bus of its first use). Add it with
+// ::testing::AddGlobalTestEnvironment.
+class PrivateBusEnvironment : public ::testing::Environment {
+public:
+    void SetUp() override;
+    void TearDown() override;
+
+private:
+    std::unique_ptr<PrivateBus> m_bus;
 };
 
 } // namespace platform::testing
