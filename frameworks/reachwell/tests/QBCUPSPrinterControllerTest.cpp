@@ -207,6 +207,16 @@ TEST(QBCUPSPrinterController, UnpacksTheInstalledPPD)
     auto temporary = controller.temporaryInstalledPPDFilePathWithDeviceID("PX-100");
     EXPECT_EQ(temporary, "/var/tmp/Norvo/tempinstalledppd");
     EXPECT_EQ(readText(platform::SystemRoot::resolve(*temporary)), *text);
+    EXPECT_EQ(std::filesystem::status(platform::SystemRoot::resolve("/var/tmp/Norvo")).permissions() & std::filesystem::perms::all,
+        std::filesystem::perms::owner_all);
+
+    // A folder planted in the shared temporary folder as a link elsewhere is not written through.
+    std::filesystem::remove_all(platform::SystemRoot::resolve("/var/tmp/Norvo"));
+    auto elsewhere = platform::SystemRoot::resolve("/elsewhere");
+    std::filesystem::create_directories(elsewhere);
+    std::filesystem::create_directory_symlink(elsewhere, platform::SystemRoot::resolve("/var/tmp/Norvo"));
+    EXPECT_EQ(controller.temporaryInstalledPPDFilePathWithDeviceID("PX-100"), std::nullopt);
+    EXPECT_TRUE(std::filesystem::is_empty(elsewhere));
 }
 
 TEST(ICADriverLookup, LastMatchingBundleWins)

@@ -5,6 +5,7 @@
 
 #include <platform/core/File.h>
 #include <platform/core/SystemRoot.h>
+#include <platform/system/PrivateFolder.h>
 #include <tessel/QBString.h>
 #include <tessel/QBTask.h>
 
@@ -60,8 +61,10 @@ bool writeText(const std::string& systemPath, const std::string& text)
     auto path = hostPath(systemPath);
     if (!path)
         return false;
-    std::error_code error;
-    std::filesystem::create_directories(std::filesystem::path(*path).parent_path(), error);
+    // The PPD's folder lies in the shared temporary folder: it is made the user's alone (no link, no
+    // other owner), so that nobody swaps the PPD before the queue tool reads it.
+    if (!platform::PrivateFolder::makeFolders(std::filesystem::path(*path).parent_path()))
+        return false;
     return static_cast<bool>(platform::File::writeAtomically(*path, text));
 }
 
