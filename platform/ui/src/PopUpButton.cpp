@@ -67,8 +67,9 @@ bool PopUpButton::selectItemAt(std::optional<std::size_t> index)
         if (!item)
             return false;
     }
-    if (m_selected && !m_pullsDown)
-        m_selected->setState(ControlState::Off);
+    // The item selected before may have gone from the menu (removed through the menu itself).
+    if (auto* previous = selectedItem(); previous && !m_pullsDown)
+        previous->setState(ControlState::Off);
     m_selected = item;
     if (m_selected && !m_pullsDown)
         m_selected->setState(ControlState::On);

@@ -6,6 +6,7 @@
 #include <calderin/CDRXV2ImageView.h>
 #include <calderin/CDRXV2MessageTextField.h>
 #include <calderin/CDRXV2PDEViewController.h>
+#include <calderin/CDRXV2PopupButton.h>
 #include <calderin/CDRXV2SegmentedControl.h>
 #include <calderin/CDRXV2Slider.h>
 #include <calderin/CDRXV2Stepper.h>
@@ -42,7 +43,8 @@ std::map<std::string, ControlClass, std::less<>>& registry()
             initial.emplace(name, ControlClass { base, [] { return platform::Ref<CDRXV2Control>(platform::makeRef<T>()); } });
         };
         add.operator()<CDRXV2Control>("CDRXV2Control", "");
-        for (const char* name : { "CDRXV2PopupButton", "CDRXV2Scroller", "CDRXV2View" })
+        add.operator()<CDRXV2PopupButton>("CDRXV2PopupButton", "CDRXV2Control");
+        for (const char* name : { "CDRXV2Scroller", "CDRXV2View" })
             add.operator()<CDRXV2Control>(name, "CDRXV2Control");
         add.operator()<CDRXV2Control>("CDRXV2Box", "CDRXV2View");
         add.operator()<CDRXV2TextField>("CDRXV2TextField", "CDRXV2Control");
@@ -105,12 +107,7 @@ bool CDRXV2Control::isControlKindOfClass(std::string_view name) const
 
 CDRXV2Control::CDRXV2Control() = default;
 
-CDRXV2Control::~CDRXV2Control()
-{
-    // The view may outlive its control; its action must not reach a control that has gone.
-    if (auto* control = dynamic_cast<platform::ui::Control*>(getNibControl()); control && mActionInstalled)
-        control->setAction(nullptr);
-}
+CDRXV2Control::~CDRXV2Control() = default;
 
 OSStatus CDRXV2Control::onInitialize(
     CDRXV2ControlContainer* container, std::shared_ptr<platform::ui::View> view, const SNSControlCreationData& record)
@@ -143,6 +140,13 @@ OSStatus CDRXV2Control::onCreateFinish(const SNSControlCreationData& record)
     return drxStatus([&] {
         DRX_REQUIRE(mControlInfoManagerP, kDRXMemFullErr);
         DRX_CHECK(mControlInfoManagerP->onWillCreateControl(record));
+        platform::Ref<CDRXV2ControlMenu> menu;
+        DRX_CHECK(createControlMenuInstance(menu));
+        mControlMenuP = std::move(menu);
+        // A view without a menu keeps a wrapper that is not valid.
+        mControlMenuP->onInitialize(this);
+        if (mControlMenuP->isValid() && isRemoveAllMenuItemsAtCreateFinish())
+            DRX_CHECK(mControlMenuP->removeAllMenuItems());
         DRX_CHECK(mControlInfoManagerP->onWillLocalizeControl());
         DRX_CHECK(setupControl());
         DRX_CHECK(mControlInfoManagerP->onDidCreateControl());
@@ -169,10 +173,23 @@ OSStatus CDRXV2Control::setupControlAction()
     platform::ui::Control* control = nullptr;
     if (getNibControlAsNSControl(control) != kDRXNoErr)
         return kDRXNoErr;
-    // The control owns its view's action for as long as it lives (see the destructor).
-    control->setAction([this](platform::ui::Control& sender) { onClicked(&sender); });
-    mActionInstalled = true;
+    // The view may outlive its control; the action then does nothing.
+    control->setAction([alive = weakSelf()](platform::ui::Control& sender) {
+        if (auto control = alive.lock())
+            (*control)->onClicked(&sender);
+    });
     return kDRXNoErr;
+}
+
+OSStatus CDRXV2Control::createControlMenuInstance(platform::Ref<CDRXV2ControlMenu>& outMenu)
+{
+    outMenu = platform::makeRef<CDRXV2ControlMenu>();
+    return outMenu ? kDRXNoErr : kDRXParamErr;
+}
+
+OSStatus CDRXV2Control::setupControlMenu()
+{
+    return mControlMenuP && mControlMenuP->isValid() ? mControlMenuP->setDefaultMenuAttributeRecursively() : kDRXNoErr;
 }
 
 OSStatus CDRXV2Control::setupControlByControlCreationData()

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <calderin/CDRXV2ControlInfoManager.h>
+#include <calderin/CDRXV2ControlMenu.h>
 #include <calderin/CDRXV2ControlRecords.h>
 #include <calderin/CDRXV2Exception.h>
 
@@ -56,7 +57,7 @@ public:
     virtual OSStatus setupControlByControlCreationData();
     virtual OSStatus setupControlTarget() { return kDRXNoErr; }
     virtual OSStatus setupControlDelegate() { return kDRXNoErr; }
-    virtual OSStatus setupControlMenu() { return kDRXNoErr; }
+    virtual OSStatus setupControlMenu();
     virtual OSStatus setupLocalizeControl() { return kDRXNoErr; }
     virtual OSStatus setupControlCell() { return kDRXNoErr; }
     virtual OSStatus setupControlFormatter() { return kDRXNoErr; }
@@ -96,6 +97,19 @@ public:
     OSStatus setEnableToSubViews(bool enable);
 
     virtual OSStatus closeFloatWindow() { return kDRXNoErr; }
+
+    // MenuMethod
+    // The popups with special menus make their own wrapper class.
+    virtual OSStatus createControlMenuInstance(platform::Ref<CDRXV2ControlMenu>& outMenu);
+    virtual bool isRemoveAllMenuItemsAtCreateFinish() const { return false; }
+    // The view's menu; none by default.
+    virtual std::shared_ptr<platform::ui::Menu> getMenu() const { return nullptr; }
+    bool hasMenu() const { return getMenu() != nullptr; }
+    // Present after creation, valid only when the view has a menu.
+    CDRXV2ControlMenu* getControlMenu() const { return mControlMenuP.get(); }
+    void setControlMenu(platform::Ref<CDRXV2ControlMenu> menu) { mControlMenuP = std::move(menu); }
+    // Set while the control lives: the view's and the menu items' actions reach it only through this.
+    std::weak_ptr<CDRXV2Control*> weakSelf() const { return mSelfP; }
 
     // ControlInfoMethod
     virtual bool isNeedControlInfo(std::uint32_t kind, const SNSControlCreationData& record) const;
@@ -148,5 +162,6 @@ private:
     std::uint32_t mNSControlEnabledState = kDRXControlEnabled;
     SNSControlCreationData mCreationData;
     bool mWasEnabled = true;
-    bool mActionInstalled = false;
+    platform::Ref<CDRXV2ControlMenu> mControlMenuP;
+    std::shared_ptr<CDRXV2Control*> mSelfP = std::make_shared<CDRXV2Control*>(this);
 };

@@ -1,0 +1,57 @@
+#include <calderin/CDRXV2ControlMenu.h>
+
+#include <calderin/CDRXV2Control.h>
+
+OSStatus CDRXV2ControlMenu::onInitialize(CDRXV2Control* control)
+{
+    mControlP = control;
+    auto menu = control ? control->getMenu() : nullptr;
+    if (!menu)
+        return kDRXParamErr;
+    return attach(std::move(menu));
+}
+
+OSStatus CDRXV2ControlMenu::onInitializeWithMenu(CDRXV2Control* control, std::shared_ptr<platform::ui::Menu> menu)
+{
+    mControlP = control;
+    return attach(std::move(menu));
+}
+
+OSStatus CDRXV2ControlMenu::onInitializeWithNoMenu(CDRXV2Control* control)
+{
+    mControlP = control;
+    return kDRXNoErr;
+}
+
+CDRXV2PDEDataManager* CDRXV2ControlMenu::getPDEDataManager() const
+{
+    return mControlP ? mControlP->getPDEDataManager() : nullptr;
+}
+
+OSStatus CDRXV2ControlMenu::setMenuItemActionAndTargetToControl()
+{
+    if (!mControlP)
+        return kDRXParamErr;
+    auto alive = mControlP->weakSelf();
+    return setMenuItemActionAndTarget([alive](platform::ui::MenuItem& item) {
+        if (auto control = alive.lock())
+            (*control)->onClicked(&item);
+    });
+}
+
+OSStatus CDRXV2ControlMenu::setMenuDelegateToControl()
+{
+    // Items answer validation with their own enabled flag: the refresh's states are what the user sees
+    // even where a menu enables its items itself.
+    return drxStatus([&] {
+        DRX_REQUIRE(getMenu(), kDRXMemFullErr);
+        std::vector<platform::ui::Menu*> menus { getMenu() };
+        for (std::size_t i = 0; i < menus.size() && i < 4096; ++i)
+            for (const auto& item : menus[i]->items()) {
+                platform::ui::MenuItem* raw = item.get();
+                item->setValidator([raw](const platform::ui::MenuItem&) { return raw->isEnabled(); });
+                if (item->submenu())
+                    menus.push_back(item->submenu().get());
+            }
+    });
+}
