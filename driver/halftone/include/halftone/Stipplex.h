@@ -7,6 +7,13 @@
 #include <stddef.h>
 #include <stdint.h>
 
+// The library is built with hidden symbols; only these entry points are exported.
+#if defined(__GNUC__)
+#define STIPPLEX_EXPORT __attribute__((visibility("default")))
+#else
+#define STIPPLEX_EXPORT
+#endif
+
 #ifdef __cplusplus
 extern "C" {
 #endif
@@ -67,19 +74,19 @@ typedef struct HALFTONE_INIT_INFO {
 
 typedef struct HalftoneHandle HalftoneHandle;
 
-int32_t VemtInit(HalftoneHandle** handle, int version, const HALFTONE_INIT_INFO* info);
-int32_t VemtEnd(HalftoneHandle* handle);
-int64_t VemtWorkSize(const HalftoneHandle* handle);
-int32_t Halftone(HalftoneHandle* handle, const uint8_t* const* input, uint8_t** output,
+STIPPLEX_EXPORT int32_t VemtInit(HalftoneHandle** handle, int version, const HALFTONE_INIT_INFO* info);
+STIPPLEX_EXPORT int32_t VemtEnd(HalftoneHandle* handle);
+STIPPLEX_EXPORT int64_t VemtWorkSize(const HalftoneHandle* handle);
+STIPPLEX_EXPORT int32_t Halftone(HalftoneHandle* handle, const uint8_t* const* input, uint8_t** output,
     unsigned long stride, int bitOffset, unsigned pixels, unsigned firstColumn, unsigned lines,
     unsigned firstLine, int unused, void* unusedPointer);
-int32_t HalftonePageEnd(HalftoneHandle* handle);
-int32_t HalftoneGenerateInkWeight(HalftoneHandle* handle, uint32_t* weights, unsigned scale);
-int32_t HalftoneGenerateDotCount(HalftoneHandle* handle, uint32_t* counts, unsigned scale);
-int32_t VemtGetE3Slut(HalftoneHandle** handle, uint8_t** blob, uint32_t* size, int version,
+STIPPLEX_EXPORT int32_t HalftonePageEnd(HalftoneHandle* handle);
+STIPPLEX_EXPORT int32_t HalftoneGenerateInkWeight(HalftoneHandle* handle, uint32_t* weights, unsigned scale);
+STIPPLEX_EXPORT int32_t HalftoneGenerateDotCount(HalftoneHandle* handle, uint32_t* counts, unsigned scale);
+STIPPLEX_EXPORT int32_t VemtGetE3Slut(HalftoneHandle** handle, uint8_t** blob, uint32_t* size, int version,
     const HALFTONE_INIT_INFO* info);
-int HalftoneOutColorOrder(uint8_t* order, int capacity, int version, const HALFTONE_INIT_INFO* info);
-int HalftoneOutColorNum(int inkSetCode);
+STIPPLEX_EXPORT int HalftoneOutColorOrder(uint8_t* order, int capacity, int version, const HALFTONE_INIT_INFO* info);
+STIPPLEX_EXPORT int HalftoneOutColorNum(int inkSetCode);
 
 #ifdef __cplusplus
 }
