@@ -4,6 +4,7 @@
 #include "ByteUtil.h"
 #include "QrvStatus.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace {
@@ -341,6 +342,16 @@ void MatrixWalk::next()
 
 void QRVCountWord(uint32_t word, int bits, uint32_t* counters)
 {
+    if (bits == 1)
+        countWord<1>(word, counters);
+    else if (bits == 2)
+        countWord<2>(word, counters);
+    else
+        countWordFields(word, bits, counters);
+}
+
+void countWordFields(uint32_t word, int bits, uint32_t* counters)
+{
     const uint32_t mask = (1u << bits) - 1;
     if (word == 0) {
         ++counters[0];
@@ -359,21 +370,35 @@ void ditherKernel(uint8_t* const* lines, const ToneTable* tone, const DITHER_MAT
     const HV_STRUCT_TAG* phase, const uint32_t* ink, const uint32_t* edges, int n, uint32_t* counters)
 {
     constexpr int perWord = 32 / Bits;
-    auto level = [&](uint32_t v, uint32_t t) -> uint32_t {
+    // The largest size whose threshold lies above the cell: a maximum of comparisons, so no
+    // branch, and the same level as testing the sizes from the largest down.
+    auto level = [tone](uint32_t v, uint32_t t) -> uint32_t {
         const uint32_t* row = (*tone)[v];
         if (Bits == 1)
-            return row[0] > t ? 1 : 0;
-        return row[2] > t ? 3 : row[1] > t ? 2 : row[0] > t ? 1 : 0;
+            return row[0] > t;
+        const uint32_t small = row[0] > t, medium = (row[1] > t) << 1, large = (row[2] > t) * 3u;
+        return std::max(std::max(small, medium), large);
     };
+    uint8_t* const line0 = lines[0];
+    uint8_t* const line1 = lines[1];
     auto store = [&](uint32_t a, uint32_t b, int w, int bytes) {
-        for (int k = 0; k < bytes; ++k) {
-            lines[1][4 * w + k] = static_cast<uint8_t>(b >> (24 - 8 * k));
-            lines[0][4 * w + k] = static_cast<uint8_t>(a >> (24 - 8 * k));
+        if (bytes == 4) {
+            storeBigEndian(line1 + 4 * w, b);
+            storeBigEndian(line0 + 4 * w, a);
+        } else {
+            for (int k = 0; k < bytes; ++k) {
+                line1[4 * w + k] = static_cast<uint8_t>(b >> (24 - 8 * k));
+                line0[4 * w + k] = static_cast<uint8_t>(a >> (24 - 8 * k));
+            }
         }
-        QRVCountWord(a, Bits, counters);
-        QRVCountWord(b, Bits, counters);
+        countWord<Bits>(a, counters);
+        countWord<Bits>(b, counters);
     };
-    MatrixWalk walk(m, *phase);
+    // The matrix walk of MatrixWalk, held in registers.
+    const uint32_t* const cells = m->thresholds;
+    const int32_t width = static_cast<int32_t>(m->width), height = m->height, vShift = m->vShift;
+    int32_t h = phase->h, v = phase->v;
+    uint32_t j = static_cast<uint32_t>(v) * m->width + 2u * static_cast<uint32_t>(h);
     uint32_t outA = 0, outB = 0, edge = 0;
     int word = 0;
     for (int blk = 0; 2 * blk < n; ++blk) {
@@ -381,7 +406,7 @@ void ditherKernel(uint8_t* const* lines, const ToneTable* tone, const DITHER_MAT
         if (x % 64 == 0)
             edge = edges[x / 64];
         const uint32_t value = ink[blk];
-        const uint32_t* t = walk.cells();
+        const uint32_t* t = cells + j;
         uint32_t tl, tr, bl, br;
         if ((edge >> (blk % 32)) & 1) {
             tl = level(value >> 24, t[0]);
@@ -391,16 +416,25 @@ void ditherKernel(uint8_t* const* lines, const ToneTable* tone, const DITHER_MAT
         } else if ((value & 0xff) == 0) {
             tl = tr = bl = br = 0;
         } else {
-            const uint32_t v = value & 0xff;
-            tl = level(v, t[0]);
-            bl = level(v, t[1]);
-            tr = level(v, t[2]);
-            br = level(v, t[3]);
+            const uint32_t v8 = value & 0xff;
+            tl = level(v8, t[0]);
+            bl = level(v8, t[1]);
+            tr = level(v8, t[2]);
+            br = level(v8, t[3]);
         }
         const int shift = 32 - Bits * (x % perWord + 1);
         outA |= (tl << shift) | (tr << (shift - Bits));
         outB |= (bl << shift) | (br << (shift - Bits));
-        walk.next();
+        h += 2;
+        if (h < width) {
+            j += 4;
+        } else {
+            h -= width;
+            v += vShift;
+            if (v >= height)
+                v -= height;
+            j = static_cast<uint32_t>(v) * m->width + 2u * static_cast<uint32_t>(h);
+        }
         if ((x + 2) % perWord == 0) {
             store(outA, outB, word++, 4);
             outA = outB = 0;

@@ -61,6 +61,45 @@ void ink_halftone_dt_2bit(uint8_t* const* lines, const ToneTable* tone, const DI
 // Adds one output word's fields of `bits` bits to the counters, lowest field first, up to the
 // highest non-zero field; an all-zero word counts once in entry 0.
 void QRVCountWord(uint32_t word, int bits, uint32_t* counters);
+// Any field width, one field at a time.
+void countWordFields(uint32_t word, int bits, uint32_t* counters);
+
+// The counting of QRVCountWord for 1- and 2-bit fields by population counts: every field from
+// the lowest up to the highest non-zero one is counted by its value, an all-zero word counts
+// once as empty.
+template <int Bits>
+inline void countWord(uint32_t word, uint32_t* counters)
+{
+    static_assert(Bits == 1 || Bits == 2);
+    if (word == 0) {
+        ++counters[0];
+        return;
+    }
+    const uint32_t fields = (32u - static_cast<uint32_t>(__builtin_clz(word)) + Bits - 1) / Bits;
+    if constexpr (Bits == 1) {
+        const uint32_t dots = static_cast<uint32_t>(__builtin_popcount(word));
+        counters[1] += dots;
+        counters[0] += fields - dots;
+    } else {
+        const uint32_t low = word & 0x55555555u, high = (word >> 1) & 0x55555555u;
+        const uint32_t large = static_cast<uint32_t>(__builtin_popcount(low & high));
+        const uint32_t medium = static_cast<uint32_t>(__builtin_popcount(high & ~low));
+        const uint32_t small = static_cast<uint32_t>(__builtin_popcount(low & ~high));
+        counters[1] += small;
+        counters[2] += medium;
+        counters[3] += large;
+        counters[0] += fields - small - medium - large;
+    }
+}
+
+// Stores a word with its most significant byte first.
+inline void storeBigEndian(uint8_t* at, uint32_t word)
+{
+    at[0] = static_cast<uint8_t>(word >> 24);
+    at[1] = static_cast<uint8_t>(word >> 16);
+    at[2] = static_cast<uint8_t>(word >> 8);
+    at[3] = static_cast<uint8_t>(word);
+}
 // Walks a dither matrix block by block as the kernels do.
 struct MatrixWalk {
     const DITHER_MATRIX_INFO_STRUCT_TAG* m;

@@ -813,12 +813,17 @@ void edKernel(const ClassInfo& c, uint8_t* const* rows, ED_LINE_RECORD* lines, c
     uint32_t outA = 0, outB = 0, edge = 0;
     int word = 0, last = 0;
     auto store = [&](int bytes) {
-        for (int k = 0; k < bytes; ++k) {
-            rows[1][4 * word + k] = static_cast<uint8_t>(outB >> (24 - 8 * k));
-            rows[0][4 * word + k] = static_cast<uint8_t>(outA >> (24 - 8 * k));
+        if (bytes == 4) {
+            storeBigEndian(rows[1] + 4 * word, outB);
+            storeBigEndian(rows[0] + 4 * word, outA);
+        } else {
+            for (int k = 0; k < bytes; ++k) {
+                rows[1][4 * word + k] = static_cast<uint8_t>(outB >> (24 - 8 * k));
+                rows[0][4 * word + k] = static_cast<uint8_t>(outA >> (24 - 8 * k));
+            }
         }
-        QRVCountWord(outA, Bits, counters);
-        QRVCountWord(outB, Bits, counters);
+        countWord<Bits>(outA, counters);
+        countWord<Bits>(outB, counters);
         outA = outB = 0;
         ++word;
     };
