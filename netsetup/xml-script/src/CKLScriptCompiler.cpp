@@ -78,6 +78,7 @@ void CKLScriptCompiler::Compile(const char* scriptName, IKLStream& stream, CKLSc
 {
     m_scriptName = scriptName ? scriptName : "";
     m_line = 1;
+    m_blockDepth = 0;
     m_column = m_tokenColumn = 0;
     m_fill = m_readIndex = 0;
     m_base = 0;
@@ -391,6 +392,12 @@ void CKLScriptCompiler::compileFunctionParam(IKLStream& stream)
 
 void CKLScriptCompiler::compileBlock(IKLStream& stream, Loop* loop)
 {
+    struct Depth {
+        int& depth;
+        ~Depth() { --depth; }
+    } depth{++m_blockDepth};
+    if (m_blockDepth > kMaxBlockDepth)
+        raise(KL_SCE_SYNTAX_ERROR);
     for (;;) {
         nextToken(stream, true, KL_SCE_NOT_END_BLOCK_ERROR);
         switch (m_tokenInfo.code) {

@@ -263,6 +263,25 @@ TEST(KLScriptCompiler, ErrorsCarryCodeLineAndColumn)
               "EKLScriptCompileException: Script name=s: Line=2: Postion=3: Error=SYNTAX_ERROR(1001)");
 }
 
+TEST(KLScriptCompiler, BlocksNestOnlyAsDeepAsTheBound)
+{
+    auto nested = [](int depth) {
+        // The function's own block counts as the first.
+        return "void f() " + std::string(static_cast<size_t>(depth - 1), '{') + "{ }" +
+               std::string(static_cast<size_t>(depth - 1), '}');
+    };
+    CKLScriptCollection accepted;
+    compile(accepted, nested(CKLScriptCompiler::kMaxBlockDepth).c_str(), "deep.scr");
+    CKLScriptCollection refused;
+    try {
+        compile(refused, nested(100000).c_str(), "deeper.scr");
+        ADD_FAILURE() << "compiled";
+    } catch (EKLScriptCompileException* e) {
+        EXPECT_EQ(e->GetCompileErrorCode(), KL_SCE_SYNTAX_ERROR);
+        e->Destroy();
+    }
+}
+
 TEST(KLScriptImage, RefusedImages)
 {
     CKLScriptCollection collection;

@@ -56,6 +56,9 @@ public:
     CKLScriptCompiler(const CKLScriptCompiler&) = delete;
     CKLScriptCompiler& operator=(const CKLScriptCompiler&) = delete;
 
+    // Nesting of blocks a source may have: deeper ones are a syntax error, not a deep recursion.
+    static constexpr int kMaxBlockDepth = 64;
+
     virtual void Compile(const char* scriptName, IKLStream& stream, CKLScriptCollection& collection);
 
 private:
@@ -109,6 +112,8 @@ private:
     std::string m_token;
     _KL_SCRIPT_TOKEN_INFO m_tokenInfo{};
     bool m_pushBack = false;
+    // Blocks open at once (if, for and braces nest through blocks); deeper sources are refused.
+    int m_blockDepth = 0;
 
     CKLString m_functionName;
     int32_t m_returnType = 0;
