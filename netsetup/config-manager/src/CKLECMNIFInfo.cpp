@@ -205,7 +205,7 @@ void CKLECMNIFInfo::onAssign(void* sourceObject)
     if (!source || source == this)
         return;
     // The base copied the tree, or dropped ours when the source had none.
-    m_rootMade = source->m_rootMade;
+    m_rootMade = source->m_rootMade.load();
     m_owner = source->m_owner;
     m_ownerProbe = source->m_ownerProbe;
     m_macAddress = source->m_macAddress;

@@ -314,7 +314,7 @@ bool CKLSock::openSockets(const std::list<CKLSocketAddress>& addresses)
     bool retry = false;
     for (const CKLSocketAddress& entry : addresses) {
         CKLSocketAddress address(entry);
-        auto socket = std::make_unique<CKLSocket>();
+        auto socket = std::make_shared<CKLSocket>();
         try {
             socket->Open(m_protocol, m_protocol == KL_PROTOCOL_UDP ? 65536 : 0, 0);
             socket->Bind(&address);
@@ -528,16 +528,16 @@ int CKLSock::Read(unsigned char* buffer, int size)
         beginTransfer();
         m_reading = true;
         std::vector<CKLSocket*> open;
-        CKLSocket first;
+        std::shared_ptr<CKLSocket> first;
         {
             InstanceLock hold(this);
-            for (auto& socket : m_sockets)
-                if (socket->IsOpen())
+            for (auto& socket : m_sockets) {
+                if (socket->IsOpen()) {
                     open.push_back(socket.get());
-            // The single-socket read works on a copy, so a Close from another thread may delete
-            // the listed object meanwhile.
-            if (!open.empty())
-                first = *open.front();
+                    if (!first)
+                        first = socket;
+                }
+            }
         }
         if (m_stop)
             refuseStopped();
@@ -547,20 +547,21 @@ int CKLSock::Read(unsigned char* buffer, int size)
             refuseClosed();
         }
         if (open.size() == 1 && threads == 0)
-            return readSingle(buffer, size, open.front(), first);
+            return readSingle(buffer, size, first.get());
         return readMulti(buffer, size, open);
     }
     KL_TRANSLATE(KL_SOCK_TAG, KL_SOCK_FILE)
 }
 
-int CKLSock::readSingle(unsigned char* buffer, int size, CKLSocket* socket, CKLSocket& copy)
+int CKLSock::readSingle(unsigned char* buffer, int size, CKLSocket* socket)
 {
     if (m_stop)
         refuseStopped();
     try {
-        waitRecv(&copy);
+        waitRecv(socket);
         CKLSocketAddress sender;
-        int count = m_protocol == KL_PROTOCOL_TCP ? copy.Recv(buffer, size) : copy.RecvFrom(buffer, size, &sender);
+        int count =
+            m_protocol == KL_PROTOCOL_TCP ? socket->Recv(buffer, size) : socket->RecvFrom(buffer, size, &sender);
         m_reading = false;
         if (m_socketMode == KL_SOCKET_MODE_MULTISELECT)
             m_selected = socket;

@@ -68,12 +68,13 @@ private:
         unsigned char buffer[2048];
         for (;;) {
             try {
-                CKLSocket copy(m_socket);
-                copy.WaitRecv(-1, nullptr);
+                // The wait takes no lock, so the destructor's Close can wake it; it closes the
+                // socket once the wait has left.
+                m_socket.WaitRecv(-1, nullptr);
                 CKLSocketAddress from;
-                int n = copy.RecvFrom(buffer + 5, sizeof buffer - 5, &from);
+                int n = m_socket.RecvFrom(buffer + 5, sizeof buffer - 5, &from);
                 std::copy_n("echo:", 5, buffer);
-                copy.SendTo(buffer, n + 5, from);
+                m_socket.SendTo(buffer, n + 5, from);
                 std::lock_guard<std::mutex> hold(m_lock);
                 m_senders.push_back(static_cast<const char*>(from.GetAddress()));
                 m_arrived.notify_all();

@@ -239,7 +239,7 @@ private:
     _KLECM_RESULT pauseUnlessStopped(int milliseconds);
 
     // Whether the tree's root was made (the base keeps that to itself).
-    bool m_rootMade = false;
+    std::atomic<bool> m_rootMade{false};
 
     CKLECM* m_owner = nullptr;
     CKLECMProbeInstance* m_ownerProbe = nullptr;

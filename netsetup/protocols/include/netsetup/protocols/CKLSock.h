@@ -106,7 +106,7 @@ private:
     void getParams();
     void setBindAddress(const CKLSocketAddress& address) const;
     void clearBindAddress() const;
-    int readSingle(unsigned char* buffer, int size, CKLSocket* socket, CKLSocket& copy);
+    int readSingle(unsigned char* buffer, int size, CKLSocket* socket);
     int readMulti(unsigned char* buffer, int size, const std::vector<CKLSocket*>& sockets);
     void waitRecv(CKLSocket* socket);
     void setProperties(const CKLSocketAddress& sender);
@@ -128,7 +128,9 @@ private:
     CKLModuleInstance* m_instance = nullptr;
     CKLModuleParamCollection* m_params = nullptr;
 
-    std::vector<std::unique_ptr<CKLSocket>> m_sockets;
+    // Shared, so that a single-socket read keeps its socket alive while a Close from another thread
+    // empties the list: the read waits on the socket itself, whose Close wakes it.
+    std::vector<std::shared_ptr<CKLSocket>> m_sockets;
     std::atomic<bool> m_opened{false};
     _KL_PROTOCOLS m_protocol = KL_PROTOCOL_UDP;
     int m_castType = 0;
