@@ -1,6 +1,8 @@
 // A device, its property tree and the instances working on it.
 #include <netsetup/modules/CKLTarget.h>
 
+#include <netsetup/modules/CKLObjectLock.h>
+
 #include "KLFirstFailure.h"
 
 #include <netsetup/core/EKLException.h>
@@ -19,7 +21,7 @@ CKLTarget::CKLTarget(CKLCMApi* api)
 CKLTarget::~CKLTarget()
 {
     if (m_root)
-        m_root->Destroy();
+        m_root.load()->Destroy();
 }
 
 void CKLTarget::Destroy(bool keepListMembership)
@@ -53,17 +55,20 @@ CKLModuleInstance* CKLTarget::ExecFunction(const char* functionName, const char*
 void CKLTarget::Clear()
 {
     if (m_root)
-        m_root->Clear();
+        m_root.load()->Clear();
 }
 
 void CKLTarget::ResetModify()
 {
     if (m_root)
-        m_root->ResetModify();
+        m_root.load()->ResetModify();
 }
 
 CKLProperty* CKLTarget::GetRootProperty()
 {
+    if (CKLProperty* root = m_root.load())
+        return root;
+    CKLObjectLock hold(this);
     if (!m_root) {
         CKLModuleController* controller = getModuleController();
         m_root = controller ? controller->CreatePropertyTree() : new CKLProperty(nullptr);
@@ -75,7 +80,7 @@ void CKLTarget::Marge(const CKLTarget& source)
 {
     if (&source == this || !source.m_root)
         return;
-    GetRootProperty()->Marge(*source.m_root);
+    GetRootProperty()->Marge(*source.m_root.load());
 }
 
 void CKLTarget::Assign(const CKLTarget& source)
@@ -88,9 +93,9 @@ void CKLTarget::Assign(const CKLTarget& source)
             CKLModuleController* controller = getModuleController();
             m_root = controller ? controller->CreateProperty(nullptr) : new CKLProperty(nullptr, nullptr);
         }
-        *m_root = *source.m_root;
+        *m_root.load() = *source.m_root.load();
     } else if (m_root) {
-        m_root->Destroy();
+        m_root.load()->Destroy();
         m_root = nullptr;
     }
     m_tag = source.m_tag;
@@ -156,7 +161,7 @@ CKLString CKLTarget::ToTraceStringProperties(const char* prefix)
                 text += "\n";
         }
         if (m_root)
-            text += m_root->ToTraceString(0, "Properties");
+            text += m_root.load()->ToTraceString(0, "Properties");
         return text;
     }
     KL_TRANSLATE("KLCMApi", "KLTarget")

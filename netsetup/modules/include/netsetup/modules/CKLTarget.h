@@ -8,6 +8,8 @@
 // tree.
 #pragma once
 
+#include <atomic>
+
 #include <netsetup/core/CKLLockableObject.h>
 #include <netsetup/core/CKLString.h>
 #include <netsetup/modules/CKLApiObject.h>
@@ -79,7 +81,8 @@ private:
     std::mutex m_stoppingMutex;
     std::condition_variable m_stoppingDone;
     std::vector<CKLModuleInstance*> m_stopping;
-    CKLProperty* m_root;
+    // Made on first use, possibly by two threads at once: the making runs under the target lock.
+    std::atomic<CKLProperty*> m_root;
     CKLTargetList* m_targetList;
     void* m_tag;
     CKLString m_userName;
