@@ -54,25 +54,39 @@ uint8_t reversePixels(uint8_t x, uint32_t bitsPerPixel)
     return y;
 }
 
-// Zero counts from a row's start to its first non-zero source byte and after its last one.
+// Zero counts from a row's start to its first non-zero source byte and after its last one. Both
+// ends are searched a word at a time from the outside in, so a row with ink is passed over
+// only where its margins are blank.
 void countBlanks(const uint8_t* source, uint32_t bytes, uint32_t before, uint32_t fill, uint32_t rowLength,
     uint32_t* leading, uint32_t* trailing, uint8_t* empty)
 {
-    int64_t first = -1;
-    int64_t last = -1;
-    for (uint32_t i = 0; i < bytes; ++i)
-        if (source[i]) {
-            if (first < 0)
-                first = i;
-            last = i;
-        }
-    if (first < 0) {
+    uint32_t first = 0;
+    while (first + 8 <= bytes) {
+        uint64_t word;
+        std::memcpy(&word, source + first, 8);
+        if (word)
+            break;
+        first += 8;
+    }
+    while (first < bytes && !source[first])
+        ++first;
+    if (first == bytes) {
         *leading = *trailing = rowLength;
         *empty = 1;
         return;
     }
-    *leading = before + static_cast<uint32_t>(first);
-    *trailing = static_cast<uint32_t>(bytes - 1 - last) + fill;
+    uint32_t end = bytes;  // one past the last non-zero byte
+    while (end >= first + 8) {
+        uint64_t word;
+        std::memcpy(&word, source + end - 8, 8);
+        if (word)
+            break;
+        end -= 8;
+    }
+    while (!source[end - 1])
+        --end;
+    *leading = before + first;
+    *trailing = (bytes - end) + fill;
     *empty = 0;
 }
 
@@ -212,16 +226,20 @@ int32_t SaveDataToMem(uint8_t* row, uint32_t rowLength, const uint8_t* source, u
     const uint64_t used = before + bytes + (b ? 1 : 0);
     if (used > rowLength)
         return 0;
-    std::memset(row, 0, rowLength);
+    // One pass over the row: the blank margins are cleared, the data written between them.
+    std::memset(row, 0, static_cast<size_t>(before));
     uint8_t* out = row + before;
     if (b == 0) {
         std::memcpy(out, source, bytes);
+    } else if (bytes > 0) {
+        out[0] = static_cast<uint8_t>(source[0] >> b);
+        for (uint32_t i = 1; i < bytes; ++i)
+            out[i] = static_cast<uint8_t>((source[i - 1] << (8 - b)) | (source[i] >> b));
+        out[bytes] = static_cast<uint8_t>(source[bytes - 1] << (8 - b));
     } else {
-        for (uint32_t i = 0; i < bytes; ++i) {
-            out[i] |= static_cast<uint8_t>(source[i] >> b);
-            out[i + 1] = static_cast<uint8_t>(source[i] << (8 - b));
-        }
+        out[0] = 0;
     }
+    std::memset(row + used, 0, static_cast<size_t>(rowLength - used));
     countBlanks(source, bytes, static_cast<uint32_t>(before), static_cast<uint32_t>(rowLength - used), rowLength,
         leading, trailing, empty);
     return 1;
