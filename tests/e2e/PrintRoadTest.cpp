@@ -413,3 +413,23 @@ TEST_F(PrintRoadTest, AFileThatIsNoPdfFailsTheJob)
     EXPECT_EQ(ended.state, IPP_JSTATE_STOPPED) << ended.reasons << " " << ended.printerMessage;
     EXPECT_FALSE(ended.printerMessage.empty());
 }
+
+TEST_F(PrintRoadTest, AJobCancelledAtThePrintersPanelEndsBeforeItsLastPageWithTheStreamWhole)
+{
+    PrintRoad road(R"({"name": "NV-Demo 300", "kind": "network", "twoWay": true,
+        "deviceID": "MFG:NORVO;CMD:D4;MDL:NV-Demo 300;CLS:PRINTER;", "status": {"codes": [4]},
+        "printing": {"after": 20000, "conditions": ["cancelled"]}})");
+    ASSERT_TRUE(road.isReady());
+    const fs::path pdf = road.folder() / "sample.pdf";
+    std::ofstream(pdf, std::ios::binary) << suite_demo::sampleDocument();
+    const int job = road.print(pdf, "PageSize=4x6");
+    ASSERT_GT(job, 0) << cupsLastErrorString();
+
+    // The status monitor cancels the job through the filter, which ends as it ends a cancelled job: with
+    // success, before the last page, the printer's stream whole.
+    const JobState ended = road.waitFor(job, [](const JobState& s) { return s.state >= IPP_JSTATE_STOPPED; });
+    EXPECT_EQ(ended.state, IPP_JSTATE_COMPLETED) << ended.reasons;
+    const std::string line = road.jobLine();
+    EXPECT_EQ(line.rfind("printer-sim job 1 end=clean ", 0), 0u) << line;
+    EXPECT_EQ(line.find(" pages=3"), std::string::npos) << line;
+}

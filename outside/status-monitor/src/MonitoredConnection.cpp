@@ -155,7 +155,7 @@ int32_t MonitoredConnection::write(const char* bytes, long* length)
     if (result != 0 || !m_notificationCallback)
         return result;
     auto& clock = platform::Clock::current();
-    if (clock.now() - m_lastWatch < watchInterval)
+    if (m_lastWatch && clock.now() - *m_lastWatch < watchInterval)
         return 0;
     m_lastWatch = clock.now();
     return watch() ? 0 : -1;
@@ -184,7 +184,9 @@ void MonitoredConnection::notify(long kind, long event, const std::string& text)
 bool MonitoredConnection::sleepUnlessCancelled(std::chrono::milliseconds interval)
 {
     std::unique_lock lock(m_mutex);
-    platform::Clock::current().waitFor(m_wake, lock, interval);
+    // Checked under the lock that Cancel takes, so a cancel just before the wait is not missed.
+    if (!m_cancelled)
+        platform::Clock::current().waitFor(m_wake, lock, interval);
     return !m_cancelled;
 }
 

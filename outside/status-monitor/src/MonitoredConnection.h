@@ -14,6 +14,7 @@
 #include <condition_variable>
 #include <cstdint>
 #include <mutex>
+#include <optional>
 #include <string>
 
 namespace vigilo {
@@ -63,7 +64,7 @@ private:
     void* m_cancelContext = nullptr;
     int (*m_notificationCallback)(void*, const void*, const void**) = nullptr;
     void* m_notificationContext = nullptr;
-    std::chrono::steady_clock::time_point m_lastWatch{};
+    std::optional<std::chrono::steady_clock::time_point> m_lastWatch;
     bool m_cancelledAtPanel = false;
     std::atomic<bool> m_cancelled{false};
     std::mutex m_mutex;
