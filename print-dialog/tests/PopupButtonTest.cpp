@@ -4,7 +4,9 @@
 #include "PaneTestClasses.h"
 
 #include <calderin/CDRXV2ControlContainer.h>
+#include <calderin/CDRXV2DataArray.h>
 #include <calderin/CDRXV2PopupButton.h>
+#include <calderin/CDRXV2SubMenuPopupButton.h>
 
 #include <platform/ui/PopUpButton.h>
 
@@ -12,7 +14,20 @@ using namespace calderin_test;
 
 namespace {
 
-// Tag 60 is a popup of "Media" built from the setting's values; tag 61 one of "PSrc" with the nib's
+// A popup whose sub menus stand for the settings their titles name.
+class TreePopup : public CDRXV2DataIDRelatedSubMenuPopupButton {
+public:
+    std::optional<CDRXV2DataIDRelatedSubMenuInfoDic> onSetupDataIDRelatedSubMenuInfo(
+        platform::ui::Menu& menu, platform::ui::MenuItem* parentItem) override
+    {
+        if (!parentItem)
+            return CDRXV2DataIDRelatedSubMenuPopupButton::onSetupDataIDRelatedSubMenuInfo(menu, parentItem);
+        return CDRXV2DataIDRelatedSubMenuInfoDic { UDRXV2DataTranslation::getDataIDFromString(menu.title()),
+            std::static_pointer_cast<platform::ui::MenuItem>(parentItem->shared_from_this()) };
+    }
+};
+
+// Tag 63 is a tree popup of "Media"; tag 60 is a popup of "Media" built from the setting's values; tag 61 one of "PSrc" with the nib's
 // items, one of them the item for values without one; tag 62 one of "Qual" with the nib's items only.
 class PopupController : public CDRXV2PDEViewController {
 public:
@@ -20,6 +35,11 @@ public:
     {
         static const std::map<std::int32_t, DataID> table
             = { { 60, drxDataID("Media") }, { 61, drxDataID("PSrc") }, { 62, drxDataID("Qual") } };
+        if (tag == 63) {
+            record.mControlClassNameP = "TreePopup";
+            record.mDataID = drxDataID("Media");
+            return kDRXNoErr;
+        }
         auto found = table.find(tag);
         if (found == table.end())
             return kDRXParamErr;
@@ -51,6 +71,25 @@ constexpr const char* popupLayout = R"(<?xml version="1.0" encoding="UTF-8"?>
       <MenuItem title="Draft" tag="1"/>
       <MenuItem title="Fine" tag="1"/>
     </PopUpButton>
+    <PopUpButton identifier="tree" tag="63" frame="10 130 200 26">
+      <MenuItem title="Plain" tag="0"/>
+      <MenuItem title="Photo" tag="2">
+        <Menu title="PSrc">
+          <MenuItem title="Auto" tag="0"/>
+          <MenuItem title="Tray" tag="1">
+            <Menu title="Qual">
+              <MenuItem title="Draft" tag="3"/>
+              <MenuItem title="Fine" tag="4"/>
+            </Menu>
+          </MenuItem>
+          <MenuItem title="Again" tag="5">
+            <Menu title="Media">
+              <MenuItem title="Matte" tag="1"/>
+            </Menu>
+          </MenuItem>
+        </Menu>
+      </MenuItem>
+    </PopUpButton>
   </PopupPaneView>
 </layout>
 )";
@@ -61,6 +100,8 @@ protected:
     {
         registerPaneTestClasses();
         platform::ui::ClassRegistry::shared().add<PopupPaneView>("PopupPaneView", "CDRXV2PDEView");
+        CDRXV2Control::registerControlClass(
+            "TreePopup", "CDRXV2DataIDRelatedSubMenuPopupButton", [] { return platform::makeRef<TreePopup>(); });
         sandbox.writePlugInBundle({ { "PrintSetting_C208.layout", popupLayout } });
     }
     void open(platform::Value settings, platform::Value ranges, platform::Value allRanges)
@@ -165,6 +206,46 @@ TEST_F(PopupButton, ChoosingAnItemWritesItsTagAndAValueNoItemCarriesIsRefused)
     EXPECT_EQ(popup("media")->indexOfSelectedItem(), 1u);
     EXPECT_TRUE(wrapper(60)->getControlMenu()->isRootMenu());
     EXPECT_FALSE(wrapper(60)->getControlMenu()->isAutoenablesItems());
+}
+
+TEST_F(PopupButton, ALeafOfASubMenuTreeWritesThePathRootFirstAndChecksIt)
+{
+    open(driverChoices({ { "Media", 0 }, { "PSrc", 0 }, { "Qual", 3 } }),
+        driverRanges({ { "Media", { 0, 1, 2 } }, { "PSrc", { 0, 1 } }, { "Qual", { 3, 4 } } }),
+        driverRanges({ { "Media", { 0, 1, 2 } } }));
+    auto* tree = popup("tree");
+    auto* fine = tree->menu()->itemAtPath({ "Photo", "Tray", "Fine" });
+    ASSERT_NE(fine, nullptr);
+    auto* popupWrapper = dynamic_cast<TreePopup*>(wrapper(63));
+    ASSERT_NE(popupWrapper, nullptr);
+
+    auto path = platform::makeRef<CDRXV2DataArray>();
+    ASSERT_EQ(popupWrapper->createDataArrayWithMenuItem(*fine, *path), 0);
+    std::vector<std::string> pairs;
+    for (const auto& data : path->getDataArray())
+        pairs.push_back(data->getDataIDString() + "=" + data->getDataValueString());
+    EXPECT_EQ(pairs, (std::vector<std::string> { "NVIJ_Media=2", "NVIJ_PSrc=1", "NVIJ_Qual=4" }));
+
+    ASSERT_TRUE(fine->perform());
+    EXPECT_EQ(setting("Media"), 2);
+    EXPECT_EQ(setting("PSrc"), 1);
+    EXPECT_EQ(setting("Qual"), 4);
+    EXPECT_EQ(fine->state(), platform::ui::ControlState::On);
+    EXPECT_EQ(tree->menu()->itemAtPath({ "Photo" })->state(), platform::ui::ControlState::On);
+    EXPECT_EQ(tree->menu()->itemAtPath({ "Photo", "Tray", "Draft" })->state(), platform::ui::ControlState::Off);
+    EXPECT_EQ(tree->title(), "Photo");
+
+    auto* matte = tree->menu()->itemAtPath({ "Photo", "Again", "Matte" });
+    ASSERT_NE(matte, nullptr);
+    path = platform::makeRef<CDRXV2DataArray>();
+    ASSERT_EQ(popupWrapper->createDataArrayWithMenuItem(*matte, *path), 0);
+    std::int64_t media = -1;
+    ASSERT_EQ(path->findDataValue(drxDataID("Media"), media), 0);
+    EXPECT_EQ(media, 1) << "the chosen item's value, not its ancestor's";
+    EXPECT_EQ(path->getDataCount(), 2u);
+
+    EXPECT_EQ(popupWrapper->onClicked(tree->menu()->itemAtPath({ "Photo", "Again" })), 0);
+    EXPECT_EQ(setting("PSrc"), 1) << "an item that opens a sub menu writes nothing";
 }
 
 } // namespace

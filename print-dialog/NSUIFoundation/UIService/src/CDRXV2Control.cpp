@@ -7,6 +7,7 @@
 #include <calderin/CDRXV2MessageTextField.h>
 #include <calderin/CDRXV2PDEViewController.h>
 #include <calderin/CDRXV2PopupButton.h>
+#include <calderin/CDRXV2SubMenuPopupButton.h>
 #include <calderin/CDRXV2SegmentedControl.h>
 #include <calderin/CDRXV2Slider.h>
 #include <calderin/CDRXV2Stepper.h>
@@ -44,6 +45,9 @@ std::map<std::string, ControlClass, std::less<>>& registry()
         };
         add.operator()<CDRXV2Control>("CDRXV2Control", "");
         add.operator()<CDRXV2PopupButton>("CDRXV2PopupButton", "CDRXV2Control");
+        add.operator()<CDRXV2SubMenuPopupButton>("CDRXV2SubMenuPopupButton", "CDRXV2PopupButton");
+        add.operator()<CDRXV2DataIDRelatedSubMenuPopupButton>(
+            "CDRXV2DataIDRelatedSubMenuPopupButton", "CDRXV2SubMenuPopupButton");
         for (const char* name : { "CDRXV2Scroller", "CDRXV2View" })
             add.operator()<CDRXV2Control>(name, "CDRXV2Control");
         add.operator()<CDRXV2Control>("CDRXV2Box", "CDRXV2View");

@@ -178,7 +178,7 @@ OSStatus CDRXV2PopupButton::setupLocalizeControl()
         auto* dataManager = getPDEDataManager();
         auto* localize = dataManager ? dataManager->getLocalizeManager() : nullptr;
         auto* menu = getControlMenu();
-        if (!localize || !menu || !menu->isValid() || getDataID() == 0)
+        if (!localize || !menu || !menu->isValid())
             return;
         // Every item of the tree by its tag's value; items the localize manager has no text for keep theirs.
         std::vector<platform::ui::Menu*> menus { menu->getMenu() };
@@ -186,11 +186,13 @@ OSStatus CDRXV2PopupButton::setupLocalizeControl()
             for (const auto& item : menus[i]->items()) {
                 if (item->submenu())
                     menus.push_back(item->submenu().get());
-                if (item->isSeparator() || drxMenuItemTag(item->tag()) == kDRXInvalidDataValueMenuItemTag)
+                const auto dataID = getLocalizeDataIDOfMenu(*menus[i]);
+                if (dataID == 0 || item->isSeparator()
+                    || drxMenuItemTag(item->tag()) == kDRXInvalidDataValueMenuItemTag)
                     continue;
                 std::string title;
                 std::string help;
-                if (localize->getLocalizeStringByDataID(getDataID(), drxMenuItemTag(item->tag()), &title, &help)
+                if (localize->getLocalizeStringByDataID(dataID, drxMenuItemTag(item->tag()), &title, &help)
                         == kDRXNoErr
                     && !title.empty()) {
                     item->setTitle(title);

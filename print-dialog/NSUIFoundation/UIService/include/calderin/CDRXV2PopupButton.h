@@ -40,6 +40,8 @@ public:
 
 protected:
     void setIsDynamicMenuItem(bool dynamic) { mIsDynamicMenuItem = dynamic; }
+    // The setting whose captions a menu's items show; 0 leaves the menu's items as they are.
+    virtual DataID getLocalizeDataIDOfMenu(const platform::ui::Menu&) const { return getDataID(); }
 
 private:
     bool mIsDynamicMenuItem = false;

@@ -1,0 +1,246 @@
+#include <calderin/CDRXV2SubMenuPopupButton.h>
+
+#include <calderin/CDRXV2AppletDataManager.h>
+#include <calderin/CDRXV2DataArray.h>
+#include <calderin/CDRXV2DataRange.h>
+#include <calderin/CDRXV2PDEDataManager.h>
+#include <calderin/UDRXV2Menu.h>
+
+#include <platform/ui/PopUpButton.h>
+
+namespace {
+
+// Grouping trees are a few levels deep; deeper ones are refused rather than walked without bound.
+constexpr int kMaxMenuDepth = 32;
+
+} // namespace
+
+OSStatus CDRXV2SubMenuPopupButton::onCreateFinish(const SNSControlCreationData& record)
+{
+    return drxStatus([&] {
+        DRX_CHECK(CDRXV2PopupButton::onCreateFinish(record));
+        if (auto* event = getControlEventInfo())
+            event->setIsCheckLastControlValueAtClicked(false);
+    });
+}
+
+std::int64_t CDRXV2SubMenuPopupButton::getControlValue() const
+{
+    auto* event = getControlEventInfo();
+    platform::ui::MenuItem* item = nullptr;
+    if (event && event->getControlClickSenderAsNSMenuItem(item) == kDRXNoErr)
+        return item->tag();
+    return CDRXV2PopupButton::getControlValue();
+}
+
+OSStatus CDRXV2SubMenuPopupButton::updateControlData(SNSUpdateControlInfo& info)
+{
+    if (getDataID() == 0)
+        return CDRXV2PopupButton::updateControlData(info);
+    return drxStatus([&] {
+        auto* menu = getControlMenu();
+        DRX_REQUIRE(menu && menu->isValid(), kDRXMemFullErr);
+        std::int64_t value = 0;
+        platform::Ref<CDRXV2DataRange> range;
+        DRX_CHECK(getControlDataIDInfo()->getDataByDataIDInfo(&value, &range));
+        DRX_REQUIRE(range, kDRXMemFullErr);
+        DRX_CHECK(updateMenuState(*menu->getMenu(), value, *range));
+        DRX_CHECK(getControlDataIDInfo()->setControlState(
+            CDRXV2ControlDataIDInfo::getDataIDInfoControlStateType(range->getAvailableRangeCount())));
+        DRX_CHECK(updateCellMenuItem(value));
+    });
+}
+
+OSStatus CDRXV2SubMenuPopupButton::updateMenuState(
+    platform::ui::Menu& menu, std::int64_t value, const CDRXV2DataRange& range)
+{
+    return drxStatus([&] { DRX_CHECK(updateMenuTree(menu, value, range, 0)); });
+}
+
+OSStatus CDRXV2SubMenuPopupButton::updateMenuTree(
+    platform::ui::Menu& menu, std::int64_t value, const CDRXV2DataRange& range, int depth)
+{
+    return drxStatus([&] {
+        DRX_REQUIRE(depth < kMaxMenuDepth, kDRXParamErr);
+        auto* popup = getPopupButton();
+        DRX_REQUIRE(popup, kDRXMemFullErr);
+        const bool isRoot = &menu == popup->menu().get();
+        for (std::size_t i = 0; i < menu.numberOfItems(); ++i) {
+            auto* item = menu.itemAt(i);
+            if (!UDRXV2Menu::isSelectableItem(item))
+                continue;
+            if (isRoot && item->tag() == value)
+                popup->selectItemAt(i);
+            item->setEnabled(range.isCanSet(item->tag()));
+            DRX_CHECK(updateMenuItemCellState(menu, *item, value, range));
+            if (item->submenu())
+                DRX_CHECK(updateMenuState(*item->submenu(), value, range));
+        }
+    });
+}
+
+OSStatus CDRXV2SubMenuPopupButton::updateMenuItemCellState(
+    platform::ui::Menu&, platform::ui::MenuItem& item, std::int64_t value, const CDRXV2DataRange&)
+{
+    item.setState(item.tag() == value ? platform::ui::ControlState::On : platform::ui::ControlState::Off);
+    return kDRXNoErr;
+}
+
+platform::ui::MenuItem* CDRXV2SubMenuPopupButton::findMenuItem(platform::ui::Menu& menu, std::int64_t tag, int depth)
+{
+    if (depth >= kMaxMenuDepth)
+        return nullptr;
+    for (const auto& item : menu.items())
+        if (!item->isSeparator() && item->tag() == tag)
+            return item.get();
+    for (const auto& item : menu.items())
+        if (item->submenu())
+            if (auto* found = findMenuItem(*item->submenu(), tag, depth + 1))
+                return found;
+    return nullptr;
+}
+
+OSStatus CDRXV2SubMenuPopupButton::updateCellMenuItem(std::int64_t value)
+{
+    return drxStatus([&] {
+        auto* popup = getPopupButton();
+        DRX_REQUIRE(popup, kDRXMemFullErr);
+        auto* item = findMenuItem(*popup->menu(), value);
+        DRX_REQUIRE(item, kDRXParamErr);
+        // The face shows the value's item wherever it sits in the tree.
+        popup->setTitle(item->title());
+    });
+}
+
+OSStatus CDRXV2DataIDRelatedSubMenuPopupButton::onCreateFinish(const SNSControlCreationData& record)
+{
+    return drxStatus([&] {
+        DRX_CHECK(CDRXV2SubMenuPopupButton::onCreateFinish(record));
+        DRX_CHECK(setupDataIDRelatedSubMenuInfo());
+        DRX_CHECK(setupLocalizeControl());
+    });
+}
+
+DataID CDRXV2DataIDRelatedSubMenuPopupButton::getLocalizeDataIDOfMenu(const platform::ui::Menu& menu) const
+{
+    auto* info = getDataIDRelatedSubMenuInfoDic(&menu);
+    return info && info->mDataID ? *info->mDataID : 0;
+}
+
+OSStatus CDRXV2DataIDRelatedSubMenuPopupButton::setupDataIDRelatedSubMenuInfo()
+{
+    return drxStatus([&] {
+        auto* menu = getControlMenu();
+        DRX_REQUIRE(menu && menu->isValid(), kDRXMemFullErr);
+        mDataIDRelatedSubMenuInfoListDicP.clear();
+        setupDataIDRelatedSubMenuInfo(*menu->getMenu(), nullptr, 0);
+    });
+}
+
+void CDRXV2DataIDRelatedSubMenuPopupButton::setupDataIDRelatedSubMenuInfo(
+    platform::ui::Menu& menu, platform::ui::MenuItem* parentItem, int depth)
+{
+    DRX_REQUIRE(depth < kMaxMenuDepth, kDRXParamErr);
+    if (auto info = onSetupDataIDRelatedSubMenuInfo(menu, parentItem))
+        mDataIDRelatedSubMenuInfoListDicP.insert_or_assign(&menu, std::move(*info));
+    for (const auto& item : menu.items())
+        if (item->submenu())
+            setupDataIDRelatedSubMenuInfo(*item->submenu(), item.get(), depth + 1);
+}
+
+std::optional<CDRXV2DataIDRelatedSubMenuInfoDic> CDRXV2DataIDRelatedSubMenuPopupButton::onSetupDataIDRelatedSubMenuInfo(
+    platform::ui::Menu&, platform::ui::MenuItem* parentItem)
+{
+    if (parentItem || getDataID() == 0)
+        return std::nullopt;
+    return CDRXV2DataIDRelatedSubMenuInfoDic { getDataID(), {} };
+}
+
+const CDRXV2DataIDRelatedSubMenuInfoDic* CDRXV2DataIDRelatedSubMenuPopupButton::getDataIDRelatedSubMenuInfoDic(
+    const platform::ui::Menu* menu) const
+{
+    auto found = mDataIDRelatedSubMenuInfoListDicP.find(menu);
+    return found == mDataIDRelatedSubMenuInfoListDicP.end() ? nullptr : &found->second;
+}
+
+OSStatus CDRXV2DataIDRelatedSubMenuPopupButton::updateMenuState(
+    platform::ui::Menu& menu, std::int64_t, const CDRXV2DataRange&)
+{
+    return drxStatus([&] {
+        // Each menu shows its own setting.
+        auto* info = getDataIDRelatedSubMenuInfoDic(&menu);
+        DRX_REQUIRE(info && info->mDataID, kDRXMemFullErr);
+        auto* dataManager = getPDEDataManager();
+        DRX_REQUIRE(dataManager, kDRXMemFullErr);
+        std::int64_t value = 0;
+        platform::Ref<CDRXV2DataRange> range;
+        DRX_CHECK(dataManager->getDataByDataID(*info->mDataID, value));
+        DRX_CHECK(dataManager->getDataRangeByDataID(*info->mDataID, range));
+        DRX_REQUIRE(range, kDRXMemFullErr);
+        DRX_CHECK(updateMenuTree(menu, value, *range, 0));
+    });
+}
+
+OSStatus CDRXV2DataIDRelatedSubMenuPopupButton::updateMenuItemCellState(
+    platform::ui::Menu& menu, platform::ui::MenuItem& item, std::int64_t value, const CDRXV2DataRange&)
+{
+    if (!getDataIDRelatedSubMenuInfoDic(&menu))
+        return kDRXParamErr;
+    const bool on = item.tag() == value && isAllSuperMenuCellStateSpecificState(item, platform::ui::ControlState::On);
+    item.setState(on ? platform::ui::ControlState::On : platform::ui::ControlState::Off);
+    return kDRXNoErr;
+}
+
+bool CDRXV2DataIDRelatedSubMenuPopupButton::isAllSuperMenuCellStateSpecificState(
+    const platform::ui::MenuItem& item, platform::ui::ControlState state) const
+{
+    const platform::ui::MenuItem* current = &item;
+    for (int depth = 0; depth < kMaxMenuDepth; ++depth) {
+        auto* info = getDataIDRelatedSubMenuInfoDic(current->menu());
+        if (!info)
+            return false;
+        auto parent = info->mParentMenuItem.lock();
+        if (!parent)
+            return true;
+        if (parent->state() != state)
+            return false;
+        current = parent.get();
+    }
+    return false;
+}
+
+OSStatus CDRXV2DataIDRelatedSubMenuPopupButton::onClicked()
+{
+    return drxStatus([&] {
+        auto* event = getControlEventInfo();
+        DRX_REQUIRE(event, kDRXMemFullErr);
+        platform::ui::MenuItem* item = nullptr;
+        DRX_CHECK(event->getControlClickSenderAsNSMenuItem(item));
+        auto dataArray = platform::makeRef<CDRXV2DataArray>();
+        DRX_REQUIRE(dataArray && dataArray->isValid(), kDRXMemFullErr);
+        if (!item->submenu())
+            DRX_CHECK(createDataArrayWithMenuItem(*item, *dataArray));
+        DRX_CHECK(onCallChangeData(*dataArray));
+        if (auto* usage = getAppletDataManager())
+            for (const auto& data : dataArray->getDataArray())
+                usage->addChangeSettingData(data->getDataID());
+    });
+}
+
+OSStatus CDRXV2DataIDRelatedSubMenuPopupButton::createDataArrayWithMenuItem(
+    platform::ui::MenuItem& item, CDRXV2DataArray& dataArray) const
+{
+    return drxStatus([&] {
+        const platform::ui::MenuItem* current = &item;
+        for (int depth = 0; current; ++depth) {
+            DRX_REQUIRE(depth < kMaxMenuDepth, kDRXParamErr);
+            auto* info = getDataIDRelatedSubMenuInfoDic(current->menu());
+            DRX_REQUIRE(info && info->mDataID, kDRXMemFullErr);
+            // Walking up from the chosen item: a setting met again keeps the value nearer the leaf.
+            if (current->tag() != kDRXInvalidDataValue && !dataArray.isExistData(*info->mDataID))
+                DRX_CHECK(dataArray.addDataToTop(*info->mDataID, current->tag()));
+            auto parent = info->mParentMenuItem.lock();
+            current = parent.get();
+        }
+    });
+}
