@@ -87,19 +87,9 @@ _KLECM_RESULT CQOSVHTTPBindingProtocol::ExecuteOperation(IQOSVEndPointIF& endPoi
     }
 }
 
-void CQOSVHTTPBindingProtocol::openConnection(IQOSVConnectionIF& connection)
-{
-    _KLECM_RESULT result = connection.Open();
-    if (result != KLECM_RESULT_SUCCESS)
-        QOSVBinding::closeAndFail(connection, result);
-}
+void CQOSVHTTPBindingProtocol::openConnection(IQOSVConnectionIF& connection) { QOSVBinding::open(connection); }
 
-void CQOSVHTTPBindingProtocol::closeConnection(IQOSVConnectionIF& connection)
-{
-    _KLECM_RESULT result = connection.Close();
-    if (result != KLECM_RESULT_SUCCESS)
-        fail(result);
-}
+void CQOSVHTTPBindingProtocol::closeConnection(IQOSVConnectionIF& connection) { QOSVBinding::close(connection); }
 
 void CQOSVHTTPBindingProtocol::sendRequestMessage(IQOSVConnectionIF& connection, IKLStream& request)
 {

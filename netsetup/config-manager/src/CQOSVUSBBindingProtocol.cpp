@@ -19,8 +19,6 @@ constexpr int kHeaderBuffer = 2048;
 constexpr int kMaxEmptyReads = 1000;
 const unsigned char kTerminator[3] = {0x1B, 0x0D, 0x0A};
 
-[[noreturn]] void fail(_KLECM_RESULT result) { throw result; }
-
 } // namespace
 
 _KLECM_RESULT CQOSVUSBBindingProtocol::ExecuteOperation(IQOSVEndPointIF& endPoint, IKLStream& request,
@@ -44,19 +42,9 @@ _KLECM_RESULT CQOSVUSBBindingProtocol::ExecuteOperation(IQOSVEndPointIF& endPoin
     }
 }
 
-void CQOSVUSBBindingProtocol::openConnection(IQOSVConnectionIF& connection)
-{
-    _KLECM_RESULT result = connection.Open();
-    if (result != KLECM_RESULT_SUCCESS)
-        QOSVBinding::closeAndFail(connection, result);
-}
+void CQOSVUSBBindingProtocol::openConnection(IQOSVConnectionIF& connection) { QOSVBinding::open(connection); }
 
-void CQOSVUSBBindingProtocol::closeConnection(IQOSVConnectionIF& connection)
-{
-    _KLECM_RESULT result = connection.Close();
-    if (result != KLECM_RESULT_SUCCESS)
-        fail(result);
-}
+void CQOSVUSBBindingProtocol::closeConnection(IQOSVConnectionIF& connection) { QOSVBinding::close(connection); }
 
 void CQOSVUSBBindingProtocol::sendRequestMessage(IQOSVConnectionIF& connection, IKLStream& request)
 {

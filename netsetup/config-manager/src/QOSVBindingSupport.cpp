@@ -11,6 +11,20 @@ void closeAndFail(IQOSVConnectionIF& connection, _KLECM_RESULT result)
     throw result;
 }
 
+void open(IQOSVConnectionIF& connection)
+{
+    _KLECM_RESULT result = connection.Open();
+    if (result != KLECM_RESULT_SUCCESS)
+        closeAndFail(connection, result);
+}
+
+void close(IQOSVConnectionIF& connection)
+{
+    _KLECM_RESULT result = connection.Close();
+    if (result != KLECM_RESULT_SUCCESS)
+        throw result;
+}
+
 void writeAll(IQOSVConnectionIF& connection, const unsigned char* bytes, int size, bool endOfMessage)
 {
     int done = 0;

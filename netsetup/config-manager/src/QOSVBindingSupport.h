@@ -11,6 +11,10 @@ namespace QOSVBinding {
 // Bodies and pieces move in blocks of this size.
 constexpr int kPiece = 2048;
 
+// Opens the connection; a failure closes it and is thrown.
+void open(IQOSVConnectionIF& connection);
+// Closes the connection at the end of an exchange; a failure is thrown.
+void close(IQOSVConnectionIF& connection);
 // Repeated Write calls until every byte is accepted.
 void writeAll(IQOSVConnectionIF& connection, const unsigned char* bytes, int size, bool endOfMessage);
 // The request stream in pieces; the writes of the last piece carry the end-of-message flag.

@@ -1,6 +1,8 @@
 // The simulated printer's configuration service over HTTP.
 #include "SOAPModule.h"
 
+#include "TcpListener.h"
+
 #include <arpa/inet.h>
 #include <cerrno>
 #include <cstdio>
@@ -103,25 +105,9 @@ std::string SOAPModule::respond(SOAPService& service, const std::string& input, 
 bool SOAPModule::start(platform::RunLoop& loop, std::uint16_t port)
 {
     m_loop = &loop;
-    sockaddr_in address {};
-    address.sin_family = AF_INET;
-    address.sin_port = htons(port);
-    std::string bind = m_bindAddress.empty() ? "127.0.0.1" : m_bindAddress;
-    if (::inet_pton(AF_INET, bind.c_str(), &address.sin_addr) != 1) {
-        std::fprintf(stderr, "printer-sim: soap: bad bind address %s\n", bind.c_str());
+    m_listener = listenTcp(m_bindAddress, port, m_port, "soap");
+    if (m_listener < 0)
         return false;
-    }
-    m_listener = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
-    int one = 1;
-    ::setsockopt(m_listener, SOL_SOCKET, SO_REUSEADDR, &one, sizeof one);
-    if (m_listener < 0 || ::bind(m_listener, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
-        ::listen(m_listener, 16) != 0) {
-        std::fprintf(stderr, "printer-sim: soap: cannot listen: %s\n", std::strerror(errno));
-        return false;
-    }
-    socklen_t size = sizeof address;
-    ::getsockname(m_listener, reinterpret_cast<sockaddr*>(&address), &size);
-    m_port = ntohs(address.sin_port);
     m_listenNotifier =
         loop.addNotifier(m_listener, platform::RunLoop::Readable, [this](auto) { m_clients.accept(*m_loop, m_listener); });
     return true;

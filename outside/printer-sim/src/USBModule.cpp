@@ -1,6 +1,8 @@
 // The simulated printer's USB side.
 #include "USBModule.h"
 
+#include "TcpListener.h"
+
 #include <io-plugin/VEKWire.h>
 
 #include <arpa/inet.h>
@@ -113,21 +115,9 @@ bool USBModule::takeLink(SOAPService& service, LinkState& link, const std::strin
 bool USBModule::start(platform::RunLoop& loop, std::uint16_t port)
 {
     m_loop = &loop;
-    sockaddr_in address {};
-    address.sin_family = AF_INET;
-    address.sin_port = htons(port);
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    m_listener = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
-    int one = 1;
-    ::setsockopt(m_listener, SOL_SOCKET, SO_REUSEADDR, &one, sizeof one);
-    if (m_listener < 0 || ::bind(m_listener, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
-        ::listen(m_listener, 16) != 0) {
-        std::fprintf(stderr, "printer-sim: usb: cannot listen: %s\n", std::strerror(errno));
+    m_listener = listenTcp(std::string(), port, m_port, "usb");
+    if (m_listener < 0)
         return false;
-    }
-    socklen_t size = sizeof address;
-    ::getsockname(m_listener, reinterpret_cast<sockaddr*>(&address), &size);
-    m_port = ntohs(address.sin_port);
     m_listenNotifier =
         loop.addNotifier(m_listener, platform::RunLoop::Readable, [this](auto) { m_clients.accept(*m_loop, m_listener); });
     return true;
