@@ -1,6 +1,7 @@
 // Rasters per second through the whole middleware (weaving, masks, buffers, compression and
-// command building) for an A4 page at 1440 x 720 dpi in the two-pass masked mode, against
-// compressing the same rows with PackBits alone, measured in the same run. The "ratio" counter
+// command building) for an A4 page at 1440 x 720 dpi in the two-pass masked mode, against a
+// plain PackBits pass over the same rows (a byte-by-byte encoder, the peer), measured in the same
+// run; BM_PackBitsA4 times the middleware's own encoder alone. The "ratio" counter
 // is the middleware's time over the baseline's (how many times PackBits alone it costs);
 // "speed_vs_packbits" is its inverse.
 #include "FbRecords.h"
@@ -91,6 +92,43 @@ void throughPackBits(Fixture& f, std::vector<uint8_t>& out)
     benchmark::DoNotOptimize(size);
 }
 
+// The peer: a plain PackBits pass as a general-purpose encoder writes it, byte by byte: runs of
+// three or more equal bytes (up to 128) as run records, everything else as literals of up to 128.
+size_t plainPackBits(const uint8_t* in, size_t n, uint8_t* out)
+{
+    size_t o = 0, i = 0;
+    while (i < n) {
+        size_t run = 1;
+        while (i + run < n && run < 128 && in[i + run] == in[i])
+            ++run;
+        if (run >= 3) {
+            out[o++] = static_cast<uint8_t>(257 - run);
+            out[o++] = in[i];
+            i += run;
+            continue;
+        }
+        const size_t start = i;
+        while (i < n && i - start < 128) {
+            if (i + 2 < n && in[i] == in[i + 1] && in[i] == in[i + 2])
+                break;
+            ++i;
+        }
+        out[o++] = static_cast<uint8_t>(i - start - 1);
+        for (size_t k = start; k < i; ++k)
+            out[o++] = in[k];
+    }
+    return o;
+}
+
+void throughPlainPackBits(Fixture& f, std::vector<uint8_t>& out)
+{
+    uint64_t size = 0;
+    for (const auto& plane : f.page.planes)
+        for (int y = 0; y < f.page.height; ++y)
+            size += plainPackBits(plane.data() + static_cast<size_t>(y) * f.page.bytes, f.page.bytes, out.data());
+    benchmark::DoNotOptimize(size);
+}
+
 void BM_MiddlewareA4(benchmark::State& state)
 {
     Fixture& f = fixture();
@@ -120,7 +158,7 @@ void BM_MiddlewareVsPackBits(benchmark::State& state)
         if (!throughMiddleware(f))
             state.SkipWithError("the middleware refused the page");
         const auto t1 = Clock::now();
-        throughPackBits(f, out);
+        throughPlainPackBits(f, out);
         const auto t2 = Clock::now();
         ours += std::chrono::duration<double>(t1 - t0).count();
         baseline += std::chrono::duration<double>(t2 - t1).count();

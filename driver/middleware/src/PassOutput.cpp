@@ -9,7 +9,9 @@
 #include "WeaveMask.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstdlib>
+#include <cstring>
 
 namespace {
 
@@ -83,6 +85,26 @@ int32_t Unit2Byte(int32_t units, const INIT_REC* init, int32_t dots)
     return dots ? static_cast<int32_t>(n) : scaleToUnits(n, init, false);
 }
 
+namespace {
+
+uint64_t load64(const uint8_t* at)
+{
+    uint64_t word;
+    std::memcpy(&word, at, 8);
+    return word;
+}
+
+// The index of the first byte in memory order that is non-zero in a non-zero loaded word.
+uint32_t firstNonZeroByte(uint64_t word)
+{
+    if constexpr (std::endian::native == std::endian::little)
+        return static_cast<uint32_t>(__builtin_ctzll(word)) / 8;
+    else
+        return static_cast<uint32_t>(__builtin_clzll(word)) / 8;
+}
+
+}  // namespace
+
 uint16_t FB_Compress(const UNI_FB_GLOBAL*, const uint8_t* source, uint8_t* destination, uint32_t length,
     int32_t write, int8_t threshold)
 {
@@ -90,12 +112,34 @@ uint16_t FB_Compress(const UNI_FB_GLOBAL*, const uint8_t* source, uint8_t* desti
     const uint32_t m = std::max<uint32_t>(2, static_cast<uint32_t>(std::abs(threshold)));
     uint32_t out = 0;
     uint32_t pos = 0;
+    // Runs are compared eight bytes at a time against the run's byte repeated.
     auto runAt = [&](uint32_t at) {
         const uint32_t limit = std::min<uint32_t>(length - at, 128);
+        const uint8_t value = source[at];
+        const uint64_t pattern = 0x0101010101010101ull * value;
         uint32_t run = 1;
-        while (run < limit && source[at + run] == source[at])
+        while (run + 8 <= limit) {
+            const uint64_t diff = load64(source + at + run) ^ pattern;
+            if (diff)
+                return run + firstNonZeroByte(diff);
+            run += 8;
+        }
+        while (run < limit && source[at + run] == value)
             ++run;
         return run;
+    };
+    // The first position from `at` on where a byte equals the next one, or `length`.
+    auto nextPair = [&](uint32_t at) {
+        while (at + 9 <= length) {
+            const uint64_t x = load64(source + at) ^ load64(source + at + 1);
+            const uint64_t zero = (x - 0x0101010101010101ull) & ~x & 0x8080808080808080ull;
+            if (zero)
+                return at + firstNonZeroByte(zero);
+            at += 8;
+        }
+        while (at + 1 < length && source[at] != source[at + 1])
+            ++at;
+        return at + 1 < length ? at : length;
     };
     auto literal = [&](uint32_t at, uint32_t count) {
         if (write) {
@@ -121,6 +165,22 @@ uint16_t FB_Compress(const UNI_FB_GLOBAL*, const uint8_t* source, uint8_t* desti
             continue;
         }
         uint32_t group = threshold > 0 ? std::min(m, remaining) : run;
+        if (threshold <= 0) {
+            // The literal starts at a run's start and grows run by run, so it ends at the first
+            // later position that starts m equal bytes: such a position always starts a run, and
+            // it is found by looking only where a byte repeats.
+            uint32_t at = pos + group;
+            while (at < length) {
+                at = nextPair(at);
+                if (at >= length || runAt(at) >= m)
+                    break;
+                ++at;
+            }
+            group = std::min<uint32_t>(std::min(at, length) - pos, 127);
+            literal(pos, group);
+            pos += group;
+            continue;
+        }
         while (true) {
             if (pos + group >= length) {
                 group = length - pos;
