@@ -2,6 +2,7 @@
 // with a comma as the locale's decimal separator.
 #include <calderin/CDRXV2IntegerFormatter.h>
 #include <calderin/CDRXV2RealNumberFormatter.h>
+#include <calderin/UDRXV2DataTranslation.h>
 #include <calderin/UDRXV2Formatter.h>
 
 #include <gtest/gtest.h>
@@ -153,3 +154,8 @@ TEST(UDRXV2Formatter, DecimalTextIsReadAndWrittenWithTheLocalesSeparator)
 }
 
 } // namespace
+
+// Codes written in the source share one packing; a wrong length does not compile.
+static_assert(drxOSType("caut") == 0x63617574u);
+static_assert(drxDataID("OSColMat") == 0x4F53436F6C4D6174u);
+static_assert(drxDataID("PSrc") == drxOSType("PSrc"));

@@ -60,23 +60,62 @@ TEST_F(UIManager, APaneThatWasNeverRegisteredEndsNothing)
     EXPECT_TRUE(system.alive()) << "the system had no registered pane to lose";
 }
 
+// Menus of one kind that note the builds run on them.
+class NotingMediaMenu : public CDRXV2MediaMenu {
+public:
+    OSStatus buildMediaMenu() override
+    {
+        builds.push_back("buildMediaMenu");
+        return kDRXNoErr;
+    }
+    std::vector<std::string> builds;
+};
+class NotingMediaGroupingMenu : public CDRXV2MediaGroupingMenu {
+public:
+    OSStatus buildMediaMenu() override
+    {
+        builds.push_back("buildMediaMenu");
+        return kDRXNoErr;
+    }
+    std::vector<std::string> builds;
+};
+class NotingFlatMenu : public CDRXV2ColorControlOptionFlatMenu {
+public:
+    OSStatus buildColorControlOptionFlatMenu() override
+    {
+        builds.push_back("buildColorControlOptionFlatMenu");
+        return kDRXNoErr;
+    }
+    std::vector<std::string> builds;
+};
+
 TEST_F(UIManager, MenusAreEmptiedThenBuiltByTheirKind)
 {
     PaneSystem system;
     auto* manager = system->getNSUIManager();
-    auto media = platform::makeRef<CDRXV2MediaMenu>();
+    auto media = platform::makeRef<NotingMediaMenu>();
     media->getMenu()->addItem("Plain Paper");
     EXPECT_EQ(manager->buildUIMenu(1, media.get()), 0);
     EXPECT_EQ(media->getMenuItemCount(), 0u);
-    EXPECT_EQ(media->builds(), (std::vector<std::string> { "buildMediaMenu" }));
+    EXPECT_EQ(media->builds, (std::vector<std::string> { "buildMediaMenu" }));
 
-    auto grouping = platform::makeRef<CDRXV2MediaGroupingMenu>();
+    auto grouping = platform::makeRef<NotingMediaGroupingMenu>();
     EXPECT_EQ(manager->buildUIMenu(3, grouping.get()), 0);
-    EXPECT_EQ(grouping->builds(), (std::vector<std::string> { "buildMediaMenu" }));
+    EXPECT_EQ(grouping->builds, (std::vector<std::string> { "buildMediaMenu" }));
 
-    auto flat = platform::makeRef<CDRXV2ColorControlOptionFlatMenu>();
+    auto flat = platform::makeRef<NotingFlatMenu>();
     EXPECT_EQ(manager->buildUIMenu(11, flat.get()), 0);
-    EXPECT_EQ(flat->builds(), (std::vector<std::string> { "buildColorControlOptionFlatMenu" }));
+    EXPECT_EQ(flat->builds, (std::vector<std::string> { "buildColorControlOptionFlatMenu" }));
+}
+
+TEST_F(UIManager, AKindWhoseBuildIsMissingFailsInsteadOfAnsweringAnEmptyMenu)
+{
+    PaneSystem system;
+    auto* manager = system->getNSUIManager();
+    auto source = platform::makeRef<CDRXV2PaperSourceMenu>();
+    EXPECT_EQ(manager->buildUIMenu(2, source.get()), -50);
+    auto media = platform::makeRef<CDRXV2MediaMenu>();
+    EXPECT_EQ(manager->buildUIMenu(1, media.get()), -50);
 }
 
 TEST_F(UIManager, AWrongKindOrMenuClassFailsAfterEmptyingTheMenu)
@@ -85,11 +124,11 @@ TEST_F(UIManager, AWrongKindOrMenuClassFailsAfterEmptyingTheMenu)
     auto* manager = system->getNSUIManager();
     for (std::int32_t kind : { 0, 12, 3 }) {
         SCOPED_TRACE(kind);
-        auto media = platform::makeRef<CDRXV2MediaMenu>();
+        auto media = platform::makeRef<NotingMediaMenu>();
         media->getMenu()->addItem("Photo Paper");
         EXPECT_EQ(manager->buildUIMenu(kind, media.get()), -50);
         EXPECT_EQ(media->getMenuItemCount(), 0u);
-        EXPECT_TRUE(media->builds().empty());
+        EXPECT_TRUE(media->builds.empty());
     }
 }
 

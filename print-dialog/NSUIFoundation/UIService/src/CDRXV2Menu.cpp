@@ -183,9 +183,3 @@ OSStatus CDRXV2Menu::getSubMenuWithIndex(std::size_t index, platform::Ref<CDRXV2
 {
     return getSubMenu(getMenuItemAt(index), outSubMenu);
 }
-
-OSStatus CDRXV2Menu::noteBuild(const char* operation)
-{
-    mBuilds.emplace_back(operation);
-    return kDRXNoErr;
-}

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <calderin/CDRXV2Exception.h>
+#include <calderin/UDRXV2DataTranslation.h>
 
 #include <platform/core/Object.h>
 
@@ -16,20 +17,11 @@
 #include <string_view>
 #include <vector>
 
-// The four-character type codes the print dialog puts into descriptors.
-constexpr std::uint32_t drxFourCharCode(const char (&code)[5])
-{
-    return (static_cast<std::uint32_t>(static_cast<unsigned char>(code[0])) << 24)
-        | (static_cast<std::uint32_t>(static_cast<unsigned char>(code[1])) << 16)
-        | (static_cast<std::uint32_t>(static_cast<unsigned char>(code[2])) << 8)
-        | static_cast<std::uint32_t>(static_cast<unsigned char>(code[3]));
-}
-
 // An Apple event descriptor: a type and its bytes, or a list ('list') of descriptors.
 struct CDRXV2AEDescriptor {
-    static constexpr std::uint32_t typeList = drxFourCharCode("list");
-    static constexpr std::uint32_t typeCString = drxFourCharCode("cstr");
-    static constexpr std::uint32_t typeMagnitude = drxFourCharCode("magn");
+    static constexpr std::uint32_t typeList = drxOSType("list");
+    static constexpr std::uint32_t typeCString = drxOSType("cstr");
+    static constexpr std::uint32_t typeMagnitude = drxOSType("magn");
 
     std::uint32_t type = 0;
     std::vector<std::uint8_t> bytes;

@@ -10,13 +10,24 @@
 
 using DataID = std::uint64_t;
 
-// A setting code written in the source ("PSrc"), packed at compile time like getDataIDFromString().
+// The one packing of codes written in the source: one to eight characters, big-endian and right-aligned,
+// like getDataIDFromString(). Any other length does not compile.
 consteval DataID drxDataID(std::string_view code)
 {
+    if (code.empty() || code.size() > 8)
+        throw "a code written in the source has one to eight characters";
     DataID value = 0;
     for (char c : code)
         value = (value << 8) + static_cast<unsigned char>(c);
-    return code.size() > 8 ? 0 : value;
+    return value;
+}
+
+// A four-character type ("caut", "list"); any other length does not compile.
+consteval std::uint32_t drxOSType(std::string_view code)
+{
+    if (code.size() != 4)
+        throw "a type code has four characters";
+    return static_cast<std::uint32_t>(drxDataID(code));
 }
 
 class UDRXV2DataTranslation {

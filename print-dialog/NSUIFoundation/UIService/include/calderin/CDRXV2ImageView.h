@@ -2,18 +2,10 @@
 #pragma once
 
 #include <calderin/CDRXV2Control.h>
+#include <calderin/UDRXV2DataTranslation.h>
 
 #include <cstdint>
 #include <string_view>
-
-// A four-character type code written in the source ("caut"), packed big-endian.
-consteval std::uint32_t drxOSType(std::string_view code)
-{
-    std::uint32_t value = 0;
-    for (char c : code)
-        value = (value << 8) | static_cast<unsigned char>(c);
-    return code.size() == 4 ? value : 0;
-}
 
 class CDRXV2ImageView : public CDRXV2Control {
 public:

@@ -1,6 +1,6 @@
-// Wrappers of the pop-up menus of controls. Each menu kind fills its menu from the settings model in its
-// own build operation; until the control library brings them, the build operations only note that
-// they ran.
+// Wrappers of the menus of controls: item, sub-menu and attribute operations that report through status
+// codes. Each setting-menu kind fills its menu from the settings model in its own build operation; a
+// kind whose build this version does not have answers -50 rather than an empty menu.
 #pragma once
 
 #include <calderin/CDRXV2Exception.h>
@@ -80,21 +80,14 @@ public:
     OSStatus getSubMenuWithIndex(std::size_t index, platform::Ref<CDRXV2Menu>& outSubMenu) const;
     bool isRootMenu() const { return mMenuP && !mMenuP->supermenu(); }
 
-    // The build operations that have run on this menu, in order.
-    const std::vector<std::string>& builds() const { return mBuilds; }
-
-protected:
-    OSStatus noteBuild(const char* operation);
-
 private:
     std::shared_ptr<platform::ui::Menu> mMenuP;
-    std::vector<std::string> mBuilds;
 };
 
 class CDRXV2MediaMenu : public CDRXV2Menu {
 public:
     using CDRXV2Menu::CDRXV2Menu;
-    virtual OSStatus buildMediaMenu() { return noteBuild("buildMediaMenu"); }
+    virtual OSStatus buildMediaMenu() { return kDRXParamErr; }
 };
 class CDRXV2MediaGroupingMenu : public CDRXV2MediaMenu {
 public:
@@ -103,45 +96,45 @@ public:
 class CDRXV2PaperSourceMenu : public CDRXV2Menu {
 public:
     using CDRXV2Menu::CDRXV2Menu;
-    OSStatus buildPaperSourceMenu() { return noteBuild("buildPaperSourceMenu"); }
+    virtual OSStatus buildPaperSourceMenu() { return kDRXParamErr; }
 };
 class CDRXV2PaperSizeMenu : public CDRXV2Menu {
 public:
     using CDRXV2Menu::CDRXV2Menu;
-    OSStatus buildPaperSizeMenu() { return noteBuild("buildPaperSizeMenu"); }
+    virtual OSStatus buildPaperSizeMenu() { return kDRXParamErr; }
 };
 class CDRXV2RollPaperWidthMenu : public CDRXV2Menu {
 public:
     using CDRXV2Menu::CDRXV2Menu;
-    OSStatus buildRollPaperWidthMenu() { return noteBuild("buildRollPaperWidthMenu"); }
+    virtual OSStatus buildRollPaperWidthMenu() { return kDRXParamErr; }
 };
 class CDRXV2ManualPresetMenu : public CDRXV2Menu {
 public:
     using CDRXV2Menu::CDRXV2Menu;
-    OSStatus buildManualPresetMenu() { return noteBuild("buildManualPresetMenu"); }
+    virtual OSStatus buildManualPresetMenu() { return kDRXParamErr; }
 };
 class CDRXV2FeedSourceMenu : public CDRXV2Menu {
 public:
     using CDRXV2Menu::CDRXV2Menu;
-    OSStatus buildFeedSourceMenu() { return noteBuild("buildFeedSourceMenu"); }
+    virtual OSStatus buildFeedSourceMenu() { return kDRXParamErr; }
 };
 class CDRXV2PurposeGroupingMenu : public CDRXV2Menu {
 public:
     using CDRXV2Menu::CDRXV2Menu;
-    OSStatus buildPurposeMenu() { return noteBuild("buildPurposeMenu"); }
+    virtual OSStatus buildPurposeMenu() { return kDRXParamErr; }
 };
 class CDRXV2OutputSizeSettingMenu : public CDRXV2Menu {
 public:
     using CDRXV2Menu::CDRXV2Menu;
-    OSStatus buildOutputSizeSettingMenu() { return noteBuild("buildOutputSizeSettingMenu"); }
+    virtual OSStatus buildOutputSizeSettingMenu() { return kDRXParamErr; }
 };
 class CDRXPentrowExpantionMenu : public CDRXV2Menu {
 public:
     using CDRXV2Menu::CDRXV2Menu;
-    OSStatus buildPentrowExpantionMenu() { return noteBuild("buildPentrowExpantionMenu"); }
+    virtual OSStatus buildPentrowExpantionMenu() { return kDRXParamErr; }
 };
 class CDRXV2ColorControlOptionFlatMenu : public CDRXV2Menu {
 public:
     using CDRXV2Menu::CDRXV2Menu;
-    OSStatus buildColorControlOptionFlatMenu() { return noteBuild("buildColorControlOptionFlatMenu"); }
+    virtual OSStatus buildColorControlOptionFlatMenu() { return kDRXParamErr; }
 };
