@@ -50,6 +50,7 @@ public:
         std::string files = "ServerRoot " + at("etc") + "\nRequestRoot " + at("spool") + "\nTempDir "
             + at("spool/tmp") + "\nCacheDir " + at("cache") + "\nStateDir " + at("state") + "\nErrorLog "
             + at("log/error_log") + "\nAccessLog " + at("log/access_log") + "\nPageLog " + at("log/page_log")
+            + "\nPrintcap " + at("state/printcap")
             + "\nServerBin " + (options.programs.empty() ? std::string(kSystemPrograms) : linkPrograms(options.programs))
             + "\nDataDir /usr/share/cups\nFileDevice Yes\n";
         std::string server = "Listen " + socketPath() + "\nBrowsing Off\nLogLevel warn\nDefaultAuthType None\n"
