@@ -106,8 +106,9 @@ struct Lookup {
         const int32_t* pre = lut->pre_table;
         const int32_t h = static_cast<int32_t>((v >> 23) & 3);
         const int32_t cr = pre[(px[0].r + px[1].r + px[2].r + px[3].r + h) >> 2];
-        const int32_t cg = pre[(px[0].g + px[1].g + px[2].g + px[3].g + h) >> 2];
-        const int32_t cb = pre[(px[0].b + px[1].b + px[2].b + px[3].b + h) >> 2];
+        // Grey carries one channel three times: the other two are the same.
+        const int32_t cg = kGrey ? cr : pre[(px[0].g + px[1].g + px[2].g + px[3].g + h) >> 2];
+        const int32_t cb = kGrey ? cr : pre[(px[0].b + px[1].b + px[2].b + px[3].b + h) >> 2];
         const int32_t half = static_cast<int32_t>(n / 2);
         const uint32_t* A = node((cr + half) >> 8, (cg + half) >> 8, (cb + half) >> 8);
         const uint32_t* B = node((cr + half + 128) >> 8, (cg + half + 128) >> 8, (cb + half + 128) >> 8);
@@ -129,6 +130,18 @@ bool edgeTest(const Colour& a0, const Colour& a1, const Colour& b0, const Colour
 bool edgeTestOne(const Colour& a, const Colour& b)
 {
     return std::abs(a.r - b.r) > 25 || std::abs(a.g - b.g) > 25 || std::abs(a.b - b.b) > 25;
+}
+
+// The same tests for grey, whose three channels are one.
+bool edgeTestGrey(const Colour& a0, const Colour& a1, const Colour& b0, const Colour& b1)
+{
+    auto far = [](int32_t x, int32_t y) { return std::abs(x - y) > 25; };
+    return far(a0.r, b1.r) || far(a1.r, a0.r) || far(a1.r, b0.r);
+}
+
+bool edgeTestOneGrey(const Colour& a, const Colour& b)
+{
+    return std::abs(a.r - b.r) > 25;
 }
 
 // Expanding members, and the grey halving member that shares their pair loop.
@@ -170,20 +183,20 @@ void lineExpand(INK_INFO* ink, uint32_t* noise, const uint8_t** planes, const H_
             px[1] = {b, b, b};
             px[2] = {c, c, c};
             px[3] = {d, d, d};
-            edge = edgeTest(px[0], px[1], px[2], px[3]);
+            edge = edgeTestGrey(px[0], px[1], px[2], px[3]);
             line0 += 4;
             line1 += 4;
         } else {
             if ((read & 15) == 1) {
                 px[0] = px[1] = L::read(line0);
                 px[2] = px[3] = L::read(line1);
-                edge = edgeTestOne(px[0], px[2]);
+                edge = L::kGrey ? edgeTestOneGrey(px[0], px[2]) : edgeTestOne(px[0], px[2]);
             } else {
                 px[0] = L::read(line0);
                 px[1] = L::read(line0 + L::kBytes);
                 px[2] = L::read(line1);
                 px[3] = L::read(line1 + L::kBytes);
-                edge = edgeTest(px[0], px[1], px[2], px[3]);
+                edge = L::kGrey ? edgeTestGrey(px[0], px[1], px[2], px[3]) : edgeTest(px[0], px[1], px[2], px[3]);
             }
             line0 += L::kBytes * (step & 15);
             line1 += L::kBytes * (step & 15);
@@ -199,8 +212,9 @@ void lineExpand(INK_INFO* ink, uint32_t* noise, const uint8_t** planes, const H_
                     | (L::value(nodes[2], k) << 8) | L::value(nodes[3], k);
             prevEdge = true;
         } else {
+            const bool grey = L::kGrey || GreyReduce;
             const bool continues = !prevEdge && std::abs(px[0].r - prevColour.r) <= 8
-                && std::abs(px[0].g - prevColour.g) <= 8 && std::abs(px[0].b - prevColour.b) <= 20;
+                && (grey || (std::abs(px[0].g - prevColour.g) <= 8 && std::abs(px[0].b - prevColour.b) <= 20));
             uint32_t values[10];
             look.smooth(px, v, n, values);
             for (int k = 0; k < Inks; ++k) {
