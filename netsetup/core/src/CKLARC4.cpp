@@ -25,19 +25,20 @@ void arcfour_init(ArcfourContext* context, const unsigned char* key, uint32_t ke
     context->j = 0;
 }
 
-void arcfour_encrypt(ArcfourContext* context, unsigned char* out, const unsigned char* in, uint32_t length)
+namespace {
+
+// The keystream over a state of any cell width: eight bytes gathered a word and applied with one
+// load and one store.
+template <typename Cell>
+void keystream(Cell* __restrict s, uint8_t& iReg, uint8_t& jReg, unsigned char* out, const unsigned char* in,
+    uint32_t length)
 {
-    // The indexes live in 8-bit registers, so no masking; the state pointer is the only way to
-    // the state, so s[i] and s[j] stay in registers across a step. Eight keystream bytes are
-    // gathered into one word and applied with one load and one store.
-    uint8_t i = static_cast<uint8_t>(context->i);
-    uint8_t j = static_cast<uint8_t>(context->j);
-    uint8_t* __restrict s = context->state;
+    uint8_t i = iReg, j = jReg;
     auto next = [&]() -> uint64_t {
         ++i;
-        const uint8_t si = s[i];
+        const Cell si = s[i];
         j = static_cast<uint8_t>(j + si);
-        const uint8_t sj = s[j];
+        const Cell sj = s[j];
         s[i] = sj;
         s[j] = si;
         return s[static_cast<uint8_t>(si + sj)];
@@ -61,6 +62,32 @@ void arcfour_encrypt(ArcfourContext* context, unsigned char* out, const unsigned
     }
     for (; k < length; ++k)
         out[k] = static_cast<unsigned char>(in[k] ^ next());
+    iReg = i;
+    jReg = j;
+}
+
+} // namespace
+
+void arcfour_encrypt(ArcfourContext* context, unsigned char* out, const unsigned char* in, uint32_t length)
+{
+    uint8_t i = static_cast<uint8_t>(context->i);
+    uint8_t j = static_cast<uint8_t>(context->j);
+    if (length >= 4096) {
+        // Long runs work on a copy in 32-bit cells, which the processor swaps without merging
+        // partial registers; the bytes go back afterwards.
+        uint32_t wide[256];
+        for (int k = 0; k < 256; ++k)
+            wide[k] = context->state[k];
+        keystream(wide, i, j, out, in, length);
+        for (int k = 0; k < 256; ++k)
+            context->state[k] = static_cast<unsigned char>(wide[k]);
+        // The copy is key material: it does not stay behind on the stack.
+        volatile uint32_t* wipe = wide;
+        for (int k = 0; k < 256; ++k)
+            wipe[k] = 0;
+    } else {
+        keystream(context->state, i, j, out, in, length);
+    }
     context->i = i;
     context->j = j;
 }

@@ -10,8 +10,10 @@
 
 #include "KLTestSupport.h"
 
+#include <algorithm>
 #include <cctype>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -124,6 +126,27 @@ TEST(KLARC4, KeystreamRunsOnAndRestartsOnRekey)
     expectRaise<EKLNullObjectException>([&] { fresh.Encrypt(split, data, 1); });
     expectRaise<EKLNullObjectException>([&] { fresh.Initialize(nullptr, 4); });
     expectRaise<EKLNullObjectException>([&] { one.Encrypt(split, data, 0); });
+}
+
+// Long inputs run on a wide copy of the state and short ones in place: the keystream, and the
+// state handed on to the next call, are the same whichever way a message is cut.
+TEST(KLARC4, LongAndShortCallsGiveOneKeystream)
+{
+    std::vector<unsigned char> plain(20000);
+    for (size_t k = 0; k < plain.size(); ++k)
+        plain[k] = static_cast<unsigned char>(k * 37 + (k >> 8));
+    const unsigned char key[] = {7, 1, 200, 42, 9};
+    std::vector<unsigned char> whole(plain.size()), pieces(plain.size());
+    CKLARC4 one;
+    one.Initialize(key, sizeof key);
+    one.Encrypt(whole.data(), plain.data(), 9001);  // a long call, then a short one, then long
+    one.Encrypt(whole.data() + 9001, plain.data() + 9001, 3);
+    one.Encrypt(whole.data() + 9004, plain.data() + 9004, static_cast<int>(plain.size() - 9004));
+    CKLARC4 two;
+    two.Initialize(key, sizeof key);
+    for (size_t at = 0; at < plain.size(); at += 13)
+        two.Encrypt(pieces.data() + at, plain.data() + at, static_cast<int>(std::min<size_t>(13, plain.size() - at)));
+    EXPECT_EQ(whole, pieces);
 }
 
 TEST(KLBase64, Rfc4648AndLineBreaks)
