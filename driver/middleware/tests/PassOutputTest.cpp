@@ -55,12 +55,24 @@ TEST(LinewrightCompress, RunsAndLiterals)
     literals.insert(literals.end(), hundredThirty.begin(), hundredThirty.begin() + 127);
     literals.push_back(0x02);
     literals.insert(literals.end(), hundredThirty.begin() + 127, hundredThirty.end());
+    Bytes tenThenNine = distinct(10);
+    tenThenNine.insert(tenThenNine.end(), 9, 0x55);
+    Bytes tenThenNineExpected{0x09};
+    tenThenNineExpected.insert(tenThenNineExpected.end(), tenThenNine.begin(), tenThenNine.begin() + 10);
+    tenThenNineExpected.insert(tenThenNineExpected.end(), {0xF8, 0x55});
+    Bytes twentyExpected{0x13};
+    const Bytes twenty = distinct(20);
+    twentyExpected.insert(twentyExpected.end(), twenty.begin(), twenty.end());
     const Case cases[] = {
         {"run then short tail", {0xAA, 0xAA, 0xAA, 0xAA, 0x01, 0x02}, -3, {0xFD, 0xAA, 0x01, 0x01, 0x02}},
         {"run of 200", Bytes(200, 0x33), -3, {0x81, 0x33, 0xB9, 0x33}},
         {"130 distinct bytes", hundredThirty, -3, literals},
         {"a pair stays in the literal", {1, 2, 2, 3, 4, 5}, -3, {0x05, 1, 2, 2, 3, 4, 5}},
         {"empty", {}, -3, {}},
+        // Runs and literals that cross the eight-byte words the encoder compares.
+        {"a run of nine after ten literals", tenThenNine, -3, tenThenNineExpected},
+        {"shorter runs stay in the literal", {1, 2, 2, 2, 2, 3, 7, 7, 7, 7, 7}, -5, {0x05, 1, 2, 2, 2, 2, 3, 0xFC, 0x07}},
+        {"a literal of twenty up to the end", distinct(20), -3, twentyExpected},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
