@@ -7,6 +7,7 @@
 #include <netsetup/config-manager/IKLECMCallbackIF.h>
 #include <netsetup/config-manager/KLECMResult.h>
 #include <netsetup/core/EKLException.h>
+#include <netsetup/modules/CKLObjectLock.h>
 #include <netsetup/modules/CKLModuleParamCollection.h>
 #include <netsetup/modules/CKLProperty.h>
 
@@ -96,6 +97,8 @@ CKLProperty* CKLECMNIFInfo::GetProperty(const char* key, bool create)
     try {
         if (!key || !*key)
             return nullptr;
+        // Finding a node may add it to the tree, which another road's thread may be filling meanwhile.
+        CKLObjectLock lock(this);
         CKLProperty* root = GetRootProperty();
         return root ? root->PathToProperty(key, create) : nullptr;
     } catch (...) {

@@ -6,6 +6,7 @@
 #include <netsetup/config-manager/KLECMResult.h>
 #include <netsetup/core/CKLStopWatch.h>
 #include <netsetup/core/EKLException.h>
+#include <netsetup/modules/CKLObjectLock.h>
 #include <netsetup/modules/CKLCMApi.h>
 #include <netsetup/modules/CKLModuleParamCollection.h>
 #include <netsetup/modules/CKLProperty.h>
@@ -179,6 +180,7 @@ _KLECM_RESULT CKLECMNIFInfo::execCheckUnicastWithZirrel2()
             return KLECM_RESULT_INTERNAL_ERROR;
         _KLECM_RESULT result = executeFunction(kMulti, "CheckUnicast", KLECM_TIMEOUT_CHECK_UNICAST, KLECM_SUFFIX_UNICAST);
         if (result == KLECM_RESULT_SUCCESS) {
+            CKLObjectLock lock(this);
             SetUnicast(KLECM_CONNECT_LAN_KLPC, true);
             flag->Set(true);
             SetLimitedBroadcastEnable(false);
@@ -194,6 +196,7 @@ _KLECM_RESULT CKLECMNIFInfo::execCheckUnicastWithZirrel2()
             return result;
         result = executeFunction(kMulti, "CheckUnicast", KLECM_TIMEOUT_CHECK_UNICAST, KLECM_SUFFIX_BROADCAST);
         if (result == KLECM_RESULT_SUCCESS) {
+            CKLObjectLock lock(this);
             SetUnicast(KLECM_CONNECT_LAN_KLPC, false);
             flag->Set(false);
             SetLimitedBroadcastEnable(true);

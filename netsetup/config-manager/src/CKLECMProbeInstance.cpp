@@ -402,6 +402,8 @@ void CKLECMProbeInstance::OnUSBProbe(CKLECMUSBProbe* probe, IKLECMUSBConnectionI
 {
     IQOSVEndPointIF* endPoint = nullptr;
     CKLECMNIFInfo* made = nullptr;
+    bool stopped = false;
+    bool unicast = false;
     try {
         if (probe != &m_usbProbe || !connection)
             throw KLECM_RESULT_INVALID_PARAMETER;
@@ -472,11 +474,14 @@ void CKLECMProbeInstance::OnUSBProbe(CKLECMUSBProbe* probe, IKLECMUSBConnectionI
                 throw result;
             record->ResetModify();
             record->SetUSBConnected(true);
+            // Read under the record's lock: a network answer may be merging into the record meanwhile.
+            stopped = record->IsStopProbe();
+            unicast = record->IsUnicast(KLECM_CONNECT_USB_QOSV);
         }
         endPoint->Destroy();
         endPoint = nullptr;
-        if (m_callback && !record->IsStopProbe())
-            m_callback->OnProbe(record, KLECM_CONNECT_USB_QOSV, record->IsUnicast(KLECM_CONNECT_USB_QOSV), false);
+        if (m_callback && !stopped)
+            m_callback->OnProbe(record, KLECM_CONNECT_USB_QOSV, unicast, false);
     } catch (...) {
         KLECMSwallowCurrentException();
         if (endPoint)
