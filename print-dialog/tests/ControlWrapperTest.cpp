@@ -8,7 +8,9 @@
 #include <calderin/CDRXV2DataArray.h>
 
 #include <platform/ui/Button.h>
+#include <platform/core/Clock.h>
 #include <platform/ui/TextField.h>
+#include <platform/ui/Window.h>
 
 using namespace calderin_test;
 
@@ -371,6 +373,53 @@ TEST_F(ControlWrapper, AnEditFieldWritesItsNumberClampedOnceWhenEditingEnds)
     field->endEditing(platform::ui::TextMovement::Cancel);
     EXPECT_EQ(field->stringValue(), "100") << "Cancel shows the setting again";
     EXPECT_EQ(setting("Copi"), 100);
+}
+
+TEST_F(ControlWrapper, TheFloatWindowOpensAfterTheMouseRestedAFifthOfASecond)
+{
+    platform::ScopedVirtualClock clock;
+    using namespace std::chrono_literals;
+    open(driverChoices({ { "Media", 0 } }), driverRanges({ { "Media", { 0, 1 } } }));
+    auto window = std::make_shared<platform::ui::Window>(platform::ui::Rect { 0, 0, 100, 40 });
+    auto text = std::make_shared<platform::ui::TextField>(platform::ui::Rect { 0, 0, 10, 10 }, "x");
+    window->contentView()->addSubview(text);
+    auto* media = control(20);
+    ASSERT_EQ(media->createFloatWindowController(window), 0);
+    media->getFloatWindowController()->setFloatMessage("Load the paper");
+    platform::ui::View::setMouseLocation({ 300, 400 });
+    auto* view = pane->findView("media");
+
+    view->trackMouse(true);
+    clock->advance(100ms);
+    view->trackMouse(false);
+    clock->advance(200ms);
+    EXPECT_FALSE(window->isVisible()) << "the mouse left at 0.1 s";
+
+    view->trackMouse(true);
+    clock->advance(199ms);
+    EXPECT_FALSE(window->isVisible());
+    clock->advance(1ms);
+    ASSERT_TRUE(window->isVisible());
+    EXPECT_DOUBLE_EQ(window->alphaValue(), 0.8);
+    EXPECT_TRUE(window->ignoresMouseEvents());
+    EXPECT_EQ(window->level(), platform::ui::WindowLevel::AbovePopUpMenu);
+    const auto textSize = platform::ui::TextMeasure::size("Load the paper", text->font());
+    EXPECT_DOUBLE_EQ(window->frame().width, textSize.width + 50);
+    EXPECT_DOUBLE_EQ(window->frame().height, textSize.height + 20);
+    EXPECT_DOUBLE_EQ(window->frame().x, 300);
+    EXPECT_DOUBLE_EQ(window->frame().y + window->frame().height, 380) << "top-left 20 points under the mouse";
+    EXPECT_EQ(text->frame().x, 20);
+    EXPECT_EQ(text->stringValue(), "Load the paper");
+
+    media->setEnable(false);
+    EXPECT_FALSE(window->isVisible()) << "disabling closes it";
+    view->trackMouse(true);
+    clock->advance(200ms);
+    ASSERT_TRUE(window->isVisible());
+    view->trackMouse(false);
+    EXPECT_TRUE(window->isVisible()) << "leaving a disabled control leaves it open";
+    media->setHidden(false);
+    EXPECT_FALSE(window->isVisible()) << "showing closes it";
 }
 
 } // namespace

@@ -179,16 +179,17 @@ bool Window::mouseDownAt(Point point)
 
 void Window::mouseMovedTo(Point point)
 {
+    View::setMouseLocation({ m_frame.x + point.x, m_frame.y + point.y });
     View* hit = m_contentView ? m_contentView->hitTest(point) : nullptr;
     while (hit && !hit->tracksMouse())
         hit = hit->superview();
     if (hit == m_hovered)
         return;
     if (m_hovered)
-        m_hovered->mouseExited();
+        m_hovered->trackMouse(false);
     m_hovered = hit;
     if (m_hovered)
-        m_hovered->mouseEntered();
+        m_hovered->trackMouse(true);
 }
 
 void Window::viewWillLeave(View& view)

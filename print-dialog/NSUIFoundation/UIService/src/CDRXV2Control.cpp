@@ -111,7 +111,54 @@ bool CDRXV2Control::isControlKindOfClass(std::string_view name) const
 
 CDRXV2Control::CDRXV2Control() = default;
 
-CDRXV2Control::~CDRXV2Control() = default;
+CDRXV2Control::~CDRXV2Control()
+{
+    mHoverTimer.cancel();
+    if (auto* view = getNibControl(); view && mTrackingRectTag)
+        view->removeTrackingRect(mTrackingRectTag);
+}
+
+OSStatus CDRXV2Control::createFloatWindowController(const std::shared_ptr<platform::ui::Window>& window)
+{
+    return drxStatus([&] {
+        DRX_REQUIRE(window, kDRXParamErr);
+        auto* view = getNibControl();
+        DRX_REQUIRE(view, kDRXMemFullErr);
+        mFloatWindowControllerP = platform::makeRef<CDRXV2FloatWindowController>(window);
+        if (mTrackingRectTag)
+            view->removeTrackingRect(mTrackingRectTag);
+        mTrackingRectTag = view->addTrackingRect([alive = weakSelf()](bool entered) {
+            if (auto control = alive.lock())
+                entered ? (*control)->mouseEntered() : (*control)->mouseExited();
+        });
+    });
+}
+
+void CDRXV2Control::mouseEntered()
+{
+    if (!mFloatWindowControllerP)
+        return;
+    mHoverTimer.cancel();
+    // Shown only when the mouse is still there after 0.2 seconds; leaving cancels the timer.
+    mHoverTimer = platform::RunLoop::main().addSingleShotTimer(
+        std::chrono::milliseconds(200), [alive = weakSelf()] {
+            if (auto control = alive.lock(); control && (*control)->mFloatWindowControllerP)
+                (*control)->mFloatWindowControllerP->showWindow();
+        });
+}
+
+void CDRXV2Control::mouseExited()
+{
+    mHoverTimer.cancel();
+    if (isEnabled())
+        closeFloatWindow();
+}
+
+OSStatus CDRXV2Control::closeFloatWindow()
+{
+    mHoverTimer.cancel();
+    return mFloatWindowControllerP ? mFloatWindowControllerP->closeWindow() : kDRXNoErr;
+}
 
 OSStatus CDRXV2Control::onInitialize(
     CDRXV2ControlContainer* container, std::shared_ptr<platform::ui::View> view, const SNSControlCreationData& record)

@@ -11,6 +11,7 @@
 #include <platform/ui/ViewDescription.h>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -91,7 +92,17 @@ public:
     // Sent by Window::mouseMoved() to views that track the mouse.
     virtual void mouseEntered() { }
     virtual void mouseExited() { }
-    bool tracksMouse() const { return m_tracksMouse; }
+    // A tracking rectangle over the view's bounds: its owner hears the mouse enter (true) and leave
+    // (false), after the view's own handlers. The answer is its tag, never 0.
+    using TrackingOwner = std::function<void(bool entered)>;
+    std::int64_t addTrackingRect(TrackingOwner owner);
+    void removeTrackingRect(std::int64_t tag);
+    // Where the mouse was last moved, in screen coordinates (the windows' mouseMovedTo sets it).
+    static Point mouseLocation();
+    static void setMouseLocation(Point point);
+    // What the window does when the mouse enters or leaves: the view's handler, then the owners.
+    void trackMouse(bool entered);
+    bool tracksMouse() const { return m_tracksMouse || !m_trackingOwners.empty(); }
     void setTracksMouse(bool tracks) { m_tracksMouse = tracks; }
     Cursor cursor() const { return m_cursor; }
     void setCursor(Cursor cursor) { m_cursor = cursor; }
@@ -124,6 +135,8 @@ private:
     std::int64_t m_tag = 0;
     std::string m_toolTip;
     std::vector<std::shared_ptr<View>> m_subviews;
+    std::vector<std::pair<std::int64_t, TrackingOwner>> m_trackingOwners;
+    std::int64_t m_nextTrackingTag = 1;
     View* m_superview = nullptr;
     Window* m_window = nullptr;
 };

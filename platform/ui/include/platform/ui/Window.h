@@ -36,7 +36,7 @@ struct WindowStyle {
     bool resizable = false;
 };
 
-enum class WindowLevel : int { Normal = 0, Floating = 3, ModalPanel = 8, Status = 25 };
+enum class WindowLevel : int { Normal = 0, Floating = 3, ModalPanel = 8, Status = 25, PopUpMenu = 101, AbovePopUpMenu = 102 };
 
 class Window : public UIObject {
 public:
@@ -69,6 +69,14 @@ public:
     bool isMiniaturized() const { return m_miniaturized; }
     WindowLevel level() const { return m_level; }
     void setLevel(WindowLevel level) { m_level = level; }
+    // Opacity of the whole window, 0 to 1.
+    double alphaValue() const { return m_alpha; }
+    void setAlphaValue(double alpha) { m_alpha = alpha < 0 ? 0 : (alpha > 1 ? 1 : alpha); }
+    // A window that ignores the mouse lets clicks through and never takes them.
+    bool ignoresMouseEvents() const { return m_ignoresMouseEvents; }
+    void setIgnoresMouseEvents(bool ignores) { m_ignoresMouseEvents = ignores; }
+    // Places the window so that its top-left corner is at `point` (screen coordinates, origin lower left).
+    void setFrameTopLeftPoint(Point point) { setFrameOrigin({ point.x, point.y - m_frame.height }); }
 
     void makeKeyAndOrderFront();
     void orderFront();
@@ -134,6 +142,8 @@ private:
     bool m_closed = false;
     bool m_registered = false;
     WindowLevel m_level = WindowLevel::Normal;
+    double m_alpha = 1;
+    bool m_ignoresMouseEvents = false;
     std::shared_ptr<Window> m_attachedSheet;
     SheetHandler m_sheetHandler;
     Window* m_sheetParent = nullptr;

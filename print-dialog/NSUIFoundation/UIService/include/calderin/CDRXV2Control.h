@@ -5,10 +5,12 @@
 
 #include <calderin/CDRXV2ControlInfoManager.h>
 #include <calderin/CDRXV2ControlMenu.h>
+#include <calderin/CDRXV2FloatWindowController.h>
 #include <calderin/CDRXV2ControlRecords.h>
 #include <calderin/CDRXV2Exception.h>
 
 #include <platform/core/Object.h>
+#include <platform/core/RunLoop.h>
 #include <platform/ui/View.h>
 
 #include <functional>
@@ -18,7 +20,8 @@
 
 namespace platform::ui {
 class Control;
-}
+class Window;
+} // namespace platform::ui
 class CDRXV2AppletDataManager;
 class CDRXV2CocoaPDESystem;
 class CDRXV2ControlContainer;
@@ -96,7 +99,13 @@ public:
     // Subviews without a control are passed over; the answer is then -50.
     OSStatus setEnableToSubViews(bool enable);
 
-    virtual OSStatus closeFloatWindow() { return kDRXNoErr; }
+    // FloatWindowMethod. The window opens when the mouse has rested on the view for 0.2 seconds (a timer
+    // on the main run loop; nothing waits) and closes when it leaves the enabled control.
+    virtual OSStatus createFloatWindowController(const std::shared_ptr<platform::ui::Window>& window);
+    CDRXV2FloatWindowController* getFloatWindowController() const { return mFloatWindowControllerP.get(); }
+    virtual void mouseEntered();
+    virtual void mouseExited();
+    virtual OSStatus closeFloatWindow();
 
     // MenuMethod
     // The popups with special menus make their own wrapper class.
@@ -163,5 +172,8 @@ private:
     SNSControlCreationData mCreationData;
     bool mWasEnabled = true;
     platform::Ref<CDRXV2ControlMenu> mControlMenuP;
+    platform::Ref<CDRXV2FloatWindowController> mFloatWindowControllerP;
+    std::int64_t mTrackingRectTag = 0;
+    platform::TimerHandle mHoverTimer;
     std::shared_ptr<CDRXV2Control*> mSelfP = std::make_shared<CDRXV2Control*>(this);
 };
