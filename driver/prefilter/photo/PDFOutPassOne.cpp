@@ -4,14 +4,23 @@
 #include "graphics/GfxColorSpace.h"
 #include "graphics/GfxImageColorMap.h"
 #include "graphics/GfxState.h"
+#include "interface/CColorSyncTransform.h"
 #include "interface/CPassManager.h"
 #include "interface/CPrintModeManager.h"
 #include "interface/PrintParameter.h"
+#include "pdf/Dict.h"
 #include "pdf/ImageStream.h"
 #include "pdf/PDFStream.h"
+#include "pdf/ScopedObject.h"
 #include "photo/TwoPass.h"
 
+#include <driver/utility/CBuffer.h>
+#include <driver/utility/CCFData.h>
+#include <driver/utility/CColorSyncProfile.h>
 #include <driver/utility/CException.h>
+#include <driver/utility/UEnv.h>
+
+#include <platform/graphics/ColorProfile.h>
 
 #include <algorithm>
 #include <cmath>
@@ -86,7 +95,7 @@ void PDFOutPassOne::DoProcessGlintPreSampling(GfxState* state, PDFStream* stream
     const double* ctm = state->getCTM();
     FRectangleVertex corners {transformed(ctm, 0, 0), transformed(ctm, 0, 1), transformed(ctm, 1, 0), transformed(ctm, 1, 1)};
     std::int32_t h = 72, v = 72;
-    if (CPrintModeManager* modes = m_parameters->GetPrintModeManager())
+    if (CPrintModeManager* modes = m_parameters ? m_parameters->GetPrintModeManager() : nullptr)
         modes->GetInputResolution(&h, &v);
     if (h <= 0 || v <= 0)
         h = v = 72;
@@ -120,6 +129,8 @@ void PDFOutPassOne::DoProcessGlintPreSampling(GfxState* state, PDFStream* stream
     record.bitmap = _StrBitmapInfo {width, height, 24, 4, width * 3, {0, 0, 0}};
     record.pixels = GetRGBImage(stream, colorMap, width, height);
     record.colorSpace = 1;
+    if (record.pixels && m_twoPass->IsAboveGlintVersion(15) && UEnv::IsAboveOSVersion(kOSVersion10_6))
+        record.pixels = ConvertedPixels(record.pixels, stream->getDict(), width, height, &record.colorSpace);
     record.softMask = m_twoPass->GetSoftMaskFlag();
     m_twoPass->ProcessGlintPreSampling(&record);
 }
@@ -174,4 +185,169 @@ std::uint8_t* PDFOutPassOne::GetRGBImage(PDFStream* stream, GfxImageColorMap* co
         return nullptr;
     }
     return out;
+}
+
+std::uint8_t* PDFOutPassOne::ConvertedPixels(std::uint8_t* rgb, Dict* dictionary, int width, int height, std::uint32_t* code)
+{
+    std::string name;
+    if (GetColorSpaceName(dictionary, &name) != 0)
+        return rgb;
+    const std::uint32_t space = GetGlintColorSpace(name);
+    if (HasColorSyncProfile(dictionary) && IsNeedColorSpaceConversion(name)) {
+        CBuffer pixels, converted;
+        pixels.Attach(rgb, std::uint32_t(std::size_t(width) * std::size_t(height) * 3));
+        const int status = ConvertToSupportedColorSpace(pixels, dictionary, width, height, space, &converted);
+        rgb = pixels.Detach();
+        if (status != 0)
+            return rgb;
+        std::free(rgb);
+        rgb = converted.Detach();
+    }
+    *code = space;
+    return rgb;
+}
+
+bool PDFOutPassOne::HasColorSyncProfile(Dict* dictionary)
+{
+    if (!dictionary)
+        return false;
+    ScopedObject space;
+    return dictionary->lookup("ColorSpace", space.get())->isArray() && space->arrayGetLength() > 1;
+}
+
+int PDFOutPassOne::GetColorSpaceData(Dict* dictionary, CCFData* data)
+{
+    if (!dictionary || !data)
+        return kDriverMemFullErr;
+    ScopedObject space, element;
+    if (!dictionary->lookup("ColorSpace", space.get())->isArray() || space->arrayGetLength() < 2
+        || !space->arrayGet(1, element.get())->isStream() || !element->getStream())
+        return kDriverParamErr;
+    PDFStream* stream = element->getStream();
+    try {
+        stream->reset();
+        const std::uint8_t* bytes = stream->GetBytePtr();
+        const long length = stream->GetLength();
+        DriverStatus status = kDriverParamErr;
+        if (bytes && length > 0 && std::size_t(length) <= platform::graphics::ColorProfile::maxProfileSize)
+            status = data->CreateData(bytes, std::int32_t(length));
+        stream->close();
+        return status;
+    } catch (...) {
+        return kDriverParamErr;
+    }
+}
+
+int PDFOutPassOne::GetColorSyncProfileWithPDFArray(Dict* dictionary, CColorSyncProfile* profile)
+{
+    CCFData data;
+    if (GetColorSpaceData(dictionary, &data) != kDriverNoErr)
+        return kDriverMemFullErr;
+    return profile->OpenProfile(data) == kDriverNoErr ? kDriverNoErr : kDriverMemFullErr;
+}
+
+int PDFOutPassOne::GetColorSpaceNameWithColorSyncProfile(const CColorSyncProfile& profile, std::string* name)
+{
+    // A textDescription tag: type 'desc', four reserved bytes, the ASCII count (with its NUL), the text.
+    CCFData tag;
+    if (profile.GetProfileTag(0x64657363, &tag) != kDriverNoErr || !tag.IsValid())
+        return kDriverParamErr;
+    const std::uint8_t* bytes = tag.GetBytePtr();
+    const std::size_t size = std::size_t(std::max(tag.GetLength(), 0));
+    if (!bytes || size < 12 || std::memcmp(bytes, "desc", 4) != 0)
+        return kDriverParamErr;
+    const std::uint32_t count = std::uint32_t(bytes[8]) << 24 | std::uint32_t(bytes[9]) << 16 | std::uint32_t(bytes[10]) << 8 | bytes[11];
+    if (count < 2 || count - 1 > size - 12)
+        return kDriverParamErr;
+    name->assign(reinterpret_cast<const char*>(bytes + 12), count - 1);
+    return kDriverNoErr;
+}
+
+int PDFOutPassOne::GetColorSpaceName(Dict* dictionary, std::string* name)
+{
+    if (!dictionary || !name)
+        return kDriverMemFullErr;
+    if (HasColorSyncProfile(dictionary)) {
+        CColorSyncProfile profile;
+        int status = GetColorSyncProfileWithPDFArray(dictionary, &profile);
+        return status != kDriverNoErr ? status : GetColorSpaceNameWithColorSyncProfile(profile, name);
+    }
+    ScopedObject space;
+    dictionary->lookup("ColorSpace", space.get());
+    name->assign(space->isName() ? space->getName() : "");
+    return kDriverNoErr;
+}
+
+std::uint32_t PDFOutPassOne::GetGlintColorSpace(const std::string& name)
+{
+    return name == "Adobe RGB (1998)" || name == "ProPhoto RGB" || name == "ColorMatch RGB" ? 0 : 1;
+}
+
+bool PDFOutPassOne::IsNeedColorSpaceConversion(const std::string& name)
+{
+    return name != "sRGB IEC61966-2.1" && name != "Adobe RGB (1998)";
+}
+
+int PDFOutPassOne::ConvertToSupportedColorSpace(const CBuffer& pixels, Dict* dictionary, int width, int height,
+    std::uint32_t code, CBuffer* out)
+{
+    CCFData data;
+    if (GetColorSpaceData(dictionary, &data) != kDriverNoErr)
+        return kDriverParamErr;
+    CColorSyncProfile source, destination;
+    DriverStatus status = source.OpenProfile(data);
+    if (status != kDriverNoErr)
+        return status;
+    const char* target = GetDefinePointer(code != 0 ? "kColorSyncSRGBProfile" : "kColorSyncAdobeRGB1998Profile");
+    status = destination.OpenProfile(target);
+    if (status != kDriverNoErr)
+        return status;
+    return ConvertImageToSupportedColorSpace(pixels, width, height, source, destination, out);
+}
+
+int PDFOutPassOne::ConvertImageToSupportedColorSpace(const CBuffer& pixels, int width, int height,
+    const CColorSyncProfile& source, const CColorSyncProfile& destination, CBuffer* out)
+{
+    if (!out)
+        return kDriverMemFullErr;
+    const std::size_t size = std::size_t(std::max(width, 0)) * std::size_t(std::max(height, 0)) * 3;
+    if (size == 0 || pixels.GetSize() < size || size > UINT32_MAX)
+        return kDriverParamErr;
+    CBuffer converted;
+    if (converted.Allocate(std::uint32_t(size), 1) != kDriverNoErr)
+        return kDriverMemFullErr;
+    const char* intent = GetDefinePointer("kColorSyncRenderingIntentPerceptual");
+    CColorSyncTransform transform;
+    if (transform.CreateTransform({{&source, intent, GetDefinePointer("kColorSyncTransformDeviceToPCS")},
+                                      {&destination, intent, GetDefinePointer("kColorSyncTransformPCSToDevice")}},
+            nullptr)
+        != kDriverNoErr)
+        return kDriverParamErr;
+    const unsigned rowBytes = unsigned(width) * 3;
+    if (!transform.Convert(pixels.GetBuffer(), unsigned(width), unsigned(height), rowBytes, kColorSync8BitInteger,
+            kColorSyncDefaultLayout, converted.GetBuffer(), rowBytes, kColorSync8BitInteger, kColorSyncDefaultLayout, nullptr))
+        return kDriverParamErr;
+    std::free(out->Detach());
+    out->Attach(converted.Detach(), std::uint32_t(size));
+    return kDriverNoErr;
+}
+
+const char* PDFOutPassOne::GetDefinePointer(const char* name)
+{
+    struct Constant {
+        const char* symbol;
+        const char* value;
+    };
+    static constexpr Constant constants[] = {{"kColorSyncSRGBProfile", kColorSyncSRGBProfile},
+        {"kColorSyncAdobeRGB1998Profile", kColorSyncAdobeRGB1998Profile}, {"kColorSyncProfile", kColorSyncProfile},
+        {"kColorSyncRenderingIntent", kColorSyncRenderingIntent},
+        {"kColorSyncRenderingIntentPerceptual", kColorSyncRenderingIntentPerceptual},
+        {"kColorSyncTransformTag", kColorSyncTransformTag},
+        {"kColorSyncTransformDeviceToPCS", kColorSyncTransformDeviceToPCS},
+        {"kColorSyncTransformPCSToDevice", kColorSyncTransformPCSToDevice}};
+    for (const Constant& constant : constants) {
+        if (name && std::strcmp(name, constant.symbol) == 0)
+            return constant.value;
+    }
+    return nullptr;
 }

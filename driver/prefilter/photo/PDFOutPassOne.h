@@ -6,7 +6,12 @@
 #include "photo/FRect.h"
 
 #include <cstdint>
+#include <string>
 
+class CBuffer;
+class CCFData;
+class CColorSyncProfile;
+class Dict;
 class GfxImageColorMap;
 class PrintParameter;
 class TwoPass;
@@ -28,7 +33,30 @@ public:
     // Width x height x 3 bytes of 8-bit RGB, the image's first row last; null when decoding fails.
     static std::uint8_t* GetRGBImage(PDFStream* stream, GfxImageColorMap* colorMap, int width, int height);
 
+    // Colour work on images whose colour space carries an ICC profile: the profile's description
+    // decides whether the pixels are brought into sRGB or Adobe RGB (1998) before enhancement.
+    static bool HasColorSyncProfile(Dict* dictionary);
+    // The profile's description, or the colour space's name without a profile; -108 for a null
+    // dictionary or a profile that cannot be read, -50 for a description that cannot be read.
+    static int GetColorSpaceName(Dict* dictionary, std::string* name);
+    // 0 for the wide working spaces (enhanced in Adobe RGB (1998)), 1 for every other.
+    static std::uint32_t GetGlintColorSpace(const std::string& name);
+    static bool IsNeedColorSpaceConversion(const std::string& name);
+    // The pixels (8-bit RGB rows) from the image's profile into sRGB (code 1) or Adobe RGB (1998) (code 0).
+    static int ConvertToSupportedColorSpace(const CBuffer& pixels, Dict* dictionary, int width, int height,
+        std::uint32_t code, CBuffer* out);
+    static int ConvertImageToSupportedColorSpace(const CBuffer& pixels, int width, int height,
+        const CColorSyncProfile& source, const CColorSyncProfile& destination, CBuffer* out);
+    // The colour framework's constant of that symbol name, or null.
+    static const char* GetDefinePointer(const char* name);
+
 private:
+    static int GetColorSpaceData(Dict* dictionary, CCFData* data);
+    static int GetColorSyncProfileWithPDFArray(Dict* dictionary, CColorSyncProfile* profile);
+    static int GetColorSpaceNameWithColorSyncProfile(const CColorSyncProfile& profile, std::string* name);
+    // The converted pixels, or the unconverted ones with code 1 on any failure.
+    std::uint8_t* ConvertedPixels(std::uint8_t* rgb, Dict* dictionary, int width, int height, std::uint32_t* code);
+
     PrintParameter* m_parameters;
     TwoPass* m_twoPass;
 };

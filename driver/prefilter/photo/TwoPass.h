@@ -73,7 +73,8 @@ public:
     TwoPass(const TwoPass&) = delete;
     TwoPass& operator=(const TwoPass&) = delete;
 
-    bool IsAboveGlintVersion(std::uint32_t version) const;
+    // False without a binding.
+    virtual bool IsAboveGlintVersion(std::uint32_t version) const;
     // Whether pass one collects the image; an image of other than 8 or 16 bits stops all collecting.
     virtual bool isGlintDataCheck(int width, int height, GfxImageColorMap* colorMap, GfxState* state, PDFStream* stream,
         int* maskColors, int kind, int mode, unsigned char unused);

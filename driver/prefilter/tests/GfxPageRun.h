@@ -69,7 +69,7 @@ struct PageOptions {
     bool verticalFont = false;
 };
 
-inline PageRun runPage(RecordingDevice& device, const std::string& content, const PageOptions& options = {})
+inline PageRun runPage(PDFOut& device, const std::string& content, const PageOptions& options = {})
 {
     PdfFixture fixture;
     fixture.set(2, "<< /Type /Pages /Kids [3 0 R] /Count 1 >>");

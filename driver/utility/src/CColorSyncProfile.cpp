@@ -100,6 +100,10 @@ DriverStatus CColorSyncProfile::OpenProfile(const char* name)
         return kDriverParamErr;
     if (std::strcmp(name, "sRGB") == 0)
         return Attach(ColorProfile::sRGB().leak(), 0);
+    if (std::strcmp(name, "AdobeRGB1998") == 0) {
+        auto profile = ColorProfile::adobeRGB1998();
+        return profile ? Attach(profile.leak(), 0) : kDriverParamErr;
+    }
     std::string path = std::string("/Library/ColorSync/Profiles/") + name;
     if (path.size() < 4 || (path.compare(path.size() - 4, 4, ".icc") != 0 && path.compare(path.size() - 4, 4, ".icm") != 0))
         path += ".icc";

@@ -1,4 +1,4 @@
-#include "ColorTransform.h"
+#include <platform/graphics/ColorTransform.h>
 
 #include <lcms2.h>
 

@@ -3,7 +3,7 @@
 #include <platform/graphics/Image.h>
 #include <platform/graphics/PdfPage.h>
 
-#include "ColorTransform.h"
+#include <platform/graphics/ColorTransform.h>
 #include "PdfDocumentState.h"
 
 #include <cairo.h>

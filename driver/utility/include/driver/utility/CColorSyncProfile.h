@@ -34,7 +34,7 @@ public:
     // From 10.6 on; before, the profile interfaces of this system are not there: -50.
     DriverStatus OpenProfile(const CCFURL& url);
     DriverStatus OpenProfile(const CCFData& iccData);
-    // "sRGB", or a profile file of that name in /Library/ColorSync/Profiles.
+    // "sRGB" or "AdobeRGB1998" (the platform's named working spaces), or a profile file of that name in /Library/ColorSync/Profiles.
     DriverStatus OpenProfile(const char* name);
     DriverStatus OpenProfile(const ProfileLocation& location);
     DriverStatus SetupProfileLocation(const FileReference& ref, ProfileLocation* location);

@@ -1,4 +1,5 @@
-// Colour matching of decoded image pixels into the colour space of the context they are drawn into.
+// Colour matching of decoded image pixels between two profiled colour spaces (into the space of the
+// context they are drawn into, or into a working space the photo passes expect).
 #pragma once
 
 #include <platform/graphics/ColorSpace.h>
