@@ -7,7 +7,10 @@
 #include <calderin/CDRXV2ControlContainer.h>
 #include <calderin/CDRXV2DataArray.h>
 
+#include <calderin/CDRXV2Stepper.h>
+
 #include <platform/ui/Button.h>
+#include <platform/ui/Stepper.h>
 #include <platform/core/Clock.h>
 #include <platform/ui/TextField.h>
 #include <platform/ui/Window.h>
@@ -56,6 +59,7 @@ public:
             { 22, { "WatchingButton", drxDataID("Qual") } },
             { 23, { "WatchingButton", drxDataID("Dupl") } },
             { 24, { "CDRXV2EditTextField", drxDataID("Copi") } },
+            { 25, { "CDRXV2Stepper", drxDataID("Copi") } },
             { 30, { "TwoSettingButton", drxDataID("Media") } },
         };
         auto found = table.find(tag);
@@ -88,6 +92,7 @@ constexpr const char* paneLayout = R"(<?xml version="1.0" encoding="UTF-8"?>
     </Box>
     <TextField identifier="two" tag="30" stringValue="0" frame="0 90 80 20"/>
     <TextField identifier="copies" tag="24" frame="0 150 80 20"/>
+    <Stepper identifier="arrows" tag="25" frame="90 150 20 26"/>
     <Button identifier="unbound" tag="50" buttonType="checkBox" title="Unbound" frame="0 120 80 20"/>
   </WrapperPaneView>
 </layout>
@@ -420,6 +425,47 @@ TEST_F(ControlWrapper, TheFloatWindowOpensAfterTheMouseRestedAFifthOfASecond)
     EXPECT_TRUE(window->isVisible()) << "leaving a disabled control leaves it open";
     media->setHidden(false);
     EXPECT_FALSE(window->isVisible()) << "showing closes it";
+}
+
+TEST_F(ControlWrapper, AStepperSpansTheAllowedValuesAndHandsTheFocusToItsField)
+{
+    const struct {
+        std::vector<std::int64_t> allowed;
+        double min;
+        double max;
+        double value;
+        bool hidden;
+    } cases[] = { { { 50, 100, 400 }, 50, 400, 100, false }, { {}, -1, 1, 0, true }, { { 100 }, 100, 100, 100, false } };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.allowed.size());
+        system.reset();
+        model.reset();
+        auto ranges = platform::Value::dictionary();
+        auto texts = platform::Value::array();
+        for (auto v : c.allowed)
+            texts.append(std::to_string(v));
+        ranges.set("NVIJ_Copi", texts);
+        open(driverChoices({ { "Copi", 100 } }), ranges);
+        pane->updateControlsData(1);
+        auto* arrows = pane->findView<platform::ui::Stepper>("arrows");
+        ASSERT_NE(arrows, nullptr);
+        EXPECT_EQ(arrows->minValue(), c.min);
+        EXPECT_EQ(arrows->maxValue(), c.max);
+        EXPECT_EQ(arrows->doubleValue(), c.value);
+        EXPECT_EQ(arrows->isHidden(), c.hidden);
+        EXPECT_TRUE(c.hidden || arrows->isEnabled()) << "one allowed value leaves it usable";
+    }
+
+    auto window = std::make_shared<platform::ui::Window>();
+    window->setContentView(view);
+    ASSERT_EQ(container().linkEditTextToLittleArrows(24, 25), 0);
+    auto* arrows = pane->findView<platform::ui::Stepper>("arrows");
+    arrows->setMinValue(50);
+    arrows->setMaxValue(400);
+    arrows->setIncrement(50);
+    ASSERT_TRUE(arrows->stepUp());
+    EXPECT_EQ(setting("Copi"), 150);
+    EXPECT_EQ(window->firstResponder(), pane->findView("copies"));
 }
 
 } // namespace

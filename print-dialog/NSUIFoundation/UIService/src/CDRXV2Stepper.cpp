@@ -1,0 +1,60 @@
+#include <calderin/CDRXV2Stepper.h>
+
+#include <calderin/CDRXV2DataRange.h>
+
+#include <platform/ui/Stepper.h>
+#include <platform/ui/Window.h>
+
+platform::ui::Stepper* CDRXV2Stepper::getStepper() const
+{
+    return dynamic_cast<platform::ui::Stepper*>(getNibControl());
+}
+
+OSStatus CDRXV2Stepper::updateControlData(SNSUpdateControlInfo& info)
+{
+    if (getDataID() == 0)
+        return CDRXV2Control::updateControlData(info);
+    return drxStatus([&] {
+        std::int64_t value = 0;
+        platform::Ref<CDRXV2DataRange> range;
+        DRX_CHECK(getControlDataIDInfo()->getDataByDataIDInfo(&value, &range));
+        DRX_REQUIRE(range, kDRXMemFullErr);
+        DRX_CHECK(updateControlValue(value, *range));
+        DRX_CHECK(updateControlState(value, *range));
+    });
+}
+
+OSStatus CDRXV2Stepper::updateControlValue(std::int64_t value, const CDRXV2DataRange& range)
+{
+    return drxStatus([&] {
+        auto* stepper = getStepper();
+        DRX_REQUIRE(stepper, kDRXMemFullErr);
+        if (range.isDisable()) {
+            stepper->setMinValue(-1.0);
+            stepper->setMaxValue(1.0);
+            DRX_CHECK(setControlValue(0));
+            return;
+        }
+        stepper->setMinValue(static_cast<double>(range.getMinValue()));
+        stepper->setMaxValue(static_cast<double>(range.getMaxValue()));
+        DRX_CHECK(setControlValue(value));
+    });
+}
+
+OSStatus CDRXV2Stepper::updateControlState(std::int64_t, const CDRXV2DataRange& range)
+{
+    return getControlDataIDInfo()->setControlState(
+        range.isDisable() ? kDRXControlStateTypeZero : kDRXControlStateTypeOverOne);
+}
+
+OSStatus CDRXV2Stepper::onClicked(platform::ui::UIObject* sender)
+{
+    return drxStatus([&] {
+        DRX_CHECK(CDRXV2Control::onClicked(sender));
+        auto* field = getLinkTextField();
+        auto* fieldView = field ? field->getNibControl() : nullptr;
+        auto* window = getNibControl() ? getNibControl()->window() : nullptr;
+        if (fieldView && window && window->firstResponder() != fieldView)
+            window->makeFirstResponder(fieldView);
+    });
+}
