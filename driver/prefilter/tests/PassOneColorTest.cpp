@@ -1,6 +1,7 @@
 // Pass one brings images that carry an ICC profile of their own into the working space of the photo
 // framework (from version 15 on), and hands every other image's pixels on as they are decoded.
 #include "GfxPageRun.h"
+#include "IccProfiles.h"
 
 #include "photo/PDFOutPassOne.h"
 #include "photo/TwoPass.h"
@@ -8,11 +9,12 @@
 #include <platform/graphics/ColorProfile.h>
 
 #include <gtest/gtest.h>
-#include <lcms2.h>
 
 #include <cstdlib>
 #include <string>
 #include <vector>
+
+using namespace icc_test;
 
 namespace {
 
@@ -25,42 +27,6 @@ public:
 private:
     std::uint32_t m_version;
 };
-
-std::string saved(cmsHPROFILE profile, const std::string& description)
-{
-    // Version 2 profiles carry their description as a textDescription tag.
-    cmsSetProfileVersion(profile, 2.1);
-    cmsMLU* text = cmsMLUalloc(nullptr, 1);
-    cmsMLUsetASCII(text, "en", "US", description.c_str());
-    cmsWriteTag(profile, cmsSigProfileDescriptionTag, text);
-    cmsMLUfree(text);
-    cmsUInt32Number size = 0;
-    cmsSaveProfileToMem(profile, nullptr, &size);
-    std::string bytes(size, '\0');
-    cmsSaveProfileToMem(profile, bytes.data(), &size);
-    cmsCloseProfile(profile);
-    return bytes;
-}
-
-// A wide-gamut RGB profile (primaries well outside sRGB, gamma 1.8).
-cmsHPROFILE wideProfile()
-{
-    const cmsCIExyY white = {0.3457, 0.3585, 1.0};
-    const cmsCIExyYTRIPLE primaries = {{0.7347, 0.2653, 1.0}, {0.1596, 0.8404, 1.0}, {0.0366, 0.0001, 1.0}};
-    cmsToneCurve* gamma = cmsBuildGamma(nullptr, 1.8);
-    cmsToneCurve* curves[3] = {gamma, gamma, gamma};
-    cmsHPROFILE profile = cmsCreateRGBProfile(&white, &primaries, curves);
-    cmsFreeToneCurve(gamma);
-    return profile;
-}
-
-cmsHPROFILE greyProfile()
-{
-    cmsToneCurve* gamma = cmsBuildGamma(nullptr, 1.0);
-    cmsHPROFILE profile = cmsCreateGrayProfile(cmsD50_xyY(), gamma);
-    cmsFreeToneCurve(gamma);
-    return profile;
-}
 
 // The image's samples, first row first (as the PDF holds them).
 const std::vector<std::uint8_t> kRGB = {250, 10, 10, 10, 240, 20, 20, 30, 230, 128, 128, 128};

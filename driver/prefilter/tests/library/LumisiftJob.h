@@ -25,13 +25,13 @@ namespace fs = std::filesystem;
 
 inline const std::string kImageliftFolder = "/Library/Printers/NORVO/Dropline2/Glint/Imagelift.framework";
 
-inline std::string ppdText(const std::string& extra = "")
+inline std::string ppdText(const std::string& extra = "", const std::string& glintVersion = "14")
 {
     return "*PPD-Adobe: \"4.3\"\n*FormatVersion: \"4.3\"\n*FileVersion: \"1.0\"\n*LanguageVersion: English\n"
            "*LanguageEncoding: ISOLatin1\n*PCFileName: \"MODEL7.PPD\"\n*Manufacturer: \"NORVO\"\n"
            "*Product: \"(NORVO Model 7)\"\n*ModelName: \"NORVO Model 7\"\n*NickName: \"NORVO Model 7\"\n"
            "*NVIJDriverBasePath: \"/Library/Printers/NORVO/Dropline2\"\n"
-           "*NVIJGlintFrameworkName: \"Imagelift.framework\"\n*NVIJGlintVersion: \"14\"\n"
+           "*NVIJGlintFrameworkName: \"Imagelift.framework\"\n*NVIJGlintVersion: \"" + glintVersion + "\"\n"
            "*NVIJQOTModuleName: \"FaceFinder.bundle\"\n*NVIJGlintResourceName: \"GlintResource\"\n"
         + extra;
 }
@@ -91,9 +91,9 @@ struct Conversion {
 
 class LumisiftJob {
 public:
-    explicit LumisiftJob(bool withImagelift = true, const std::string& ppdExtra = "")
+    explicit LumisiftJob(bool withImagelift = true, const std::string& ppdExtra = "", const std::string& glintVersion = "14")
     {
-        m_sandbox.writeFile("/queue.ppd", ppdText(ppdExtra));
+        m_sandbox.writeFile("/queue.ppd", ppdText(ppdExtra, glintVersion));
         if (withImagelift)
             installFramework(m_sandbox, kImageliftFolder, "Imagelift", "com.norvo.print.Imagelift", LUMISIFT_IMAGELIFT_CODE);
         m_environment = {"PPD=" + m_sandbox.host("/queue.ppd").string()};
