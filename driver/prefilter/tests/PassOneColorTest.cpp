@@ -67,9 +67,17 @@ Handed runPassOne(std::uint32_t version, const std::string& colorSpace, const st
     return handed;
 }
 
-std::string iccStream(const std::string& profile, int components)
+std::string iccStream(const std::string& profile, int components, bool hexEncoded = false)
 {
-    return PdfFixture::stream(profile, "/N " + std::to_string(components));
+    if (!hexEncoded)
+        return PdfFixture::stream(profile, "/N " + std::to_string(components));
+    std::string hex;
+    for (unsigned char byte : profile) {
+        static const char digits[] = "0123456789ABCDEF";
+        hex += digits[byte >> 4];
+        hex += digits[byte & 15];
+    }
+    return PdfFixture::stream(hex + ">", "/N " + std::to_string(components) + " /Filter /ASCIIHexDecode");
 }
 
 // What lcms2 itself makes of the samples, from the profile's bytes into the destination.
@@ -113,8 +121,11 @@ TEST(PassOneColour, ImagesWithAProfileOfTheirOwnAreConvertedFromVersion15On)
         std::uint32_t version;
         Into into;
         std::uint32_t code;
+        bool hexEncoded = false;
     } cases[] = {
         {"Wide Test RGB", false, 15, Into::SRGB, 1},
+        // A filtered profile stream is read decoded.
+        {"Wide Test RGB", false, 15, Into::SRGB, 1, true},
         {"ProPhoto RGB", false, 15, Into::AdobeRGB, 0},
         {"ColorMatch RGB", false, 16, Into::AdobeRGB, 0},
         {"Grey Test", true, 15, Into::SRGB, 1},
@@ -131,7 +142,7 @@ TEST(PassOneColour, ImagesWithAProfileOfTheirOwnAreConvertedFromVersion15On)
         SCOPED_TRACE(std::string(c.description) + " v" + std::to_string(c.version));
         const std::string profile = saved(c.grey ? greyProfile() : wideProfile(), c.description);
         const auto& samples = c.grey ? kGrey : kRGB;
-        Handed handed = runPassOne(c.version, "[/ICCBased 11 0 R]", samples, {iccStream(profile, c.grey ? 1 : 3)});
+        Handed handed = runPassOne(c.version, "[/ICCBased 11 0 R]", samples, {iccStream(profile, c.grey ? 1 : 3, c.hexEncoded)});
         ASSERT_TRUE(handed.collected);
         EXPECT_EQ(handed.code, c.code);
         const auto decoded = c.grey ? spread(samples) : samples;
