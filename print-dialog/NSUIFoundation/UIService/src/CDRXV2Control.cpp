@@ -1,5 +1,6 @@
 #include <calderin/CDRXV2Control.h>
 
+#include <calderin/CDRXV2CheckBox.h>
 #include <calderin/CDRXV2ConformButtonStateMatrix.h>
 #include <calderin/CDRXV2ControlContainer.h>
 #include <calderin/CDRXV2EditTextField.h>
@@ -59,6 +60,13 @@ std::map<std::string, ControlClass, std::less<>>& registry()
         add.operator()<CDRXV2TabView>("CDRXV2TabView", "CDRXV2Control");
         add.operator()<CDRXV2SegmentedControl>("CDRXV2SegmentedControl", "CDRXV2Control");
         add.operator()<CDRXV2Button>("CDRXV2Button", "CDRXV2Control");
+        add.operator()<CDRXV2CheckBox>("CDRXV2CheckBox", "CDRXV2Button");
+        add.operator()<CDRXV2ReversalCheckBox>("CDRXV2ReversalCheckBox", "CDRXV2CheckBox");
+        add.operator()<CDRXV2ReversalCheckBox2>("CDRXV2ReversalCheckBox2", "CDRXV2CheckBox");
+        add.operator()<CDRXV2DisableRangeShowOFFCheckBox>("CDRXV2DisableRangeShowOFFCheckBox", "CDRXV2CheckBox");
+        add.operator()<CDRXV2DisableRangeShowOFFReversalCheckBox>(
+            "CDRXV2DisableRangeShowOFFReversalCheckBox", "CDRXV2ReversalCheckBox");
+        add.operator()<CDRXV2TexturedButton>("CDRXV2TexturedButton", "CDRXV2Button");
         add.operator()<CDRXV2ImageView>("CDRXV2ImageView", "CDRXV2Control");
         add.operator()<CDRXV2SystemIconImageView>("CDRXV2SystemIconImageView", "CDRXV2ImageView");
         add.operator()<CDRXV2Matrix>("CDRXV2Matrix", "CDRXV2Control");
