@@ -1,4 +1,5 @@
 #include "../../../platform/print/tests/PrivateCupsServer.h"
+#include "CupsToolSandbox.h"
 #include "SimulatorProcess.h"
 
 #include <reachwell/QBCUPSPrinterController.h>
@@ -23,79 +24,6 @@ std::filesystem::path fixture(const char* name)
 {
     return std::filesystem::path(REACHWELL_FIXTURES) / name;
 }
-
-std::string readText(const std::filesystem::path& path)
-{
-    auto text = platform::File::read(path, 1 << 20);
-    return text ? *text : std::string();
-}
-
-// A fresh system root with stand-ins for the tools the controller starts. Each stand-in notes its
-// arguments, one line per run, in "<root>/calls/<tool>". The queue tool and the unpacker pass on to the
-// real programs (the queue tool then reaches only the test's own scheduler); the default-printer tool
-// only takes notes, so that no option file of this machine is written.
-class ToolSandbox {
-public:
-    ToolSandbox()
-    {
-        m_root = freshTestFolder("reachwell-cups-root-");
-        std::filesystem::create_directories(m_root / "calls");
-        m_systemRoot.emplace(m_root);
-        tool("/usr/sbin/lpadmin", "exec /usr/sbin/lpadmin \"$@\"");
-        tool("/usr/bin/lpoptions", "exit 0");
-        tool("/usr/bin/gunzip", "exec /bin/gunzip \"$@\"");
-        tool(QBCUPSPrinterController::autoSetupToolPath, "cat \"$2\"; echo '*APAutoSetupURI: \"'\"$1\"'\"'");
-    }
-
-    ~ToolSandbox()
-    {
-        m_systemRoot.reset();
-        std::error_code error;
-        std::filesystem::remove_all(m_root, error);
-    }
-
-    // A stand-in at a system path: notes its arguments, then runs `body`.
-    void tool(const std::string& systemPath, const std::string& body)
-    {
-        auto path = platform::SystemRoot::resolve(systemPath);
-        std::filesystem::create_directories(path.parent_path());
-        auto calls = (m_root / "calls" / path.filename()).string();
-        std::string script = "#!/bin/sh\necho \"$*\" >> '" + calls + "'\n" + body + "\n";
-        ASSERT_TRUE(platform::File::writeAtomically(path, script));
-        std::filesystem::permissions(path, std::filesystem::perms::owner_all);
-    }
-
-    std::string calls(const char* tool) const { return readText(m_root / "calls" / tool); }
-
-    // The fixture PPD packed as the model's installed PPD.
-    void installPPD(const char* fixtureName, const std::string& fileName)
-    {
-        auto folder = platform::SystemRoot::resolve(QBCUPSPrinterController::installedPPDFolder);
-        std::filesystem::create_directories(folder);
-        auto plain = folder / fileName;
-        std::filesystem::copy_file(fixture(fixtureName), plain, std::filesystem::copy_options::overwrite_existing);
-        auto packed = platform::Task::run("/bin/gzip", { "-f", plain.string() });
-        ASSERT_TRUE(packed && packed->exitStatus == 0);
-    }
-
-    // An image-capture driver bundle listing the models.
-    void addDriverBundle(const std::string& name, const std::vector<std::string>& models)
-    {
-        auto resources = platform::SystemRoot::resolve(std::string(QBICADriverController::devicesFolder) + name) / "Contents/Resources";
-        std::filesystem::create_directories(resources);
-        auto devices = platform::Value::dictionary();
-        for (const auto& model : models)
-            devices.set(model, platform::Value::dictionary({ { "type", platform::Value::string("scanner") } }));
-        auto info = platform::Value::dictionary({ { "devices", devices } });
-        ASSERT_TRUE(platform::PropertyList::writeFile(info, resources / "DeviceInfo.plist", platform::PropertyListFormat::Xml));
-    }
-
-    bool exists(const char* systemPath) const { return std::filesystem::exists(platform::SystemRoot::resolve(systemPath)); }
-
-private:
-    std::filesystem::path m_root;
-    std::optional<platform::ScopedSystemRoot> m_systemRoot;
-};
 
 // A destination built in memory.
 struct Dest {
@@ -197,7 +125,7 @@ TEST(QBCUPSPrinterController, InstalledPPDPaths)
 TEST(QBCUPSPrinterController, UnpacksTheInstalledPPD)
 {
     ToolSandbox sandbox;
-    sandbox.installPPD("norvo-px100.ppd", "Norvo PX-100");
+    sandbox.installPPD(fixture("norvo-px100.ppd"), "Norvo PX-100");
     QBCUPSPrinterController controller;
     auto text = controller.installedPPDStringWithDeviceID("PX-100");
     ASSERT_TRUE(text);
@@ -278,7 +206,7 @@ TEST(QBCUPSPrinterController, AddPrinterFailsWithoutPPDOrFormattedText)
     EXPECT_FALSE(controller.addPrinter("PX-100", "usb://Norvo/PX-100", "UUID"));
     EXPECT_EQ(sandbox.calls("ZIZOVadiViderEded2"), "");
 
-    sandbox.installPPD("norvo-px100.ppd", "Norvo PX-100");
+    sandbox.installPPD(fixture("norvo-px100.ppd"), "Norvo PX-100");
     sandbox.tool(QBCUPSPrinterController::autoSetupToolPath, "exit 0");
     EXPECT_FALSE(controller.addPrinter("PX-100", "usb://Norvo/PX-100", "UUID"));
     EXPECT_EQ(sandbox.calls("lpadmin"), "");
@@ -307,7 +235,7 @@ TEST(CUPSQueues, AddFindAndRemoveAQueue)
     PrivateCupsServer server;
     ASSERT_TRUE(server.isReady());
     ToolSandbox sandbox;
-    sandbox.installPPD("norvo-px100.ppd", "Norvo PX-100");
+    sandbox.installPPD(fixture("norvo-px100.ppd"), "Norvo PX-100");
     sandbox.addDriverBundle("PX Scanner.bundle", { "PX-100" });
     QBCUPSPrinterController controller;
     ASSERT_TRUE(controller.addPrinter("PX-100", "usb://Norvo/PX-100?serial=7", "5E1F-UUID"));
