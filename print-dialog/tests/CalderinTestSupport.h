@@ -5,6 +5,7 @@
 #include <calderin/CDRXV2CocoaPDESystem.h>
 #include <calderin/CDRXV2PDEDataManager.h>
 #include <calderin/CDRXV2PDEPanelObject.h>
+#include <calderin/CDRXV2PDEView.h>
 #include <calderin/CDRXV2SystemInterface.h>
 #include <calderin/SystemMessages.h>
 
@@ -350,6 +351,36 @@ protected:
         return system->status();
     }
     CDRXV2PDEDataManager& settings() { return *(*system)->getPDEDataManager(); }
+};
+
+// The first pane as the dialog builds it over model data of the test's own, in a sandbox that outlives it,
+// with its settings at hand.
+class OpenPane {
+public:
+    // Ends a pane opened before; a failure shows as a test failure and no pane.
+    void open(platform::Value data)
+    {
+        system.reset();
+        model.reset();
+        model.emplace(std::move(data));
+        system.emplace();
+        view = system->panel(0)->panelView();
+        pane = dynamic_cast<CDRXV2PDEView*>(view.get());
+        ASSERT_NE(pane, nullptr);
+    }
+    std::int64_t setting(const char* code) const
+    {
+        std::int64_t value = -1;
+        EXPECT_EQ(system->get()->getPDEDataManager()->getDataByDataID(
+                      UDRXV2DataTranslation::getDataIDFromString(code), value), 0);
+        return value;
+    }
+
+    DriverSandbox sandbox;
+    std::optional<ScopedModelData> model;
+    std::optional<PaneSystem> system;
+    std::shared_ptr<platform::ui::View> view;
+    CDRXV2PDEView* pane = nullptr;
 };
 
 } // namespace calderin_test

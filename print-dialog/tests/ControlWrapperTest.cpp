@@ -98,7 +98,7 @@ constexpr const char* paneLayout = R"(<?xml version="1.0" encoding="UTF-8"?>
 </layout>
 )";
 
-class ControlWrapper : public ::testing::Test {
+class ControlWrapper : public ::testing::Test, public OpenPane {
 protected:
     void SetUp() override
     {
@@ -123,12 +123,7 @@ protected:
                                                   { { "2", platform::Value::dictionary({ { "NVIJ_PSrc", "1" } }) } }) },
                 { "NVIJ_Qual",
                     platform::Value::dictionary({ { "1", platform::Value::dictionary({ { "NVIJ_Dupl", "1" } }) } }) } }));
-        model.emplace(std::move(data));
-        system.emplace();
-        view = system->panel(0)->panelView();
-        ASSERT_NE(view, nullptr);
-        pane = dynamic_cast<CDRXV2PDEView*>(view.get());
-        ASSERT_NE(pane, nullptr);
+        OpenPane::open(std::move(data));
         paneLog().clear();
     }
     CDRXV2ControlContainer& container() { return *pane->getPDEViewController()->getControlContainer(); }
@@ -138,19 +133,6 @@ protected:
         return container().findControl(paneID, found) ? found.get() : nullptr;
     }
     platform::ui::Control* button(const char* identifier) { return pane->findView<platform::ui::Control>(identifier); }
-    std::int64_t setting(const char* code)
-    {
-        std::int64_t value = -1;
-        EXPECT_EQ(system->get()->getPDEDataManager()->getDataByDataID(
-                      UDRXV2DataTranslation::getDataIDFromString(code), value), 0);
-        return value;
-    }
-
-    DriverSandbox sandbox;
-    std::optional<ScopedModelData> model;
-    std::optional<PaneSystem> system;
-    std::shared_ptr<platform::ui::View> view;
-    CDRXV2PDEView* pane = nullptr;
 };
 
 TEST(ControlStateType, FollowsTheNumberOfAllowedValues)
@@ -438,8 +420,6 @@ TEST_F(ControlWrapper, AStepperSpansTheAllowedValuesAndHandsTheFocusToItsField)
     } cases[] = { { { 50, 100, 400 }, 50, 400, 100, false }, { {}, -1, 1, 0, true }, { { 100 }, 100, 100, 100, false } };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.allowed.size());
-        system.reset();
-        model.reset();
         auto ranges = platform::Value::dictionary();
         auto texts = platform::Value::array();
         for (auto v : c.allowed)

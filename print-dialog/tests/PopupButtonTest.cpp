@@ -94,7 +94,7 @@ constexpr const char* popupLayout = R"(<?xml version="1.0" encoding="UTF-8"?>
 </layout>
 )";
 
-class PopupButton : public ::testing::Test {
+class PopupButton : public ::testing::Test, public OpenPane {
 protected:
     void SetUp() override
     {
@@ -114,11 +114,7 @@ protected:
             platform::Value::dictionary({ { "NVIJ_Media",
                 platform::Value::dictionary({ { "0", platform::Value::array({ "Plain", "Plain paper" }) },
                     { "2", platform::Value::array({ "Photo", "Glossy photo paper" }) } }) } }));
-        model.emplace(std::move(data));
-        system.emplace();
-        view = system->panel(0)->panelView();
-        ASSERT_NE(view, nullptr);
-        pane = dynamic_cast<CDRXV2PDEView*>(view.get());
+        OpenPane::open(std::move(data));
         ASSERT_NE(pane, nullptr);
         pane->updateControlsData(1);
     }
@@ -132,12 +128,6 @@ protected:
         pane->getPDEViewController()->getControlContainer()->findControl(paneID, found);
         return dynamic_cast<CDRXV2PopupButton*>(found.get());
     }
-    std::int64_t setting(const char* code)
-    {
-        std::int64_t value = -1;
-        system->get()->getPDEDataManager()->getDataByDataID(UDRXV2DataTranslation::getDataIDFromString(code), value);
-        return value;
-    }
     static std::vector<std::string> enabledItems(platform::ui::PopUpButton* popup)
     {
         std::vector<std::string> lines;
@@ -146,11 +136,6 @@ protected:
         return lines;
     }
 
-    DriverSandbox sandbox;
-    std::optional<ScopedModelData> model;
-    std::optional<PaneSystem> system;
-    std::shared_ptr<platform::ui::View> view;
-    CDRXV2PDEView* pane = nullptr;
 };
 
 TEST_F(PopupButton, ItemsAreTheSettingsValuesWithCaptionsAndTheAllowedOnesEnabled)
@@ -180,8 +165,6 @@ TEST_F(PopupButton, AValueWithoutAnItemSelectsTheInvalidValueItemElseHidesThePop
     } cases[] = { { 1, "Tray", false }, { 7, "Other", false } };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.value);
-        system.reset();
-        model.reset();
         open(driverChoices({ { "PSrc", c.value }, { "Media", 9 } }),
             driverRanges({ { "PSrc", { 0, 1 } }, { "Media", { 0, 1 } } }),
             driverRanges({ { "PSrc", {} }, { "Media", { 0, 1 } } }));

@@ -18,15 +18,11 @@ OSStatus showDisabledWithoutValues(CDRXV2Control& control)
 
 OSStatus CDRXV2CheckBox::updateControlData(SNSUpdateControlInfo& info)
 {
-    if (getDataID() == 0)
-        return CDRXV2Control::updateControlData(info);
-    return drxStatus([&] {
-        std::int64_t value = 0;
-        platform::Ref<CDRXV2DataRange> range;
-        DRX_CHECK(getControlDataIDInfo()->getDataByDataIDInfo(&value, &range));
-        DRX_REQUIRE(range, kDRXMemFullErr);
-        DRX_CHECK(updateControlValue(value, *range));
-        DRX_CHECK(updateControlState(value, *range));
+    return updateControlDataWith(info, [this](std::int64_t value, const CDRXV2DataRange& range) {
+        return drxStatus([&] {
+            DRX_CHECK(updateControlValue(value, range));
+            DRX_CHECK(updateControlState(value, range));
+        });
     });
 }
 

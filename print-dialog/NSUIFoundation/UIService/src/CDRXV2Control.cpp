@@ -266,7 +266,7 @@ OSStatus CDRXV2Control::updateControlData(SNSUpdateControlInfo&)
     return setEnable(true);
 }
 
-OSStatus CDRXV2Control::updateControlDataByDataID(SNSUpdateControlInfo& info)
+OSStatus CDRXV2Control::updateControlDataWith(SNSUpdateControlInfo& info, const ValueAndRange& apply)
 {
     auto* dataIDInfo = getControlDataIDInfo();
     if (!dataIDInfo || dataIDInfo->getDataIDInfoDataID() == 0)
@@ -276,9 +276,18 @@ OSStatus CDRXV2Control::updateControlDataByDataID(SNSUpdateControlInfo& info)
         platform::Ref<CDRXV2DataRange> range;
         DRX_CHECK(dataIDInfo->getDataByDataIDInfo(&value, &range));
         DRX_REQUIRE(range, kDRXMemFullErr);
-        DRX_CHECK(setControlValue(value));
-        DRX_CHECK(dataIDInfo->setControlState(
-            CDRXV2ControlDataIDInfo::getDataIDInfoControlStateType(range->getAvailableRangeCount())));
+        DRX_CHECK(apply(value, *range));
+    });
+}
+
+OSStatus CDRXV2Control::updateControlDataByDataID(SNSUpdateControlInfo& info)
+{
+    return updateControlDataWith(info, [this](std::int64_t value, const CDRXV2DataRange& range) {
+        return drxStatus([&] {
+            DRX_CHECK(setControlValue(value));
+            DRX_CHECK(getControlDataIDInfo()->setControlState(
+                CDRXV2ControlDataIDInfo::getDataIDInfoControlStateType(range.getAvailableRangeCount())));
+        });
     });
 }
 

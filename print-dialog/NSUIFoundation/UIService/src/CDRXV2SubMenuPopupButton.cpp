@@ -35,19 +35,15 @@ std::int64_t CDRXV2SubMenuPopupButton::getControlValue() const
 
 OSStatus CDRXV2SubMenuPopupButton::updateControlData(SNSUpdateControlInfo& info)
 {
-    if (getDataID() == 0)
-        return CDRXV2PopupButton::updateControlData(info);
-    return drxStatus([&] {
-        auto* menu = getControlMenu();
-        DRX_REQUIRE(menu && menu->isValid(), kDRXMemFullErr);
-        std::int64_t value = 0;
-        platform::Ref<CDRXV2DataRange> range;
-        DRX_CHECK(getControlDataIDInfo()->getDataByDataIDInfo(&value, &range));
-        DRX_REQUIRE(range, kDRXMemFullErr);
-        DRX_CHECK(updateMenuState(*menu->getMenu(), value, *range));
-        DRX_CHECK(getControlDataIDInfo()->setControlState(
-            CDRXV2ControlDataIDInfo::getDataIDInfoControlStateType(range->getAvailableRangeCount())));
-        DRX_CHECK(updateCellMenuItem(value));
+    return updateControlDataWith(info, [this](std::int64_t value, const CDRXV2DataRange& range) {
+        return drxStatus([&] {
+            auto* menu = getControlMenu();
+            DRX_REQUIRE(menu && menu->isValid(), kDRXMemFullErr);
+            DRX_CHECK(updateMenuState(*menu->getMenu(), value, range));
+            DRX_CHECK(getControlDataIDInfo()->setControlState(
+                CDRXV2ControlDataIDInfo::getDataIDInfoControlStateType(range.getAvailableRangeCount())));
+            DRX_CHECK(updateCellMenuItem(value));
+        });
     });
 }
 

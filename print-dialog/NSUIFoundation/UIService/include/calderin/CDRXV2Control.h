@@ -26,6 +26,7 @@ class CDRXV2AppletDataManager;
 class CDRXV2CocoaPDESystem;
 class CDRXV2ControlContainer;
 class CDRXV2DataArray;
+class CDRXV2DataRange;
 class CDRXV2EventHandler;
 class CDRXV2PDEDataManager;
 
@@ -158,6 +159,10 @@ protected:
     // The refresh of a control bound to a setting: shows the value, then the state of the number of
     // allowed values. Without a setting code, the base refresh.
     OSStatus updateControlDataByDataID(SNSUpdateControlInfo& info);
+    // The refresh shape of the bound controls: without a setting code the base refresh; otherwise the
+    // setting's value and allowed values are read (a failed read ends it) and handed to `apply`.
+    using ValueAndRange = std::function<OSStatus(std::int64_t value, const CDRXV2DataRange& range)>;
+    OSStatus updateControlDataWith(SNSUpdateControlInfo& info, const ValueAndRange& apply);
 
 private:
     std::string mClassName;
