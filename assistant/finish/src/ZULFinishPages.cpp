@@ -1,5 +1,6 @@
 #include <finish/ZULFinishPages.h>
 
+#include <finish/ZULCompletionPages.h>
 #include <finish/ZULPrintCenterViewController.h>
 #include <finish/ZULTestPrintViewController.h>
 
@@ -9,6 +10,9 @@ void ZULFinishPages::registerPages()
 {
     ZULPageRegistry::registerPage<ZULPrintCenterViewController>("ZULPrintCenterViewController");
     ZULPageRegistry::registerPage<ZULTestPrintViewController>("ZULTestPrintViewController");
+    ZULPageRegistry::registerPage<ZULCompletionViewController>("ZULCompletionViewController");
+    ZULPageRegistry::registerPage<ZULNorvoRegViewController>("ZULNorvoRegViewController");
+    ZULPageRegistry::registerPage<ZULSnapwellViewController>("ZULSnapwellViewController");
 }
 
 namespace {
