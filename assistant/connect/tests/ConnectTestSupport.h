@@ -8,6 +8,7 @@
 
 #include <connect/ZULConnectPages.h>
 
+#include <torvane/ZULMainAreaViewController.h>
 #include <torvane/ZULNetSetupManager.h>
 
 #include <platform/ui/Alert.h>
@@ -158,8 +159,30 @@ protected:
         platform::RunLoop::current().runUntilIdle();
     }
     ZULSequenceCaches& caches() { return ZULSequenceManager::sharedManager()->sequenceCaches(); }
+    // The main area in a shown window with the test-mode settings `settings`, every page it shows noted
+    // in m_pages.
+    void startMainArea(Value settings)
+    {
+        useMedium(std::move(settings));
+        m_window = std::make_shared<platform::ui::Window>(platform::ui::Rect { 0, 0, 600, 540 });
+        ZULAppManager::sharedManager()->setWindow(m_window);
+        ZULMainAreaViewController::setTransitObserver(
+            [this](const ZULBaseViewController& page) { m_pages.push_back(page.sequence()); });
+        m_area = ZULMainAreaViewController::initWithDelegate({});
+        ASSERT_TRUE(m_area->view());
+        m_window->setContentView(m_area->view());
+        m_window->makeKeyAndOrderFront();
+        platform::RunLoop::current().runUntilIdle();
+    }
+    void stopMainArea()
+    {
+        ZULMainAreaViewController::setTransitObserver({});
+        m_area.reset();
+    }
 
     shelltest::TemporaryFolder m_medium { "connect-medium" };
+    std::shared_ptr<ZULMainAreaViewController> m_area;
+    std::vector<unsigned> m_pages;
     std::shared_ptr<ZULNetSetupManager> m_client;
     std::shared_ptr<platform::ui::Window> m_window;
     std::shared_ptr<PageListener> m_listener = std::make_shared<PageListener>();

@@ -32,8 +32,7 @@ protected:
     void TearDown() override
     {
         ZULUSBConnectionGuideViewController::setUSBSearch({});
-        ZULMainAreaViewController::setTransitObserver({});
-        m_area.reset();
+        stopMainArea();
         ConnectUITest::TearDown();
     }
 
@@ -44,16 +43,7 @@ protected:
         auto settings = pageSettings.deepCopy();
         if (fromPage11)
             settings.set("Default", Value::dictionary({ { "Result", 11 } }));
-        useMedium(settings);
-        m_window = std::make_shared<platform::ui::Window>(platform::ui::Rect { 0, 0, 600, 540 });
-        ZULAppManager::sharedManager()->setWindow(m_window);
-        ZULMainAreaViewController::setTransitObserver(
-            [this](const ZULBaseViewController& page) { m_pages.push_back(page.sequence()); });
-        m_area = ZULMainAreaViewController::initWithDelegate({});
-        ASSERT_TRUE(m_area->view());
-        m_window->setContentView(m_area->view());
-        m_window->makeKeyAndOrderFront();
-        platform::RunLoop::current().runUntilIdle();
+        startMainArea(settings);
         record();
     }
     void click(std::string_view identifier)
@@ -106,8 +96,6 @@ protected:
             { "Keychain", Value::dictionary({ { "Office", "stored-pw" } }) } }));
     }
 
-    std::shared_ptr<ZULMainAreaViewController> m_area;
-    std::vector<unsigned> m_pages;
     std::string m_searched;
 };
 

@@ -86,8 +86,7 @@ protected:
     {
         ZULAirPrintAlertSheetController::setPrinterSearch({});
         ZULGoogleAnalyticsManager::setSharedManager(nullptr);
-        ZULMainAreaViewController::setTransitObserver({});
-        m_area.reset();
+        stopMainArea();
         platform::ui::Layout::removeSearchFolder(FINISH_LAYOUTS);
         ConnectUITest::TearDown();
     }
@@ -95,18 +94,9 @@ protected:
     // The main area on the connection's completion page for a printer connected by `connectionType`.
     void startOnCompletionPage(unsigned connectionType)
     {
-        useMedium(Value::dictionary({ { "Default", Value::dictionary({ { "Result", 52 } }) } }));
         caches().connectionType = connectionType;
         caches().selectedPrinter = ZULPrinter::initWithProductName(demoModel, 2, "001122334455", "127.0.0.1");
-        m_window = std::make_shared<platform::ui::Window>(platform::ui::Rect { 0, 0, 600, 540 });
-        ZULAppManager::sharedManager()->setWindow(m_window);
-        ZULMainAreaViewController::setTransitObserver(
-            [this](const ZULBaseViewController& page) { m_pages.push_back(page.sequence()); });
-        m_area = ZULMainAreaViewController::initWithDelegate({});
-        ASSERT_TRUE(m_area->view());
-        m_window->setContentView(m_area->view());
-        m_window->makeKeyAndOrderFront();
-        platform::RunLoop::current().runUntilIdle();
+        startMainArea(Value::dictionary({ { "Default", Value::dictionary({ { "Result", 52 } }) } }));
     }
     void click(std::string_view identifier) { clickIn(*m_window, identifier); }
     void clickInSheet(std::string_view identifier)
@@ -133,8 +123,6 @@ protected:
     std::shared_ptr<RecordingAnalytics> m_analytics = std::make_shared<RecordingAnalytics>();
     std::optional<Value> m_found = Value::array({ foundPrinter(4, "NV-Demo 300_445566", "ipp://127.0.0.1:1/ipp/print") });
     std::vector<std::string> m_searched;
-    std::shared_ptr<ZULMainAreaViewController> m_area;
-    std::vector<unsigned> m_pages;
 };
 
 TEST_F(PrintCenterWalk, NetworkPrinterWithoutAQueueGetsTheMakersQueue)
@@ -222,8 +210,7 @@ TEST_F(PrintCenterWalk, OnlyADriverlessQueueIsKeptOrReplaced)
         }
         EXPECT_NE(current(), 57u);
         EXPECT_TRUE(m_alerts.empty());
-        ZULMainAreaViewController::setTransitObserver({});
-        m_area.reset();
+        stopMainArea();
     }
 }
 
