@@ -1,10 +1,7 @@
 // The print-queue page after the connection's completion page: the queue it registers on a private CUPS
 // scheduler, the driverless queue it keeps or replaces, and the pages it passes or falls back to.
-#include "ConnectTestSupport.h"
-#include "CupsToolSandbox.h"
-#include "PrivateCupsServer.h"
+#include "FinishTestSupport.h"
 
-#include <finish/ZULFinishPages.h>
 #include <finish/ZULPrintCenterViewController.h>
 
 #include <torvane/ZULGoogleAnalyticsManager.h>
@@ -21,9 +18,8 @@
 namespace {
 
 using namespace connecttest;
+using namespace finishtest;
 using platform::ui::UserEvents;
-
-constexpr const char* demoModel = "NORVO NV-Demo 300";
 
 // Records the analytics events the pages ask for.
 class RecordingAnalytics : public ZULGoogleAnalyticsManager {
@@ -53,22 +49,11 @@ std::filesystem::path airPrintPPD(const std::filesystem::path& folder)
     return path;
 }
 
-class PrintCenterWalk : public ConnectUITest {
+class PrintCenterWalk : public FinishCupsTest {
 protected:
-    // The scheduler starts before the test's virtual clock exists: its start waits on real time.
-    static void SetUpTestSuite() { server = std::make_unique<PrivateCupsServer>(); }
-    static void TearDownTestSuite() { server.reset(); }
-
     void SetUp() override
     {
-        ConnectUITest::SetUp();
-        ASSERT_TRUE(server && server->isReady());
-        QBCUPSPrinterController controller;
-        for (const auto& name : queues())
-            ASSERT_TRUE(controller.removeQueue(name));
-        platform::ui::Layout::addSearchFolder(FINISH_LAYOUTS);
-        ZULFinishPages::registerPages();
-        setModelFlags(std::string("DeviceID=") + demoModel);
+        FinishCupsTest::SetUp();
         m_tools.installPPD(DEMO_QUEUE_PPD, demoModel);
         ZULGoogleAnalyticsManager::setSharedManager(m_analytics);
         ZULAirPrintAlertSheetController::setPrinterSearch(
@@ -87,8 +72,7 @@ protected:
         ZULAirPrintAlertSheetController::setPrinterSearch({});
         ZULGoogleAnalyticsManager::setSharedManager(nullptr);
         stopMainArea();
-        platform::ui::Layout::removeSearchFolder(FINISH_LAYOUTS);
-        ConnectUITest::TearDown();
+        FinishCupsTest::TearDown();
     }
 
     // The main area on the connection's completion page for a printer connected by `connectionType`.
@@ -111,15 +95,12 @@ protected:
         platform::RunLoop::current().runUntilIdle();
     }
     unsigned current() const { return ZULSequenceManager::sharedManager()->currentSequence(); }
-    std::vector<std::string> queues() { return QBCUPSPrinterController::queueNames(); }
     std::string lpstat()
     {
         auto run = platform::Task::run("/usr/bin/lpstat", { "-h", server->socketPath(), "-v" });
         return run && run->exitStatus == 0 ? run->standardOutput : "lpstat failed";
     }
 
-    static inline std::unique_ptr<PrivateCupsServer> server;
-    ToolSandbox m_tools;
     std::shared_ptr<RecordingAnalytics> m_analytics = std::make_shared<RecordingAnalytics>();
     std::optional<Value> m_found = Value::array({ foundPrinter(4, "NV-Demo 300_445566", "ipp://127.0.0.1:1/ipp/print") });
     std::vector<std::string> m_searched;

@@ -1,13 +1,9 @@
 // The test-print page against a private CUPS scheduler: which queue it prints to, what it prints there
 // and when the nozzle-check link shows.
-#include "ConnectTestSupport.h"
-#include "CupsToolSandbox.h"
-#include "PrivateCupsServer.h"
+#include "FinishTestSupport.h"
 
-#include <finish/ZULFinishPages.h>
 #include <finish/ZULTestPrintViewController.h>
 
-#include <reachwell/QBCUPSPrinterController.h>
 #include <reachwell/QBQueuedPrinter.h>
 
 #include <platform/ui/UserEvents.h>
@@ -15,31 +11,15 @@
 namespace {
 
 using namespace connecttest;
+using namespace finishtest;
 
-constexpr const char* demoModel = "NORVO NV-Demo 300";
-
-class TestPrintPage : public ConnectUITest {
+class TestPrintPage : public FinishCupsTest {
 protected:
-    // The scheduler starts before the test's virtual clock exists: its start waits on real time.
-    static void SetUpTestSuite() { server = std::make_unique<PrivateCupsServer>(); }
-    static void TearDownTestSuite() { server.reset(); }
-
     void SetUp() override
     {
-        ConnectUITest::SetUp();
-        ASSERT_TRUE(server && server->isReady());
-        for (const auto& name : QBCUPSPrinterController::queueNames())
-            ASSERT_TRUE(m_controller.removeQueue(name));
-        platform::ui::Layout::addSearchFolder(FINISH_LAYOUTS);
-        ZULFinishPages::registerPages();
-        setModelFlags(std::string("DeviceID=") + demoModel);
+        FinishCupsTest::SetUp();
         m_tools.tool("/usr/bin/lpr", "exit 0");
         showMainWindow();
-    }
-    void TearDown() override
-    {
-        platform::ui::Layout::removeSearchFolder(FINISH_LAYOUTS);
-        ConnectUITest::TearDown();
     }
     // A queue with a PPD of the demo model changed by `edit`, its PPD file dated `age` seconds ago (none
     // with a negative age).
@@ -77,10 +57,6 @@ protected:
         cupsFreeJobs(count, jobs);
         return count;
     }
-
-    static inline std::unique_ptr<PrivateCupsServer> server;
-    ToolSandbox m_tools;
-    QBCUPSPrinterController m_controller;
 };
 
 TEST_F(TestPrintPage, TheNewestNonFaxQueueIsChosen)
