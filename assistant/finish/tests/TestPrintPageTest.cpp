@@ -6,6 +6,10 @@
 
 #include <reachwell/QBQueuedPrinter.h>
 
+#include <hostprobe/QBLinuxHostSystem.h>
+
+#include <platform/ui/Workspace.h>
+
 #include <platform/ui/UserEvents.h>
 
 namespace {
@@ -106,6 +110,43 @@ TEST_F(TestPrintPage, ADriverlessQueueGetsTheSchedulersTestPageWithoutNozzleChec
     EXPECT_NE(m_tools.calls("lpr").find("-P Driverless"), std::string::npos) << m_tools.calls("lpr");
     advance(3);
     EXPECT_TRUE(m_window->contentView()->findView("nozzleCheck")->isHidden());
+}
+
+// The printer's own name picks the user's utility after the scheduler's test page; a name that would
+// lead out of the user's printer folder opens nothing.
+TEST_F(TestPrintPage, TheUtilityNamedByThePrinterStaysInTheUsersPrinterFolder)
+{
+    struct ConsoleUser : QBLinuxHostSystem {
+        std::optional<std::string> consoleUserName() override { return "ana"; }
+    };
+    QBHostSystem::install(std::make_shared<ConsoleUser>());
+    std::vector<std::string> opened;
+    platform::ui::Workspace::shared().setOpener([&](const std::string& url) {
+        opened.push_back(url);
+        return true;
+    });
+    std::filesystem::create_directories(platform::SystemRoot::resolve("/Users/ana/Library/Printers/Desk.app"));
+    std::filesystem::create_directories(platform::SystemRoot::resolve("/Applications/Other.app"));
+    struct Case { const char* info; bool opens; };
+    for (const auto& [info, opens] : { Case { "Desk", true }, Case { "../../../../Applications/Other", false },
+             Case { "..", false }, Case { "Library/Printers/Desk", false } }) {
+        SCOPED_TRACE(info);
+        opened.clear();
+        addQueue("Driverless", "file:///dev/null", 60, "*APAirPrint: True\n");
+        ASSERT_TRUE(m_controller.createQueue((m_medium.path() / "Driverless.ppd").string(), "file:///dev/null", "Driverless", info));
+        auto page = shownPage<ZULTestPrintViewController>(60);
+        ASSERT_TRUE(platform::ui::UserEvents::click(*m_window, "print"));
+        platform::RunLoop::current().runUntilIdle();
+        ASSERT_TRUE(page->targetPrinter());
+        EXPECT_EQ(page->targetPrinter()->targetName(), info);
+        EXPECT_EQ(opened.size(), opens ? 1u : 0u);
+        if (opens && !opened.empty()) {
+            EXPECT_NE(opened[0].find("/Users/ana/Library/Printers/Desk.app"), std::string::npos) << opened[0];
+        }
+        ASSERT_TRUE(m_controller.removeQueue("Driverless"));
+    }
+    platform::ui::Workspace::shared().setOpener({});
+    QBHostSystem::install(nullptr);
 }
 
 TEST_F(TestPrintPage, NoQueueOfTheModelIsAnAlertOnly)
