@@ -110,14 +110,36 @@ int32_t PrinterCommandStage::write(const uint8_t* bytes, uint32_t count)
     return kStageNoErr;
 }
 
+int32_t PrinterCommandStage::flushCommand()
+{
+    if (m_command.empty())
+        return kStageNoErr;
+    const int32_t status = write(m_command.data(), uint32_t(m_command.size()));
+    m_command.clear();
+    if (status != 0 && m_ioError == 0)
+        m_ioError = status;
+    return status;
+}
+
+int32_t PrinterCommandStage::writeCommand(const uint8_t* bytes, uint32_t count)
+{
+    if (const int32_t status = flushCommand(); status != kStageNoErr)
+        return status;
+    return write(bytes, count);
+}
+
 int32_t PrinterCommandStage::emit(void* context, const FB_OUTPUT_REC* record)
 {
+    // Output records of this code carry the rows of the command before them.
+    constexpr uint32_t kCommandData = 3;
     auto* stage = static_cast<PrinterCommandStage*>(context);
     if (!record || (record->count && !record->bytes))
         return kStageParamErr;
-    const int32_t status = stage->write(record->bytes, record->count);
-    if (status != 0 && stage->m_ioError == 0)
-        stage->m_ioError = status;
+    int32_t status = kStageNoErr;
+    if (record->code != kCommandData)
+        status = stage->flushCommand();
+    if (record->count)
+        stage->m_command.insert(stage->m_command.end(), record->bytes, record->bytes + record->count);
     return status;
 }
 
@@ -191,7 +213,7 @@ int32_t PrinterCommandStage::initializeJob(SZIDIRuzInitializeJob& job)
     m_cancelSeen = false;
     m_page = 0;
     trace("JOB");
-    return write(kReset, sizeof kReset);
+    return writeCommand(kReset, sizeof kReset);
 }
 
 int32_t PrinterCommandStage::startPage(SZIDIRuzStartPage& start)
@@ -316,7 +338,7 @@ void PrinterCommandStage::dropPage()
     if (m_fb) {
         m_libraries.middleware.FbEnd(m_fb);
         m_fb = nullptr;
-        write(kFormFeed, sizeof kFormFeed);
+        writeCommand(kFormFeed, sizeof kFormFeed);
     }
     m_pending = 0;
     m_pageOpen = false;
@@ -399,9 +421,11 @@ int32_t PrinterCommandStage::endPage()
             status = m_ioError ? m_ioError : fail(kStageLibraryErr, "the middleware could not finish the page");
         m_libraries.middleware.FbEnd(m_fb);
         m_fb = nullptr;
+        if (const int32_t flushed = flushCommand(); status == kStageNoErr)
+            status = flushed;
     } else if (m_pageOpen) {
         // A page without rows is a blank sheet.
-        status = write(kFormFeed, sizeof kFormFeed);
+        status = writeCommand(kFormFeed, sizeof kFormFeed);
     }
     if (m_halftone)
         m_libraries.halftone.HalftonePageEnd(m_halftone);
@@ -423,7 +447,7 @@ int32_t PrinterCommandStage::terminateJob()
         dropPage();
     }
     m_inJob = false;
-    const int32_t status = write(kReset, sizeof kReset);
+    const int32_t status = writeCommand(kReset, sizeof kReset);
     trace("ENDJOB");
     return status;
 }

@@ -55,6 +55,9 @@ private:
     void endHalftone();
     // Every byte goes out whole or the I/O error comes back.
     int32_t write(const uint8_t* bytes, uint32_t count);
+    // Writes the command being gathered, then these bytes, so every write is whole commands.
+    int32_t writeCommand(const uint8_t* bytes, uint32_t count);
+    int32_t flushCommand();
     static int32_t emit(void* context, const FB_OUTPUT_REC* record);
     // The halftoning library's tone-modification callback: every ink's tone scaled to the mode's
     // density, or the line pair left as the library has it at full density.
@@ -94,6 +97,9 @@ private:
     std::vector<uint32_t> m_toneCurve;  // 256 entries in 12.4 fixed point, shared by every ink
     int m_toneInks = 0;
     int32_t m_ioError = 0;
+    // The middleware hands a raster command out in pieces (its head, then its rows); they go to the
+    // printer in one write, so a cancel that refuses later writes never cuts a command in two.
+    std::vector<uint8_t> m_command;
 };
 
 } // namespace printer_command
