@@ -600,20 +600,32 @@ std::optional<double> ZULPrivilegedAuthorizationManager::progressFromOutput(std:
     return value;
 }
 
+std::vector<double> ZULPrivilegedAuthorizationManager::progressesFromOutput(std::string_view chunk)
+{
+    std::vector<double> progresses;
+    while (!chunk.empty()) {
+        auto lineEnd = chunk.find('\n');
+        std::string_view line = chunk.substr(0, lineEnd == std::string_view::npos ? chunk.size() : lineEnd + 1);
+        if (auto progress = progressFromOutput(line))
+            progresses.push_back(*progress);
+        chunk.remove_prefix(line.size());
+    }
+    return progresses;
+}
+
 void ZULPrivilegedAuthorizationManager::receivedOutput(const platform::Notification& notification)
 {
     if (!notification.object.isString())
-        return;
-    auto progress = progressFromOutput(notification.object.asString());
-    if (!progress)
         return;
     std::shared_ptr<ZULAuthorizationManagerDelegate> delegate;
     {
         std::lock_guard lock(m_mutex);
         delegate = m_delegate.lock();
     }
-    if (delegate)
-        delegate->didReceiveProgress(*progress);
+    if (!delegate)
+        return;
+    for (double progress : progressesFromOutput(notification.object.asString()))
+        delegate->didReceiveProgress(progress);
 }
 
 void ZULPrivilegedAuthorizationManager::commandHelperInstallPackageAtPath(const std::string& packagePath, Reply reply)

@@ -185,6 +185,16 @@ TEST(ZULPrivilegedAuthorizationManagerTest, ProgressIsTheNumberBetweenPercentAnd
     }
 }
 
+TEST(ZULPrivilegedAuthorizationManagerTest, EveryLineOfAChunkTellsItsProgress)
+{
+    using Values = std::vector<double>;
+    EXPECT_EQ(ZULPrivilegedAuthorizationManager::progressesFromOutput("installer:%12.0\ninstaller:%100.0\n"),
+        (Values { 12.0, 100.0 }));
+    EXPECT_EQ(ZULPrivilegedAuthorizationManager::progressesFromOutput("installer:PHASE:x\ninstaller:%30.0\ninstaller:%4"),
+        (Values { 30.0 })) << "a line still open tells nothing yet";
+    EXPECT_EQ(ZULPrivilegedAuthorizationManager::progressesFromOutput(""), Values {});
+}
+
 TEST(ZULPrivilegedAuthorizationManagerTest, RightsAreRegisteredOnceAndExistingOnesKept)
 {
     Sandbox sandbox("10.15.7", false);

@@ -104,6 +104,9 @@ public:
     // The progress a chunk of installer output tells: the number between the first "%" and the next line
     // feed, when it is at most 100.
     static std::optional<double> progressFromOutput(std::string_view chunk);
+    // Every line's progress in a chunk: a busy installer's lines arrive several to a chunk, and the last
+    // of them (100 %) must not be lost.
+    static std::vector<double> progressesFromOutput(std::string_view chunk);
 
     // Where Rootrunner lies: the main bundle's Contents/MacOS/Rootrunner unless set (tests).
     void setRootrunnerPath(std::optional<std::filesystem::path> path);
