@@ -1,33 +1,45 @@
-// A slider: a value between minimum and maximum, optionally held to its tick marks.
+// A slider: a value between minimum and maximum, optionally held to its tick marks. Its state lives in
+// its cell (SliderCell), which a subclass of the cell may replace to snap and draw its own way.
 #pragma once
 
 #include <platform/ui/Control.h>
+#include <platform/ui/SliderCell.h>
+
+#include <memory>
 
 namespace platform::ui {
 
 class Slider : public Control {
 public:
-    using Control::Control;
+    Slider();
+    explicit Slider(Rect frame);
+    ~Slider() override;
 
-    double minValue() const { return m_min; }
+    double minValue() const { return m_cell->minValue(); }
     void setMinValue(double value);
-    double maxValue() const { return m_max; }
+    double maxValue() const { return m_cell->maxValue(); }
     void setMaxValue(double value);
-    int numberOfTickMarks() const { return m_ticks; }
-    void setNumberOfTickMarks(int ticks) { m_ticks = ticks < 0 ? 0 : ticks; }
-    bool allowsTickMarkValuesOnly() const { return m_ticksOnly; }
-    void setAllowsTickMarkValuesOnly(bool only) { m_ticksOnly = only; }
+    int numberOfTickMarks() const { return m_cell->numberOfTickMarks(); }
+    void setNumberOfTickMarks(int ticks) { m_cell->setNumberOfTickMarks(ticks); }
+    bool allowsTickMarkValuesOnly() const { return m_cell->allowsTickMarkValuesOnly(); }
+    void setAllowsTickMarkValuesOnly(bool only) { m_cell->setAllowsTickMarkValuesOnly(only); }
     // The value of tick `index` (0 at the minimum, the last at the maximum).
-    double tickMarkValue(int index) const;
+    double tickMarkValue(int index) const { return m_cell->tickMarkValueAtIndex(index); }
 
-    Value objectValue() const override { return Value(m_value); }
-    // Held between minimum and maximum, and to the nearest tick when only tick values are allowed.
+    // Never none. Replacing the cell keeps the slider's action; the new cell's state is what it holds.
+    const std::shared_ptr<SliderCell>& cell() const { return m_cell; }
+    // None is ignored.
+    void setCell(std::shared_ptr<SliderCell> cell);
+
+    Value objectValue() const override { return Value(m_cell->doubleValue()); }
+    // Held between minimum and maximum, and where the cell rests it when only tick values are allowed.
     void setObjectValue(Value value) override;
     std::int64_t integerValue() const override;
 
     // The user drags the knob to `value`; the action runs.
     bool slideTo(double value);
 
+    void drawRect(Rect dirtyRect) override;
     void describe(ViewDescription& out) const override;
 
 protected:
@@ -35,11 +47,7 @@ protected:
     bool clicked() override { return false; }
 
 private:
-    double m_min = 0;
-    double m_max = 1;
-    double m_value = 0;
-    int m_ticks = 0;
-    bool m_ticksOnly = false;
+    std::shared_ptr<SliderCell> m_cell;
 };
 
 } // namespace platform::ui

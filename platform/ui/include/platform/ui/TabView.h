@@ -43,6 +43,7 @@ public:
     TabViewType tabViewType() const { return m_type; }
     void setTabViewType(TabViewType type) { m_type = type; }
     void setDelegate(std::weak_ptr<TabViewDelegate> delegate) { m_delegate = std::move(delegate); }
+    const std::weak_ptr<TabViewDelegate>& delegate() const { return m_delegate; }
 
     void setFrame(Rect frame) override;
     std::vector<std::shared_ptr<View>> childViews() const override;
