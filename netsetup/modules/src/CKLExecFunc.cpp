@@ -66,23 +66,44 @@ void CKLExecFunc::ExecFunction(CKLModuleInstance* instance, CKLModuleParamCollec
     {
         if (!instance || !params)
             KL_THROW(EKLNullObjectException, kTag, kFile);
-        // The running thread reads the fields; a second start would be ignored, so it must not
-        // replace them either.
-        if (IsStarted())
-            return;
-        m_instance = instance;
-        m_params = params;
-        m_controller = params->GetModuleController();
-        // On the thread the run must not read the function's collection: the caller goes on with
-        // it (its end script, the copy of its return value) as soon as this call returns.
-        m_runParams = *params;
+        // The run reads the fields; a second start while it goes on is refused rather than lost
+        // or allowed to replace them under it.
+        if (m_running.exchange(true))
+            KL_THROW(EKLInvalidCallException, kTag, kFile);
         if (!params->GetListener()) {
+            // OnThread ends the run whichever way it goes.
+            startRun(instance, params);
             OnThread(nullptr);
             return;
         }
-        Start(nullptr);
+        try {
+            // A thread whose run has just ended may not have let go yet: joined, so the start
+            // below is not ignored.
+            if (IsStarted())
+                End();
+            startRun(instance, params);
+            Start(nullptr);
+        } catch (...) {
+            m_running = false;
+            throw;
+        }
     }
     KL_TRANSLATE(kTag, kFile)
+}
+
+void CKLExecFunc::startRun(CKLModuleInstance* instance, CKLModuleParamCollection* params)
+{
+    m_instance = instance;
+    m_params = params;
+    m_controller = params->GetModuleController();
+    // On the thread the run must not read the function's collection: the caller goes on with it
+    // (its end script, the copy of its return value) as soon as ExecFunction returns.
+    try {
+        m_runParams = *params;
+    } catch (...) {
+        m_running = false;
+        throw;
+    }
 }
 
 bool CKLExecFunc::timeoutEndsRun(CKLModuleInstance* instance, bool defaultValue)
@@ -98,12 +119,24 @@ bool CKLExecFunc::timeoutEndsRun(CKLModuleInstance* instance, bool defaultValue)
 
 void CKLExecFunc::OnThread(void*)
 {
+    struct EndOfRun {
+        std::atomic<bool>& running;
+        ~EndOfRun() { running = false; }
+    } endOfRun{m_running};
     KL_TRY
     {
         CKLVariant result;
         bool produced = false;
         try {
             runSubInstances(result, produced);
+        } catch (EKLException* e) {
+            if (produced)
+                m_params->GetReturn() = result;
+            // On the thread nobody would catch what ends the run: the listener learns of it.
+            if (!m_runParams.GetListener())
+                throw;
+            m_controller->PostCallbackException(m_instance, m_params, m_runParams.GetTarget(), e);
+            return;
         } catch (...) {
             if (produced)
                 m_params->GetReturn() = result;

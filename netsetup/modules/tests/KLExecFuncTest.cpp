@@ -327,14 +327,48 @@ TEST(KLExecFunc, WithAListenerFailuresArePostedAndTheRunGoesOn)
     root->Destroy();
 }
 
-TEST(KLExecFunc, WithAListenerATimeOutThatEndsTheRunPostsNothing)
+TEST(KLExecFunc, WithAListenerWhatEndsTheRunIsPosted)
+{
+    // On the thread nobody catches what ends the run: a time-out that ends it reaches the listener
+    // as an exception callback, as every other failure does.
+    struct Case {
+        const char* function;
+        Calls calls;
+        const char* exception;
+    } cases[] = {
+        {"Run", {"Run.A", "Run.B"}, "EKLTimeoutException"},
+        // The sub-instance's own translation makes it the unexpected exception, which goes on.
+        {"Foreign", {"Foreign.A", "Foreign.B"}, "EKLUnexpectedException"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.function);
+        Functions f;
+        Listener listener;
+        CKLModuleInstance* root = f.controller.ExecFunction(nullptr, c.function, c.function, &listener, nullptr,
+                                                            nullptr, nullptr, nullptr, nullptr);
+        f.objectOf(root).End();
+        EXPECT_EQ(f.callsMade(), c.calls);
+        while (f.api.DispatchCallback(0)) {
+        }
+        EXPECT_EQ(listener.exceptions, (Calls{c.exception}));
+        EXPECT_EQ(listener.instances, (std::vector<CKLModuleInstance*>{root}));
+        root->Destroy();
+    }
+}
+
+TEST(KLExecFunc, ARunCanStartAgainOnceTheLastHasEnded)
 {
     Functions f;
+    f.controller.SetConst("onTimeout", "false", nullptr, "Run");
     Listener listener;
     CKLModuleInstance* root =
         f.controller.ExecFunction(nullptr, "Run", "Run", &listener, nullptr, nullptr, nullptr, nullptr, nullptr);
     f.objectOf(root).End();
-    EXPECT_EQ(f.callsMade(), (Calls{"Run.A", "Run.B"}));
+    // The refusal of a second start lasts only as long as the run.
+    f.objectOf(root).CallMethod(root, root->GetParams());
+    f.objectOf(root).End();
+    EXPECT_EQ(f.callsMade().size(), 8u);
+    EXPECT_EQ(root->GetParams()->GetReturn().ToInt(0), 4);
     EXPECT_EQ(f.controller.GetQueuedCallbackCount(), 0);
     root->Destroy();
 }
@@ -347,10 +381,12 @@ TEST(KLExecFunc, StopWaitsForTheRunAndNoLaterSubInstanceStartsOnceOneBeforeItWas
     CKLModuleInstance* root = f.controller.ExecFunction(nullptr, "Blocking", "Blocking", &listener, nullptr, nullptr,
                                                         nullptr, nullptr, nullptr);
     time->awaitWaiters(1);
-    // A second start while the run is active changes nothing: the run keeps its own instance.
+    // A second start while the run is active is refused, with a listener or without: the run
+    // keeps its own instance.
     CKLModuleInstance* other = f.controller.CreateModuleInstance(nullptr, "Empty", nullptr);
+    EXPECT_TRUE(raises<EKLInvalidCallException>([&] { f.objectOf(root).CallMethod(other, other->GetParams()); }));
     other->GetParams()->SetListener(&listener);
-    f.objectOf(root).CallMethod(other, other->GetParams());
+    EXPECT_TRUE(raises<EKLInvalidCallException>([&] { f.objectOf(root).CallMethod(other, other->GetParams()); }));
 
     root->Stop();
     // The stopped A and the refusing B were both posted before Stop returned.
