@@ -85,6 +85,10 @@ CKLTarget* CKLTargetList::MargeOrAddTarget(CKLTarget* probed, bool& merged)
                 return listed;
             }
         }
+        if (m_targets.size() >= static_cast<size_t>(kMaxProbedTargets)) {
+            merged = false;
+            return nullptr;
+        }
         CKLTarget* added = controller->CreateTarget();
         if (!added)
             KL_THROW(EKLMemoryAllocException, "KLTargetList", "KLTargetList");

@@ -116,6 +116,28 @@ TEST(KLTargetList, TheProbedTargetStaysTheCallersAndIsNeverCompared)
     EXPECT_EQ(f.list->GetCount(), 2);
 }
 
+TEST(KLTargetList, AFullListStillMergesButTakesNoNewDevice)
+{
+    ListFixture f;
+    addCondition(f.controller, "KLPC.MACAddress");
+    for (int i = 0; i < CKLTargetList::kMaxProbedTargets; ++i)
+        f.listed(std::to_string(i).c_str(), "device");
+    CKLTarget probed;
+    set(probed, "KLPC.MACAddress", "7");
+    set(probed, "KLPC.Name", "renamed");
+    bool merged = false;
+    CKLTarget* result = f.list->MargeOrAddTarget(&probed, merged);
+    ASSERT_NE(result, nullptr);
+    EXPECT_TRUE(merged);
+    EXPECT_EQ(get(*result, "KLPC.Name"), "renamed");
+
+    set(probed, "KLPC.MACAddress", "new");
+    EXPECT_EQ(f.list->MargeOrAddTarget(&probed, merged), nullptr);
+    EXPECT_FALSE(merged);
+    EXPECT_EQ(f.list->GetCount(), CKLTargetList::kMaxProbedTargets);
+    f.list->RemoveAll();
+}
+
 TEST(KLTarget, AssignCopiesTreeAndTagButNeverCredentials)
 {
     Framework f;

@@ -652,9 +652,19 @@ void CKLSock::pushPacket(const _KLMDSOCK_PACKET_INFO& packet)
 {
     {
         SyncLock hold(m_queueLock);
+        if (m_packets.size() >= static_cast<size_t>(kMaxQueuedPackets)) {
+            ++m_droppedPackets;
+            return;
+        }
         m_packets.push_back(packet);
     }
     m_packetSemaphore.Post();
+}
+
+int CKLSock::GetQueuedPacketCount() const
+{
+    SyncLock hold(m_queueLock);
+    return static_cast<int>(m_packets.size());
 }
 
 CKLSocket* CKLSock::popPacket(unsigned char* buffer, int size, int& length)

@@ -594,6 +594,55 @@ TEST(KLSock, StopUnderTheTargetsLockEndsReceiveThreadsWhileAReaderWaitsForTheTar
     EXPECT_EQ(sock->GetRecvThreadCount(), 0);
 }
 
+TEST(KLSock, AFullPacketQueueDropsLaterPacketsAndAShortBufferTakesAPacketsHead)
+{
+    platform::ScopedVirtualClock clock;
+    SockHarness sock(true);
+    sock.SetConst("socketMode", "multi");
+    sock.SetConst("toAddress", "127.0.0.1");
+    sock.SetConst("toPort", "9");
+    sock->Open(KL_OPEN_MODE_READ);
+    ASSERT_EQ(sock->GetOpenSocketCount(), 2);
+    // A read that finds nothing starts the receive threads.
+    auto first = std::async(std::launch::async, [&] { return readText(sock, 1000); });
+    clock->awaitWaiters(1);
+    clock->advance(1000ms);
+    ASSERT_EQ(first.get(), "");
+    ASSERT_EQ(sock->GetRecvThreadCount(), 2);
+
+    sockaddr_in bound{};
+    socklen_t length = sizeof bound;
+    ::getsockname(sock->GetSockets()[0]->GetDescriptor(), reinterpret_cast<sockaddr*>(&bound), &length);
+    CKLSocketAddress to(KL_PROTOCOL_UDP, "127.0.0.1", ntohs(bound.sin_port));
+    CKLSocket sender;
+    sender.Open(KL_PROTOCOL_UDP);
+    // One at a time, each taken in by a receive thread before the next: the kernel's buffer never
+    // drops one, the queue alone does.
+    const int sent = CKLSock::kMaxQueuedPackets + 3;
+    for (int i = 0; i < sent; ++i) {
+        std::string text = "packet " + std::to_string(i);
+        sender.SendTo(reinterpret_cast<const unsigned char*>(text.data()), static_cast<int>(text.size()), to);
+        while (sock->GetQueuedPacketCount() + sock->GetDroppedPacketCount() < i + 1)
+            std::this_thread::yield();
+    }
+    EXPECT_EQ(sock->GetQueuedPacketCount(), CKLSock::kMaxQueuedPackets);
+    EXPECT_EQ(sock->GetDroppedPacketCount(), 3);
+
+    // The copy into the caller's buffer stops at its size.
+    unsigned char head[4] = {};
+    sock.SetParam("timeout", "1000");
+    EXPECT_EQ(sock->Read(head, 3), 3);
+    EXPECT_EQ(std::string(reinterpret_cast<char*>(head), 4), std::string("pac\0", 4));
+    for (int i = 1; i < CKLSock::kMaxQueuedPackets; ++i)
+        ASSERT_EQ(readText(sock, 1000), "packet " + std::to_string(i));
+    // The dropped ones never come.
+    auto last = std::async(std::launch::async, [&] { return readText(sock, 1000); });
+    clock->awaitWaiters(1);
+    clock->advance(1000ms);
+    EXPECT_EQ(last.get(), "");
+    sender.Close();
+}
+
 TEST(KLSock, CastTypeSetsTheSocketOptionsAtOpening)
 {
     platform::ScopedVirtualClock clock;

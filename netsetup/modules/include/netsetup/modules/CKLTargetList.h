@@ -28,8 +28,11 @@ public:
     // Takes out the first entry equal to the target, destroying it when `destroy`.
     virtual void RemoveAt(CKLTarget* target, bool destroy);
     // The listed target for the probed device; `merged` tells whether it was already listed.
-    // Null (flag untouched) for a null target or a lock that cannot be taken.
+    // Null (flag untouched) for a null target or a lock that cannot be taken; null (flag false)
+    // for a new device once the list holds kMaxProbedTargets: answers from the network alone
+    // never grow it without bound.
     virtual CKLTarget* MargeOrAddTarget(CKLTarget* probed, bool& merged);
+    static constexpr int kMaxProbedTargets = 4096;
     virtual int GetCount();
     virtual CKLTargetIterator Iterator() { return CKLTargetIterator(&m_targets, m_targets.begin()); }
     virtual CKLTargetConstIterator ConstIterator() const

@@ -87,6 +87,12 @@ public:
     int GetSocketCount() const;
     int GetOpenSocketCount() const;
     int GetRecvThreadCount() const;
+    // Packets waiting in the queue, and those dropped because it was full.
+    int GetQueuedPacketCount() const;
+    int GetDroppedPacketCount() const { return m_droppedPackets; }
+    // What the receive threads queue before a reader takes it: a flood of answers beyond it is
+    // dropped as a full socket buffer would drop it.
+    static constexpr int kMaxQueuedPackets = 256;
     // The sockets in list order (borrowed; valid until Close).
     std::vector<CKLSocket*> GetSockets() const;
     const CKLSocketAddress& GetDestination() const { return m_destination; }
@@ -156,6 +162,7 @@ private:
 
     CKLSemaphore m_packetSemaphore;
     std::deque<_KLMDSOCK_PACKET_INFO> m_packets;
+    std::atomic<int> m_droppedPackets{0};
     mutable CKLThreadSync m_queueLock;
     std::atomic<bool> m_threadsStarted{false};
     std::vector<std::unique_ptr<CKLSockRecvThread>> m_threads;
