@@ -2,7 +2,8 @@
 
 #include <cups/cups.h>
 
-
+#include <algorithm>
+#include <memory>
 
 namespace platform::print {
 
@@ -137,10 +138,18 @@ bool Printer::isDefault() const
 
 Expected<int> Printer::printFile(const std::string& path, const std::string& format, const std::string& title) const
 {
+    return printFile(path, format, title, {});
+}
+
+Expected<int> Printer::printFile(const std::string& path, const std::string& format, const std::string& title,
+    const JobOptionList& jobOptions) const
+{
     if (m_identifier.empty())
         return printerError(NoSuchPrinter, "a printer of no queue takes no job");
     int options = 0;
     cups_option_t* list = nullptr;
+    for (const auto& [name, value] : jobOptions)
+        options = cupsAddOption(name.c_str(), value.c_str(), options, &list);
     if (!format.empty())
         options = cupsAddOption("document-format", format.c_str(), options, &list);
     int job = cupsPrintFile2(CUPS_HTTP_DEFAULT, m_identifier.c_str(), path.c_str(), title.c_str(), options, list);
@@ -148,6 +157,73 @@ Expected<int> Printer::printFile(const std::string& path, const std::string& for
     if (job <= 0)
         return printerError(JobRefused, std::string("the job was not taken: ") + cupsLastErrorString());
     return job;
+}
+
+Expected<int> Printer::sendCommand(std::string_view command, const std::string& title) const
+{
+    if (m_identifier.empty())
+        return printerError(NoSuchPrinter, "a printer of no queue takes no command");
+    if (command.empty() || command.find_first_of("\r\n") != std::string_view::npos)
+        return printerError(JobRefused, "a printer command is one line of text");
+    const int job = cupsCreateJob(CUPS_HTTP_DEFAULT, m_identifier.c_str(), title.c_str(), 0, nullptr);
+    if (job <= 0)
+        return printerError(JobRefused, std::string("the command job was not taken: ") + cupsLastErrorString());
+    // The command file format: a marker line, then one command per line.
+    const std::string file = "#CUPS-COMMAND\n" + std::string(command) + "\n";
+    if (cupsStartDocument(CUPS_HTTP_DEFAULT, m_identifier.c_str(), job, "command", CUPS_FORMAT_COMMAND, 1)
+            != HTTP_STATUS_CONTINUE
+        || cupsWriteRequestData(CUPS_HTTP_DEFAULT, file.data(), file.size()) != HTTP_STATUS_CONTINUE
+        || cupsFinishDocument(CUPS_HTTP_DEFAULT, m_identifier.c_str()) > IPP_STATUS_OK_CONFLICTING) {
+        const std::string message = cupsLastErrorString();
+        cupsCancelJob2(CUPS_HTTP_DEFAULT, m_identifier.c_str(), job, 0);
+        return printerError(JobRefused, "the command was not sent: " + message);
+    }
+    return job;
+}
+
+Expected<Printer::LiveState> Printer::liveState(std::chrono::seconds timeout) const
+{
+    if (!isQueueName(m_identifier))
+        return printerError(NoSuchPrinter, "a printer of no queue has no state");
+    const int seconds = static_cast<int>(std::max<std::chrono::seconds::rep>(timeout.count(), 1));
+    // A connection of its own, so that the wait is bounded by this call's time-out alone.
+    std::unique_ptr<http_t, void (*)(http_t*)> http(httpConnect2(cupsServer(), ippPort(), nullptr, AF_UNSPEC,
+                                                        cupsEncryption(), 1, seconds * 1000, nullptr),
+        httpClose);
+    if (!http)
+        return printerError(ServerUnavailable, "the print server cannot be reached");
+    httpSetTimeout(http.get(), seconds, nullptr, nullptr);
+    char uri[HTTP_MAX_URI];
+    httpAssembleURIf(HTTP_URI_CODING_ALL, uri, sizeof uri, "ipp", nullptr, "localhost", ippPort(), "/printers/%s",
+        m_identifier.c_str());
+    ipp_t* request = ippNewRequest(IPP_OP_GET_PRINTER_ATTRIBUTES);
+    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr, uri);
+    static const char* const wanted[] = { "printer-state", "printer-state-reasons" };
+    ippAddStrings(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes",
+        static_cast<int>(std::size(wanted)), nullptr, wanted);
+    ipp_t* response = cupsDoRequest(http.get(), request, "/");
+    const ipp_status_t status = cupsLastError();
+    if (!response || status > IPP_STATUS_OK_CONFLICTING) {
+        ippDelete(response);
+        if (status == IPP_STATUS_ERROR_NOT_FOUND)
+            return printerError(NoSuchPrinter, "no queue \"" + m_identifier + "\"");
+        return printerError(ServerUnavailable, std::string("the print server did not answer: ") + cupsLastErrorString());
+    }
+    LiveState live;
+    if (ipp_attribute_t* state = ippFindAttribute(response, "printer-state", IPP_TAG_ENUM)) {
+        const int value = ippGetInteger(state, 0);
+        if (value >= 3 && value <= 5)
+            live.state = static_cast<State>(value);
+    }
+    if (ipp_attribute_t* reasons = ippFindAttribute(response, "printer-state-reasons", IPP_TAG_ZERO)) {
+        for (int i = 0, count = ippGetCount(reasons); i < count; ++i) {
+            const char* reason = ippGetString(reasons, i, nullptr);
+            if (reason && std::string_view(reason) != "none")
+                live.reasons.emplace_back(reason);
+        }
+    }
+    ippDelete(response);
+    return live;
 }
 
 Expected<std::unique_ptr<PpdFile>> Printer::openPPD() const

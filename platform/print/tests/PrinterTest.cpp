@@ -4,6 +4,8 @@
 #include <platform/print/DestinationSession.h>
 #include <platform/print/Printer.h>
 
+#include <platform/core/RunLoop.h>
+
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -118,6 +120,86 @@ TEST_F(PrinterTest, sendsAFileAsAJob)
     ASSERT_FALSE(missing);
     EXPECT_EQ(missing.error().code(), Printer::JobRefused);
     EXPECT_EQ(Printer::generic()->printFile(kPPD, "text/plain", "x").error().code(), Printer::NoSuchPrinter);
+}
+
+TEST_F(PrinterTest, aJobCarriesItsOptions)
+{
+    auto printer = *Printer::fromIdentifier("Desk_7");
+    auto job = printer->printFile(kPPD, "text/plain", "with options",
+        { { "copies", "3" }, { "page-ranges", "2-4" }, { "NVIJ_Qual", "5" }, { "copies", "2" } });
+    ASSERT_TRUE(job) << job.error().describe();
+    ipp_t* request = ippNewRequest(IPP_OP_GET_JOB_ATTRIBUTES);
+    char uri[HTTP_MAX_URI];
+    httpAssembleURIf(HTTP_URI_CODING_ALL, uri, sizeof uri, "ipp", nullptr, "localhost", ippPort(), "/jobs/%d", *job);
+    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "job-uri", nullptr, uri);
+    ipp_t* response = cupsDoRequest(CUPS_HTTP_DEFAULT, request, "/");
+    ASSERT_NE(response, nullptr);
+    ipp_attribute_t* copies = ippFindAttribute(response, "copies", IPP_TAG_INTEGER);
+    ipp_attribute_t* ranges = ippFindAttribute(response, "page-ranges", IPP_TAG_RANGE);
+    ipp_attribute_t* quality = ippFindAttribute(response, "NVIJ_Qual", IPP_TAG_ZERO);
+    ASSERT_TRUE(copies && ranges && quality);
+    EXPECT_EQ(ippGetInteger(copies, 0), 2) << "the later option wins";
+    int upper = 0;
+    EXPECT_EQ(ippGetRange(ranges, 0, &upper), 2);
+    EXPECT_EQ(upper, 4);
+    EXPECT_STREQ(ippGetString(quality, 0, nullptr), "5");
+    ippDelete(response);
+}
+
+TEST_F(PrinterTest, theLiveStateIsAskedAnew)
+{
+    auto printer = *Printer::fromIdentifier("Plain");
+    auto live = printer->liveState();
+    ASSERT_TRUE(live) << live.error().describe();
+    EXPECT_EQ(live->state, Printer::State::Idle);
+    EXPECT_TRUE(live->reasons.empty()) << "\"none\" is no reason";
+    ASSERT_TRUE(server.pause("Plain"));
+    live = printer->liveState(std::chrono::seconds(0));
+    ASSERT_TRUE(live) << live.error().describe();
+    EXPECT_EQ(live->state, Printer::State::Stopped) << "the snapshot says idle, the server stopped";
+    EXPECT_EQ(printer->state(), Printer::State::Idle);
+    EXPECT_EQ(Printer::generic()->liveState().error().code(), Printer::NoSuchPrinter);
+}
+
+TEST(PrinterCommandTest, aCommandJobReachesTheQueuesCommandFilterAndItsReasonsReadBackInServerOrder)
+{
+    PrivateCupsServer::Options options;
+    options.programs = std::string(SUITE_SOURCE_DIR) + "/platform/print/tests/data/cups";
+    PrivateCupsServer server(options);
+    ASSERT_TRUE(server.isReady());
+    std::ifstream in(kPPD);
+    std::stringstream text;
+    text << in.rdbuf();
+    std::string ppd = text.str();
+    ppd.insert(ppd.find("*cupsFilter:"), "*cupsFilter: \"application/vnd.cups-command 0 state-poster\"\n");
+    const std::string path = server.socketPath() + ".ppd";
+    ASSERT_TRUE(File::writeAtomically(path, ppd));
+    ASSERT_TRUE(server.addQueue("Commanded", "", "", path));
+    auto printer = *Printer::fromIdentifier("Commanded");
+
+    // Waits, bounded, until the reasons read as `expected`; the last reasons read.
+    auto waitForReasons = [&](const std::vector<std::string>& expected) {
+        std::vector<std::string> reasons;
+        auto& loop = RunLoop::current();
+        auto probe = loop.addRepeatingTimer(std::chrono::milliseconds(20), [&] {
+            if (auto live = printer->liveState())
+                reasons = live->reasons;
+        });
+        loop.runUntil([&] { return reasons == expected; }, std::chrono::minutes(1));
+        probe.cancel();
+        return reasons;
+    };
+    ASSERT_TRUE(printer->sendCommand("+zeta-report,alpha-report", "Printer State"));
+    EXPECT_EQ(waitForReasons({ "zeta-report", "alpha-report" }), (std::vector<std::string> { "zeta-report", "alpha-report" }))
+        << "reasons a command filter posts stay after its job";
+    ASSERT_TRUE(printer->sendCommand("-zeta-report", "Printer State"));
+    EXPECT_EQ(waitForReasons({ "alpha-report" }), (std::vector<std::string> { "alpha-report" }));
+
+    for (const char* command : { "", "two\nlines" }) {
+        auto refused = printer->sendCommand(command, "bad");
+        ASSERT_FALSE(refused);
+        EXPECT_EQ(refused.error().code(), Printer::JobRefused);
+    }
 }
 
 TEST_F(PrinterTest, theSessionTakesItsPrinterByIdentifier)

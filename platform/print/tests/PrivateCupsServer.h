@@ -140,6 +140,10 @@ public:
         return send(request, {});
     }
 
+    // Stops the queue (its state becomes stopped) or starts it again.
+    bool pause(const std::string& name) { return send(pauseRequest(IPP_OP_PAUSE_PRINTER, name), {}); }
+    bool resume(const std::string& name) { return send(pauseRequest(IPP_OP_RESUME_PRINTER, name), {}); }
+
     bool setDefault(const std::string& name)
     {
         ipp_t* request = ippNewRequest(IPP_OP_CUPS_SET_DEFAULT);
@@ -181,6 +185,14 @@ private:
         bool connected = ::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
         ::close(fd);
         return connected;
+    }
+
+    static ipp_t* pauseRequest(ipp_op_t operation, const std::string& name)
+    {
+        ipp_t* request = ippNewRequest(operation);
+        addURI(request, "printers", name);
+        ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr, cupsUser());
+        return request;
     }
 
     static void addURI(ipp_t* request, const char* kind, const std::string& name)

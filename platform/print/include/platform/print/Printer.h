@@ -9,7 +9,9 @@
 #include <platform/core/Object.h>
 #include <platform/print/PpdFile.h>
 
+#include <chrono>
 #include <memory>
+#include <utility>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -62,6 +64,25 @@ public:
     // number. JobRefused with the server's message when it takes no job, NoSuchPrinter for a printer of
     // no queue.
     Expected<int> printFile(const std::string& path, const std::string& format, const std::string& title) const;
+    // The same with job options (name and value, as "lp -o" takes them), in their order; a later option
+    // of the same name wins.
+    using JobOptionList = std::vector<std::pair<std::string, std::string>>;
+    Expected<int> printFile(const std::string& path, const std::string& format, const std::string& title,
+        const JobOptionList& options) const;
+    // Sends `command` to the queue as a command job ("application/vnd.cups-command"), which the queue's
+    // command filter carries out; the job's number. JobRefused when the server takes no job or the command
+    // is empty or holds a line break.
+    Expected<int> sendCommand(std::string_view command, const std::string& title) const;
+
+    // The queue's state as the server holds it now, not the snapshot above.
+    struct LiveState {
+        State state = State::Idle;
+        // "printer-state-reasons" in the server's order; "none" is left out.
+        std::vector<std::string> reasons;
+    };
+    // Asks the server anew, waiting at most `timeout` (whole seconds; at least one) for its answer.
+    // ServerUnavailable when it does not answer in time, NoSuchPrinter when it knows no such queue.
+    Expected<LiveState> liveState(std::chrono::seconds timeout = std::chrono::seconds(10)) const;
 
     // The queue's PPD, opened from a private copy that is deleted again; NoPPD when it has none.
     Expected<std::unique_ptr<PpdFile>> openPPD() const;
