@@ -102,13 +102,46 @@ OSStatus CDRXV2PMPrinter::getHostName(std::string& out) const
     });
 }
 
+namespace {
+
+// The wait for the server's answer while the dialog polls its queue.
+constexpr std::chrono::seconds kQueueAnswerTimeout(5);
+
+} // namespace
+
 OSStatus CDRXV2PMPrinter::getState(Printer::State& out) const
 {
     auto* printer = getPMPrinter();
     if (!printer)
         return kDRXParamErr;
-    out = printer->state();
+    auto live = printer->liveState(kQueueAnswerTimeout);
+    if (!live)
+        return kDRXParamErr;
+    out = live->state;
     return kDRXNoErr;
+}
+
+OSStatus CDRXV2PMPrinter::copyState(platform::Value& outState) const
+{
+    return drxStatus([&] {
+        auto* printer = getPMPrinter();
+        DRX_REQUIRE(printer, kDRXMemFullErr);
+        auto live = printer->liveState(kQueueAnswerTimeout);
+        DRX_REQUIRE(live, kDRXParamErr);
+        auto reasons = platform::Value::array();
+        for (const auto& reason : live->reasons)
+            reasons.append(platform::Value::string(reason));
+        outState = platform::Value::dictionary({ { "printer-state-reasons", std::move(reasons) } });
+    });
+}
+
+OSStatus CDRXV2PMPrinter::sendCommand(std::string_view command, const std::string& jobTitle) const
+{
+    return drxStatus([&] {
+        auto* printer = getPMPrinter();
+        DRX_REQUIRE(printer, kDRXMemFullErr);
+        DRX_REQUIRE(printer->sendCommand(command, jobTitle), kDRXParamErr);
+    });
 }
 
 bool CDRXV2PMPrinter::isDefault() const

@@ -43,7 +43,13 @@ public:
     OSStatus getHostName(std::string& out) const;
     OSStatus getLocation(std::string& out) const;
     OSStatus getDeviceURI(std::string& out) const;
-    OSStatus getState(platform::print::Printer::State& out) const;
+    // The queue's state as the server holds it now (asked anew on every call); -50 without a printer or
+    // when the server does not answer.
+    virtual OSStatus getState(platform::print::Printer::State& out) const;
+    // The queue's state dictionary: {"printer-state-reasons": [the reasons in the server's order]}.
+    virtual OSStatus copyState(platform::Value& outState) const;
+    // Sends a printer command to the queue as a command job, with no options.
+    virtual OSStatus sendCommand(std::string_view command, const std::string& jobTitle) const;
     bool isDefault() const;
     bool isFavorite() const { return getPMPrinter() != nullptr; }
     bool isRemote() const;

@@ -1,0 +1,450 @@
+#include <calderin/CDRXV2PrinterStatusReply.h>
+
+#include <calderin/UDRXV2Env.h>
+
+#include <platform/core/Clock.h>
+
+#include <cmath>
+#include <ctime>
+#include <vector>
+
+using platform::Value;
+
+namespace {
+
+constexpr std::string_view kReplyPrefix = "com.norvo.status-reply.";
+constexpr std::string_view kOfflineReason = "offline-report";
+constexpr std::string_view kStatusCommand = "com.norvo.ReportPrinterStatus";
+constexpr double kTimeOutSeconds = 30.0;
+constexpr std::size_t kPartLimit = 254;
+constexpr std::size_t kJoinedLimit = 512;
+constexpr std::size_t kFieldArea = 12;
+
+bool isHexDigit(char c)
+{
+    return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
+}
+
+unsigned hexValue(char c)
+{
+    if (c >= '0' && c <= '9')
+        return unsigned(c - '0');
+    if (c >= 'a' && c <= 'f')
+        return unsigned(c - 'a' + 10);
+    return unsigned(c - 'A' + 10);
+}
+
+// A number of hex digits only; none for an empty text, another character or more than 8 digits.
+std::optional<unsigned> hexNumber(std::string_view text)
+{
+    if (text.empty() || text.size() > 8)
+        return std::nullopt;
+    unsigned value = 0;
+    for (char c : text) {
+        if (!isHexDigit(c))
+            return std::nullopt;
+        value = value * 16 + hexValue(c);
+    }
+    return value;
+}
+
+std::vector<std::string_view> splitAtDots(std::string_view text)
+{
+    std::vector<std::string_view> parts;
+    for (;;) {
+        auto dot = text.find('.');
+        parts.push_back(text.substr(0, dot));
+        if (dot == std::string_view::npos)
+            return parts;
+        text.remove_prefix(dot + 1);
+    }
+}
+
+// The state reasons of a state dictionary; -108 when the dictionary or the key is missing.
+Value reasonsOf(const Value& state)
+{
+    DRX_REQUIRE(state.isDictionary(), kDRXMemFullErr);
+    Value reasons = state.get("printer-state-reasons");
+    DRX_REQUIRE(reasons.isArray(), kDRXMemFullErr);
+    return reasons;
+}
+
+// Part 0 carries the reply's header: "40" first, and a field area whose length (bytes 10 and 11) is not 0.
+bool isValidPartZero(const CDRXV2PrinterStatusReply::ReplyEntry& entry)
+{
+    return entry.part == 0 && entry.hex.size() >= 24 && entry.hex.compare(0, 2, "40") == 0
+        && entry.hex.compare(20, 4, "0000") != 0;
+}
+
+} // namespace
+
+std::optional<long long> CDRXV2PrinterStatusReply::parseDateStamp(std::string_view stamp)
+{
+    // "yyyyMMdd-HHmmss", digits only around the one dash.
+    if (stamp.size() != 15 || stamp[8] != '-')
+        return std::nullopt;
+    for (std::size_t i = 0; i < stamp.size(); ++i)
+        if (i != 8 && (stamp[i] < '0' || stamp[i] > '9'))
+            return std::nullopt;
+    auto number = [&](std::size_t at, std::size_t count) {
+        int value = 0;
+        for (std::size_t i = at; i < at + count; ++i)
+            value = value * 10 + (stamp[i] - '0');
+        return value;
+    };
+    std::tm fields {};
+    fields.tm_year = number(0, 4) - 1900;
+    fields.tm_mon = number(4, 2) - 1;
+    fields.tm_mday = number(6, 2);
+    fields.tm_hour = number(9, 2);
+    fields.tm_min = number(11, 2);
+    fields.tm_sec = number(13, 2);
+    fields.tm_isdst = -1;
+    if (fields.tm_mon > 11 || fields.tm_mday < 1 || fields.tm_mday > 31 || fields.tm_hour > 23 || fields.tm_min > 59
+        || fields.tm_sec > 60)
+        return std::nullopt;
+    const std::time_t seconds = std::mktime(&fields);
+    if (seconds == static_cast<std::time_t>(-1))
+        return std::nullopt;
+    return static_cast<long long>(seconds);
+}
+
+std::string CDRXV2PrinterStatusReply::formatDateStamp(platform::Date date)
+{
+    const std::time_t seconds = static_cast<std::time_t>(std::floor(date.unixTime()));
+    std::tm fields {};
+    if (!localtime_r(&seconds, &fields))
+        return {};
+    char text[32];
+    if (std::strftime(text, sizeof text, "%Y%m%d-%H%M%S", &fields) != 15)
+        return {};
+    return text;
+}
+
+std::optional<CDRXV2PrinterStatusReply::ReplyEntry> CDRXV2PrinterStatusReply::parseReplyEntry(std::string_view reason)
+{
+    if (!reason.starts_with(kReplyPrefix))
+        return std::nullopt;
+    const auto parts = splitAtDots(reason);
+    // com, norvo, status-reply, stamp, part, length, hex.
+    if (parts.size() != 7)
+        return std::nullopt;
+    auto stamp = parseDateStamp(parts[3]);
+    auto part = hexNumber(parts[4]);
+    auto length = hexNumber(parts[5]);
+    const std::string_view hex = parts[6];
+    // A part whose text is no whole run of bytes, or whose length says otherwise, is refused.
+    if (!stamp || !part || *part > 2 || !length || *length != hex.size() || hex.empty() || hex.size() % 2 != 0
+        || hex.size() > kPartLimit)
+        return std::nullopt;
+    for (char c : hex)
+        if (!isHexDigit(c))
+            return std::nullopt;
+    return ReplyEntry { *stamp, *part, std::string(hex) };
+}
+
+OSStatus CDRXV2PrinterStatusReply::onInitialize(platform::Ref<CDRXV2PMPrinter> printer)
+{
+    return drxStatus([&] {
+        DRX_REQUIRE(printer, kDRXMemFullErr);
+        mPMPrinterP = std::move(printer);
+        if (UDRXV2Env::isAboveOSVersion(0x1060) && !mPrinterStatusDicP.isDictionary())
+            mPrinterStatusDicP = Value::dictionary();
+    });
+}
+
+std::int32_t CDRXV2PrinterStatusReply::sendReplyPritnerStatusMessage()
+{
+    mStatusReplyErrCondition = 0;
+    if (!UDRXV2Env::isAboveOSVersion(0x1060))
+        return mStatusReplyErrCondition;
+    platform::print::Printer::State state {};
+    if (!mPMPrinterP || mPMPrinterP->getState(state) != kDRXNoErr
+        || (state != platform::print::Printer::State::Idle && state != platform::print::Printer::State::Processing)) {
+        mStatusReplyErrCondition = 2;
+        return mStatusReplyErrCondition;
+    }
+    mWillSendCommandDateP = platform::Date::now();
+    if (mPMPrinterP->sendCommand(kStatusCommand, "Printer State") != kDRXNoErr)
+        mStatusReplyErrCondition = 2;
+    return mStatusReplyErrCondition;
+}
+
+std::int32_t CDRXV2PrinterStatusReply::sendGetPritnerStatusMessage()
+{
+    mStatusReplyErrCondition = 0;
+    if (UDRXV2Env::isAboveOSVersion(0x1060)) {
+        const OSStatus status = drxCaught([&] {
+            DRX_REQUIRE(mPMPrinterP, kDRXMemFullErr);
+            platform::print::Printer::State state {};
+            DRX_CHECK(mPMPrinterP->getState(state));
+            if (state == platform::print::Printer::State::Stopped) {
+                mStatusReplyErrCondition = 2;
+                return;
+            }
+            Value copied;
+            DRX_CHECK(mPMPrinterP->copyState(copied));
+            if (!isNewStateWithStateDictionary(copied))
+                return;
+            if (isPrinterOfflineWithStateDictionary(copied)) {
+                mStatusReplyErrCondition = 4;
+                return;
+            }
+            mPrinterStatusDicP = copied;
+            DRX_CHECK(decodeStatusReplyWithStatusDictionary());
+            DRX_CHECK(prepareValuesWithStatusReplyBinary());
+            mStatusReplyErrCondition = 1;
+        });
+        if (mStatusReplyErrCondition == 2)
+            return mStatusReplyErrCondition;
+        (void)status; // a failed read or decode is no reply yet
+    }
+    if (mStatusReplyErrCondition == 0 && isOverTimeOutInterval())
+        mStatusReplyErrCondition = 3;
+    return mStatusReplyErrCondition;
+}
+
+bool CDRXV2PrinterStatusReply::isOverTimeOutInterval() const
+{
+    if (!mWillSendCommandDateP)
+        return false;
+    return platform::Date::now().secondsSinceReferenceDate() - mWillSendCommandDateP->secondsSinceReferenceDate()
+        >= kTimeOutSeconds;
+}
+
+std::optional<std::array<std::string, 3>> CDRXV2PrinterStatusReply::chooseReplyParts(
+    const Value& state, bool needsNew) const
+{
+    std::optional<long long> requested;
+    if (needsNew) {
+        // The request's time as a stamp would carry it: whole seconds.
+        if (!mWillSendCommandDateP)
+            return std::nullopt;
+        requested = parseDateStamp(formatDateStamp(*mWillSendCommandDateP));
+        if (!requested)
+            return std::nullopt;
+    }
+    std::vector<ReplyEntry> entries;
+    const Value reasons = reasonsOf(state);
+    for (const auto& reason : reasons.asArray()) {
+        if (!reason.isString())
+            continue;
+        if (auto entry = parseReplyEntry(reason.asString()))
+            entries.push_back(std::move(*entry));
+    }
+    const ReplyEntry* first = nullptr;
+    for (const auto& entry : entries) {
+        if (isValidPartZero(entry) && (!requested || entry.stamp >= *requested)) {
+            first = &entry;
+            break;
+        }
+    }
+    if (!first)
+        return std::nullopt;
+    std::array<std::string, 3> parts { first->hex, {}, {} };
+    for (const auto& entry : entries) {
+        // Parts of another reply never join this one.
+        if (entry.stamp != first->stamp || entry.part == 0 || !parts[entry.part].empty())
+            continue;
+        parts[entry.part] = entry.hex;
+    }
+    return parts;
+}
+
+bool CDRXV2PrinterStatusReply::isValidatePrinterStateWithStateDictionary(const Value& state) const
+{
+    return drxBool([&] { return chooseReplyParts(state, false).has_value(); });
+}
+
+bool CDRXV2PrinterStatusReply::isNewStateWithStateDictionary(const Value& state) const
+{
+    return drxBool([&] { return chooseReplyParts(state, true).has_value(); });
+}
+
+bool CDRXV2PrinterStatusReply::isPrinterOfflineWithStateDictionary(const Value& state) const
+{
+    return drxBool([&] {
+        const Value reasons = reasonsOf(state);
+        for (const auto& reason : reasons.asArray())
+            if (reason.isString() && reason.asString() == kOfflineReason)
+                return true;
+        return false;
+    });
+}
+
+OSStatus CDRXV2PrinterStatusReply::decodeStatusReplyWithStatusDictionary()
+{
+    return drxStatus([&] {
+        auto parts = chooseReplyParts(mPrinterStatusDicP, true);
+        DRX_REQUIRE(parts, kDRXParamErr);
+        std::string joined = (*parts)[0] + (*parts)[1] + (*parts)[2];
+        DRX_REQUIRE(joined.size() <= kJoinedLimit, kDRXParamErr);
+        ReplyBinary binary {};
+        DRX_CHECK(convertStatusReplyString(joined, binary));
+        mStatusReplyBinaryP = binary;
+    });
+}
+
+OSStatus CDRXV2PrinterStatusReply::convertStatusReplyString(std::string_view hex, ReplyBinary& outBinary)
+{
+    if (hex.size() % 2 != 0)
+        return kDRXParamErr;
+    for (char c : hex)
+        if (!isHexDigit(c))
+            return kDRXParamErr;
+    const std::size_t count = std::min(hex.size() / 2, kReplySize);
+    for (std::size_t i = 0; i < count; ++i)
+        outBinary[i] = static_cast<std::uint8_t>(hexValue(hex[2 * i]) * 16 + hexValue(hex[2 * i + 1]));
+    return kDRXNoErr;
+}
+
+OSStatus CDRXV2PrinterStatusReply::searchStatus(
+    std::uint8_t identifier, std::uint16_t& outSize, ReplyBinary& outData) const
+{
+    const std::size_t length = mStatusReplyBinaryP[10] | (std::size_t(mStatusReplyBinaryP[11]) << 8);
+    if (length == 0)
+        return kDRXParamErr;
+    const std::size_t end = std::min(kFieldArea + length, kReplySize);
+    std::size_t at = kFieldArea;
+    while (at < end) {
+        if (at + 2 > kReplySize)
+            return kDRXParamErr;
+        const std::uint8_t id = mStatusReplyBinaryP[at];
+        const std::size_t size = mStatusReplyBinaryP[at + 1];
+        if (at + 2 + size > kReplySize)
+            return kDRXParamErr;
+        if (id == identifier) {
+            outSize = static_cast<std::uint16_t>(size);
+            std::copy_n(mStatusReplyBinaryP.begin() + static_cast<std::ptrdiff_t>(at + 2), size, outData.begin());
+            return kDRXNoErr;
+        }
+        at += 2 + size;
+    }
+    return kDRXParamErr;
+}
+
+bool CDRXV2PrinterStatusReply::readField(std::uint8_t identifier, ReplyBinary& outData, std::uint16_t* outSize) const
+{
+    outData.fill(0);
+    std::uint16_t size = 0;
+    if (searchStatus(identifier, size, outData) != kDRXNoErr)
+        return false;
+    if (outSize)
+        *outSize = size;
+    return true;
+}
+
+OSStatus CDRXV2PrinterStatusReply::prepareValuesWithStatusReplyBinary()
+{
+    return drxStatus([&] {
+        mHasStatusReplyPaperPath = getPaperPathValueWithStatusReplyBinary();
+        mHasStatusReplyRollPaperWidth = getPaperWidthValueWithStatusReplyBinary();
+        mHasStatusReplyMediaType = getMediaTypeValueWithStatusReplyBinary();
+        mHasStatusReplyPaperRemain = getPaperRemainValueWithStatusReplyBinary();
+        mHasStatusReplyPrinterHardwareInfo = getPrinterHardwareInfoWithStatusReplyBinary();
+    });
+}
+
+bool CDRXV2PrinterStatusReply::getPaperPathValueWithStatusReplyBinary()
+{
+    ReplyBinary data;
+    if (!readField(0x06, data)) {
+        mStatusReplyPaperPathM1 = mStatusReplyPaperPathM2 = 0;
+        return false;
+    }
+    mStatusReplyPaperPathM1 = data[0];
+    mStatusReplyPaperPathM2 = data[1];
+    return true;
+}
+
+bool CDRXV2PrinterStatusReply::getPaperWidthValueWithStatusReplyBinary()
+{
+    ReplyBinary data;
+    if (!readField(0x2C, data)) {
+        mStatusReplyRollPaperWidthDot = 0;
+        return false;
+    }
+    mStatusReplyRollPaperWidthDot = static_cast<std::uint16_t>(data[0] | (data[1] << 8));
+    return true;
+}
+
+bool CDRXV2PrinterStatusReply::getMediaTypeValueWithStatusReplyBinary()
+{
+    ReplyBinary data;
+    if (!readField(0x2D, data)) {
+        mStatusReplyMediaTypeReply = 0;
+        mStatusReplyMediaTypeID = 0xFE;
+        return false;
+    }
+    mStatusReplyMediaTypeReply = data[0];
+    mStatusReplyMediaTypeID = data[1];
+    return true;
+}
+
+bool CDRXV2PrinterStatusReply::getPaperRemainValueWithStatusReplyBinary()
+{
+    ReplyBinary data;
+    if (!readField(0x21, data)) {
+        mStatusReplyPaperRemainUnit = 0;
+        mStatusReplyPaperRemainCount = 0;
+        return false;
+    }
+    mStatusReplyPaperRemainUnit = data[0];
+    mStatusReplyPaperRemainCount = static_cast<std::uint16_t>(data[1] | (data[2] << 8));
+    return true;
+}
+
+namespace {
+
+bool readHardwareFlag(const CDRXV2PrinterStatusReply& reply, std::size_t byte, std::uint8_t mask, std::uint8_t& out,
+    CDRXV2PrinterStatusReply::ReplyBinary& data)
+{
+    data.fill(0);
+    std::uint16_t size = 0;
+    if (reply.searchStatus(0x28, size, data) != kDRXNoErr) {
+        out = 0;
+        return false;
+    }
+    out = data[byte] & mask;
+    return true;
+}
+
+} // namespace
+
+bool CDRXV2PrinterStatusReply::getHDDOptionValueWithStatusReplyBinary()
+{
+    ReplyBinary data;
+    return readHardwareFlag(*this, 0, 0x40, mStatusReplyHDDOption, data);
+}
+
+bool CDRXV2PrinterStatusReply::getPWSensorValueWithStatusReplyBinary()
+{
+    ReplyBinary data;
+    return readHardwareFlag(*this, 0, 0x08, mStatusReplyPWSensor, data);
+}
+
+bool CDRXV2PrinterStatusReply::getPSOptionValueWithStatusReplyBinary()
+{
+    ReplyBinary data;
+    return readHardwareFlag(*this, 1, 0x02, mStatusReplyPSOption, data);
+}
+
+bool CDRXV2PrinterStatusReply::getPSPreviewValueWithStatusReplyBinary()
+{
+    ReplyBinary data;
+    return readHardwareFlag(*this, 3, 0x08, mStatusReplyPSPreview, data);
+}
+
+bool CDRXV2PrinterStatusReply::getPaperOutputStackerValueWithStatusReplyBinary()
+{
+    ReplyBinary data;
+    return readHardwareFlag(*this, 1, 0x10, mStatusReplyPaperOutputStacker, data);
+}
+
+bool CDRXV2PrinterStatusReply::getPrinterHardwareInfoWithStatusReplyBinary()
+{
+    // In this order, up to the first that fails: a reply without the field clears only the first flag.
+    return getHDDOptionValueWithStatusReplyBinary() && getPSOptionValueWithStatusReplyBinary()
+        && getPSPreviewValueWithStatusReplyBinary() && getPWSensorValueWithStatusReplyBinary()
+        && getPaperOutputStackerValueWithStatusReplyBinary();
+}
