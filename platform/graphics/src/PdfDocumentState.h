@@ -4,13 +4,13 @@
 
 #include <platform/graphics/PdfObject.h>
 
-#include <qpdf/QPDF.hh>
-#include <qpdf/QPDFObjectHandle.hh>
-
+#include <cstddef>
+#include <cstdint>
 #include <deque>
-#include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
+#include <string>
 #include <vector>
 
 typedef struct _PopplerDocument PopplerDocument;
@@ -18,23 +18,37 @@ typedef struct _PopplerPage PopplerPage;
 
 namespace platform::graphics {
 
-struct PdfObject::Impl {
-    PdfDocumentState* state;
-    QPDFObjectHandle handle;
-    mutable std::map<std::string, const PdfObject*> children; // by key, or "#index" for arrays
+struct QpdfParse;
+
+// A page's boxes as its dictionary (or the page tree above it) gives them, before they are clipped to the
+// media box, and its rotation turned into 0, 90, 180 or 270.
+struct PdfPageGeometry {
+    struct Box {
+        float x, y, width, height;
+    };
+    std::optional<Box> media, crop, bleed, trim, art;
+    int rotation = 0;
 };
 
 struct PdfDocumentState {
+    enum class OpenResult { Opened, Encrypted, TooManyPages, Unreadable };
+
     std::vector<std::uint8_t> bytes;
-    std::unique_ptr<QPDF> qpdf;
-    std::vector<QPDFObjectHandle> pages;
+    std::unique_ptr<QpdfParse> parse;
     std::recursive_mutex mutex; // qpdf parses lazily, so reads change it as well
     std::deque<std::unique_ptr<PdfObject>> arena;
     PopplerDocument* poppler = nullptr;
     bool popplerFailed = false;
 
+    PdfDocumentState();
     ~PdfDocumentState();
-    const PdfObject* wrap(QPDFObjectHandle handle);
+    // Parses `bytes`; `message` says why when the result is Unreadable.
+    OpenResult open(std::size_t maxPages, std::string& message);
+    std::size_t pageCount() const;
+    // Page `index` (0-based) and its geometry; null when its dictionary cannot be read. The caller holds
+    // `mutex`.
+    const PdfObject* page(std::size_t index, PdfPageGeometry& geometry);
+    const PdfObject* catalog();
     // The poppler page of page `number` (1-based), opening the poppler document on first use. The caller
     // holds `mutex` and unrefs the page.
     PopplerPage* popplerPage(std::size_t number);

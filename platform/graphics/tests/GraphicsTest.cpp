@@ -11,11 +11,11 @@
 #include <platform/graphics/PdfDocument.h>
 #include <platform/graphics/PdfPage.h>
 
+#include "QpdfRewrite.h"
+
 #include <gtest/gtest.h>
 
 #include <cairo.h>
-#include <qpdf/QPDF.hh>
-#include <qpdf/QPDFWriter.hh>
 
 #include <cstdio>
 #include <filesystem>
@@ -66,23 +66,6 @@ std::vector<std::uint8_t> twoPagePdf()
     (*pdf)->endPage();
     EXPECT_TRUE((*pdf)->close());
     return out;
-}
-
-// The same document with page 1 given a /Rotate and a crop box, through qpdf.
-std::vector<std::uint8_t> rewritten(const std::vector<std::uint8_t>& pdf, int rotate, const char* cropBox)
-{
-    QPDF q;
-    q.processMemoryFile("in", reinterpret_cast<const char*>(pdf.data()), pdf.size());
-    auto page = q.getAllPages().at(0);
-    if (rotate)
-        page.replaceKey("/Rotate", QPDFObjectHandle::newInteger(rotate));
-    if (cropBox)
-        page.replaceKey("/CropBox", QPDFObjectHandle::parse(cropBox));
-    QPDFWriter w(q);
-    w.setOutputMemory();
-    w.write();
-    auto buffer = w.getBufferSharedPointer();
-    return {buffer->getBuffer(), buffer->getBuffer() + buffer->getSize()};
 }
 
 Ref<PdfDocument> open(const std::vector<std::uint8_t>& bytes)

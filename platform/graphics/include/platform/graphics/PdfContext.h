@@ -8,6 +8,7 @@
 #include <platform/core/Error.h>
 #include <platform/graphics/Context.h>
 #include <platform/graphics/DataConsumer.h>
+#include <platform/graphics/PdfOutputIntent.h>
 
 #include <filesystem>
 #include <optional>
@@ -17,15 +18,6 @@
 struct _cairo_surface;
 
 namespace platform::graphics {
-
-// The output intent the new document's catalog carries (its "OutputIntents" array of one entry). The
-// subtype is written as a name, the other texts as strings; a profile is an ICC profile of `components`
-// channels. Only entries that have a value are written.
-struct PdfOutputIntent {
-    std::optional<std::string> subtype, identifier, condition, info;
-    std::vector<std::uint8_t> profile;
-    int components = 3;
-};
 
 struct PdfInfo {
     std::string title, author, subject, keywords, creator;

@@ -1,0 +1,129 @@
+#include "QpdfObject.h"
+
+#include <glib-object.h>
+#include <poppler.h>
+
+#include <algorithm>
+#include <cmath>
+
+namespace platform::graphics {
+
+namespace {
+
+std::optional<PdfPageGeometry::Box> rectOf(QPDFObjectHandle box)
+{
+    if (!box.isRectangle())
+        return std::nullopt;
+    auto r = box.getArrayAsRectangle();
+    double x1 = std::min(r.llx, r.urx), x2 = std::max(r.llx, r.urx);
+    double y1 = std::min(r.lly, r.ury), y2 = std::max(r.lly, r.ury);
+    if (!std::isfinite(x1) || !std::isfinite(x2) || !std::isfinite(y1) || !std::isfinite(y2))
+        return std::nullopt;
+    return PdfPageGeometry::Box{float(x1), float(y1), float(x2 - x1), float(y2 - y1)};
+}
+
+// A page attribute, looked up through the page tree's inheritance with a bound on the depth.
+QPDFObjectHandle inherited(QPDFObjectHandle page, const std::string& key)
+{
+    for (int depth = 0; depth < 64 && page.isDictionary(); ++depth) {
+        if (page.hasKey(key))
+            return page.getKey(key);
+        page = page.getKey("/Parent");
+    }
+    return QPDFObjectHandle::newNull();
+}
+
+} // namespace
+
+const PdfObject* wrapObject(PdfDocumentState& state, QPDFObjectHandle handle)
+{
+    auto impl = std::make_unique<PdfObject::Impl>();
+    impl->state = &state;
+    impl->handle = handle;
+    state.arena.push_back(std::make_unique<PdfObject>(std::move(impl)));
+    return state.arena.back().get();
+}
+
+PdfDocumentState::PdfDocumentState() = default;
+
+PdfDocumentState::~PdfDocumentState()
+{
+    arena.clear(); // the objects hold qpdf handles into the parse
+    parse.reset();
+    if (poppler)
+        g_object_unref(poppler);
+}
+
+PdfDocumentState::OpenResult PdfDocumentState::open(std::size_t maxPages, std::string& message)
+{
+    try {
+        parse = std::make_unique<QpdfParse>();
+        QPDF& qpdf = parse->qpdf;
+        qpdf.setSuppressWarnings(true);
+        qpdf.setAttemptRecovery(true);
+        qpdf.processMemoryFile("document", reinterpret_cast<const char*>(bytes.data()), bytes.size());
+        if (qpdf.isEncrypted() && !qpdf.allowAccessibility() && !qpdf.allowExtractAll())
+            return OpenResult::Encrypted;
+        parse->pages = qpdf.getAllPages();
+        if (parse->pages.size() > maxPages)
+            return OpenResult::TooManyPages;
+    } catch (const std::exception& e) {
+        message = e.what();
+        return OpenResult::Unreadable;
+    }
+    return OpenResult::Opened;
+}
+
+std::size_t PdfDocumentState::pageCount() const { return parse ? parse->pages.size() : 0; }
+
+const PdfObject* PdfDocumentState::page(std::size_t index, PdfPageGeometry& geometry)
+{
+    if (index >= pageCount())
+        return nullptr;
+    QPDFObjectHandle pageObject = parse->pages[index];
+    try {
+        const PdfObject* dictionary = wrapObject(*this, pageObject);
+        geometry.media = rectOf(inherited(pageObject, "/MediaBox"));
+        geometry.crop = rectOf(inherited(pageObject, "/CropBox"));
+        geometry.bleed = rectOf(pageObject.getKey("/BleedBox"));
+        geometry.trim = rectOf(pageObject.getKey("/TrimBox"));
+        geometry.art = rectOf(pageObject.getKey("/ArtBox"));
+        QPDFObjectHandle rotate = inherited(pageObject, "/Rotate");
+        if (rotate.isInteger()) {
+            long long r = rotate.getIntValue() % 360;
+            if (r < 0)
+                r += 360;
+            geometry.rotation = int(r / 90 * 90);
+        }
+        return dictionary;
+    } catch (const std::exception&) {
+        return nullptr;
+    }
+}
+
+const PdfObject* PdfDocumentState::catalog()
+{
+    try {
+        return parse ? wrapObject(*this, parse->qpdf.getRoot()) : nullptr;
+    } catch (const std::exception&) {
+        return nullptr;
+    }
+}
+
+PopplerPage* PdfDocumentState::popplerPage(std::size_t number)
+{
+    if (!poppler && !popplerFailed) {
+        GBytes* data = g_bytes_new_static(bytes.data(), bytes.size());
+        GError* error = nullptr;
+        poppler = poppler_document_new_from_bytes(data, nullptr, &error);
+        g_bytes_unref(data);
+        if (error)
+            g_error_free(error);
+        popplerFailed = poppler == nullptr;
+    }
+    if (!poppler || number == 0 || number > std::size_t(poppler_document_get_n_pages(poppler)))
+        return nullptr;
+    return poppler_document_get_page(poppler, int(number - 1));
+}
+
+} // namespace platform::graphics

@@ -1,0 +1,32 @@
+// The qpdf side of a parsed document. Only the files that compile against qpdf include this: qpdf's
+// headers do not build with clang in C++20 against this system's libstdc++, so those files are C++17 and
+// share plain types with the rest of the layer.
+#pragma once
+
+#include "PdfDocumentState.h"
+
+#include <qpdf/QPDF.hh>
+#include <qpdf/QPDFObjectHandle.hh>
+
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace platform::graphics {
+
+struct QpdfParse {
+    QPDF qpdf;
+    std::vector<QPDFObjectHandle> pages;
+};
+
+struct PdfObject::Impl {
+    PdfDocumentState* state;
+    QPDFObjectHandle handle;
+    mutable std::map<std::string, const PdfObject*> children; // by key, or "#index" for arrays
+};
+
+// Wraps `handle` in an object that lives as long as the document; the caller holds the state's mutex.
+const PdfObject* wrapObject(PdfDocumentState& state, QPDFObjectHandle handle);
+
+} // namespace platform::graphics
