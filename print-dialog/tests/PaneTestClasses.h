@@ -12,7 +12,9 @@
 #include <platform/ui/ClassRegistry.h>
 #include <platform/ui/Window.h>
 
+#include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace calderin_test {
@@ -112,11 +114,42 @@ private:
     std::string m_parent;
 };
 
+// A pane whose controller takes its tag table from the test: tag -> (wrapper class, setting code).
+using TagTable = std::map<std::int32_t, std::pair<std::string, std::string>>;
+inline TagTable& paneTagTable()
+{
+    static TagTable table;
+    return table;
+}
+
+class TagTableViewController : public CDRXV2PDEViewController {
+public:
+    OSStatus getControlCreationDataByTagID(platform::ui::View*, std::int32_t tag, SNSControlCreationData& record) override
+    {
+        auto found = paneTagTable().find(tag);
+        if (found == paneTagTable().end())
+            return kDRXParamErr;
+        record.mControlClassNameP = found->second.first;
+        record.mDataID = UDRXV2DataTranslation::getDataIDFromString(found->second.second);
+        return kDRXNoErr;
+    }
+};
+
+class TagTablePaneView : public CDRXV2PDEView {
+public:
+    OSStatus createPDEViewController(platform::Ref<CDRXV2PDEViewController>& out) override
+    {
+        out = platform::makeRef<TagTableViewController>();
+        return kDRXNoErr;
+    }
+};
+
 inline void registerPaneTestClasses()
 {
     CDRXV2PDEPanelObject::registerLayoutClasses();
     auto& registry = platform::ui::ClassRegistry::shared();
     registry.add<TestPaneView>("TestPaneView", "CDRXV2PDEView");
+    registry.add<TagTablePaneView>("TagTablePaneView", "CDRXV2PDEView");
     registry.add<TestDialogView>("TestDialogView", "CDRXV2PDEDialogView")
         .property("priority", &TestDialogView::setPriority)
         .property("parentIdentifier", &TestDialogView::setParentIdentifier);

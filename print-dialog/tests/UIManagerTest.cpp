@@ -1,6 +1,7 @@
 // The UI manager: panes by identifier, the registry of live panes that ends the system, and menus.
 #include "CalderinTestSupport.h"
 
+#include <calderin/CDRXV2MediaGroupingMenu.h>
 #include <calderin/CDRXV2Menu.h>
 #include <calderin/CDRXV2UIManager.h>
 

@@ -8,11 +8,13 @@
 #include <calderin/CDRXV2LFPV2_ExtensionSettingPanelObject.h>
 #include <calderin/CDRXV2LFPV2_PageLayoutOptionPanelObject.h>
 #include <calderin/CDRXV2LFPV2_PrintSettingPanelObject.h>
+#include <calderin/CDRXV2MediaGroupingMenu.h>
 #include <calderin/CDRXV2Menu.h>
 #include <calderin/CDRXV2OutputBinPanelObject.h>
 #include <calderin/CDRXV2PageLayoutOptionPanelObject.h>
 #include <calderin/CDRXV2PaperConfigurationPanelObject.h>
 #include <calderin/CDRXV2PrintSettingPanelObject.h>
+#include <calderin/CDRXV2PurposeGroupingMenu.h>
 #include <calderin/CDRXV2RollPaperOptionPanelObject.h>
 
 #include <new>

@@ -7,9 +7,11 @@
 #include <calderin/CDRXV2ImageView.h>
 #include <calderin/CDRXV2MessageTextField.h>
 #include <calderin/CDRXV2PDEViewController.h>
+#include <calderin/CDRXV2PaperSizePopupButton.h>
 #include <calderin/CDRXV2PopupButton.h>
 #include <calderin/CDRXV2SubMenuPopupButton.h>
 #include <calderin/CDRXV2SegmentedControl.h>
+#include <calderin/CDRXV2DefeasibleTickSlider.h>
 #include <calderin/CDRXV2Slider.h>
 #include <calderin/CDRXV2Stepper.h>
 #include <calderin/CDRXV2SystemIconImageView.h>
@@ -49,6 +51,7 @@ std::map<std::string, ControlClass, std::less<>>& registry()
         add.operator()<CDRXV2SubMenuPopupButton>("CDRXV2SubMenuPopupButton", "CDRXV2PopupButton");
         add.operator()<CDRXV2DataIDRelatedSubMenuPopupButton>(
             "CDRXV2DataIDRelatedSubMenuPopupButton", "CDRXV2SubMenuPopupButton");
+        add.operator()<CDRXV2PaperSizePopupButton>("CDRXV2PaperSizePopupButton", "CDRXV2PopupButton");
         for (const char* name : { "CDRXV2Scroller", "CDRXV2View" })
             add.operator()<CDRXV2Control>(name, "CDRXV2Control");
         add.operator()<CDRXV2Control>("CDRXV2Box", "CDRXV2View");
@@ -56,6 +59,7 @@ std::map<std::string, ControlClass, std::less<>>& registry()
         add.operator()<CDRXV2EditTextField>("CDRXV2EditTextField", "CDRXV2TextField");
         add.operator()<CDRXV2MessageTextField>("CDRXV2MessageTextField", "CDRXV2TextField");
         add.operator()<CDRXV2Slider>("CDRXV2Slider", "CDRXV2Control");
+        add.operator()<CDRXV2DefeasibleTickSlider>("CDRXV2DefeasibleTickSlider", "CDRXV2Slider");
         add.operator()<CDRXV2Stepper>("CDRXV2Stepper", "CDRXV2Control");
         add.operator()<CDRXV2TabView>("CDRXV2TabView", "CDRXV2Control");
         add.operator()<CDRXV2SegmentedControl>("CDRXV2SegmentedControl", "CDRXV2Control");

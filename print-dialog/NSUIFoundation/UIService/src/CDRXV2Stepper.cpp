@@ -3,7 +3,6 @@
 #include <calderin/CDRXV2DataRange.h>
 
 #include <platform/ui/Stepper.h>
-#include <platform/ui/Window.h>
 
 platform::ui::Stepper* CDRXV2Stepper::getStepper() const
 {
@@ -47,10 +46,6 @@ OSStatus CDRXV2Stepper::onClicked(platform::ui::UIObject* sender)
 {
     return drxStatus([&] {
         DRX_CHECK(CDRXV2Control::onClicked(sender));
-        auto* field = getLinkTextField();
-        auto* fieldView = field ? field->getNibControl() : nullptr;
-        auto* window = getNibControl() ? getNibControl()->window() : nullptr;
-        if (fieldView && window && window->firstResponder() != fieldView)
-            window->makeFirstResponder(fieldView);
+        focusLinkTextField();
     });
 }

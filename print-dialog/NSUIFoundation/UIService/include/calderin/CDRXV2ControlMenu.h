@@ -10,6 +10,8 @@ class CDRXV2PDEDataManager;
 class CDRXV2ControlMenu : public CDRXV2Menu {
 public:
     CDRXV2ControlMenu() : CDRXV2Menu(nullptr) { }
+    // Holding `menu` until the control's menu replaces it.
+    explicit CDRXV2ControlMenu(std::shared_ptr<platform::ui::Menu> menu) : CDRXV2Menu(std::move(menu)) { }
 
     // Keeps the control and takes its view's menu; -50 (the control kept) when it has none.
     virtual OSStatus onInitialize(CDRXV2Control* control);

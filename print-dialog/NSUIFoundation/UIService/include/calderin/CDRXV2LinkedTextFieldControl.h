@@ -9,6 +9,10 @@ public:
     void setLinkTextField(platform::Ref<CDRXV2TextField> textField) { mLinkTextFieldP = std::move(textField); }
     CDRXV2TextField* getLinkTextField() const { return mLinkTextFieldP.get(); }
 
+protected:
+    // After a click: the keyboard focus goes to the linked field unless it has it (or none is linked).
+    void focusLinkTextField() const;
+
 private:
     platform::Ref<CDRXV2TextField> mLinkTextFieldP;
 };

@@ -1,6 +1,7 @@
 // Wrappers of the menus of controls: item, sub-menu and attribute operations that report through status
-// codes. Each setting-menu kind fills its menu from the settings model in its own build operation; a
-// kind whose build this version does not have answers -50 rather than an empty menu.
+// codes. Each setting-menu kind fills its menu from the settings model in its own build operation (the
+// setting menus have headers of their own); a kind whose build this version does not have answers -50
+// rather than an empty menu.
 #pragma once
 
 #include <calderin/CDRXV2Exception.h>
@@ -84,54 +85,10 @@ private:
     std::shared_ptr<platform::ui::Menu> mMenuP;
 };
 
-class CDRXV2MediaMenu : public CDRXV2Menu {
-public:
-    using CDRXV2Menu::CDRXV2Menu;
-    virtual OSStatus buildMediaMenu() { return kDRXParamErr; }
-};
-class CDRXV2MediaGroupingMenu : public CDRXV2MediaMenu {
-public:
-    using CDRXV2MediaMenu::CDRXV2MediaMenu;
-};
-class CDRXV2PaperSourceMenu : public CDRXV2Menu {
-public:
-    using CDRXV2Menu::CDRXV2Menu;
-    virtual OSStatus buildPaperSourceMenu() { return kDRXParamErr; }
-};
-class CDRXV2PaperSizeMenu : public CDRXV2Menu {
-public:
-    using CDRXV2Menu::CDRXV2Menu;
-    virtual OSStatus buildPaperSizeMenu() { return kDRXParamErr; }
-};
-class CDRXV2RollPaperWidthMenu : public CDRXV2Menu {
-public:
-    using CDRXV2Menu::CDRXV2Menu;
-    virtual OSStatus buildRollPaperWidthMenu() { return kDRXParamErr; }
-};
-class CDRXV2ManualPresetMenu : public CDRXV2Menu {
-public:
-    using CDRXV2Menu::CDRXV2Menu;
-    virtual OSStatus buildManualPresetMenu() { return kDRXParamErr; }
-};
-class CDRXV2FeedSourceMenu : public CDRXV2Menu {
-public:
-    using CDRXV2Menu::CDRXV2Menu;
-    virtual OSStatus buildFeedSourceMenu() { return kDRXParamErr; }
-};
-class CDRXV2PurposeGroupingMenu : public CDRXV2Menu {
-public:
-    using CDRXV2Menu::CDRXV2Menu;
-    virtual OSStatus buildPurposeMenu() { return kDRXParamErr; }
-};
 class CDRXV2OutputSizeSettingMenu : public CDRXV2Menu {
 public:
     using CDRXV2Menu::CDRXV2Menu;
     virtual OSStatus buildOutputSizeSettingMenu() { return kDRXParamErr; }
-};
-class CDRXPentrowExpantionMenu : public CDRXV2Menu {
-public:
-    using CDRXV2Menu::CDRXV2Menu;
-    virtual OSStatus buildPentrowExpantionMenu() { return kDRXParamErr; }
 };
 class CDRXV2ColorControlOptionFlatMenu : public CDRXV2Menu {
 public:
