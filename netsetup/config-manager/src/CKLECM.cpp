@@ -41,8 +41,10 @@ const CKLString& CKLECM::GetProperty(const char* key) const
     try {
         if (!key)
             return KLECMEmptyString();
+        CKLThreadLock lock(&m_PropertySync);
+        lock.Lock();
         auto found = m_PropertyMap.find(CKLString(key));
-        return found == m_PropertyMap.end() ? KLECMEmptyString() : found->second;
+        return found == m_PropertyMap.end() ? KLECMEmptyString() : propertyText(found->second);
     } catch (...) {
         KLECMSwallowCurrentException();
         return KLECMEmptyString();
@@ -57,12 +59,19 @@ bool CKLECM::SetProperty(const char* key, const char* value)
         // Start-up keys only take effect through Initialize.
         if (std::strncmp(key, "Initialize.", std::strlen("Initialize.")) == 0)
             return false;
+        CKLThreadLock lock(&m_PropertySync);
+        lock.Lock();
         m_PropertyMap[CKLString(key)] = CKLString(value);
         return true;
     } catch (...) {
         KLECMSwallowCurrentException();
         return false;
     }
+}
+
+const CKLString& CKLECM::propertyText(const CKLString& value) const
+{
+    return *m_PropertyTexts.insert(value).first;
 }
 
 int CKLECM::GetPropertyInt(const char* key) const
@@ -98,11 +107,14 @@ const CKLString& CKLECM::getOption(const char* key, const KLECMOptionMap* option
         for (const KLECMOptionMap* map : {options, &m_PropertyMap, &GetDefaultProperties()}) {
             if (!map)
                 continue;
+            CKLThreadLock lock(&m_PropertySync);
+            if (map == &m_PropertyMap)
+                lock.Lock();
             auto hit = map->find(name);
             if (hit != map->end()) {
                 if (found)
                     *found = true;
-                return hit->second;
+                return map == &m_PropertyMap ? propertyText(hit->second) : hit->second;
             }
         }
     } catch (...) {
@@ -183,10 +195,14 @@ _KLECM_RESULT CKLECM::initializeSteps(IKLECMCallbackIF* callback, IKLECMNIFInfoF
 {
     if (!callback)
         return KLECM_RESULT_INVALID_PARAMETER;
-    m_PropertyMap = GetDefaultProperties();
-    if (options) {
-        for (const auto& entry : *options)
-            m_PropertyMap[entry.first] = entry.second;
+    {
+        CKLThreadLock lock(&m_PropertySync);
+        lock.Lock();
+        m_PropertyMap = GetDefaultProperties();
+        if (options) {
+            for (const auto& entry : *options)
+                m_PropertyMap[entry.first] = entry.second;
+        }
     }
     m_pCallbackIF = callback;
     m_pNIFInfoFactory = recordFactory;

@@ -245,6 +245,7 @@ _KLECM_RESULT CKLECMNIFInfo::execCheckPasswordWithQOCV(_KLECM_CONNECT_TYPE type,
         if (!endPoint)
             return KLECM_RESULT_COMMUNICATION_ERROR;
         CKLString password = GetPassword();
+        CKLWipeOnExit wipePassword(password);
         _KLECM_RESULT result = executeGetDataOperation(type, KLECM_COMMAND_CHECK_PASSWORD, endPoint);
         if (result != KLECM_RESULT_SUCCESS && result != KLECM_RESULT_ERROR_RESULT)
             return result;

@@ -333,6 +333,7 @@ _KLECM_RESULT CKLECMNIFInfo::execSetDetailWithZirrel2()
 
         // The closing Lock authenticates with the password just written.
         CKLString previous = GetPassword();
+        CKLWipeOnExit wipePrevious(previous);
         if (GetNewPassword() != GetPassword())
             SetPassword(GetNewPassword());
         CKLProperty* encryption = GetProperty("EncryptionMode", false);
@@ -365,6 +366,7 @@ _KLECM_RESULT CKLECMNIFInfo::execFactResetWithZirrel2()
         KLECM_TRY_STEP(setLockProperties(kLockModeFactoryReset, timeout));
         KLECM_TRY_STEP(executeFunction(kSingle, "Lock", KLECM_TIMEOUT_LOCK, KLECM_SUFFIX_AUTO));
         CKLString previous = GetPassword();
+        CKLWipeOnExit wipePrevious(previous);
         SetPassword(nullptr);
         KLECM_TRY_STEP(setLockProperties(kLockModeRelease, timeout));
         _KLECM_RESULT result = executeFunction(kSingle, "Lock", KLECM_TIMEOUT_LOCK, KLECM_SUFFIX_AUTO);

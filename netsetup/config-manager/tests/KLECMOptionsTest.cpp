@@ -4,6 +4,8 @@
 
 #include <netsetup/core/CKLFileUtility.h>
 
+#include <thread>
+
 
 TEST(KLECMOptions, BuiltInTableHoldsEveryEntryWithItsDefault)
 {
@@ -68,6 +70,27 @@ TEST(KLECMOptions, GetOptionReadsTheCallersMapThenTheOptionsThenTheBuiltInTable)
     EXPECT_STREQ(manager.getOption("Option.Nowhere", &caller, &found), "");
     EXPECT_FALSE(found);
     EXPECT_EQ(manager.getOptionInt("Option.RebootPolling.FirstWait", nullptr), 15000);
+}
+
+TEST(KLECMOptions, AnOptionReadWhileAnotherThreadSetsItKeepsTheTextItHad)
+{
+    CKLECM manager;
+    manager.SetProperty("Option.Probe.Timeout", "1000");
+    const CKLString& before = manager.GetProperty("Option.Probe.Timeout");
+    const CKLString& optionBefore = manager.getOption("Option.Probe.Timeout", nullptr, nullptr);
+    std::thread setter([&] {
+        for (int i = 0; i < 200; ++i)
+            manager.SetPropertyInt("Option.Probe.Timeout", 2000 + i);
+    });
+    // Read on this thread while the setter runs: every value seen is one that was set.
+    for (int i = 0; i < 200; ++i) {
+        int value = manager.getOptionInt("Option.Probe.Timeout", nullptr);
+        EXPECT_TRUE(value == 1000 || (value >= 2000 && value < 2200)) << value;
+    }
+    setter.join();
+    EXPECT_STREQ(before, "1000");
+    EXPECT_STREQ(optionBefore, "1000");
+    EXPECT_EQ(manager.GetPropertyInt("Option.Probe.Timeout"), 2199);
 }
 
 TEST(KLECMOptions, PathStringExpandsOnlyALeadingMarker)

@@ -161,6 +161,14 @@ void CKLString::Clear()
     clearBuffer();
 }
 
+void CKLString::Wipe()
+{
+    if (!m_block)
+        return;
+    explicit_bzero(m_block->data, m_block->capacity);
+    m_block->length = 0;
+}
+
 void CKLString::Assign(const void* bytes, int length, KL_CHARSET charset)
 {
     if (charset != KL_CHARSET_UNKNOWN)

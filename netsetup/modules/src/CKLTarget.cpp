@@ -20,6 +20,8 @@ CKLTarget::CKLTarget(CKLCMApi* api)
 
 CKLTarget::~CKLTarget()
 {
+    m_password.Wipe();
+    m_newPassword.Wipe();
     if (m_root)
         m_root.load()->Destroy();
 }
@@ -144,8 +146,21 @@ void CKLTarget::Stop()
 }
 
 void CKLTarget::SetUserName(const char* name) { m_userName = name ? name : ""; }
-void CKLTarget::SetPassword(const char* password) { m_password = password ? password : ""; }
-void CKLTarget::SetNewPassword(const char* password) { m_newPassword = password ? password : ""; }
+namespace {
+
+// The old text is wiped before the new one takes its place; the new one may be the old one.
+void replaceCredential(CKLString& slot, const char* text)
+{
+    CKLString next(text ? text : "", KL_CHARSET_UTF8);
+    CKLWipeOnExit wipeNext(next);
+    slot.Wipe();
+    slot = next;
+}
+
+} // namespace
+
+void CKLTarget::SetPassword(const char* password) { replaceCredential(m_password, password); }
+void CKLTarget::SetNewPassword(const char* password) { replaceCredential(m_newPassword, password); }
 
 CKLString CKLTarget::ToTraceStringProperties(const char* prefix)
 {

@@ -138,6 +138,27 @@ TEST(KLTargetList, AFullListStillMergesButTakesNoNewDevice)
     f.list->RemoveAll();
 }
 
+TEST(KLTarget, AReplacedCredentialLeavesNoByteOfItBehind)
+{
+    // The shorter new text lands in the old buffer: what followed it there is zero, not the rest
+    // of the old password. Setting a credential to itself keeps it.
+    CKLTarget target;
+    for (bool newPassword : {false, true}) {
+        SCOPED_TRACE(newPassword);
+        auto set = [&](const char* text) { newPassword ? target.SetNewPassword(text) : target.SetPassword(text); };
+        auto get = [&]() -> const CKLString& { return newPassword ? target.GetNewPassword() : target.GetPassword(); };
+        set("correct horse");
+        const char* buffer = get();
+        set("ab");
+        ASSERT_EQ(static_cast<const char*>(get()), buffer);
+        EXPECT_EQ(std::string(buffer, 13), std::string("ab\0\0\0\0\0\0\0\0\0\0\0", 13));
+        set(get());
+        EXPECT_STREQ(get(), "ab");
+        set(nullptr);
+        EXPECT_EQ(get().GetLength(), 0);
+    }
+}
+
 TEST(KLTarget, AssignCopiesTreeAndTagButNeverCredentials)
 {
     Framework f;

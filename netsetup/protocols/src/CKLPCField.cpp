@@ -318,10 +318,12 @@ int CKLPCField::writeValue(CKLPC* instance, CKLPCPacket* packet, CKLTarget* targ
     case KLPC_FIELD_PASSWORD:
     case KLPC_FIELD_PASSWORDHASH: {
         CKLString password = target ? target->GetPassword() : CKLString();
+        CKLWipeOnExit wipePassword(password);
         CKLProperty* root = target ? target->GetRootProperty() : nullptr;
         CKLProperty* support = root ? root->PathToProperty("KLPC.00_0100.SupportPasswordAuthType", false) : nullptr;
         if (m_type == KLPC_FIELD_PASSWORDHASH && support && support->ToShort(0) == 1 && password.GetLength() > 0) {
             CKLString text = password;
+            CKLWipeOnExit wipeText(text);
             if (CKLProperty* macNode = root->Properties("MACAddress")) {
                 CKLMACAddress mac;
                 mac.SetAddress(static_cast<const char*>(macNode->ToString("")));

@@ -24,6 +24,7 @@
 
 #include <atomic>
 #include <map>
+#include <set>
 #include <vector>
 
 class CKLECMNIFInfo;
@@ -49,8 +50,10 @@ public:
     // Stops what Initialize started; nothing on a stopped manager.
     virtual void Terminate();
 
+    // The table itself: read it only while no other thread sets options.
     virtual const KLECMOptionMap& GetProperties() const { return m_PropertyMap; }
-    // The option in force, or an empty text; the built-in table is not consulted.
+    // The option in force, or an empty text; the built-in table is not consulted. The text stays
+    // as it is while the manager lives, even when another thread sets the option anew.
     virtual const CKLString& GetProperty(const char* key) const;
     // False for a null key or value and for start-up keys ("Initialize." at the start).
     virtual bool SetProperty(const char* key, const char* value);
@@ -161,7 +164,13 @@ private:
     IKLECMNIFInfoFactoryIF* m_pNIFInfoFactory = nullptr;
     IKLECMNIFInfoListFactoryIF* m_pNIFInfoListFactory = nullptr;
     CKLECMProbeInstance m_ProbeInstance;
+    // The options in force, set by the client's thread and read by the command threads.
     KLECMOptionMap m_PropertyMap;
+    mutable CKLThreadSync m_PropertySync;
+    // Every text an option had when it was read: what GetProperty hands out by reference, never
+    // changed or freed while the manager lives.
+    mutable std::set<CKLString> m_PropertyTexts;
+    const CKLString& propertyText(const CKLString& value) const;
     CKLThreadSync m_InitializeSync;
     bool m_bInitialized = false;
     std::atomic<bool> m_bRequestEndDispatch{false};

@@ -69,6 +69,9 @@ public:
     virtual int RFind(const unsigned short* text, int end = -1) const;
     virtual int RFind(unsigned short c, int end = -1) const;
     virtual void Clear();
+    // Clear, with every byte the buffer held overwritten first: for credentials, whose old text
+    // must not stay behind in memory.
+    void Wipe();
 
     virtual bool IsNumeric() const;
     virtual int32_t ToInt32(int32_t defaultValue = 0) const;
@@ -136,6 +139,18 @@ private:
     KL_CHARSET m_charset;
     int32_t m_charSize;
     Block* m_block;
+};
+
+// Wipes a string holding a credential when the scope that made it ends.
+class CKLWipeOnExit {
+public:
+    explicit CKLWipeOnExit(CKLString& text) : m_text(text) {}
+    ~CKLWipeOnExit() { m_text.Wipe(); }
+    CKLWipeOnExit(const CKLWipeOnExit&) = delete;
+    CKLWipeOnExit& operator=(const CKLWipeOnExit&) = delete;
+
+private:
+    CKLString& m_text;
 };
 
 bool operator==(const CKLString& a, const CKLString& b);
