@@ -5,11 +5,10 @@
 
 #include <netsetup/config-manager/CKLECMNIFInfo.h>
 #include <netsetup/config-manager/KLECMResult.h>
+#include <netsetup/core/CKLSocketAddress.h>
 #include <netsetup/core/OSVersion.h>
 
 #include <arpa/inet.h>
-#include <ifaddrs.h>
-#include <net/if.h>
 #include <netinet/in.h>
 
 #include <algorithm>
@@ -164,19 +163,12 @@ bool CKLECM::SetupLocalDBCInfo(KLECMOptionMap& map, const char* instance, const 
 void CKLECM::getLDBCAddressListFromPC(std::vector<CKLString>& list) const
 {
     list.clear();
-    ifaddrs* interfaces = nullptr;
-    if (getifaddrs(&interfaces) != 0)
-        return;
     try {
-        for (ifaddrs* entry = interfaces; entry; entry = entry->ifa_next) {
-            if (!entry->ifa_addr || entry->ifa_addr->sa_family != AF_INET || !entry->ifa_netmask)
+        for (const _KL_IPV4_INTERFACE& entry : CKLSocketAddress::GetIPv4Interfaces()) {
+            if (entry.loopback || !entry.hasNetmask)
                 continue;
-            if (entry->ifa_flags & IFF_LOOPBACK)
-                continue;
-            in_addr address = reinterpret_cast<const sockaddr_in*>(entry->ifa_addr)->sin_addr;
-            in_addr mask = reinterpret_cast<const sockaddr_in*>(entry->ifa_netmask)->sin_addr;
             in_addr broadcast{};
-            broadcast.s_addr = address.s_addr | ~mask.s_addr;
+            broadcast.s_addr = entry.address.s_addr | ~entry.netmask.s_addr;
             CKLString text = dotted(broadcast);
             // Two addresses in one subnet reach the same broadcast.
             if (std::find(list.begin(), list.end(), text) != list.end())
@@ -186,5 +178,4 @@ void CKLECM::getLDBCAddressListFromPC(std::vector<CKLString>& list) const
     } catch (...) {
         KLECMSwallowCurrentException();
     }
-    freeifaddrs(interfaces);
 }

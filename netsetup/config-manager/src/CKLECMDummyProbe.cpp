@@ -148,10 +148,19 @@ uint32_t CKLECMDummyProbe::DataTypeOf(const char* name)
     return 17;
 }
 
+bool CKLECMDummyProbe::IsBuiltIn()
+{
+#ifdef KLECM_DUMMY_PROBE
+    return true;
+#else
+    return false;
+#endif
+}
+
 void CKLECMDummyProbe::Initialize(CKLECM* manager, IKLECMDummyProbeCallbackIF* callback)
 {
     try {
-        if (!manager || !callback)
+        if (!manager || !callback || !IsBuiltIn())
             return;
         m_manager = manager;
         m_callback = callback;

@@ -1,6 +1,12 @@
 // The numbered bind-address and local directed-broadcast entries a probe or a reboot poll sends
 // over.
 #include "ECMTestSupport.h"
+#include "NetworkNamespaces.h"
+
+#include <netsetup/core/CKLSocketAddress.h>
+
+#include <algorithm>
+#include <arpa/inet.h>
 
 namespace {
 
@@ -131,6 +137,35 @@ TEST(KLECMBindAddress, TheComputersListHasNoLoopbackAndNoDuplicates)
         for (size_t j = i + 1; j < list.size(); ++j)
             EXPECT_NE(list[i], list[j]);
     }
+}
+
+TEST(KLECMBindAddress, TheInterfacesOfATestNamespaceGiveTheirSubnetsBroadcasts)
+{
+    NamespacePair namespaces;
+    if (!namespaces.ok)
+        GTEST_SKIP() << "network namespaces cannot be made here";
+    ASSERT_TRUE(namespaces.addSpareLink("klpcw0", "10.88.1.5/16", true));
+    ASSERT_TRUE(namespaces.addSpareLink("klpcw1", "10.99.0.5/24", false));
+    std::vector<std::string> seen;
+    std::vector<CKLString> broadcasts;
+    ASSERT_TRUE(namespaces.insideEngine([&] {
+        for (const _KL_IPV4_INTERFACE& entry : CKLSocketAddress::GetIPv4Interfaces()) {
+            char address[INET_ADDRSTRLEN] = {};
+            char mask[INET_ADDRSTRLEN] = {};
+            inet_ntop(AF_INET, &entry.address, address, sizeof address);
+            inet_ntop(AF_INET, &entry.netmask, mask, sizeof mask);
+            seen.push_back(std::string(address) + "/" + mask + (entry.up ? " up" : " down") +
+                           (entry.loopback ? " loopback" : ""));
+        }
+        CKLECM manager;
+        manager.getLDBCAddressListFromPC(broadcasts);
+    }));
+    std::sort(seen.begin(), seen.end());
+    EXPECT_EQ(seen, (std::vector<std::string>{"10.77.0.1/255.255.255.0 up", "10.88.1.5/255.255.0.0 up",
+                                              "10.99.0.5/255.255.255.0 down", "127.0.0.1/255.0.0.0 up loopback"}));
+    std::vector<std::string> texts(broadcasts.begin(), broadcasts.end());
+    std::sort(texts.begin(), texts.end());
+    EXPECT_EQ(texts, (std::vector<std::string>{"10.77.0.255", "10.88.255.255", "10.99.0.255"}));
 }
 
 TEST(KLECMBindAddress, AProbeWithARefusedEntryDoesNotStart)

@@ -2,6 +2,9 @@
 // dummy devices standing in for printers.
 #include "ECMTestSupport.h"
 
+#include <netsetup/config-manager/CKLECMDummyProbe.h>
+#include <netsetup/modules/CKLTargetList.h>
+
 #include <atomic>
 
 namespace {
@@ -197,6 +200,8 @@ TEST(KLECMProbe, RefusesAnUnknownTypeAndReportsRepeatedDevicesAsAlreadyReported)
 
 TEST(KLECMProbe, DummyFilesBecomeReportedRecords)
 {
+    if (!CKLECMDummyProbe::IsBuiltIn())
+        GTEST_SKIP() << "built without the dummy probe";
     RecordingClient client;
     StartedManager started(&client, "dummy");
     ASSERT_EQ(started.manager.Probe(KLECM_PROBE_CONNECT_USB, nullptr), KLECM_RESULT_SUCCESS);
@@ -251,8 +256,22 @@ TEST(KLECMProbe, DummyFilesBecomeReportedRecords)
     EXPECT_EQ(client.lines()[0], "OnProbe 00:00:00:00:00:01 type=0 flag=0 again=0");
 }
 
+TEST(KLECMProbe, ABuildWithoutTheDummyProbeReportsNoDummyFiles)
+{
+    if (CKLECMDummyProbe::IsBuiltIn())
+        GTEST_SKIP() << "built with the dummy probe";
+    RecordingClient client;
+    StartedManager started(&client, "dummy");
+    ASSERT_EQ(started.manager.Probe(KLECM_PROBE_CONNECT_USB, nullptr), KLECM_RESULT_SUCCESS);
+    started.manager.StopProbe();
+    EXPECT_EQ(started.manager.GetNIFInfoList()->GetCount(), 0);
+    EXPECT_TRUE(client.lines().empty());
+}
+
 TEST(KLECMProbe, APropertyWithoutPathEndsTheDummyRunAtThePrinterUsingIt)
 {
+    if (!CKLECMDummyProbe::IsBuiltIn())
+        GTEST_SKIP() << "built without the dummy probe";
     RecordingClient client;
     StartedManager started(&client, "dummy-bad-path");
     ASSERT_EQ(started.manager.Probe(KLECM_PROBE_CONNECT_USB, nullptr), KLECM_RESULT_SUCCESS);

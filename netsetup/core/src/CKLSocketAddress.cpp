@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstring>
 #include <ifaddrs.h>
+#include <net/if.h>
 #include <netdb.h>
 
 CKLSocketAddress::CKLSocketAddress()
@@ -270,28 +271,49 @@ bool CKLSocketAddress::IsEnableIPv4AddressString(const char* text)
     return dots == 3 && i == length;
 }
 
-void CKLSocketAddress::GetAddressList(std::list<CKLSocketAddress>& list)
+std::vector<_KL_IPV4_INTERFACE> CKLSocketAddress::GetIPv4Interfaces()
 {
-    int appended = 0;
+    std::vector<_KL_IPV4_INTERFACE> found;
     ifaddrs* interfaces = nullptr;
-    if (getifaddrs(&interfaces) == 0) {
+    if (getifaddrs(&interfaces) != 0)
+        return found;
+    try {
         for (ifaddrs* entry = interfaces; entry; entry = entry->ifa_next) {
             if (!entry->ifa_addr || entry->ifa_addr->sa_family != AF_INET)
                 continue;
-            CKLSocketAddress address;
-            address.SetIPv4Address(
-                reinterpret_cast<const unsigned char*>(&reinterpret_cast<sockaddr_in*>(entry->ifa_addr)->sin_addr));
-            if (address.GetAddress() == "127.0.0.1")
-                continue;
-            bool known = false;
-            for (const CKLSocketAddress& held : list)
-                known = known || held.Equals(address);
-            if (known)
-                continue;
-            list.push_back(address);
-            ++appended;
+            _KL_IPV4_INTERFACE one;
+            one.address = reinterpret_cast<const sockaddr_in*>(entry->ifa_addr)->sin_addr;
+            if (entry->ifa_netmask) {
+                one.netmask = reinterpret_cast<const sockaddr_in*>(entry->ifa_netmask)->sin_addr;
+                one.hasNetmask = true;
+            }
+            one.up = (entry->ifa_flags & IFF_UP) != 0;
+            one.loopback = (entry->ifa_flags & IFF_LOOPBACK) != 0;
+            found.push_back(one);
         }
+    } catch (...) {
         freeifaddrs(interfaces);
+        throw;
+    }
+    freeifaddrs(interfaces);
+    return found;
+}
+
+void CKLSocketAddress::GetAddressList(std::list<CKLSocketAddress>& list)
+{
+    int appended = 0;
+    for (const _KL_IPV4_INTERFACE& entry : GetIPv4Interfaces()) {
+        CKLSocketAddress address;
+        address.SetIPv4Address(reinterpret_cast<const unsigned char*>(&entry.address));
+        if (address.GetAddress() == "127.0.0.1")
+            continue;
+        bool known = false;
+        for (const CKLSocketAddress& held : list)
+            known = known || held.Equals(address);
+        if (known)
+            continue;
+        list.push_back(address);
+        ++appended;
     }
     int version = OSVersion();
     if ((version >= 100500 && appended == 0) || (version < 100500 && appended > 0))

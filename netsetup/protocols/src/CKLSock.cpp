@@ -24,8 +24,6 @@
 #include <string>
 
 #include <arpa/inet.h>
-#include <ifaddrs.h>
-#include <net/if.h>
 #include <netinet/in.h>
 
 #define KL_SOCK_TAG "KLMDSock"
@@ -259,18 +257,12 @@ std::set<std::string> addressesOfInterfacesDown()
 {
     std::set<std::string> down;
     std::set<std::string> up;
-    ifaddrs* interfaces = nullptr;
-    if (::getifaddrs(&interfaces) != 0)
-        return down;
-    for (ifaddrs* entry = interfaces; entry; entry = entry->ifa_next) {
-        if (!entry->ifa_addr || entry->ifa_addr->sa_family != AF_INET)
-            continue;
+    for (const _KL_IPV4_INTERFACE& entry : CKLSocketAddress::GetIPv4Interfaces()) {
         char text[INET_ADDRSTRLEN] = {};
-        if (!::inet_ntop(AF_INET, &reinterpret_cast<sockaddr_in*>(entry->ifa_addr)->sin_addr, text, sizeof text))
+        if (!::inet_ntop(AF_INET, &entry.address, text, sizeof text))
             continue;
-        ((entry->ifa_flags & IFF_UP) ? up : down).insert(text);
+        (entry.up ? up : down).insert(text);
     }
-    ::freeifaddrs(interfaces);
     for (const std::string& address : up)
         down.erase(address);
     return down;

@@ -4,6 +4,9 @@
 //
 // The property-info file is read once at Initialize; the printer list on every run. Nothing here
 // reports an error: a bad file ends the run quietly.
+//
+// Only builds configured with SUITE_DUMMY_PROBE (the test presets) run it: elsewhere a dummy
+// folder, which anyone able to write the settings folder could fill, makes no printers appear.
 #pragma once
 
 #include <netsetup/config-manager/KLECMTypes.h>
@@ -44,6 +47,8 @@ public:
     virtual void StartDummyProbe();
     virtual void StopDummyProbe();
     bool IsLoaded() const { return m_loaded; }
+    // Whether this build runs the dummy probe at all.
+    static bool IsBuiltIn();
     const KLECMDummyPropertySets& GetPropertySets() const { return m_propertySets; }
 
     // The data type code of a "dataType" attribute; 17 for anything unknown.

@@ -5,6 +5,7 @@
 #include <netsetup/core/CKLString.h>
 
 #include <list>
+#include <vector>
 #include <netinet/in.h>
 
 enum _KL_PROTOCOLS : int32_t {
@@ -17,6 +18,15 @@ enum _KL_ADDRESS_TYPE : int32_t {
     KL_ADDRESS_TYPE_AUTO = 0,
     KL_ADDRESS_TYPE_IPV4 = 1,
     KL_ADDRESS_TYPE_IPX = 3,
+};
+
+// One IPv4 address of one of the computer's interfaces, as the system lists it.
+struct _KL_IPV4_INTERFACE {
+    in_addr address{};
+    in_addr netmask{};
+    bool hasNetmask = false;
+    bool up = false;
+    bool loopback = false;
 };
 
 class CKLSocketAddress {
@@ -59,6 +69,9 @@ public:
     static bool IsEnableIPv4AddressString(const char* text);
     // Appends the computer's IPv4 interface addresses (never 127.0.0.1, no duplicates).
     static void GetAddressList(std::list<CKLSocketAddress>& list);
+    // Every IPv4 address of every interface, in the system's order: the one walk over the
+    // interfaces that the address list, the socket module and the directed broadcasts share.
+    static std::vector<_KL_IPV4_INTERFACE> GetIPv4Interfaces();
 
 protected:
     virtual const unsigned char* getIPAddress() const;
