@@ -61,7 +61,8 @@ std::map<std::string, ControlClass, std::less<>>& registry()
         add.operator()<CDRXV2Slider>("CDRXV2Slider", "CDRXV2Control");
         add.operator()<CDRXV2DefeasibleTickSlider>("CDRXV2DefeasibleTickSlider", "CDRXV2Slider");
         add.operator()<CDRXV2Stepper>("CDRXV2Stepper", "CDRXV2Control");
-        add.operator()<CDRXV2TabView>("CDRXV2TabView", "CDRXV2Control");
+        add.operator()<CDRXV2TabView>("CDRXV2TabView", "CDRXV2View");
+        add.operator()<CDRXV2MoveTabView>("CDRXV2MoveTabView", "CDRXV2TabView");
         add.operator()<CDRXV2SegmentedControl>("CDRXV2SegmentedControl", "CDRXV2Control");
         add.operator()<CDRXV2Button>("CDRXV2Button", "CDRXV2Control");
         add.operator()<CDRXV2CheckBox>("CDRXV2CheckBox", "CDRXV2Button");
