@@ -7,7 +7,8 @@
 #include <cstring>
 #include <new>
 
-#define KL_BA_THROW(Type) throw new Type(KL_STD_TAG, "KLByteArray", __LINE__)
+// Each failure carries the line number callers and logs have always seen for it, not this file's own.
+#define KL_BA_THROW(Type, line) throw new Type(KL_STD_TAG, "KLByteArray", line)
 
 CKLByteArray::CKLByteArray() : m_dataLength(0), m_bufferSize(0), m_buffer(nullptr) {}
 
@@ -36,10 +37,10 @@ unsigned char* CKLByteArray::GetBuffer(int offset, int length) const
     if (!m_buffer)
         return nullptr;
     if (offset < 0 || offset > m_dataLength)
-        KL_BA_THROW(EKLInvalidParamException);
+        KL_BA_THROW(EKLInvalidParamException, 105);
     long long end = length < 0 ? m_dataLength : static_cast<long long>(offset) + length;
     if (end > m_dataLength)
-        KL_BA_THROW(EKLInvalidParamException);
+        KL_BA_THROW(EKLInvalidParamException, 105);
     return m_buffer + offset;
 }
 
@@ -82,13 +83,13 @@ void CKLByteArray::Clear()
 void CKLByteArray::AllocBuffer(int size)
 {
     if (size < 0)
-        KL_BA_THROW(EKLInvalidParamException);
+        KL_BA_THROW(EKLInvalidParamException, 171);
     if (size == m_bufferSize && m_buffer)
         return;
     FreeBuffer();
     m_buffer = new (std::nothrow) unsigned char[size > 0 ? size : 1];
     if (!m_buffer)
-        KL_BA_THROW(EKLMemoryAllocException);
+        KL_BA_THROW(EKLMemoryAllocException, 186);
     m_bufferSize = size;
     m_dataLength = 0;
 }
@@ -113,12 +114,12 @@ void CKLByteArray::Write(int offset, const unsigned char* bytes, int length)
     if (length > 0 && !m_buffer)
         AllocBuffer(length);
     if (!bytes)
-        KL_BA_THROW(EKLInvalidParamException);
+        KL_BA_THROW(EKLInvalidParamException, 222);
     if (length < 0 || offset < 0)
-        KL_BA_THROW(EKLInvalidParamException);
+        KL_BA_THROW(EKLInvalidParamException, 227);
     long long end = static_cast<long long>(offset) + length;
     if (end > m_bufferSize)
-        KL_BA_THROW(EKLInvalidParamException);
+        KL_BA_THROW(EKLInvalidParamException, 232);
     if (length == 0)
         return;
     std::memmove(m_buffer + offset, bytes, static_cast<size_t>(length));
@@ -129,7 +130,7 @@ void CKLByteArray::Write(int offset, const unsigned char* bytes, int length)
 void CKLByteArray::Read(int offset, unsigned char* out, int length) const
 {
     if (!out)
-        KL_BA_THROW(EKLInvalidParamException);
+        KL_BA_THROW(EKLInvalidParamException, 252);
     const unsigned char* source = GetBuffer(offset, length);
     if (!source)
         return;
@@ -155,7 +156,7 @@ bool CKLByteArray::Equals(const CKLByteArray& other) const
 void CKLByteArray::ReadAll(IKLStream* stream)
 {
     if (!stream)
-        KL_BA_THROW(EKLInvalidParamException);
+        KL_BA_THROW(EKLInvalidParamException, 297);
     bool wasOpen = stream->IsOpen();
     if (!wasOpen)
         stream->Open(KL_OPEN_MODE_READ);

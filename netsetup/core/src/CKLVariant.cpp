@@ -750,13 +750,8 @@ CKLDateTime CKLVariant::ToDateTime() const
         if (m_value.bytes->GetDataLength() > 0)
             date.Set(m_value.bytes->GetBuffer(), m_value.bytes->GetDataLength());
         return date;
-    case KL_VT_VARIANTPTR: return m_value.variant->ToDateTime();
-    case KL_VT_OBJECTIF: {
-        CKLVariant temporary;
-        m_value.object->ToVariant(temporary);
-        return temporary.ToDateTime();
-    }
     default: {
+        // A pointer or object is read through its text as well: `ToString` follows it.
         CKLString text = ToString(nullptr);
         date.Set(static_cast<const char*>(text));
         return date;

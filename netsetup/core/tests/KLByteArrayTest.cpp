@@ -10,6 +10,7 @@
 
 #include <cstdio>
 #include <fstream>
+#include <functional>
 #include <string>
 
 
@@ -55,6 +56,34 @@ TEST(KLByteArray, WritePastTheCapacityIsInvalidParameter)
     expectRaise<EKLInvalidParamException>([&] { b.Write(0, four, -1); });
     expectRaise<EKLInvalidParamException>([&] { b.Write(-1, four, 1); });
     expectRaise<EKLInvalidParamException>([&] { b.AllocBuffer(-1); });
+}
+
+TEST(KLByteArray, EachFailureCarriesItsKnownLine)
+{
+    const unsigned char four[] = {1, 2, 3, 4};
+    struct Case {
+        const char* name;
+        std::function<void(CKLByteArray&)> call;
+        int line;
+    };
+    const Case cases[] = {
+        {"range past the data", [&](CKLByteArray& a) { a.GetBuffer(2, 3); }, 105},
+        {"negative size", [](CKLByteArray& a) { a.AllocBuffer(-1); }, 171},
+        {"null source", [](CKLByteArray& a) { a.Write(nullptr, 1); }, 222},
+        {"negative length", [&](CKLByteArray& a) { a.Write(0, four, -1); }, 227},
+        {"write past the buffer", [&](CKLByteArray& a) { a.Write(2, four, 4); }, 232},
+        {"null destination", [](CKLByteArray& a) { a.Read(0, nullptr, 1); }, 252},
+        {"null stream", [](CKLByteArray& a) { a.ReadAll(nullptr); }, 297},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CKLByteArray a;
+        a.Write(four, 4);
+        expectRaise<EKLInvalidParamException>([&] { c.call(a); }, [&](EKLInvalidParamException& e) {
+            EXPECT_EQ(e.GetLine(), c.line);
+            EXPECT_STREQ(static_cast<const char*>(e.GetFileName()), "KLByteArray");
+        });
+    }
 }
 
 TEST(KLByteArray, BuffersRangesAndComparison)

@@ -170,6 +170,29 @@ TEST(KLVariant, Readers)
     EXPECT_EQ(klText(loaded.GetXmlDocument().GetRootElement()->GetAttribute("x")), "1");
 }
 
+TEST(KLVariant, ADateThroughAPointerIsReadFromTheTargetsText)
+{
+    CKLDateTime date;
+    date.SetDate(2026, 12, 27);
+    date.SetTime(10, 30, 15, 0);
+    CKLString textForm = date.ToString();
+    // The bytes of the date's text: read directly they are taken as the binary form, read through a
+    // pointer they are the text the pointer's `ToString` gives.
+    CKLVariant held;
+    held.Set(reinterpret_cast<unsigned char*>(const_cast<char*>(static_cast<const char*>(textForm))),
+        textForm.GetLength());
+    CKLVariant pointer;
+    pointer.Set(&held);
+    CKLDateTime read = pointer.ToDateTime();
+    EXPECT_TRUE(read.Equals(date)) << klText(read.ToString());
+
+    CKLVariant pointedDate;
+    pointedDate.Set(date);
+    CKLVariant toDate;
+    toDate.Set(&pointedDate);
+    EXPECT_TRUE(toDate.ToDateTime().Equals(date));
+}
+
 TEST(KLVariant, EqualsAndTrace)
 {
     EXPECT_TRUE(make(5).Equals(text("05")));
