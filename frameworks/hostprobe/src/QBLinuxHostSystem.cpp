@@ -128,6 +128,16 @@ std::optional<std::filesystem::path> systemRootOf(const std::string& procEntry)
     return root;
 }
 
+std::optional<std::string> loginSessionOf(pid_t process)
+{
+    char* session = nullptr;
+    if (sd_pid_get_session(process, &session) < 0 || !session)
+        return std::nullopt;
+    std::string name = session;
+    std::free(session);
+    return name;
+}
+
 QBNetworkInterfaceType interfaceType(const ifaddrs& entry)
 {
     if (entry.ifa_flags & IFF_LOOPBACK)
@@ -263,7 +273,7 @@ QBRunningApplication QBLinuxHostSystem::currentApplication()
 {
     auto executable = executableOf("/proc/self");
     return {::getpid(), executable, executable ? bundleIdentifierOfExecutable(*executable) : std::nullopt,
-        platform::SystemRoot::root()};
+        platform::SystemRoot::root(), loginSessionOf(::getpid())};
 }
 
 std::vector<QBRunningApplication> QBLinuxHostSystem::runningApplications()
@@ -281,8 +291,9 @@ std::vector<QBRunningApplication> QBLinuxHostSystem::runningApplications()
         auto executable = executableOf(entry.path());
         if (!executable)
             continue;
-        applications.push_back({static_cast<pid_t>(std::stol(name)), executable,
-            bundleIdentifierOfExecutable(*executable), systemRootOf(entry.path())});
+        const auto process = static_cast<pid_t>(std::stol(name));
+        applications.push_back({process, executable, bundleIdentifierOfExecutable(*executable),
+            systemRootOf(entry.path()), loginSessionOf(process)});
     }
     return applications;
 }

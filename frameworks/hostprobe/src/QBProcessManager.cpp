@@ -29,6 +29,9 @@ bool QBProcessManager::isAppRunning()
         // A copy that works in another system root (another sandbox) is another installation's, not ours.
         if (selfRoot && application.systemRoot && normalized(*application.systemRoot) != *selfRoot)
             continue;
+        // One copy per login session: the same user's copy in another session is that session's own.
+        if (self.loginSession && application.loginSession && *application.loginSession != *self.loginSession)
+            continue;
         if (selfExecutable && application.executablePath && normalized(*application.executablePath) == *selfExecutable)
             return true;
         if (self.bundleIdentifier && application.bundleIdentifier == self.bundleIdentifier)

@@ -30,6 +30,11 @@ TEST(QBProcessManager, MatchesByExecutableThenBundleIdentifier)
         app.systemRoot = root;
         return app;
     };
+    auto inSession = [&](const char* session) {
+        App app = self;
+        app.loginSession = session;
+        return app;
+    };
     struct Case {
         const char* name;
         App self;
@@ -59,6 +64,13 @@ TEST(QBProcessManager, MatchesByExecutableThenBundleIdentifier)
             {rooted("/sandbox/a"), {19, self.executablePath, std::nullopt, "/sandbox/./a"}}, true},
         {"unreadable system root", rooted("/sandbox/a"),
             {rooted("/sandbox/a"), {20, self.executablePath, std::nullopt, std::nullopt}}, true},
+        {"same executable in another login session", inSession("3"),
+            {inSession("3"), {21, self.executablePath, std::nullopt, std::nullopt, "4"}}, false},
+        {"same identifier in the same login session", inSession("3"),
+            {inSession("3"), {22, "/tmp/copy/Torvane.app/Contents/MacOS/Torvane", "com.example.torvane", std::nullopt, "3"}},
+            true},
+        {"copy outside any session", inSession("3"),
+            {inSession("3"), {23, self.executablePath, std::nullopt, std::nullopt, std::nullopt}}, true},
     };
     FakeHostFixture fake;
     for (const auto& c : cases) {

@@ -29,6 +29,8 @@ struct QBRunningApplication {
     std::optional<std::string> bundleIdentifier;         // of the bundle the executable lies in
     // The system root the process resolves system paths under; none when it cannot be read.
     std::optional<std::filesystem::path> systemRoot;
+    // The login session the process belongs to; none outside a session or when it cannot be told.
+    std::optional<std::string> loginSession = std::nullopt;
 };
 
 enum class QBNetworkInterfaceType { Loopback, Ethernet, WiFi, PPP, Other };
