@@ -4,6 +4,7 @@
 #include <calderin/CDRXV2ConformButtonStateMatrix.h>
 #include <calderin/CDRXV2ControlContainer.h>
 #include <calderin/CDRXV2EditTextField.h>
+#include <calderin/CDRXV2EditingEditTextField.h>
 #include <calderin/CDRXV2ImageView.h>
 #include <calderin/CDRXV2MessageTextField.h>
 #include <calderin/CDRXV2PDEViewController.h>
@@ -57,6 +58,7 @@ std::map<std::string, ControlClass, std::less<>>& registry()
         add.operator()<CDRXV2Control>("CDRXV2Box", "CDRXV2View");
         add.operator()<CDRXV2TextField>("CDRXV2TextField", "CDRXV2Control");
         add.operator()<CDRXV2EditTextField>("CDRXV2EditTextField", "CDRXV2TextField");
+        add.operator()<CDRXV2EditingEditTextField>("CDRXV2EditingEditTextField", "CDRXV2EditTextField");
         add.operator()<CDRXV2MessageTextField>("CDRXV2MessageTextField", "CDRXV2TextField");
         add.operator()<CDRXV2Slider>("CDRXV2Slider", "CDRXV2Control");
         add.operator()<CDRXV2DefeasibleTickSlider>("CDRXV2DefeasibleTickSlider", "CDRXV2Slider");
