@@ -1,6 +1,8 @@
-// State reasons and a request date through the printer-status poll: the condition stays within 0 to 4
-// and the field walk never reads past the 256-byte reply (AddressSanitizer guards the reads).
-#include <calderin/CDRXV2PrinterStatusReply.h>
+// State reasons and a request date through the printer-status poll of each reply kind (single roll, two
+// rolls, the paper-setting field of any length and version): the condition stays within 0 to 4 and no
+// decoder reads past the 256-byte reply (AddressSanitizer guards the reads).
+#include <calderin/CDRXV2MultiRollPrinterStatus.h>
+#include <calderin/CDRXV2PaperSettingInfoPrinterStatus.h>
 
 #include <platform/core/Clock.h>
 
@@ -51,7 +53,20 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         queue->reasons.push_back(text.substr(start, end - start));
         start = end + 1;
     }
-    auto reply = platform::makeRef<CDRXV2PrinterStatusReply>();
+    platform::Ref<CDRXV2PrinterStatusReply> reply;
+    switch ((data[0] >> 3) & 3) {
+    case 1:
+        reply = platform::makeRef<CDRXV2MultiRollPrinterStatusReply>();
+        break;
+    case 2:
+        reply = platform::makeRef<CDRXV2PaperSettingInfoPrinterStatusReply>();
+        break;
+    case 3:
+        reply = platform::makeRef<CDRXV2LFPPaperSettingInfoPrinterStatusReply>();
+        break;
+    default:
+        reply = platform::makeRef<CDRXV2PrinterStatusReply>();
+    }
     reply->onInitialize(queue);
     if (request)
         reply->sendReplyPritnerStatusMessage();

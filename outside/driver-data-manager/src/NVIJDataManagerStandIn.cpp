@@ -74,6 +74,31 @@ Value section(const Value& fixture, const char* name)
     return value.isDictionary() ? value : Value();
 }
 
+// One driver-data dictionary per printer entry, in their order: for each table of the conversion fixture
+// ("Media", "PaperSize", "PaperPath" ...), the entry under the printer entry's value of that key ("PaperPath"
+// reads "PaperPath_m1.PaperPath_m2") is merged in; a media or paper size without entry reads as
+// "InvalidDataValue".
+Value convertStatusEntries(const Value& tables, const Value& entries)
+{
+    auto converted = Value::array();
+    for (const auto& entry : entries.asArray()) {
+        auto driver = Value::dictionary({ { "NVIJ_Medi", "InvalidDataValue" }, { "NVIJ_Size", "InvalidDataValue" } });
+        if (entry.isDictionary() && tables.isDictionary()) {
+            for (const auto& [name, table] : tables.asDictionary()) {
+                const std::string value = name == "PaperPath"
+                    ? entry.get("PaperPath_m1").toString() + "." + entry.get("PaperPath_m2").toString()
+                    : entry.get(name).toString();
+                const Value found = table.get(value);
+                if (found.isDictionary())
+                    for (const auto& [key, item] : found.asDictionary())
+                        driver.set(key, item.deepCopy());
+            }
+        }
+        converted.append(driver);
+    }
+    return converted;
+}
+
 Value settings(Context& context)
 {
     auto value = context.fixture.get("Settings");
@@ -194,9 +219,14 @@ std::int32_t answer(State& s, Context& context, std::uint32_t code, void* block)
         b->object = out.lend(choice);
         return 0;
     }
-    case kNVIJDMGetPrinterStatusData:
-        static_cast<NVIJDMKeyObjectBlock*>(block)->object = out.lend(Value::array());
+    case kNVIJDMGetPrinterStatusData: {
+        auto* b = static_cast<NVIJDMKeyObjectBlock*>(block);
+        auto entries = Value::retained(static_cast<platform::Object*>(b->key));
+        if (!entries.isArray())
+            return kFailed;
+        b->object = out.lend(convertStatusEntries(section(fixture, "StatusConversion"), entries));
         return 0;
+    }
     case kNVIJDMLoadGlobalData:
     case kNVIJDMSaveGlobalData:
     case kNVIJDMLoadDriverPrefData:
@@ -401,6 +431,7 @@ std::int32_t sendMessage(std::uint32_t code, void* block)
         return kFailed;
     return answer(s, *context, code, block);
 }
+
 
 } // namespace
 

@@ -112,3 +112,53 @@ TEST(StandInOpen, FailsWithoutAnyFixture)
 }
 
 } // namespace
+
+namespace {
+
+TEST(StandInStatus, ConvertsPrinterEntriesByItsTableAndRecordsTheHandedOverData)
+{
+    auto fixture = Value::dictionary({ { "StatusConversion",
+        Value::dictionary({ { "Media", Value::dictionary({ { "20", Value::dictionary({ { "NVIJ_Medi", "5" } }) } }) },
+            { "PaperPath",
+                Value::dictionary({ { "3.0",
+                    Value::dictionary({ { "NVIJ_FdSo", "16" }, { "PaperSources", Value::array({ "14", "15" }) } }) } }) } }) } });
+    NVIJDMStandIn_SetFixture(fixture.object());
+    auto open = makeBlock<NVIJDMInitializeBlock>(nullptr);
+    ASSERT_EQ(SendMessageToCoreDataManager(kNVIJDMInitialize, &open, 0), 0);
+    void* context = open.header.context;
+
+    auto entries = Value::array({ Value::dictionary({ { "PaperPath_m1", "3" }, { "PaperPath_m2", "0" }, { "Media", "20" } }),
+        Value::dictionary({ { "PaperPath_m1", "2" }, { "PaperPath_m2", "0" }, { "Media", "99" } }) });
+    auto convert = makeBlock<NVIJDMKeyObjectBlock>(context);
+    convert.key = entries.object();
+    ASSERT_EQ(SendMessageToCoreDataManager(kNVIJDMGetPrinterStatusData, &convert, 0), 0);
+    auto converted = Value::retained(static_cast<platform::Object*>(convert.object));
+    ASSERT_TRUE(converted.isArray());
+    ASSERT_EQ(converted.size(), 2u) << "one answer per entry, in order";
+    EXPECT_EQ(converted.at(0).get("NVIJ_Medi").toString(), "5");
+    EXPECT_EQ(converted.at(0).get("NVIJ_FdSo").toString(), "16");
+    EXPECT_EQ(converted.at(0).get("PaperSources").size(), 2u);
+    EXPECT_EQ(converted.at(0).get("NVIJ_Size").toString(), "InvalidDataValue");
+    EXPECT_EQ(converted.at(1).get("NVIJ_Medi").toString(), "InvalidDataValue") << "a medium without entry";
+    EXPECT_TRUE(converted.at(1).get("NVIJ_FdSo").isNull());
+    SendMessageToCoreDataManager(kNVIJDMGetPrinterStatusData | kNVIJDMReleaseBit, &convert, 0);
+
+    auto notAList = Value::string("x");
+    convert = makeBlock<NVIJDMKeyObjectBlock>(context);
+    convert.key = notAList.object();
+    EXPECT_NE(SendMessageToCoreDataManager(kNVIJDMGetPrinterStatusData, &convert, 0), 0);
+
+    auto status = Value::dictionary({ { "Roll1MediaID", std::int64_t(5) }, { "Roll1Width", 8640.0 } });
+    auto hand = makeBlock<NVIJDMKindObjectBlock>(context);
+    hand.kind = 0;
+    hand.object = status.object();
+    ASSERT_EQ(SendMessageToCoreDataManager(kNVIJDMSetPrinterStatusData, &hand, 0), 0);
+    status.set("Roll1Width", 1.0);
+    EXPECT_EQ(fixture.get("PrinterStatus0").get("Roll1Width").toReal(), 8640.0) << "a copy, as handed over";
+
+    auto close = makeBlock<NVIJDMHeaderBlock>(context);
+    EXPECT_EQ(SendMessageToCoreDataManager(kNVIJDMTerminate, &close, 0), 0);
+    NVIJDMStandIn_SetFixture(nullptr);
+}
+
+} // namespace

@@ -137,14 +137,35 @@ OSStatus CDRXV2PDEDataManager::onInitialize(CDRXV2CocoaPDESystem* system)
         DRX_CHECK(mApplicationMatchingModeP->onInitialize());
         mPrinterStatusDataManagerP = nullptr;
         if (isSupportPrinterStatusReply()) {
-            auto statusModel = CDRXV2PrinterStatusDataManager::create();
+            auto statusModel = CDRXV2PrinterStatusDataManager::create(printerStatusKind());
             DRX_REQUIRE(statusModel, kDRXMemFullErr);
+            // The system takes this model only once it is made, so the status model is told it here.
+            statusModel->setPDEDataManager(this);
             DRX_CHECK(statusModel->onInitialize(system));
             mPrinterStatusDataManagerP = std::move(statusModel);
         }
     });
 }
 
+
+CDRXV2PrinterStatusDataManager::Kind CDRXV2PDEDataManager::printerStatusKind()
+{
+    using Kind = CDRXV2PrinterStatusDataManager::Kind;
+    std::string uiType;
+    if (getUIType(uiType) == kDRXNoErr && uiType.starts_with("FY") && uiType.ends_with("LFPUI")
+        && uiType.size() > 7) {
+        const std::string number = uiType.substr(2, uiType.size() - 7);
+        char* end = nullptr;
+        const long value = std::strtol(number.c_str(), &end, 10);
+        if (end != number.c_str() && *end == '\0' && value == 17)
+            return Kind::LFPPaperSettingInfo;
+    }
+    platform::Ref<CDRXV2DataRange> feeds;
+    if (getAllDataRangeByDataID(drxDataID("FdSo"), feeds) == kDRXNoErr && feeds && feeds->isCanSet(2)
+        && feeds->isCanSet(3) && feeds->isCanSet(11))
+        return Kind::MultiRoll;
+    return Kind::Base;
+}
 
 OSStatus CDRXV2PDEDataManager::onInitializeData()
 {

@@ -6,6 +6,7 @@
 #include <calderin/CDRXV2NVIJDataManager.h>
 #include <calderin/CDRXV2PMPrinter.h>
 #include <calderin/CDRXV2PrinterStatusDataManager.h>
+#include <calderin/UDRXV2PrinterPool.h>
 #include <calderin/UDRXV2Env.h>
 
 #include <algorithm>
@@ -125,9 +126,21 @@ bool CDRXV2PDEDataManager::isSupportPrinterStatusReply()
             return false;
         // A pool answers for none of its printers. The queue knows whether it is one; until the host's
         // printer is attached, the model data says so.
-        if (mPMPrinterP->isValid())
-            return !mPMPrinterP->isPrinterPool();
-        return !mModelData.get("PrinterPool").toBoolean(false);
+        return !isPrinterPool(printerID);
+    });
+}
+
+bool CDRXV2PDEDataManager::isPrinterPool(std::string_view queueName)
+{
+    return drxBool([&] {
+        std::string attached;
+        if (mPMPrinterP && mPMPrinterP->isValid() && mPMPrinterP->getPrinterID(attached) == kDRXNoErr
+            && attached == queueName) {
+            if (!mPrinterPool)
+                mPrinterPool = platform::makeRef<UDRXV2PrinterPool>();
+            return mPrinterPool->isPrinterPool(queueName);
+        }
+        return mModelData.get("PrinterPool").toBoolean(false);
     });
 }
 

@@ -14,7 +14,9 @@
 #pragma once
 
 #include <calderin/CDRXV2Exception.h>
+#include <calderin/CDRXV2PrinterStatusDataManager.h>
 #include <calderin/PMRect.h>
+#include <calderin/UDRXV2PrinterPool.h>
 #include <calderin/UDRXV2DataTranslation.h>
 
 #include <platform/core/Object.h>
@@ -41,7 +43,6 @@ class CDRXV2PMObjectManager;
 class CDRXV2PMPageFormat;
 class CDRXV2PMPrintSettings;
 class CDRXV2PMPrinter;
-class CDRXV2PrinterStatusDataManager;
 class CDRXV2PurposeGroupingInfoDic;
 class CDRXV2iPhotoPreset;
 
@@ -232,6 +233,12 @@ public:
     // identifier can be read, on 10.6 and later, and when the queue is no printer pool; only then does
     // onInitialize() make the printer-status model.
     bool isSupportPrinterStatusReply();
+    // Whether the queue is a printer pool: the print server's answer for the attached printer's queue
+    // (kept per queue), the model data's for any other.
+    bool isPrinterPool(std::string_view queueName);
+    // The printer-status model this printer gets: the large-format paper-setting kind for UI type
+    // "FY17LFPUI", the multi-roll kind when the feed sources include 2, 3 and 11, else the base.
+    CDRXV2PrinterStatusDataManager::Kind printerStatusKind();
     bool isSupportLFPPrinterStatusReply();
     OSStatus setPrinterStatusData(std::uint32_t kind, const platform::Value& statusData);
     OSStatus convertPrinterStatusData(const platform::Value& statusValues, platform::Value& outDriverData);
@@ -314,4 +321,5 @@ private:
     platform::Ref<CDRXV2CUPSOptionManager> mCUPSOptionManagerP;
     platform::Ref<CDRXV2PMPrinter> mPMPrinterP;
     platform::Ref<CDRXV2PrinterStatusDataManager> mPrinterStatusDataManagerP;
+    platform::Ref<UDRXV2PrinterPool> mPrinterPool;
 };

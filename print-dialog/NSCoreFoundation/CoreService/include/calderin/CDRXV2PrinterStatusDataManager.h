@@ -1,21 +1,27 @@
-// The printer-status model as the panes use it: asks the printer for its loaded paper through the print
-// queue, polls for the reply and keeps the outcome.
+// The printer-status model of the print dialog: runs the status request and poll of its reply for the
+// panes' timers, compares what the printer reports (paper path, roll width, media) with the driver
+// settings, finds the driver values that match the printer and applies them, automatically after a reply
+// or when the user confirms. After every accepted reply it hands the printer's values to the settings
+// model.
 //
-// This is its first form: the request and the decoding of the queue's reply come with the printer-status
-// subsystem, which derives its variants from this class. Until then no queue can be asked, so a request
-// answers 2 (the status cannot be requested now) and nothing is ever received. Made by the settings model
-// through a replaceable factory; main thread only.
+// The settings model makes one per dialog and chooses the variant (large-format paper settings, multi-roll,
+// or this base); tests may install a factory in its place. Main thread only.
 #pragma once
 
+#include <calderin/CDRXV2Data.h>
 #include <calderin/CDRXV2Exception.h>
+#include <calderin/CDRXV2PrinterStatusReply.h>
 
 #include <platform/core/Object.h>
+#include <platform/core/Value.h>
 
 #include <cstdint>
 #include <functional>
 #include <string>
 
 class CDRXV2CocoaPDESystem;
+class CDRXV2LocalizeManager;
+class CDRXV2PDEDataManager;
 
 // Outcomes of a request or a poll.
 enum : std::int32_t {
@@ -28,39 +34,131 @@ enum : std::int32_t {
 
 class CDRXV2PrinterStatusDataManager : public platform::Object {
 public:
+    // The variants the settings model chooses from.
+    enum class Kind { Base, MultiRoll, LFPPaperSettingInfo };
     using Factory = std::function<platform::Ref<CDRXV2PrinterStatusDataManager>()>;
 
-    // The factory the settings model makes its printer-status model with; none restores the plain one.
+    // A factory that replaces the settings model's choice (tests); none restores the choice.
     static void setFactory(Factory factory);
-    static platform::Ref<CDRXV2PrinterStatusDataManager> create();
+    // The installed factory's model, else a new model of `kind`.
+    static platform::Ref<CDRXV2PrinterStatusDataManager> create(Kind kind = Kind::Base);
 
-    // Keeps the pane system (not owned); none fails.
+    // Keeps the pane system (not owned; none fails) and makes the reply.
     virtual OSStatus onInitialize(CDRXV2CocoaPDESystem* system);
+    // Makes the variant's reply and binds it to the settings model's printer.
+    virtual OSStatus setupStatusReply();
 
-    // Saves the current paper source, roll width and media for a later comparison.
-    virtual OSStatus backupOriginalDataValue() { return kDRXNoErr; }
-    // Yes when the last reply holds paper values.
-    virtual bool hasAnyStatusReplies() { return false; }
-    // The outcome of the last request or poll.
-    virtual std::int32_t getStatusReplyErrCondition() { return mStatusReplyErrCondition; }
-    // Asks the printer; 2 when the queue cannot be asked now, anything else when the request went out.
-    virtual std::int32_t sendReplyPritnerStatusMessage();
-    // Looks for the reply: one of the outcomes above.
-    virtual std::int32_t sendGetPritnerStatusMessage();
-    // Lets the last reply re-evaluate an option that just changed; nothing to do without a reply.
-    virtual OSStatus updateDataValueWithChangedOption(const std::string&) { return kDRXNoErr; }
-
+    CDRXV2PrinterStatusReply* getPrinterStatusReply() const { return mPrinterStatusReplyP.get(); }
     CDRXV2CocoaPDESystem* getPDESystem() const { return mPDESystemP; }
+    // The settings model that made this one (not owned); the system's until it is told.
+    CDRXV2PDEDataManager* getPDEDataManager() const;
+    void setPDEDataManager(CDRXV2PDEDataManager* model) { mPDEDataManagerP = model; }
+    CDRXV2LocalizeManager* getLocalizeManager() const;
+    CDRXV2PMPrinter* getPMPrinter() const;
+    DataID mediaDataID() const;
+
+    // The reply's request condition.
+    virtual std::int32_t sendReplyPritnerStatusMessage();
+    // The reply's poll condition; after a decoded reply the printer's values go to the settings model.
+    virtual std::int32_t sendGetPritnerStatusMessage();
+
+    // The reply's values; the multi-roll variant answers the width and media for its current roll.
+    int getStatusReplyPaperPathM1() const;
+    int getStatusReplyPaperPathM2() const;
+    virtual std::uint16_t getStatusReplyRollPaperWidthDot();
+    virtual std::uint16_t getStatusReplyMediaTypeID();
+    virtual int getStatusReplyMediaTypeReply();
+    virtual std::int32_t getStatusReplyErrCondition();
+    std::uint8_t getStatusReplyHDDOption() const;
+    std::uint8_t getStatusReplyPSOption() const;
+    std::uint8_t getStatusReplyPSPreview() const;
+    std::uint8_t getStatusReplyPaperOutputStacker() const;
+    bool HasStatusReplyPaperPath() const;
+    bool HasStatusReplyRollPaperWidth() const;
+    bool HasStatusReplyMediaType() const;
+    bool HasStatusReplyPrinterHardwareInfo() const;
+    // Yes when the last reply held a paper path, a roll width, a media type or the hardware information.
+    virtual bool hasAnyStatusReplies();
+
+    // Printer tests: no on any failure.
+    bool isRollPaperPathOfPrinter();
+    bool isManualFrontPaperPathOfPrinter();
+    bool isDriverPresetMediaTypeOfPrinter();
+    bool isUserMediaTypeOfPrinter();
+    bool isUnsettingMediaTypeOfPrinter();
+    bool isDisconnectedFromPrinter();
+    bool isEqualPaperPath();
+    bool isEqualRollPaperWidth();
+    virtual bool isEqualMedia();
+    bool isSupportedPrinterMedia();
+
+    // Warnings: yes on any failure, so that a status that cannot be judged is shown.
+    bool isWarningByChangedUserSettings();
+    bool isWarningByDifferentPaperPath();
+    bool isWarningByMismatchRollPaperWidth();
+    bool isWarningByOverRollPaperWidthMinimumLimit();
+    bool isWarningByInvalidMedia();
+
+    // The driver value matching the printer, the invalid value when none.
+    OSStatus getApplicablePaperSource(std::int64_t& outValue);
+    OSStatus getApplicableRollPaperWidth(std::int64_t& outValue);
+    OSStatus getApplicableMedia(std::int64_t& outValue);
+    // The printer's roll width in dots for the settings model: 0 off the roll path or under the minimum.
+    OSStatus getRollPaperWidth(double& outDots);
+    bool hasApplicableDataValue();
+
+    // Saves the current paper source, roll width and media as the user's.
+    virtual OSStatus backupOriginalDataValue();
+    // Applies the matching values to the settings the user left alone since the backup; yes when any
+    // setting changed.
+    virtual bool setApplicableSettingDataValueForAutoApply();
+    // Applies all matching values; yes when any setting changed.
+    virtual bool setApplicableSettingDataValueForManualApply();
+    bool setPaperSourceApplicableDataValue();
+    virtual bool setRollPaperWidthApplicableDataValue();
+    bool setMediaApplicableDataValue();
+    OSStatus updateIsSetApplicableRollPaperWidthDataValue();
+    bool isSetApplicableRollPaperWidthDataValue() const { return mIsSetApplicableRollPaperWidthDataValue; }
+    // Lets the last reply re-evaluate an option that just changed; the base has nothing to do.
+    virtual OSStatus updateDataValueWithChangedOption(const std::string& key);
+
+    // The media table "LFP.cmd" of the model's command bundle, read anew: its "RemoteMI" "Media"
+    // dictionary, or null.
+    platform::Value getMIMediaIDDictionary();
+    // Printer media id -> driver media value and its caption; -50 for no match or a refused value.
+    OSStatus getMediaIDAndNameFromMIMediaID(std::uint16_t printerMediaID, std::int64_t& outMediaID, std::string* outName);
+    OSStatus getMIMediaIDFromMediaID(std::int64_t mediaID, std::uint16_t& outPrinterMediaID);
 
 protected:
-    std::int32_t mStatusReplyErrCondition = kDRXStatusReplyNone;
+    // The reply the variant decodes with.
+    virtual platform::Ref<CDRXV2PrinterStatusReply> makeStatusReply();
+    // Hands the printer's roll values to the settings model (kind 0).
+    virtual void handOverStatusData();
 
-private:
+    // Setting values; failures are raised.
+    std::int64_t currentValue(DataID dataID);
+    std::int64_t currentMedia();
+    // The length of a roll-width setting value in mm; raised when it has none.
+    double rollWidthLengthMM(std::int64_t value);
+    // The applicable roll width for a printer width (dots) under that width's minimum warning.
+    std::int64_t applicableRollWidthFor(std::uint16_t dots, bool belowMinimum);
+    // The minimum-width warning for a printer width (dots).
+    bool isOverMinimumLimitFor(std::uint16_t dots);
+    // The applicable media for a printer media kind and id.
+    std::int64_t applicableMediaFor(int mediaTypeReply, std::uint16_t printerMediaID);
+    static double dotsToMM(double dots) { return dots / 360.0 * 25.4; }
+
     CDRXV2CocoaPDESystem* mPDESystemP = nullptr;
+    CDRXV2PDEDataManager* mPDEDataManagerP = nullptr;
+    platform::Ref<CDRXV2PrinterStatusReply> mPrinterStatusReplyP;
+    std::int64_t mOriginalPaperSource = kDRXInvalidDataValue;
+    std::int64_t mOriginalPaperWidth = kDRXInvalidDataValue;
+    std::int64_t mOriginalMediaType = kDRXInvalidDataValue;
+    bool mIsSetApplicableRollPaperWidthDataValue = false;
+    // Without a backup the user has changed nothing.
+    bool mHasBackup = false;
 };
 
-// The large-format paper-setting kind: hands the paper settings of a finished poll to the settings model.
-class CDRXV2LFPPaperSettingInfoPrinterStatusDataManager : public CDRXV2PrinterStatusDataManager {
-public:
-    virtual OSStatus stopGetPritnerStatusMessage() { return kDRXNoErr; }
-};
+// The variants, which the panes test for by kind.
+#include <calderin/CDRXV2MultiRollPrinterStatus.h>
+#include <calderin/CDRXV2PaperSettingInfoPrinterStatus.h>

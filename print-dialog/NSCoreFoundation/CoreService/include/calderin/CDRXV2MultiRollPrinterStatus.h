@@ -1,0 +1,69 @@
+// Printers with two paper rolls: the reply reads the second roll's width, media and remaining paper and
+// the active roll from the longer forms of the same fields; the model finds the roll the driver prints on
+// (the current roll), answers every inherited question for it, hands both rolls' values to the settings
+// model and carries the current roll's values into the settings when the roll changes. Main thread only.
+#pragma once
+
+#include <calderin/CDRXV2PrinterStatusDataManager.h>
+#include <calderin/CDRXV2PrinterStatusReply.h>
+
+class CDRXV2MultiRollPrinterStatusReply : public CDRXV2PrinterStatusReply {
+public:
+    bool getPaperPathValueWithStatusReplyBinary() override;
+    bool getPaperWidthValueWithStatusReplyBinary() override;
+    bool getMediaTypeValueWithStatusReplyBinary() override;
+    bool getPaperRemainValueWithStatusReplyBinary() override;
+
+    int getActiveRoll() const { return mStatusReplyPaperPathActiveRoll; }
+    std::uint16_t getStatusReply2ndRollPaperWidthDot() const { return mStatusReply2ndRollPaperWidthDot; }
+    int getStatusReply2ndMediaTypeReply() const { return mStatusReply2ndMediaTypeReply; }
+    std::uint16_t getStatusReply2ndMediaTypeID() const { return mStatusReply2ndMediaTypeID; }
+    std::uint16_t getStatusReply2ndPaperRemainCount() const { return mStatusReply2ndPaperRemainCount; }
+
+private:
+    // The field's data when it has exactly `length` bytes.
+    bool readLongForm(std::uint8_t identifier, std::uint16_t length, ReplyBinary& outData) const;
+    void setAbsentSecondRoll();
+
+    int mStatusReplyPaperPathActiveRoll = 1;
+    std::uint16_t mStatusReply2ndRollPaperWidthDot = 0;
+    int mStatusReply2ndMediaTypeReply = -1;
+    std::uint16_t mStatusReply2ndMediaTypeID = 0xFFFF;
+    std::uint16_t mStatusReply2ndPaperRemainCount = 0;
+};
+
+class CDRXV2MultiRollPrinterStatusDataManager : public CDRXV2PrinterStatusDataManager {
+public:
+    CDRXV2MultiRollPrinterStatusReply* getMultiRollPrinterStatusReply() const;
+
+    // 1 or 2 (any other value the driver's roll switch names); 1 on a failure.
+    int getCurrentRoll();
+    // Roll 1 or 2; any other number means the current roll.
+    std::uint16_t getStatusReplyRollPaperWidthDot(int roll);
+    std::uint16_t getStatusReplyMediaTypeID(int roll);
+    int getStatusReplyMediaTypeReply(int roll);
+    std::uint16_t getStatusReplyRollPaperWidthDot() override { return getStatusReplyRollPaperWidthDot(0); }
+    std::uint16_t getStatusReplyMediaTypeID() override { return getStatusReplyMediaTypeID(0); }
+    int getStatusReplyMediaTypeReply() override { return getStatusReplyMediaTypeReply(0); }
+
+    bool isDriverPresetMediaTypeOfPrinter(int roll) { return getStatusReplyMediaTypeReply(roll) == 1; }
+    bool isUserMediaTypeOfPrinter(int roll) { return getStatusReplyMediaTypeReply(roll) == 2; }
+    bool isUnsettingMediaTypeOfPrinter(int roll);
+    bool isWarningByOverRollPaperWidthMinimumLimit(int roll);
+    OSStatus getApplicableRollPaperWidth(int roll, std::int64_t& outValue);
+    OSStatus getApplicableMedia(int roll, std::int64_t& outValue);
+    OSStatus getRollPaperWidth(int roll, double& outDots);
+
+    bool isEqualMedia() override;
+    bool setRollPaperWidthApplicableDataValue() override;
+    // Raises nothing away: a failure reaches the setting write that called it.
+    OSStatus updateDataValueWithChangedOption(const std::string& key) override;
+    int getRememberedRoll() const { return mCurrentRoll; }
+
+protected:
+    platform::Ref<CDRXV2PrinterStatusReply> makeStatusReply() override;
+    void handOverStatusData() override;
+
+private:
+    int mCurrentRoll = 0;
+};
