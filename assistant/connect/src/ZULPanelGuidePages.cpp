@@ -65,7 +65,7 @@ template <class Base> void ZULPanelGuidePage<Base>::loadViewDidCall()
 
 template <class Base> std::string ZULPanelGuidePage<Base>::pageTitle()
 {
-    bool followPage = !m_setup.titleSection || (m_setup.pageTitleForScanSpecial && scanSpecial());
+    bool followPage = !m_setup.titleSection || m_setup.pageTitleFirst || (m_setup.pageTitleForScanSpecial && scanSpecial());
     if (followPage && this->webView()) {
         auto shown = this->webView()->title();
         if (!shown.empty() || !m_setup.titleSection)

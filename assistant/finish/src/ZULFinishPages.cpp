@@ -1,6 +1,9 @@
 #include <finish/ZULFinishPages.h>
 
 #include <finish/ZULCompletionPages.h>
+#include <finish/ZULFinalCheckViewController.h>
+#include <finish/ZULInkChargeViewController.h>
+#include <finish/ZULPaperSetupGuideViewController.h>
 #include <finish/ZULPrintCenterViewController.h>
 #include <finish/ZULTestPrintViewController.h>
 
@@ -9,7 +12,10 @@
 void ZULFinishPages::registerPages()
 {
     ZULPageRegistry::registerPage<ZULPrintCenterViewController>("ZULPrintCenterViewController");
+    ZULPageRegistry::registerPage<ZULPaperSetupGuideViewController>("ZULPaperSetupGuideViewController");
+    ZULPageRegistry::registerPage<ZULInkChargeViewController>("ZULInkChargeViewController");
     ZULPageRegistry::registerPage<ZULTestPrintViewController>("ZULTestPrintViewController");
+    ZULPageRegistry::registerPage<ZULFinalCheckViewController>("ZULFinalCheckViewController");
     ZULPageRegistry::registerPage<ZULCompletionViewController>("ZULCompletionViewController");
     ZULPageRegistry::registerPage<ZULNorvoRegViewController>("ZULNorvoRegViewController");
     ZULPageRegistry::registerPage<ZULSnapwellViewController>("ZULSnapwellViewController");

@@ -219,6 +219,21 @@ Expected<std::string> DistributedNotificationCenter::senderName()
     }
 }
 
+Expected<std::uint32_t> DistributedNotificationCenter::processIDOfSender(const std::string& uniqueName)
+{
+    std::lock_guard lock(m_state->sendMutex);
+    if (auto connected = m_state->connectSender(m_bus); !connected)
+        return connected.error();
+    try {
+        auto driver = sdbus::createProxy(*m_state->sender, "org.freedesktop.DBus", "/org/freedesktop/DBus");
+        std::uint32_t pid = 0;
+        driver->callMethod("GetConnectionUnixProcessID").onInterface("org.freedesktop.DBus").withArguments(uniqueName).storeResultsTo(pid);
+        return pid;
+    } catch (const sdbus::Error& error) {
+        return makeError(BusUnavailable, "the bus does not know \"" + uniqueName + "\": " + error.getMessage());
+    }
+}
+
 Expected<void> DistributedNotificationCenter::post(const std::string& name, const Value& object, const Value& userInfo)
 {
     if (name.empty() || !isName(name))

@@ -17,6 +17,7 @@ public:
         bool startSettingOnLastPage;
         bool setupGuideFolder = false;
         const char* macPrefix = nullptr;
+        bool pageTitleFirst = false; // the shown page's own title when it has one, else the section's
     };
     explicit ZULPanelGuidePage(Setup setup)
         : m_setup(setup)

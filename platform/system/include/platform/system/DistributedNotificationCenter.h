@@ -68,6 +68,10 @@ public:
     // The unique bus name this centre's posts carry; connects when not yet connected.
     Expected<std::string> senderName();
 
+    // The process id behind a unique bus name, as the bus tells it; fails with BusUnavailable when the bus
+    // cannot be reached or does not know the name (the poster has gone).
+    Expected<std::uint32_t> processIDOfSender(const std::string& uniqueName);
+
     // Fails with BusUnavailable when the loop's connection cannot be made.
     Expected<ObserverToken> addObserver(std::string name, RunLoop& loop, Handler handler);
     Expected<ObserverToken> addObserver(std::string name, RunLoop& loop, SenderHandler handler);

@@ -1,0 +1,33 @@
+// How the finishing pages reach the printer: the search for the registered printers of the model and the
+// status reply of one found printer. Tests install their own search and reader.
+//
+// A search answers on the run loop of the thread that started it; the handle it gives keeps it going,
+// and dropping the handle stops it. Status reads block and belong on a background queue.
+#pragma once
+
+#include <reachwell/QBConnectedPrinterController.h>
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+class QBPrinterStatusReply;
+
+class ZULFinishDevices {
+public:
+    using PrinterList = QBConnectedPrinterController::PrinterList;
+    using Answer = std::function<void(const PrinterList&)>;
+    using Search = std::function<std::shared_ptr<void>(bool usb, const std::string& deviceID,
+        const std::optional<std::string>& macAddress, Answer answer)>;
+    using StatusReader = std::function<std::shared_ptr<QBPrinterStatusReply>(const QBConnectedPrinter&)>;
+
+    static void setPrinterSearch(Search search);
+    static void setStatusReader(StatusReader reader);
+
+    // USB: the model's registered USB printers; else those of the model with the MAC address.
+    static std::shared_ptr<void> searchRegisteredPrinters(bool usb, const std::string& deviceID,
+        const std::optional<std::string>& macAddress, Answer answer);
+    // Nothing for a printer without an address or one that does not answer.
+    static std::shared_ptr<QBPrinterStatusReply> statusReply(const QBConnectedPrinter& printer);
+};

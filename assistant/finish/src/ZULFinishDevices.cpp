@@ -1,0 +1,67 @@
+#include <finish/ZULFinishDevices.h>
+
+#include <reachwell/QBConnectedPrinter.h>
+#include <reachwell/QBPrinterStatusReply.h>
+#include <reachwell/ReachwellController.h>
+
+#include <mutex>
+
+namespace {
+std::mutex hooksMutex;
+ZULFinishDevices::Search& searchHook()
+{
+    static ZULFinishDevices::Search hook;
+    return hook;
+}
+ZULFinishDevices::StatusReader& readerHook()
+{
+    static ZULFinishDevices::StatusReader hook;
+    return hook;
+}
+}
+
+void ZULFinishDevices::setPrinterSearch(Search search)
+{
+    std::lock_guard lock(hooksMutex);
+    searchHook() = std::move(search);
+}
+
+void ZULFinishDevices::setStatusReader(StatusReader reader)
+{
+    std::lock_guard lock(hooksMutex);
+    readerHook() = std::move(reader);
+}
+
+std::shared_ptr<void> ZULFinishDevices::searchRegisteredPrinters(bool usb, const std::string& deviceID,
+    const std::optional<std::string>& macAddress, Answer answer)
+{
+    Search hook;
+    {
+        std::lock_guard lock(hooksMutex);
+        hook = searchHook();
+    }
+    if (hook)
+        return hook(usb, deviceID, macAddress, std::move(answer));
+    auto search = QBConnectedPrinterController::init();
+    if (usb)
+        search->usbRegisterdPrinters(deviceID, std::move(answer));
+    else
+        search->registerdPrinters(deviceID, macAddress, std::move(answer));
+    return search;
+}
+
+std::shared_ptr<QBPrinterStatusReply> ZULFinishDevices::statusReply(const QBConnectedPrinter& printer)
+{
+    StatusReader hook;
+    {
+        std::lock_guard lock(hooksMutex);
+        hook = readerHook();
+    }
+    if (hook)
+        return hook(printer);
+    auto address = printer.printerAddress();
+    if (!address)
+        return nullptr;
+    auto controller = ReachwellController::initWithAddress(*address);
+    return controller ? controller->statusReply() : nullptr;
+}

@@ -1,0 +1,322 @@
+// The finishing pages after the print queue: the paper guide, the ink charge with its status rounds, the
+// final check with its banner, and the whole walk from the connection's completion page to the
+// completion page over the private scheduler.
+#include "FinishTestSupport.h"
+
+#include <finish/ZULFinalCheckViewController.h>
+#include <finish/ZULFinishDevices.h>
+#include <finish/ZULInkChargeViewController.h>
+#include <finish/ZULPaperSetupGuideViewController.h>
+#include <finish/ZULPrintCenterViewController.h>
+#include <finish/ZULTintflowController.h>
+
+#include <pagesinstall/ZULTQoggerManager.h>
+
+#include <torvane/ZULMainAreaViewController.h>
+#include <torvane/ZULPrinter.h>
+
+#include <reachwell/QBConnectedPrinter.h>
+#include <reachwell/QBPrinterStatusReply.h>
+
+#include <platform/ui/UserEvents.h>
+
+#include <atomic>
+#include <deque>
+#include <mutex>
+
+namespace {
+
+using namespace connecttest;
+using namespace finishtest;
+using platform::ui::UserEvents;
+
+// A status reply with the status code and, when given, the serial number.
+std::shared_ptr<QBPrinterStatusReply> statusReply(std::uint8_t status, const std::string& serial = {})
+{
+    QBData body { 0x01, 0x01, status };
+    if (!serial.empty()) {
+        body.push_back(0x40);
+        body.push_back(static_cast<std::uint8_t>(serial.size()));
+        body.insert(body.end(), serial.begin(), serial.end());
+    }
+    std::string head = "@BDC ST2\r\n";
+    QBData data(head.begin(), head.end());
+    data.push_back(static_cast<std::uint8_t>(body.size()));
+    data.push_back(0);
+    data.insert(data.end(), body.begin(), body.end());
+    return std::make_shared<QBPrinterStatusReply>(data);
+}
+
+Value foundPrinter(const std::string& name)
+{
+    return Value::dictionary({ { "InfoPrinterName", demoModel }, { "InfoTargetName", name }, { "InfoIOXType", 4 },
+        { "InfoDeviceURI", "ipp://127.0.0.1:1/ipp/print" }, { "InfoUUID", "00000000-1111-2222-3333-444444444444" },
+        { "InfoMACAddress", "00:11:22:33:44:55" } });
+}
+
+// A banner whose redirect answers at once.
+class FixedTintflow : public ZULTintflowController {
+public:
+    explicit FixedTintflow(std::string modelName)
+        : ZULTintflowController(std::move(modelName), {})
+    {
+    }
+    std::optional<platform::URL> redirectURL() override { return platform::URL::parse("https://127.0.0.1:9/ink/NV-Demo"); }
+};
+
+class FinishingPages : public FinishCupsTest {
+protected:
+    void SetUp() override
+    {
+        FinishCupsTest::SetUp();
+        ZULFinishDevices::setPrinterSearch([this](bool usb, const std::string& deviceID, const std::optional<std::string>& mac,
+                                               ZULFinishDevices::Answer answer) -> std::shared_ptr<void> {
+            m_searches.push_back(std::string(usb ? "usb " : "net ") + deviceID + " " + mac.value_or("-"));
+            auto found = m_found;
+            platform::RunLoop::current().post([answer, found] { answer(QBConnectedPrinterController::convertToConnectedPrinter(found)); });
+            return std::make_shared<int>(0);
+        });
+        ZULFinishDevices::setStatusReader([this](const QBConnectedPrinter& printer) -> std::shared_ptr<QBPrinterStatusReply> {
+            std::lock_guard lock(m_statusMutex);
+            ++m_reads;
+            auto& queue = m_status[printer.targetName().value_or("")];
+            if (queue.empty())
+                return nullptr;
+            auto reply = queue.front();
+            if (queue.size() > 1)
+                queue.pop_front();
+            return reply;
+        });
+        ZULFinalCheckViewController::setTintflowFactory([](const std::string& name) { return std::make_shared<FixedTintflow>(name); });
+    }
+    void TearDown() override
+    {
+        stopMainArea();
+        ZULFinishDevices::setPrinterSearch({});
+        ZULFinishDevices::setStatusReader({});
+        ZULFinalCheckViewController::setTintflowFactory({});
+        ZULAirPrintAlertSheetController::setPrinterSearch({});
+        FinishCupsTest::TearDown();
+    }
+    void setStatus(const std::string& printer, std::vector<std::shared_ptr<QBPrinterStatusReply>> replies)
+    {
+        std::lock_guard lock(m_statusMutex);
+        m_status[printer] = std::deque(replies.begin(), replies.end());
+    }
+    int reads()
+    {
+        std::lock_guard lock(m_statusMutex);
+        return m_reads;
+    }
+    // Runs the main loop until the background round that reads has posted its answer.
+    void runUntilFinished(const std::function<bool()>& done)
+    {
+        ASSERT_TRUE(platform::RunLoop::current().runUntil(done, std::chrono::hours(1)));
+        platform::RunLoop::current().runUntilIdle();
+    }
+    void writeGuidePage(const std::string& name)
+    {
+        auto path = ZULCDResourceManager::sharedManager()->preferredSetupGuidePathForName(name);
+        ASSERT_TRUE(path);
+        std::filesystem::create_directories(path->parent_path());
+        ASSERT_TRUE(platform::File::writeAtomically(*path, "<html><head><title>Paper</title></head><body>Load paper</body></html>\n"));
+    }
+    unsigned current() const { return ZULSequenceManager::sharedManager()->currentSequence(); }
+    void click(std::string_view identifier)
+    {
+        auto* window = m_window->attachedSheet() ? m_window->attachedSheet().get() : m_window.get();
+        auto clicked = UserEvents::click(*window, identifier);
+        ASSERT_TRUE(clicked) << identifier << ": " << clicked.error().describe();
+        platform::RunLoop::current().runUntilIdle();
+    }
+
+    Value m_found = Value::array({ foundPrinter("Office") });
+    std::vector<std::string> m_searches;
+    std::mutex m_statusMutex;
+    std::map<std::string, std::deque<std::shared_ptr<QBPrinterStatusReply>>> m_status;
+    int m_reads = 0;
+};
+
+TEST_F(FinishingPages, PaperGuideIsSkippedWithoutPagesAndGoesBackOnlyToAKeptQueuePage)
+{
+    auto empty = ZULBaseViewController::make<ZULPaperSetupGuideViewController>();
+    EXPECT_TRUE(empty->isSkipView()) << "a medium without paper pages";
+    writeGuidePage("paper_00.htm");
+    writeGuidePage("paper_01.htm");
+    showMainWindow();
+    auto page = shownPage<ZULPaperSetupGuideViewController>(58);
+    EXPECT_FALSE(page->isSkipView());
+    EXPECT_EQ(page->pageIndexSet(), (std::set<unsigned> { 0, 1 }));
+    EXPECT_FALSE(page->canGoPrevious()) << "the queue page was not kept for Back";
+    EXPECT_TRUE(page->canSkip());
+    EXPECT_FALSE(page->canCancel());
+    EXPECT_EQ(page->nextSequence(), 59u);
+    page->willGoNext();
+    EXPECT_TRUE(page->canGoPrevious()) << "the second inner page goes back to the first";
+    EXPECT_FALSE(page->canSkip()) << "no Skip on the last inner page";
+}
+
+TEST_F(FinishingPages, InkChargeEndsAtTheFirstRoundWithoutAChargingPrinter)
+{
+    setModelFlags(std::string("DeviceID=") + demoModel + "\nFLG_InitTime=300");
+    caches().connectionType = 2;
+    caches().selectedPrinter = ZULPrinter::initWithProductName(demoModel, 2, "001122334455", "127.0.0.1");
+    m_found = Value::array({ foundPrinter("Office"), foundPrinter("Silent") });
+    setStatus("Office", { statusReply(17), statusReply(8), statusReply(4) });
+    showMainWindow();
+    auto page = shownPage<ZULInkChargeViewController>(59);
+    EXPECT_EQ(m_searches, (std::vector<std::string> { std::string("net ") + demoModel + " 00:11:22:33:44:55" }));
+    runUntilFinished([&] { return reads() >= 2; });
+    EXPECT_EQ(m_listener->finished, 0);
+    advance(1.9);
+    EXPECT_EQ(reads(), 2) << "the next round waits for its pause";
+    advance(0.1);
+    runUntilFinished([&] { return reads() >= 4; });
+    EXPECT_EQ(m_listener->finished, 0) << "8 is still charging";
+    advance(2);
+    runUntilFinished([&] { return m_listener->finished == 1; });
+    EXPECT_EQ(reads(), 6) << "a silent printer never fails a round while the other answers";
+    EXPECT_FALSE(page->isPolling());
+    advance(10);
+    EXPECT_EQ(reads(), 6);
+    EXPECT_EQ(m_listener->finished, 1);
+    EXPECT_EQ(page->nextSequence(), 60u);
+}
+
+TEST_F(FinishingPages, InkChargeRoundsStopAfterThreeFailuresAndWhenThePageIsLeft)
+{
+    setModelFlags(std::string("DeviceID=") + demoModel + "\nFLG_InitTime=300");
+    caches().connectionType = 1;
+    showMainWindow();
+    {
+        SCOPED_TRACE("no printer answers");
+        auto page = shownPage<ZULInkChargeViewController>(59);
+        for (int round = 1; round <= 3; ++round) {
+            runUntilFinished([&] { return reads() >= round; });
+            advance(2);
+        }
+        runUntilFinished([&] { return m_listener->finished == 1; });
+        EXPECT_EQ(reads(), 3);
+        EXPECT_EQ(m_searches.back(), std::string("usb ") + demoModel + " -");
+    }
+    {
+        SCOPED_TRACE("left while charging");
+        setStatus("Office", { statusReply(7) });
+        auto page = shownPage<ZULInkChargeViewController>(59);
+        runUntilFinished([&] { return reads() >= 4; });
+        page->willGoNext();
+        advance(20);
+        EXPECT_EQ(reads(), 4) << "no round after the page was left";
+        EXPECT_EQ(m_listener->finished, 1);
+    }
+    {
+        SCOPED_TRACE("the bar ends first");
+        setModelFlags(std::string("DeviceID=") + demoModel + "\nFLG_InitTime=3");
+        caches().connectionType = 1;
+        auto page = shownPage<ZULInkChargeViewController>(59);
+        runUntilFinished([&] { return reads() >= 5; });
+        advance(3);
+        EXPECT_EQ(m_listener->finished, 2);
+    }
+}
+
+TEST_F(FinishingPages, InkChargeIsSkippedForScannersAndSimulatedInTestMode)
+{
+    struct Case { const char* group; const char* settings; bool skipped; };
+    for (auto [group, testMode, skipped] : { Case { "1", nullptr, false }, Case { "4", nullptr, true }, Case { "5", nullptr, true },
+             Case { "7", nullptr, true }, Case { "5", "0", false } }) {
+        SCOPED_TRACE(std::string(group) + (testMode ? " test" : ""));
+        writeModel(m_medium.path(), std::string("DeviceID=") + demoModel + "\nFLG_Group=" + group);
+        useMedium(testMode ? Value::dictionary({ { "InkCharge", Value::dictionary({ { "Operation", 0 } }) } }) : Value::dictionary());
+        auto page = ZULBaseViewController::make<ZULInkChargeViewController>();
+        page->setSequence(59);
+        EXPECT_EQ(page->isSkipView(), skipped);
+    }
+}
+
+TEST_F(FinishingPages, FinalCheckLeavesTheSerialOutOfTheBannerWhenDataCollectionWasDeclined)
+{
+    setStatus("Office", { statusReply(4, "SN0042") });
+    caches().connectionType = 2;
+    for (bool accepted : { false, true }) {
+        SCOPED_TRACE(accepted ? "accepted" : "declined");
+        struct Registration : ZULTQoggerManager {
+            void registWithSerialID(const std::string& serial, std::function<void()> completion, std::function<void(bool)>) override
+            {
+                serials.push_back(serial);
+                platform::RunLoop::main().post(completion);
+            }
+            std::vector<std::string> serials;
+        };
+        auto registration = std::make_shared<Registration>();
+        ZULTQoggerManager::setSharedManager(registration);
+        caches().isAcceptTQ = accepted;
+        caches().tintflowBannerURL.reset();
+        showMainWindow();
+        auto finished = m_listener->finished;
+        auto page = shownPage<ZULFinalCheckViewController>(66);
+        runUntilFinished([&] { return m_listener->finished == finished + 1; });
+        EXPECT_EQ(page->serialID(), "SN0042");
+        ASSERT_TRUE(caches().tintflowBannerURL);
+        EXPECT_EQ(caches().tintflowBannerURL->toString(),
+            accepted ? "https://127.0.0.1:9/ink/NV-Demo?sn=U04wMDQy" : "https://127.0.0.1:9/ink/NV-Demo");
+        EXPECT_EQ(registration->serials, accepted ? std::vector<std::string> { "SN0042" } : std::vector<std::string> {});
+        ZULTQoggerManager::setSharedManager(nullptr);
+    }
+}
+
+TEST_F(FinishingPages, FinalCheckGivesUpAfterThirtySecondsAndALateSerialChangesNothing)
+{
+    setStatus("Office", { statusReply(4, "SN7") });
+    m_found = Value::array();
+    ZULFinishDevices::setPrinterSearch([](bool, const std::string&, const std::optional<std::string>&, ZULFinishDevices::Answer) {
+        return std::make_shared<int>(0); // never answers
+    });
+    showMainWindow();
+    auto page = shownPage<ZULFinalCheckViewController>(66);
+    advance(29.9);
+    EXPECT_EQ(m_listener->finished, 0);
+    advance(0.1);
+    EXPECT_EQ(m_listener->finished, 1);
+    EXPECT_TRUE(page->isTimeout());
+    EXPECT_FALSE(caches().tintflowBannerURL);
+    EXPECT_EQ(page->nextSequence(), 67u);
+}
+
+TEST_F(FinishingPages, AWalkFromTheConnectionToTheCompletionPage)
+{
+    writeGuidePage("paper_00.htm");
+    setModelFlags(std::string("DeviceID=") + demoModel + "\nFLG_InitTime=300");
+    m_tools.installPPD(DEMO_QUEUE_PPD, demoModel);
+    ZULAirPrintAlertSheetController::setPrinterSearch(
+        [](const std::string&, const std::optional<std::string>&, std::chrono::milliseconds interval,
+            QBConnectedPrinterController::OptionalPrintersBlock answer) {
+            platform::RunLoop::current().addSingleShotTimer(interval, [answer] {
+                answer(QBConnectedPrinterController::convertToConnectedPrinter(Value::array({ foundPrinter("NV-Demo 300_445566") })));
+            });
+        });
+    setStatus("Office", { statusReply(17, "SN0042"), statusReply(4, "SN0042") });
+    caches().connectionType = 2;
+    caches().selectedPrinter = ZULPrinter::initWithProductName(demoModel, 2, "001122334455", "127.0.0.1");
+    startMainArea(Value::dictionary({ { "Default", Value::dictionary({ { "Result", 52 } }) } }));
+    answerAlerts();
+    click("next");
+    ASSERT_EQ(current(), 57u);
+    click("right");
+    advance(20);
+    EXPECT_EQ(queues(), (std::vector<std::string> { "NV_Demo_300_445566" }));
+    ASSERT_EQ(current(), 58u) << "the paper guide";
+    click("next");
+    ASSERT_EQ(current(), 59u) << "the ink charge";
+    runUntilFinished([&] { return reads() >= 1; });
+    advance(2);
+    runUntilFinished([&] { return current() == 60; });
+    click("next");
+    runUntilFinished([&] { return current() == 67; });
+    EXPECT_EQ(m_pages, (std::vector<unsigned> { 52, 57, 58, 59, 60, 66, 67 }));
+    ASSERT_TRUE(caches().tintflowBannerURL);
+    EXPECT_EQ(caches().tintflowBannerURL->toString(), "https://127.0.0.1:9/ink/NV-Demo") << "data collection not accepted";
+    EXPECT_TRUE(m_alerts.empty());
+}
+
+} // namespace
