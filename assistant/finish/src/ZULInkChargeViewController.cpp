@@ -121,6 +121,7 @@ void ZULInkChargeViewController::pollRound(ZULFinishDevices::PrinterList printer
             auto page = std::static_pointer_cast<ZULInkChargeViewController>(weak.lock());
             if (!page || page->m_stopped)
                 return;
+            ++page->m_roundsAnswered;
             auto count = failedRounds + (failed ? 1 : 0);
             if (!finished)
                 QBLog::sharedObject()->writeLog("retry ... %@", count);

@@ -18,6 +18,7 @@
 #include <reachwell/QBConnectedPrinter.h>
 #include <reachwell/QBPrinterStatusReply.h>
 
+#include <platform/core/Dispatch.h>
 #include <platform/ui/UserEvents.h>
 
 #include <atomic>
@@ -92,6 +93,8 @@ protected:
     void TearDown() override
     {
         stopMainArea();
+        // Status rounds still on their way read this fixture.
+        platform::DispatchQueue::global()->drain();
         ZULFinishDevices::setPrinterSearch({});
         ZULFinishDevices::setStatusReader({});
         ZULFinalCheckViewController::setTintflowFactory({});
@@ -166,12 +169,14 @@ TEST_F(FinishingPages, InkChargeEndsAtTheFirstRoundWithoutAChargingPrinter)
     showMainWindow();
     auto page = shownPage<ZULInkChargeViewController>(59);
     EXPECT_EQ(m_searches, (std::vector<std::string> { std::string("net ") + demoModel + " 00:11:22:33:44:55" }));
-    runUntilFinished([&] { return reads() >= 2; });
+    runUntilFinished([&] { return page->roundsAnswered() >= 1; });
+    EXPECT_EQ(reads(), 2);
     EXPECT_EQ(m_listener->finished, 0);
     advance(1.9);
     EXPECT_EQ(reads(), 2) << "the next round waits for its pause";
     advance(0.1);
-    runUntilFinished([&] { return reads() >= 4; });
+    runUntilFinished([&] { return page->roundsAnswered() >= 2; });
+    EXPECT_EQ(reads(), 4);
     EXPECT_EQ(m_listener->finished, 0) << "8 is still charging";
     advance(2);
     runUntilFinished([&] { return m_listener->finished == 1; });
@@ -191,8 +196,8 @@ TEST_F(FinishingPages, InkChargeRoundsStopAfterThreeFailuresAndWhenThePageIsLeft
     {
         SCOPED_TRACE("no printer answers");
         auto page = shownPage<ZULInkChargeViewController>(59);
-        for (int round = 1; round <= 3; ++round) {
-            runUntilFinished([&] { return reads() >= round; });
+        for (unsigned round = 1; round <= 2; ++round) {
+            runUntilFinished([&] { return page->roundsAnswered() >= round; });
             advance(2);
         }
         runUntilFinished([&] { return m_listener->finished == 1; });
@@ -203,7 +208,7 @@ TEST_F(FinishingPages, InkChargeRoundsStopAfterThreeFailuresAndWhenThePageIsLeft
         SCOPED_TRACE("left while charging");
         setStatus("Office", { statusReply(7) });
         auto page = shownPage<ZULInkChargeViewController>(59);
-        runUntilFinished([&] { return reads() >= 4; });
+        runUntilFinished([&] { return page->roundsAnswered() >= 1; });
         page->willGoNext();
         advance(20);
         EXPECT_EQ(reads(), 4) << "no round after the page was left";
@@ -214,7 +219,7 @@ TEST_F(FinishingPages, InkChargeRoundsStopAfterThreeFailuresAndWhenThePageIsLeft
         setModelFlags(std::string("DeviceID=") + demoModel + "\nFLG_InitTime=3");
         caches().connectionType = 1;
         auto page = shownPage<ZULInkChargeViewController>(59);
-        runUntilFinished([&] { return reads() >= 5; });
+        runUntilFinished([&] { return page->roundsAnswered() >= 1; });
         advance(3);
         EXPECT_EQ(m_listener->finished, 2);
     }
@@ -308,7 +313,9 @@ TEST_F(FinishingPages, AWalkFromTheConnectionToTheCompletionPage)
     ASSERT_EQ(current(), 58u) << "the paper guide";
     click("next");
     ASSERT_EQ(current(), 59u) << "the ink charge";
-    runUntilFinished([&] { return reads() >= 1; });
+    auto charge = std::dynamic_pointer_cast<ZULInkChargeViewController>(m_area->contentViewController());
+    ASSERT_TRUE(charge);
+    runUntilFinished([&] { return charge->roundsAnswered() >= 1; });
     advance(2);
     runUntilFinished([&] { return current() == 60; });
     click("next");

@@ -41,6 +41,8 @@ public:
     void inkChargeDidFinish();
 
     bool isPolling() const { return m_polling; }
+    // Rounds whose answer has reached the main loop.
+    unsigned roundsAnswered() const { return m_roundsAnswered; }
 
 private:
     void pollRound(ZULFinishDevices::PrinterList printers, int failedRounds);
@@ -51,4 +53,5 @@ private:
     platform::TimerHandle m_testTimer;
     bool m_polling = false;
     bool m_stopped = false;
+    unsigned m_roundsAnswered = 0;
 };
