@@ -3,7 +3,13 @@
 #include "ECMTestSupport.h"
 
 #include <netsetup/config-manager/CKLECMDummyProbe.h>
+#include <netsetup/config-manager/CKLECMProbeInstance.h>
+#include <netsetup/core/CKLSocket.h>
 #include <netsetup/modules/CKLTargetList.h>
+
+#include <platform/core/Clock.h>
+
+#include <arpa/inet.h>
 
 #include <atomic>
 
@@ -279,4 +285,149 @@ TEST(KLECMProbe, APropertyWithoutPathEndsTheDummyRunAtThePrinterUsingIt)
         std::this_thread::yield();
     EXPECT_FALSE(started.manager.IsRunningProbeProcess());
     EXPECT_EQ(client.lines(), (std::vector<std::string>{"OnProbe 00:00:00:00:00:0A type=1 flag=1 again=0"}));
+}
+
+namespace {
+
+// A manager whose network probe runs, aimed at a silent socket of this test, so that answers can
+// be handed to its probe instance by hand. The records' commands pause on the virtual clock,
+// which the test never moves: the follow-up chain advances only through the results it is given.
+struct ProbingManager {
+    explicit ProbingManager(RecordingClient& client) : started(&client)
+    {
+        silent.Open(KL_PROTOCOL_UDP);
+        CKLSocketAddress local(KL_PROTOCOL_UDP, "127.0.0.1", 0);
+        silent.Bind(&local);
+        sockaddr_in bound{};
+        socklen_t length = sizeof bound;
+        ::getsockname(silent.GetDescriptor(), reinterpret_cast<sockaddr*>(&bound), &length);
+        KLECMOptionMap options = optionsOf({{"Option.Probe.ToAddress", "127.0.0.1"}});
+        options[CKLString("Option.Probe.ToPort")] = CKLString(std::to_string(ntohs(bound.sin_port)).c_str());
+        EXPECT_EQ(started.manager.Probe(KLECM_PROBE_CONNECT_LAN, &options), KLECM_RESULT_SUCCESS);
+    }
+    ~ProbingManager()
+    {
+        started.manager.StopProbe();
+        silent.Close();
+    }
+    // A network answer: a dummy record (its commands touch no network) in the probe's list.
+    CKLECMNIFInfo* answer(const char* mac)
+    {
+        auto* record = dynamic_cast<CKLECMNIFInfo*>(CKLECM::newTargetFunc(started.manager.GetKLECMApi()));
+        record->SetApi(started.manager.GetKLECMApi());
+        record->SetDummyNIFInfo(true);
+        if (*mac)
+            record->SetPropertyString("KLPC.00_0010.MACAddress", mac);
+        started.manager.GetNIFInfoList()->Add(record);
+        return record;
+    }
+    CKLECMProbeInstance& probe() { return *started.manager.GetProbeInstance(); }
+    void deliver(CKLECMNIFInfo* record) { probe().OnProbe(nullptr, nullptr, record, nullptr); }
+
+    platform::ScopedVirtualClock time;
+    StartedManager started;
+    CKLSocket silent;
+};
+
+} // namespace
+
+TEST(KLECMProbe, ANetworkAnswerIsReportedOnlyOnceItsFirstReadsSucceed)
+{
+    // The results the follow-up reads give, in turn; the chain ends at the first failure, as
+    // the probe runs it.
+    struct Case {
+        const char* name;
+        const char* mac;
+        std::vector<_KLECM_RESULT> results;
+        bool stopBefore;
+        bool stopDuring;
+        bool reported;
+    } cases[] = {
+        {"every read succeeds", "00:00:00:00:01:01", {KLECM_RESULT_SUCCESS, KLECM_RESULT_SUCCESS, KLECM_RESULT_SUCCESS},
+         false, false, true},
+        {"support information the device lacks", "00:00:00:00:01:02",
+         {KLECM_RESULT_SUCCESS, KLECM_RESULT_NOT_SUPPORTED, KLECM_RESULT_SUCCESS}, false, false, true},
+        {"unreachable afterwards", "00:00:00:00:01:03", {KLECM_RESULT_TIMEOUT}, false, false, false},
+        {"support information fails", "00:00:00:00:01:04", {KLECM_RESULT_SUCCESS, KLECM_RESULT_COMMUNICATION_ERROR},
+         false, false, false},
+        {"the list read fails", "00:00:00:00:01:05",
+         {KLECM_RESULT_SUCCESS, KLECM_RESULT_SUCCESS, KLECM_RESULT_ERROR_RESULT}, false, false, false},
+        {"no MAC address", "", {}, false, false, false},
+        {"its probe stopped before the answer", "00:00:00:00:01:06", {}, true, false, false},
+        {"its probe stopped during the reads", "00:00:00:00:01:07",
+         {KLECM_RESULT_SUCCESS, KLECM_RESULT_SUCCESS, KLECM_RESULT_SUCCESS}, false, true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        RecordingClient client;
+        ProbingManager probing(client);
+        CKLECMNIFInfo* record = probing.answer(c.mac);
+        if (c.stopBefore)
+            record->StopProbe();
+        probing.deliver(record);
+        EXPECT_EQ(probing.started.manager.GetNIFInfo(c.mac), *c.mac && !c.stopBefore ? record : nullptr);
+        // The same answer again is the same record: it neither merges into itself nor starts a
+        // second chain.
+        probing.deliver(record);
+        if (c.stopDuring)
+            record->StopProbe();
+        CKLECMProbeInstance& probe = probing.probe();
+        for (size_t i = 0; i < c.results.size(); ++i) {
+            _KLECM_RESULT result = c.results[i];
+            if (i == 0)
+                probe.OnCheckUnicast(record, KLECM_CONNECT_LAN_KLPC, result, true);
+            else if (i == 1)
+                probe.OnGetSupportInformation(record, KLECM_CONNECT_LAN_KLPC, result);
+            else
+                probe.OnGetListInfo(record, KLECM_CONNECT_LAN_KLPC, result);
+        }
+        std::vector<std::string> expected;
+        if (c.reported)
+            expected.push_back(std::string("OnProbe ") + c.mac + " type=0 flag=0 again=0");
+        EXPECT_EQ(client.lines(), expected);
+    }
+}
+
+TEST(KLECMProbe, ADeviceWhoseReadsFailedIsFollowedUpAgainOnItsNextAnswer)
+{
+    RecordingClient client;
+    ProbingManager probing(client);
+    CKLECMNIFInfo* record = probing.answer("00:00:00:00:02:01");
+    CKLECMProbeInstance& probe = probing.probe();
+    probing.deliver(record);
+    probe.OnCheckUnicast(record, KLECM_CONNECT_LAN_KLPC, KLECM_RESULT_SUCCESS, true);
+    probe.OnGetSupportInformation(record, KLECM_CONNECT_LAN_KLPC, KLECM_RESULT_TIMEOUT);
+    EXPECT_TRUE(client.lines().empty());
+    probing.deliver(record);
+    probe.OnCheckUnicast(record, KLECM_CONNECT_LAN_KLPC, KLECM_RESULT_SUCCESS, true);
+    probe.OnGetSupportInformation(record, KLECM_CONNECT_LAN_KLPC, KLECM_RESULT_SUCCESS);
+    probe.OnGetListInfo(record, KLECM_CONNECT_LAN_KLPC, KLECM_RESULT_SUCCESS);
+    EXPECT_EQ(client.lines(), (std::vector<std::string>{"OnProbe 00:00:00:00:02:01 type=0 flag=0 again=0"}));
+}
+
+TEST(KLECMProbe, AnAnswerOfAKnownDeviceFoldsIntoItsRecordAndADummyOfAKnownMACIsIgnored)
+{
+    RecordingClient client;
+    ProbingManager probing(client);
+    CKLECMNIFInfo* known = probing.answer("00:00:00:00:03:01");
+    probing.deliver(known);
+    known->SetPropertyString("KLPC.00_0021.DeviceName", "first");
+
+    // The same device answering in another record, its MAC address written another way.
+    CKLECMNIFInfo* again = probing.answer("00-00-00-00-03-01");
+    again->SetPropertyString("KLPC.00_0021.DeviceName", "second");
+    probing.deliver(again);
+    EXPECT_TRUE(again->IsStopProbe());
+    EXPECT_FALSE(known->IsStopProbe());
+    EXPECT_STREQ(known->GetPropertyString("KLPC.00_0021.DeviceName"), "second");
+    EXPECT_EQ(probing.started.manager.GetNIFInfo("00:00:00:00:03:01"), known);
+
+    // A dummy device of a MAC address already known changes nothing and is not reported.
+    CKLECMNIFInfo dummy;
+    dummy.SetMACAddress("00:00:00:00:03:01");
+    dummy.SetPropertyString("KLPC.00_0021.DeviceName", "dummy");
+    probing.probe().OnDummyProbe(nullptr, &dummy, KLECM_CONNECT_LAN_KLPC);
+    EXPECT_STREQ(known->GetPropertyString("KLPC.00_0021.DeviceName"), "second");
+    EXPECT_EQ(probing.started.manager.GetNIFInfo("00:00:00:00:03:01"), known);
+    EXPECT_TRUE(client.lines().empty());
 }
