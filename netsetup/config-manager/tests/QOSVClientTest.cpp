@@ -1,12 +1,20 @@
 // The configuration service's client over scripted connections: the HTTP and USB framings, the
 // analysis of SOAP responses, the requests it writes, and the manager's end points.
+#include "NetworkNamespaces.h"
 #include "ScriptedConnection.h"
 #include "TestConverter.h"
 
 #include <netsetup/config-manager/CQOSVEndPoint.h>
 #include <netsetup/config-manager/CQOSVManager.h>
 #include <netsetup/config-manager/CQOSVWECDataUtility.h>
+#include <netsetup/config-manager/CQOSVTCPConnection.h>
 #include <netsetup/core/CKLMemoryStream.h>
+#include <netsetup/core/CKLSocket.h>
+
+#include <platform/core/Clock.h>
+
+#include <arpa/inet.h>
+#include <future>
 
 #include <gtest/gtest.h>
 
@@ -311,4 +319,91 @@ TEST(QOSVManager, MakesEndPointsOnlyForKnownNamesAndRegisteredConverters)
     EXPECT_EQ(manager.CreateEndPoint("IJCPv1:USB", nullptr, ""), nullptr);
     ASSERT_EQ(manager.Initialize(nullptr), KLECM_RESULT_SUCCESS);
     EXPECT_EQ(manager.CreateEndPoint("IJCPv1:USB", &connection, ""), nullptr) << "registrations are forgotten";
+}
+
+namespace {
+
+// Moves the virtual clock on in `step`s until `done` is ready: the connection's waits poll the
+// clock without registering on it.
+template <typename T> T driveUntilReady(platform::ScopedVirtualClock& time, std::future<T>& done,
+                                        std::chrono::milliseconds step)
+{
+    while (done.wait_for(std::chrono::milliseconds(1)) != std::future_status::ready)
+        time->advance(step);
+    return done.get();
+}
+
+} // namespace
+
+TEST(QOSVTCPConnection, AConnectNobodyAnswersEndsAtItsTimeOutOrAtAnAbort)
+{
+    NamespacePair namespaces;
+    if (!namespaces.ok)
+        GTEST_SKIP() << "network namespaces cannot be made here";
+    // 10.77.0.9 is on the test's link but no one holds it: the connect waits for an answer that
+    // never comes.
+    for (bool abort : {false, true}) {
+        SCOPED_TRACE(abort ? "aborted" : "timed out");
+        _KLECM_RESULT result = KLECM_RESULT_SUCCESS;
+        std::chrono::milliseconds waited{};
+        ASSERT_TRUE(namespaces.insideEngine([&] {
+            platform::ScopedVirtualClock time;
+            CQOSVTCPConnection connection(CKLSocketAddress(KL_PROTOCOL_TCP, "10.77.0.9", 80));
+            connection.SetTimeouts(abort ? 600000 : 5000, 600000);
+            auto start = time->now();
+            auto opened = std::async(std::launch::async, [&] { return connection.Open(); });
+            if (abort) {
+                connection.Abort();
+                result = opened.get();
+            } else {
+                result = driveUntilReady(time, opened, std::chrono::milliseconds(500));
+            }
+            waited = std::chrono::duration_cast<std::chrono::milliseconds>(time->now() - start);
+        }));
+        EXPECT_EQ(result, abort ? KLECM_RESULT_STOPPED : KLECM_RESULT_TIMEOUT);
+        if (!abort)
+            EXPECT_GE(waited.count(), 5000);
+    }
+}
+
+TEST(QOSVTCPConnection, AnExchangeEndsAtItsDeadlineWhateverTheDeviceTrickles)
+{
+    platform::ScopedVirtualClock time;
+    CKLSocket listener;
+    listener.Open(KL_PROTOCOL_TCP);
+    CKLSocketAddress local(KL_PROTOCOL_TCP, "127.0.0.1", 0);
+    listener.Bind(&local);
+    listener.Listen(1);
+    sockaddr_in bound{};
+    socklen_t length = sizeof bound;
+    ::getsockname(listener.GetDescriptor(), reinterpret_cast<sockaddr*>(&bound), &length);
+
+    CQOSVTCPConnection connection(CKLSocketAddress(KL_PROTOCOL_TCP, "127.0.0.1", ntohs(bound.sin_port)));
+    connection.SetTimeouts(5000, 20000);
+    ASSERT_EQ(connection.Open(), KLECM_RESULT_SUCCESS);
+    CKLSocket device = listener.Accept();
+    unsigned char buffer[16];
+    int read = 0;
+    bool end = false;
+    // A byte now and then keeps each read short of its own 30 s, but not the exchange past 20 s.
+    for (int second = 0; second < 19; ++second) {
+        device.Send(reinterpret_cast<const unsigned char*>("x"), 1);
+        ASSERT_EQ(connection.Read(buffer, sizeof buffer, read, end), KLECM_RESULT_SUCCESS);
+        EXPECT_EQ(read, 1);
+        time->advance(std::chrono::seconds(1));
+    }
+    auto last = std::async(std::launch::async, [&] { return connection.Read(buffer, sizeof buffer, read, end); });
+    EXPECT_EQ(driveUntilReady(time, last, std::chrono::milliseconds(250)), KLECM_RESULT_INTERNAL_ERROR);
+    // Past the deadline nothing more is waited for, even with data there.
+    device.Send(reinterpret_cast<const unsigned char*>("y"), 1);
+    EXPECT_EQ(connection.Read(buffer, sizeof buffer, read, end), KLECM_RESULT_INTERNAL_ERROR);
+    // A new exchange has a deadline of its own.
+    device.Close();
+    ASSERT_EQ(connection.Open(), KLECM_RESULT_SUCCESS);
+    CKLSocket second = listener.Accept();
+    auto aborted = std::async(std::launch::async, [&] { return connection.Read(buffer, sizeof buffer, read, end); });
+    connection.Abort();
+    EXPECT_EQ(aborted.get(), KLECM_RESULT_STOPPED);
+    second.Close();
+    listener.Close();
 }
