@@ -10,6 +10,8 @@
 
 #include <platform/core/Clock.h>
 
+#include <functional>
+
 namespace {
 
 std::string text(const CKLString& value) { return static_cast<const char*>(value); }
@@ -27,12 +29,15 @@ public:
         m_clock.advance(std::chrono::milliseconds(milliseconds));
         return stopInPause ? 0 : 1;
     }
+    // Another thread holding the record stands in for a lock that cannot be had.
+    bool Lock() override { return refuseLock && refuseLock() ? false : CKLECMNIFInfo::Lock(); }
     bool IsEnableAdminPasswordForQOCV() override { return adminPassword; }
     bool IsAdminPasswordAuthenticationSuccessForQOCV() override { return GetPropertyString("Auth") == "ok"; }
 
     std::vector<int> pauses;
     bool stopInPause = false;
     bool adminPassword = false;
+    std::function<bool()> refuseLock;
 
 private:
     platform::VirtualClock& m_clock;
@@ -143,6 +148,21 @@ TEST(KLECMQOCVRoad, CommandsAskForTheirDataSets)
             EXPECT_TRUE(road.record.IsUnicast(KLECM_CONNECT_USB_QOSV));
             EXPECT_EQ(text(road.record.GetPropertyString("USB.UnicastFlag")), "true");
         }
+    }
+}
+
+TEST(KLECMQOCVRoad, AnAnswerThatCannotBeMergedForWantOfTheLockIsNoSuccess)
+{
+    for (_KLECM_COMMAND command : {KLECM_COMMAND_GET_DETAIL, KLECM_COMMAND_SET_DETAIL}) {
+        SCOPED_TRACE(command);
+        Road road({command == KLECM_COMMAND_SET_DETAIL ? set("<d id=\"Model\">NV-Sim 500</d>")
+                                                       : got("<d id=\"Model\">NV-Sim 500</d>")});
+        // Refused once the request is out: the answer has come and is to be merged.
+        road.record.refuseLock = [&] { return !road.connection->requests.empty(); };
+        EXPECT_EQ(road.record.runNow(command, KLECM_CONNECT_USB_QOSV), KLECM_RESULT_UNEXPECTED_ERROR);
+        EXPECT_EQ(road.connection->requests.size(), 1u);
+        road.record.refuseLock = nullptr;
+        EXPECT_EQ(text(road.record.GetPropertyString("Model")), "");
     }
 }
 
