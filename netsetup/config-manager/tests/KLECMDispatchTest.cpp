@@ -169,6 +169,37 @@ TEST(KLECMDispatch, ARemovedRecordsQueuedResultIsNeverDelivered)
                               }));
 }
 
+TEST(KLECMDispatch, ANewCommandWithdrawsTheRecordsQueuedResult)
+{
+    HookedClient client;
+    StartedManager started(&client);
+    CKLECMNIFInfo* first = started.quickDummy("00:00:00:00:00:0A");
+    CKLECMNIFInfo* second = started.quickDummy("00:00:00:00:00:0B");
+    second->SetPropertyString("DebugMode.Dummy.CommandResult.GetListInfo.1", "5");
+    std::atomic<bool> done{false};
+    client.hook = [&](CKLECMNIFInfo* record) {
+        if (record != first || done)
+            return;
+        // While this delivery runs, the second record's failed read is queued behind it; a new
+        // command on that record begins before it is delivered.
+        ASSERT_EQ(second->GetListInfo(KLECM_CONNECT_LAN_KLPC, nullptr), KLECM_RESULT_SUCCESS);
+        for (long spin = 0; second->IsStarted() && spin < 100000000L; ++spin)
+            std::this_thread::yield();
+        ASSERT_EQ(second->GetDetail(KLECM_CONNECT_USB_QOSV, nullptr), KLECM_RESULT_SUCCESS);
+        done = true;
+    };
+    ASSERT_EQ(first->GetDetail(KLECM_CONNECT_LAN_KLPC, nullptr), KLECM_RESULT_SUCCESS);
+    ASSERT_TRUE(client.waitForCount(2));
+    EXPECT_TRUE(done);
+    // The withdrawn result is not delivered late either.
+    started.deliverQueued(second);
+    EXPECT_EQ(client.lines(), (std::vector<std::string>{
+                                  "OnGetDetail 00:00:00:00:00:0A type=0 result=0",
+                                  "OnGetDetail 00:00:00:00:00:0B type=1 result=0",
+                              }));
+    EXPECT_EQ(second->GetDummyCommandCount(KLECM_COMMAND_GET_LIST_INFO), 1u);
+}
+
 TEST(KLECMDispatch, DummyRecordsAreKeptByKey)
 {
     RecordingClient client;
