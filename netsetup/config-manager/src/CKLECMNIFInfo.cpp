@@ -38,13 +38,13 @@ int CKLECMNIFInfo::flagIndex(_KLECM_CONNECT_TYPE type)
     return type == KLECM_CONNECT_LAN_KLPC ? 0 : type == KLECM_CONNECT_USB_QOSV ? 1 : -1;
 }
 
-bool CKLECMNIFInfo::readFlag(const bool (&flags)[2], _KLECM_CONNECT_TYPE type)
+bool CKLECMNIFInfo::readFlag(const std::atomic<bool> (&flags)[2], _KLECM_CONNECT_TYPE type)
 {
     int index = flagIndex(type);
     return index >= 0 && flags[index];
 }
 
-void CKLECMNIFInfo::writeFlag(bool (&flags)[2], _KLECM_CONNECT_TYPE type, bool flag)
+void CKLECMNIFInfo::writeFlag(std::atomic<bool> (&flags)[2], _KLECM_CONNECT_TYPE type, bool flag)
 {
     int index = flagIndex(type);
     if (index >= 0)
@@ -213,11 +213,11 @@ void CKLECMNIFInfo::onAssign(void* sourceObject)
     m_ownerProbe = source->m_ownerProbe;
     m_macAddress = source->m_macAddress;
     for (int i = 0; i < 2; ++i) {
-        m_discovery[i] = source->m_discovery[i];
-        m_unicast[i] = source->m_unicast[i];
+        m_discovery[i] = source->m_discovery[i].load();
+        m_unicast[i] = source->m_unicast[i].load();
     }
-    m_lanConnected = source->m_lanConnected;
-    m_usbConnected = source->m_usbConnected;
+    m_lanConnected = source->m_lanConnected.load();
+    m_usbConnected = source->m_usbConnected.load();
     m_command = source->m_command;
     m_commandConnectType = source->m_commandConnectType;
     m_usbConnection = source->m_usbConnection;

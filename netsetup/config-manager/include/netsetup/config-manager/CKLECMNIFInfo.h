@@ -226,8 +226,8 @@ private:
     _KLECM_RESULT runPublicCommand(_KLECM_COMMAND command, _KLECM_CONNECT_TYPE type, const KLECMOptionMap* options);
     // The flags of connect types 0 and 1; type 2 has none.
     static int flagIndex(_KLECM_CONNECT_TYPE type);
-    static bool readFlag(const bool (&flags)[2], _KLECM_CONNECT_TYPE type);
-    static void writeFlag(bool (&flags)[2], _KLECM_CONNECT_TYPE type, bool flag);
+    static bool readFlag(const std::atomic<bool> (&flags)[2], _KLECM_CONNECT_TYPE type);
+    static void writeFlag(std::atomic<bool> (&flags)[2], _KLECM_CONNECT_TYPE type, bool flag);
     _KLECM_RESULT readInformation(_KLECM_COMMAND command, const char* baseName, _KLECM_TIMEOUT_TYPE type,
                                   bool wakeFirst);
     // The lock time-out in seconds for that many exchanges under the lock, held at 65535.
@@ -244,16 +244,17 @@ private:
     CKLECM* m_owner = nullptr;
     CKLECMProbeInstance* m_ownerProbe = nullptr;
     CKLString m_macAddress;
-    bool m_discovery[2] = {false, false};
-    bool m_lanConnected = false;
-    bool m_usbConnected = false;
-    bool m_unicast[2] = {false, false};
-    bool m_bindIPAddressEnable = false;
-    bool m_localNetworkDBCEnable = false;
-    bool m_limitedBroadcastEnable = false;
+    // The flags a merge on a probe's thread sets while the record's command thread reads them.
+    std::atomic<bool> m_discovery[2] = {false, false};
+    std::atomic<bool> m_lanConnected{false};
+    std::atomic<bool> m_usbConnected{false};
+    std::atomic<bool> m_unicast[2] = {false, false};
+    std::atomic<bool> m_bindIPAddressEnable{false};
+    std::atomic<bool> m_localNetworkDBCEnable{false};
+    std::atomic<bool> m_limitedBroadcastEnable{false};
     IKLECMUSBConnectionIF* m_usbConnection = nullptr;
     bool m_probeCallbackCompletion = false;
-    bool m_stopProbe = false;
+    std::atomic<bool> m_stopProbe{false};
     IKLECMCallbackIF* m_commandCallback = nullptr;
     _KLECM_COMMAND m_command = KLECM_COMMAND_NONE;
     _KLECM_CONNECT_TYPE m_commandConnectType = KLECM_CONNECT_LAN_KLPC;
@@ -261,7 +262,7 @@ private:
     KLECMOptionMap m_commandOptions;
     uint32_t m_configLock[2] = {0, 0};
     CKLSemaphore m_commandSemaphore;
-    bool m_dummy = false;
+    std::atomic<bool> m_dummy{false};
     uint32_t m_dummyCounters[KLECM_COMMAND_COUNT] = {};
     // The command runs on the record's thread, and its stop was asked for. Kept here because the
     // thread base forgets its run the moment the stopping caller starts waiting for it.
