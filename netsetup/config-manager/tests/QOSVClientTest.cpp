@@ -361,8 +361,9 @@ TEST(QOSVTCPConnection, AConnectNobodyAnswersEndsAtItsTimeOutOrAtAnAbort)
             waited = std::chrono::duration_cast<std::chrono::milliseconds>(time->now() - start);
         }));
         EXPECT_EQ(result, abort ? KLECM_RESULT_STOPPED : KLECM_RESULT_TIMEOUT);
-        if (!abort)
+        if (!abort) {
             EXPECT_GE(waited.count(), 5000);
+        }
     }
 }
 
