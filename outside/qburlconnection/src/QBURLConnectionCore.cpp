@@ -71,6 +71,15 @@ void QBURLConnectionCore::connectionWithRequest(const QBURLRequest& request, Han
     });
 }
 
+void QBURLConnectionCore::connectionWithPost(const URL& url, std::string data, Handler success, Handler failure)
+{
+    QBURLRequest request(url);
+    request.setHTTPMethod("POST");
+    request.setHTTPBody(std::move(data));
+    request.setValue("application/x-www-form-urlencoded", "Content-Type");
+    connectionWithRequest(request, std::move(success), std::move(failure));
+}
+
 std::shared_ptr<QBURLResponse> QBURLConnectionCore::synchronousConnectionWithRequest(const QBURLRequest& request)
 {
     return perform(request);

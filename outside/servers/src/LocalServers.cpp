@@ -145,6 +145,8 @@ void LocalServers::handle(const httplib::Request& request, httplib::Response& re
         response.set_content("<html><body>home</body></html>", "text/html");
     } else if (request.method == "GET" && request.path.rfind("/files/", 0) == 0) {
         answerFile(request.path.substr(7), response);
+    } else if (request.method == "POST" && request.path == "/collect") {
+        response.status = 200; // the analytics measurement endpoint answers every hit alike
     } else if (request.method == "POST" && request.path.rfind("/s/", 0) == 0) {
         std::string endpoint = request.path.substr(3);
         if (endpoint == "invite" || endpoint == "regist" || endpoint == "status" || endpoint == "devices/statuses")

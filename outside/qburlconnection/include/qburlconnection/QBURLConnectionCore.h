@@ -31,6 +31,8 @@ public:
     std::shared_ptr<QBURLResponse> synchronousConnectionWithGet(const platform::URL& url,
         const platform::Value& parameters, unsigned cachePolicy);
     void connectionWithRequest(const QBURLRequest& request, Handler success, Handler failure);
+    // One POST of `data` as a form body ("application/x-www-form-urlencoded") in the background.
+    void connectionWithPost(const platform::URL& url, std::string data, Handler success, Handler failure);
     std::shared_ptr<QBURLResponse> synchronousConnectionWithRequest(const QBURLRequest& request);
 
     // Runs `request` on the calling thread. Shared with the downloads.
