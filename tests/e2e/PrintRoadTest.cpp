@@ -4,6 +4,7 @@
 // through the I/O plug-in. The printer keeps the stream of each job; the test replays it with the
 // middleware's replayer and compares it with poppler's rendering of the PDF at the print resolution.
 #include "PrivateCupsServer.h"
+#include "SimulatedPrinter.h"
 
 #include <EclDecoder.h>
 #include <EclReplayer.h>
@@ -40,73 +41,6 @@ std::string contentsOf(const fs::path& path)
     return text.str();
 }
 
-// The simulated printer, fed a fixture; it ends when its standard input closes.
-class SimulatedPrinter {
-public:
-    SimulatedPrinter(const fs::path& fixture, const fs::path& jobs)
-    {
-        int input[2], output[2];
-        if (pipe2(input, O_CLOEXEC) != 0 || pipe2(output, O_CLOEXEC) != 0)
-            return;
-        m_pid = fork();
-        if (m_pid == 0) {
-            dup2(input[0], 0);
-            dup2(output[1], 1);
-            execl(PRINT_ROAD_PRINTER_SIM, PRINT_ROAD_PRINTER_SIM, "--fixture", fixture.c_str(), "--job-dir", jobs.c_str(),
-                "--watch-stdin", static_cast<char*>(nullptr));
-            _exit(127);
-        }
-        close(input[0]);
-        close(output[1]);
-        m_input = input[1];
-        m_output = output[0];
-        auto ready = nextLine(std::chrono::seconds(30));
-        const std::string marker = "vekp=";
-        if (auto at = ready.find(marker); at != std::string::npos)
-            m_endpoint = ready.substr(at + marker.size(), ready.find_first_of(" \n", at) - at - marker.size());
-    }
-    ~SimulatedPrinter()
-    {
-        if (m_input >= 0)
-            close(m_input);
-        if (m_output >= 0)
-            close(m_output);
-        if (m_pid > 0)
-            waitpid(m_pid, nullptr, 0);
-    }
-    const std::string& endpoint() const { return m_endpoint; }
-    int output() const { return m_output; }
-
-    // The next line the printer writes; empty when none comes within `limit`.
-    std::string nextLine(std::chrono::milliseconds limit)
-    {
-        const auto deadline = std::chrono::steady_clock::now() + limit;
-        for (;;) {
-            if (auto end = m_buffer.find('\n'); end != std::string::npos) {
-                std::string line = m_buffer.substr(0, end);
-                m_buffer.erase(0, end + 1);
-                return line;
-            }
-            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
-            pollfd entry{m_output, POLLIN, 0};
-            if (left.count() <= 0 || poll(&entry, 1, static_cast<int>(left.count())) != 1)
-                return {};
-            char chunk[512];
-            ssize_t got = read(m_output, chunk, sizeof chunk);
-            if (got <= 0)
-                return {};
-            m_buffer.append(chunk, static_cast<std::size_t>(got));
-        }
-    }
-
-private:
-    pid_t m_pid = -1;
-    int m_input = -1;
-    int m_output = -1;
-    std::string m_endpoint;
-    std::string m_buffer;
-};
-
 struct JobState {
     int state = 0;
     std::string reasons;
@@ -130,7 +64,8 @@ public:
         fs::create_directories(m_folder / "jobs");
         fs::copy(fs::path(PRINT_ROAD_QUEUE_ROOT) / "Library", root() / "Library", fs::copy_options::recursive);
         std::ofstream(m_folder / "printer.json") << printerFixture;
-        m_printer = std::make_unique<SimulatedPrinter>(m_folder / "printer.json", m_folder / "jobs");
+        m_printer = std::make_unique<SimulatedPrinter>(PRINT_ROAD_PRINTER_SIM, m_folder / "printer.json",
+            std::vector<std::string> { "--job-dir", (m_folder / "jobs").string() });
         PrivateCupsServer::Options options;
         options.programs = PRINT_ROAD_QUEUE_CUPS;
         options.environment = {{"SUITE_SYSTEM_ROOT", root().string()},

@@ -98,8 +98,34 @@ std::optional<Bytes> PacketResponder::reply(std::string_view command)
     return lengthened(*key, letters + std::string(":NA;\0", 5));
 }
 
+void PacketResponder::followFixtureFile(std::filesystem::path path)
+{
+    std::error_code error;
+    m_fixtureTime = std::filesystem::last_write_time(path, error);
+    m_fixtureSize = std::filesystem::file_size(path, error);
+    m_fixturePath = std::move(path);
+}
+
+void PacketResponder::reloadIfChanged()
+{
+    if (m_fixturePath.empty())
+        return;
+    std::error_code error;
+    const auto time = std::filesystem::last_write_time(m_fixturePath, error);
+    const auto size = std::filesystem::file_size(m_fixturePath, error);
+    if (error || (time == m_fixtureTime && size == m_fixtureSize))
+        return;
+    auto fixture = PrinterFixture::readFile(m_fixturePath);
+    if (!fixture)
+        return;
+    m_fixture = std::move(fixture.value());
+    m_fixtureTime = time;
+    m_fixtureSize = size;
+}
+
 std::optional<Bytes> PacketResponder::statusReply()
 {
+    reloadIfChanged();
     if (m_fixture.stalled.count("status"))
         return std::nullopt;
     if (m_fixture.hasRawStatus)
@@ -122,6 +148,7 @@ std::optional<Bytes> PacketResponder::statusReply()
         appendField(body, 0x0F, *m_fixture.ink);
     if (m_fixture.serial)
         appendField(body, 0x40, *m_fixture.serial);
+    body.append(m_fixture.paperFields);
     body.append(m_fixture.extraFields);
     if (m_fixture.overlong.count("status"))
         appendField(body, 0x7F, Bytes(250, 'X'));

@@ -17,6 +17,10 @@ public:
     explicit PacketResponder(PrinterFixture fixture) : m_fixture(std::move(fixture)) { }
 
     const PrinterFixture& fixture() const { return m_fixture; }
+    // Reads the fixture file again before each status reply once it has changed, so that a test can change
+    // the printer between requests; the status sequence goes on where it was. A file that no longer reads
+    // keeps the fixture as it was.
+    void followFixtureFile(std::filesystem::path path);
 
     // "cd:00", "ii:0101": the command's letters and its parameter bytes in hex; nullopt when the bytes
     // are no whole packet command.
@@ -39,7 +43,12 @@ private:
     Bytes extensionReply(std::string_view parameters) const;
     Bytes lengthened(const std::string& key, Bytes reply) const;
 
+    void reloadIfChanged();
+
     PrinterFixture m_fixture;
+    std::filesystem::path m_fixturePath;
+    std::filesystem::file_time_type m_fixtureTime {};
+    std::uintmax_t m_fixtureSize = 0;
     std::size_t m_statusIndex = 0;
     std::function<std::optional<std::pair<std::uint8_t, std::uint8_t>>()> m_statusOverride;
 };

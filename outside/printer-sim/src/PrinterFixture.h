@@ -4,7 +4,8 @@
 //     "deviceID": "MFG:NORVO;CMD:D4,END4;MDL:NV-Sim 500;CLS:PRINTER;",
 //     "transport": 1,                       info record word 2 (1 or 2: D4, 3: END4)
 //     "status": { "codes": [2, 4], "error": 0, "serial": "X", "tank": 50, "flags": "000003",
-//                 "ink": "03400250", "fields": "<hex of further fields>" } | { "raw": "<hex>" },
+//                 "ink": "03400250", "fields": "<hex of further fields>",
+//                 "paper": { the loaded paper, see below } } | { "raw": "<hex>" },
 //     "replies": { "cd:00": "text" | { "hex": "..." }, ... },   keyed by letters ":" hex parameters
 //     "unsupported": ["ia", ...],           answered "<letters>:NA;" and a zero byte
 //     "extension": { "blocks": 137, "counters": { "17370": 5, ... } } | "none",
@@ -13,6 +14,11 @@
 //     "klpc": { ... }                       the configuration protocol, see KLPCModule.h }
 //
 // Status codes are handed out one per status request; the last one stays.
+//
+// The loaded paper ("status" "paper"), each key one field of the status reply: "paperPath" [main, sub] or
+// [main, sub, active roll] (0x06); "rollWidth" [dots] or [roll 1, roll 2] in 1/360 in (0x2C); "media"
+// [kind, id] or [kind 1, id 1, kind 2, id 2] (0x2D); "paperRemain" [unit, count] or [unit, count 1,
+// count 2] (0x21); "hardware" hex (0x28); "paperSetting" hex of the paper-setting field (0x3F).
 #pragma once
 
 #include <platform/core/Error.h>
@@ -45,6 +51,7 @@ struct PrinterFixture {
     std::optional<Bytes> flags;
     std::optional<Bytes> ink;
     Bytes extraFields;
+    Bytes paperFields;
 
     std::map<std::string, Bytes> replies;
     std::set<std::string> unsupported;

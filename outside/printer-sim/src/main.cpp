@@ -121,6 +121,7 @@ int main(int argc, char** argv)
 
     auto& loop = platform::RunLoop::current();
     printersim::PacketResponder responder(std::move(fixture.value()));
+    responder.followFixtureFile(fixturePath);
     responder.setStatusOverride([&]() -> std::optional<std::pair<std::uint8_t, std::uint8_t>> {
         auto fields = jobs.value().statusWhilePrinting();
         if (!fields)

@@ -1,6 +1,11 @@
 #include "PacketResponder.h"
 
+#include <platform/core/File.h>
 #include <platform/core/Json.h>
+
+#include <filesystem>
+
+#include <stdlib.h>
 
 #include <gtest/gtest.h>
 
@@ -78,4 +83,45 @@ TEST(PacketResponder, RefusesABadFixture)
 {
     auto value = platform::Json::parse(R"({"replies": {"cd:00": {"hex": "0g"}}})");
     EXPECT_FALSE(PrinterFixture::fromValue(value.value()));
+}
+
+TEST(PacketResponder, TheLoadedPaperIsPartOfTheStatusReply)
+{
+    auto responder = responderOf(R"({"status": {"codes": [4], "paper": {"paperPath": [3, 0, 2],
+        "rollWidth": [8640, 12960], "media": [1, 20, 1, 21], "paperRemain": [0, 5, 6], "hardware": "08000000",
+        "paperSetting": "020300140400d417000002"}}})");
+    auto reply = responder.statusReply();
+    ASSERT_TRUE(reply);
+    // After the status and error fields (6 bytes): the paper fields in their order.
+    const std::string expected = bytes({ 0x06, 3, 3, 0, 2, 0x21, 5, 0, 5, 0, 6, 0, 0x2C, 4, 0xC0, 0x21, 0xA0, 0x32,
+        0x2D, 4, 1, 20, 1, 21, 0x28, 4, 8, 0, 0, 0, 0x3F, 11, 2, 3, 0, 0x14, 4, 0, 0xD4, 0x17, 0, 0, 2 });
+    EXPECT_EQ(reply->substr(12 + 6), expected);
+    EXPECT_EQ(static_cast<unsigned char>((*reply)[10]), 6u + expected.size());
+
+    for (const char* bad : { R"({"status": {"paper": {"paperPath": [3]}}})", R"({"status": {"paper": {"rollWidth": [70000]}}})",
+             R"({"status": {"paper": {"paperSetting": "0g"}}})" }) {
+        SCOPED_TRACE(bad);
+        EXPECT_FALSE(PrinterFixture::fromValue(platform::Json::parse(bad).value()));
+    }
+}
+
+TEST(PacketResponder, AFollowedFixtureFileChangesThePrinterBetweenRequests)
+{
+    char folder[] = "/tmp/printer-sim-fixture-XXXXXX";
+    ASSERT_NE(mkdtemp(folder), nullptr);
+    const std::filesystem::path path = std::filesystem::path(folder) / "printer.json";
+    auto write = [&](const std::string& text) { ASSERT_TRUE(platform::File::writeAtomically(path, text)); };
+    write(R"({"status": {"codes": [4], "paper": {"rollWidth": [8640]}}})");
+    auto fixture = PrinterFixture::readFile(path);
+    ASSERT_TRUE(fixture);
+    PacketResponder responder(std::move(fixture.value()));
+    responder.followFixtureFile(path);
+    EXPECT_EQ(responder.statusReply()->substr(18, 4), bytes({ 0x2C, 2, 0xC0, 0x21 }));
+    write(R"({"status": {"codes": [4], "paper": {"rollWidth": [12960]}}})");
+    EXPECT_EQ(responder.statusReply()->substr(18, 4), bytes({ 0x2C, 2, 0xA0, 0x32 }));
+    write(R"({"stall": ["status"]})");
+    EXPECT_FALSE(responder.statusReply()) << "the printer has fallen silent";
+    write("not json");
+    EXPECT_FALSE(responder.statusReply()) << "a file that does not read keeps the printer as it was";
+    std::filesystem::remove_all(folder);
 }
