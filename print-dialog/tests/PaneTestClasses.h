@@ -1,7 +1,10 @@
 // The pane view, controllers, dialog view and control of the pane tests, and the log they write.
 #pragma once
 
+#include <calderin/CDRXV2CocoaPDESystem.h>
 #include <calderin/CDRXV2Control.h>
+#include <calderin/CDRXV2PopupButton.h>
+#include <calderin/CDRXV2UIManager.h>
 #include <calderin/CDRXV2PDEDialogView.h>
 #include <calderin/CDRXV2PDEDialogViewController.h>
 #include <calderin/CDRXV2PDEPanelObject.h>
@@ -142,6 +145,26 @@ public:
         out = platform::makeRef<TagTableViewController>();
         return kDRXNoErr;
     }
+};
+
+// A popup whose menu is a setting menu of the kind, built by the UI manager when the popup is made.
+template <class Menu, std::int32_t Kind, class Base = CDRXV2PopupButton> class BuiltMenuPopup : public Base {
+public:
+    OSStatus createControlMenuInstance(platform::Ref<CDRXV2ControlMenu>& outMenu) override
+    {
+        outMenu = platform::makeRef<Menu>();
+        return kDRXNoErr;
+    }
+    bool isRemoveAllMenuItemsAtCreateFinish() const override { return true; }
+    OSStatus onCreateFinish(const SNSControlCreationData& record) override
+    {
+        const auto status = Base::onCreateFinish(record);
+        m_built = rebuild();
+        return status;
+    }
+    OSStatus rebuild() { return this->getPDESystem()->getNSUIManager()->buildUIMenu(Kind, this->getControlMenu()); }
+    Menu* menu() const { return dynamic_cast<Menu*>(this->getControlMenu()); }
+    OSStatus m_built = kDRXParamErr;
 };
 
 inline void registerPaneTestClasses()

@@ -18,26 +18,6 @@ using namespace calderin_test;
 
 namespace {
 
-// A popup whose menu is a setting menu of the kind, built by the UI manager when the popup is made.
-template <class Menu, std::int32_t Kind, class Base = CDRXV2PopupButton> class BuiltMenuPopup : public Base {
-public:
-    OSStatus createControlMenuInstance(platform::Ref<CDRXV2ControlMenu>& outMenu) override
-    {
-        outMenu = platform::makeRef<Menu>();
-        return kDRXNoErr;
-    }
-    bool isRemoveAllMenuItemsAtCreateFinish() const override { return true; }
-    OSStatus onCreateFinish(const SNSControlCreationData& record) override
-    {
-        const auto status = Base::onCreateFinish(record);
-        m_built = rebuild();
-        return status;
-    }
-    OSStatus rebuild() { return this->getPDESystem()->getNSUIManager()->buildUIMenu(Kind, this->getControlMenu()); }
-    Menu* menu() const { return dynamic_cast<Menu*>(this->getControlMenu()); }
-    OSStatus m_built = kDRXParamErr;
-};
-
 using MediaPopup = BuiltMenuPopup<CDRXV2MediaMenu, 1>;
 using SourcePopup = BuiltMenuPopup<CDRXV2PaperSourceMenu, 2>;
 using GroupingPopup = BuiltMenuPopup<CDRXV2MediaGroupingMenu, 3, CDRXV2SubMenuPopupButton>;
