@@ -226,6 +226,7 @@ TEST_F(PopupButton, ALeafOfASubMenuTreeWritesThePathRootFirstAndChecksIt)
     ASSERT_EQ(path->findDataValue(drxDataID("Media"), media), 0);
     EXPECT_EQ(media, 1) << "the chosen item's value, not its ancestor's";
     EXPECT_EQ(path->getDataCount(), 2u);
+    EXPECT_EQ(path->getData(0)->getDataID(), drxDataID("Media")) << "in the place of the root's, written first";
 
     EXPECT_EQ(popupWrapper->onClicked(tree->menu()->itemAtPath({ "Photo", "Again" })), 0);
     EXPECT_EQ(setting("PSrc"), 1) << "an item that opens a sub menu writes nothing";

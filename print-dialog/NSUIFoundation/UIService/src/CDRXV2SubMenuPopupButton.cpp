@@ -8,6 +8,10 @@
 
 #include <platform/ui/PopUpButton.h>
 
+#include <algorithm>
+#include <utility>
+#include <vector>
+
 namespace {
 
 // Grouping trees are a few levels deep; deeper ones are refused rather than walked without bound.
@@ -227,16 +231,25 @@ OSStatus CDRXV2DataIDRelatedSubMenuPopupButton::createDataArrayWithMenuItem(
     platform::ui::MenuItem& item, CDRXV2DataArray& dataArray) const
 {
     return drxStatus([&] {
+        // The path from the chosen item up to the root, each item's setting and value.
+        std::vector<std::pair<DataID, std::int64_t>> path;
         const platform::ui::MenuItem* current = &item;
         for (int depth = 0; current; ++depth) {
             DRX_REQUIRE(depth < kMaxMenuDepth, kDRXParamErr);
             auto* info = getDataIDRelatedSubMenuInfoDic(current->menu());
             DRX_REQUIRE(info && info->mDataID, kDRXMemFullErr);
-            // Walking up from the chosen item: a setting met again keeps the value nearer the leaf.
-            if (current->tag() != kDRXInvalidDataValue && !dataArray.isExistData(*info->mDataID))
-                DRX_CHECK(dataArray.addDataToTop(*info->mDataID, current->tag()));
+            if (current->tag() != kDRXInvalidDataValue)
+                path.emplace_back(*info->mDataID, current->tag());
             auto parent = info->mParentMenuItem.lock();
             current = parent.get();
+        }
+        // Written root first; a setting met twice on the path is written once, in the place nearest the
+        // root, with the value nearest the chosen item.
+        for (auto entry = path.rbegin(); entry != path.rend(); ++entry) {
+            if (dataArray.isExistData(entry->first))
+                continue;
+            auto nearest = std::find_if(path.begin(), path.end(), [&](const auto& pair) { return pair.first == entry->first; });
+            DRX_CHECK(dataArray.addData(nearest->first, nearest->second));
         }
     });
 }

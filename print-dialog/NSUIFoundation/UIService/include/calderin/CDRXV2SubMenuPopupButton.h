@@ -57,7 +57,7 @@ public:
     using CDRXV2SubMenuPopupButton::onClicked;
     OSStatus onClicked() override;
     // The pairs of the path from the root to the item, root first. Where two menus of the path share a
-    // setting, the chosen item's own value (the one nearest the leaf) is the one written.
+    // setting, it is written once, in the root's place, with the value nearest the chosen item.
     OSStatus createDataArrayWithMenuItem(platform::ui::MenuItem& item, CDRXV2DataArray& dataArray) const;
 
 protected:
