@@ -525,3 +525,90 @@ TEST(KLScriptDebugInfo, LoadSplitsLinesAndRecordsErrors)
     EKLScriptException odd("KLScript", "KLScript", 1, static_cast<EKLScriptException::KL_SCRIPT_ERROR>(42), nullptr, 0);
     EXPECT_EQ(klText(odd.ToTraceString()), "EKLScriptException: Script name=: Script line=0: Error=(42)");
 }
+
+// Results of programs over every kind of operand the interpreter's quick paths meet, pinned to
+// the value, kind and trace of the answer the plain evaluation gives.
+TEST(KLScriptRun, QuickPathsGiveThePlainAnswers)
+{
+    struct Case {
+        const char* body;
+        const char* trace;
+    } cases[] = {
+        {"int x; x = 2147483647; x = x + 1; return x;", "6[-2147483648](is modify)"},
+        {"int x; x = -2147483647; x = x - 2; return x;", "6[2147483647](is modify)"},
+        {"int x; x = 65536; x = x * 65537; return x;", "6[65536](is modify)"},
+        {"int x; int y; x = 7; y = 3; return x * y - x + y;", "6[11](is modify)"},
+        {"int i; int s; s = 0; for (i = 0; i < 100; i++) { s = s + i * i; } return s;", "6[328350](is modify)"},
+        {"int i; int j; i = 2147483647; j = i++; return j;", "6[2147483647](is modify)"},
+        {"int i; int j; i = 2147483647; j = i++; return i;", "6[-2147483648](is modify)"},
+        {"int i; i = -2147483647; --i; --i; return i;", "6[2147483647](is modify)"},
+        {"int i; int j; i = 5; j = i--; return j * 10 + i;", "6[54](is modify)"},
+        {"int i; i = 5; return ++i + i;", "6[12](is modify)"},
+        {"uint u; int i; u = 5; i = -7; return u + i;", "7[4294967294](is modify)"},
+        {"uint u; int i; u = 5; i = -7; return i + u;", "6[-2](is modify)"},
+        {"int i; uint u; i = 5; u = 4294967295; return i < u;", "1[false](is modify)"},
+        {"int i; i = 5; return i == \"5\";", "1[true](is modify)"},
+        {"int i; i = 5; return i != 5 || i >= 6 || i <= 4 || i > 5 || i < 5;", "1[false](is modify)"},
+        {"int i; i = 5; return i == 5 && i >= 5 && i <= 5 && i > 4 && i < 6;", "1[true](is modify)"},
+        {"int x; x = \"41\"; x = x + 1; return x;", "6[42](is modify)"},
+        {"int x; x = 3; x = x + 2.75; return x;", "6[5](is modify)"},
+        {"double d; d = 1.5; d = d + 1; return d;", "13[2.5](is modify)"},
+        {"int64 x; x = 2147483647; x = x + 1; return x;", "10[2147483648](is modify)"},
+        {"string s; int i; for (i = 0; i < 5; i++) { s = s + i; } return s;", "14[01234][binary:3031323334](is modify)"},
+        {"string s; s = \"ab\"; s = s + s; s = s + \"\"; return s;", "14[abab][binary:61626162](is modify)"},
+        {"string s; s = \"\"; s = s + \"\"; return s;", "14[](is modify)"},
+        {"string s; s = \"x\"; s = s + 1.5; s = s + true; return s;", "14[x1.5true][binary:78312E3574727565](is modify)"},
+        {"string s; string t; s = \"a\"; t = \"b\"; s = t + s; return s;", "14[ba][binary:6261](is modify)"},
+        {"string s; s = \"n\"; s = s + Mid(\"abcdef\", 2); return s;", "14[ncdef][binary:6E63646566](is modify)"},
+        {"int s; s = 1; s = s + \"2\"; return s;", "6[3](is modify)"},
+        {"int i; int s; s = 0; for (i = 0; Other(i, 0) < 4; i++) { s = Other(s, i); } return s;", "6[6](is modify)"},
+        {"int i; i = 0; for (;;) { i++; if (i >= 3) { break; } } return i;", "6[3](is modify)"},
+        {"bool b; int i; i = 0; b = true; for (; b; ) { i++; b = i < 4; } return i;", "6[4](is modify)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.body);
+        CKLScriptCollection collection;
+        std::string source = std::string("int Other(int a, int b) { return a + b; }\nstring f() { ") + c.body + " }";
+        source.replace(source.find("string f()"), 6, "object");
+        try {
+            compile(collection, source);
+            CKLScriptParams params;
+            collection.GetAt("f")->ExecScript(params, collection, nullptr, nullptr);
+            const CKLVariant& answer = *params.GetReturn();
+            EXPECT_EQ(std::to_string(answer.GetValueType()) + klText(answer.ToTraceString()), c.trace);
+        } catch (EKLException* e) {
+            ADD_FAILURE() << klText(e->ToTraceString());
+            e->Destroy();
+        }
+    }
+}
+
+// A hand-made image may leave a value for code after a jump to use; the interpreter keeps it.
+TEST(KLScriptImage, ValuesLeftBeforeAJumpStayForTheCodeAfterIt)
+{
+    std::vector<unsigned char> image(58, 0);
+    std::memcpy(image.data(), "KLSCRIPT", 8);
+    image[8] = 1;
+    const char pool[] = "f\0s";
+    image.insert(image.end(), pool, pool + 4);
+    uint32_t codeOffset = static_cast<uint32_t>(image.size());
+    const unsigned char code[] = {SC_PUSH_INT, 0, 0, 0, 7, SC_PUSH_INT, 0, 0, 0, 0, SC_JUMP_IF_FALSE, 0, 0, 0, 16,
+                                  SC_FINISH, SC_RETURN_VALUE};
+    image.insert(image.end(), code, code + sizeof code);
+    uint32_t lineOffset = static_cast<uint32_t>(image.size());
+    auto set = [&](int at, uint32_t v) {
+        for (int i = 0; i < 4; ++i)
+            image[at + i] = static_cast<unsigned char>(v >> (24 - 8 * i));
+    };
+    set(9, static_cast<uint32_t>(image.size()));
+    set(14, 58);
+    set(18, codeOffset);
+    set(22, codeOffset);
+    set(26, lineOffset);
+    CKLScript script;
+    script.SetBinaryCode(image.data(), static_cast<unsigned int>(image.size()), true);
+    CKLScriptCollection collection;
+    CKLScriptParams params;
+    script.ExecScript(params, collection, nullptr, nullptr);
+    EXPECT_EQ(params.GetReturn()->ToInt(0), 7);
+}
