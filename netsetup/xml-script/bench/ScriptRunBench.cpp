@@ -95,9 +95,11 @@ void compare(benchmark::State& state, const char* function, const char* luaChunk
 // The C++ loops keep their values in memory the optimiser must honour, as the interpreter would.
 long long plainSum()
 {
-    volatile int32_t s = 0;
-    for (volatile int32_t i = 0; i < 10000000; i = i + 1)
+    int32_t s = 0;
+    for (int32_t i = 0; i < 10000000; ++i) {
         s = static_cast<int32_t>(static_cast<uint32_t>(s) + static_cast<uint32_t>(i));
+        benchmark::DoNotOptimize(s);
+    }
     return s;
 }
 

@@ -13,6 +13,7 @@
 #include <atomic>
 #include <cstring>
 #include <map>
+#include <memory>
 #include <new>
 #include <vector>
 
@@ -36,6 +37,202 @@ typedef std::map<CKLString, CKLVariant> VariableMap;
 
 } // namespace
 
+struct KLScriptProgram {
+    struct Instruction {
+        uint8_t op;
+        // A declaration's kind.
+        uint8_t type;
+        // Where the instruction stands in the code, for line numbers and the debugger.
+        uint32_t offset;
+        // A name or text index, or the instruction a jump lands on (the count for the end).
+        uint32_t index;
+        uint32_t pattern;
+        double real;
+    };
+    std::vector<Instruction> code;
+    // Variables and functions, one entry per distinct name, so a name has one slot per run.
+    std::vector<CKLString> names;
+    std::vector<bool> basic;
+    // String constants, unmasked.
+    std::vector<CKLString> texts;
+    std::vector<std::pair<_KL_VALUE_TYPE, uint32_t>> params;
+    // No straight run of code between jumps takes a value it did not push itself, so whatever
+    // is on the stack at a jump is dead and the stack may be emptied there.
+    bool balanced = true;
+};
+
+// The variant's value in place, for the interpreter's integer, Boolean and reference paths.
+// Each writer leaves the variant as a fresh one given the same value would be.
+struct KLScriptVariantAccess {
+    static bool owned(const CKLVariant& v) { return v.m_type >= KL_VT_STRING && v.m_type <= KL_VT_XMLDOCUMENT; }
+    static void reset(CKLVariant& v)
+    {
+        if (owned(v))
+            v.freeValue();
+        v.m_type = KL_VT_EMPTY;
+        v.m_value.raw = 0;
+        v.m_modify = false;
+    }
+    static _KL_VALUE_TYPE type(const CKLVariant& v) { return v.m_type; }
+    // One reference followed, as every operator follows the reference LOAD pushes.
+    static const CKLVariant& target(const CKLVariant& v)
+    {
+        return v.m_type == KL_VT_VARIANTPTR && v.m_value.variant ? *v.m_value.variant : v;
+    }
+    static CKLVariant* reference(const CKLVariant& v)
+    {
+        return v.m_type == KL_VT_VARIANTPTR ? v.m_value.variant : nullptr;
+    }
+    static int32_t integer(const CKLVariant& v) { return v.m_value.i; }
+    static bool boolean(const CKLVariant& v) { return v.m_value.b; }
+    static void setInteger(CKLVariant& v, int32_t value)
+    {
+        reset(v);
+        v.m_type = KL_VT_INT;
+        v.m_value.i = value;
+        v.m_modify = true;
+    }
+    static void setBoolean(CKLVariant& v, bool value)
+    {
+        reset(v);
+        v.m_type = KL_VT_BOOLEAN;
+        v.m_value.b = value;
+        v.m_modify = true;
+    }
+    static void setReference(CKLVariant& v, CKLVariant* to)
+    {
+        reset(v);
+        v.m_type = KL_VT_VARIANTPTR;
+        v.m_value.variant = to;
+        v.m_modify = true;
+    }
+    // Stores an integer into an integer variant as Set does: marked only when it changes.
+    static void storeInteger(CKLVariant& v, int32_t value)
+    {
+        if (v.m_value.i != value) {
+            v.m_value.i = value;
+            v.m_modify = true;
+        }
+    }
+    static CKLString* text(CKLVariant& v) { return v.m_value.str; }
+};
+
+namespace {
+
+int stackNeed(uint8_t op)
+{
+    switch (op) {
+    case SC_JUMP_IF_FALSE: case SC_ARGUMENT: case SC_RETURN_VALUE: case SC_POSITIVE: case SC_NEGATE:
+    case SC_POST_INC: case SC_POST_DEC: case SC_PRE_INC: case SC_PRE_DEC: case SC_BANG: case SC_COMPLEMENT: return 1;
+    case SC_MUL: case SC_DIV: case SC_MOD: case SC_ADD: case SC_SUB: case SC_ASSIGN: case SC_LT: case SC_GT:
+    case SC_LE: case SC_GE: case SC_EQ: case SC_NE: case SC_AND: case SC_OR: case SC_BIT_AND: case SC_BIT_XOR:
+    case SC_BIT_OR: case SC_SHL: case SC_SHR: return 2;
+    default: return 0;
+    }
+}
+
+int stackChange(uint8_t op)
+{
+    switch (op) {
+    case SC_JUMP_IF_FALSE: case SC_ARGUMENT: case SC_RETURN_VALUE: return -1;
+    case SC_MUL: case SC_DIV: case SC_MOD: case SC_ADD: case SC_SUB: case SC_ASSIGN: case SC_LT: case SC_GT:
+    case SC_LE: case SC_GE: case SC_EQ: case SC_NE: case SC_AND: case SC_OR: case SC_BIT_AND: case SC_BIT_XOR:
+    case SC_BIT_OR: case SC_SHL: case SC_SHR: return -1;
+    case SC_PUSH_INT: case SC_PUSH_UINT: case SC_PUSH_DOUBLE: case SC_PUSH_STRING: case SC_PUSH_TRUE:
+    case SC_PUSH_FALSE: case SC_PUSH_NULL: case SC_LOAD: case SC_CALL: return 1;
+    default: return 0;
+    }
+}
+
+bool endsStraightRun(uint8_t op)
+{
+    return op == SC_JUMP || op == SC_JUMP_IF_FALSE || op == SC_RETURN_VALUE || op == SC_FINISH;
+}
+
+// The slots and the value stack of one nesting level of one thread, kept from run to run so a
+// call allocates nothing once its level has run before.
+struct Frame {
+    std::vector<CKLVariant> cells;
+    std::vector<CKLVariant*> locals;
+    std::vector<CKLVariant*> params;
+    std::vector<CKLVariant> stack;
+    size_t used = 0;
+};
+
+thread_local Frame t_frames[CKLScript::kMaxNesting];
+
+} // namespace
+
+void CKLScript::decode()
+{
+    auto program = std::make_unique<KLScriptProgram>();
+    int codeLength = static_cast<int>(m_lines - m_code);
+    std::vector<uint32_t> indexAt(codeLength + 1, 0);
+    std::vector<bool> landing(codeLength + 1, false);
+    std::map<std::string, uint32_t> nameIndex;
+    auto nameOf = [&](const unsigned char* operand) {
+        CKLString name = moveoutString(operand);
+        std::string key(static_cast<const char*>(name), static_cast<size_t>(name.GetLength()));
+        auto found = nameIndex.find(key);
+        if (found != nameIndex.end())
+            return found->second;
+        uint32_t index = static_cast<uint32_t>(program->names.size());
+        nameIndex.emplace(key, index);
+        program->basic.push_back(isBasicFunction(name));
+        program->names.push_back(std::move(name));
+        return index;
+    };
+    for (int i = 0; i < GetParameterCount(); ++i)
+        program->params.emplace_back(static_cast<_KL_VALUE_TYPE>(m_params[5 * i]), nameOf(m_params + 5 * i + 1));
+    for (int pos = 0; pos < codeLength;) {
+        uint8_t op = m_code[pos];
+        const unsigned char* operand = m_code + pos + 1;
+        KLScriptProgram::Instruction in{op, 0, static_cast<uint32_t>(pos), 0, 0, 0.0};
+        switch (op) {
+        case SC_DECLARE: in.index = nameOf(operand); in.type = operand[4]; break;
+        case SC_LOAD: case SC_CALL: in.index = nameOf(operand); break;
+        case SC_JUMP: case SC_JUMP_IF_FALSE:
+            in.index = be32(operand);
+            landing[in.index] = true;
+            break;
+        case SC_PUSH_INT: case SC_PUSH_UINT: in.pattern = be32(operand); break;
+        case SC_PUSH_DOUBLE: in.real = CKLByteOrder::ToDouble(KL_BYTE_ORDER_BIG_ENDIAN, operand); break;
+        case SC_PUSH_STRING: {
+            const unsigned char* ref = operand;
+            CKLString masked = moveoutString(ref);
+            const unsigned char* p = reinterpret_cast<const unsigned char*>(static_cast<const char*>(masked));
+            std::vector<unsigned char> plain(p, p + masked.GetLength());
+            for (unsigned char& c : plain)
+                c ^= KL_SCRIPT_STRING_MASK;
+            CKLString text;
+            text.Assign(plain.data(), static_cast<int>(plain.size()), KL_CHARSET_UTF8);
+            in.index = static_cast<uint32_t>(program->texts.size());
+            program->texts.push_back(std::move(text));
+            break;
+        }
+        default: break;
+        }
+        indexAt[pos] = static_cast<uint32_t>(program->code.size());
+        program->code.push_back(in);
+        pos += KLScriptInstructionLength(op);
+    }
+    indexAt[codeLength] = static_cast<uint32_t>(program->code.size());
+    int depth = 0;
+    for (KLScriptProgram::Instruction& in : program->code) {
+        if (landing[in.offset])
+            depth = 0;
+        if (depth < stackNeed(in.op))
+            program->balanced = false;
+        depth += stackChange(in.op);
+        if (endsStraightRun(in.op))
+            depth = 0;
+        if (in.op == SC_JUMP || in.op == SC_JUMP_IF_FALSE)
+            in.index = indexAt[in.index];
+    }
+    m_program = program.release();
+}
+
+
 int KLScriptInstructionLength(uint8_t opcode)
 {
     switch (opcode) {
@@ -55,7 +252,7 @@ int KLScriptInstructionLength(uint8_t opcode)
 
 CKLScript::CKLScript()
     : m_image(nullptr), m_size(0), m_attach(false), m_pool(nullptr), m_params(nullptr), m_code(nullptr),
-      m_lines(nullptr), m_returnType(0)
+      m_lines(nullptr), m_returnType(0), m_program(nullptr)
 {
 }
 
@@ -70,6 +267,8 @@ void CKLScript::freeBinaryCode()
 {
     if (!m_attach)
         delete[] m_image;
+    delete m_program;
+    m_program = nullptr;
     m_image = m_pool = m_params = m_code = m_lines = nullptr;
     m_size = 0;
     m_returnType = 0;
@@ -177,6 +376,7 @@ void CKLScript::verifyCode()
             refuse(EKLScriptException::INVALID_POINTER);
     if (m_image + m_size - m_lines != 0 && m_image + m_size - m_lines < 4)
         refuse(EKLScriptException::INVALID_POINTER);
+    decode();
 }
 
 const CKLString& CKLScript::GetFunctionName() const { return m_functionName; }
@@ -240,7 +440,7 @@ CKLString CKLScript::moveoutString(const unsigned char*& code) const
 void CKLScript::ExecScript(CKLScriptParams& params, CKLScriptCollection& collection, IKLScriptExtendIF* extension,
                            void* user)
 {
-    if (!m_image || !m_code)
+    if (!m_image || !m_code || !m_program)
         throw new EKLScriptException("KLScript", "KLScript", __LINE__, EKLScriptException::NO_CODE, m_scriptName, 0);
     if (t_nesting >= kMaxNesting)
         throw new EKLScriptException("KLScript", "KLScript", __LINE__, EKLScriptException::STACK_ERROR, m_scriptName,
@@ -252,77 +452,137 @@ void CKLScript::ExecScript(CKLScriptParams& params, CKLScriptCollection& collect
 void CKLScript::run(CKLScriptParams& params, CKLScriptCollection& collection, IKLScriptExtendIF* extension,
                     void* user)
 {
+    using V = KLScriptVariantAccess;
+    const KLScriptProgram& program = *m_program;
     params.ClearReturn();
-    VariableMap locals, parameters;
     int paramCount = GetParameterCount();
     if (paramCount != params.GetCount())
         throw new EKLScriptException("KLScript", "KLScript", __LINE__, EKLScriptException::PARAMS_COUNT_ERROR,
                                      m_scriptName, 0);
+
+    // A debugger sees the variables as maps by name; otherwise they live in the level's slots.
+    VariableMap locals, parameters;
+    bool debugging = CKLScriptDebugger::IsDebug();
+    Frame& frame = t_frames[t_nesting - 1];
+    size_t names = program.names.size();
+    if (frame.cells.size() < 2 * names)
+        frame.cells.resize(2 * names);
+    frame.locals.assign(names, nullptr);
+    frame.params.assign(names, nullptr);
+    std::vector<CKLVariant>& stack = frame.stack;
+    size_t top = 0;
+    struct Release {
+        Frame& frame;
+        size_t names;
+        size_t& top;
+        ~Release()
+        {
+            // Texts held by the level's slots go with the run.
+            for (size_t i = 0; i < names; ++i) {
+                V::reset(frame.cells[i]);
+                V::reset(frame.cells[names + i]);
+            }
+            size_t high = top > frame.used ? top : frame.used;
+            for (size_t i = 0; i < high; ++i)
+                V::reset(frame.stack[i]);
+            frame.used = 0;
+        }
+    } release{frame, names, top};
+    auto slotOf = [&](std::vector<CKLVariant*>& slots, size_t index, VariableMap& map, size_t cell) {
+        CKLVariant*& slot = slots[index];
+        if (!slot)
+            slot = debugging ? &map[program.names[index]] : &frame.cells[cell];
+        return slot;
+    };
+
     for (int i = 0; i < paramCount; ++i) {
-        const unsigned char* entry = m_params + 5 * i;
-        const unsigned char* ref = entry + 1;
-        CKLString name = moveoutString(ref);
-        parameters[name].Convert(static_cast<_KL_VALUE_TYPE>(entry[0]), *params.GetAt(i));
+        const auto& [type, name] = program.params[i];
+        slotOf(frame.params, name, parameters, names + name)->Convert(type, *params.GetAt(i));
     }
 
     KLSCRDBG_DEBUG_INFO debug{this, nullptr, nullptr, 0, extension, &locals, &parameters};
-    bool debugging = CKLScriptDebugger::IsDebug();
     if (debugging)
         debug.fileInfo = CKLScriptDebugger::GetFileInfo(m_scriptName);
 
-    std::vector<CKLVariant> stack;
     CKLScriptParamsStack calls;
-    const unsigned char* codeEnd = m_lines;
-    const unsigned char* ip = m_code;
-    const unsigned char* current = ip;
+    const KLScriptProgram::Instruction* code = program.code.data();
+    const size_t count = program.code.size();
+    const bool balanced = program.balanced;
+    size_t pc = 0;
+    size_t current = 0;
     unsigned long limit = g_instructionLimit;
     unsigned long executed = 0;
 
-    auto raise = [&](EKLScriptException::KL_SCRIPT_ERROR code) {
-        throw new EKLScriptException("KLScript", "KLScript", __LINE__, code, m_scriptName,
-                                     CodePointerToLineNo(current));
+    auto raise = [&](EKLScriptException::KL_SCRIPT_ERROR error) {
+        const unsigned char* at = current < count ? m_code + code[current].offset : nullptr;
+        throw new EKLScriptException("KLScript", "KLScript", __LINE__, error, m_scriptName, CodePointerToLineNo(at));
+    };
+    auto slot = [&]() -> CKLVariant& {
+        if (top == stack.size())
+            stack.resize(stack.empty() ? 16 : 2 * stack.size());
+        if (top >= frame.used)
+            frame.used = top + 1;
+        return stack[top++];
+    };
+    // Pushes a copy of `value`, as copying it into a fresh variant would.
+    auto push = [&](const CKLVariant& value) {
+        CKLVariant& into = slot();
+        V::reset(into);
+        into.Copy(value, true);
     };
     auto pop = [&]() {
-        if (stack.empty())
+        if (top == 0)
             raise(EKLScriptException::STACK_ERROR);
-        CKLVariant value = stack.back();
-        stack.pop_back();
+        CKLVariant value(stack[top - 1]);
+        --top;
         return value;
     };
-    auto need = [&](size_t count) {
-        if (stack.size() < count)
+    auto need = [&](size_t n) {
+        if (top < n)
             raise(EKLScriptException::STACK_ERROR);
     };
     CKLVariant one;
     one.Set(1);
 
     try {
-        while (ip < codeEnd) {
-            current = ip;
+        while (pc < count) {
+            current = pc;
+            const KLScriptProgram::Instruction& in = code[pc++];
             if (limit && ++executed > limit)
                 raise(EKLScriptException::UNEXPECTED_ERROR);
-            uint8_t op = *ip++;
             if (debugging) {
-                debug.address = current;
+                debug.address = m_code + in.offset;
                 CKLScriptDebugger::StepCode(debug);
             }
-            switch (op) {
+            switch (in.op) {
             case SC_DECLARE: {
-                CKLString name = moveoutString(ip);
-                _KL_VALUE_TYPE type = static_cast<_KL_VALUE_TYPE>(*ip++);
+                CKLVariant* local = slotOf(frame.locals, in.index, locals, in.index);
+                _KL_VALUE_TYPE type = static_cast<_KL_VALUE_TYPE>(in.type);
                 // An object variable holds no object until one is assigned; its tag alone would be followed.
                 if (type == KL_VT_OBJECTIF)
-                    locals[name].SetEmpty();
+                    local->SetEmpty();
                 else
-                    locals[name].AllocValue(type);
+                    local->AllocValue(type);
                 break;
             }
-            case SC_JUMP: ip = m_code + be32(ip); break;
+            case SC_JUMP:
+                pc = in.index;
+                if (balanced)
+                    top = 0;
+                break;
             case SC_JUMP_IF_FALSE: {
-                uint32_t target = be32(ip);
-                ip += 4;
-                if (!pop().ToBoolean(false))
-                    ip = m_code + target;
+                need(1);
+                bool holds;
+                if (V::type(stack[top - 1]) == KL_VT_BOOLEAN) {
+                    holds = V::boolean(stack[top - 1]);
+                    --top;
+                } else {
+                    holds = pop().ToBoolean(false);
+                }
+                if (!holds)
+                    pc = in.index;
+                if (balanced)
+                    top = 0;
                 break;
             }
             case SC_CALL_BEGIN: calls.Push(); break;
@@ -330,8 +590,9 @@ void CKLScript::run(CKLScriptParams& params, CKLScriptCollection& collection, IK
                 CKLScriptParams* list = calls.Top();
                 if (!list)
                     raise(EKLScriptException::PARAMS_STACK_ERROR);
-                CKLVariant value = pop();
-                *list->Add() = value;
+                need(1);
+                *list->Add() = stack[top - 1];
+                --top;
                 break;
             }
             case SC_RETURN_VALUE: {
@@ -340,47 +601,105 @@ void CKLScript::run(CKLScriptParams& params, CKLScriptCollection& collection, IK
                 return;
             }
             case SC_FINISH: return;
-            case SC_MUL: case SC_DIV: case SC_MOD: case SC_ADD: case SC_SUB: case SC_BIT_AND: case SC_BIT_XOR:
-            case SC_BIT_OR: case SC_SHL: case SC_SHR: {
+            case SC_ADD:
+                need(2);
+                if (!debugging && pc < count && code[pc].op == SC_ASSIGN && top >= 3 && (!limit || executed < limit)) {
+                    // "s = s + x" on a text appends in place; the answer is the one a new text would give.
+                    CKLVariant* to = V::reference(stack[top - 3]);
+                    if (to && to == V::reference(stack[top - 2]) && V::type(*to) == KL_VT_STRING
+                        && V::text(*to)->GetCharSize() == 1) {
+                        CKLString& text = *V::text(*to);
+                        const char* bytes = text;
+                        if (!std::memchr(bytes, 0, static_cast<size_t>(text.GetLength()))) {
+                            CKLString tail = stack[top - 1].ToString(nullptr);
+                            const char* more = tail;
+                            size_t length = strnlen(more, static_cast<size_t>(tail.GetLength()));
+                            if (length > 0) {
+                                text.Append(more, static_cast<int>(length));
+                                to->SetModify(true);
+                            }
+                            top -= 2;
+                            ++pc;
+                            ++executed;
+                            break;
+                        }
+                    }
+                }
+                [[fallthrough]];
+            case SC_MUL: case SC_SUB: {
+                need(2);
+                const CKLVariant& a = V::target(stack[top - 2]);
+                const CKLVariant& b = V::target(stack[top - 1]);
+                if (V::type(a) == KL_VT_INT && V::type(b) == KL_VT_INT) {
+                    uint32_t l = static_cast<uint32_t>(V::integer(a)), r = static_cast<uint32_t>(V::integer(b));
+                    uint32_t result = in.op == SC_ADD ? l + r : in.op == SC_SUB ? l - r : l * r;
+                    --top;
+                    V::setInteger(stack[top - 1], static_cast<int32_t>(result));
+                    break;
+                }
+                [[fallthrough]];
+            }
+            case SC_DIV: case SC_MOD: case SC_BIT_AND: case SC_BIT_XOR: case SC_BIT_OR: case SC_SHL: case SC_SHR: {
                 need(2);
                 CKLVariant b = pop(), a = pop();
-                switch (op) {
-                case SC_MUL: stack.push_back(a * b); break;
-                case SC_DIV: stack.push_back(a / b); break;
-                case SC_MOD: stack.push_back(a % b); break;
-                case SC_ADD: stack.push_back(a + b); break;
-                case SC_SUB: stack.push_back(a - b); break;
-                case SC_BIT_AND: stack.push_back(a & b); break;
-                case SC_BIT_XOR: stack.push_back(a ^ b); break;
-                case SC_BIT_OR: stack.push_back(a | b); break;
-                case SC_SHL: stack.push_back(a << b); break;
-                default: stack.push_back(a >> b); break;
+                switch (in.op) {
+                case SC_MUL: push(a * b); break;
+                case SC_DIV: push(a / b); break;
+                case SC_MOD: push(a % b); break;
+                case SC_ADD: push(a + b); break;
+                case SC_SUB: push(a - b); break;
+                case SC_BIT_AND: push(a & b); break;
+                case SC_BIT_XOR: push(a ^ b); break;
+                case SC_BIT_OR: push(a | b); break;
+                case SC_SHL: push(a << b); break;
+                default: push(a >> b); break;
                 }
                 break;
             }
             case SC_LT: case SC_GT: case SC_LE: case SC_GE: case SC_EQ: case SC_NE: case SC_AND: case SC_OR: {
                 need(2);
-                CKLVariant b = pop(), a = pop();
                 bool result = false;
-                switch (op) {
-                case SC_LT: result = a < b; break;
-                case SC_GT: result = a > b; break;
-                case SC_LE: result = a <= b; break;
-                case SC_GE: result = a >= b; break;
-                case SC_EQ: result = a == b; break;
-                case SC_NE: result = a != b; break;
-                case SC_AND: result = a && b; break;
-                default: result = a || b; break;
+                const CKLVariant& a = V::target(stack[top - 2]);
+                const CKLVariant& b = V::target(stack[top - 1]);
+                if (in.op != SC_AND && in.op != SC_OR && V::type(a) == KL_VT_INT && V::type(b) == KL_VT_INT) {
+                    int32_t l = V::integer(a), r = V::integer(b);
+                    switch (in.op) {
+                    case SC_LT: result = l < r; break;
+                    case SC_GT: result = l > r; break;
+                    case SC_LE: result = l <= r; break;
+                    case SC_GE: result = l >= r; break;
+                    case SC_EQ: result = l == r; break;
+                    default: result = l != r; break;
+                    }
+                    --top;
+                } else {
+                    CKLVariant right = pop(), left = pop();
+                    switch (in.op) {
+                    case SC_LT: result = left < right; break;
+                    case SC_GT: result = left > right; break;
+                    case SC_LE: result = left <= right; break;
+                    case SC_GE: result = left >= right; break;
+                    case SC_EQ: result = left == right; break;
+                    case SC_NE: result = left != right; break;
+                    case SC_AND: result = left && right; break;
+                    default: result = left || right; break;
+                    }
+                    slot();
                 }
-                CKLVariant value;
-                value.Set(result);
-                stack.push_back(value);
+                V::setBoolean(stack[top - 1], result);
                 break;
             }
             case SC_ASSIGN: {
                 need(2);
+                CKLVariant* to = V::reference(stack[top - 2]);
+                const CKLVariant& from = V::target(stack[top - 1]);
+                if (to && V::type(*to) == KL_VT_INT && V::type(from) == KL_VT_INT) {
+                    V::storeInteger(*to, V::integer(from));
+                    --top;
+                    break;
+                }
                 CKLVariant value = pop();
-                CKLVariant& target = stack.back();
+                CKLVariant& target = stack[top - 1];
                 CKLVariant converted;
                 converted.Convert(target.GetRealValueType(), value);
                 target.Assign(converted);
@@ -391,12 +710,12 @@ void CKLScript::run(CKLScriptParams& params, CKLScriptCollection& collection, IK
                 CKLVariant a = pop();
                 CKLVariant minus;
                 minus.Set(-1);
-                stack.push_back(a * minus);
+                push(a * minus);
                 break;
             }
             case SC_COMPLEMENT: {
                 CKLVariant a = pop();
-                stack.push_back(~a);
+                push(~a);
                 break;
             }
             case SC_BANG: {
@@ -404,101 +723,87 @@ void CKLScript::run(CKLScriptParams& params, CKLScriptCollection& collection, IK
                 CKLVariant a = pop();
                 CKLVariant value;
                 value.Set(!a.ToBoolean(false));
-                stack.push_back(value);
+                push(value);
                 break;
             }
-            case SC_POST_INC: case SC_POST_DEC: {
+            case SC_POST_INC: case SC_POST_DEC: case SC_PRE_INC: case SC_PRE_DEC: {
+                need(1);
+                CKLVariant* to = V::reference(stack[top - 1]);
+                if (to && V::type(*to) == KL_VT_INT) {
+                    int32_t before = V::integer(*to);
+                    bool up = in.op == SC_POST_INC || in.op == SC_PRE_INC;
+                    uint32_t after = static_cast<uint32_t>(before) + (up ? 1u : 0xFFFFFFFFu);
+                    V::storeInteger(*to, static_cast<int32_t>(after));
+                    if (in.op == SC_POST_INC || in.op == SC_POST_DEC)
+                        V::setInteger(stack[top - 1], before);
+                    break;
+                }
                 CKLVariant a = pop();
-                CKLVariant before;
-                before.Assign(a);
-                CKLVariant after = op == SC_POST_INC ? a + one : a - one;
-                a.Assign(after);
-                stack.push_back(before);
+                if (in.op == SC_POST_INC || in.op == SC_POST_DEC) {
+                    CKLVariant before;
+                    before.Assign(a);
+                    CKLVariant after = in.op == SC_POST_INC ? a + one : a - one;
+                    a.Assign(after);
+                    push(before);
+                } else {
+                    CKLVariant after = in.op == SC_PRE_INC ? a + one : a - one;
+                    a.Assign(after);
+                    push(a);
+                }
                 break;
             }
-            case SC_PRE_INC: case SC_PRE_DEC: {
-                CKLVariant a = pop();
-                CKLVariant after = op == SC_PRE_INC ? a + one : a - one;
-                a.Assign(after);
-                stack.push_back(a);
-                break;
-            }
-            case SC_PUSH_INT: {
-                CKLVariant value;
-                value.Set(static_cast<int>(be32(ip)));
-                ip += 4;
-                stack.push_back(value);
-                break;
-            }
+            case SC_PUSH_INT: V::setInteger(slot(), static_cast<int32_t>(in.pattern)); break;
             case SC_PUSH_UINT: {
                 CKLVariant value;
-                value.Set(static_cast<unsigned int>(be32(ip)));
-                ip += 4;
-                stack.push_back(value);
+                value.Set(static_cast<unsigned int>(in.pattern));
+                push(value);
                 break;
             }
             case SC_PUSH_DOUBLE: {
                 CKLVariant value;
-                value.Set(CKLByteOrder::ToDouble(KL_BYTE_ORDER_BIG_ENDIAN, ip));
-                ip += 8;
-                stack.push_back(value);
+                value.Set(in.real);
+                push(value);
                 break;
             }
             case SC_PUSH_STRING: {
-                CKLString masked = moveoutString(ip);
-                CKLString text;
-                const unsigned char* p = reinterpret_cast<const unsigned char*>(static_cast<const char*>(masked));
-                std::vector<unsigned char> plain(p, p + masked.GetLength());
-                for (unsigned char& c : plain)
-                    c ^= KL_SCRIPT_STRING_MASK;
-                text.Assign(plain.data(), static_cast<int>(plain.size()), KL_CHARSET_UTF8);
-                CKLVariant value;
-                value.Set(text);
-                stack.push_back(value);
+                CKLVariant& into = slot();
+                V::reset(into);
+                into.Set(program.texts[in.index]);
                 break;
             }
-            case SC_PUSH_TRUE: case SC_PUSH_FALSE: {
-                CKLVariant value;
-                value.Set(op == SC_PUSH_TRUE);
-                stack.push_back(value);
-                break;
-            }
-            case SC_PUSH_NULL: stack.push_back(CKLVariant()); break;
+            case SC_PUSH_TRUE: case SC_PUSH_FALSE: V::setBoolean(slot(), in.op == SC_PUSH_TRUE); break;
+            case SC_PUSH_NULL: V::reset(slot()); break;
             case SC_LOAD: {
-                CKLString name = moveoutString(ip);
-                CKLVariant reference;
-                auto local = locals.find(name);
-                if (local != locals.end()) {
-                    reference.Set(&local->second);
-                } else {
-                    auto parameter = parameters.find(name);
-                    if (parameter != parameters.end()) {
-                        reference.Set(&parameter->second);
-                    } else {
-                        IKLVariantObjectIF* object = extension ? extension->GetExtendValue(name) : nullptr;
-                        if (!object)
-                            raise(EKLScriptException::NO_VARIABLE_ERROR);
-                        reference.Set(object);
-                    }
+                CKLVariant* variable = frame.locals[in.index];
+                if (!variable)
+                    variable = frame.params[in.index];
+                if (variable) {
+                    V::setReference(slot(), variable);
+                    break;
                 }
-                stack.push_back(reference);
+                const CKLString& name = program.names[in.index];
+                IKLVariantObjectIF* object = extension ? extension->GetExtendValue(name) : nullptr;
+                if (!object)
+                    raise(EKLScriptException::NO_VARIABLE_ERROR);
+                CKLVariant reference;
+                reference.Set(object);
+                push(reference);
                 break;
             }
             case SC_CALL: {
-                CKLString name = moveoutString(ip);
+                const CKLString& name = program.names[in.index];
                 CKLScriptParams* list = calls.Top();
                 if (!list)
                     raise(EKLScriptException::PARAMS_STACK_ERROR);
-                if (!execBasicFunction(name, *list, current)) {
-                    CKLScript* script = collection.GetAt(static_cast<const char*>(name));
+                if (!program.basic[in.index] || !execBasicFunction(name, *list, m_code + in.offset)) {
+                    CKLScript* script = collection.FindScript(name);
                     if (script)
                         script->ExecScript(*list, collection, extension, user);
                     else if (!extension || !extension->ExecExtendFunction(name, *list, nullptr, user))
                         raise(EKLScriptException::NO_FUNCTION_ERROR);
                 }
-                CKLVariant result = *list->GetReturn();
+                push(*list->GetReturn());
                 calls.Pop();
-                stack.push_back(result);
                 break;
             }
             default: raise(EKLScriptException::UNEXPECTED_ERROR);

@@ -273,6 +273,12 @@ const std::map<std::string, Entry>& moreBuiltins()
 
 } // namespace
 
+bool CKLScript::isBasicFunction(const char* name)
+{
+    std::string key(name ? name : "");
+    return builtins().count(key) || moreBuiltins().count(key);
+}
+
 bool CKLScript::execBasicFunction(const char* name, CKLScriptParams& params, const unsigned char* code)
 {
     std::string key(name ? name : "");

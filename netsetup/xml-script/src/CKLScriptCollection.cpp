@@ -41,6 +41,12 @@ void CKLScriptCollection::Store(const char* name, unsigned char* image, unsigned
     script->SetBinaryCode(image, size, false);
 }
 
+CKLScript* CKLScriptCollection::FindScript(const CKLString& name) const
+{
+    auto found = m_map.find(name);
+    return found == m_map.end() ? nullptr : found->second;
+}
+
 // ---- debug information
 
 CKLScrDbgFileInfo::CKLScrDbgFileInfo() : m_errorLine(0) {}

@@ -141,6 +141,8 @@ public:
     void Clear();
 
 private:
+    // The script interpreter reads and writes integer and reference values in place.
+    friend struct KLScriptVariantAccess;
     void freeValue();
     // Integer readers share one path: the value as a 64-bit pattern, or false for the default.
     bool readInteger(int width, bool isSigned, uint64_t& out, bool stringSigned64, bool stringUnsigned64) const;

@@ -13,6 +13,7 @@
 #include <cstdint>
 
 class CKLVariant;
+struct KLScriptProgram;
 
 class CKLScript {
 public:
@@ -47,6 +48,9 @@ private:
     [[noreturn]] void refuse(int code);
     void verifyCode();
     void run(CKLScriptParams& params, CKLScriptCollection& collection, IKLScriptExtendIF* extension, void* user);
+    // Decodes the checked code once into instructions with their names and texts resolved.
+    void decode();
+    static bool isBasicFunction(const char* name);
 
     unsigned char* m_image;
     uint32_t m_size;
@@ -58,4 +62,5 @@ private:
     unsigned char m_returnType;
     CKLString m_functionName;
     CKLString m_scriptName;
+    KLScriptProgram* m_program;
 };

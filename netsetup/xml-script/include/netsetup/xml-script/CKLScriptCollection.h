@@ -19,6 +19,8 @@ public:
     void onDelete(CKLScript* script) override;
     // Stores a compiled image under its name, replacing an earlier one of the same name.
     void Store(const char* name, unsigned char* image, unsigned int size);
+    // The script stored under a UTF-8 name, as GetAt finds it, without a copy of the name.
+    CKLScript* FindScript(const CKLString& name) const;
 
 private:
     CKLString m_filePath;

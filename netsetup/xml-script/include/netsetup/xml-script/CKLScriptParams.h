@@ -5,7 +5,7 @@
 #include <netsetup/core/CKLVariant.h>
 #include <netsetup/core/TKLObjectList.h>
 
-#include <deque>
+#include <vector>
 
 class IKLScriptExtendIF;
 
@@ -45,5 +45,5 @@ public:
     virtual void Pop();
 
 private:
-    std::deque<CKLScriptParams*> m_lists;
+    std::vector<CKLScriptParams*> m_lists;
 };
