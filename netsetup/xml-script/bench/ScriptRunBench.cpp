@@ -36,6 +36,8 @@ const char* const kSource =
     "int Calls() { int i; int s; s = 0; for (i = 0; i < 1000000; i++) { s = Add(s, i); } return s; }\n";
 
 const char* const kLuaSum = "local s = 0 for i = 0, 9999999 do s = s + i end return s";
+// The same loop as the script's, its condition tested and its variable stepped by the program.
+const char* const kLuaWhileSum = "local s = 0 local i = 0 while i < 10000000 do s = s + i i = i + 1 end return s";
 const char* const kLuaBuild = "local n = 0 for j = 0, 999 do local s = '' for i = 0, 999 do s = s .. 'abc' end "
                               "n = n + #s end return n";
 const char* const kLuaCalls = "local function add(a, b) return a + b end local s = 0 "
@@ -133,11 +135,16 @@ long long plainCalls()
 }
 
 void BM_ScriptIntegerLoop(benchmark::State& state) { compare(state, "Sum", kLuaSum, plainSum(), plainSum); }
+void BM_ScriptIntegerWhileLoop(benchmark::State& state)
+{
+    compare(state, "Sum", kLuaWhileSum, plainSum(), plainSum);
+}
 void BM_ScriptStringBuild(benchmark::State& state) { compare(state, "Build", kLuaBuild, 3000000, plainBuild); }
 void BM_ScriptCalls(benchmark::State& state) { compare(state, "Calls", kLuaCalls, plainCalls(), plainCalls); }
 
 } // namespace
 
 BENCHMARK(BM_ScriptIntegerLoop)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_ScriptIntegerWhileLoop)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_ScriptStringBuild)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_ScriptCalls)->Unit(benchmark::kMillisecond)->Iterations(3);

@@ -48,7 +48,15 @@ struct KLScriptProgram {
         uint32_t index;
         uint32_t pattern;
         double real;
+        // A run of plain instructions this one starts that a quick run may take in one step,
+        // when its variables hold plain integers: "a < b" with its branch, "t = a + b", "v++".
+        uint8_t fuse = 0;
+        uint8_t fusedOp = 0;
+        bool aConstant = false, bConstant = false;
+        uint32_t a = 0, b = 0;
+        uint32_t target = 0;
     };
+    enum Fuse : uint8_t { FUSE_NONE, FUSE_COMPARE_BRANCH, FUSE_ASSIGN_ARITHMETIC, FUSE_STEP };
     std::vector<Instruction> code;
     // Variables and functions, one entry per distinct name, so a name has one slot per run.
     std::vector<CKLString> names;
@@ -163,6 +171,87 @@ thread_local Frame t_frames[CKLScript::kMaxNesting];
 
 } // namespace
 
+namespace {
+
+// Marks the runs a quick run takes in one step. A run never spans a place a jump lands on, so
+// every way into its instructions starts at its head; a jump to a jump goes straight on.
+void fuse(KLScriptProgram& program, const std::vector<bool>& landingAtOffset)
+{
+    using In = KLScriptProgram::Instruction;
+    std::vector<In>& code = program.code;
+    size_t n = code.size();
+    auto inside = [&](size_t from, size_t span) {
+        if (from + span > n)
+            return false;
+        for (size_t k = from + 1; k < from + span; ++k)
+            if (landingAtOffset[code[k].offset])
+                return false;
+        return true;
+    };
+    auto operand = [](const In& in, uint32_t& value, bool& constant) {
+        if (in.op == SC_LOAD) {
+            value = in.index;
+            constant = false;
+            return true;
+        }
+        if (in.op == SC_PUSH_INT) {
+            value = in.pattern;
+            constant = true;
+            return true;
+        }
+        return false;
+    };
+    auto isCompare = [](uint8_t op) {
+        return op == SC_LT || op == SC_GT || op == SC_LE || op == SC_GE || op == SC_EQ || op == SC_NE;
+    };
+    auto isStep = [](uint8_t op) {
+        return op == SC_POST_INC || op == SC_POST_DEC || op == SC_PRE_INC || op == SC_PRE_DEC;
+    };
+    for (size_t k = 0; k < n; ++k) {
+        In& in = code[k];
+        if (in.op == SC_JUMP) {
+            size_t to = in.index;
+            for (int hop = 0; hop < 8 && to < n && code[to].op == SC_JUMP && code[to].index != to; ++hop)
+                to = code[to].index;
+            in.target = static_cast<uint32_t>(to);
+            continue;
+        }
+        if (in.op != SC_LOAD)
+            continue;
+        bool bConstant = false;
+        uint32_t b = 0;
+        if (inside(k, 4) && operand(code[k + 1], b, bConstant) && isCompare(code[k + 2].op)
+            && code[k + 3].op == SC_JUMP_IF_FALSE) {
+            in.fuse = KLScriptProgram::FUSE_COMPARE_BRANCH;
+            in.fusedOp = code[k + 2].op;
+            in.a = in.index;
+            in.b = b;
+            in.bConstant = bConstant;
+            in.target = code[k + 3].index;
+            continue;
+        }
+        bool aConstant = false;
+        uint32_t a = 0;
+        uint8_t arithmetic = k + 3 < n ? code[k + 3].op : 0;
+        if (inside(k, 5) && operand(code[k + 1], a, aConstant) && operand(code[k + 2], b, bConstant)
+            && (arithmetic == SC_ADD || arithmetic == SC_SUB || arithmetic == SC_MUL) && code[k + 4].op == SC_ASSIGN) {
+            in.fuse = KLScriptProgram::FUSE_ASSIGN_ARITHMETIC;
+            in.fusedOp = arithmetic;
+            in.a = a;
+            in.aConstant = aConstant;
+            in.b = b;
+            in.bConstant = bConstant;
+            continue;
+        }
+        if (inside(k, 2) && isStep(code[k + 1].op)) {
+            in.fuse = KLScriptProgram::FUSE_STEP;
+            in.fusedOp = code[k + 1].op;
+        }
+    }
+}
+
+} // namespace
+
 void CKLScript::decode()
 {
     auto program = std::make_unique<KLScriptProgram>();
@@ -229,6 +318,7 @@ void CKLScript::decode()
         if (in.op == SC_JUMP || in.op == SC_JUMP_IF_FALSE)
             in.index = indexAt[in.index];
     }
+    fuse(*program, landing);
     m_program = program.release();
 }
 
@@ -544,6 +634,36 @@ void CKLScript::run(CKLScriptParams& params, CKLScriptCollection& collection, IK
     CKLVariant one;
     one.Set(1);
 
+    // A quick run takes fused runs in one step; a bounded or followed run takes every
+    // instruction on its own, so each one counts and each one stops.
+    const bool quick = !debugging && !limit;
+    auto variable = [&](uint32_t name) {
+        CKLVariant* found = frame.locals[name];
+        return found ? found : frame.params[name];
+    };
+    // The integer an operand of a fused run stands for; false where the plain instructions
+    // must decide (no such variable here, or no plain integer in it).
+    auto integerOperand = [&](uint32_t value, bool constant, int32_t& out) {
+        if (constant) {
+            out = static_cast<int32_t>(value);
+            return true;
+        }
+        CKLVariant* held = variable(value);
+        if (!held || V::type(*held) != KL_VT_INT)
+            return false;
+        out = V::integer(*held);
+        return true;
+    };
+
+    // After a fused run, a plain jump that follows it is taken at once.
+    auto onward = [&]() {
+        if (pc < count && code[pc].op == SC_JUMP) {
+            pc = code[pc].target;
+            if (balanced)
+                top = 0;
+        }
+    };
+
     try {
         while (pc < count) {
             current = pc;
@@ -553,6 +673,53 @@ void CKLScript::run(CKLScriptParams& params, CKLScriptCollection& collection, IK
             if (debugging) {
                 debug.address = m_code + in.offset;
                 CKLScriptDebugger::StepCode(debug);
+            }
+            if (quick && in.fuse) {
+                int32_t l, r;
+                if (in.fuse == KLScriptProgram::FUSE_COMPARE_BRANCH) {
+                    if (integerOperand(in.a, false, l) && integerOperand(in.b, in.bConstant, r)) {
+                        bool holds;
+                        switch (in.fusedOp) {
+                        case SC_LT: holds = l < r; break;
+                        case SC_GT: holds = l > r; break;
+                        case SC_LE: holds = l <= r; break;
+                        case SC_GE: holds = l >= r; break;
+                        case SC_EQ: holds = l == r; break;
+                        default: holds = l != r; break;
+                        }
+                        pc = holds ? pc + 3 : in.target;
+                        if (balanced)
+                            top = 0;
+                        onward();
+                        continue;
+                    }
+                } else if (in.fuse == KLScriptProgram::FUSE_ASSIGN_ARITHMETIC) {
+                    CKLVariant* to = variable(in.index);
+                    if (to && V::type(*to) == KL_VT_INT && integerOperand(in.a, in.aConstant, l)
+                        && integerOperand(in.b, in.bConstant, r)) {
+                        uint32_t ul = static_cast<uint32_t>(l), ur = static_cast<uint32_t>(r);
+                        uint32_t result = in.fusedOp == SC_ADD ? ul + ur : in.fusedOp == SC_SUB ? ul - ur : ul * ur;
+                        V::storeInteger(*to, static_cast<int32_t>(result));
+                        V::setReference(slot(), to);
+                        pc += 4;
+                        onward();
+                        continue;
+                    }
+                } else {
+                    CKLVariant* to = variable(in.index);
+                    if (to && V::type(*to) == KL_VT_INT) {
+                        int32_t before = V::integer(*to);
+                        bool up = in.fusedOp == SC_POST_INC || in.fusedOp == SC_PRE_INC;
+                        V::storeInteger(*to, static_cast<int32_t>(static_cast<uint32_t>(before) + (up ? 1u : 0xFFFFFFFFu)));
+                        if (in.fusedOp == SC_POST_INC || in.fusedOp == SC_POST_DEC)
+                            V::setInteger(slot(), before);
+                        else
+                            V::setReference(slot(), to);
+                        pc += 1;
+                        onward();
+                        continue;
+                    }
+                }
             }
             switch (in.op) {
             case SC_DECLARE: {
@@ -566,7 +733,7 @@ void CKLScript::run(CKLScriptParams& params, CKLScriptCollection& collection, IK
                 break;
             }
             case SC_JUMP:
-                pc = in.index;
+                pc = quick ? in.target : in.index;
                 if (balanced)
                     top = 0;
                 break;
