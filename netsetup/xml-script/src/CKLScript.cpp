@@ -165,6 +165,9 @@ struct Frame {
     std::vector<CKLVariant*> params;
     std::vector<CKLVariant> stack;
     size_t used = 0;
+    // Scripts found by name in this run, while the collection's change count stays.
+    std::vector<CKLScript*> callees;
+    unsigned long long calleesAt = 0;
 };
 
 thread_local Frame t_frames[CKLScript::kMaxNesting];
@@ -585,9 +588,17 @@ void CKLScript::run(CKLScriptParams& params, CKLScriptCollection& collection, IK
         return slot;
     };
 
-    for (int i = 0; i < paramCount; ++i) {
+    CKLScriptParamConstIterator argument = params.ConstIterator();
+    for (int i = 0; i < paramCount; ++i, argument.Next()) {
         const auto& [type, name] = program.params[i];
-        slotOf(frame.params, name, parameters, names + name)->Convert(type, *params.GetAt(i));
+        const CKLVariant& value = *argument.Current();
+        bool fresh = !frame.params[name];
+        CKLVariant* into = slotOf(frame.params, name, parameters, names + name);
+        // An integer into a new integer parameter is the integer, marked as set.
+        if (fresh && !debugging && type == KL_VT_INT && V::type(V::target(value)) == KL_VT_INT)
+            V::setInteger(*into, V::integer(V::target(value)));
+        else
+            into->Convert(type, value);
     }
 
     KLSCRDBG_DEBUG_INFO debug{this, nullptr, nullptr, 0, extension, &locals, &parameters};
@@ -631,8 +642,13 @@ void CKLScript::run(CKLScriptParams& params, CKLScriptCollection& collection, IK
         if (top < n)
             raise(EKLScriptException::STACK_ERROR);
     };
-    CKLVariant one;
-    one.Set(1);
+    auto one = [] {
+        CKLVariant value;
+        value.Set(1);
+        return value;
+    };
+    frame.callees.assign(names, nullptr);
+    frame.calleesAt = collection.GetChangeCount();
 
     // A quick run takes fused runs in one step; a bounded or followed run takes every
     // instruction on its own, so each one counts and each one stops.
@@ -762,11 +778,10 @@ void CKLScript::run(CKLScriptParams& params, CKLScriptCollection& collection, IK
                 --top;
                 break;
             }
-            case SC_RETURN_VALUE: {
-                CKLVariant value = pop();
-                params.GetReturn()->Assign(value);
+            case SC_RETURN_VALUE:
+                need(1);
+                params.GetReturn()->Assign(stack[--top]);
                 return;
-            }
             case SC_FINISH: return;
             case SC_ADD:
                 need(2);
@@ -909,11 +924,11 @@ void CKLScript::run(CKLScriptParams& params, CKLScriptCollection& collection, IK
                 if (in.op == SC_POST_INC || in.op == SC_POST_DEC) {
                     CKLVariant before;
                     before.Assign(a);
-                    CKLVariant after = in.op == SC_POST_INC ? a + one : a - one;
+                    CKLVariant after = in.op == SC_POST_INC ? a + one() : a - one();
                     a.Assign(after);
                     push(before);
                 } else {
-                    CKLVariant after = in.op == SC_PRE_INC ? a + one : a - one;
+                    CKLVariant after = in.op == SC_PRE_INC ? a + one() : a - one();
                     a.Assign(after);
                     push(a);
                 }
@@ -963,7 +978,13 @@ void CKLScript::run(CKLScriptParams& params, CKLScriptCollection& collection, IK
                 if (!list)
                     raise(EKLScriptException::PARAMS_STACK_ERROR);
                 if (!program.basic[in.index] || !execBasicFunction(name, *list, m_code + in.offset)) {
-                    CKLScript* script = collection.FindScript(name);
+                    if (frame.calleesAt != collection.GetChangeCount()) {
+                        frame.callees.assign(names, nullptr);
+                        frame.calleesAt = collection.GetChangeCount();
+                    }
+                    CKLScript*& script = frame.callees[in.index];
+                    if (!script)
+                        script = collection.FindScript(name);
                     if (script)
                         script->ExecScript(*list, collection, extension, user);
                     else if (!extension || !extension->ExecExtendFunction(name, *list, nullptr, user))

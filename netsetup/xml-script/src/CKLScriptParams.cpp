@@ -8,15 +8,28 @@ CKLScriptParams::CKLScriptParams() : m_superExtension(nullptr) {}
 CKLScriptParams::~CKLScriptParams()
 {
     RemoveAll();
+    for (CKLVariant* element : m_spare)
+        delete element;
 }
 
 void CKLScriptParams::onDelete(CKLVariant* element)
 {
-    delete element;
+    // A cleared variant is as a new one, so the next Add takes it back.
+    element->Clear();
+    try {
+        m_spare.push_back(element);
+    } catch (...) {
+        delete element;
+    }
 }
 
 CKLVariant* CKLScriptParams::onNew()
 {
+    if (!m_spare.empty()) {
+        CKLVariant* element = m_spare.back();
+        m_spare.pop_back();
+        return element;
+    }
     CKLVariant* variant = new (std::nothrow) CKLVariant();
     if (!variant)
         throw new EKLMemoryAllocException("KLScript", "KLScriptParams", __LINE__);
@@ -42,15 +55,23 @@ CKLScriptParamsStack::CKLScriptParamsStack() = default;
 
 CKLScriptParamsStack::~CKLScriptParamsStack()
 {
-    while (!m_lists.empty())
-        Pop();
+    for (CKLScriptParams* list : m_lists)
+        delete list;
+    for (CKLScriptParams* list : m_spare)
+        delete list;
 }
 
 CKLScriptParams* CKLScriptParamsStack::Push()
 {
     KL_TRY
     {
-        m_lists.push_back(new CKLScriptParams());
+        m_lists.reserve(m_lists.size() + 1);
+        if (!m_spare.empty()) {
+            m_lists.push_back(m_spare.back());
+            m_spare.pop_back();
+        } else {
+            m_lists.push_back(new CKLScriptParams());
+        }
         return m_lists.back();
     }
     KL_TRANSLATE("KLScript", "KLScriptParams")
@@ -62,6 +83,15 @@ void CKLScriptParamsStack::Pop()
 {
     if (m_lists.empty())
         return;
-    delete m_lists.back();
+    CKLScriptParams* list = m_lists.back();
     m_lists.pop_back();
+    // Emptied it is as a new list: no arguments, no return value, no super extension.
+    list->RemoveAll();
+    list->ClearReturn();
+    list->SetSuperExtendIF(nullptr);
+    try {
+        m_spare.push_back(list);
+    } catch (...) {
+        delete list;
+    }
 }

@@ -32,6 +32,7 @@ public:
     {
         m_list.push_back(element);
         m_map[CKLString(key)] = element;
+        ++m_changes;
         return element;
     }
     virtual int GetCount() const { return static_cast<int>(m_list.size()); }
@@ -43,6 +44,7 @@ public:
         T* element = found->second;
         m_map.erase(found);
         m_list.remove(element);
+        ++m_changes;
         onDelete(element);
     }
     virtual void RemoveAll()
@@ -50,6 +52,7 @@ public:
         std::list<T*> held;
         held.swap(m_list);
         m_map.clear();
+        ++m_changes;
         for (T* element : held)
             onDelete(element);
     }
@@ -82,6 +85,7 @@ public:
                     continue;
                 m_map[entry.first] = made[entry.first];
                 m_list.push_back(made[entry.first]);
+                ++m_changes;
                 made.erase(entry.first);
             }
         }
@@ -103,14 +107,20 @@ public:
             }
         }
         iterator.SetIterator(m_list.erase(position));
+        ++m_changes;
         onDelete(element);
     }
     virtual void onDelete(T* element) = 0;
     virtual T* onAppend(const CKLString&, T* element) { return element; }
 
+    // Changes whenever an element is added or taken away, so a caller may keep what it found
+    // for as long as the count stays the same.
+    unsigned long long GetChangeCount() const { return m_changes; }
+
 protected:
     std::list<T*> m_list;
     std::map<CKLString, T*> m_map;
+    unsigned long long m_changes = 0;
 };
 
 template <typename T, typename IteratorT = TKLObjectListIterator<T>, typename ConstIteratorT = TKLObjectListConstIterator<T>>

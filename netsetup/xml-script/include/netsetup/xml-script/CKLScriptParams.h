@@ -31,6 +31,8 @@ public:
 private:
     CKLVariant m_return;
     IKLScriptExtendIF* m_superExtension;
+    // Elements taken away, cleared, for the next Add.
+    std::vector<CKLVariant*> m_spare;
 };
 
 class CKLScriptParamsStack {
@@ -46,4 +48,6 @@ public:
 
 private:
     std::vector<CKLScriptParams*> m_lists;
+    // Lists popped, emptied, for the next Push.
+    std::vector<CKLScriptParams*> m_spare;
 };
