@@ -69,8 +69,20 @@ CKLString::CKLString(const CKLString& other) : CKLString(KL_CHARSET_UTF8)
 }
 
 CKLString::CKLString(CKLString&& other) noexcept
-    : m_charset(other.m_charset), m_charSize(other.m_charSize), m_block(other.m_block)
+    : m_charset(other.m_charset), m_charSize(other.m_charSize), m_block(nullptr)
 {
+    takeBuffer(other);
+}
+
+// Moves the other's text here, leaving it without one; this one holds none before.
+void CKLString::takeBuffer(CKLString& other)
+{
+    if (other.isLocal()) {
+        std::memcpy(m_local, other.m_local, sizeof m_local);
+        m_block = reinterpret_cast<Block*>(m_local);
+    } else {
+        m_block = other.m_block;
+    }
     other.m_block = nullptr;
 }
 
@@ -113,6 +125,14 @@ void CKLString::allocBuffer(int textBytes, bool keep)
     uint64_t need = static_cast<uint64_t>(textBytes < 0 ? 0 : textBytes) + static_cast<uint64_t>(m_charSize);
     if (m_block && m_block->capacity >= need)
         return;
+    if (!m_block && need <= kLocalCapacity) {
+        Block* block = new (m_local) Block;
+        block->capacity = kLocalCapacity;
+        block->length = 0;
+        m_block = block;
+        writeTerminator();
+        return;
+    }
     uint64_t capacity = roundUp64(need);
     // Appends grow geometrically so that piecewise building stays linear.
     if (keep && m_block)
@@ -132,7 +152,8 @@ void CKLString::allocBuffer(int textBytes, bool keep)
         std::memcpy(block->data, m_block->data, m_block->length);
         block->length = m_block->length;
     }
-    std::free(m_block);
+    if (!isLocal())
+        std::free(m_block);
     m_block = block;
     writeTerminator();
 }
@@ -152,7 +173,8 @@ void CKLString::clearBuffer()
 
 void CKLString::freeBuffer()
 {
-    std::free(m_block);
+    if (!isLocal())
+        std::free(m_block);
     m_block = nullptr;
 }
 
@@ -245,8 +267,7 @@ CKLString& CKLString::operator=(CKLString&& other) noexcept
         freeBuffer();
         m_charset = other.m_charset;
         m_charSize = other.m_charSize;
-        m_block = other.m_block;
-        other.m_block = nullptr;
+        takeBuffer(other);
     }
     return *this;
 }

@@ -1,12 +1,19 @@
 // Parsing a 5 MB document into the document model, against libxml2's reader over the same bytes
-// in the same run; the ratio is reported as a counter of the model's run.
+// in the same run; the ratio is reported as a counter of the model's run. The model's whole use,
+// load, walk and free, is also measured against libxml2's tree doing the same.
 #include <netsetup/core/CKLMemoryStream.h>
 #include <netsetup/xml-script/CKLXmlDocument.h>
+#include <netsetup/xml-script/CKLXmlNamedNodeMap.h>
+#include <netsetup/xml-script/CKLXmlNodeList.h>
+#include <netsetup/xml-script/TKLXmlNodeIterator.h>
 
 #include <benchmark/benchmark.h>
+#include <libxml/parser.h>
+#include <libxml/tree.h>
 #include <libxml/xmlreader.h>
 
 #include <chrono>
+#include <ctime>
 #include <string>
 
 namespace {
@@ -74,7 +81,72 @@ void BM_PullParserIntoModel(benchmark::State& state)
     state.counters["ratio_vs_libxml2"] = baseline > 0 ? perLoad / baseline : 0;
 }
 
+// Every node and attribute visited, with the length of each name and value read.
+long walkModel(const IKLXmlNode* node)
+{
+    long seen = node->GetNodeName().GetLength() + node->GetNodeValue().GetLength();
+    if (const CKLXmlNamedNodeMap* attributes = node->GetAttributes())
+        for (CKLXmlNodeConstIterator it = attributes->ConstIterator(); !it.IsDone(); it.Next())
+            seen += walkModel(it.Current());
+    if (const CKLXmlNodeList* children = node->GetChildNodes())
+        for (CKLXmlNodeConstIterator it = children->ConstIterator(); !it.IsDone(); it.Next())
+            seen += walkModel(it.Current());
+    return seen + 1;
+}
+
+long walkTree(const xmlNode* node)
+{
+    long seen = 0;
+    for (; node; node = node->next) {
+        seen += 1 + (node->name ? xmlStrlen(node->name) : 0);
+        if (node->type == XML_TEXT_NODE || node->type == XML_COMMENT_NODE)
+            seen += xmlStrlen(node->content);
+        if (node->type == XML_ELEMENT_NODE)
+            for (const xmlAttr* attribute = node->properties; attribute; attribute = attribute->next)
+                seen += 1 + xmlStrlen(attribute->name)
+                        + (attribute->children ? xmlStrlen(attribute->children->content) : 0);
+        seen += walkTree(node->children);
+    }
+    return seen;
+}
+
+// The thread's own processor time, so time others take on a shared machine counts for neither side.
+double threadSeconds()
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+}
+
+void BM_ModelAgainstLibxml2Tree(benchmark::State& state)
+{
+    const std::string& text = document();
+    CKLMemoryStream stream;
+    stream.Open(KL_OPEN_MODE_WRITE);
+    stream.Write(reinterpret_cast<const unsigned char*>(text.data()), static_cast<int>(text.size()));
+    stream.Close();
+    double ours = 0, peer = 0;
+    for (auto _ : state) {
+        double start = threadSeconds();
+        {
+            CKLXmlDocument model;
+            model.Load(stream);
+            benchmark::DoNotOptimize(walkModel(&model));
+        }
+        ours += threadSeconds() - start;
+        start = threadSeconds();
+        xmlDocPtr tree = xmlReadMemory(text.data(), static_cast<int>(text.size()), nullptr, nullptr, 0);
+        benchmark::DoNotOptimize(walkTree(xmlDocGetRootElement(tree)));
+        xmlFreeDoc(tree);
+        peer += threadSeconds() - start;
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * text.size()));
+    // 1 or more: the model is at least as fast as libxml2's tree.
+    state.counters["speed_vs_libxml2_tree"] = ours > 0 ? peer / ours : 0;
+}
+
 } // namespace
 
+BENCHMARK(BM_ModelAgainstLibxml2Tree)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Libxml2Reader)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PullParserIntoModel)->Unit(benchmark::kMillisecond);

@@ -11,20 +11,27 @@
 #include <benchmark/benchmark.h>
 #include <lua.hpp>
 
-#include <chrono>
 #include <cstdint>
+#include <ctime>
 #include <functional>
 #include <string>
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
+// The thread's own processor time: on a shared machine, time others take is not counted against
+// either side of a ratio.
+double threadSeconds()
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+}
 
 double secondsOf(const std::function<void()>& work)
 {
-    auto start = Clock::now();
+    double start = threadSeconds();
     work();
-    return std::chrono::duration<double>(Clock::now() - start).count();
+    return threadSeconds() - start;
 }
 
 const char* const kSource =

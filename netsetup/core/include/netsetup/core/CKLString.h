@@ -2,8 +2,9 @@
 //
 // Storage never looks at the bytes; operations that must understand characters work on ASCII or
 // UTF-8 directly and convert other sets through CKLIconvWrapper. A string is a value: it owns its
-// buffer and copying copies the bytes. Capacity is kept in 64-byte steps; appends grow
-// geometrically so that building a long text piece by piece stays linear.
+// buffer and copying copies the bytes. A short text is kept inside the object; a longer one has
+// a buffer of its own, its capacity in 64-byte steps; appends grow geometrically so that building
+// a long text piece by piece stays linear.
 #pragma once
 
 #include <netsetup/core/KLTypes.h>
@@ -135,10 +136,15 @@ private:
     int findBytes(const char* needle, int needleLength, int start) const;
     int rfindBytes(const char* needle, int needleLength, int end) const;
     static int wideLength(const unsigned short* text);
+    // Bytes (terminator included) a text may take inside the object.
+    static constexpr uint32_t kLocalCapacity = 32;
+    bool isLocal() const { return m_block == reinterpret_cast<const Block*>(m_local); }
+    void takeBuffer(CKLString& other);
 
     KL_CHARSET m_charset;
     int32_t m_charSize;
     Block* m_block;
+    alignas(Block) char m_local[offsetof(Block, data) + kLocalCapacity];
 };
 
 // Wipes a string holding a credential when the scope that made it ends.
