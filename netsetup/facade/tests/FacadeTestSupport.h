@@ -1,0 +1,189 @@
+// Helpers of the facade's tests: a sandbox settings tree made from the built resources (with named
+// files left out and the settings document rewritten), a listener that records what reaches it,
+// and a started facade.
+#pragma once
+
+#include <netsetup/facade/CKLHBK.h>
+#include <netsetup/facade/CKLHBKNIFInfo.h>
+#include <netsetup/facade/IKLHBKCallbackIF.h>
+#include <platform/core/Clock.h>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <condition_variable>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <mutex>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+// A settings folder in a fresh temporary folder: the facade's built resources, the communication
+// definitions, and the dummy printers of the test. Removed at the end.
+class SandboxRoot {
+public:
+    // The settings are rewritten readable with the USB road off (the tests bring no USB plug-in
+    // unless they say so).
+    explicit SandboxRoot(std::vector<std::string> leftOut = {}, bool keepUSB = false) : m_keepUSB(keepUSB)
+    {
+        std::string pattern = (fs::temp_directory_path() / "klhbk-root-XXXXXX").string();
+        std::vector<char> buffer(pattern.begin(), pattern.end());
+        buffer.push_back('\0');
+        m_path = ::mkdtemp(buffer.data());
+        fs::copy(WISPEL_FACADE_SETTINGS, m_path, fs::copy_options::recursive);
+        fs::copy_file(WISPEL_DEFINITION_CONTAINER, m_path / "Framework" / "klres200.dat");
+        for (const std::string& name : leftOut)
+            for (const auto& entry : fs::recursive_directory_iterator(m_path))
+                if (entry.path().filename() == name) {
+                    fs::remove(entry.path());
+                    break;
+                }
+        if (fs::exists(m_path / "Framework" / "klres300.dat"))
+            writeSettings("");
+    }
+    ~SandboxRoot() { fs::remove_all(m_path); }
+    std::string path() const { return m_path.string(); }
+    fs::path folder() const { return m_path; }
+
+    // The readable settings with `extra` added to the configuration manager's options, written as
+    // plain XML in place of the container (the container reader takes both).
+    void writeSettings(const std::string& extraOptions, const std::string& rootChildren = "")
+    {
+        std::ifstream in(std::string(WISPEL_FACADE_RESOURCES) + "/Settings/Framework/klres300.xml");
+        std::stringstream text;
+        text << in.rdbuf();
+        std::string settings = text.str();
+        std::string usb = m_keepUSB ? "" : "        <Property name=\"Initialize.USBDriverWrapper.Disable\" value=\"true\"/>\n";
+        replace(settings, "      </PropertyMap>", extraOptions + usb + "      </PropertyMap>");
+        replace(settings, "  <AppSequenceManager/>", rootChildren + "  <AppSequenceManager/>");
+        std::ofstream(m_path / "Framework" / "klres300.dat") << settings;
+    }
+    // Dummy printers for the configuration manager's dummy probe, and the options that find them.
+    std::string useDummyPrinters(const std::string& printerList, const std::string& propertyInfo)
+    {
+        fs::create_directories(m_path / "DummyProbe");
+        std::ofstream(m_path / "DummyProbe" / "PrinterList.xml") << printerList;
+        std::ofstream(m_path / "DummyProbe" / "PropertyInfo.xml") << propertyInfo;
+        return "        <Property name=\"Initialize.DummyProbe.RootDir\" value=\"$(FWROOT_DIR)/DummyProbe\"/>\n"
+;
+    }
+
+private:
+    static void replace(std::string& text, const std::string& from, const std::string& to)
+    {
+        size_t at = text.find(from);
+        if (at != std::string::npos)
+            text.replace(at, from.size(), to);
+    }
+    bool m_keepUSB;
+    fs::path m_path;
+};
+
+// One line per callback: "<name> <MAC> type=<t> result=<r> ...".
+class RecordingListener : public IKLHBKCallbackIF {
+public:
+    void OnInitialize(_KLHBK_RESULT result) override { add("OnInitialize result=" + std::to_string(result)); }
+    void OnTerminate() override { add("OnTerminate"); }
+    void OnProbe(CKLHBKNIFInfo* record, CKLString mac, _KLHBK_CONNECT_TYPE type, bool unicast, bool updated) override
+    {
+        add("OnProbe " + std::string(mac) + " type=" + std::to_string(type) + " unicast=" + std::to_string(unicast) +
+            " updated=" + std::to_string(updated) + " conflict=" + std::to_string(record->IsIPAddrssConflict()));
+        if (onProbe)
+            onProbe();
+    }
+    void OnGetDetail(CKLHBKNIFInfo* record, CKLString mac, _KLHBK_CONNECT_TYPE type, _KLHBK_RESULT result) override
+    {
+        add("OnGetDetail " + std::string(mac) + " type=" + std::to_string(type) + " result=" + std::to_string(result) +
+            " slot0=" + std::to_string(record->GetCommandStatus(TARGETNIF_COMMAND_GET_DETAIL)));
+    }
+    void OnSetDetail(CKLHBKNIFInfo*, CKLString mac, _KLHBK_CONNECT_TYPE type, _KLHBK_RESULT result) override
+    {
+        add("OnSetDetail " + std::string(mac) + " type=" + std::to_string(type) + " result=" + std::to_string(result));
+    }
+    void OnInternalError(_KLHBK_ERROR error) override { add("OnInternalError " + std::to_string(error)); }
+
+    bool waitFor(size_t count)
+    {
+        std::unique_lock<std::mutex> lock(m_mutex);
+        return m_changed.wait_for(lock, std::chrono::seconds(60), [&] { return m_lines.size() >= count; });
+    }
+    size_t count()
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        return m_lines.size();
+    }
+    std::vector<std::string> lines()
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        return m_lines;
+    }
+    std::vector<std::thread::id> threads()
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        return m_threads;
+    }
+    void clear()
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_lines.clear();
+        m_threads.clear();
+    }
+    std::function<void()> onProbe;
+
+private:
+    void add(const std::string& line)
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_lines.push_back(line);
+        m_threads.push_back(std::this_thread::get_id());
+        m_changed.notify_all();
+    }
+    std::mutex m_mutex;
+    std::condition_variable m_changed;
+    std::vector<std::string> m_lines;
+    std::vector<std::thread::id> m_threads;
+};
+
+// Start parameters for a sandbox root.
+inline KLHBK_InitializeParam paramsFor(const SandboxRoot& root, IKLHBKCallbackIF* callback, uint32_t connectionMode = 10)
+{
+    KLHBK_InitializeParam param;
+    static thread_local std::string rootPath;
+    rootPath = root.path();
+    param.appMode = 1;
+    param.connectionMode = connectionMode;
+    param.callbackIF = callback;
+    param.rootPath = rootPath.c_str();
+    return param;
+}
+
+// Starts the facade and waits for its OnInitialize; answers the reported result.
+inline int startFacade(CKLHBK& facade, KLHBK_InitializeParam param, RecordingListener& listener)
+{
+    size_t before = listener.count();
+    if (facade.Initialize(param) != KLHBK_RESULT_SUCCESS)
+        return -1;
+    if (!listener.waitFor(before + 1))
+        return -2;
+    std::string line = listener.lines()[before];
+    return std::stoi(line.substr(line.find('=') + 1));
+}
+
+// Advances the virtual clock until the condition holds; the count only guards against a hang.
+template <typename Condition> bool advanceUntil(platform::VirtualClock& clock, Condition&& done)
+{
+    using namespace std::chrono_literals;
+    for (int step = 0; step < 100000; ++step) {
+        if (done())
+            return true;
+        clock.advance(10ms);
+        std::this_thread::yield();
+    }
+    return done();
+}
