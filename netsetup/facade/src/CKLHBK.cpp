@@ -41,17 +41,21 @@ void CKLHBK::OnThread(void*)
     } catch (...) {
         KLHBKSwallowCurrentException();
     }
+    m_runActive = false;
 }
 
 _KLHBK_RESULT CKLHBK::Initialize(KLHBK_InitializeParam& param)
 {
     return KLHBKResultOf([&] {
+        // The run holds the access lock while it works: answer at once instead of waiting.
+        if (m_runActive)
+            return KLHBK_RESULT_RUNNING;
         CKLThreadLock lock(&m_accessLock);
         if (!lock.Lock())
             return KLHBK_RESULT_UNEXPECTED_ERROR;
-        if (IsStarted())
+        if (m_runActive)
             return KLHBK_RESULT_RUNNING;
-        // A previous run's thread has ended; join it before the next one.
+        // The previous run's work is done; its thread ends once its listeners are told.
         End();
         m_threadJob = 0;
         _KLHBK_INITIALIZEINFO& info = m_initializeInfo;
@@ -82,6 +86,7 @@ _KLHBK_RESULT CKLHBK::Initialize(KLHBK_InitializeParam& param)
             m_singleScannerModel = true;
         if (!param.callbackIF || (param.appMode == 0 && param.connectionMode == 0))
             return KLHBK_RESULT_INVALID_PARAMETER;
+        m_runActive = true;
         Start(nullptr);
         return KLHBK_RESULT_SUCCESS;
     });
@@ -90,12 +95,14 @@ _KLHBK_RESULT CKLHBK::Initialize(KLHBK_InitializeParam& param)
 _KLHBK_RESULT CKLHBK::Terminate()
 {
     return KLHBKResultOf([&] {
+        if (m_runActive)
+            return KLHBK_RESULT_RUNNING;
         CKLThreadLock lock(&m_accessLock);
         if (!lock.Lock())
             return KLHBK_RESULT_UNEXPECTED_ERROR;
         if (!m_initialized)
             return KLHBK_RESULT_NOT_INITIALIZED;
-        if (IsStarted())
+        if (m_runActive)
             return KLHBK_RESULT_RUNNING;
         End();
         m_threadJob = 1;
@@ -114,6 +121,7 @@ _KLHBK_RESULT CKLHBK::Terminate()
         // The network name and pass phrase of the run go with it.
         info.ssid.Clear();
         info.password.Clear();
+        m_runActive = true;
         Start(nullptr);
         return KLHBK_RESULT_SUCCESS;
     });
@@ -143,6 +151,7 @@ void CKLHBK::initializeThread()
     IKLHBKCallbackIF* main = m_initializeInfo.callbackIF;
     std::vector<IKLHBKCallbackIF*> others = CopyAdditionalCallbackIFList();
     _KLHBK_RESULT result = initializeProcess();
+    m_runActive = false;
     deliver(main, others, [&](IKLHBKCallbackIF* listener) { listener->OnInitialize(result); });
 }
 
@@ -151,6 +160,7 @@ void CKLHBK::terminateThread()
     IKLHBKCallbackIF* main = m_callbackIF;
     std::vector<IKLHBKCallbackIF*> others = CopyAdditionalCallbackIFList();
     terminateProcess();
+    m_runActive = false;
     deliver(main, others, [&](IKLHBKCallbackIF* listener) { listener->OnTerminate(); });
 }
 

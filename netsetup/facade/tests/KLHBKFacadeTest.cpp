@@ -2,6 +2,7 @@
 #include "FacadeTestSupport.h"
 
 #include <netsetup/core/CKLEEFileStream.h>
+#include <netsetup/core/CKLStringStream.h>
 #include <netsetup/core/OSVersion.h>
 #include <netsetup/xml-script/CKLXmlDocument.h>
 
@@ -78,7 +79,6 @@ TEST(KLHBKFacade, StartsOnItsOwnThreadAndStopsAgain)
     EXPECT_EQ(facade.Terminate(), KLHBK_RESULT_SUCCESS);
     ASSERT_TRUE(listener.waitFor(2));
     EXPECT_EQ(listener.lines()[1], "OnTerminate");
-    facade.End();
     EXPECT_FALSE(facade.IsInitialized());
     EXPECT_EQ(facade.Terminate(), KLHBK_RESULT_NOT_INITIALIZED);
 }
@@ -142,25 +142,35 @@ TEST(KLHBKFacade, FailedStartUpsLeaveItUninitialisedWithEveryManagerTerminated)
 }
 
 namespace {
-// Holds the facade's thread inside OnInitialize until released.
-class HoldingListener : public RecordingListener {
+// A settings stream whose first read waits until released, which holds the start-up run.
+class HoldingStream : public CKLStringStream {
 public:
-    void OnInitialize(_KLHBK_RESULT result) override
+    int Read(unsigned char* buffer, int count) override
     {
-        RecordingListener::OnInitialize(result);
+        {
+            std::unique_lock<std::mutex> lock(m_mutex);
+            m_reading = true;
+            m_changed.notify_all();
+            m_changed.wait(lock, [&] { return m_release; });
+        }
+        return CKLStringStream::Read(buffer, count);
+    }
+    bool waitForRead()
+    {
         std::unique_lock<std::mutex> lock(m_mutex);
-        m_released.wait(lock, [&] { return m_release; });
+        return m_changed.wait_for(lock, std::chrono::seconds(60), [&] { return m_reading; });
     }
     void release()
     {
         std::lock_guard<std::mutex> lock(m_mutex);
         m_release = true;
-        m_released.notify_all();
+        m_changed.notify_all();
     }
 
 private:
     std::mutex m_mutex;
-    std::condition_variable m_released;
+    std::condition_variable m_changed;
+    bool m_reading = false;
     bool m_release = false;
 };
 } // namespace
@@ -168,15 +178,22 @@ private:
 TEST(KLHBKFacade, InitializeAndTerminateAnswerRunningWhileTheStartUpRuns)
 {
     SandboxRoot root;
-    HoldingListener listener;
+    HoldingStream settings;
+    std::ifstream in(root.folder() / "Framework" / "klres300.dat");
+    std::stringstream text;
+    text << in.rdbuf();
+    settings.SetString(text.str().c_str());
+    RecordingListener listener;
     CKLHBK facade;
     KLHBK_InitializeParam param = paramsFor(root, &listener);
+    param.settingsStream = &settings;
     ASSERT_EQ(facade.Initialize(param), KLHBK_RESULT_SUCCESS);
-    ASSERT_TRUE(listener.waitFor(1));
+    ASSERT_TRUE(settings.waitForRead());
     EXPECT_EQ(facade.Initialize(param), KLHBK_RESULT_RUNNING);
     EXPECT_EQ(facade.Terminate(), KLHBK_RESULT_RUNNING);
-    listener.release();
-    facade.End();
+    settings.release();
+    ASSERT_TRUE(listener.waitFor(1));
+    EXPECT_EQ(listener.lines()[0], "OnInitialize result=0");
     EXPECT_EQ(facade.Terminate(), KLHBK_RESULT_SUCCESS);
     ASSERT_TRUE(listener.waitFor(2));
 }
@@ -285,6 +302,5 @@ TEST(KLHBKFacade, TerminateForgetsTheNetworkNameAndPassPhrase)
     EXPECT_TRUE(facade.GetCablelessSetupManager()->HasKeptCredentials());
     ASSERT_EQ(facade.Terminate(), KLHBK_RESULT_SUCCESS);
     ASSERT_TRUE(listener.waitFor(2));
-    facade.End();
     EXPECT_FALSE(facade.GetCablelessSetupManager()->HasKeptCredentials());
 }

@@ -123,7 +123,8 @@ void CHBKCommunicationManager::Terminate()
         CKLThreadLock lock(getAccessSyncObject());
         if (!lock.Lock() || !isInitialize())
             return;
-        m_ecm.Terminate();
+        withoutQueuedRemovals([&] { m_ecm.Terminate(); });
+        endReaper();
         m_converter.Terminate();
         ClearSupportDeviceFilterList();
         ClearDisplayDeviceFilter();
@@ -339,7 +340,7 @@ void CHBKCommunicationManager::Probe()
             throw KLHBK_RESULT_RUNNING;
         if (!m_ecm.SetCallbackIF(this))
             throw KLHBK_RESULT_ENGINE_ERROR;
-        m_ecm.RemoveAllNIFInfo();
+        withoutQueuedRemovals([&] { m_ecm.RemoveAllNIFInfo(); });
         CKLHBKDeviceFilterInfo display;
         {
             CKLThreadLock filterLock(&m_filterSync);
@@ -427,7 +428,7 @@ void CHBKCommunicationManager::RemoveAllNIFInfo()
             if (detectedLock.Lock())
                 m_detectedAddresses.clear();
         }
-        m_ecm.RemoveAllNIFInfo();
+        withoutQueuedRemovals([&] { m_ecm.RemoveAllNIFInfo(); });
     } catch (...) {
         KLHBKTranslateCurrentException(kSource, __LINE__);
     }

@@ -35,6 +35,52 @@ template <typename Call> void CHBKCommunicationManager::relay(Call&& call)
     }
 }
 
+void CHBKCommunicationManager::queueRefused(CKLECMNIFInfo* record)
+{
+    {
+        CKLThreadLock lock(&m_refusedSync);
+        if (!lock.Lock())
+            return;
+        m_refused.push_back({record, m_generation});
+    }
+    CKLThreadLock start(&m_reaperStartSync);
+    if (start.Lock())
+        m_reaper.Start(nullptr);
+}
+
+void CHBKCommunicationManager::RefusedRecordReaper::OnThread(void*)
+{
+    for (;;) {
+        CKLThreadLock reap(&m_owner.m_reapSync);
+        if (!reap.Lock())
+            return;
+        RefusedRecord entry{nullptr, 0};
+        uint64_t generation = 0;
+        {
+            CKLThreadLock lock(&m_owner.m_refusedSync);
+            if (!lock.Lock() || m_owner.m_refused.empty())
+                return;
+            entry = m_owner.m_refused.front();
+            m_owner.m_refused.erase(m_owner.m_refused.begin());
+            generation = m_owner.m_generation;
+        }
+        if (entry.generation != generation)
+            continue;
+        try {
+            m_owner.m_ecm.RemoveNIFInfo(entry.record);
+        } catch (...) {
+            KLHBKSwallowCurrentException();
+        }
+    }
+}
+
+void CHBKCommunicationManager::endReaper()
+{
+    CKLThreadLock start(&m_reaperStartSync);
+    if (start.Lock())
+        m_reaper.End();
+}
+
 _KLHBK_CONNECT_TYPE CHBKCommunicationManager::getConnectType(const CKLHBKNIFInfo& record,
                                                              _KLECM_CONNECT_TYPE type) const
 {
@@ -162,7 +208,7 @@ void CHBKCommunicationManager::OnProbe(CKLECMNIFInfo* base, _KLECM_CONNECT_TYPE 
             record->SetVersionSupported(record->IsAuthenticationVersionSupported());
         }
         if (!accepted) {
-            m_ecm.RemoveNIFInfo(record);
+            queueRefused(record);
             return;
         }
         if (type == KLECM_CONNECT_LAN_KLPC && !record->IsEnableKLPC()) {

@@ -202,6 +202,9 @@ private:
                                           Call&& call);
 
     uint32_t m_threadJob = 0;
+    // A start-up or shut-down is under way; cleared once its work is done, before the listeners
+    // are told, so that a listener's next call is not refused.
+    std::atomic<bool> m_runActive{false};
     _KLHBK_INITIALIZEINFO m_initializeInfo;
     bool m_initialized = false;
     CKLString m_rootPath;

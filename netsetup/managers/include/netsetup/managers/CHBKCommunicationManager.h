@@ -95,7 +95,36 @@ private:
     template <typename Call> void relay(Call&& call);
     void appendProbedMAC(const CKLString& mac);
 
+    // Removes refused records off the report's thread: a report arrives with the configuration
+    // manager's callback lock held, and a removal takes its dispatch lock, which the dispatch
+    // thread takes before that callback lock.
+    class RefusedRecordReaper : public CKLThread {
+    public:
+        explicit RefusedRecordReaper(CHBKCommunicationManager& owner) : m_owner(owner) {}
+        void OnThread(void*) override;
+
+    private:
+        CHBKCommunicationManager& m_owner;
+    };
+    void queueRefused(CKLECMNIFInfo* record);
+    // Runs a step that destroys every record (removal of all, termination) so that no queued
+    // removal reaches a record it destroyed: queued ones are dropped before and after it.
+    template <typename Step> void withoutQueuedRemovals(Step&& step);
+    void endReaper();
+
     CKLECM m_ecm;
+    RefusedRecordReaper m_reaper{*this};
+    struct RefusedRecord {
+        CKLECMNIFInfo* record;
+        uint64_t generation;
+    };
+    std::vector<RefusedRecord> m_refused;
+    uint64_t m_generation = 0;
+    CKLThreadSync m_refusedSync;
+    // Held by the reaper around each removal and by every step that destroys all records.
+    CKLThreadSync m_reapSync;
+    // Serialises the starts and the end of the reaper's runs.
+    CKLThreadSync m_reaperStartSync;
     CKLHBKQOSVXMLConverter m_converter;
     CKLHBKNIFInfoFactory m_factory;
     KLHBKDeviceFilterList m_supportFilters;
@@ -109,3 +138,19 @@ private:
     CKLThreadSync m_probedSync;
     uint32_t m_minimumHardwareType = 0;
 };
+
+template <typename Step> inline void CHBKCommunicationManager::withoutQueuedRemovals(Step&& step)
+{
+    auto drop = [&] {
+        CKLThreadLock lock(&m_refusedSync);
+        if (lock.Lock()) {
+            m_refused.clear();
+            ++m_generation;
+        }
+    };
+    CKLThreadLock reap(&m_reapSync);
+    reap.Lock();
+    drop();
+    step();
+    drop();
+}

@@ -1,0 +1,184 @@
+// The communication and target-device managers behind the facade, on dummy printers of the
+// configuration manager's dummy probe (no network traffic: connection mode 10 with the USB setup
+// method probes USB, whose road is off, and the dummy files).
+#include "FacadeTestSupport.h"
+
+#include <atomic>
+
+using namespace std::chrono_literals;
+
+namespace {
+
+const char* kPropertyInfo = R"(<?xml version="1.0" encoding="utf-8"?>
+<DummyPropertyInfo xmlns="http://schemas.norvo.example/norvo-net/2009/05/dummy-property-info">
+  <DummyPropertySet hardwareType="default">
+    <Property path="KLPC.00_0005.NICSupportOperation" dataType="ULong" value="2"/>
+    <Property path="KLPC.00_0005.NICEnableOperation" dataType="ULong" value="2"/>
+    <Property path="SupportDevice" dataType="ULong" value="1"/>
+    <Property path="KLPC.00_0008.SupportTopology" dataType="ULong" value="1"/>
+    <Property path="KLPC.00_0008.CurrentTopology" dataType="ULong" value="1"/>
+    <Property path="KLPC.02_0000_01.ModelName" dataType="String" value="Dummy"/>
+    <Property path="DebugMode.Dummy.CommandSleep.5" dataType="ULong" value="0"/>
+  </DummyPropertySet>
+</DummyPropertyInfo>
+)";
+
+// A printer entry with its own hardware type (decimal) and address.
+std::string printer(const char* mac, int hardwareType, const char* address)
+{
+    std::string entry = std::string("  <DummyPrinter macAddress=\"") + mac + "\" connectType=\"network\" ipAddress=\"" +
+                        address + "\"";
+    if (hardwareType < 0)
+        return entry + "/>\n";
+    return entry + ">\n    <p:DummyPropertySet hardwareType=\"default\">\n"
+                   "      <p:Property path=\"KLPC.00_0005.HardwareType\" dataType=\"ULong\" value=\"" +
+           std::to_string(hardwareType) + "\"/>\n    </p:DummyPropertySet>\n  </DummyPrinter>\n";
+}
+
+std::string printerList(const std::string& entries)
+{
+    return "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n"
+           "<DummyPrinterList xmlns=\"http://schemas.norvo.example/norvo-net/2009/05/dummy-printer-list\"\n"
+           "  xmlns:p=\"http://schemas.norvo.example/norvo-net/2009/05/dummy-property-info\">\n" +
+           entries + "</DummyPrinterList>\n";
+}
+
+// A started facade whose dummy probe reports the given printers.
+struct DummyRun {
+    explicit DummyRun(const std::string& entries)
+    {
+        root.writeSettings(root.useDummyPrinters(printerList(entries), kPropertyInfo));
+        facade = std::make_unique<CKLHBK>();
+        started = startFacade(*facade, paramsFor(root, &listener, 10), listener);
+        facade->SetWirelessSetupMethod(1);
+        listener.clear();
+    }
+    ~DummyRun()
+    {
+        facade->StopProbe();
+        facade.reset();
+    }
+    platform::ScopedVirtualClock clock;
+    SandboxRoot root;
+    RecordingListener listener;
+    std::unique_ptr<CKLHBK> facade;
+    int started = -1;
+};
+
+} // namespace
+
+TEST(KLHBKCommunication, ModeTenRelaysOnlyPrintersFromTheMinimumHardwareTypeOn)
+{
+    DummyRun run(printer("00:00:00:00:10:1F", 0x1F, "127.0.10.31") + printer("00:00:00:00:10:20", 0x20, "127.0.10.32") +
+                 printer("00:00:00:00:10:21", 0x21, "127.0.10.33") + printer("00:00:00:00:10:FF", -1, "127.0.10.34"));
+    ASSERT_EQ(run.started, 0);
+    ASSERT_EQ(run.facade->Probe(), KLHBK_RESULT_SUCCESS);
+    ASSERT_TRUE(run.listener.waitFor(2));
+    run.facade->StopProbe();
+    EXPECT_EQ(run.listener.lines(), (std::vector<std::string>{
+                                        "OnProbe 00:00:00:00:10:20 type=1 unicast=1 updated=0 conflict=0",
+                                        "OnProbe 00:00:00:00:10:21 type=1 unicast=1 updated=0 conflict=0",
+                                    }));
+    std::list<CKLString> macs;
+    run.facade->GetProbeNIFInfoMACAddressList(macs);
+    EXPECT_EQ(macs, (std::list<CKLString>{"00:00:00:00:10:20", "00:00:00:00:10:21"}));
+}
+
+TEST(KLHBKCommunication, TwoPrintersAtOneAddressBothEndInConflict)
+{
+    DummyRun run(printer("00:00:00:00:20:01", 0x30, "127.0.20.1") + printer("00:00:00:00:20:02", 0x30, "127.0.20.1") +
+                 printer("00:00:00:00:20:03", 0x30, "127.0.20.9"));
+    ASSERT_EQ(run.started, 0);
+    ASSERT_EQ(run.facade->Probe(), KLHBK_RESULT_SUCCESS);
+    ASSERT_TRUE(run.listener.waitFor(4));
+    run.facade->StopProbe();
+    EXPECT_EQ(run.listener.lines(), (std::vector<std::string>{
+                                        "OnProbe 00:00:00:00:20:01 type=1 unicast=1 updated=0 conflict=0",
+                                        "OnProbe 00:00:00:00:20:01 type=1 unicast=1 updated=1 conflict=1",
+                                        "OnProbe 00:00:00:00:20:02 type=1 unicast=1 updated=0 conflict=1",
+                                        "OnProbe 00:00:00:00:20:03 type=1 unicast=1 updated=0 conflict=0",
+                                    }));
+}
+
+TEST(KLHBKCommunication, TargetGetDetailEndsWithItsSlotAtZeroAndIsRelayed)
+{
+    DummyRun run(printer("00:00:00:00:30:01", 0x30, "127.0.30.1"));
+    ASSERT_EQ(run.started, 0);
+    ASSERT_EQ(run.facade->Probe(), KLHBK_RESULT_SUCCESS);
+    ASSERT_TRUE(run.listener.waitFor(1));
+    EXPECT_EQ(run.facade->SetTargetNIFInfo("00:00:00:00:30:01"), KLHBK_RESULT_SUCCESS);
+    CKLHBKNIFInfo* target = run.facade->GetTargetNIFInfo();
+    ASSERT_NE(target, nullptr);
+    EXPECT_EQ(target->GetCommandStatus(TARGETNIF_COMMAND_GET_DETAIL), KLHBK_RESULT_NOT_RUN);
+    ASSERT_EQ(run.facade->GetDetail(KLHBK_USE_CONNECT_AUTO), KLHBK_RESULT_SUCCESS);
+    ASSERT_TRUE(advanceUntil(run.clock.clock(), [&] { return run.listener.count() >= 2; }));
+    EXPECT_EQ(run.listener.lines()[1], "OnGetDetail 00:00:00:00:30:01 type=1 result=0 slot0=0");
+    EXPECT_EQ(target->GetCommandStatus(TARGETNIF_COMMAND_GET_DETAIL), KLHBK_RESULT_SUCCESS);
+    EXPECT_TRUE(run.facade->IsGetDetailComplete());
+}
+
+TEST(KLHBKCommunication, ProbeDropsTheTargetAndUnknownAddressesSelectNothing)
+{
+    DummyRun run(printer("00:00:00:00:40:01", 0x30, "127.0.40.1"));
+    ASSERT_EQ(run.started, 0);
+    ASSERT_EQ(run.facade->Probe(), KLHBK_RESULT_SUCCESS);
+    ASSERT_TRUE(run.listener.waitFor(1));
+    EXPECT_EQ(run.facade->SetTargetNIFInfo("00:00:00:00:99:99"), KLHBK_RESULT_SUCCESS);
+    EXPECT_EQ(run.facade->GetTargetNIFInfo(), nullptr);
+    EXPECT_EQ(run.facade->SetTargetNIFInfo("00:00:00:00:40:01"), KLHBK_RESULT_SUCCESS);
+    EXPECT_NE(run.facade->GetTargetNIFInfo(), nullptr);
+    EXPECT_EQ(run.facade->Probe(), KLHBK_RESULT_SUCCESS);
+    EXPECT_EQ(run.facade->GetTargetNIFInfo(), nullptr);
+    EXPECT_EQ(run.facade->GetDetail(KLHBK_USE_CONNECT_AUTO), KLHBK_RESULT_NO_DEVICE);
+}
+
+TEST(KLHBKCommunication, AProbeStopsWhileAListenerRuns)
+{
+    DummyRun run(printer("00:00:00:00:50:01", 0x30, "127.0.50.1") + printer("00:00:00:00:50:02", 0x30, "127.0.50.2") +
+                 printer("00:00:00:00:50:03", 0x30, "127.0.50.3"));
+    ASSERT_EQ(run.started, 0);
+    std::mutex mutex;
+    std::condition_variable changed;
+    bool inListener = false;
+    bool stopping = false;
+    run.listener.onProbe = [&] {
+        std::unique_lock<std::mutex> lock(mutex);
+        if (inListener)
+            return;
+        inListener = true;
+        changed.notify_all();
+        changed.wait(lock, [&] { return stopping; });
+    };
+    ASSERT_EQ(run.facade->Probe(), KLHBK_RESULT_SUCCESS);
+    {
+        std::unique_lock<std::mutex> lock(mutex);
+        ASSERT_TRUE(changed.wait_for(lock, 60s, [&] { return inListener; }));
+    }
+    std::thread releaser([&] {
+        // The stop holds the facade's access lock while it waits for the probe's thread, which
+        // is inside the listener: the relay must get on without that lock.
+        std::lock_guard<std::mutex> lock(mutex);
+        stopping = true;
+        changed.notify_all();
+    });
+    EXPECT_EQ(run.facade->StopProbe(), KLHBK_RESULT_SUCCESS);
+    releaser.join();
+    EXPECT_GE(run.listener.count(), 1u);
+}
+
+TEST(KLHBKCommunication, UserMadeRecordsAreListedOnce)
+{
+    DummyRun run("");
+    ASSERT_EQ(run.started, 0);
+    CKLHBKNIFInfo* record = run.facade->CreateDummyNIFInfo("00:00:00:00:60:01", "WiredLAN", "1A", "Made", 0x11);
+    ASSERT_NE(record, nullptr);
+    EXPECT_TRUE(record->IsUserCreatedNIFInfo());
+    EXPECT_EQ(record->GetHardwareType(), 0x1Au);
+    EXPECT_EQ(std::string(record->GetModelname()), "Made");
+    EXPECT_TRUE(record->IsStorageSupport());
+    EXPECT_EQ(std::string(record->GetDeviceFamily()), "WiredLAN");
+    EXPECT_EQ(run.facade->CreateDummyNIFInfo("00:00:00:00:60:01", nullptr, "zz", nullptr, 0), nullptr);
+    std::list<CKLString> macs;
+    run.facade->GetProbeNIFInfoMACAddressList(macs);
+    EXPECT_EQ(macs, (std::list<CKLString>{"00:00:00:00:60:01"}));
+}
