@@ -105,12 +105,14 @@ _KLHBK_RESULT CKLHBKNIFInfo::checkIPAddressFormat(const char* text, CKLString& m
     if (!text || kind < 0 || kind > 3)
         throw KLHBK_RESULT_INVALID_PARAMETER;
     CKLHBK* owner = GetOwnerKLHBKInstance();
-    if (!owner)
+    // The link-local test of a record's own address needs no message, so no owner either.
+    if (!owner && kind != 3)
         throw KLHBK_RESULT_ENGINE_ERROR;
     uint32_t parts[4];
     uint32_t address = 0;
     if (!parseQuad(text, address, parts)) {
-        message = kind == 3 ? owner->GetString("") : owner->GetString(KLEASY_STRING_ID_WISPEL_TEMP);
+        if (owner)
+            message = kind == 3 ? owner->GetString("") : owner->GetString(KLEASY_STRING_ID_WISPEL_TEMP);
         return KLHBK_RESULT_INVALID_VALUE;
     }
     uint32_t top = parts[0];
