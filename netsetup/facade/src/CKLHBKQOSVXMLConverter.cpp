@@ -3,6 +3,7 @@
 
 #include <netsetup/config-manager/CKLECMDummyProbe.h>
 #include <netsetup/config-manager/CKLECMNIFInfo.h>
+#include <netsetup/core/CKLByteArray.h>
 #include <netsetup/core/CKLEEFileStream.h>
 #include <netsetup/core/CKLFileStream.h>
 #include <netsetup/core/CKLFileUtility.h>
@@ -77,7 +78,10 @@ void storeFixedValue(CKLProperty& node, const _KLHBK_FIX_PROPERTY_INFO& info)
         int count = info.value.GetLength() > 0
                         ? info.value.HexStringToByteArray(bytes.data(), static_cast<int>(bytes.size()))
                         : 0;
-        node.Set(count > 0 ? bytes.data() : nullptr, count);
+        CKLByteArray array;
+        if (count > 0)
+            array.Write(bytes.data(), count);
+        node.Set(array);
         break;
     }
     case 8:

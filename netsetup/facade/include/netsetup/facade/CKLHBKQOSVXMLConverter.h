@@ -89,8 +89,17 @@ protected:
     virtual void analyzePropertyElement(const CKLXmlElement& property,
                                         std::map<CKLString, std::map<int32_t, _KLHBK_FIX_PROPERTY_INFO>>& paths);
 
-    // Builds the request text for the command (the write side).
-    virtual void buildRequest(CKLECMNIFInfo& record, _KLECM_COMMAND command, CKLString& out) const;
+    // The write side: the whole request into the open stream; throws 3 for a command without one.
+    virtual void addDataElement(CKLECMNIFInfo& record, IKLStream& stream, _KLECM_COMMAND command) const;
+    virtual bool isModifyNWDataInfo(CKLECMNIFInfo& record) const;
+    virtual bool isModifyWLANDataInfo(CKLECMNIFInfo& record) const;
+    virtual bool isModifyStorageDataInfo(CKLECMNIFInfo& record) const;
+    virtual void addNWDataInfoElement(CKLECMNIFInfo& record, IKLStream& stream) const;
+    virtual void addWLANDataInfoElement(CKLECMNIFInfo& record, IKLStream& stream) const;
+    virtual void addStorageDataInfoElement(CKLECMNIFInfo& record, IKLStream& stream) const;
+    virtual void addDiagnosisDataInfoElement(CKLECMNIFInfo& record, IKLStream& stream) const;
+    virtual void addSSIDScanElement(CKLECMNIFInfo& record, IKLStream& stream) const;
+    virtual void addAuthenticationDataInfoElement(CKLECMNIFInfo& record, IKLStream& stream) const;
 
 private:
     KLHBKFixPropertyTable m_fixProperties;
