@@ -4,6 +4,7 @@
 #include "ECMTestSupport.h"
 #include "SimulatedPrinter.h"
 
+#include <netsetup/config-manager/IKLECMNIFInfoFactoryIF.h>
 #include <netsetup/modules/CKLProperty.h>
 
 namespace {
@@ -207,4 +208,106 @@ TEST(KLECMZirrel2, RebootPollingFollowsTheDeviceBackAndReadsItAgain)
     EXPECT_EQ(session.run([&] { return record->RebootPolling(KLECM_CONNECT_LAN_KLPC, &options); }),
               "OnRebootPolling " + mac + " type=0 result=3 flag=1");
     EXPECT_FALSE(record->IsLANConnected());
+}
+
+namespace {
+
+// A record that reads the device's power management and wireless scan as a client's record
+// does, from the properties the base definitions fill.
+class PowerRecord : public CKLECMNIFInfo {
+public:
+    using CKLECMNIFInfo::CKLECMNIFInfo;
+    bool IsSupportSSIDTriggerScanForKLPC() override { return number("KLPC.00_0100.SupportWLanSettings") & 2; }
+    bool IsSSIDTriggerScanStartedForKLPC() override
+    {
+        int reply = number("KLPC.00_005A.SSIDListRefreshReply");
+        return reply >= 0 && reply < 2;
+    }
+    bool IsSSIDTriggerScanFinishedForKLPC() override
+    {
+        int level = number("KLPC.00_0056.SignalLevelType");
+        return level >= 0 && level < 255;
+    }
+    bool IsSupportPowerSavingModeForKLPC() override
+    {
+        return (number("KLPC.00_0100.SupportPowerMgmtFunction") & 1) && number("KLPC.00_0110.PowerMgmtCommandSupport") > 0;
+    }
+    bool IsPowerSavingModeForKLPC() override { return number("KLPC.00_0110.CurrentPowerState") == 1; }
+    int GetWakeupTimeToRecoveryFromPowerSavingModeForKLPC() override { return number("KLPC.00_0110.WakeupTime"); }
+    bool MakeRecoveryFromPowerSavingModePacketForKLPC() override
+    {
+        return SetPropertyString("KLPC.00_0111.PowerMgmtCommand", "1");
+    }
+    bool IsCommandReplayOKToRecoveryFromPowerSavingModeForKLPC() override
+    {
+        return number("KLPC.00_0111.PowerMgmtCommandReply") == 0;
+    }
+
+private:
+    int number(const char* key) { return numberAt(this, key); }
+};
+
+struct PowerRecords : IKLECMNIFInfoFactoryIF {
+    CKLECMNIFInfo* CreateNIFInfo(CKLECM*, CKLECMApi* api) override { return new PowerRecord(api); }
+    void DestroyNIFInfo(CKLECM*, CKLECMApi*, CKLECMNIFInfo* record) override { delete record; }
+};
+
+} // namespace
+
+TEST(KLECMZirrel2, ASleepingDeviceIsWokenAScanIsFollowedAndItsLockIsKept)
+{
+    // Made first: the records outlive the manager that makes and destroys them.
+    PowerRecords records;
+    PrinterSession session("klpc-sleeping-printer.json");
+    // The manager anew, with records of the client's class.
+    session.manager.Terminate();
+    KLECMOptionMap start = session.settings.options();
+    ASSERT_EQ(session.manager.Initialize(&session.client, &records, nullptr, &start), KLECM_RESULT_SUCCESS);
+    session.manager.GetKLECMApi()->SetConst("Probe_RetryInterval", "50", nullptr, "Probe");
+    CKLECMNIFInfo* record = session.probe();
+    ASSERT_NE(record, nullptr);
+    ASSERT_NE(dynamic_cast<PowerRecord*>(record), nullptr);
+    std::string mac(record->GetMACAddress());
+    // What the device supports came with the probe's first reads.
+    EXPECT_EQ(numberAt(record, "KLPC.00_0110.CurrentPowerState"), 1);
+    EXPECT_EQ(numberAt(record, "KLPC.00_0110.WakeupTime"), 3000);
+
+    // The read wakes the device first: the command, then state reads until it is awake.
+    KLECMOptionMap wake = optionsOf({{"Option.RecoveryFromPowerSavingMode.Enable", "true"},
+                                     {"Option.RecoveryFromPowerSavingMode.Interval", "0"}});
+    EXPECT_EQ(session.run([&] { return record->GetDetail(KLECM_CONNECT_LAN_KLPC, &wake); }),
+              "OnGetDetail " + mac + " type=0 result=0");
+    EXPECT_EQ(numberAt(record, "KLPC.00_0111.PowerMgmtCommandReply"), 0);
+    EXPECT_EQ(numberAt(record, "KLPC.00_0110.CurrentPowerState"), 0);
+
+    // The wireless scan is started and its list read until the scan is done.
+    ASSERT_TRUE(record->SetPropertyString("KLPC.00_005A.SSIDListRefresh", "1"));
+    KLECMOptionMap scan = optionsOf({{"Option.GetWirelessLANInfo.SSIDScanInterval", "0"}});
+    EXPECT_EQ(session.run([&] { return record->GetWirelessLANInfo(KLECM_CONNECT_LAN_KLPC, &scan); }),
+              "OnGetWirelessLANInfo " + mac + " type=0 result=0");
+    EXPECT_EQ(numberAt(record, "KLPC.00_0056.SignalLevelType"), 70);
+    EXPECT_STREQ(record->GetPropertyString("KLPC.00_0056.SSID"), "Office");
+
+    // A lock time-out cut to nothing lets the device refuse the write; the built-in one holds.
+    struct Case {
+        const char* coefficient;
+        const char* name;
+        const char* reported;
+        const char* read;
+    } cases[] = {
+        {"100", "Lab", "result=8", "Office"},
+        {nullptr, "Hall", "result=0", "Hall"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        KLECMOptionMap options;
+        if (c.coefficient)
+            options = optionsOf({{"Option.Unlock.UnlockTimeoutCoefficient", c.coefficient}});
+        ASSERT_TRUE(record->SetPropertyString("KLPC.00_0021.DeviceName", c.name));
+        EXPECT_EQ(session.run([&] { return record->SetDetail(KLECM_CONNECT_LAN_KLPC, "", "", &options); }),
+                  "OnSetDetail " + mac + " type=0 " + c.reported);
+        EXPECT_EQ(session.run([&] { return record->GetListInfo(KLECM_CONNECT_LAN_KLPC, nullptr); }),
+                  "OnGetListInfo " + mac + " type=0 result=0");
+        EXPECT_STREQ(record->GetPropertyString("KLPC.00_0021.DeviceName"), c.read);
+    }
 }

@@ -80,6 +80,75 @@ KLPCModule::KLPCModule(PacketResponder& responder, std::string bindAddress) : m_
     auto multicast = klpc.get("multicast");
     m_multicastGroup = multicast.get("group").toString();
     m_multicastInterface = multicast.get("interface").toString();
+    auto power = klpc.get("powerSaving");
+    m_powerSaving = power.isDictionary();
+    m_powerSupport = static_cast<std::uint16_t>(power.get("support").toInteger());
+    m_wakeupTime = static_cast<std::uint32_t>(std::max<long long>(0, power.get("wakeupTime").toInteger()));
+    m_asleep = power.get("asleep").toBoolean();
+    m_wakeReads = static_cast<int>(std::max<long long>(0, power.get("wakeReads").toInteger()));
+    auto scan = klpc.get("ssidScan");
+    m_ssidScan = scan.isDictionary();
+    m_scanReads = static_cast<int>(std::max<long long>(0, scan.get("scanReads").toInteger()));
+    m_signalLevel = static_cast<unsigned char>(std::clamp<long long>(scan.get("signalLevel").toInteger(), 0, 254));
+    m_ssid = scan.get("ssid").toString().substr(0, 32);
+    m_enforceLock = klpc.get("lock").get("enforce").toBoolean();
+}
+
+bool KLPCModule::answerState(const std::string& key, unsigned char type, const std::string& data,
+                             std::uint16_t& result, std::string& reply)
+{
+    auto byte = [](unsigned value) { return std::string(1, static_cast<char>(value & 0xFF)); };
+    if (m_powerSaving && key == "000110" && type == 'Q') {
+        if (m_asleep && m_wakeReadsLeft >= 0 && m_wakeReadsLeft-- == 0)
+            m_asleep = false;
+        reply = byte(m_powerSupport >> 8) + byte(m_powerSupport) + byte(m_asleep ? 1 : 0) + byte(m_wakeupTime >> 24) +
+                byte(m_wakeupTime >> 16) + byte(m_wakeupTime >> 8) + byte(m_wakeupTime);
+        return true;
+    }
+    if (m_powerSaving && key == "000111" && type == 'S') {
+        bool wake = !data.empty() && data[0] == 1;
+        if (wake && m_asleep && m_wakeReadsLeft < 0)
+            m_wakeReadsLeft = m_wakeReads;
+        reply = byte(wake ? 0 : 1);
+        return true;
+    }
+    if (m_ssidScan && key == "00005A" && type == 'S') {
+        bool start = !data.empty() && data[0] == 1;
+        if (start) {
+            m_scanned = true;
+            m_scanReadsLeft = m_scanReads;
+        }
+        reply = byte(start ? 0 : 2);
+        return true;
+    }
+    if (m_ssidScan && key == "000056" && type == 'Q') {
+        if (!m_scanned || m_scanReadsLeft > 0) {
+            if (m_scanReadsLeft > 0)
+                --m_scanReadsLeft;
+            reply = byte(255) + byte(0) + byte(0);
+        } else {
+            reply = byte(m_signalLevel) + byte(m_ssid.size() >> 8) + byte(m_ssid.size()) + m_ssid;
+        }
+        return true;
+    }
+    if (m_enforceLock && (type == 'S' || type == 'I')) {
+        auto now = std::chrono::steady_clock::now();
+        bool held = m_locked && now < m_lockEnds;
+        if (key == "000100" && type == 'I') {
+            // Lock mode, then the lock time-out in seconds, then the password.
+            unsigned seconds = data.size() >= 3 ? (static_cast<unsigned char>(data[1]) << 8) | static_cast<unsigned char>(data[2]) : 0;
+            m_locked = true;
+            m_lockEnds = now + std::chrono::seconds(seconds);
+            return false;
+        }
+        if (key == "000100")
+            m_locked = false;
+        if (!held) {
+            result = 0xFF01;
+            return true;
+        }
+    }
+    return false;
 }
 
 void KLPCModule::setMulticast(std::string group, std::string interfaceAddress)
@@ -174,7 +243,8 @@ std::optional<std::string> KLPCModule::answer(const std::string& received)
         m_silentLeft = m_silentAfterReboot;
     std::uint16_t result = 0;
     std::string data;
-    if (auto write = m_writes.find(key); write != m_writes.end() && (type == 'S' || type == 'I')) {
+    if (answerState(key, type, request.substr(kHeader, length), result, data)) {
+    } else if (auto write = m_writes.find(key); write != m_writes.end() && (type == 'S' || type == 'I')) {
         m_data[write->second] = request.substr(kHeader, length);
     } else if (key == m_rebootFunction) {
     } else if (auto found = m_data.find(key); found != m_data.end()) {

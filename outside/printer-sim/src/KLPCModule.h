@@ -7,8 +7,21 @@
 //                                                          reply data of the named read function
 //             "reboot":    { "function": "000140", "silentRequests": 3 },
 //             "encryption": { "mode": 1, "type": 1, "mac": "00:26:AB:01:02:03" },
-//             "multicast": { "group": "239.255.86.11", "interface": "10.77.0.2" } }
+//             "multicast": { "group": "239.255.86.11", "interface": "10.77.0.2" },
+//             "powerSaving": { "support": 1, "wakeupTime": 3000, "asleep": true, "wakeReads": 2 },
+//             "ssidScan": { "scanReads": 2, "signalLevel": 70, "ssid": "Office" },
+//             "lock": { "enforce": true } }
 //   keyed by the device type and function bytes as six hexadecimal digits.
+//
+// "powerSaving": 00 0110 tells the commands taken ("support"), the state (1 asleep, 0 awake) and
+// the wake-up time in ms; a wake-up command (00 0111 with 1) is answered 0 and the printer is
+// awake after "wakeReads" more state reads (any other command is answered 1). "ssidScan": a scan
+// request (00 005A with 1) is answered 0 and the list (00 0056) says 255, scanning, for the next
+// "scanReads" reads, then the level and the network's name; before any scan it says 255 too.
+// "lock": settings are taken only under the configuration lock: an unlock (00 0100 "I") holds
+// it for its lock time-out in seconds, the closing lock (00 0100 "S") ends it, and any setting
+// request outside a lock held, the closing lock included, is answered with the result word
+// 0xFF01 and changes nothing.
 //
 // A request for a function the fixture lacks is answered with the result word 0xFF00 and no
 // data. The reboot function is answered, then the printer is "restarting": it leaves the next
@@ -28,6 +41,7 @@
 
 #include <platform/core/RunLoop.h>
 
+#include <chrono>
 #include <map>
 #include <memory>
 #include <optional>
@@ -80,6 +94,26 @@ private:
     std::string m_multicastGroup;
     std::string m_multicastInterface;
     bool joinMulticastGroup() const;
+    // The printer's own answers of the power management, the wireless scan and the lock; false
+    // when the request is none of theirs.
+    bool answerState(const std::string& key, unsigned char type, const std::string& data, std::uint16_t& result,
+                     std::string& reply);
+
+    bool m_powerSaving = false;
+    std::uint16_t m_powerSupport = 0;
+    std::uint32_t m_wakeupTime = 0;
+    bool m_asleep = false;
+    int m_wakeReads = 0;
+    int m_wakeReadsLeft = -1;
+    bool m_ssidScan = false;
+    int m_scanReads = 0;
+    int m_scanReadsLeft = -1;
+    bool m_scanned = false;
+    unsigned char m_signalLevel = 0;
+    std::string m_ssid;
+    bool m_enforceLock = false;
+    bool m_locked = false;
+    std::chrono::steady_clock::time_point m_lockEnds;
     platform::RunLoop* m_loop = nullptr;
     int m_udp = -1;
     int m_listener = -1;

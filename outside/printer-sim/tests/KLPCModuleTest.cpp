@@ -142,3 +142,72 @@ TEST(KLPCModule, JoinsTheMulticastGroupItIsGivenOrRefusesToStart)
         EXPECT_EQ(module.start(platform::RunLoop::current(), 0), c.starts);
     }
 }
+
+namespace {
+
+// A request of device type 00 for a 16-bit function number.
+std::string requestOf(char type, unsigned function, const std::string& data = {})
+{
+    std::string packet = request(type, static_cast<unsigned char>(function & 0xFF), data);
+    packet[8] = static_cast<char>(function >> 8);
+    return packet;
+}
+
+std::string dataOf(const std::optional<std::string>& reply) { return reply ? reply->substr(14) : "<none>"; }
+std::string resultOf(const std::optional<std::string>& reply) { return reply ? reply->substr(10, 2) : "<none>"; }
+
+} // namespace
+
+TEST(KLPCModule, ASleepingPrinterWakesSomeStateReadsAfterTheWakeUpCommand)
+{
+    auto responder = responderFor(
+        R"({"klpc": {"powerSaving": {"support": 1, "wakeupTime": 3000, "asleep": true, "wakeReads": 2}}})");
+    KLPCModule module(responder);
+    const std::string asleep("\x00\x01\x01\x00\x00\x0B\xB8", 7);
+    const std::string awake("\x00\x01\x00\x00\x00\x0B\xB8", 7);
+    EXPECT_EQ(dataOf(module.answer(requestOf('Q', 0x0110))), asleep);
+    // Only the wake-up command is taken.
+    EXPECT_EQ(dataOf(module.answer(requestOf('S', 0x0111, "\x02"))), "\x01");
+    EXPECT_EQ(dataOf(module.answer(requestOf('Q', 0x0110))), asleep);
+    EXPECT_EQ(dataOf(module.answer(requestOf('S', 0x0111, "\x01"))), std::string("\x00", 1));
+    EXPECT_EQ(dataOf(module.answer(requestOf('Q', 0x0110))), asleep);
+    EXPECT_EQ(dataOf(module.answer(requestOf('Q', 0x0110))), asleep);
+    EXPECT_EQ(dataOf(module.answer(requestOf('Q', 0x0110))), awake);
+    EXPECT_EQ(dataOf(module.answer(requestOf('Q', 0x0110))), awake);
+}
+
+TEST(KLPCModule, AWirelessScanRunsSomeListReadsAfterItIsStarted)
+{
+    auto responder = responderFor(R"({"klpc": {"ssidScan": {"scanReads": 2, "signalLevel": 70, "ssid": "Office"}}})");
+    KLPCModule module(responder);
+    const std::string scanning("\xFF\x00\x00", 3);
+    EXPECT_EQ(dataOf(module.answer(requestOf('Q', 0x0056))), scanning);
+    EXPECT_EQ(dataOf(module.answer(requestOf('S', 0x005A, "\x00"))), "\x02");
+    EXPECT_EQ(dataOf(module.answer(requestOf('S', 0x005A, "\x01"))), std::string("\x00", 1));
+    EXPECT_EQ(dataOf(module.answer(requestOf('Q', 0x0056))), scanning);
+    EXPECT_EQ(dataOf(module.answer(requestOf('Q', 0x0056))), scanning);
+    EXPECT_EQ(dataOf(module.answer(requestOf('Q', 0x0056))), std::string("\x46\x00\x06", 3) + "Office");
+}
+
+TEST(KLPCModule, AnEnforcedLockTakesSettingsOnlyWhileItIsHeld)
+{
+    auto responder = responderFor(R"({"klpc": {"functions": {"000100": {"hex": "0002"}, "000021": "old"},
+                                                "writes": {"000121": "000021"}, "lock": {"enforce": true}}})");
+    KLPCModule module(responder);
+    const std::string refused("\xFF\x01", 2);
+    const std::string taken("\x00\x00", 2);
+    // Without an unlock nothing is taken.
+    EXPECT_EQ(resultOf(module.answer(requestOf('S', 0x0121, "new"))), refused);
+    EXPECT_EQ(dataOf(module.answer(requestOf('Q', 0x0021))), "old");
+    // An unlock of 60 s takes the setting and the closing lock; after it nothing more.
+    EXPECT_EQ(resultOf(module.answer(requestOf('I', 0x0100, std::string("\x01\x00\x3C", 3) + "pw"))), taken);
+    EXPECT_EQ(resultOf(module.answer(requestOf('S', 0x0121, "new"))), taken);
+    EXPECT_EQ(resultOf(module.answer(requestOf('S', 0x0100, std::string("\x02\x00\x3C", 3)))), taken);
+    EXPECT_EQ(resultOf(module.answer(requestOf('S', 0x0121, "later"))), refused);
+    EXPECT_EQ(dataOf(module.answer(requestOf('Q', 0x0021))), "new");
+    // An unlock whose time-out has run out (0 s: at once) holds nothing.
+    EXPECT_EQ(resultOf(module.answer(requestOf('I', 0x0100, std::string("\x01\x00\x00", 3) + "pw"))), taken);
+    EXPECT_EQ(resultOf(module.answer(requestOf('S', 0x0121, "late"))), refused);
+    EXPECT_EQ(resultOf(module.answer(requestOf('S', 0x0100, std::string("\x02\x00\x00", 3)))), refused);
+    EXPECT_EQ(dataOf(module.answer(requestOf('Q', 0x0021))), "new");
+}
