@@ -72,6 +72,7 @@ KLPCModule::KLPCModule(PacketResponder& responder, std::string bindAddress) : m_
     auto reboot = klpc.get("reboot");
     m_rebootFunction = upper(reboot.get("function").toString());
     m_silentAfterReboot = static_cast<int>(std::max<long long>(0, reboot.get("silentRequests").toInteger()));
+    m_newAddress = reboot.get("newAddress").toString();
     auto encryption = klpc.get("encryption");
     m_enciphered = encryption.isDictionary();
     m_encryptionMode = static_cast<unsigned char>(encryption.get("mode").toInteger());
@@ -236,7 +237,11 @@ std::optional<std::string> KLPCModule::answer(const std::string& received)
         return std::nullopt;
     std::string key = keyOf(request);
     if (m_silentLeft > 0) {
-        --m_silentLeft;
+        if (--m_silentLeft == 0 && !m_newAddress.empty() && m_newAddress != m_bindAddress && m_loop)
+            m_loop->post([this, alive = std::weak_ptr<int>(m_alive)] {
+                if (alive.lock())
+                    moveToNewAddress();
+            });
         return std::nullopt;
     }
     if (!m_rebootFunction.empty() && key == m_rebootFunction)
@@ -308,6 +313,18 @@ bool KLPCModule::start(platform::RunLoop& loop, std::uint16_t port)
     m_udpNotifier = loop.addNotifier(m_udp, platform::RunLoop::Readable, [this](auto) { receiveDatagram(); });
     m_listenNotifier = loop.addNotifier(m_listener, platform::RunLoop::Readable, [this](auto) { m_clients.accept(*m_loop, m_listener); });
     return true;
+}
+
+void KLPCModule::moveToNewAddress()
+{
+    m_udpNotifier.cancel();
+    m_listenNotifier.cancel();
+    ::close(m_udp);
+    ::close(m_listener);
+    m_udp = m_listener = -1;
+    m_bindAddress = m_newAddress;
+    if (!start(*m_loop, m_port))
+        std::fprintf(stderr, "printer-sim: klpc: cannot come back on %s\n", m_newAddress.c_str());
 }
 
 void KLPCModule::receiveDatagram()

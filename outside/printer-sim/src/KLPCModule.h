@@ -5,7 +5,7 @@
 //             "results":   { "000099": 61441, ... },      a result word other than 0
 //             "writes":    { "000110": "000010", ... },   a set request whose data becomes the
 //                                                          reply data of the named read function
-//             "reboot":    { "function": "000140", "silentRequests": 3 },
+//             "reboot":    { "function": "000140", "silentRequests": 3, "newAddress": "10.77.0.3" },
 //             "encryption": { "mode": 1, "type": 1, "mac": "00:26:AB:01:02:03" },
 //             "multicast": { "group": "239.255.86.11", "interface": "10.77.0.2" },
 //             "powerSaving": { "support": 1, "wakeupTime": 3000, "asleep": true, "wakeReads": 2 },
@@ -29,7 +29,9 @@
 // the requests it sends, not by time. With "encryption" the printer enciphers and deciphers the
 // data part of every packet as the protocol's rules say for its mode, type and MAC address (the
 // engine's own cipher, so both ends use the same keys); a client must then know those settings,
-// as the engine does once it has read them. Without it every packet is in the clear.
+// as the engine does once it has read them. Without it every packet is in the clear. With
+// "newAddress" the printer comes back from its restart on that address (same port): once its
+// silent requests are over it listens there and no longer on the old one.
 // With "multicast" the UDP socket also joins that group on the interface of the given local
 // address (any interface when it is absent), so that requests sent to the group reach it; the
 // socket must then be bound to 0.0.0.0, as only a wildcard socket receives group traffic.
@@ -61,6 +63,8 @@ public:
     std::string name() const override { return "klpc"; }
     bool start(platform::RunLoop& loop, std::uint16_t port) override;
     std::uint16_t port() const override { return m_port; }
+    // Where it listens: empty for 127.0.0.1; after a restart on a new address, that one.
+    const std::string& bindAddress() const { return m_bindAddress; }
     // Joins `group` at start on the interface of `interfaceAddress` (empty: any), in place of the
     // fixture's "multicast" entry.
     void setMulticast(std::string group, std::string interfaceAddress);
@@ -90,6 +94,12 @@ private:
     std::string m_rebootFunction;
     int m_silentAfterReboot = 0;
     int m_silentLeft = 0;
+    std::string m_newAddress;
+    // Listens anew on the restart's new address; on the loop, after the request that ended the
+    // silence, so no socket closes under its own notifier.
+    void moveToNewAddress();
+    // What a posted call holds to know the module is still there.
+    std::shared_ptr<int> m_alive = std::make_shared<int>(0);
     std::string m_bindAddress;
     std::string m_multicastGroup;
     std::string m_multicastInterface;

@@ -8,6 +8,11 @@
 
 #include <gtest/gtest.h>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
 using namespace printersim;
 
 namespace {
@@ -210,4 +215,42 @@ TEST(KLPCModule, AnEnforcedLockTakesSettingsOnlyWhileItIsHeld)
     EXPECT_EQ(resultOf(module.answer(requestOf('S', 0x0121, "late"))), refused);
     EXPECT_EQ(resultOf(module.answer(requestOf('S', 0x0100, std::string("\x02\x00\x00", 3)))), refused);
     EXPECT_EQ(dataOf(module.answer(requestOf('Q', 0x0021))), "new");
+}
+
+TEST(KLPCModule, ARestartOnANewAddressEndsOnTheOldOneAndAnswersOnTheNew)
+{
+    auto responder = responderFor(R"({"klpc": {"functions": {"000010": {"hex": "0102"}},
+        "reboot": {"function": "000140", "silentRequests": 2, "newAddress": "127.0.0.2"}}})");
+    KLPCModule module(responder);
+    platform::RunLoop& loop = platform::RunLoop::current();
+    ASSERT_TRUE(module.start(loop, 0));
+    int client = ::socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
+    ASSERT_GE(client, 0);
+    sockaddr_in local{};
+    local.sin_family = AF_INET;
+    local.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ASSERT_EQ(::bind(client, reinterpret_cast<sockaddr*>(&local), sizeof local), 0);
+    // Sends to the printer's port at `address`; with `handled` the loop takes the datagram in
+    // first. The answer, if any, is there once the loop's pass is over.
+    auto exchange = [&](const char* address, const std::string& packet, bool handled) {
+        sockaddr_in to{};
+        to.sin_family = AF_INET;
+        to.sin_port = htons(module.port());
+        ::inet_pton(AF_INET, address, &to.sin_addr);
+        ::sendto(client, packet.data(), packet.size(), 0, reinterpret_cast<sockaddr*>(&to), sizeof to);
+        loop.pumpOnce(handled ? platform::RunLoop::WaitMode::WaitForEvents : platform::RunLoop::WaitMode::PollForEvents);
+        char buffer[256];
+        ssize_t got = ::recv(client, buffer, sizeof buffer, MSG_DONTWAIT);
+        return got > 0 ? std::string(buffer, static_cast<std::size_t>(got)).substr(14) : std::string("<none>");
+    };
+    EXPECT_EQ(exchange("127.0.0.1", requestOf('Q', 0x0010), true), "\x01\x02");
+    EXPECT_EQ(exchange("127.0.0.1", requestOf('S', 0x0140), true), "");
+    EXPECT_EQ(exchange("127.0.0.1", requestOf('Q', 0x0010), true), "<none>");
+    EXPECT_EQ(exchange("127.0.0.1", requestOf('Q', 0x0010), true), "<none>");
+    for (int pass = 0; module.bindAddress() != "127.0.0.2" && pass < 100; ++pass)
+        loop.pumpOnce(platform::RunLoop::WaitMode::PollForEvents);
+    ASSERT_EQ(module.bindAddress(), "127.0.0.2");
+    EXPECT_EQ(exchange("127.0.0.1", requestOf('Q', 0x0010), false), "<none>");
+    EXPECT_EQ(exchange("127.0.0.2", requestOf('Q', 0x0010), true), "\x01\x02");
+    ::close(client);
 }
