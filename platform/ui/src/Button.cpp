@@ -1,6 +1,8 @@
 // Push buttons, check boxes and radio buttons.
 #include <platform/ui/Button.h>
 
+#include <algorithm>
+
 namespace platform::ui {
 
 std::string_view controlStateName(ControlState state)
@@ -79,6 +81,15 @@ bool Button::clicked()
         break;
     }
     return true;
+}
+
+Size Button::fittingSize() const
+{
+    const auto text = TextMeasure::size(title(), font());
+    // A check box or radio button draws its box before the title; a push button pads both sides.
+    const bool boxed = m_type == ButtonType::Switch || m_type == ButtonType::Radio;
+    const double width = text.width + (boxed ? 22.0 : 24.0);
+    return { width, std::max(frame().height, text.height) };
 }
 
 void Button::describe(ViewDescription& out) const

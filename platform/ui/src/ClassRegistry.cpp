@@ -5,10 +5,12 @@
 #include <platform/ui/Button.h>
 #include <platform/ui/ImageView.h>
 #include <platform/ui/Layout.h>
+#include <platform/ui/Matrix.h>
 #include <platform/ui/Menu.h>
 #include <platform/ui/PopUpButton.h>
 #include <platform/ui/ProgressIndicator.h>
 #include <platform/ui/ScrollView.h>
+#include <platform/ui/Scroller.h>
 #include <platform/ui/SearchField.h>
 #include <platform/ui/SecureTextField.h>
 #include <platform/ui/SegmentedControl.h>
@@ -202,6 +204,15 @@ void registerKitClasses(ClassRegistry& r)
         .enumProperty("tracking", &SegmentedControl::setTracking,
             { { "selectOne", SegmentTracking::SelectOne }, { "selectAny", SegmentTracking::SelectAny },
                 { "momentary", SegmentTracking::Momentary } });
+
+    r.add<Matrix>("Matrix", "Control").property("columns", &Matrix::setNumberOfColumns);
+    r.add<MatrixCell>("MatrixCell", "Object")
+        .property("title", &MatrixCell::setTitle)
+        .property("tag", &MatrixCell::setTag)
+        .property("enabled", &MatrixCell::setEnabled)
+        .property("toolTip", &MatrixCell::setToolTip)
+        .enumProperty("state", &MatrixCell::setState, { { "off", ControlState::Off }, { "on", ControlState::On } });
+    r.add<Scroller>("Scroller", "Control").property("knobProportion", &Scroller::setKnobProportion);
 
     r.add<ImageView>("ImageView", "Control")
         .property("image", &ImageView::setImage)

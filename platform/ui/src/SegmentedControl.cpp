@@ -42,6 +42,15 @@ void SegmentedControl::setTags(std::string tags)
     }
 }
 
+bool SegmentedControl::setWidth(double width, std::size_t index)
+{
+    if (index >= m_segments.size())
+        return false;
+    m_segments[index].width = width;
+    setNeedsDisplay();
+    return true;
+}
+
 std::int64_t SegmentedControl::selectedSegment() const
 {
     if (m_tracking == SegmentTracking::Momentary)
@@ -94,6 +103,8 @@ void SegmentedControl::describe(ViewDescription& out) const
     for (std::size_t i = 0; i < m_segments.size(); ++i) {
         const auto& s = m_segments[i];
         labels += (i ? "|" : "") + std::string(s.selected ? "*" : "") + s.label + (s.enabled ? "" : "(disabled)");
+        if (s.width > 0)
+            labels += "(" + formatNumber(s.width) + ")";
     }
     out.addText("segments", labels);
 }

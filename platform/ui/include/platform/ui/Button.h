@@ -57,6 +57,11 @@ public:
     const std::string& keyEquivalent() const { return m_keyEquivalent; }
     void setKeyEquivalent(std::string key) { m_keyEquivalent = std::move(key); }
 
+    // The size that shows the whole title (and the box of a check box or radio button), by the kit's text
+    // measure; sizeToFit() takes it and keeps the origin.
+    Size fittingSize() const;
+    void sizeToFit() { setFrameSize(fittingSize()); }
+
     // The value of a button is its state.
     Value objectValue() const override { return Value(static_cast<int>(m_state)); }
     void setObjectValue(Value value) override;

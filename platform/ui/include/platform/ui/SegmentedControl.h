@@ -20,6 +20,8 @@ public:
         bool enabled = true;
         bool selected = false;
         std::string toolTip;
+        // Points; 0 sizes the segment to its label.
+        double width = 0;
     };
 
     using Control::Control;
@@ -32,6 +34,9 @@ public:
     // Tags of the segments in order, separated by "|"; numbers that are no numbers read as 0.
     void setTags(std::string tags);
     Segment* segment(std::size_t index) { return index < m_segments.size() ? &m_segments[index] : nullptr; }
+    // False for a segment not there.
+    bool setWidth(double width, std::size_t index);
+    double widthForSegment(std::size_t index) const { return index < m_segments.size() ? m_segments[index].width : 0; }
 
     SegmentTracking tracking() const { return m_tracking; }
     void setTracking(SegmentTracking tracking) { m_tracking = tracking; }
