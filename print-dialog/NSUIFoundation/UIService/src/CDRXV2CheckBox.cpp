@@ -40,6 +40,22 @@ OSStatus CDRXV2CheckBox::updateControlState(std::int64_t value, const CDRXV2Data
     return getControlDataIDInfo()->setControlState(type);
 }
 
+OSStatus CDRXV2CheckBox::setupLocalizeControl()
+{
+    return drxStatus([&] {
+        DRX_CHECK(CDRXV2Button::setupLocalizeControl());
+        auto* button = dynamic_cast<platform::ui::Button*>(getNibControl());
+        if (!button)
+            return;
+        const auto before = button->frame();
+        button->sizeToFit();
+        if (button->alignment() == platform::ui::TextAlignment::Right) {
+            const auto after = button->frame();
+            button->setFrameOrigin({ after.x + before.width - after.width, after.y });
+        }
+    });
+}
+
 std::int64_t CDRXV2ReversalCheckBox::getControlValue() const
 {
     const auto state = CDRXV2CheckBox::getControlValue();

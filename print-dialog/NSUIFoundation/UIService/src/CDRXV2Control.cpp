@@ -1,6 +1,16 @@
 #include <calderin/CDRXV2Control.h>
 
+#include <calderin/CDRXV2BevelButton.h>
+#include <calderin/CDRXV2Box.h>
 #include <calderin/CDRXV2CheckBox.h>
+#include <calderin/CDRXV2DialogCancelButton.h>
+#include <calderin/CDRXV2DialogOpenButton.h>
+#include <calderin/CDRXV2DialogOpenPopupButton.h>
+#include <calderin/CDRXV2DynamicPopupButton.h>
+#include <calderin/CDRXV2HelpButton.h>
+#include <calderin/CDRXV2Scroller.h>
+#include <calderin/CDRXV2TableView.h>
+#include <calderin/CDRXV2View.h>
 #include <calderin/CDRXV2ConformButtonStateMatrix.h>
 #include <calderin/CDRXV2ControlContainer.h>
 #include <calderin/CDRXV2EditTextField.h>
@@ -22,6 +32,7 @@
 #include <calderin/CDRXV2CocoaPDESystem.h>
 #include <calderin/CDRXV2DataArray.h>
 #include <calderin/CDRXV2DataRange.h>
+#include <calderin/CDRXV2LocalizeManager.h>
 #include <calderin/CDRXV2PDEDataManager.h>
 #include <calderin/CDRXV2SystemMemberAccess.h>
 #include <calderin/UDRXV2View.h>
@@ -53,9 +64,17 @@ std::map<std::string, ControlClass, std::less<>>& registry()
         add.operator()<CDRXV2DataIDRelatedSubMenuPopupButton>(
             "CDRXV2DataIDRelatedSubMenuPopupButton", "CDRXV2SubMenuPopupButton");
         add.operator()<CDRXV2PaperSizePopupButton>("CDRXV2PaperSizePopupButton", "CDRXV2PopupButton");
-        for (const char* name : { "CDRXV2Scroller", "CDRXV2View" })
-            add.operator()<CDRXV2Control>(name, "CDRXV2Control");
-        add.operator()<CDRXV2Control>("CDRXV2Box", "CDRXV2View");
+        add.operator()<CDRXV2Scroller>("CDRXV2Scroller", "CDRXV2Control");
+        add.operator()<CDRXV2View>("CDRXV2View", "CDRXV2Control");
+        add.operator()<CDRXV2Box>("CDRXV2Box", "CDRXV2View");
+        add.operator()<CDRXV2TableView>("CDRXV2TableView", "CDRXV2Control");
+        add.operator()<CDRXV2BevelButton>("CDRXV2BevelButton", "CDRXV2Button");
+        add.operator()<CDRXV2DynamicPopupButton>("CDRXV2DynamicPopupButton", "CDRXV2PopupButton");
+        add.operator()<CDRXV2HelpButton>("CDRXV2HelpButton", "CDRXV2Button");
+        add.operator()<CDRXV2DialogCloseButton>("CDRXV2DialogCloseButton", "CDRXV2Button");
+        add.operator()<CDRXV2DialogCancelButton>("CDRXV2DialogCancelButton", "CDRXV2DialogCloseButton");
+        add.operator()<CDRXV2DialogOpenButton>("CDRXV2DialogOpenButton", "CDRXV2Button");
+        add.operator()<CDRXV2DialogOpenPopupButton>("CDRXV2DialogOpenPopupButton", "CDRXV2SubMenuPopupButton");
         add.operator()<CDRXV2TextField>("CDRXV2TextField", "CDRXV2Control");
         add.operator()<CDRXV2EditTextField>("CDRXV2EditTextField", "CDRXV2TextField");
         add.operator()<CDRXV2EditingEditTextField>("CDRXV2EditingEditTextField", "CDRXV2EditTextField");
@@ -244,6 +263,19 @@ OSStatus CDRXV2Control::setupControlAction()
         if (auto control = alive.lock())
             (*control)->onClicked(&sender);
     });
+    return kDRXNoErr;
+}
+
+OSStatus CDRXV2Control::setupLocalizeControl()
+{
+    auto* dataManager = getPDEDataManager();
+    auto* localize = dataManager ? dataManager->getLocalizeManager() : nullptr;
+    if (!localize)
+        return kDRXNoErr;
+    // Most views of a nib carry no key at all; one that fails to localize must not cost its pane.
+    localize->localizeString(CDRXV2LocalizeManager::kLocalizeKindControl, this);
+    if (mControlMenuP && mControlMenuP->isValid())
+        localize->localizeString(CDRXV2LocalizeManager::kLocalizeKindMenu, mControlMenuP.get());
     return kDRXNoErr;
 }
 

@@ -1,5 +1,6 @@
 #include <calderin/CDRXV2PDESuperView.h>
 
+#include <calderin/CDRXV2CocoaPDEPlugInCallbackHost.h>
 #include <calderin/CDRXV2CocoaPDESystem.h>
 #include <calderin/CDRXV2PDEPanelObject.h>
 #include <calderin/CDRXV2PDEViewController.h>
@@ -20,6 +21,32 @@ CDRXV2CocoaPDESystem* CDRXV2PDESuperView::getPDESystem() const
 CDRXV2PDEDataManager* CDRXV2PDESuperView::getPDEDataManager() const
 {
     return mPDEPanelObjectP ? mPDEPanelObjectP->getPDEDataManager() : nullptr;
+}
+
+CDRXV2CocoaPDEPlugInCallbackHost* CDRXV2PDESuperView::getCocoaPDEPlugInCallbackHost() const
+{
+    auto* system = getPDESystem();
+    return system ? system->getCocoaPDEPlugInCallbackHost() : nullptr;
+}
+
+std::uint32_t CDRXV2PDESuperView::getMachinePluginType() const
+{
+    return mPDEPanelObjectP ? mPDEPanelObjectP->getMachinePluginType() : 0;
+}
+
+OSStatus CDRXV2PDESuperView::resizePDEView(float height)
+{
+    return drxStatus([&] {
+        setFrameSize({ getViewWidth(), static_cast<double>(height) });
+        auto* host = getCocoaPDEPlugInCallbackHost();
+        DRX_REQUIRE(host, kDRXMemFullErr);
+        DRX_CHECK(host->panelViewDidResize());
+    });
+}
+
+platform::ui::Rect CDRXV2PDESuperView::frame() const
+{
+    return mPDEViewControllerP ? mPDEViewControllerP->frame() : platform::ui::Rect {};
 }
 
 OSStatus CDRXV2PDESuperView::setUpWithPanelObject(CDRXV2PDEPanelObject* panelObject)

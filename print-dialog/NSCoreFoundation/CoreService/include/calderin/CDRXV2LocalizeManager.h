@@ -13,11 +13,20 @@
 #include <string>
 #include <string_view>
 
+class CDRXV2Control;
+class CDRXV2ControlMenu;
+class CDRXV2Matrix;
+class CDRXV2Menu;
 class CDRXV2NVIJDataManager;
 class CDRXV2SegmentedControl;
 class CDRXV2TabView;
 
+namespace platform {
+class Object;
+}
 namespace platform::ui {
+class MatrixCell;
+class MenuItem;
 class SegmentedControl;
 class TabViewItem;
 }
@@ -29,7 +38,50 @@ public:
     static constexpr std::uint64_t kPrefixCharacters = 2;
     static constexpr std::uint64_t kSuffixCharacters = 4;
 
+    // What localizeString() writes into: a control wrapper, its menu wrapper, a matrix, a tab view and a
+    // segmented control wrapper.
+    static constexpr std::int32_t kLocalizeKindControl = 5;
+    static constexpr std::int32_t kLocalizeKindMenu = 6;
+    static constexpr std::int32_t kLocalizeKindMatrix = 7;
+    static constexpr std::int32_t kLocalizeKindTabView = 8;
+    static constexpr std::int32_t kLocalizeKindSegmentedControl = 9;
+
     using CDRXV2SettingsHelper::CDRXV2SettingsHelper;
+
+    // ControlLocalizeMethod: captions and tool hints written into the nib objects. -50 for another kind
+    // or an object of the wrong class.
+    OSStatus localizeString(std::int32_t kind, platform::Object* keyParam);
+    // The texts of the control (tool-tip key, else title key, else the bound setting's own caption);
+    // -50 when none gives them. A caption found becomes the title; the tool tip becomes the tool hint
+    // (none clears it), unless the control asked for its tool tips to go.
+    OSStatus localizeNSControlString(CDRXV2Control* control);
+    // Every item of `menu` (the control's own menu wrapper when none), sub menus included, by the value
+    // of its tag for the setting of the control owning `controlMenu`. An item without a caption keeps
+    // its title; the walk answers 0.
+    OSStatus localizeNSMenuString(CDRXV2ControlMenu* controlMenu, CDRXV2Menu* menu);
+    // The same with the choice of each item taken from `tagConversionTable` (tag text -> choice text)
+    // for the PPD option of the control's setting; sub menus are walked without the table.
+    OSStatus localizeNSMenuString(
+        CDRXV2ControlMenu* controlMenu, const platform::Value& tagConversionTable, CDRXV2Menu* menu);
+    // Every cell by its tag's value for the matrix's setting; a cell without a caption keeps its title.
+    OSStatus localizeNSMatrixString(CDRXV2Matrix* matrix);
+    OSStatus localizeNSCellString(CDRXV2Matrix* matrix, platform::ui::MatrixCell* cell);
+
+    // GetNSControlLocalizedStringMethod. A text left empty was not found.
+    OSStatus getNSControlLocalizeString(
+        CDRXV2Control* control, std::optional<std::string>* outTitle, std::optional<std::string>* outHelp);
+    OSStatus getNSControlLocalizeStringWithControlTitle(
+        CDRXV2Control* control, std::optional<std::string>* outTitle, std::optional<std::string>* outHelp);
+    // The option's tool hint only; the caption found is the empty text.
+    OSStatus getNSControlLocalizeStringWithControlToolTip(
+        CDRXV2Control* control, std::optional<std::string>* outTitle, std::optional<std::string>* outHelp);
+    OSStatus getNSMenuLocalizeString(CDRXV2ControlMenu* controlMenu, const platform::ui::MenuItem& item,
+        std::optional<std::string>* outTitle, std::optional<std::string>* outHelp);
+    OSStatus getNSMenuLocalizeString(CDRXV2ControlMenu* controlMenu, const platform::ui::MenuItem& item,
+        const platform::Value& tagConversionTable, std::optional<std::string>* outTitle,
+        std::optional<std::string>* outHelp);
+    OSStatus getNSCellLocalizeString(CDRXV2Matrix* matrix, const platform::ui::MatrixCell& cell,
+        std::optional<std::string>* outTitle, std::optional<std::string>* outHelp);
 
     // GetLocalizedStringMethod. A null choice asks for the option's own caption.
     OSStatus getLocalizeStringByPPDOption(
@@ -72,5 +124,11 @@ public:
 
 private:
     CDRXV2NVIJDataManager& bridge() const;
+    // One lookup into optional places: a text the driver data manager did not give (or gave empty) is
+    // left unset.
+    void lookUp(std::string_view key, const std::string* choice, std::optional<std::string>* outTitle,
+        std::optional<std::string>* outHelp);
+    OSStatus localizeMenuItems(CDRXV2ControlMenu* controlMenu, CDRXV2Menu& menu,
+        const platform::Value* tagConversionTable, int depth);
     OSStatus getChoiceCaptionOfLabel(std::string_view label, std::string& outCaption);
 };

@@ -12,6 +12,9 @@ public:
     OSStatus updateControlData(SNSUpdateControlInfo& info) override;
     virtual OSStatus updateControlValue(std::int64_t value, const CDRXV2DataRange& range);
     virtual OSStatus updateControlState(std::int64_t value, const CDRXV2DataRange& range);
+    // The localized title, then the box fitted to it: a right-aligned box keeps its right edge, any other
+    // its left edge.
+    OSStatus setupLocalizeControl() override;
 
 protected:
     // The first of the two values of the class; the second is one more.
@@ -46,5 +49,8 @@ public:
     OSStatus updateControlValue(std::int64_t value, const CDRXV2DataRange& range) override;
 };
 
+// Refreshed like a check box; its title is localized without resizing the button.
 class CDRXV2TexturedButton : public CDRXV2CheckBox {
+public:
+    OSStatus setupLocalizeControl() override { return CDRXV2Control::setupLocalizeControl(); }
 };

@@ -1,4 +1,5 @@
-// The wrapper of a matrix that follows the state of a button.
+// The wrapper of a matrix that follows the state of a button: with bit 1 of its type, the matrix is
+// enabled only while the button's setting is 1.
 #pragma once
 
 #include <calderin/CDRXV2Button.h>
@@ -8,6 +9,10 @@
 
 class CDRXV2ConformButtonStateMatrix : public CDRXV2Matrix {
 public:
+    static constexpr std::uint32_t kConformButtonStateOn = 1;
+
+    OSStatus updateControlData(SNSUpdateControlInfo& info) override;
+
     OSStatus setConformButtonStateControl(platform::Ref<CDRXV2Button> button)
     {
         mConformButtonStateControlP = std::move(button);
@@ -20,6 +25,9 @@ public:
     }
     CDRXV2Button* getConformButtonStateControl() const { return mConformButtonStateControlP.get(); }
     std::uint32_t getConformButtonStateType() const { return mConformButtonStateType; }
+    bool isValidConformButtonStateControl() const { return mConformButtonStateControlP != nullptr; }
+    // Without a governing button the matrix keeps its state and the answer is 0.
+    OSStatus setEnableByConformButtonStateControl();
 
 private:
     platform::Ref<CDRXV2Button> mConformButtonStateControlP;

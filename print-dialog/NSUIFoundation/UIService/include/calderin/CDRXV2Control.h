@@ -62,7 +62,9 @@ public:
     virtual OSStatus setupControlTarget() { return kDRXNoErr; }
     virtual OSStatus setupControlDelegate() { return kDRXNoErr; }
     virtual OSStatus setupControlMenu();
-    virtual OSStatus setupLocalizeControl() { return kDRXNoErr; }
+    // The control's caption and tool hint, then its menu's item captions. A view whose texts carry no
+    // key keeps them: the step never fails for want of a caption.
+    virtual OSStatus setupLocalizeControl();
     virtual OSStatus setupControlCell() { return kDRXNoErr; }
     virtual OSStatus setupControlFormatter() { return kDRXNoErr; }
     virtual OSStatus setupDataSource() { return kDRXNoErr; }

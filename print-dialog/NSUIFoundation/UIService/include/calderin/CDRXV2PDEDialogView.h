@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 class CDRXV2PDEDialogViewController;
 
@@ -19,12 +20,20 @@ public:
     // Keeps the pane object, makes the controller and builds the controls of this view tree.
     virtual OSStatus onInitialize(CDRXV2PDEPanelObject* panelObject);
 
-    const std::string& getDialogTitle() const { return mDialogTitle; }
-    void setDialogTitle(std::string title) { mDialogTitle = std::move(title); }
+    // The title of the dialog's window.
+    const std::string& dialogTitle() const { return mDialogTitleP; }
+    void setDialogTitle(std::string title) { mDialogTitleP = std::move(title); }
+    // The localized title of the PPD option; the empty title when it has none. An empty key does nothing.
+    OSStatus setDialogTitleAtPPDOptionTitleKey(std::string_view key);
+
+    // The controller of the pane or dialog that opens this dialog; not owned.
+    void setParentPDEViewController(CDRXV2PDEViewController* controller) { mParentPDEViewControllerP = controller; }
+    CDRXV2PDEViewController* getParentPDEViewController() const { return mParentPDEViewControllerP; }
 
 protected:
     std::string_view kitClassName() const override { return "CDRXV2PDEDialogView"; }
 
 private:
-    std::string mDialogTitle;
+    std::string mDialogTitleP;
+    CDRXV2PDEViewController* mParentPDEViewControllerP = nullptr;
 };

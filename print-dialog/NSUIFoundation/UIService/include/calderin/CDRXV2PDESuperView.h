@@ -9,6 +9,7 @@
 
 #include <cstdint>
 
+class CDRXV2CocoaPDEPlugInCallbackHost;
 class CDRXV2CocoaPDESystem;
 class CDRXV2PDEDataManager;
 class CDRXV2PDEPanelObject;
@@ -26,12 +27,20 @@ public:
     CDRXV2PDEPanelObject* getPDEPanelObject() const { return mPDEPanelObjectP; }
     CDRXV2CocoaPDESystem* getPDESystem() const;
     CDRXV2PDEDataManager* getPDEDataManager() const;
+    CDRXV2CocoaPDEPlugInCallbackHost* getCocoaPDEPlugInCallbackHost() const;
+    // 0 without a panel object.
+    std::uint32_t getMachinePluginType() const;
 
     // Reloads the settings from the print session, then refreshes the controls: reason 0 the first time
     // the view is shown, 1 every later time.
     OSStatus onWillShow();
     OSStatus updateControlsData(std::int32_t reason);
 
+    // Takes the height (keeping the width) and tells the print dialog.
+    OSStatus resizePDEView(float height);
+    // The frame the view controller computes for the pane (a zero rectangle without one): what the pane
+    // asks of the print dialog. The view kit's View::frame() stays the real frame.
+    platform::ui::Rect frame() const;
     platform::ui::Rect getPDEViewFrame() const { return View::frame(); }
     double getViewWidth() const { return getPDEViewFrame().width; }
     double getViewHeight() const { return getPDEViewFrame().height; }

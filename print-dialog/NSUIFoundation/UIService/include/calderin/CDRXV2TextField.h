@@ -21,5 +21,5 @@ protected:
     OSStatus updateControlStateByRange();
 
 private:
-    bool mChangeTextColorConformControlEnableState = false;
+    bool mChangeTextColorConformControlEnableState = true;
 };

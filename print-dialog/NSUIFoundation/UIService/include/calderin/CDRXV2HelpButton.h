@@ -1,0 +1,10 @@
+// The help button of a pane: opens the help at the pane's anchor. Dialog help buttons override the
+// click to open the help of their dialog type.
+#pragma once
+
+#include <calderin/CDRXV2Button.h>
+
+class CDRXV2HelpButton : public CDRXV2Button {
+public:
+    OSStatus onClicked(platform::ui::UIObject* sender) override;
+};
