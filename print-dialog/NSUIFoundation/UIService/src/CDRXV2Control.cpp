@@ -16,7 +16,9 @@
 #include <calderin/CDRXV2EditTextField.h>
 #include <calderin/CDRXV2EditingEditTextField.h>
 #include <calderin/CDRXV2ImageView.h>
+#include <calderin/CDRXV2LocalizeKeyTextField.h>
 #include <calderin/CDRXV2MessageTextField.h>
+#include <calderin/CDRXV2PaneResizingMessageTextField.h>
 #include <calderin/CDRXV2PDEViewController.h>
 #include <calderin/CDRXV2PaperSizePopupButton.h>
 #include <calderin/CDRXV2PopupButton.h>
@@ -79,6 +81,13 @@ std::map<std::string, ControlClass, std::less<>>& registry()
         add.operator()<CDRXV2EditTextField>("CDRXV2EditTextField", "CDRXV2TextField");
         add.operator()<CDRXV2EditingEditTextField>("CDRXV2EditingEditTextField", "CDRXV2EditTextField");
         add.operator()<CDRXV2MessageTextField>("CDRXV2MessageTextField", "CDRXV2TextField");
+        add.operator()<CDRXV2PaneResizingMessageTextField>(
+            "CDRXV2PaneResizingMessageTextField", "CDRXV2MessageTextField");
+        add.operator()<CDRXV2LocalizeKeyTextField>("CDRXV2LocalizeKeyTextField", "CDRXV2TextField");
+        add.operator()<CDRXV2PrintQualityLocalizeTextField>(
+            "CDRXV2PrintQualityLocalizeTextField", "CDRXV2LocalizeKeyTextField");
+        add.operator()<CDRXV2FibrolatchLocalizeTextField>(
+            "CDRXV2FibrolatchLocalizeTextField", "CDRXV2LocalizeKeyTextField");
         add.operator()<CDRXV2Slider>("CDRXV2Slider", "CDRXV2Control");
         add.operator()<CDRXV2DefeasibleTickSlider>("CDRXV2DefeasibleTickSlider", "CDRXV2Slider");
         add.operator()<CDRXV2Stepper>("CDRXV2Stepper", "CDRXV2Control");

@@ -33,6 +33,14 @@ platform::ui::TextField* textFieldOf(const CDRXV2Control& control)
 
 CDRXV2EditTextField::~CDRXV2EditTextField() = default;
 
+OSStatus CDRXV2EditTextField::setTextColorConformControlEnableState(bool enabled)
+{
+    auto* field = textFieldOf(*this);
+    if (field && field->drawsBackground())
+        return kDRXNoErr;
+    return CDRXV2TextField::setTextColorConformControlEnableState(enabled);
+}
+
 void CDRXV2EditTextField::controlTextDidChange(platform::ui::TextField&)
 {
     // Written when editing ends: a number typed digit by digit passes through values it is not meant to

@@ -2,6 +2,36 @@
 
 #include <calderin/CDRXV2DataRange.h>
 
+#include <platform/ui/TextField.h>
+
+platform::ui::TextField* CDRXV2TextField::getTextField() const
+{
+    return dynamic_cast<platform::ui::TextField*>(getNibControl());
+}
+
+OSStatus CDRXV2TextField::setTextColor(const platform::ui::Color& color)
+{
+    if (auto* field = getTextField())
+        field->setTextColor(color);
+    return kDRXNoErr;
+}
+
+OSStatus CDRXV2TextField::setTextColorConformControlEnableState(bool enabled)
+{
+    if (!mChangeTextColorConformControlEnableState)
+        return kDRXNoErr;
+    return setTextColor(enabled ? platform::ui::Color::controlText() : platform::ui::Color::disabledControlText());
+}
+
+OSStatus CDRXV2TextField::setEnable(bool enable)
+{
+    return drxStatus([&] {
+        const auto status = CDRXV2Control::setEnable(enable);
+        DRX_CHECK(setTextColorConformControlEnableState(enable));
+        DRX_CHECK(status);
+    });
+}
+
 OSStatus CDRXV2TextField::updateControlData(SNSUpdateControlInfo& info)
 {
     if (getDataID() == 0)

@@ -23,6 +23,8 @@ public:
     OSStatus setupControlFormatter() override;
     OSStatus setupControlDelegate() override;
     OSStatus setupLocalizeControl() override { return kDRXNoErr; }
+    // A field that draws its own background keeps its colour.
+    OSStatus setTextColorConformControlEnableState(bool enabled) override;
     OSStatus updateControlData(SNSUpdateControlInfo& info) override;
 
     // An empty text or a lone "-" is the empty-field value; otherwise the number, read with 64-bit

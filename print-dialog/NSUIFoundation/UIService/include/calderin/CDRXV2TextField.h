@@ -4,9 +4,21 @@
 
 #include <calderin/CDRXV2Control.h>
 
+#include <platform/ui/Color.h>
+
+namespace platform::ui {
+class TextField;
+}
+
 class CDRXV2TextField : public CDRXV2Control {
 public:
+    platform::ui::TextField* getTextField() const;
     OSStatus updateControlData(SNSUpdateControlInfo& info) override;
+    OSStatus setTextColor(const platform::ui::Color& color);
+    // The control text colour, or the disabled one, while the colour follows the enabled state.
+    virtual OSStatus setTextColorConformControlEnableState(bool enabled);
+    // The base enabling, then the text colour.
+    OSStatus setEnable(bool enable) override;
 
     // Whether the text colour follows the control's enabled state.
     OSStatus setChangeTextColorConformControlEnableState(bool state)

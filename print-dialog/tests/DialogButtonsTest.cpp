@@ -1,0 +1,251 @@
+// Dialogs a pane opens modally: the opening button, the dialog's close and cancel buttons, the snapshot
+// that Cancel writes back, and pane views that resize to the height their controller computes.
+#include "CalderinTestSupport.h"
+#include "PaneTestClasses.h"
+
+#include <calderin/CDRXV2ControlContainer.h>
+#include <calderin/CDRXV2DialogCancelButton.h>
+#include <calderin/CDRXV2DialogOpenButton.h>
+#include <calderin/CDRXV2PaneResizingMessageTextField.h>
+
+#include <platform/core/RunLoop.h>
+#include <platform/ui/Application.h>
+#include <platform/ui/Button.h>
+#include <platform/ui/TextField.h>
+
+using namespace calderin_test;
+
+namespace {
+
+// A control whose float window never closes.
+class StuckFloatControl : public CDRXV2Control {
+public:
+    OSStatus closeFloatWindow() override { return kDRXParamErr; }
+};
+
+// Tags of the dialog: 80 a check box of "Dupl", 81 close, 82 cancel.
+class DialogController : public CDRXV2PDEDialogViewController {
+public:
+    OSStatus getControlCreationDataByTagID(platform::ui::View*, std::int32_t tag, SNSControlCreationData& record) override
+    {
+        static const std::map<std::int32_t, std::pair<const char*, DataID>> table = {
+            { 80, { "CDRXV2CheckBox", drxDataID("Dupl") } },
+            { 81, { "CDRXV2DialogCloseButton", 0 } },
+            { 82, { "CDRXV2DialogCancelButton", 0 } },
+        };
+        auto found = table.find(tag);
+        if (found == table.end())
+            return kDRXParamErr;
+        record.mControlClassNameP = found->second.first;
+        record.mDataID = found->second.second;
+        return kDRXNoErr;
+    }
+};
+
+class DuplexDialogView : public CDRXV2PDEDialogView {
+public:
+    OSStatus createPDEViewController(platform::Ref<CDRXV2PDEViewController>& out) override
+    {
+        out = platform::makeRef<DialogController>();
+        return kDRXNoErr;
+    }
+};
+
+// Tags of the pane: 70 opens the dialog, 71 a check box of "Dupl", 72 a resizing message of "Alrt". The
+// pane wants to be 40 points higher while "Alrt" is not 0.
+class OpenerController : public CDRXV2PDEViewController {
+public:
+    OSStatus getControlCreationDataByTagID(platform::ui::View*, std::int32_t tag, SNSControlCreationData& record) override
+    {
+        static const std::map<std::int32_t, std::pair<const char*, DataID>> table = {
+            { 70, { "CDRXV2DialogOpenButton", 0 } },
+            { 71, { "CDRXV2CheckBox", drxDataID("Dupl") } },
+            { 72, { "CDRXV2PaneResizingMessageTextField", drxDataID("Alrt") } },
+        };
+        auto found = table.find(tag);
+        if (found == table.end())
+            return kDRXParamErr;
+        record.mControlClassNameP = found->second.first;
+        record.mDataID = found->second.second;
+        return kDRXNoErr;
+    }
+    OSStatus setDialogView(CDRXV2PDEDialogView* dialogView) override
+    {
+        return drxStatus([&] {
+            platform::Ref<CDRXV2Control> found;
+            DRX_REQUIRE(getControlContainer()->findControlWithKindOfClass(70, "CDRXV2DialogOpenButton", found),
+                kDRXParamErr);
+            auto view = std::static_pointer_cast<CDRXV2PDEDialogView>(dialogView->shared_from_this());
+            DRX_CHECK(static_cast<CDRXV2DialogOpenButton*>(found.get())->setupDialogView(view));
+        });
+    }
+    platform::ui::Rect frame() const override
+    {
+        auto rect = getPDEViewFrame();
+        std::int64_t alert = 0;
+        if (getPDEDataManager())
+            getPDEDataManager()->getDataByDataID(drxDataID("Alrt"), alert);
+        rect.height = alert != 0 ? 240 : 200;
+        return rect;
+    }
+};
+
+class OpenerPaneView : public CDRXV2PDEView {
+public:
+    OSStatus createPDEViewController(platform::Ref<CDRXV2PDEViewController>& out) override
+    {
+        out = platform::makeRef<OpenerController>();
+        return kDRXNoErr;
+    }
+};
+
+constexpr const char* openerLayout = R"(<?xml version="1.0" encoding="UTF-8"?>
+<layout>
+  <OpenerPaneView identifier="pane" frame="0 0 400 200">
+    <Button identifier="open" tag="70" title="Options..." frame="10 10 100 24"/>
+    <Button identifier="paneDuplex" tag="71" buttonType="checkBox" title="Duplex" frame="10 40 100 18"/>
+    <TextField identifier="alert" tag="72" editable="false" stringValue="" frame="10 70 200 18"/>
+  </OpenerPaneView>
+  <DuplexDialogView identifier="dialog" frame="0 0 300 120">
+    <Button identifier="dialogDuplex" tag="80" buttonType="checkBox" title="Duplex" frame="10 80 100 18"/>
+    <Button identifier="close" tag="81" title="OK" frame="200 10 80 24"/>
+    <Button identifier="cancel" tag="82" title="Cancel" frame="110 10 80 24"/>
+  </DuplexDialogView>
+</layout>
+)";
+
+class DialogButtons : public ::testing::Test, public OpenPane {
+protected:
+    void SetUp() override
+    {
+        platform::ui::Application::resetShared();
+        registerPaneTestClasses();
+        auto& registry = platform::ui::ClassRegistry::shared();
+        registry.add<OpenerPaneView>("OpenerPaneView", "CDRXV2PDEView");
+        registry.add<DuplexDialogView>("DuplexDialogView", "CDRXV2PDEDialogView");
+        CDRXV2Control::registerControlClass(
+            "StuckFloatControl", "CDRXV2Control", [] { return platform::makeRef<StuckFloatControl>(); });
+        sandbox.writePlugInBundle({ { "PrintSetting_C208.layout", openerLayout } });
+        auto data = standardModelData();
+        data.set("Settings", driverChoices({ { "Dupl", 0 }, { "Alrt", 0 } }));
+        data.set("Ranges", driverRanges({ { "Dupl", { 0, 1 } }, { "Alrt", { 0, 1 } } }));
+        data.set("Captions",
+            platform::Value::dictionary({ { "NVIJ_Alrt",
+                platform::Value::dictionary({ { "1", platform::Value::array({ "Check the paper", "" }) } }) } }));
+        open(std::move(data));
+        pane->onWillShow();
+    }
+    void TearDown() override { platform::RunLoop::main().runUntilIdle(); }
+
+    CDRXV2DialogOpenButton* opener()
+    {
+        platform::Ref<CDRXV2Control> found;
+        pane->getPDEViewController()->getControlContainer()->findControl(70, found);
+        return dynamic_cast<CDRXV2DialogOpenButton*>(found.get());
+    }
+    platform::ui::Button* paneButton(const char* identifier) { return pane->findView<platform::ui::Button>(identifier); }
+    CDRXV2PDEDialogView* dialog() { return opener() ? opener()->getDialogView() : nullptr; }
+    platform::ui::Button* dialogButton(const char* identifier)
+    {
+        return dialog() ? dialog()->findView<platform::ui::Button>(identifier) : nullptr;
+    }
+    // Opens the dialog; while it runs, ticks its check box (when asked) and clicks `closer`. Answers
+    // whether the modal run went on after that click.
+    bool runDialog(const char* closer, bool tick)
+    {
+        // Shared with the calls posted, which may run after this returns.
+        auto ranOn = std::make_shared<bool>(false);
+        auto running = std::make_shared<bool>(true);
+        platform::RunLoop::main().post([this, closer, tick, ranOn, running] {
+            if (tick)
+                dialogButton("dialogDuplex")->performClick();
+            dialogButton(closer)->performClick();
+            // Reached within the run only when the click did not end it.
+            platform::RunLoop::main().post([ranOn, running] {
+                if (!*running)
+                    return;
+                *ranOn = true;
+                platform::ui::Application::shared().stopModal();
+            });
+        });
+        EXPECT_TRUE(paneButton("open")->performClick());
+        *running = false;
+        platform::RunLoop::main().runUntilIdle();
+        return *ranOn;
+    }
+};
+
+TEST_F(DialogButtons, CancelRestoresTheSettingsTheDialogOpenedWith)
+{
+    ASSERT_NE(dialog(), nullptr);
+    EXPECT_EQ(dialog()->getParentPDEViewController(), pane->getPDEViewController());
+    EXPECT_FALSE(runDialog("cancel", true));
+    EXPECT_EQ(setting("Dupl"), 0);
+    EXPECT_TRUE(dialog()->getPDEDialogViewController()->isCanceled());
+    EXPECT_EQ(paneButton("paneDuplex")->integerValue(), 0) << "the pane shows the restored value";
+    EXPECT_FALSE(opener()->getDialogWindow()->isVisible());
+}
+
+TEST_F(DialogButtons, CloseKeepsTheChangesAndTheWindowIsReused)
+{
+    EXPECT_FALSE(runDialog("cancel", false));
+    auto* window = opener()->getDialogWindow();
+    ASSERT_NE(window, nullptr);
+    EXPECT_FALSE(runDialog("close", true));
+    EXPECT_EQ(opener()->getDialogWindow(), window);
+    EXPECT_EQ(setting("Dupl"), 1);
+    EXPECT_FALSE(dialog()->getPDEDialogViewController()->isCanceled()) << "also after an earlier cancel";
+    EXPECT_EQ(paneButton("paneDuplex")->integerValue(), 1);
+}
+
+TEST_F(DialogButtons, TheDialogOpensWithItsValuesAndTitle)
+{
+    dialog()->setDialogTitle("Duplex options");
+    ASSERT_EQ(system->get()->getPDEDataManager()->setDataValues(platform::Value::dictionary({ { "NVIJ_Dupl", "1" } })), 0);
+    bool shownTicked = false;
+    platform::RunLoop::main().post([&] {
+        shownTicked = dialogButton("dialogDuplex")->integerValue() == 1;
+        platform::ui::Application::shared().stopModal();
+    });
+    paneButton("open")->performClick();
+    EXPECT_TRUE(shownTicked) << "the dialog is refreshed before it shows";
+    EXPECT_EQ(opener()->getDialogWindow()->title(), "Duplex options");
+    EXPECT_EQ(opener()->getDialogWindow()->frame().width, 300);
+
+    EXPECT_EQ(dialog()->setDialogTitleAtPPDOptionTitleKey("NVIJ_None"), 0);
+    EXPECT_EQ(dialog()->dialogTitle(), "") << "a key without a title gives an empty one";
+}
+
+TEST_F(DialogButtons, AFloatWindowThatWillNotCloseDoesNotHoldTheDialogOpen)
+{
+    auto stuck = CDRXV2Control::createControl("StuckFloatControl");
+    ASSERT_TRUE(stuck);
+    dialog()->getPDEViewController()->getFloatControls().push_back(stuck);
+    for (const char* closer : { "close", "cancel" }) {
+        SCOPED_TRACE(closer);
+        EXPECT_FALSE(runDialog(closer, true)) << "the button ends the modal run";
+    }
+    EXPECT_EQ(setting("Dupl"), 1) << "cancel restored the value the dialog opened with, all the same";
+    EXPECT_TRUE(dialog()->getPDEDialogViewController()->isCanceled());
+}
+
+TEST_F(DialogButtons, AResizingMessageGivesThePaneItsComputedHeightOnce)
+{
+    EXPECT_EQ(pane->getPDEViewFrame().height, 200);
+    const auto resizes = system->callback().m_resizes;
+    pane->updateControlsData(1);
+    EXPECT_EQ(system->callback().m_resizes, resizes) << "equal heights: no resize";
+
+    ASSERT_EQ(system->get()->getPDEDataManager()->setDataValues(platform::Value::dictionary({ { "NVIJ_Alrt", "1" } })), 0);
+    pane->updateControlsData(1);
+    pane->updateControlsData(1);
+    EXPECT_EQ(pane->getPDEViewFrame().height, 240);
+    EXPECT_EQ(pane->getPDEViewFrame().width, 400);
+    EXPECT_EQ(pane->frame().height, 240);
+    EXPECT_EQ(system->callback().m_resizes, resizes + 1);
+    auto* alert = pane->findView<platform::ui::TextField>("alert");
+    EXPECT_FALSE(alert->isHidden());
+    EXPECT_EQ(alert->stringValue(), "Check the paper");
+}
+
+} // namespace
