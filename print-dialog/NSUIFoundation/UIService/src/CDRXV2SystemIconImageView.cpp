@@ -23,6 +23,6 @@ OSStatus CDRXV2SystemIconImageView::setSystemIcon(std::uint32_t osType)
         // The small icon ('is32'), 16 points square.
         auto icon = platform::makeRef<CDRXV2Icon>();
         DRX_CHECK(icon->createSystemIconImage(osType, drxOSType("is32")));
-        view->setImage(icon->getImage());
+        DRX_CHECK(setImage(icon->getImage()));
     });
 }
