@@ -23,22 +23,11 @@ public:
     OSStatus closeFloatWindow() override { return kDRXParamErr; }
 };
 
-// Tags of the dialog: 80 a check box of "Dupl", 81 close, 82 cancel.
 class DialogController : public CDRXV2PDEDialogViewController {
 public:
     OSStatus getControlCreationDataByTagID(platform::ui::View*, std::int32_t tag, SNSControlCreationData& record) override
     {
-        static const std::map<std::int32_t, std::pair<const char*, DataID>> table = {
-            { 80, { "CDRXV2CheckBox", drxDataID("Dupl") } },
-            { 81, { "CDRXV2DialogCloseButton", 0 } },
-            { 82, { "CDRXV2DialogCancelButton", 0 } },
-        };
-        auto found = table.find(tag);
-        if (found == table.end())
-            return kDRXParamErr;
-        record.mControlClassNameP = found->second.first;
-        record.mDataID = found->second.second;
-        return kDRXNoErr;
+        return creationDataFromTagTable(tag, record);
     }
 };
 
@@ -51,24 +40,10 @@ public:
     }
 };
 
-// Tags of the pane: 70 opens the dialog, 71 a check box of "Dupl", 72 a resizing message of "Alrt". The
-// pane wants to be 40 points higher while "Alrt" is not 0.
-class OpenerController : public CDRXV2PDEViewController {
+// The pane hands its dialog to the button tagged 70 and wants to be 40 points higher while "Alrt" is
+// not 0.
+class OpenerController : public TagTableViewController {
 public:
-    OSStatus getControlCreationDataByTagID(platform::ui::View*, std::int32_t tag, SNSControlCreationData& record) override
-    {
-        static const std::map<std::int32_t, std::pair<const char*, DataID>> table = {
-            { 70, { "CDRXV2DialogOpenButton", 0 } },
-            { 71, { "CDRXV2CheckBox", drxDataID("Dupl") } },
-            { 72, { "CDRXV2PaneResizingMessageTextField", drxDataID("Alrt") } },
-        };
-        auto found = table.find(tag);
-        if (found == table.end())
-            return kDRXParamErr;
-        record.mControlClassNameP = found->second.first;
-        record.mDataID = found->second.second;
-        return kDRXNoErr;
-    }
     OSStatus setDialogView(CDRXV2PDEDialogView* dialogView) override
     {
         return drxStatus([&] {
@@ -125,6 +100,11 @@ protected:
         registry.add<DuplexDialogView>("DuplexDialogView", "CDRXV2PDEDialogView");
         CDRXV2Control::registerControlClass(
             "StuckFloatControl", "CDRXV2Control", [] { return platform::makeRef<StuckFloatControl>(); });
+        // The pane: the opening button, a check box of "Dupl" and a resizing message of "Alrt"; the dialog: a
+        // check box of "Dupl", close and cancel.
+        paneTagTable() = { { 70, { "CDRXV2DialogOpenButton", "" } }, { 71, { "CDRXV2CheckBox", "Dupl" } },
+            { 72, { "CDRXV2PaneResizingMessageTextField", "Alrt" } }, { 80, { "CDRXV2CheckBox", "Dupl" } },
+            { 81, { "CDRXV2DialogCloseButton", "" } }, { 82, { "CDRXV2DialogCancelButton", "" } } };
         sandbox.writePlugInBundle({ { "PrintSetting_C208.layout", openerLayout } });
         auto data = standardModelData();
         data.set("Settings", driverChoices({ { "Dupl", 0 }, { "Alrt", 0 } }));

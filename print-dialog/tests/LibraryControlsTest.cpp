@@ -26,43 +26,9 @@ using namespace calderin_test;
 
 namespace {
 
-// Tags 60 to 67: a matrix of "Qual", a segmented control of "Media", a table of "PSrc", a check box of
-// "Dupl", a button whose tool tip holds a key, a box, a conform matrix of "Qual" and the check box that
-// governs it.
-class LibraryController : public CDRXV2PDEViewController {
-public:
-    OSStatus getControlCreationDataByTagID(platform::ui::View*, std::int32_t tag, SNSControlCreationData& record) override
-    {
-        static const std::map<std::int32_t, std::pair<const char*, const char*>> table = {
-            { 60, { "CDRXV2Matrix", "Qual" } },
-            { 61, { "CDRXV2SegmentedControl", "Media" } },
-            { 62, { "CDRXV2TableView", "PSrc" } },
-            { 63, { "CDRXV2CheckBox", "Dupl" } },
-            { 64, { "CDRXV2Button", "Dupl" } },
-            { 66, { "CDRXV2ConformButtonStateMatrix", "Qual" } },
-            { 67, { "CDRXV2CheckBox", "Bord" } },
-        };
-        auto found = table.find(tag);
-        if (found == table.end())
-            return kDRXParamErr;
-        record.mControlClassNameP = found->second.first;
-        record.mDataID = UDRXV2DataTranslation::getDataIDFromString(found->second.second);
-        return kDRXNoErr;
-    }
-};
-
-class LibraryPaneView : public CDRXV2PDEView {
-public:
-    OSStatus createPDEViewController(platform::Ref<CDRXV2PDEViewController>& out) override
-    {
-        out = platform::makeRef<LibraryController>();
-        return kDRXNoErr;
-    }
-};
-
 constexpr const char* libraryLayout = R"(<?xml version="1.0" encoding="UTF-8"?>
 <layout>
-  <LibraryPaneView identifier="pane" frame="0 0 500 400">
+  <TagTablePaneView identifier="pane" frame="0 0 500 400">
     <Matrix identifier="quality" tag="60" frame="0 0 100 60">
       <MatrixCell title="a" tag="0"/>
       <MatrixCell title="b" tag="1"/>
@@ -81,7 +47,7 @@ constexpr const char* libraryLayout = R"(<?xml version="1.0" encoding="UTF-8"?>
       <MatrixCell title="y" tag="1"/>
     </Matrix>
     <Button identifier="border" tag="67" buttonType="checkBox" title="Border" frame="300 250 80 18"/>
-  </LibraryPaneView>
+  </TagTablePaneView>
 </layout>
 )";
 
@@ -92,7 +58,11 @@ protected:
     void SetUp() override
     {
         registerPaneTestClasses();
-        platform::ui::ClassRegistry::shared().add<LibraryPaneView>("LibraryPaneView", "CDRXV2PDEView");
+        // A matrix of "Qual", a segmented control of "Media", a table of "PSrc", a check box of "Dupl", a
+        // button whose tool tip holds a key, a conform matrix of "Qual" and the check box governing it.
+        paneTagTable() = { { 60, { "CDRXV2Matrix", "Qual" } }, { 61, { "CDRXV2SegmentedControl", "Media" } },
+            { 62, { "CDRXV2TableView", "PSrc" } }, { 63, { "CDRXV2CheckBox", "Dupl" } }, { 64, { "CDRXV2Button", "Dupl" } },
+            { 66, { "CDRXV2ConformButtonStateMatrix", "Qual" } }, { 67, { "CDRXV2CheckBox", "Bord" } } };
         sandbox.writePlugInBundle({ { "PrintSetting_C208.layout", libraryLayout } });
     }
     void open(platform::Value settings, platform::Value ranges)

@@ -125,16 +125,22 @@ inline TagTable& paneTagTable()
     return table;
 }
 
+// The record of a tag in the test's table; -50 for a tag outside it.
+inline OSStatus creationDataFromTagTable(std::int32_t tag, SNSControlCreationData& record)
+{
+    auto found = paneTagTable().find(tag);
+    if (found == paneTagTable().end())
+        return kDRXParamErr;
+    record.mControlClassNameP = found->second.first;
+    record.mDataID = UDRXV2DataTranslation::getDataIDFromString(found->second.second);
+    return kDRXNoErr;
+}
+
 class TagTableViewController : public CDRXV2PDEViewController {
 public:
     OSStatus getControlCreationDataByTagID(platform::ui::View*, std::int32_t tag, SNSControlCreationData& record) override
     {
-        auto found = paneTagTable().find(tag);
-        if (found == paneTagTable().end())
-            return kDRXParamErr;
-        record.mControlClassNameP = found->second.first;
-        record.mDataID = UDRXV2DataTranslation::getDataIDFromString(found->second.second);
-        return kDRXNoErr;
+        return creationDataFromTagTable(tag, record);
     }
 };
 

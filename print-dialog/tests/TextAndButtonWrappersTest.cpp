@@ -17,46 +17,9 @@ using namespace calderin_test;
 
 namespace {
 
-// Tags 90 to 95: the weaving field, the quality field, a localize-key field, a message of "Alrt" with
-// its icon, a bevel button and a text field of "Qual".
-class TextController : public CDRXV2PDEViewController {
-public:
-    OSStatus getControlCreationDataByTagID(platform::ui::View*, std::int32_t tag, SNSControlCreationData& record) override
-    {
-        static const std::map<std::int32_t, std::pair<const char*, const char*>> table = {
-            { 90, { "CDRXV2FibrolatchLocalizeTextField", "Weav" } },
-            { 91, { "CDRXV2PrintQualityLocalizeTextField", "Qual" } },
-            { 92, { "CDRXV2LocalizeKeyTextField", "Qual" } },
-            { 93, { "CDRXV2MessageTextField", "Alrt" } },
-            { 94, { "CDRXV2ImageView", "" } },
-            { 95, { "CDRXV2BevelButton", "" } },
-            { 96, { "CDRXV2TextField", "Qual" } },
-        };
-        auto found = table.find(tag);
-        if (found == table.end())
-            return kDRXParamErr;
-        record.mControlClassNameP = found->second.first;
-        record.mDataID = *found->second.second ? UDRXV2DataTranslation::getDataIDFromString(found->second.second) : 0;
-        return kDRXNoErr;
-    }
-    OSStatus initializeControls() override
-    {
-        return getControlContainer()->linkImageViewToMessageTextField(94, 93);
-    }
-};
-
-class TextPaneView : public CDRXV2PDEView {
-public:
-    OSStatus createPDEViewController(platform::Ref<CDRXV2PDEViewController>& out) override
-    {
-        out = platform::makeRef<TextController>();
-        return kDRXNoErr;
-    }
-};
-
 constexpr const char* textLayout = R"(<?xml version="1.0" encoding="UTF-8"?>
 <layout>
-  <TextPaneView identifier="pane" frame="0 0 400 300">
+  <TagTablePaneView identifier="pane" frame="0 0 400 300">
     <TextField identifier="weaving" tag="90" editable="false" frame="0 0 200 18"/>
     <TextField identifier="quality" tag="91" editable="false" frame="0 20 200 18"/>
     <TextField identifier="keyed" tag="92" editable="false" frame="0 40 200 18"/>
@@ -64,7 +27,7 @@ constexpr const char* textLayout = R"(<?xml version="1.0" encoding="UTF-8"?>
     <ImageView identifier="icon" tag="94" frame="210 60 16 16"/>
     <Button identifier="bevel" tag="95" title="Tool" frame="0 100 40 40"/>
     <TextField identifier="label" tag="96" editable="false" stringValue="Label" frame="0 150 100 18"/>
-  </TextPaneView>
+  </TagTablePaneView>
 </layout>
 )";
 
@@ -84,7 +47,12 @@ protected:
     void SetUp() override
     {
         registerPaneTestClasses();
-        platform::ui::ClassRegistry::shared().add<TextPaneView>("TextPaneView", "CDRXV2PDEView");
+        // The weaving, quality and localize-key fields, a message of "Alrt", its icon, a bevel button and a
+        // text field of "Qual".
+        paneTagTable() = { { 90, { "CDRXV2FibrolatchLocalizeTextField", "Weav" } },
+            { 91, { "CDRXV2PrintQualityLocalizeTextField", "Qual" } }, { 92, { "CDRXV2LocalizeKeyTextField", "Qual" } },
+            { 93, { "CDRXV2MessageTextField", "Alrt" } }, { 94, { "CDRXV2ImageView", "" } },
+            { 95, { "CDRXV2BevelButton", "" } }, { 96, { "CDRXV2TextField", "Qual" } } };
         sandbox.writePlugInBundle({ { "PrintSetting_C208.layout", textLayout },
             { "tool.png", picture(platform::ui::Color::rgb(0, 1, 0)) } });
         sandbox.writeMachineBundle({ { "tool.png", picture(platform::ui::Color::rgb(1, 0, 0)) } });
@@ -104,6 +72,7 @@ protected:
                 { "NVIJ_Alrt",
                     platform::Value::dictionary({ { "1", platform::Value::array({ "Paper is low", "" }) } }) } }));
         OpenPane::open(std::move(data));
+        ASSERT_EQ(pane->getPDEViewController()->getControlContainer()->linkImageViewToMessageTextField(94, 93), 0);
         pane->updateControlsData(1);
     }
     template <class T = CDRXV2Control> T* control(std::int32_t paneID)
