@@ -18,6 +18,7 @@
 #include <platform/ui/Matrix.h>
 #include <platform/ui/Menu.h>
 #include <platform/ui/MenuItem.h>
+#include <platform/ui/PopUpButton.h>
 #include <platform/ui/SegmentedControl.h>
 #include <platform/ui/TabView.h>
 #include <platform/ui/TableView.h>
@@ -47,6 +48,7 @@ constexpr const char* libraryLayout = R"(<?xml version="1.0" encoding="UTF-8"?>
       <MatrixCell title="y" tag="1"/>
     </Matrix>
     <Button identifier="border" tag="67" buttonType="checkBox" title="Border" frame="300 250 80 18"/>
+    <PopUpButton identifier="colour" tag="68" frame="300 280 120 26"/>
   </TagTablePaneView>
 </layout>
 )";
@@ -62,7 +64,8 @@ protected:
         // button whose tool tip holds a key, a conform matrix of "Qual" and the check box governing it.
         paneTagTable() = { { 60, { "CDRXV2Matrix", "Qual" } }, { 61, { "CDRXV2SegmentedControl", "Media" } },
             { 62, { "CDRXV2TableView", "PSrc" } }, { 63, { "CDRXV2CheckBox", "Dupl" } }, { 64, { "CDRXV2Button", "Dupl" } },
-            { 66, { "CDRXV2ConformButtonStateMatrix", "Qual" } }, { 67, { "CDRXV2CheckBox", "Bord" } } };
+            { 66, { "CDRXV2ConformButtonStateMatrix", "Qual" } }, { 67, { "CDRXV2CheckBox", "Bord" } },
+            { 68, { "CDRXV2DynamicPopupButton", "Colr" } } };
         sandbox.writePlugInBundle({ { "PrintSetting_C208.layout", libraryLayout } });
     }
     void open(platform::Value settings, platform::Value ranges)
@@ -81,6 +84,9 @@ protected:
                     platform::Value::dictionary({ { "", caption("Source", "Where paper comes from") },
                         { "1", caption("Tray", "") }, { "2", caption("Feeder", "") } }) },
                 { "NVIJ_Dupl", platform::Value::dictionary({ { "", caption("Two-sided", "Both sides") } }) },
+                { "NVIJ_Colr",
+                    platform::Value::dictionary({ { "1", caption("Warm", "") }, { "2", caption("Neutral", "") },
+                        { "3", caption("Cool", "") } }) },
             }));
         OpenPane::open(std::move(data));
     }
@@ -307,6 +313,28 @@ TEST_F(LibraryControls, ATableStaysUsableWithOneValueAndHidesWithNone)
         EXPECT_TRUE(sources->isEnabled());
         EXPECT_EQ(sources->selectedRow(), c.hidden ? -1 : 0);
     }
+}
+
+TEST_F(LibraryControls, ADynamicPopupRebuildsItsItemsFromTheAllowedValuesAtEachRefresh)
+{
+    open(driverChoices({ { "Colr", 3 } }), driverRanges({ { "Colr", { 1, 3 } } }));
+    pane->updateControlsData(1);
+    auto* colour = view<platform::ui::PopUpButton>("colour");
+    const auto titles = [&] {
+        std::vector<std::string> shown;
+        for (const auto& item : colour->menu()->items())
+            shown.push_back(item->title());
+        return shown;
+    };
+    EXPECT_EQ(titles(), (std::vector<std::string> { "Warm", "Cool" }));
+    EXPECT_EQ(colour->selectedItem()->title(), "Cool");
+
+    auto& data = *system->get()->getPDEDataManager();
+    data.modelData().get("Ranges").set("NVIJ_Colr", platform::Value::array({ "2", "3" }));
+    pane->updateControlsData(1);
+    EXPECT_EQ(titles(), (std::vector<std::string> { "Neutral", "Cool" }));
+    ASSERT_TRUE(colour->chooseItem(0));
+    EXPECT_EQ(setting("Colr"), 2) << "the rebuilt items click the popup";
 }
 
 TEST_F(LibraryControls, ABoxTitleGreysOutUnlessItDrawsItsOwnBackground)
