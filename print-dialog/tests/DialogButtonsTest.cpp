@@ -8,6 +8,7 @@
 #include <calderin/CDRXV2DialogOpenButton.h>
 #include <calderin/CDRXV2PaneResizingMessageTextField.h>
 
+#include <platform/core/Opener.h>
 #include <platform/core/RunLoop.h>
 #include <platform/ui/Application.h>
 #include <platform/ui/Button.h>
@@ -80,6 +81,7 @@ constexpr const char* openerLayout = R"(<?xml version="1.0" encoding="UTF-8"?>
     <Button identifier="open" tag="70" title="Options..." frame="10 10 100 24"/>
     <Button identifier="paneDuplex" tag="71" buttonType="checkBox" title="Duplex" frame="10 40 100 18"/>
     <TextField identifier="alert" tag="72" editable="false" stringValue="" frame="10 70 200 18"/>
+    <Button identifier="help" tag="73" title="?" frame="360 10 24 24"/>
   </OpenerPaneView>
   <DuplexDialogView identifier="dialog" frame="0 0 300 120">
     <Button identifier="dialogDuplex" tag="80" buttonType="checkBox" title="Duplex" frame="10 80 100 18"/>
@@ -103,9 +105,13 @@ protected:
         // The pane: the opening button, a check box of "Dupl" and a resizing message of "Alrt"; the dialog: a
         // check box of "Dupl", close and cancel.
         paneTagTable() = { { 70, { "CDRXV2DialogOpenButton", "" } }, { 71, { "CDRXV2CheckBox", "Dupl" } },
-            { 72, { "CDRXV2PaneResizingMessageTextField", "Alrt" } }, { 80, { "CDRXV2CheckBox", "Dupl" } },
+            { 72, { "CDRXV2PaneResizingMessageTextField", "Alrt" } }, { 73, { "CDRXV2HelpButton", "" } },
+            { 80, { "CDRXV2CheckBox", "Dupl" } },
             { 81, { "CDRXV2DialogCloseButton", "" } }, { 82, { "CDRXV2DialogCancelButton", "" } } };
         sandbox.writePlugInBundle({ { "PrintSetting_C208.layout", openerLayout } });
+        writeBundle(sandbox.host(std::string(driverBasePath) + "/Help/Help_B/DriverHelp.bundle"),
+            platform::Value::dictionary({ { "CFBundleIdentifier", "com.norvo.print.help" }, { "NVHelpCategory", "Other" } }),
+            { { "en.lproj/Localizable.strings", "\"NVHelpBookName\" = \"Driver Help\";\n" } });
         auto data = standardModelData();
         data.set("Settings", driverChoices({ { "Dupl", 0 }, { "Alrt", 0 } }));
         data.set("Ranges", driverRanges({ { "Dupl", { 0, 1 } }, { "Alrt", { 0, 1 } } }));
@@ -207,6 +213,15 @@ TEST_F(DialogButtons, AFloatWindowThatWillNotCloseDoesNotHoldTheDialogOpen)
     }
     EXPECT_EQ(setting("Dupl"), 1) << "cancel restored the value the dialog opened with, all the same";
     EXPECT_TRUE(dialog()->getPDEDialogViewController()->isCanceled());
+}
+
+TEST_F(DialogButtons, TheHelpButtonOpensThePanesHelpPage)
+{
+    auto recorder = std::make_shared<platform::RecordingOpener>();
+    platform::ScopedOpener opener(recorder);
+    ASSERT_TRUE(paneButton("help")->performClick());
+    EXPECT_EQ(
+        recorder->opened(), (std::vector<std::string> { "help:anchor?bookID=Driver%20Help&anchor=PrintSetting" }));
 }
 
 TEST_F(DialogButtons, AResizingMessageGivesThePaneItsComputedHeightOnce)
