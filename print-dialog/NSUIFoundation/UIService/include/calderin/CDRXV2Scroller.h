@@ -12,4 +12,7 @@ public:
     platform::ui::Scroller* getScroller() const;
     OSStatus setupControlAction() override { return kDRXNoErr; }
     OSStatus setupControlTarget() override { return kDRXNoErr; }
+    // A scroller has no title: its value is the knob's position.
+    std::string getControlTitle() const override { return {}; }
+    OSStatus setControlTitle(const std::string&) override { return kDRXNoErr; }
 };

@@ -28,6 +28,9 @@ public:
     // The base localization, then each column header by its title as a PPD option key, with the
     // option's tool hint as the header's tool tip.
     OSStatus setupLocalizeControl() override;
+    // A table has no title: its value would take a caption for a row.
+    std::string getControlTitle() const override { return {}; }
+    OSStatus setControlTitle(const std::string&) override { return kDRXNoErr; }
     // Reloads the rows, applies the state of the allowed values, selects the value's row and scrolls to
     // it; stops at the first failure (a value not allowed keeps the selection).
     OSStatus updateControlData(SNSUpdateControlInfo& info) override;
