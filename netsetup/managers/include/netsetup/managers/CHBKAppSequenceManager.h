@@ -26,6 +26,8 @@ public:
     // 0: the current screen has no phase.
     virtual int GetPhaseID() const { return 0; }
     virtual uint32_t GetSetupCategory() const { return m_sendType; }
+    // The send-type bits the sequence's procedures gather (set directly until they run).
+    virtual void SetSetupCategory(uint32_t bits) { m_sendType = bits; }
 
     virtual CKLString GetSetupValue(const char* key) const;
     virtual _KLHBK_RESULT CheckSetupValue(const char* key, const char* value, CKLString& message) const;
