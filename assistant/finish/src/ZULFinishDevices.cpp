@@ -13,6 +13,11 @@ ZULFinishDevices::Search& searchHook()
     static ZULFinishDevices::Search hook;
     return hook;
 }
+ZULFinishDevices::ScannerSearch& scannerHook()
+{
+    static ZULFinishDevices::ScannerSearch hook;
+    return hook;
+}
 ZULFinishDevices::StatusReader& readerHook()
 {
     static ZULFinishDevices::StatusReader hook;
@@ -64,4 +69,28 @@ std::shared_ptr<QBPrinterStatusReply> ZULFinishDevices::statusReply(const QBConn
         return nullptr;
     auto controller = ReachwellController::initWithAddress(*address);
     return controller ? controller->statusReply() : nullptr;
+}
+
+void ZULFinishDevices::setScannerSearch(ScannerSearch search)
+{
+    std::lock_guard lock(hooksMutex);
+    scannerHook() = std::move(search);
+}
+
+std::shared_ptr<void> ZULFinishDevices::searchRegisteredScanners(bool usb, const std::string& deviceID,
+    const std::optional<std::string>& productIDOrMac, ScannerAnswer answer)
+{
+    ScannerSearch hook;
+    {
+        std::lock_guard lock(hooksMutex);
+        hook = scannerHook();
+    }
+    if (hook)
+        return hook(usb, deviceID, productIDOrMac, std::move(answer));
+    auto search = QBConnectedPrinterController::init();
+    if (usb)
+        search->usbRegisterdScanners(deviceID, productIDOrMac, std::move(answer));
+    else
+        search->registerdScanners(deviceID, productIDOrMac, std::move(answer));
+    return search;
 }

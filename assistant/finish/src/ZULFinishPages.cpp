@@ -6,6 +6,7 @@
 #include <finish/ZULPaperSetupGuideViewController.h>
 #include <finish/ZULPrintCenterViewController.h>
 #include <finish/ZULTestPrintViewController.h>
+#include <finish/ZULTrindlePages.h>
 
 #include <torvane/ZULPageRegistry.h>
 
@@ -15,6 +16,10 @@ void ZULFinishPages::registerPages()
     ZULPageRegistry::registerPage<ZULPaperSetupGuideViewController>("ZULPaperSetupGuideViewController");
     ZULPageRegistry::registerPage<ZULInkChargeViewController>("ZULInkChargeViewController");
     ZULPageRegistry::registerPage<ZULTestPrintViewController>("ZULTestPrintViewController");
+    ZULPageRegistry::registerPage<ZULTrindlePairingViewController>("ZULTrindlePairingViewController");
+    ZULPageRegistry::registerPage<ZULTrindleTestScanViewController>("ZULTrindleTestScanViewController");
+    ZULPageRegistry::registerPage<ZULTrindlePairingErrorViewController>("ZULTrindlePairingErrorViewController");
+    ZULPageRegistry::registerPage<ZULTrindleTimeoutErrorViewController>("ZULTrindleTimeoutErrorViewController");
     ZULPageRegistry::registerPage<ZULFinalCheckViewController>("ZULFinalCheckViewController");
     ZULPageRegistry::registerPage<ZULCompletionViewController>("ZULCompletionViewController");
     ZULPageRegistry::registerPage<ZULNorvoRegViewController>("ZULNorvoRegViewController");

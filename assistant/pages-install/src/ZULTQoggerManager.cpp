@@ -1,5 +1,7 @@
 #include <pagesinstall/ZULTQoggerManager.h>
 
+#include <pagesinstall/ZULSenderCheck.h>
+
 #include <torvane/QBDebugObjectExtension.h>
 #include <torvane/ZULCDResourceManager.h>
 #include <torvane/ZULModelINIManager.h>
@@ -54,24 +56,6 @@ std::optional<bool> flagText(const platform::Value& value)
     return std::nullopt;
 }
 
-std::mutex senderMutex;
-ZULTQoggerManager::SenderProcess& senderHook()
-{
-    static ZULTQoggerManager::SenderProcess hook;
-    return hook;
-}
-std::optional<int> senderProcess(const std::string& sender)
-{
-    ZULTQoggerManager::SenderProcess hook;
-    {
-        std::lock_guard lock(senderMutex);
-        hook = senderHook();
-    }
-    if (hook)
-        return hook(sender);
-    auto pid = platform::DistributedNotificationCenter::defaultCenter().processIDOfSender(sender);
-    return pid ? std::optional<int>(static_cast<int>(*pid)) : std::nullopt;
-}
 }
 
 ZULTQoggerManager::ZULTQoggerManager()
@@ -92,24 +76,9 @@ void ZULTQoggerManager::setSharedManager(std::shared_ptr<ZULTQoggerManager> mana
     ZULSharedInstance<ZULTQoggerManager>::set(std::move(manager));
 }
 
-void ZULTQoggerManager::setSenderProcess(SenderProcess resolver)
-{
-    std::lock_guard lock(senderMutex);
-    senderHook() = std::move(resolver);
-}
+void ZULTQoggerManager::setSenderProcess(SenderProcess resolver) { ZULSenderCheck::setSenderProcess(std::move(resolver)); }
 
-bool ZULTQoggerManager::isAgentProcess(int pid)
-{
-    std::error_code error;
-    auto executable = std::filesystem::read_symlink("/proc/" + std::to_string(pid) + "/exe", error);
-    if (error)
-        return false;
-    auto agent = std::filesystem::weakly_canonical(platform::SystemRoot::resolve(agentPath), error);
-    if (error)
-        return false;
-    auto relative = executable.lexically_relative(agent);
-    return !relative.empty() && *relative.begin() != "..";
-}
+bool ZULTQoggerManager::isAgentProcess(int pid) { return ZULSenderCheck::isProcessInsideBundle(pid, agentPath); }
 
 std::optional<std::string> ZULTQoggerManager::productGenreForGroup(std::int64_t group)
 {
@@ -236,8 +205,7 @@ void ZULTQoggerManager::confirmShowTQoggerEnquete(std::function<void()> completi
                     return;
             }
             // Anyone on the bus may post this name; only the agent's own process is believed.
-            auto pid = senderProcess(sender);
-            if (!pid || !isAgentProcess(*pid)) {
+            if (!ZULSenderCheck::isSenderInsideBundle(sender, agentPath)) {
                 log()->writeLog("agentNotify from another sender ignored");
                 return;
             }

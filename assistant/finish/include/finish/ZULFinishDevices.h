@@ -20,10 +20,18 @@ public:
     using Answer = std::function<void(const PrinterList&)>;
     using Search = std::function<std::shared_ptr<void>(bool usb, const std::string& deviceID,
         const std::optional<std::string>& macAddress, Answer answer)>;
+    using ScannerList = QBConnectedPrinterController::ScannerList;
+    using ScannerAnswer = std::function<void(const ScannerList&)>;
+    // USB: the model's registered USB scanners with the product ID; else those with the MAC address.
+    using ScannerSearch = std::function<std::shared_ptr<void>(bool usb, const std::string& deviceID,
+        const std::optional<std::string>& productIDOrMac, ScannerAnswer answer)>;
     using StatusReader = std::function<std::shared_ptr<QBPrinterStatusReply>(const QBConnectedPrinter&)>;
 
     static void setPrinterSearch(Search search);
     static void setStatusReader(StatusReader reader);
+    static void setScannerSearch(ScannerSearch search);
+    static std::shared_ptr<void> searchRegisteredScanners(bool usb, const std::string& deviceID,
+        const std::optional<std::string>& productIDOrMac, ScannerAnswer answer);
 
     // USB: the model's registered USB printers; else those of the model with the MAC address.
     static std::shared_ptr<void> searchRegisteredPrinters(bool usb, const std::string& deviceID,
