@@ -9,6 +9,7 @@
 
 #include <hostprobe/QBLinuxHostSystem.h>
 
+#include <platform/core/SystemRoot.h>
 #include <platform/core/UserDefaults.h>
 
 #include <thread>
@@ -90,6 +91,9 @@ protected:
     }
 
     LocalServerProcess m_servers { SERVERS_FIXTURES "/sample" };
+    // The applications and settings the tests write stay in a root of their own.
+    shelltest::TemporaryFolder m_rootFolder { "finish-root" };
+    platform::ScopedSystemRoot m_systemRoot { m_rootFolder.path() };
 };
 
 TEST_F(AnalyticsHits, OnlyHitsSentWhileOptedInReachTheEndpoint)

@@ -83,6 +83,9 @@ protected:
     }
 
     std::vector<std::string> m_searches;
+    // The applications and settings the tests write stay in a root of their own.
+    shelltest::TemporaryFolder m_rootFolder { "finish-root" };
+    platform::ScopedSystemRoot m_systemRoot { m_rootFolder.path() };
 };
 
 TEST_F(ScannerPairing, TheCheckAnswerDecidesWhatFollows)
