@@ -56,13 +56,21 @@ struct KLScriptProgram {
         uint32_t a = 0, b = 0;
         uint32_t target = 0;
     };
-    enum Fuse : uint8_t { FUSE_NONE, FUSE_COMPARE_BRANCH, FUSE_ASSIGN_ARITHMETIC, FUSE_STEP };
+    enum Fuse : uint8_t {
+        FUSE_NONE,
+        FUSE_COMPARE_BRANCH,
+        FUSE_ASSIGN_ARITHMETIC,
+        FUSE_STEP,
+        FUSE_ARGUMENT,
+        FUSE_RETURN_ARITHMETIC,
+    };
     std::vector<Instruction> code;
     // Variables and functions, one entry per distinct name, so a name has one slot per run.
     std::vector<CKLString> names;
     std::vector<bool> basic;
     // String constants, unmasked.
     std::vector<CKLString> texts;
+    bool calls = false;
     std::vector<std::pair<_KL_VALUE_TYPE, uint32_t>> params;
     // No straight run of code between jumps takes a value it did not push itself, so whatever
     // is on the stack at a jump is dead and the stack may be emptied there.
@@ -219,10 +227,31 @@ void fuse(KLScriptProgram& program, const std::vector<bool>& landingAtOffset)
             in.target = static_cast<uint32_t>(to);
             continue;
         }
+        if (in.op == SC_CALL)
+            program.calls = true;
+        bool aConstant = false, bConstant = false;
+        uint32_t a = 0, b = 0;
+        // An argument that is a variable or a number goes into the list in one step.
+        if (inside(k, 2) && operand(in, a, aConstant) && code[k + 1].op == SC_ARGUMENT) {
+            in.fuse = KLScriptProgram::FUSE_ARGUMENT;
+            in.a = a;
+            in.aConstant = aConstant;
+            continue;
+        }
+        uint8_t arithmetic = k + 2 < n ? code[k + 2].op : 0;
+        if (inside(k, 4) && operand(in, a, aConstant) && operand(code[k + 1], b, bConstant)
+            && (arithmetic == SC_ADD || arithmetic == SC_SUB || arithmetic == SC_MUL)
+            && code[k + 3].op == SC_RETURN_VALUE) {
+            in.fuse = KLScriptProgram::FUSE_RETURN_ARITHMETIC;
+            in.fusedOp = arithmetic;
+            in.a = a;
+            in.aConstant = aConstant;
+            in.b = b;
+            in.bConstant = bConstant;
+            continue;
+        }
         if (in.op != SC_LOAD)
             continue;
-        bool bConstant = false;
-        uint32_t b = 0;
         if (inside(k, 4) && operand(code[k + 1], b, bConstant) && isCompare(code[k + 2].op)
             && code[k + 3].op == SC_JUMP_IF_FALSE) {
             in.fuse = KLScriptProgram::FUSE_COMPARE_BRANCH;
@@ -233,9 +262,7 @@ void fuse(KLScriptProgram& program, const std::vector<bool>& landingAtOffset)
             in.target = code[k + 3].index;
             continue;
         }
-        bool aConstant = false;
-        uint32_t a = 0;
-        uint8_t arithmetic = k + 3 < n ? code[k + 3].op : 0;
+        arithmetic = k + 3 < n ? code[k + 3].op : 0;
         if (inside(k, 5) && operand(code[k + 1], a, aConstant) && operand(code[k + 2], b, bConstant)
             && (arithmetic == SC_ADD || arithmetic == SC_SUB || arithmetic == SC_MUL) && code[k + 4].op == SC_ASSIGN) {
             in.fuse = KLScriptProgram::FUSE_ASSIGN_ARITHMETIC;
@@ -647,8 +674,10 @@ void CKLScript::run(CKLScriptParams& params, CKLScriptCollection& collection, IK
         value.Set(1);
         return value;
     };
-    frame.callees.assign(names, nullptr);
-    frame.calleesAt = collection.GetChangeCount();
+    if (program.calls) {
+        frame.callees.assign(names, nullptr);
+        frame.calleesAt = collection.GetChangeCount();
+    }
 
     // A quick run takes fused runs in one step; a bounded or followed run takes every
     // instruction on its own, so each one counts and each one stops.
@@ -720,6 +749,28 @@ void CKLScript::run(CKLScriptParams& params, CKLScriptCollection& collection, IK
                         pc += 4;
                         onward();
                         continue;
+                    }
+                } else if (in.fuse == KLScriptProgram::FUSE_ARGUMENT) {
+                    CKLScriptParams* list = calls.Top();
+                    CKLVariant* from = in.aConstant ? nullptr : variable(in.a);
+                    if (list && (in.aConstant || from)) {
+                        // A new element takes the reference or the number as LOAD or PUSH_INT made it.
+                        CKLVariant* element = list->Add();
+                        if (from)
+                            V::setReference(*element, from);
+                        else
+                            V::setInteger(*element, static_cast<int32_t>(in.a));
+                        pc += 1;
+                        continue;
+                    }
+                } else if (in.fuse == KLScriptProgram::FUSE_RETURN_ARITHMETIC) {
+                    if (integerOperand(in.a, in.aConstant, l) && integerOperand(in.b, in.bConstant, r)) {
+                        uint32_t ul = static_cast<uint32_t>(l), ur = static_cast<uint32_t>(r);
+                        uint32_t result = in.fusedOp == SC_ADD ? ul + ur : in.fusedOp == SC_SUB ? ul - ur : ul * ur;
+                        CKLVariant value;
+                        V::setInteger(value, static_cast<int32_t>(result));
+                        params.GetReturn()->Assign(value);
+                        return;
                     }
                 } else {
                     CKLVariant* to = variable(in.index);

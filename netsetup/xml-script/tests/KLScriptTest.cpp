@@ -564,6 +564,10 @@ TEST(KLScriptRun, QuickPathsGiveThePlainAnswers)
         {"int i; int s; s = 0; for (i = 0; Other(i, 0) < 4; i++) { s = Other(s, i); } return s;", "6[6](is modify)"},
         {"int i; i = 0; for (;;) { i++; if (i >= 3) { break; } } return i;", "6[3](is modify)"},
         {"bool b; int i; i = 0; b = true; for (; b; ) { i++; b = i < 4; } return i;", "6[4](is modify)"},
+        {"return Other(2147483647, 1);", "6[-2147483648](is modify)"},
+        {"int x; x = 7; return Other(Other(x, 2), x);", "6[16](is modify)"},
+        {"return Other(\"4\", 5);", "6[9](is modify)"},
+        {"uint u; u = 4294967295; return Other(u, 1);", "6[0](is modify)"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.body);
@@ -572,11 +576,17 @@ TEST(KLScriptRun, QuickPathsGiveThePlainAnswers)
         source.replace(source.find("string f()"), 6, "object");
         try {
             compile(collection, source);
-            CKLScriptParams params;
-            collection.GetAt("f")->ExecScript(params, collection, nullptr, nullptr);
-            const CKLVariant& answer = *params.GetReturn();
-            EXPECT_EQ(std::to_string(answer.GetValueType()) + klText(answer.ToTraceString()), c.trace);
+            // A bounded run takes every instruction on its own: both ways give the same answer.
+            for (unsigned long limit : {0ul, 1ul << 30}) {
+                CKLScript::SetInstructionLimit(limit);
+                CKLScriptParams params;
+                collection.GetAt("f")->ExecScript(params, collection, nullptr, nullptr);
+                const CKLVariant& answer = *params.GetReturn();
+                EXPECT_EQ(std::to_string(answer.GetValueType()) + klText(answer.ToTraceString()), c.trace) << limit;
+            }
+            CKLScript::SetInstructionLimit(0);
         } catch (EKLException* e) {
+            CKLScript::SetInstructionLimit(0);
             ADD_FAILURE() << klText(e->ToTraceString());
             e->Destroy();
         }
