@@ -423,9 +423,10 @@ void CKLXmlDocument::Load(IKLStream& stream)
                 if (prefix && *prefix) {
                     name = prefix;
                     name += ":";
+                    name += parser.getLocalName();
                 }
-                name += parser.getLocalName();
-                CKLXmlElement* element = CreateElement(name);
+                CKLXmlElement* element = CreateElement(prefix && *prefix ? static_cast<const char*>(name)
+                                                                         : parser.getLocalName());
                 stack.back().node->AppendChild(element);
                 int count = parser.getNamespaceCount();
                 for (int i = stack.back().namespaces; i < count; ++i) {
@@ -445,8 +446,18 @@ void CKLXmlDocument::Load(IKLStream& stream)
                         attribute += ":";
                     }
                     attribute += parser.getAttributeName(i);
-                    if (element->GetAttribute(attribute).GetLength() == 0)
-                        element->SetAttribute(attribute, parser.getAttributeValue(i));
+                    // The first non-empty value of a name stays.
+                    CKLXmlAttribute* held = element->GetAttributeNode(attribute);
+                    if (held && held->GetNodeValue().GetLength() != 0)
+                        continue;
+                    const char* value = parser.getAttributeValue(i);
+                    if (!held && value) {
+                        CKLXmlAttribute* added = CreateAttribute(attribute);
+                        element->SetAttributeNode(added);
+                        added->SetNodeValue(value);
+                    } else {
+                        element->SetAttribute(attribute, value);
+                    }
                 }
                 stack.push_back({element, count});
                 last = element;

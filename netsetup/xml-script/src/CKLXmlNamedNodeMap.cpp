@@ -64,11 +64,14 @@ IKLXmlNode* CKLXmlNamedNodeMap::SetNamedItem(const char* name, IKLXmlNode* node)
 {
     if (!node || !name)
         raise(KL_XML_ERROR_NULL, "KLXmlNamedNodeMap", __LINE__);
-    CKLString key(name);
-    auto found = m_names.find(key);
-    if (found == m_names.end()) {
-        m_names[key] = node;
-        m_nodes.push_back(node);
+    auto [found, inserted] = m_names.try_emplace(CKLString(name), node);
+    if (inserted) {
+        try {
+            m_nodes.push_back(node);
+        } catch (...) {
+            m_names.erase(found);
+            throw;
+        }
         return nullptr;
     }
     IKLXmlNode* old = found->second;

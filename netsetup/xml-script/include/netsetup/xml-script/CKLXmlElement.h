@@ -58,6 +58,9 @@ public:
     static void collectElements(const CKLXmlNodeList* children, const char* name, CKLXmlNodeList& result);
 
 private:
+    CKLXmlNamedNodeMap* attributes();
+    const CKLXmlNamedNodeMap& readAttributes() const;
+
     CKLString m_name;
     CKLXmlNamedNodeMap* m_attributes;
     CKLXmlNodeList* m_children;
