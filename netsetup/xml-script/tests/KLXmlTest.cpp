@@ -260,6 +260,25 @@ TEST(KLXmlDocument, LoadKeepsNamespacesCommentsAndMixedContent)
               "<s xmlns:q=\"urn:q\"/><s xmlns:q=\"urn:q2\"><q:z/></s><d>kept &lt;&amp;&gt; </d></r>");
 }
 
+TEST(KLXmlDocument, EmptyAttributesLoadAndAnElementWithoutAttributesTakesOneLater)
+{
+    CKLXmlDocument document;
+    load(document, "<r a='' b='2' xmlns:p='u'><x/><p:y p:c='' d='4'/></r>");
+    CKLXmlElement* root = document.GetRootElement();
+    EXPECT_EQ(root->GetAttributes()->GetCount(), 3);
+    EXPECT_NE(root->GetAttributeNode("a"), nullptr);
+    CKLXmlElement* x = root->GetFirstElementByTagName("x");
+    const CKLXmlElement* readOnly = x;
+    EXPECT_EQ(readOnly->GetAttributes()->GetCount(), 0);
+    EXPECT_EQ(x->GetAttributeNode("a"), nullptr);
+    x->RemoveAttribute("a");
+    x->SetAttribute("e", "5");
+    EXPECT_EQ(readOnly->GetAttributes()->GetCount(), 1);
+    EXPECT_EQ(root->GetFirstElementByTagName("p:y")->GetAttributes()->GetCount(), 2);
+    EXPECT_EQ(save(document), "<?xml version=\"1.0\" encoding=\"utf-8\"?><r xmlns:p=\"u\" a=\"\" b=\"2\"><x e=\"5\"/>"
+                              "<p:y p:c=\"\" d=\"4\"/></r>");
+}
+
 TEST(KLXmlDocument, LongTextLoadedInSeveralNodesReadsBackWhole)
 {
     // About three loader pieces, with two-byte characters and references so piece ends fall inside them.
