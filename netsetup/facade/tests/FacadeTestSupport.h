@@ -8,6 +8,8 @@
 #include <netsetup/facade/IKLHBKCallbackIF.h>
 #include <platform/core/Clock.h>
 
+#include "TempFolder.h"
+
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -30,12 +32,9 @@ class SandboxRoot {
 public:
     // The settings are rewritten readable with the USB road off (the tests bring no USB plug-in
     // unless they say so).
-    explicit SandboxRoot(std::vector<std::string> leftOut = {}, bool keepUSB = false) : m_keepUSB(keepUSB)
+    explicit SandboxRoot(std::vector<std::string> leftOut = {}, bool keepUSB = false)
+        : m_keepUSB(keepUSB), m_path(m_folder.path())
     {
-        std::string pattern = (fs::temp_directory_path() / "klhbk-root-XXXXXX").string();
-        std::vector<char> buffer(pattern.begin(), pattern.end());
-        buffer.push_back('\0');
-        m_path = ::mkdtemp(buffer.data());
         fs::copy(WISPEL_FACADE_SETTINGS, m_path, fs::copy_options::recursive);
         fs::copy_file(WISPEL_DEFINITION_CONTAINER, m_path / "Framework" / "klres200.dat");
         for (const std::string& name : leftOut)
@@ -47,7 +46,6 @@ public:
         if (fs::exists(m_path / "Framework" / "klres300.dat"))
             writeSettings("");
     }
-    ~SandboxRoot() { fs::remove_all(m_path); }
     std::string path() const { return m_path.string(); }
     fs::path folder() const { return m_path; }
 
@@ -82,6 +80,7 @@ private:
             text.replace(at, from.size(), to);
     }
     bool m_keepUSB;
+    platform::testing::TempFolder m_folder;
     fs::path m_path;
 };
 

@@ -304,3 +304,42 @@ TEST(KLHBKFacade, TerminateForgetsTheNetworkNameAndPassPhrase)
     ASSERT_TRUE(listener.waitFor(2));
     EXPECT_FALSE(facade.GetCablelessSetupManager()->HasKeptCredentials());
 }
+
+TEST(KLHBKProcessCheck, RequiredFilesInAnyOfTheFiveFolders)
+{
+    struct Case {
+        const char* what;
+        std::vector<std::string> files;
+        int expected;
+    } cases[] = {
+        {"container alone", {"Framework/klres300.dat", "Framework/klres304.dat", "Framework/klres200.dat"}, 0},
+        {"the four definition files",
+         {"Framework/klres300.dat", "Strings/00/Default/klres304.dat", "UI/00/Default/klres201.dat",
+          "Framework/klres202.dat", "Framework/klres203.dat", "Framework/klres206.dat"},
+         0},
+        {"one definition file short",
+         {"Framework/klres300.dat", "Framework/klres304.dat", "Framework/klres201.dat", "Framework/klres202.dat",
+          "Framework/klres203.dat"},
+         20},
+        {"a folder counts", {"Framework/klres300.dat/", "Framework/klres304.dat", "Framework/klres200.dat"}, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        platform::testing::TempFolder folder;
+        for (const std::string& file : c.files) {
+            if (file.back() == '/')
+                fs::create_directories(folder.path() / file);
+            else
+                folder.write(file, "x");
+        }
+        CHBKProcessCheck check;
+        check.SetSettingsFolder(folder.path().c_str());
+        EXPECT_EQ(check.StartCheck("00", "00"), c.expected);
+    }
+    // Missing files decide before the system's version.
+    OSVersionSetting old("10.4.10");
+    platform::testing::TempFolder empty;
+    CHBKProcessCheck check;
+    check.SetSettingsFolder(empty.path().c_str());
+    EXPECT_EQ(check.StartCheck("00", "00"), 20);
+}

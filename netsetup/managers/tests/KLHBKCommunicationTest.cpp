@@ -3,6 +3,10 @@
 // method probes USB, whose road is off, and the dummy files).
 #include "FacadeTestSupport.h"
 
+#include <netsetup/core/CKLStringStream.h>
+#include <netsetup/core/EKLException.h>
+#include <netsetup/xml-script/CKLXmlDocument.h>
+
 #include <atomic>
 
 using namespace std::chrono_literals;
@@ -181,4 +185,76 @@ TEST(KLHBKCommunication, UserMadeRecordsAreListedOnce)
     std::list<CKLString> macs;
     run.facade->GetProbeNIFInfoMACAddressList(macs);
     EXPECT_EQ(macs, (std::list<CKLString>{"00:00:00:00:60:01"}));
+}
+
+TEST(KLHBKCommunication, TheCommunicationManagerElement)
+{
+    SandboxRoot root;
+    RecordingListener listener;
+    CKLHBK facade;
+    ASSERT_EQ(startFacade(facade, paramsFor(root, &listener, 10), listener), 0);
+    const std::string usbOff =
+        "<KLECMConf><PropertyMap><Property name=\"Initialize.RootDir\" value=\"$(FWROOT_DIR)/Framework\"/>"
+        "<Property name=\"Initialize.USBDriverWrapper.Disable\" value=\"true\"/></PropertyMap></KLECMConf>";
+    struct Case {
+        const char* what;
+        std::string children;
+        bool starts;
+        bool supportFiltering;
+        bool displayFiltering;
+        uint32_t minimum;
+    } cases[] = {
+        {"filters off in any case", "<SupportDeviceFiltering enable=\"FALSE\"><FilterInfo hardwareType=\"1A\"/>"
+                                    "</SupportDeviceFiltering><DisplayDeviceFiltering enable=\"0\"><FilterInfo modelname=\"M\"/>"
+                                    "</DisplayDeviceFiltering>",
+         true, false, false, 0},
+        {"unknown words keep them on", "<SupportDeviceFiltering enable=\"maybe\"><FilterInfo hardwareType=\"1A\"/><FilterInfo/>"
+                                       "</SupportDeviceFiltering><DisplayDeviceFiltering><FilterInfo modelname=\"M\"/>"
+                                       "</DisplayDeviceFiltering>",
+         true, true, true, 0},
+        {"the later of two display filters", "<DisplayDeviceFiltering><FilterInfo modelname=\"M\"/></DisplayDeviceFiltering>"
+                                             "<DisplayDeviceFiltering enable=\"false\"/>",
+         true, false, false, 0},
+        {"minimum hardware type", "<C10MinimumSupportInfo hardwareType=\"20\"/>", true, false, false, 0x20},
+        {"minimum without hardware type", "<C10MinimumSupportInfo/>", false, false, false, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::string text = "<CommunicationManager>" + c.children + usbOff + "</CommunicationManager>";
+        CKLStringStream stream;
+        stream.SetString(text.c_str());
+        CKLXmlDocument document;
+        document.Load(stream);
+        CHBKCommunicationManager& manager = *facade.GetCommunicationManager();
+        bool started = true;
+        try {
+            manager.Initialize(&facade, document.GetRootElement());
+        } catch (EKLException* e) {
+            started = false;
+            e->Destroy();
+        }
+        EXPECT_EQ(started, c.starts);
+        EXPECT_EQ(manager.isInitialize(), c.starts);
+        EXPECT_EQ(manager.IsSupportDeviceFiltering(), c.supportFiltering);
+        EXPECT_EQ(manager.IsDisplayDeviceFiltering(), c.displayFiltering);
+        if (c.starts) {
+            EXPECT_EQ(manager.GetMinimumHardwareType(), c.minimum);
+        }
+    }
+    // Filters that filter nothing are dropped; one with a product ID alone is kept but not in force.
+    CHBKCommunicationManager& manager = *facade.GetCommunicationManager();
+    manager.SetSupportDeviceFilterList({CKLHBKDeviceFilterInfo(), CKLHBKDeviceFilterInfo(nullptr, nullptr, nullptr, "12")});
+    EXPECT_FALSE(manager.IsSupportDeviceFiltering());
+    manager.SetDisplayDeviceFilter(CKLHBKDeviceFilterInfo(nullptr, nullptr, nullptr, "12"));
+    EXPECT_FALSE(manager.IsDisplayDeviceFiltering());
+    CKLHBKDeviceFilterInfo copy;
+    manager.GetDisplayDeviceFilter(copy);
+    EXPECT_EQ(std::string(copy.GetUSBPIDFilter()), "12");
+    KLECMOptionMap options;
+    options[CKLString("Option.LocalDBCInfo.6.NIFInfoToAddressPath")] = "kept";
+    options[CKLString("Option.LocalDBCInfo.2.NIFInfoToAddressPath")] = "dropped";
+    manager.AddLocalDBCInfoOption(5, options, false);
+    EXPECT_EQ(options.count(CKLString("Option.LocalDBCInfo.2.NIFInfoToAddressPath")), 0u);
+    EXPECT_EQ(options.count(CKLString("Option.LocalDBCInfo.6.NIFInfoToAddressPath")), 1u);
+    EXPECT_EQ(std::string(options[CKLString("Option.LocalDBCInfo.5.KLMDSockModulePath")]), "KLPC_LocalNetworkDBC_5.UDP");
 }
