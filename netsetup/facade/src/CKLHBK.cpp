@@ -515,19 +515,23 @@ CKLString CKLHBK::GetStringID(const char* id)
 
 CKLString CKLHBK::GetString(const char* id)
 {
-    return KLHBKQuietly(textOf(id), [&] { return m_stringProvider ? m_stringProvider->GetString(id) : textOf(id); });
+    return KLHBKQuietly(textOf(id), [&] {
+        IKLHBKStringProviderIF* provider = m_stringProvider;
+        return provider ? provider->GetString(id) : textOf(id);
+    });
 }
 
 CKLString CKLHBK::GetStringEx(const char* id)
 {
     CKLString key = m_stringManager.GetStringID(id);
     return KLHBKQuietly(key, [&] {
-        if (!m_stringProvider)
+        IKLHBKStringProviderIF* provider = m_stringProvider;
+        if (!provider)
             return key;
-        CKLString text = m_stringProvider->GetString(key);
+        CKLString text = provider->GetString(key);
         bool scanner = IsSingleScannerModel();
-        text.Replace("%PRODUCT%", m_stringProvider->GetString(scanner ? "LBL_SCANNER" : "LBL_PRINTER"));
-        text.Replace("%product%", m_stringProvider->GetString(scanner ? "LBL_SCANNER_S" : "LBL_PRINTER_S"));
+        text.Replace("%PRODUCT%", provider->GetString(scanner ? "LBL_SCANNER" : "LBL_PRINTER"));
+        text.Replace("%product%", provider->GetString(scanner ? "LBL_SCANNER_S" : "LBL_PRINTER_S"));
         return text;
     });
 }
@@ -537,11 +541,12 @@ CKLString CKLHBK::GetStringExV2(const char* id, const char* scannerId)
     try {
         if (scannerId && *scannerId && IsSingleScannerModel()) {
             CKLString key = m_stringManager.GetStringID(scannerId);
-            if (key.GetLength() > 0 && m_stringProvider) {
-                CKLString text = m_stringProvider->GetString(key);
+            IKLHBKStringProviderIF* provider = m_stringProvider;
+            if (key.GetLength() > 0 && provider) {
+                CKLString text = provider->GetString(key);
                 if (text.GetLength() > 0 && text != key) {
-                    text.Replace("%PRODUCT%", m_stringProvider->GetString("LBL_SCANNER"));
-                    text.Replace("%product%", m_stringProvider->GetString("LBL_SCANNER_S"));
+                    text.Replace("%PRODUCT%", provider->GetString("LBL_SCANNER"));
+                    text.Replace("%product%", provider->GetString("LBL_SCANNER_S"));
                     return text;
                 }
             }
@@ -554,12 +559,18 @@ CKLString CKLHBK::GetStringExV2(const char* id, const char* scannerId)
 
 CKLString CKLHBK::GetLangCode()
 {
-    return KLHBKQuietly(CKLString(), [&] { return m_stringProvider ? m_stringProvider->GetLangCode() : CKLString(); });
+    return KLHBKQuietly(CKLString(), [&] {
+        IKLHBKStringProviderIF* provider = m_stringProvider;
+        return provider ? provider->GetLangCode() : CKLString();
+    });
 }
 
 bool CKLHBK::IsRightToLeftLanguage()
 {
-    return KLHBKQuietly(false, [&] { return m_stringProvider && m_stringProvider->IsRightToLeftLanguage(); });
+    return KLHBKQuietly(false, [&] {
+        IKLHBKStringProviderIF* provider = m_stringProvider;
+        return provider && provider->IsRightToLeftLanguage();
+    });
 }
 
 CKLString CKLHBK::GetPathString(const char* text) const

@@ -208,7 +208,8 @@ private:
     _KLHBK_INITIALIZEINFO m_initializeInfo;
     bool m_initialized = false;
     CKLString m_rootPath;
-    IKLHBKStringProviderIF* m_stringProvider = nullptr;
+    // Read by listeners on the configuration manager's threads (record names) as well.
+    std::atomic<IKLHBKStringProviderIF*> m_stringProvider{nullptr};
     CKLThreadSync m_accessLock;
     CKLString m_destinationCode;
     CKLString m_appBootMode;
