@@ -1,11 +1,24 @@
-// A pane of the control library's classes as the dialog builds it over the driver data manager stand-in:
-// the captions of the values in menus and tabs, controls shown, greyed or hidden by their allowed values,
-// a media choice that brings the paper source along by the stand-in's link rule and refreshes every
-// control once, the float window after a rest of 0.2 seconds, and a class no wrapper has.
+// A pane of every class of the control library as the dialog builds it over the driver data manager
+// stand-in: the stand-in's captions in controls, menus, matrix cells and tabs, controls shown, greyed or
+// hidden by their allowed values, a media choice that brings the paper source along by the stand-in's
+// link rule and refreshes every control once, a dialog opened from the pane whose Cancel restores the
+// settings, the float window after a rest of 0.2 seconds, and a class no wrapper has.
 #include "CalderinTestSupport.h"
 #include "PaneTestClasses.h"
 
+#include <calderin/CDRXV2BevelButton.h>
+#include <calderin/CDRXV2Box.h>
 #include <calderin/CDRXV2CheckBox.h>
+#include <calderin/CDRXV2DialogCancelButton.h>
+#include <calderin/CDRXV2DialogOpenButton.h>
+#include <calderin/CDRXV2DialogOpenPopupButton.h>
+#include <calderin/CDRXV2DynamicPopupButton.h>
+#include <calderin/CDRXV2HelpButton.h>
+#include <calderin/CDRXV2LocalizeKeyTextField.h>
+#include <calderin/CDRXV2PaneResizingMessageTextField.h>
+#include <calderin/CDRXV2Scroller.h>
+#include <calderin/CDRXV2TableView.h>
+#include <calderin/CDRXV2View.h>
 #include <calderin/CDRXV2ConformButtonStateMatrix.h>
 #include <calderin/CDRXV2ControlContainer.h>
 #include <calderin/CDRXV2DefeasibleTickSlider.h>
@@ -20,6 +33,10 @@
 #include <calderin/CDRXV2TabView.h>
 
 #include <platform/core/Clock.h>
+#include <platform/core/RunLoop.h>
+#include <platform/ui/Application.h>
+#include <platform/ui/Button.h>
+#include <platform/ui/Matrix.h>
 #include <platform/ui/PopUpButton.h>
 #include <platform/ui/Slider.h>
 #include <platform/ui/TabView.h>
@@ -88,9 +105,31 @@ const std::vector<LibraryClass>& libraryClasses()
         libraryClass<CDRXV2ImageView>("CDRXV2ImageView", "CDRXV2Control"),
         libraryClass<CDRXV2SystemIconImageView>("CDRXV2SystemIconImageView", "CDRXV2ImageView"),
         libraryClass<CDRXV2SegmentedControl>("CDRXV2SegmentedControl", "CDRXV2Control"),
+        libraryClass<CDRXV2DynamicPopupButton>("CDRXV2DynamicPopupButton", "CDRXV2PopupButton"),
+        libraryClass<CDRXV2DialogOpenPopupButton>("CDRXV2DialogOpenPopupButton", "CDRXV2SubMenuPopupButton"),
+        libraryClass<CDRXV2View>("CDRXV2View", "CDRXV2Control"),
+        libraryClass<CDRXV2Box>("CDRXV2Box", "CDRXV2View"),
+        libraryClass<CDRXV2Scroller>("CDRXV2Scroller", "CDRXV2Control"),
+        libraryClass<CDRXV2TableView>("CDRXV2TableView", "CDRXV2Control"),
+        libraryClass<CDRXV2BevelButton>("CDRXV2BevelButton", "CDRXV2Button"),
+        libraryClass<CDRXV2HelpButton>("CDRXV2HelpButton", "CDRXV2Button"),
+        libraryClass<CDRXV2DialogOpenButton>("CDRXV2DialogOpenButton", "CDRXV2Button"),
+        libraryClass<CDRXV2ReversalCheckBox2>("CDRXV2ReversalCheckBox2", "CDRXV2CheckBox"),
+        libraryClass<CDRXV2DisableRangeShowOFFCheckBox>("CDRXV2DisableRangeShowOFFCheckBox", "CDRXV2CheckBox"),
+        libraryClass<CDRXV2DisableRangeShowOFFReversalCheckBox>(
+            "CDRXV2DisableRangeShowOFFReversalCheckBox", "CDRXV2ReversalCheckBox"),
+        libraryClass<CDRXV2TexturedButton>("CDRXV2TexturedButton", "CDRXV2Button"),
+        libraryClass<CDRXV2LocalizeKeyTextField>("CDRXV2LocalizeKeyTextField", "CDRXV2TextField"),
+        libraryClass<CDRXV2PrintQualityLocalizeTextField>("CDRXV2PrintQualityLocalizeTextField", "CDRXV2LocalizeKeyTextField"),
+        libraryClass<CDRXV2FibrolatchLocalizeTextField>("CDRXV2FibrolatchLocalizeTextField", "CDRXV2LocalizeKeyTextField"),
+        libraryClass<CDRXV2PaneResizingMessageTextField>("CDRXV2PaneResizingMessageTextField", "CDRXV2MessageTextField"),
+        libraryClass<CDRXV2Matrix>("CDRXV2Matrix", "CDRXV2Control"),
+        libraryClass<CDRXV2ConformButtonStateMatrix>("CDRXV2ConformButtonStateMatrix", "CDRXV2Matrix"),
     };
     return classes;
 }
+
+constexpr std::int32_t kFirstDialogTag = 90;
 
 // Tag -> (class, setting code); tag 60 names a class no wrapper has, on a check box.
 const TagTable libraryTable = {
@@ -114,12 +153,77 @@ const TagTable libraryTable = {
     { 27, { "CDRXV2ImageView", "" } },
     { 28, { "CDRXV2SystemIconImageView", "" } },
     { 29, { "CDRXV2SegmentedControl", "Dupl" } },
+    { 30, { "CDRXV2Matrix", "Medi" } },
+    { 31, { "CDRXV2ConformButtonStateMatrix", "Medi" } },
+    { 32, { "CDRXV2Box", "" } },
+    { 33, { "CDRXV2View", "" } },
+    { 34, { "CDRXV2Scroller", "" } },
+    { 35, { "CDRXV2TableView", "PSrc" } },
+    { 36, { "CDRXV2BevelButton", "Bord" } },
+    { 37, { "CDRXV2DynamicPopupButton", "PSrc" } },
+    { 38, { "CDRXV2HelpButton", "" } },
+    { 39, { "CDRXV2DialogOpenButton", "" } },
+    { 40, { "CDRXV2DialogOpenPopupButton", "Medi" } },
+    { 41, { "CDRXV2ReversalCheckBox2", "Bord" } },
+    { 42, { "CDRXV2DisableRangeShowOFFCheckBox", "Bord" } },
+    { 43, { "CDRXV2DisableRangeShowOFFReversalCheckBox", "Bord" } },
+    { 44, { "CDRXV2TexturedButton", "Bord" } },
+    { 45, { "CDRXV2LocalizeKeyTextField", "" } },
+    { 46, { "CDRXV2PrintQualityLocalizeTextField", "" } },
+    { 47, { "CDRXV2FibrolatchLocalizeTextField", "" } },
+    { 48, { "CDRXV2PaneResizingMessageTextField", "Warn" } },
     { 60, { "CDRXV2NoSuchWrapper", "Bord" } },
+    // The dialog's controls, from kFirstDialogTag on.
+    { 90, { "CDRXV2CheckBox", "Bord" } },
+    { 91, { "CDRXV2DialogCloseButton", "" } },
+    { 92, { "CDRXV2DialogCancelButton", "" } },
+};
+
+// The pane's controller hands the dialog to its opening button; the dialog's controller reads the same
+// tag table.
+class LibraryController : public TagTableViewController {
+public:
+    OSStatus setDialogView(CDRXV2PDEDialogView* dialogView) override
+    {
+        return drxStatus([&] {
+            platform::Ref<CDRXV2Control> found;
+            DRX_REQUIRE(getControlContainer()->findControlWithKindOfClass(39, "CDRXV2DialogOpenButton", found),
+                kDRXParamErr);
+            auto view = std::static_pointer_cast<CDRXV2PDEDialogView>(dialogView->shared_from_this());
+            DRX_CHECK(static_cast<CDRXV2DialogOpenButton*>(found.get())->setupDialogView(view));
+        });
+    }
+};
+
+class LibraryPaneView : public CDRXV2PDEView {
+public:
+    OSStatus createPDEViewController(platform::Ref<CDRXV2PDEViewController>& out) override
+    {
+        out = platform::makeRef<LibraryController>();
+        return kDRXNoErr;
+    }
+};
+
+class LibraryDialogController : public CDRXV2PDEDialogViewController {
+public:
+    OSStatus getControlCreationDataByTagID(platform::ui::View* view, std::int32_t tag, SNSControlCreationData& record) override
+    {
+        return TagTableViewController().getControlCreationDataByTagID(view, tag, record);
+    }
+};
+
+class LibraryDialogView : public CDRXV2PDEDialogView {
+public:
+    OSStatus createPDEViewController(platform::Ref<CDRXV2PDEViewController>& out) override
+    {
+        out = platform::makeRef<LibraryDialogController>();
+        return kDRXNoErr;
+    }
 };
 
 constexpr const char* libraryLayout = R"(<?xml version="1.0" encoding="UTF-8"?>
 <layout>
-  <TagTablePaneView identifier="pane" frame="0 0 500 600">
+  <LibraryPaneView identifier="pane" frame="0 0 500 800">
     <PopUpButton identifier="media" tag="10" frame="10 10 200 26"/>
     <PopUpButton identifier="source" tag="11" frame="10 40 200 26">
       <MenuItem title="Rear" tag="1"/>
@@ -156,13 +260,48 @@ constexpr const char* libraryLayout = R"(<?xml version="1.0" encoding="UTF-8"?>
     <TextField identifier="length" tag="22" frame="120 250 80 22"/>
     <TextField identifier="warning" tag="23" editable="false" frame="10 280 200 20"/>
     <Button identifier="gamma" tag="24" buttonType="checkBox" title="Gamma" frame="10 310 100 20"/>
-    <Button identifier="border" tag="25" buttonType="checkBox" title="Borderless" frame="10 340 100 20"/>
+    <Button identifier="border" tag="25" buttonType="checkBox" title="NVIJ_Bord" frame="10 340 100 20"/>
     <Button identifier="bordered" tag="26" buttonType="checkBox" title="With border" frame="120 340 100 20"/>
     <ImageView identifier="picture" tag="27" frame="10 370 40 40"/>
     <ImageView identifier="icon" tag="28" frame="60 370 16 16"/>
     <SegmentedControl identifier="sides" tag="29" labels="One|Two" tags="0|1" frame="10 420 200 24"/>
+    <Matrix identifier="mediaCells" tag="30" frame="250 200 100 60">
+      <MatrixCell title="a" tag="0"/>
+      <MatrixCell title="b" tag="1"/>
+      <MatrixCell title="c" tag="2"/>
+    </Matrix>
+    <Matrix identifier="conform" tag="31" frame="250 270 100 40">
+      <MatrixCell title="x" tag="0"/>
+      <MatrixCell title="y" tag="2"/>
+    </Matrix>
+    <Box identifier="group" tag="32" title="Group" frame="250 320 200 60"/>
+    <View identifier="plain" tag="33" frame="250 390 40 40"/>
+    <Scroller identifier="scroller" tag="34" frame="300 390 15 100"/>
+    <TableView identifier="sources" tag="35" frame="250 500 200 80">
+      <TableColumn identifier="one" title="NVIJ_PSrc"/>
+    </TableView>
+    <Button identifier="bevel" tag="36" title="Bevel" frame="10 480 80 20"/>
+    <PopUpButton identifier="dynamic" tag="37" frame="10 510 200 26"/>
+    <Button identifier="help" tag="38" title="?" frame="10 540 20 20"/>
+    <Button identifier="open" tag="39" title="Options..." frame="40 540 100 24"/>
+    <PopUpButton identifier="openPopup" tag="40" frame="10 570 200 26">
+      <MenuItem title="Plain" tag="0"/>
+    </PopUpButton>
+    <Button identifier="reversal2" tag="41" buttonType="checkBox" title="R2" frame="10 600 80 20"/>
+    <Button identifier="showOff" tag="42" buttonType="checkBox" title="S" frame="100 600 80 20"/>
+    <Button identifier="showOffReversal" tag="43" buttonType="checkBox" title="SR" frame="190 600 80 20"/>
+    <Button identifier="textured" tag="44" title="T" frame="280 600 80 20"/>
+    <TextField identifier="keyText" tag="45" editable="false" frame="10 630 100 20"/>
+    <TextField identifier="qualityText" tag="46" editable="false" frame="120 630 100 20"/>
+    <TextField identifier="weaveText" tag="47" editable="false" frame="230 630 100 20"/>
+    <TextField identifier="resizing" tag="48" editable="false" frame="10 660 200 20"/>
     <Button identifier="unknown" tag="60" buttonType="checkBox" title="Unknown" frame="10 450 100 20"/>
-  </TagTablePaneView>
+  </LibraryPaneView>
+  <LibraryDialogView identifier="dialog" frame="0 0 300 120">
+    <Button identifier="dialogBorder" tag="90" buttonType="checkBox" title="NVIJ_Bord" frame="10 80 200 18"/>
+    <Button identifier="close" tag="91" title="OK" frame="200 10 80 24"/>
+    <Button identifier="cancel" tag="92" title="Cancel" frame="110 10 80 24"/>
+  </LibraryDialogView>
 </layout>
 )";
 
@@ -173,7 +312,11 @@ protected:
 
     void SetUp() override
     {
+        platform::ui::Application::resetShared();
         registerPaneTestClasses();
+        auto& registry = platform::ui::ClassRegistry::shared();
+        registry.add<LibraryPaneView>("LibraryPaneView", "CDRXV2PDEView");
+        registry.add<LibraryDialogView>("LibraryDialogView", "CDRXV2PDEDialogView");
         for (const auto& library : libraryClasses())
             library.registerAs(true);
         paneTagTable() = libraryTable;
@@ -196,6 +339,7 @@ protected:
                     platform::Value::dictionary({ { "1", platform::Value::array({ "Rear Tray", "" }) },
                         { "3", platform::Value::array({ "Cassette", "" }) } }) },
                 { "NVIJ_Warn", platform::Value::dictionary({ { "1", platform::Value::array({ "Check the paper", "" }) } }) },
+                { "NVIJ_Bord", platform::Value::dictionary({ { "", platform::Value::array({ "Borderless", "No margins" }) } }) },
             }));
         // Photo paper feeds from the cassette.
         data.set("Links",
@@ -204,10 +348,11 @@ protected:
         refreshes().clear();
         open(std::move(data));
         ASSERT_NE(pane, nullptr);
-        pane->updateControlsData(0);
+        pane->onWillShow();
     }
     void TearDown() override
     {
+        platform::RunLoop::main().runUntilIdle();
         for (const auto& library : libraryClasses())
             library.registerAs(false);
     }
@@ -223,6 +368,8 @@ protected:
 TEST_F(LibraryPane, EveryTaggedViewGetsItsClassAndAnUnknownClassFallsBackToTheViewsRule)
 {
     for (const auto& [tag, row] : libraryTable) {
+        if (tag >= kFirstDialogTag)
+            continue;
         SCOPED_TRACE(tag);
         auto* control = wrapper(tag);
         ASSERT_NE(control, nullptr);
@@ -239,6 +386,12 @@ TEST_F(LibraryPane, MenusAndTabsShowTheStandInsCaptionsAndControlsFollowTheirAll
     EXPECT_EQ(media->itemAt(2)->title(), "Photo Paper");
     EXPECT_EQ(media->titleOfSelectedItem(), "Plain Paper");
     EXPECT_EQ(view<platform::ui::TabView>("sourceTabs")->itemAt(1)->label(), "Cassette");
+    EXPECT_EQ(view<platform::ui::TextField>("warning")->stringValue(), "Check the paper");
+    EXPECT_EQ(view<platform::ui::Button>("border")->title(), "Borderless") << "a control's caption";
+    EXPECT_EQ(view<platform::ui::Button>("border")->toolTip(), "No margins");
+    auto* cells = view<platform::ui::Matrix>("mediaCells");
+    EXPECT_EQ(cells->cellWithTag(0)->title(), "Plain Paper") << "a matrix cell's caption";
+    EXPECT_EQ(cells->cellWithTag(2)->title(), "Photo Paper");
 
     const struct {
         const char* identifier;
@@ -273,12 +426,31 @@ TEST_F(LibraryPane, AMediaChoiceWritesBringsThePaperSourceAlongAndRefreshesEvery
     EXPECT_EQ(view<platform::ui::PopUpButton>("mediaTree")->title(), "Photo Paper") << "the tree's face follows";
 
     for (const auto& [tag, row] : libraryTable) {
-        if (tag == 60)
+        if (tag == 60 || tag >= kFirstDialogTag)
             continue;
         SCOPED_TRACE(row.first);
         const auto& reasons = refreshes()[tag];
         EXPECT_EQ(std::count(reasons.begin(), reasons.end(), kDRXUpdateReasonDataChanged), 1);
     }
+}
+
+TEST_F(LibraryPane, ADialogOpenedFromThePaneAndCancelledRestoresTheSettings)
+{
+    platform::Ref<CDRXV2Control> found;
+    ASSERT_TRUE(container().findControl(39, found));
+    auto* opener = dynamic_cast<CDRXV2DialogOpenButton*>(found.get());
+    ASSERT_NE(opener, nullptr);
+    ASSERT_NE(opener->getDialogView(), nullptr);
+    auto* dialog = opener->getDialogView();
+    // While the dialog runs: tick its box, then Cancel.
+    platform::RunLoop::main().post([dialog] {
+        dialog->findView<platform::ui::Button>("dialogBorder")->performClick();
+        dialog->findView<platform::ui::Button>("cancel")->performClick();
+    });
+    ASSERT_TRUE(view<platform::ui::Button>("open")->performClick());
+    platform::RunLoop::main().runUntilIdle();
+    EXPECT_EQ(setting("Bord"), 0) << "the settings the dialog opened with";
+    EXPECT_EQ(view<platform::ui::Button>("border")->integerValue(), 0) << "and the pane shows them";
 }
 
 TEST_F(LibraryPane, AHoverShowsTheFloatWindowAfterAFifthOfASecond)
