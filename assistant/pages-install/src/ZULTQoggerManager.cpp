@@ -80,6 +80,22 @@ void ZULTQoggerManager::setSenderProcess(SenderProcess resolver) { ZULSenderChec
 
 bool ZULTQoggerManager::isAgentProcess(int pid) { return ZULSenderCheck::isProcessInsideBundle(pid, agentPath); }
 
+std::optional<bool> ZULTQoggerManager::alreadyAnsweredOf(const platform::Value& userInfo)
+{
+    return userInfo.isDictionary() ? flagText(userInfo.get("IsAlreadyAnswered")) : std::nullopt;
+}
+
+std::optional<std::string> ZULTQoggerManager::surveyResultsText(const platform::Value& answers)
+{
+    auto survey = answers.isDictionary() ? answers.get("SurveyResults") : platform::Value();
+    if (survey.isNull())
+        return std::nullopt;
+    if (survey.isString())
+        return survey.asString();
+    auto text = platform::Json::write(survey);
+    return text ? std::optional<std::string>(*text) : std::nullopt;
+}
+
 std::optional<std::string> ZULTQoggerManager::productGenreForGroup(std::int64_t group)
 {
     static const char* const genres[] = { "CIJ", "BIJ", "CISS", "SCN", "LP", "SIDM", "LFP" };
@@ -214,7 +230,7 @@ void ZULTQoggerManager::confirmShowTQoggerEnquete(std::function<void()> completi
                 self->m_question = 0;
             }
             self->removeResultAlreadyAnsweredNotification();
-            auto flag = notification.userInfo.isDictionary() ? flagText(notification.userInfo.get("IsAlreadyAnswered")) : std::nullopt;
+            auto flag = alreadyAnsweredOf(notification.userInfo);
             if (!flag) {
                 if (completion)
                     completion();
@@ -287,13 +303,9 @@ void ZULTQoggerManager::postEnqueteFinishNotification(int returnCode, const plat
         return;
     std::optional<std::string> results;
     if (answers) {
-        auto survey = answers->isDictionary() ? answers->get("SurveyResults") : platform::Value();
-        if (survey.isNull())
+        results = surveyResultsText(*answers);
+        if (!results)
             return;
-        auto text = survey.isString() ? platform::Expected<std::string>(survey.asString()) : platform::Json::write(survey);
-        if (!text)
-            return;
-        results = *text;
     }
     if (returnCode != AlreadyAnswered && settings().isDebugMode() && settings().showTQEnquete())
         return;

@@ -250,6 +250,14 @@ TEST_F(ZULTQoggerRegistrationTest, OnlyAProcessInsideTheAgentCounts)
     EXPECT_FALSE(ZULTQoggerManager::isAgentProcess(::getpid()));
     EXPECT_FALSE(ZULTQoggerManager::isAgentProcess(-1));
     EXPECT_EQ(ZULTQoggerManager::productGenreForGroup(4), "SCN");
+    struct Case { Value info; std::optional<bool> flag; };
+    for (const auto& [info, flag] : { Case { Value::dictionary({ { "IsAlreadyAnswered", "YES" } }), true },
+             Case { Value::dictionary({ { "IsAlreadyAnswered", "0" } }), false }, Case { Value::dictionary({ { "IsAlreadyAnswered", "maybe" } }), std::nullopt },
+             Case { Value::dictionary(), std::nullopt }, Case { Value("YES"), std::nullopt } }) {
+        SCOPED_TRACE(info.describe());
+        EXPECT_EQ(ZULTQoggerManager::alreadyAnsweredOf(info), flag);
+    }
+    EXPECT_EQ(ZULTQoggerManager::surveyResultsText(Value::dictionary({ { "Other", "x" } })), std::nullopt) << "answers without results";
     EXPECT_EQ(ZULTQoggerManager::productGenreForGroup(8), std::nullopt);
 }
 

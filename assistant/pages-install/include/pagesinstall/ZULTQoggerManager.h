@@ -49,6 +49,12 @@ public:
     virtual void notifyTQoggerEnqueteFinishWithAskLaterWithCompletionHandler(std::function<void()> completion);
     virtual void notifyTQoggerEnqueteFinishWithAlreadyAnsweredWithCompletionHandler(std::function<void()> completion);
 
+    // The agent's answer: "IsAlreadyAnswered" as YES/NO, 1/0 or true/false text (or a Boolean); nothing
+    // for a missing or other value.
+    static std::optional<bool> alreadyAnsweredOf(const platform::Value& userInfo);
+    // The survey's results as they travel to the agent: "SurveyResults" as text (JSON for a container);
+    // nothing when the answers hold none.
+    static std::optional<std::string> surveyResultsText(const platform::Value& answers);
     // "CIJ", "BIJ", "CISS", "SCN", "LP", "SIDM", "LFP" for the groups 1 to 7; nothing otherwise.
     static std::optional<std::string> productGenreForGroup(std::int64_t group);
     const std::optional<std::string>& productGenre() const { return m_productGenre; }
