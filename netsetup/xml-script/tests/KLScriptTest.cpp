@@ -12,6 +12,7 @@
 
 #include "ScriptTestSupport.h"
 
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -95,6 +96,40 @@ std::vector<uint8_t> codeOf(const CKLScript& script)
     const unsigned char* image = script.GetBinaryCode();
     auto be = [&](int at) { return uint32_t(image[at]) << 24 | image[at + 1] << 16 | image[at + 2] << 8 | image[at + 3]; };
     return std::vector<uint8_t>(image + be(22), image + be(26));
+}
+
+// A hand-made image of function "f" in script "s": `code`, then the line table words (none when
+// empty), with the header's size and section offsets filled in.
+struct HandMadeImage {
+    std::vector<unsigned char> bytes;
+    uint32_t codeOffset;
+};
+
+HandMadeImage handMadeImage(const std::vector<unsigned char>& code, const std::vector<uint32_t>& lines)
+{
+    // Header, the pool "f", "s", the code and the line table, sized at once.
+    const uint32_t codeOffset = 58 + 4;
+    const uint32_t lineOffset = codeOffset + static_cast<uint32_t>(code.size());
+    HandMadeImage image{std::vector<unsigned char>(lineOffset + 4 * lines.size(), 0), codeOffset};
+    std::vector<unsigned char>& bytes = image.bytes;
+    std::memcpy(bytes.data(), "KLSCRIPT", 8);
+    bytes[8] = 1;
+    bytes[58] = 'f';
+    bytes[60] = 's';
+    std::copy(code.begin(), code.end(), bytes.begin() + codeOffset);
+    for (size_t k = 0; k < lines.size(); ++k)
+        for (int b = 0; b < 4; ++b)
+            bytes[lineOffset + 4 * k + b] = static_cast<unsigned char>(lines[k] >> (24 - 8 * b));
+    auto set = [&](int at, uint32_t v) {
+        for (int i = 0; i < 4; ++i)
+            bytes[at + i] = static_cast<unsigned char>(v >> (24 - 8 * i));
+    };
+    set(9, static_cast<uint32_t>(bytes.size()));
+    set(14, 58);
+    set(18, codeOffset);
+    set(22, codeOffset);
+    set(26, lineOffset);
+    return image;
 }
 
 } // namespace
@@ -357,30 +392,9 @@ TEST(KLScriptImage, DeclaredReferenceIsRefused)
 TEST(KLScriptImage, LineTable)
 {
     // Entries (0, 5), (12, 6), (30, 8) over a code of 40 bytes.
-    std::vector<unsigned char> image(58, 0);
-    std::memcpy(image.data(), "KLSCRIPT", 8);
-    image[8] = 1;
-    const char pool[] = "f\0s";
-    image.insert(image.end(), pool, pool + 4);
-    uint32_t codeOffset = static_cast<uint32_t>(image.size());
-    image.insert(image.end(), 40, SC_FINISH);
-    uint32_t lineOffset = static_cast<uint32_t>(image.size());
-    auto put = [&](uint32_t v) {
-        for (int s = 24; s >= 0; s -= 8)
-            image.push_back(static_cast<unsigned char>(v >> s));
-    };
-    put(2);
-    for (uint32_t v : {0u, 5u, 12u, 6u, 30u, 8u})
-        put(v);
-    auto set = [&](int at, uint32_t v) {
-        for (int i = 0; i < 4; ++i)
-            image[at + i] = static_cast<unsigned char>(v >> (24 - 8 * i));
-    };
-    set(9, static_cast<uint32_t>(image.size()));
-    set(14, 58);
-    set(18, codeOffset);
-    set(22, codeOffset);
-    set(26, lineOffset);
+    HandMadeImage made = handMadeImage(std::vector<unsigned char>(40, SC_FINISH), {2, 0, 5, 12, 6, 30, 8});
+    std::vector<unsigned char>& image = made.bytes;
+    uint32_t codeOffset = made.codeOffset;
     CKLScript script;
     script.SetBinaryCode(image.data(), static_cast<unsigned int>(image.size()), true);
     const unsigned char* code = image.data() + codeOffset;
@@ -596,25 +610,11 @@ TEST(KLScriptRun, QuickPathsGiveThePlainAnswers)
 // A hand-made image may leave a value for code after a jump to use; the interpreter keeps it.
 TEST(KLScriptImage, ValuesLeftBeforeAJumpStayForTheCodeAfterIt)
 {
-    std::vector<unsigned char> image(58, 0);
-    std::memcpy(image.data(), "KLSCRIPT", 8);
-    image[8] = 1;
-    const char pool[] = "f\0s";
-    image.insert(image.end(), pool, pool + 4);
-    uint32_t codeOffset = static_cast<uint32_t>(image.size());
-    const unsigned char code[] = {SC_PUSH_INT, 0, 0, 0, 7, SC_PUSH_INT, 0, 0, 0, 0, SC_JUMP_IF_FALSE, 0, 0, 0, 16,
-                                  SC_FINISH, SC_RETURN_VALUE};
-    image.insert(image.end(), code, code + sizeof code);
-    uint32_t lineOffset = static_cast<uint32_t>(image.size());
-    auto set = [&](int at, uint32_t v) {
-        for (int i = 0; i < 4; ++i)
-            image[at + i] = static_cast<unsigned char>(v >> (24 - 8 * i));
-    };
-    set(9, static_cast<uint32_t>(image.size()));
-    set(14, 58);
-    set(18, codeOffset);
-    set(22, codeOffset);
-    set(26, lineOffset);
+    std::vector<unsigned char> image =
+        handMadeImage({SC_PUSH_INT, 0, 0, 0, 7, SC_PUSH_INT, 0, 0, 0, 0, SC_JUMP_IF_FALSE, 0, 0, 0, 16, SC_FINISH,
+                       SC_RETURN_VALUE},
+                      {})
+            .bytes;
     CKLScript script;
     script.SetBinaryCode(image.data(), static_cast<unsigned int>(image.size()), true);
     CKLScriptCollection collection;
