@@ -1,0 +1,86 @@
+// A print dialog without a screen, for scripts and tests: loads a print-dialog extension bundle for one
+// queue as the system dialog does (its principal object, initWithBundle, the panes of the extension type),
+// hands it the session with the queue as current printer, a page format and print settings, and drives its
+// panes through the view kit's user events.
+//
+// The host owns one window whose content view is the shown pane's view; a windowed face draws that window
+// and feeds the same operations. Main thread only.
+//
+// Script lines (one command each; "#" starts a remark):
+//   show PANE            the pane of that name becomes the shown one (willShow / shouldHide)
+//   click ID | choose ID INDEX | type ID TEXT     user events on the shown pane
+//   wait ID TEXT [SECONDS]    runs the main loop until the dump of view ID holds TEXT (default 60 s)
+//   copies N | pages FIRST-LAST | collate on|off | job-name TEXT    the dialog's own fields
+//   dump                 the shown pane's view tree
+//   settings             the print settings the panes changed, and the driver options they chose
+//   print FILE           every pane's shouldPrint, then the job; answers "job N"
+#pragma once
+
+#include <platform/core/Bundle.h>
+#include <platform/core/Error.h>
+#include <platform/core/Value.h>
+#include <platform/print/DestinationSession.h>
+#include <platform/print/PrintDialogPlugIn.h>
+
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace platform::ui {
+class Window;
+}
+
+namespace platform::print {
+
+class PrintPanelHost {
+public:
+    static constexpr std::string_view errorDomain = "platform.print.host";
+    enum ErrorCode : std::int64_t { LoadFailed = 1, NoSuchPane = 2, BadCommand = 3, EventRefused = 4, TimedOut = 5,
+        PrintRefused = 6 };
+
+    struct Options {
+        std::string queue;
+        std::filesystem::path plugIn;
+    };
+    // LoadFailed when the queue, the bundle, its principal object or its panes cannot be had.
+    static Expected<std::unique_ptr<PrintPanelHost>> open(const Options& options);
+    ~PrintPanelHost();
+    PrintPanelHost(const PrintPanelHost&) = delete;
+    PrintPanelHost& operator=(const PrintPanelHost&) = delete;
+
+    std::vector<std::string> paneNames() const;
+    ui::Window& window();
+    Expected<void> show(std::string_view paneName);
+
+    // One script line; its output ("" for none).
+    Expected<std::string> run(std::string_view line);
+    // Every line in order, their outputs joined; the first failing line ends it, its number in the error.
+    Expected<std::string> runScript(std::string_view script);
+
+    const Value& printSettings() const;
+    // Keys of the print settings whose value differs from the one handed to the plug-in.
+    Value changedSettings() const;
+    // The driver options the panes chose, by PPD option key (the last choice of each).
+    const std::map<std::string, std::string>& driverOptions() const;
+    // Every pane's shouldPrint, then the file as one job with the dialog's copies, page range, collation, job
+    // name and the driver options; the job's number. PrintRefused when a pane refuses or the server does.
+    Expected<int> print(const std::filesystem::path& file);
+
+    class Callback;
+
+private:
+    PrintPanelHost() = default;
+
+    Ref<Bundle> m_bundle;
+    Ref<Object> m_principal;
+    Ref<Callback> m_callback;
+    Value m_panes;
+    Value m_initialSettings;
+    std::shared_ptr<ui::Window> m_window;
+    PDEPanel* m_shown = nullptr;
+};
+
+} // namespace platform::print

@@ -1,0 +1,299 @@
+#include <platform/print/PrintPanelHost.h>
+
+#include <platform/core/RunLoop.h>
+#include <platform/ui/UserEvents.h>
+#include <platform/ui/View.h>
+#include <platform/ui/ViewTreeDump.h>
+#include <platform/ui/Window.h>
+
+#include <charconv>
+#include <sstream>
+
+namespace platform::print {
+
+namespace {
+
+constexpr const char* kCopies = "com.apple.print.PrintSettings.PMCopies";
+constexpr const char* kFirstPage = "com.apple.print.PrintSettings.PMFirstPage";
+constexpr const char* kLastPage = "com.apple.print.PrintSettings.PMLastPage";
+constexpr const char* kCollate = "com.apple.print.PrintSettings.PMCopyCollate";
+constexpr const char* kJobName = "com.apple.print.JobInfo.PMJobName";
+
+Error hostError(PrintPanelHost::ErrorCode code, std::string message)
+{
+    return Error(std::string(PrintPanelHost::errorDomain), code, std::move(message));
+}
+
+std::optional<long> number(std::string_view text)
+{
+    long value = 0;
+    auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (error != std::errc() || end != text.data() + text.size())
+        return std::nullopt;
+    return value;
+}
+
+// The first word and the rest of a line.
+std::pair<std::string_view, std::string_view> split(std::string_view text)
+{
+    while (!text.empty() && text.front() == ' ')
+        text.remove_prefix(1);
+    const auto space = text.find(' ');
+    std::string_view word = text.substr(0, space);
+    std::string_view rest = space == std::string_view::npos ? std::string_view() : text.substr(space + 1);
+    while (!rest.empty() && rest.front() == ' ')
+        rest.remove_prefix(1);
+    return { word, rest };
+}
+
+} // namespace
+
+// The dialog's side as the plug-in sees it.
+class PrintPanelHost::Callback final : public PlugInCallback {
+public:
+    Ref<PrintSession> printSession() override { return m_session; }
+    Value pageFormat() override { return m_pageFormat; }
+    Value printSettings() override { return m_printSettings; }
+    Value PMPrinter() override { return Value::opaque(m_session->currentPrinter()); }
+    Value ppdFile() override { return {}; }
+    bool willChangePPDOptionKeyValue(const std::string& key, const std::string& choice) override
+    {
+        m_driverOptions[key] = choice;
+        return true;
+    }
+    void panelViewDidResize() override { }
+
+    Ref<DestinationSession> m_session = makeRef<DestinationSession>();
+    Value m_pageFormat = Value::dictionary();
+    Value m_printSettings = Value::dictionary();
+    std::map<std::string, std::string> m_driverOptions;
+};
+
+Expected<std::unique_ptr<PrintPanelHost>> PrintPanelHost::open(const Options& options)
+{
+    std::unique_ptr<PrintPanelHost> host(new PrintPanelHost);
+    host->m_callback = makeRef<Callback>();
+    if (auto chosen = host->m_callback->m_session->setCurrentPrinterWithIdentifier(options.queue); !chosen)
+        return hostError(LoadFailed, "no queue \"" + options.queue + "\": " + chosen.error().describe());
+    // A page format as the dialog hands it over: the paper's rectangles are always there (A4 here).
+    host->m_callback->m_pageFormat.set("com.apple.print.PaperInfo.PMUnadjustedPaperRect", Value::array({ 0.0, 0.0, 842.0, 595.0 }));
+    host->m_callback->m_pageFormat.set("com.apple.print.PaperInfo.PMUnadjustedPageRect", Value::array({ 0.0, 0.0, 842.0, 595.0 }));
+    host->m_callback->m_printSettings.set(kCopies, Value::integer(1));
+    host->m_callback->m_printSettings.set(kCollate, Value::boolean(true));
+    host->m_initialSettings = host->m_callback->m_printSettings.deepCopy();
+
+    auto bundle = Bundle::open(options.plugIn.string());
+    if (!bundle)
+        return hostError(LoadFailed, "the plug-in cannot be opened: " + bundle.error().describe());
+    host->m_bundle = *bundle;
+    auto principal = host->m_bundle->createPrincipalObject();
+    if (!principal)
+        return hostError(LoadFailed, "the plug-in has no principal object: " + principal.error().describe());
+    host->m_principal = *principal;
+    auto* plugIn = dynamic_cast<PDEPlugIn*>(host->m_principal.get());
+    if (!plugIn || !plugIn->initWithBundle(host->m_bundle))
+        return hostError(LoadFailed, "the plug-in's principal object is no print-dialog extension");
+    host->m_panes = plugIn->PDEPanelsForType(printDialogExtensionPaneType, host->m_callback);
+    if (!host->m_panes.isArray() || host->m_panes.size() == 0)
+        return hostError(LoadFailed, "the plug-in gives no panes");
+    host->m_window = std::make_shared<ui::Window>(ui::Rect { 0, 0, 640, 520 });
+    host->m_window->setTitle("Print");
+    host->m_window->makeKeyAndOrderFront();
+    return host;
+}
+
+PrintPanelHost::~PrintPanelHost()
+{
+    if (m_panes.isArray())
+        for (const auto& pane : m_panes.asArray())
+            if (auto* panel = dynamic_cast<PDEPanel*>(pane.object()))
+                panel->printWindowWillClose(false);
+    if (m_window)
+        m_window->setContentView(nullptr);
+    m_panes = {};
+}
+
+std::vector<std::string> PrintPanelHost::paneNames() const
+{
+    std::vector<std::string> names;
+    for (const auto& pane : m_panes.asArray())
+        if (auto* panel = dynamic_cast<PDEPanel*>(pane.object()))
+            names.push_back(panel->panelName());
+    return names;
+}
+
+ui::Window& PrintPanelHost::window()
+{
+    return *m_window;
+}
+
+Expected<void> PrintPanelHost::show(std::string_view paneName)
+{
+    for (const auto& pane : m_panes.asArray()) {
+        auto* panel = dynamic_cast<PDEPanel*>(pane.object());
+        if (!panel || panel->panelName() != paneName)
+            continue;
+        if (m_shown == panel)
+            return {};
+        if (m_shown && !m_shown->shouldHide())
+            return hostError(EventRefused, "the shown pane does not let itself be hidden");
+        m_window->setContentView(panel->panelView());
+        m_shown = panel;
+        panel->willShow();
+        return {};
+    }
+    return hostError(NoSuchPane, "no pane \"" + std::string(paneName) + "\"");
+}
+
+const Value& PrintPanelHost::printSettings() const
+{
+    return m_callback->m_printSettings;
+}
+
+Value PrintPanelHost::changedSettings() const
+{
+    auto changed = Value::dictionary();
+    for (const auto& [key, value] : m_callback->m_printSettings.asDictionary())
+        if (!(m_initialSettings.get(key) == value))
+            changed.set(key, value);
+    return changed;
+}
+
+const std::map<std::string, std::string>& PrintPanelHost::driverOptions() const
+{
+    return m_callback->m_driverOptions;
+}
+
+Expected<int> PrintPanelHost::print(const std::filesystem::path& file)
+{
+    for (const auto& pane : m_panes.asArray())
+        if (auto* panel = dynamic_cast<PDEPanel*>(pane.object()); panel && !panel->shouldPrint())
+            return hostError(PrintRefused, "pane \"" + panel->panelName() + "\" refuses to print");
+    const Value& settings = m_callback->m_printSettings;
+    Printer::JobOptionList options;
+    for (const auto& [key, choice] : m_callback->m_driverOptions)
+        options.emplace_back(key, choice);
+    options.emplace_back("copies", std::to_string(settings.get(kCopies).toInteger(1)));
+    options.emplace_back("collate", settings.get(kCollate).toBoolean(true) ? "true" : "false");
+    if (settings.get(kFirstPage).isNumber())
+        options.emplace_back("page-ranges",
+            std::to_string(settings.get(kFirstPage).toInteger()) + "-" + std::to_string(settings.get(kLastPage).toInteger()));
+    const std::string title = settings.get(kJobName).toString(file.filename().string());
+    auto job = m_callback->m_session->currentPrinter()->printFile(file.string(), "", title, options);
+    if (!job)
+        return hostError(PrintRefused, job.error().describe());
+    return *job;
+}
+
+Expected<std::string> PrintPanelHost::run(std::string_view line)
+{
+    while (!line.empty() && (line.back() == ' ' || line.back() == '\r'))
+        line.remove_suffix(1);
+    auto [command, rest] = split(line);
+    if (command.empty() || command.front() == '#')
+        return std::string();
+    auto refused = [](const Expected<void>& done) -> Expected<std::string> {
+        if (!done)
+            return hostError(EventRefused, done.error().describe());
+        return std::string();
+    };
+    auto& settings = m_callback->m_printSettings;
+    if (command == "show") {
+        if (auto shown = show(rest); !shown)
+            return shown.error();
+        return std::string();
+    }
+    if (!m_shown && (command == "click" || command == "choose" || command == "type" || command == "wait" || command == "dump"))
+        return hostError(BadCommand, "no pane is shown");
+    if (command == "click")
+        return refused(ui::UserEvents::click(*m_window, rest));
+    if (command == "choose") {
+        auto [identifier, index] = split(rest);
+        auto value = number(index);
+        if (!value || *value < 0)
+            return hostError(BadCommand, "choose takes an identifier and an index");
+        return refused(ui::UserEvents::select(*m_window, identifier, std::size_t(*value)));
+    }
+    if (command == "type") {
+        auto [identifier, text] = split(rest);
+        return refused(ui::UserEvents::typeText(*m_window, identifier, text));
+    }
+    if (command == "wait") {
+        auto [identifier, tail] = split(rest);
+        std::string text(tail);
+        long seconds = 60;
+        if (auto last = text.rfind(' '); last != std::string::npos)
+            if (auto limit = number(std::string_view(text).substr(last + 1))) {
+                seconds = *limit;
+                text.erase(last);
+            }
+        std::string found;
+        auto holds = [&] {
+            auto view = ui::UserEvents::reachableView(*m_window, identifier);
+            return view && ui::dumpViewTree(**view).find(text) != std::string::npos;
+        };
+        if (!RunLoop::current().runUntil(holds, std::chrono::seconds(seconds)) && !holds())
+            return hostError(TimedOut, "\"" + std::string(identifier) + "\" did not show \"" + text + "\"");
+        return std::string();
+    }
+    if (command == "copies" || command == "pages" || command == "collate" || command == "job-name") {
+        if (command == "copies") {
+            auto copies = number(rest);
+            if (!copies || *copies < 1 || *copies > 9999)
+                return hostError(BadCommand, "copies takes 1 to 9999");
+            settings.set(kCopies, Value::integer(*copies));
+        } else if (command == "pages") {
+            const auto dash = rest.find('-');
+            auto first = number(rest.substr(0, dash));
+            auto last = dash == std::string_view::npos ? first : number(rest.substr(dash + 1));
+            if (!first || !last || *first < 1 || *last < *first)
+                return hostError(BadCommand, "pages takes FIRST-LAST");
+            settings.set(kFirstPage, Value::integer(*first));
+            settings.set(kLastPage, Value::integer(*last));
+        } else if (command == "collate") {
+            if (rest != "on" && rest != "off")
+                return hostError(BadCommand, "collate takes on or off");
+            settings.set(kCollate, Value::boolean(rest == "on"));
+        } else {
+            settings.set(kJobName, Value::string(std::string(rest)));
+        }
+        return std::string();
+    }
+    if (command == "dump")
+        return ui::dumpViewTree(*m_window);
+    if (command == "settings") {
+        std::string out;
+        const Value changed = changedSettings();
+        for (const auto& [key, value] : changed.asDictionary())
+            out += key + "=" + value.toString() + "\n";
+        for (const auto& [key, choice] : m_callback->m_driverOptions)
+            out += "option " + key + "=" + choice + "\n";
+        return out;
+    }
+    if (command == "print") {
+        auto job = print(std::filesystem::path(std::string(rest)));
+        if (!job)
+            return job.error();
+        return "job " + std::to_string(*job) + "\n";
+    }
+    return hostError(BadCommand, "unknown command \"" + std::string(command) + "\"");
+}
+
+Expected<std::string> PrintPanelHost::runScript(std::string_view script)
+{
+    std::string out;
+    std::size_t lineNumber = 0;
+    while (!script.empty()) {
+        ++lineNumber;
+        const auto end = script.find('\n');
+        auto result = run(script.substr(0, end));
+        script.remove_prefix(end == std::string_view::npos ? script.size() : end + 1);
+        if (!result)
+            return Error(result.error().domain(), result.error().code(),
+                "line " + std::to_string(lineNumber) + ": " + result.error().message());
+        out += *result;
+    }
+    return out;
+}
+
+} // namespace platform::print
