@@ -11,7 +11,8 @@ function(suite_add_test name)
   target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gmock GTest::gtest_main Threads::Threads)
   target_compile_definitions(${name} PRIVATE SUITE_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
     SUITE_BINARY_DIR="${CMAKE_BINARY_DIR}" SUITE_BUNDLE_DIR="${SUITE_BUNDLE_DIR}")
-  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300)
+  # Each test carries its program's name as a label, so a preset can pick the tests of the programs it builds.
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300 LABELS ${name})
 endfunction()
 
 # suite_add_fuzz(NAME SOURCES a.cpp ... LIBS lib ... CORPUS dir)

@@ -79,9 +79,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     zelo::deleteZeloColor(handle);
 
-    std::int64_t x = in.small(80) - 40 + in.small(80) - 40, y = in.small(160) - 80;
+    // Extreme coordinates come through as well: sum them with wrap-around and check only the circle.
+    auto wrappingSum = [](std::int64_t a, std::int64_t b) { return std::int64_t(std::uint64_t(a) + std::uint64_t(b)); };
+    std::int64_t x = wrappingSum(in.small(80) - 40, in.small(80) - 40), y = in.small(160) - 80;
     std::int64_t red = 0, green = 0, blue = 0, backX = 0, backY = 0;
-    if (zelo::convertCircleToColor(x, y, &red, &green, &blue) == kZeloNoErr && x * x + y * y <= 75 * 75) {
+    const bool inCircle = x >= -75 && x <= 75 && y >= -75 && y <= 75 && x * x + y * y <= 75 * 75;
+    if (zelo::convertCircleToColor(x, y, &red, &green, &blue) == kZeloNoErr && inCircle) {
         if (red + green + blue != 0 || zelo::convertColorToCircle(red, green, blue, &backX, &backY) != kZeloNoErr)
             std::abort();
     }
