@@ -174,11 +174,12 @@ bool CUSBDriverWrapper::reuse(const CKLString& identifier, std::list<CKLString>&
     return false;
 }
 
-void CUSBDriverWrapper::listPrinters(std::list<CKLString>& identifiers)
+std::vector<CUSBDriverWrapper::ListedPrinter> CUSBDriverWrapper::ReadPrinterList(const platform::Value& record,
+                                                                                const platform::Value& selection)
 {
-    platform::Value record = m_handler->createList();
+    std::vector<ListedPrinter> listed;
     platform::Value candidates = record.get("InfoPrinterList");
-    platform::Value wanted = m_printerSelection.get("InfoPrinterList");
+    platform::Value wanted = selection.get("InfoPrinterList");
     for (std::size_t i = 0; i < candidates.size(); ++i) {
         platform::Value printer = candidates.at(i);
         platform::Value name = printer.get("InfoPrinterName");
@@ -204,23 +205,36 @@ void CUSBDriverWrapper::listPrinters(std::list<CKLString>& identifiers)
         int kind = cmd == std::string::npos ? 0 : purseCmdSection(id.c_str() + cmd);
         if (kind == 0)
             continue;
-        CKLString identifier((name.asString() + "_" + target.asString()).c_str());
-        if (reuse(identifier, identifiers))
-            continue;
-        CKLString model(name.asString().c_str());
-        IKLECMUSBConnectionIF* connection = nullptr;
+        ListedPrinter entry;
+        entry.identifier = CKLString((name.asString() + "_" + target.asString()).c_str());
+        entry.model = CKLString(name.asString().c_str());
+        entry.kind = kind;
         if (kind == 2) {
             std::size_t dds = id.find("DDS:");
             uint32_t size = dds == std::string::npos ? 0 : purseDDSSection(id.c_str() + dds);
-            int dummy = size > 0x7FFFFFFFu ? 0 : static_cast<int>(size);
-            connection = new (std::nothrow) CUSBConnectionNonD4(identifier, model, address.asOpaque(), m_handler, dummy);
-        } else {
-            connection = new (std::nothrow) CUSBConnection(identifier, model, address.asOpaque(), m_handler);
+            entry.dummySize = size > 0x7FFFFFFFu ? 0 : static_cast<int>(size);
         }
+        entry.address = address.asOpaque();
+        listed.push_back(std::move(entry));
+    }
+    return listed;
+}
+
+void CUSBDriverWrapper::listPrinters(std::list<CKLString>& identifiers)
+{
+    for (ListedPrinter& printer : ReadPrinterList(m_handler->createList(), m_printerSelection)) {
+        if (reuse(printer.identifier, identifiers))
+            continue;
+        IKLECMUSBConnectionIF* connection = nullptr;
+        if (printer.kind == 2)
+            connection = new (std::nothrow)
+                CUSBConnectionNonD4(printer.identifier, printer.model, printer.address, m_handler, printer.dummySize);
+        else
+            connection = new (std::nothrow) CUSBConnection(printer.identifier, printer.model, printer.address, m_handler);
         if (!connection)
             continue;
         m_connections.push_back(connection);
-        identifiers.push_back(identifier);
+        identifiers.push_back(printer.identifier);
     }
 }
 

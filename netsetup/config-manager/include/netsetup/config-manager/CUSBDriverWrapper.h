@@ -55,6 +55,19 @@ public:
     // The hexadecimal "DDS:" value (from its position; null gives 0), 0 when empty or not hex.
     static uint32_t purseDDSSection(const char* section);
 
+    // One printer of the plug-in's list record that a connection can be made for.
+    struct ListedPrinter {
+        CKLString identifier; // "<name>_<target>"
+        CKLString model;
+        int kind = 0;         // purseCmdSection's class, never 0
+        int dummySize = 0;    // the own framing's dummy-data size
+        platform::Ref<platform::Object> address;
+    };
+    // The printers of a list record (its "InfoPrinterList") that the selection record names (all
+    // when it names none), with the typed entries a connection needs and a known command set;
+    // anything else in the record is passed over.
+    static std::vector<ListedPrinter> ReadPrinterList(const platform::Value& record, const platform::Value& selection);
+
 private:
     void listPrinters(std::list<CKLString>& identifiers);
     void listScanners(std::list<CKLString>& identifiers);
