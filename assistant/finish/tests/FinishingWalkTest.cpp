@@ -19,6 +19,7 @@
 #include <reachwell/QBPrinterStatusReply.h>
 
 #include <platform/core/Dispatch.h>
+#include <platform/core/SystemRoot.h>
 #include <platform/ui/UserEvents.h>
 
 #include <atomic>
@@ -268,6 +269,74 @@ TEST_F(FinishingPages, FinalCheckLeavesTheSerialOutOfTheBannerWhenDataCollection
         EXPECT_EQ(registration->serials, accepted ? std::vector<std::string> { "SN0042" } : std::vector<std::string> {});
         ZULTQoggerManager::setSharedManager(nullptr);
     }
+}
+
+// Registration that finds the survey unanswered, and records how the survey ended.
+struct UnansweredSurvey : ZULTQoggerManager {
+    void registWithSerialID(const std::string&, std::function<void()>, std::function<void(bool)> success) override
+    {
+        platform::RunLoop::main().post([success] { success(false); });
+    }
+    void notifyTQoggerEnqueteFinishWithAnswerDictionary(const Value& given, std::function<void()> completion) override
+    {
+        answers = given;
+        platform::RunLoop::main().post(completion);
+    }
+    void notifyTQoggerEnqueteFinishWithAskLaterWithCompletionHandler(std::function<void()> completion) override
+    {
+        askLater = true;
+        platform::RunLoop::main().post(completion);
+    }
+    Value answers;
+    bool askLater = false;
+};
+
+TEST_F(FinishingPages, FinalCheckShowsTheSurveyOfAnUnansweredPrinterAndPassesItsAnswers)
+{
+    setStatus("Office", { statusReply(4, "SN0042") });
+    caches().connectionType = 2;
+    caches().isAcceptTQ = true;
+    auto registration = std::make_shared<UnansweredSurvey>();
+    ZULTQoggerManager::setSharedManager(registration);
+    showMainWindow();
+    {
+        SCOPED_TRACE("no survey plug-in");
+        auto page = shownPage<ZULFinalCheckViewController>(66);
+        runUntilFinished([&] { return m_listener->finished == 1; });
+        EXPECT_FALSE(page->enqueteSheet());
+    }
+    auto plugin = platform::SystemRoot::resolve(ZULTQoggerEnqueteSheetController::pluginPath);
+    std::filesystem::create_directories(plugin.parent_path());
+    std::filesystem::copy(TQENQUETE_PLUGIN, plugin, std::filesystem::copy_options::recursive);
+    for (bool answer : { true, false }) {
+        SCOPED_TRACE(answer ? "answered" : "asked later");
+        auto finished = m_listener->finished;
+        auto page = shownPage<ZULFinalCheckViewController>(66);
+        runUntilFinished([&] { return m_window->attachedSheet() != nullptr; });
+        ASSERT_TRUE(page->enqueteSheet());
+        EXPECT_TRUE(page->isTimeout()) << "the sheet has taken over from the time limit";
+        auto sheet = m_window->attachedSheet();
+        ASSERT_TRUE(sheet->contentView()->findView("question1"));
+        click("next");
+        ASSERT_TRUE(sheet->contentView()->findView("question2"));
+        EXPECT_FALSE(sheet->contentView()->findView("cancel")->isHidden());
+        if (answer) {
+            click("next");
+        } else {
+            click("cancel");
+            click("cancel");
+        }
+        runUntilFinished([&] { return m_listener->finished == finished + 1; });
+        EXPECT_FALSE(m_window->attachedSheet());
+        if (answer) {
+            EXPECT_EQ(registration->answers.get("SurveyResults").get("SerialID"), Value("SN0042"));
+        } else {
+            EXPECT_TRUE(registration->askLater);
+        }
+        advance(60);
+        EXPECT_EQ(m_listener->finished, finished + 1) << "finished once";
+    }
+    ZULTQoggerManager::setSharedManager(nullptr);
 }
 
 TEST_F(FinishingPages, FinalCheckGivesUpAfterThirtySecondsAndALateSerialChangesNothing)
