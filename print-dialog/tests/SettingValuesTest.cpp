@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 namespace {
 
 std::vector<DataID> codesOf(const CDRXV2DataArray& array)
@@ -131,15 +133,19 @@ TEST(SettingValues, RangeValuesAreFoundByTheirPlainDecimalText)
     EXPECT_EQ(range->getDataOfIndex(5), 0);
 }
 
-TEST(SettingValues, SmallestAndLargestUseTheThirtyTwoBitReading)
+TEST(SettingValues, ValuesBeyondThirtyTwoBitsAreReadWhole)
 {
     auto range = rangeOf({ "5", "-3", "12" });
     EXPECT_EQ(range->getMinValue(), -3);
     EXPECT_EQ(range->getMaxValue(), 12);
     auto wide = rangeOf({ "4294967296", "-4294967296", "1" });
-    EXPECT_EQ(wide->getDataOfIndex(0), 2147483647);
-    EXPECT_EQ(wide->getMaxValue(), 2147483647);
-    EXPECT_EQ(wide->getMinValue(), -2147483648LL);
+    EXPECT_EQ(wide->getDataOfIndex(0), 4294967296LL);
+    EXPECT_EQ(wide->getMaxValue(), 4294967296LL);
+    EXPECT_EQ(wide->getMinValue(), -4294967296LL);
+    auto huge = rangeOf({ "99999999999999999999", "-99999999999999999999", "-9223372036854775808" });
+    EXPECT_EQ(huge->getDataOfIndex(0), std::numeric_limits<std::int64_t>::max()) << "clamped, not wrapped";
+    EXPECT_EQ(huge->getDataOfIndex(1), std::numeric_limits<std::int64_t>::min());
+    EXPECT_EQ(huge->getDataOfIndex(2), std::numeric_limits<std::int64_t>::min());
     auto empty = rangeOf({});
     EXPECT_EQ(empty->getMinValue(), kDRXInvalidDataValue);
     EXPECT_EQ(empty->getMaxValue(), kDRXInvalidDataValue);

@@ -88,15 +88,15 @@ TEST_F(SettingsModel, RefusedArgumentsNeverReachTheDriverDataManager)
     EXPECT_TRUE(standInMessages().empty());
 }
 
-TEST_F(SettingsModel, WritesGoThroughAsDecimalTextsEvenTheInvalidValueByCode)
+TEST_F(SettingsModel, WritesGoThroughAsDecimalTextsAndTheInvalidValueIsRefusedByCode)
 {
     EXPECT_EQ(settings().setDataByPPDOption("NVIJ_Qual", 1), 0);
     EXPECT_EQ(driverSettings().get("NVIJ_Qual"), platform::Value("1"));
     std::int64_t value = 0;
     EXPECT_EQ(settings().getDataByDataID(drxDataID("Qual"), value), 0);
     EXPECT_EQ(value, 1) << "a read right after a write sees it";
-    EXPECT_EQ(settings().setDataByDataID(drxDataID("Qual"), kDRXInvalidDataValue), 0);
-    EXPECT_EQ(driverSettings().get("NVIJ_Qual"), platform::Value("-9223372036854775808"));
+    EXPECT_EQ(settings().setDataByDataID(drxDataID("Qual"), kDRXInvalidDataValue), -50);
+    EXPECT_EQ(driverSettings().get("NVIJ_Qual"), platform::Value("1")) << "the setting keeps its value";
 }
 
 TEST_F(SettingsModel, AChangeReportsTheSettingsItAlteredInTheDriversOrder)

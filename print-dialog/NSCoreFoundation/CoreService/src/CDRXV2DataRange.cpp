@@ -45,7 +45,7 @@ std::int64_t CDRXV2DataRange::getDataOfIndex(std::uint32_t index) const
     const auto text = getStringDataOfIndex(index);
     if (!text)
         return 0;
-    // The 32-bit reading: a number beyond it stops at the limit on its side.
+    // Setting values are 64-bit: a number beyond them stops at the limit on its side.
     const auto* begin = text->data();
     const auto* end = begin + text->size();
     while (begin < end && (*begin == ' ' || *begin == '\t'))
@@ -53,18 +53,22 @@ std::int64_t CDRXV2DataRange::getDataOfIndex(std::uint32_t index) const
     bool negative = false;
     if (begin < end && (*begin == '-' || *begin == '+'))
         negative = *begin++ == '-';
-    std::int64_t magnitude = 0;
+    constexpr auto limit = std::numeric_limits<std::uint64_t>::max() / 10;
+    std::uint64_t magnitude = 0;
+    bool over = false;
     for (; begin < end && *begin >= '0' && *begin <= '9'; ++begin) {
-        magnitude = magnitude * 10 + (*begin - '0');
-        if (magnitude > static_cast<std::int64_t>(std::numeric_limits<std::int32_t>::max()) + 1)
+        const unsigned digit = unsigned(*begin - '0');
+        if (magnitude > limit || magnitude * 10 > std::numeric_limits<std::uint64_t>::max() - digit) {
+            over = true;
             break;
+        }
+        magnitude = magnitude * 10 + digit;
     }
-    const std::int64_t value = negative ? -magnitude : magnitude;
-    if (value > std::numeric_limits<std::int32_t>::max())
-        return std::numeric_limits<std::int32_t>::max();
-    if (value < std::numeric_limits<std::int32_t>::min())
-        return std::numeric_limits<std::int32_t>::min();
-    return value;
+    constexpr auto largest = static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max());
+    if (negative)
+        return over || magnitude > largest + 1 ? std::numeric_limits<std::int64_t>::min()
+                                               : static_cast<std::int64_t>(0 - magnitude);
+    return over || magnitude > largest ? std::numeric_limits<std::int64_t>::max() : static_cast<std::int64_t>(magnitude);
 }
 
 std::int64_t CDRXV2DataRange::getMinValue() const

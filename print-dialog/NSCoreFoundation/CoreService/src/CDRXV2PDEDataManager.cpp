@@ -269,7 +269,11 @@ OSStatus CDRXV2PDEDataManager::setDataByPPDOption(std::string_view key, std::int
 
 OSStatus CDRXV2PDEDataManager::setDataByDataID(DataID dataID, std::int64_t value)
 {
-    return drxStatus([&] { DRX_CHECK(setStringDataValueByPPDOption(requireKey(dataID), valueText(value))); });
+    return drxStatus([&] {
+        // The invalid value marks a missing value; it is never a choice.
+        DRX_REQUIRE(value != kDRXInvalidDataValue, kDRXParamErr);
+        DRX_CHECK(setStringDataValueByPPDOption(requireKey(dataID), valueText(value)));
+    });
 }
 
 OSStatus CDRXV2PDEDataManager::setDataValues(const platform::Value& values)

@@ -30,7 +30,7 @@ public:
     // By text equality with the value's decimal text; -50 (index left alone) when absent.
     OSStatus getIndex(std::uint32_t& outIndex, std::int64_t value) const;
     std::optional<std::string> getStringDataOfIndex(std::uint32_t index) const;
-    // The text read as a signed 32-bit number (clamped) and widened; 0 past the end.
+    // The text read as a signed 64-bit number (clamped at its limits); 0 past the end.
     std::int64_t getDataOfIndex(std::uint32_t index) const;
     // The invalid value for an empty range.
     std::int64_t getMinValue() const;

@@ -105,9 +105,8 @@ public:
 
     // SetDataMethod, LoadDefaultDataMethod
     OSStatus setStringDataValueByPPDOption(std::string_view key, std::string_view value);
-    // The invalid value is refused here ...
+    // The invalid value is refused by both.
     OSStatus setDataByPPDOption(std::string_view key, std::int64_t value);
-    // ... and handed over as its decimal text here.
     OSStatus setDataByDataID(DataID dataID, std::int64_t value);
     OSStatus setDataValues(const platform::Value& values);
     // The settings the last write changed, in the driver data manager's order; none on any failure.
