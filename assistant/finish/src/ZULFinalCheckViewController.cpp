@@ -2,6 +2,8 @@
 
 #include <finish/ZULTintflowController.h>
 
+#include "ZULFinishSupport.h"
+
 #include <pagesinstall/ZULTQoggerManager.h>
 
 #include <torvane/QBDebugObjectExtension.h>
@@ -23,19 +25,7 @@
 #include <mutex>
 
 namespace {
-ZULSequenceCaches& caches() { return ZULSequenceManager::sharedManager()->sequenceCaches(); }
-QBDebugObjectExtension settings() { return QBDebugObjectExtension::shared(); }
-std::shared_ptr<ZULModelINIManager> model()
-{
-    auto shared = ZULCDResourceManager::sharedManager();
-    return shared ? shared->modelManager() : nullptr;
-}
-std::string deviceID()
-{
-    auto manager = model();
-    auto id = manager ? manager->deviceID() : std::nullopt;
-    return id.value_or("");
-}
+using namespace finish;
 std::string text(const char* key) { return ZULBaseViewController::localizedString(key, "SystemCheck"); }
 
 std::mutex factoryMutex;
@@ -54,10 +44,6 @@ std::shared_ptr<ZULTintflowController> makeTintflow(const std::string& modelName
     return hook ? hook(modelName) : ZULTintflowController::initWithModelName(modelName);
 }
 
-template <class Page> std::shared_ptr<Page> alive(const std::weak_ptr<ZULBaseViewController>& weak)
-{
-    return std::static_pointer_cast<Page>(weak.lock());
-}
 }
 
 ZULFinalCheckViewController::~ZULFinalCheckViewController() = default;

@@ -1,5 +1,7 @@
 #include <finish/ZULInkChargeViewController.h>
 
+#include "ZULFinishSupport.h"
+
 #include <torvane/QBDebugObjectExtension.h>
 #include <torvane/ZULCDResourceManager.h>
 #include <torvane/ZULModelINIManager.h>
@@ -15,13 +17,7 @@
 #include <platform/core/Dispatch.h>
 
 namespace {
-ZULSequenceCaches& caches() { return ZULSequenceManager::sharedManager()->sequenceCaches(); }
-QBDebugObjectExtension settings() { return QBDebugObjectExtension::shared(); }
-std::shared_ptr<ZULModelINIManager> model()
-{
-    auto shared = ZULCDResourceManager::sharedManager();
-    return shared ? shared->modelManager() : nullptr;
-}
+using namespace finish;
 std::string text(const char* key) { return ZULBaseViewController::localizedString(key, "WaitInitialCharge"); }
 bool isCharging(unsigned status) { return status == 7 || status == 8 || status == 17; }
 }

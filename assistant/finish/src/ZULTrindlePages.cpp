@@ -2,6 +2,8 @@
 
 #include <finish/ZULFinishDevices.h>
 
+#include "ZULFinishSupport.h"
+
 #include <pagesinstall/ZULSenderCheck.h>
 
 #include <torvane/QBDebugObjectExtension.h>
@@ -20,19 +22,7 @@
 #include <platform/system/DistributedNotificationCenter.h>
 
 namespace {
-ZULSequenceCaches& caches() { return ZULSequenceManager::sharedManager()->sequenceCaches(); }
-QBDebugObjectExtension settings() { return QBDebugObjectExtension::shared(); }
-std::shared_ptr<ZULModelINIManager> model()
-{
-    auto shared = ZULCDResourceManager::sharedManager();
-    return shared ? shared->modelManager() : nullptr;
-}
-std::string modelText(std::optional<std::string> (ZULModelINIManager::*field)() const)
-{
-    auto manager = model();
-    auto value = manager ? ((*manager).*field)() : std::nullopt;
-    return value.value_or("");
-}
+using namespace finish;
 std::int64_t scanSpecial()
 {
     auto manager = model();
@@ -40,10 +30,6 @@ std::int64_t scanSpecial()
 }
 std::shared_ptr<QBLog> log() { return QBLog::sharedObject(); }
 std::string text(const char* key, const char* section) { return ZULBaseViewController::localizedString(key, section); }
-template <class Page> std::shared_ptr<Page> alive(const std::weak_ptr<ZULBaseViewController>& weak)
-{
-    return std::static_pointer_cast<Page>(weak.lock());
-}
 }
 
 // Page 61.
@@ -78,7 +64,7 @@ void ZULTrindlePairingViewController::loadViewDidCall()
 
 void ZULTrindlePairingViewController::findScanner(std::function<void(std::shared_ptr<ZULPrinter>)> found)
 {
-    auto deviceID = modelText(&ZULModelINIManager::deviceID);
+    auto deviceID = finish::deviceID();
     bool usb = caches().connectionType == 1;
     std::optional<std::string> key;
     if (usb)
