@@ -1,4 +1,5 @@
 // The Wi-Fi helper loader over the fake helper in a sandbox network-setup bundle.
+#include <netsetup/front/KLAirPortHelper.h>
 #include <netsetup/front/KLSFBundleHelper.h>
 
 #include <FakeWiFiHelper.h>
@@ -20,6 +21,9 @@ TEST(KLSFBundleHelper, WithoutContainerEveryLoaderAnswersNothing)
     EXPECT_EQ(KLSFBundleHelper::SharedSimpleAPAirPortSetup(), nullptr);
     KLSFBundleHelper::CleanupSharedAirPort();
     EXPECT_FALSE(KLSFBundleHelper::OpenedBundle());
+    KLAirPortHelper ssidHelper;
+    EXPECT_TRUE(ssidHelper.GetCurrentSSIDDictionary(true).isNull());
+    EXPECT_FALSE(ssidHelper.CheckNeedPasswordFromKeychain());
 }
 
 TEST(KLSFBundleHelper, FreshObjectsOfBothClassesAnswerTheirCapabilities)

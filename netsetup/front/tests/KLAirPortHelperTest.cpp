@@ -1,0 +1,134 @@
+// The current-SSID helper over the fake Wi-Fi helper.
+#include <netsetup/front/KLAirPortHelper.h>
+#include <netsetup/front/KLSFBundleHelper.h>
+
+#include <FakeWiFiHelper.h>
+
+#include <gtest/gtest.h>
+
+using platform::Value;
+
+namespace {
+
+Value bytes(std::string_view text) { return Value::data(Value::Bytes(text.begin(), text.end())); }
+
+Value network(Value name, std::int64_t mode, bool adhoc = false)
+{
+    return Value::dictionary({ { "apsESSID", name }, { "apsBSSID", Value("02:11:22:33:44:55") },
+        { "apsSecurityMode", Value(mode) }, { "apsIsIBSS", Value(adhoc) } });
+}
+
+int callsOf(KLSFFakeScript& script, std::string_view call)
+{
+    int count = 0;
+    Value log = script.Log();
+    for (const Value& entry : log.asArray())
+        count += entry.get("Call").toString() == call;
+    return count;
+}
+
+} // namespace
+
+TEST(KLAirPortHelper, SecurityModesMapFromTheHelpersNumbering)
+{
+    struct Case {
+        std::int64_t helperMode;
+        std::int64_t securityMode;
+    };
+    static const Case cases[] = {
+        { KLSFSecurityNone, 0 }, { KLSFSecurityWEPUnknown, 255 }, { KLSFSecurityWEPOpen, 1 },
+        { KLSFSecurityWEPShared, 1 }, { KLSFSecurityWPAPersonal, 2 }, { KLSFSecurityWPA2Personal, 3 },
+        { KLSFSecurityWPA3Personal, 4 }, { 9, 254 }, { -1, 254 },
+    };
+    KLSFFakeScript* script = fakeWiFiScript();
+    ASSERT_NE(script, nullptr);
+    script->SetStoredPassword("home", "phrase");
+    for (const Case& each : cases) {
+        SCOPED_TRACE(each.helperMode);
+        EXPECT_EQ(KLAirPortHelper::SecurityModeOf(each.helperMode), each.securityMode);
+        script->SetCurrentNetwork(network(bytes("home"), each.helperMode));
+        KLAirPortHelper helper;
+        Value dictionary = helper.GetCurrentSSIDDictionary(false);
+        EXPECT_EQ(dictionary.get("SecurityMode").toInteger(-1), each.securityMode);
+        EXPECT_EQ(dictionary.get("SSIDName").toString(), "home");
+        EXPECT_EQ(dictionary.get("SSIDNameRaw"), bytes("home"));
+        EXPECT_EQ(dictionary.get("CommunicationMode").toInteger(-1), 1);
+    }
+    script->SetCurrentNetwork(network(bytes("home"), KLSFSecurityNone, true));
+    EXPECT_EQ(KLAirPortHelper().GetCurrentSSIDDictionary(false).get("CommunicationMode").toInteger(-1), 0);
+}
+
+TEST(KLAirPortHelper, NamesWithoutATextFormKeepOnlyTheirBytesAndOverlongNamesAreNoAnswer)
+{
+    struct Case {
+        const char* label;
+        Value name;
+        bool answered;
+        bool hasText;
+    };
+    const Case cases[] = {
+        { "0xFF", bytes("caf\xFF"), true, false },
+        { "NUL", Value::data(Value::Bytes { 'a', 0, 'b' }), true, false },
+        { "32 bytes", bytes(std::string(32, 'n')), true, true },
+        { "33 bytes", bytes(std::string(33, 'n')), false, false },
+        { "text, not data", Value("home"), false, false },
+    };
+    KLSFFakeScript* script = fakeWiFiScript();
+    ASSERT_NE(script, nullptr);
+    for (const Case& each : cases) {
+        SCOPED_TRACE(each.label);
+        script->SetCurrentNetwork(network(each.name, KLSFSecurityNone));
+        Value dictionary = KLAirPortHelper().GetCurrentSSIDDictionary(false);
+        EXPECT_EQ(dictionary.isDictionary(), each.answered);
+        EXPECT_EQ(dictionary.contains("SSIDName"), each.hasText);
+        if (each.answered) {
+            EXPECT_EQ(dictionary.get("SSIDNameRaw"), each.name);
+        }
+    }
+    script->SetCurrentNetwork(Value::dictionary({ { "apsESSID", bytes("home") }, { "apsSecurityMode", Value("5") } }));
+    EXPECT_TRUE(KLAirPortHelper().GetCurrentSSIDDictionary(false).isNull());
+    script->SetCurrentNetwork(Value());
+    EXPECT_TRUE(KLAirPortHelper().GetCurrentSSIDDictionary(false).isNull());
+}
+
+TEST(KLAirPortHelper, UnstoredWEPKeyOfAKeepingHelperGivesAnEmptyDictionaryForGood)
+{
+    KLSFFakeScript* script = fakeWiFiScript();
+    ASSERT_NE(script, nullptr);
+    script->SetCurrentNetwork(network(bytes("wep"), KLSFSecurityWEPUnknown));
+    KLAirPortHelper helper;
+    EXPECT_EQ(helper.GetCurrentSSIDDictionary(false), Value::dictionary());
+    script->SetStoredPassword("wep", "key");
+    script->SetCurrentNetwork(network(bytes("other"), KLSFSecurityNone));
+    EXPECT_EQ(helper.GetCurrentSSIDDictionary(false), Value::dictionary());
+    EXPECT_EQ(callsOf(*script, "GetCurrentWirelessProperty"), 1);
+    // Another kind of helper keeps no pass phrases: the network is offered as WEP of unknown kind.
+    script->SetCurrentNetwork(network(bytes("wep"), KLSFSecurityWEPUnknown));
+    script->SetAnswer("AirPortBundleKind", Value(2));
+    EXPECT_EQ(KLAirPortHelper().GetCurrentSSIDDictionary(false).get("SecurityMode").toInteger(-1), 255);
+}
+
+TEST(KLAirPortHelper, StoredPassPhraseJoinsTheKeptDictionaryWithoutAskingForTheNetworkAgain)
+{
+    KLSFFakeScript* script = fakeWiFiScript();
+    ASSERT_NE(script, nullptr);
+    script->SetCurrentNetwork(network(bytes("home"), KLSFSecurityWPA2Personal));
+    script->SetStoredPassword("home", "phrase");
+    KLAirPortHelper helper;
+    EXPECT_TRUE(helper.CheckNeedPasswordFromKeychain());
+    Value first = helper.GetCurrentSSIDDictionary(false);
+    EXPECT_FALSE(first.contains("SSIDPasswordRaw"));
+    Value second = helper.GetCurrentSSIDDictionary(true);
+    EXPECT_EQ(second.get("SSIDPasswordRaw"), bytes("phrase"));
+    EXPECT_EQ(second.get("SSIDPassword").toString(), "phrase");
+    EXPECT_EQ(callsOf(*script, "GetCurrentWirelessProperty"), 1);
+    EXPECT_FALSE(helper.CheckNeedPasswordFromKeychain());
+
+    // The helper's own pass phrase is taken as it stands.
+    Value withPhrase = network(bytes("home"), KLSFSecurityWPA2Personal);
+    withPhrase.set("apsPasswordRaw", bytes("given"));
+    script->SetCurrentNetwork(withPhrase);
+    Value given = KLAirPortHelper().GetCurrentSSIDDictionary(true);
+    EXPECT_EQ(given.get("SSIDPasswordRaw"), bytes("given"));
+    EXPECT_FALSE(given.contains("SSIDPassword"));
+}
