@@ -6,6 +6,10 @@ Each is a 68 x 48 8-bit RGB PNG in three bands of 16 rows:
   rows 16-31  grey 128 (columns 0-33), white (34-50), black (51-67);
   rows 32-47  red, green, blue, cyan, magenta, yellow, 11 pixels each (the last 13).
 The greyscale sample has the same first two bands and the primaries' grey levels in the third.
+
+It also writes the illustrations' pictures: 16 x 16 8-bit RGBA PNGs of one flat colour each (the
+printer layers are transparent outside their band), so the order in which they are drawn shows in
+the pixels.
 """
 import os
 import struct
@@ -29,15 +33,43 @@ def pixel(x, y, grey_only):
     return (r, g, b)
 
 
-def png(grey_only):
-    rows = b"".join(
-        b"\0" + bytes(c for x in range(WIDTH) for c in pixel(x, y, grey_only)) for y in range(HEIGHT))
-
+def encode(width, height, colour_type, rows):
     def chunk(kind, data):
         return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data) & 0xFFFFFFFF)
 
-    header = struct.pack(">IIBBBBB", WIDTH, HEIGHT, 8, 2, 0, 0, 0)
+    header = struct.pack(">IIBBBBB", width, height, 8, colour_type, 0, 0, 0)
     return b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) + chunk(b"IDAT", zlib.compress(rows, 9)) + chunk(b"IEND", b"")
+
+
+def png(grey_only):
+    rows = b"".join(
+        b"\0" + bytes(c for x in range(WIDTH) for c in pixel(x, y, grey_only)) for y in range(HEIGHT))
+    return encode(WIDTH, HEIGHT, 2, rows)
+
+
+def flat_png(rgba, band=None):
+    """16 x 16 of one colour; with band=(first, last) only those rows are coloured, the rest clear."""
+    side = 16
+    rows = b"".join(
+        b"\0" + bytes(rgba if band is None or band[0] <= y <= band[1] else (0, 0, 0, 0)) * side
+        for y in range(side))
+    return encode(side, side, 6, rows)
+
+
+# The paper illustration's sample pictures and arrows, the connection pictures and two printer layers.
+FLAT_PICTURES = {
+    "A_Color.png": (220, 40, 40, 255), "A_Mono.png": (60, 60, 60, 255), "A_Duotone.png": (70, 90, 160, 255),
+    "Nup_1_Color.png": (220, 40, 40, 255), "Nup_1_Mono.png": (60, 60, 60, 255),
+    "Nup_1_Duotone.png": (70, 90, 160, 255),
+    "Expand_W.png": (230, 0, 230, 255), "Expand_H.png": (0, 200, 230, 255),
+    "PrevConnect1.png": (150, 150, 150, 255), "PrevConnect2.png": (40, 180, 60, 255),
+    "PrevConnect3.png": (220, 150, 0, 255),
+}
+for page in range(2, 17):
+    level = 40 + page * 12
+    FLAT_PICTURES["Nup_%d.png" % page] = (level, 200 - level // 2, 255 - level, 255)
+LAYER_PICTURES = {"PrinterBody.png": ((190, 190, 190, 255), None),
+                  "PrinterRollUnit.png": ((30, 60, 200, 255), (10, 15))}
 
 
 folder = os.path.join(os.path.dirname(__file__), "..", "resources", "UIPluginResources")
@@ -45,3 +77,9 @@ for name, grey_only in (("ZELOPreviewImage.png", False), ("Glint07-AutoPortrait.
                         ("Glint07-StdMono-J.png", True)):
     with open(os.path.join(folder, name), "wb") as out:
         out.write(png(grey_only))
+for name, rgba in FLAT_PICTURES.items():
+    with open(os.path.join(folder, name), "wb") as out:
+        out.write(flat_png(rgba))
+for name, (rgba, band) in LAYER_PICTURES.items():
+    with open(os.path.join(folder, name), "wb") as out:
+        out.write(flat_png(rgba, band))

@@ -18,6 +18,8 @@
 
 #include <platform/core/File.h>
 #include <calderin/CDRXV2NibColorPreview.h>
+#include <calderin/CDRXV2PaperIllustrationPreview.h>
+#include <calderin/CDRXV2PrinterIllustrationPreview.h>
 
 #include <platform/ui/ClassRegistry.h>
 #include <platform/ui/Window.h>
@@ -79,6 +81,8 @@ void CDRXV2PDEPanelObject::registerLayoutClasses()
         registry.add<CDRXV2PDEView>("CDRXV2PDEView", "CDRXV2PDESuperView");
         registry.add<CDRXV2PDEDialogView>("CDRXV2PDEDialogView", "CDRXV2PDESuperView");
         registry.add<CDRXV2NibColorPreview>("CDRXV2NibColorPreview", "View");
+        registry.add<CDRXV2NibPaperIllustrationPreview>("CDRXV2NibPaperIllustrationPreview", "View");
+        registry.add<CDRXV2NibPrinterIllustrationPreview>("CDRXV2NibPrinterIllustrationPreview", "View");
     });
 }
 

@@ -20,7 +20,9 @@
 #include <calderin/CDRXV2MessageTextField.h>
 #include <calderin/CDRXV2PaneResizingMessageTextField.h>
 #include <calderin/CDRXV2PDEViewController.h>
+#include <calderin/CDRXV2PaperIllustrationPreview.h>
 #include <calderin/CDRXV2PaperSizePopupButton.h>
+#include <calderin/CDRXV2PrinterIllustrationPreview.h>
 #include <calderin/CDRXV2PopupButton.h>
 #include <calderin/CDRXV2SubMenuPopupButton.h>
 #include <calderin/CDRXV2SegmentedControl.h>
@@ -106,6 +108,8 @@ std::map<std::string, ControlClass, std::less<>>& registry()
         add.operator()<CDRXV2SystemIconImageView>("CDRXV2SystemIconImageView", "CDRXV2ImageView");
         add.operator()<CDRXV2Matrix>("CDRXV2Matrix", "CDRXV2Control");
         add.operator()<CDRXV2ConformButtonStateMatrix>("CDRXV2ConformButtonStateMatrix", "CDRXV2Matrix");
+        add.operator()<CDRXV2PaperIllustrationPreview>("CDRXV2PaperIllustrationPreview", "CDRXV2View");
+        add.operator()<CDRXV2PrinterIllustrationPreview>("CDRXV2PrinterIllustrationPreview", "CDRXV2View");
         return initial;
     }();
     return classes;
