@@ -26,16 +26,16 @@ std::int64_t KLAirPortHelper::SecurityModeOf(std::int64_t helperMode)
     switch (helperMode) {
     case KLSFSecurityNone:
         return 0;
-    case KLSFSecurityWEPUnknown:
+    case KLSFSecurityWEPUnknownSize:
         return 255;
-    case KLSFSecurityWEPOpen:
-    case KLSFSecurityWEPShared:
+    case KLSFSecurityWEPAnySize:
+    case KLSFSecurityWEP40:
         return 1;
-    case KLSFSecurityWPAPersonal:
+    case KLSFSecurityWEP104:
         return 2;
-    case KLSFSecurityWPA2Personal:
+    case KLSFSecurityWPAPersonal:
         return 3;
-    case KLSFSecurityWPA3Personal:
+    case KLSFSecurityWPA2Personal:
         return 4;
     default:
         return 254;
@@ -87,7 +87,7 @@ Value KLAirPortHelper::GetCurrentSSIDDictionary(bool withPassword)
     dictionary.set("CommunicationMode", Value(current.get("apsIsIBSS").toBoolean() ? 0 : 1));
     std::int64_t helperMode = mode.toInteger(KLSFSecurityNone);
     dictionary.set("SecurityMode", Value(SecurityModeOf(helperMode)));
-    if (helperMode == KLSFSecurityWEPUnknown && name.isData() && airPort->AirPortBundleKind() == 1
+    if (helperMode == KLSFSecurityWEPUnknownSize && name.isData() && airPort->AirPortBundleKind() == 1
         && !airPort->HasKeychainPasswordWithESSID(name)) {
         // Nothing can be offered for a WEP network whose key is not stored: kept empty for good.
         m_ssidDictionary = Value::dictionary();

@@ -36,9 +36,9 @@ TEST(KLAirPortHelper, SecurityModesMapFromTheHelpersNumbering)
         std::int64_t securityMode;
     };
     static const Case cases[] = {
-        { KLSFSecurityNone, 0 }, { KLSFSecurityWEPUnknown, 255 }, { KLSFSecurityWEPOpen, 1 },
-        { KLSFSecurityWEPShared, 1 }, { KLSFSecurityWPAPersonal, 2 }, { KLSFSecurityWPA2Personal, 3 },
-        { KLSFSecurityWPA3Personal, 4 }, { 9, 254 }, { -1, 254 },
+        { KLSFSecurityNone, 0 }, { KLSFSecurityWEPUnknownSize, 255 }, { KLSFSecurityWEPAnySize, 1 },
+        { KLSFSecurityWEP40, 1 }, { KLSFSecurityWEP104, 2 }, { KLSFSecurityWPAPersonal, 3 },
+        { KLSFSecurityWPA2Personal, 4 }, { KLSFSecurityWPAEnterprise, 254 }, { 9, 254 }, { -1, 254 },
     };
     KLSFFakeScript* script = fakeWiFiScript();
     ASSERT_NE(script, nullptr);
@@ -95,7 +95,7 @@ TEST(KLAirPortHelper, UnstoredWEPKeyOfAKeepingHelperGivesAnEmptyDictionaryForGoo
 {
     KLSFFakeScript* script = fakeWiFiScript();
     ASSERT_NE(script, nullptr);
-    script->SetCurrentNetwork(network(bytes("wep"), KLSFSecurityWEPUnknown));
+    script->SetCurrentNetwork(network(bytes("wep"), KLSFSecurityWEPUnknownSize));
     KLAirPortHelper helper;
     EXPECT_EQ(helper.GetCurrentSSIDDictionary(false), Value::dictionary());
     script->SetStoredPassword("wep", "key");
@@ -103,7 +103,7 @@ TEST(KLAirPortHelper, UnstoredWEPKeyOfAKeepingHelperGivesAnEmptyDictionaryForGoo
     EXPECT_EQ(helper.GetCurrentSSIDDictionary(false), Value::dictionary());
     EXPECT_EQ(callsOf(*script, "GetCurrentWirelessProperty"), 1);
     // Another kind of helper keeps no pass phrases: the network is offered as WEP of unknown kind.
-    script->SetCurrentNetwork(network(bytes("wep"), KLSFSecurityWEPUnknown));
+    script->SetCurrentNetwork(network(bytes("wep"), KLSFSecurityWEPUnknownSize));
     script->SetAnswer("AirPortBundleKind", Value(2));
     EXPECT_EQ(KLAirPortHelper().GetCurrentSSIDDictionary(false).get("SecurityMode").toInteger(-1), 255);
 }
@@ -112,7 +112,7 @@ TEST(KLAirPortHelper, StoredPassPhraseJoinsTheKeptDictionaryWithoutAskingForTheN
 {
     KLSFFakeScript* script = fakeWiFiScript();
     ASSERT_NE(script, nullptr);
-    script->SetCurrentNetwork(network(bytes("home"), KLSFSecurityWPA2Personal));
+    script->SetCurrentNetwork(network(bytes("home"), KLSFSecurityWPAPersonal));
     script->SetStoredPassword("home", "phrase");
     KLAirPortHelper helper;
     EXPECT_TRUE(helper.CheckNeedPasswordFromKeychain());
@@ -125,7 +125,7 @@ TEST(KLAirPortHelper, StoredPassPhraseJoinsTheKeptDictionaryWithoutAskingForTheN
     EXPECT_FALSE(helper.CheckNeedPasswordFromKeychain());
 
     // The helper's own pass phrase is taken as it stands.
-    Value withPhrase = network(bytes("home"), KLSFSecurityWPA2Personal);
+    Value withPhrase = network(bytes("home"), KLSFSecurityWPAPersonal);
     withPhrase.set("apsPasswordRaw", bytes("given"));
     script->SetCurrentNetwork(withPhrase);
     Value given = KLAirPortHelper().GetCurrentSSIDDictionary(true);

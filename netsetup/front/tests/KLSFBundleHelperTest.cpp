@@ -90,7 +90,7 @@ TEST(FakeWiFiHelper, ScriptedSetupJoinsAnnouncesOnItsOwnThreadAndRestores)
     KLSFFakeScript* script = fakeWiFiScript();
     ASSERT_NE(script, nullptr);
     Value home = Value::dictionary({ { "apsESSID", Value::data(Value::Bytes { 'h', 'o', 'm', 'e' }) },
-        { "apsSecurityMode", Value(KLSFSecurityWPA2Personal) }, { "apsIsIBSS", Value(false) } });
+        { "apsSecurityMode", Value(KLSFSecurityWPAPersonal) }, { "apsIsIBSS", Value(false) } });
     script->SetCurrentNetwork(home);
     script->SetAnnouncedAddress(Value("192.168.223.2"), Value("255.255.255.0"));
     KLSFAirPort* airPort = KLSFBundleHelper::SharedAirPort();

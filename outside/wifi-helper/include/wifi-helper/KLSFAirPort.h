@@ -16,12 +16,14 @@
 // The computer's security modes of a Wi-Fi network, as "apsSecurityMode" gives them. This is the one
 // numbering of the Wi-Fi layer; the engine's own tables map from it.
 inline constexpr std::int64_t KLSFSecurityNone = 0;
-inline constexpr std::int64_t KLSFSecurityWEPUnknown = 1; // WEP whose key kind the helper cannot tell
-inline constexpr std::int64_t KLSFSecurityWEPOpen = 2;
-inline constexpr std::int64_t KLSFSecurityWEPShared = 3;
-inline constexpr std::int64_t KLSFSecurityWPAPersonal = 4;
-inline constexpr std::int64_t KLSFSecurityWPA2Personal = 5;
-inline constexpr std::int64_t KLSFSecurityWPA3Personal = 6;
+inline constexpr std::int64_t KLSFSecurityWEPUnknownSize = 1; // WEP whose key size the helper cannot tell
+inline constexpr std::int64_t KLSFSecurityWEPAnySize = 2;     // WEP, key size decided by the key's length
+inline constexpr std::int64_t KLSFSecurityWEP40 = 3;
+inline constexpr std::int64_t KLSFSecurityWEP104 = 4;
+inline constexpr std::int64_t KLSFSecurityWPAPersonal = 5;
+inline constexpr std::int64_t KLSFSecurityWPA2Personal = 6;
+inline constexpr std::int64_t KLSFSecurityWPAEnterprise = 8;   // no printer can join these two
+inline constexpr std::int64_t KLSFSecurityWPA2Enterprise = 10;
 
 class KLSFAirPortDelegate {
 public:
