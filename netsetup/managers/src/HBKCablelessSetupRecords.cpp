@@ -1,0 +1,76 @@
+// Reader of the Wi-Fi helper's network description into the cableless setup's record.
+#include <netsetup/managers/HBKCablelessSetupRecords.h>
+
+#include <cstring>
+
+using platform::Value;
+
+std::int32_t HBKCSHPrinterSecurityMode(std::int64_t helperMode, bool* unsupported)
+{
+    if (unsupported)
+        *unsupported = false;
+    switch (helperMode) {
+    case KLSFSecurityNone:
+        return 0;
+    case KLSFSecurityWEPUnknownSize:
+        return -1;
+    case KLSFSecurityWEPAnySize:
+        return 6;
+    case KLSFSecurityWEP40:
+        return 1;
+    case KLSFSecurityWEP104:
+        return 2;
+    case KLSFSecurityWPAPersonal:
+        return 3;
+    case KLSFSecurityWPA2Personal:
+        return 4;
+    case KLSFSecurityWPAEnterprise:
+    case KLSFSecurityWPA2Enterprise:
+        if (unsupported)
+            *unsupported = true;
+        return 255;
+    default:
+        return 254;
+    }
+}
+
+void HBKCSHReadWLanInfo(const Value& properties, KLSFAirPort* airPort, bool check5GHz, _HBKCSH_WLANINFO& info)
+{
+    std::memset(&info, 0, sizeof info);
+    Value name = properties.get("apsESSID");
+    Value mode = properties.get("apsSecurityMode");
+    Value adhoc = properties.get("apsIsIBSS");
+    Value bssid = properties.get("apsBSSID");
+    Value password = properties.get("apsPassword");
+    if (!properties.isDictionary() || !name.isData() || !mode.isInteger() || !adhoc.isBoolean()
+        || (!bssid.isNull() && !bssid.isString()) || (!password.isNull() && !password.isString())
+        // A longer key would be cut into a wrong one: the network has no usable key then.
+        || (password.isString() && password.asString().size() >= sizeof info.Password)) {
+        info.ErrorFlag = HBKCSH_ERROR_NOT_USABLE;
+        return;
+    }
+    const Value::Bytes& bytes = name.asData();
+    bool ascii = bytes.size() < sizeof info.SSID;
+    for (std::uint8_t byte : bytes)
+        ascii = ascii && byte >= 0x20 && byte <= 0x7E;
+    if (ascii)
+        std::memcpy(info.SSID, bytes.data(), bytes.size());
+    else
+        info.ErrorFlag = HBKCSH_ERROR_SSID_NOT_ASCII;
+    info.STAMode = adhoc.asBoolean() ? 0 : 1;
+    if (airPort && check5GHz && airPort->CheckChannelTo5GHzBandWithWirelessProperty(properties))
+        info.ErrorFlag |= HBKCSH_ERROR_5GHZ;
+    if (airPort && airPort->CheckIBSSAndWPAWithWirelessProperty(properties))
+        info.ErrorFlag |= HBKCSH_ERROR_ADHOC_WPA;
+    std::int64_t helperMode = mode.asInteger();
+    bool unsupported = false;
+    info.SecurityMode = HBKCSHPrinterSecurityMode(helperMode, &unsupported);
+    if (unsupported)
+        info.ErrorFlag |= HBKCSH_ERROR_UNSUPPORTED_SECURITY;
+    info.APSecurityMode = helperMode < INT32_MIN || helperMode > INT32_MAX ? -1 : static_cast<std::int32_t>(helperMode);
+    if (password.isString()) {
+        const std::string& text = password.asString();
+        info.HasPassword = 1;
+        std::memcpy(info.Password, text.data(), text.size());
+    }
+}

@@ -1,0 +1,93 @@
+// The Wi-Fi helper's network description read into the cableless setup's record.
+#include <netsetup/managers/HBKCablelessSetupRecords.h>
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+using platform::Value;
+
+namespace {
+
+Value bytes(std::string_view text) { return Value::data(Value::Bytes(text.begin(), text.end())); }
+
+Value network(Value name, Value mode, Value adhoc = Value(false))
+{
+    return Value::dictionary({ { "apsESSID", name }, { "apsBSSID", Value("02:11:22:33:44:55") },
+        { "apsSecurityMode", mode }, { "apsIsIBSS", adhoc } });
+}
+
+} // namespace
+
+TEST(HBKCablelessSetupRecords, SecurityNumbersMapOntoThePrintersNumbering)
+{
+    struct Case {
+        std::int64_t helperMode;
+        std::int32_t printerMode;
+        bool unsupported;
+    };
+    static const Case cases[] = {
+        { KLSFSecurityNone, 0, false }, { KLSFSecurityWEPUnknownSize, -1, false },
+        { KLSFSecurityWEPAnySize, 6, false }, { KLSFSecurityWEP40, 1, false }, { KLSFSecurityWEP104, 2, false },
+        { KLSFSecurityWPAPersonal, 3, false }, { KLSFSecurityWPA2Personal, 4, false },
+        { KLSFSecurityWPAEnterprise, 255, true }, { KLSFSecurityWPA2Enterprise, 255, true },
+        { 7, 254, false }, { 9, 254, false }, { 11, 254, false }, { -3, 254, false },
+    };
+    for (const Case& each : cases) {
+        SCOPED_TRACE(each.helperMode);
+        _HBKCSH_WLANINFO info;
+        HBKCSHReadWLanInfo(network(bytes("home"), Value(each.helperMode)), nullptr, false, info);
+        EXPECT_EQ(info.SecurityMode, each.printerMode);
+        EXPECT_EQ(info.APSecurityMode, each.helperMode);
+        EXPECT_EQ(info.ErrorFlag, each.unsupported ? HBKCSH_ERROR_UNSUPPORTED_SECURITY : 0u);
+        EXPECT_STREQ(info.SSID, "home");
+        EXPECT_EQ(info.STAMode, 1u);
+    }
+}
+
+TEST(HBKCablelessSetupRecords, BadDescriptionsSetTheErrorBitsNeverAValue)
+{
+    Value longPhrase = network(bytes("home"), Value(KLSFSecurityWPA2Personal));
+    longPhrase.set("apsPassword", Value(std::string(65, 'p')));
+    Value textName = network(Value("home"), Value(0));
+    Value noMode = network(bytes("home"), Value());
+    noMode.remove("apsSecurityMode");
+    struct Case {
+        const char* label;
+        Value properties;
+        std::uint32_t errorFlag;
+    };
+    const Case cases[] = {
+        { "not a dictionary", Value::array(), HBKCSH_ERROR_NOT_USABLE },
+        { "no security mode", noMode, HBKCSH_ERROR_NOT_USABLE },
+        { "mode as text", network(bytes("home"), Value("5")), HBKCSH_ERROR_NOT_USABLE },
+        { "name as text", textName, HBKCSH_ERROR_NOT_USABLE },
+        { "ad hoc as number", network(bytes("home"), Value(0), Value(1)), HBKCSH_ERROR_NOT_USABLE },
+        { "0xFF in the name", network(bytes("caf\xFF"), Value(0)), HBKCSH_ERROR_SSID_NOT_ASCII },
+        { "NUL in the name", network(Value::data(Value::Bytes { 'a', 0, 'b' }), Value(0)), HBKCSH_ERROR_SSID_NOT_ASCII },
+        { "33-byte name", network(bytes(std::string(33, 'n')), Value(0)), HBKCSH_ERROR_SSID_NOT_ASCII },
+        { "65-byte pass phrase", longPhrase, HBKCSH_ERROR_NOT_USABLE },
+    };
+    for (const Case& each : cases) {
+        SCOPED_TRACE(each.label);
+        _HBKCSH_WLANINFO info;
+        HBKCSHReadWLanInfo(each.properties, nullptr, true, info);
+        EXPECT_EQ(info.ErrorFlag, each.errorFlag);
+        EXPECT_EQ(info.SSID[0], '\0');
+        EXPECT_EQ(info.HasPassword, 0);
+        EXPECT_EQ(info.Password[0], '\0');
+    }
+}
+
+TEST(HBKCablelessSetupRecords, FullLengthNameAndPassPhraseAndAdHocAreKept)
+{
+    Value properties = network(bytes(std::string(32, 'n')), Value(KLSFSecurityWPA2Personal), Value(true));
+    properties.set("apsPassword", Value(std::string(64, 'p')));
+    _HBKCSH_WLANINFO info;
+    HBKCSHReadWLanInfo(properties, nullptr, false, info);
+    EXPECT_EQ(info.ErrorFlag, 0u);
+    EXPECT_EQ(std::string(info.SSID), std::string(32, 'n'));
+    EXPECT_EQ(info.STAMode, 0u);
+    EXPECT_EQ(info.HasPassword, 1);
+    EXPECT_EQ(std::string(info.Password), std::string(64, 'p'));
+}
