@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <cstddef>
 #include <cstdint>
 #include <deque>
 #include <map>
@@ -65,8 +66,11 @@ struct RunLoop::State {
     std::map<std::pair<Clock::TimePoint, std::uint64_t>, std::shared_ptr<TimerRecord>> timers;
     std::uint64_t nextSequence = 1;
     std::vector<std::shared_ptr<NotifierRecord>> notifiers;
+    std::shared_ptr<RunLoopPollSource> pollSource;
     bool stopRequested = false;
 };
+
+static_assert(sizeof(RunLoopPollSource::Descriptor) == sizeof(pollfd) && offsetof(RunLoopPollSource::Descriptor, revents) == offsetof(pollfd, revents));
 
 namespace {
 
@@ -246,6 +250,15 @@ std::shared_ptr<void> NotifierRecord::detach(RunLoop::State& loop)
     return std::move(callback);
 }
 
+void RunLoop::setPollSource(std::shared_ptr<RunLoopPollSource> source)
+{
+    {
+        std::lock_guard lock(m_state->mutex);
+        m_state->pollSource = std::move(source);
+    }
+    wake();
+}
+
 std::size_t RunLoop::timerCount() const
 {
     std::lock_guard lock(m_state->mutex);
@@ -328,8 +341,10 @@ std::size_t RunLoop::pump(WaitMode mode, std::optional<Clock::TimePoint> limit)
     std::vector<std::shared_ptr<NotifierRecord>> watched;
     bool ready;
     std::optional<Clock::TimePoint> until = limit;
+    std::shared_ptr<RunLoopPollSource> pollSource;
     {
         std::lock_guard lock(m_state->mutex);
+        pollSource = m_state->pollSource;
         ready = !m_state->posted.empty() || m_state->stopRequested;
         if (!m_state->timers.empty()) {
             auto next = m_state->timers.begin()->first.first;
@@ -365,6 +380,16 @@ std::size_t RunLoop::pump(WaitMode mode, std::optional<Clock::TimePoint> limit)
             timeout = -1;
         }
     }
+    std::size_t ownCount = fds.size();
+    if (pollSource) {
+        std::vector<RunLoopPollSource::Descriptor> extra;
+        int sourceTimeout = -1;
+        pollSource->prepare(extra, sourceTimeout);
+        if (sourceTimeout >= 0 && (timeout < 0 || sourceTimeout < timeout))
+            timeout = sourceTimeout;
+        for (const auto& descriptor : extra)
+            fds.push_back({ descriptor.fd, descriptor.events, 0 });
+    }
     int count = ::poll(fds.data(), fds.size(), timeout);
     if (registered)
         clock->endPollWait(token);
@@ -372,8 +397,12 @@ std::size_t RunLoop::pump(WaitMode mode, std::optional<Clock::TimePoint> limit)
         count = 0; // EINTR: run what is due and come round again.
     if (fds[0].revents)
         drainWakeFd(m_state->wakeFd);
-
     std::size_t ran = 0;
+    // Right after the wait, so that a nested pass in one of the loop's own callbacks never falls between
+    // the source's prepare and dispatch.
+    if (pollSource)
+        ran += pollSource->dispatch(std::span(reinterpret_cast<const RunLoopPollSource::Descriptor*>(fds.data()) + ownCount, fds.size() - ownCount));
+
     std::deque<std::function<void()>> calls;
     {
         std::lock_guard lock(m_state->mutex);

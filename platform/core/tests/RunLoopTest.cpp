@@ -10,6 +10,7 @@
 #include <vector>
 
 #include <fcntl.h>
+#include <poll.h>
 #include <unistd.h>
 
 using namespace std::chrono_literals;
@@ -329,6 +330,58 @@ TEST_F(RunLoopTest, NotifierOnAClosedDescriptorIsCancelledInsteadOfSpinning)
     EXPECT_EQ(reports, 1);
     EXPECT_EQ(last, RunLoop::Error);
     EXPECT_FALSE(notifier.isActive());
+}
+
+// A second loop joined to the passes, as the windowed back end joins its toolkit's loop.
+class PipePollSource final : public RunLoopPollSource {
+public:
+    explicit PipePollSource(int fd) : m_fd(fd) { }
+    void prepare(std::vector<Descriptor>& fds, int& timeoutMs) override
+    {
+        ++prepared;
+        fds.push_back({ m_fd, POLLIN, 0 });
+        if (readyNow)
+            timeoutMs = 0;
+    }
+    std::size_t dispatch(std::span<const Descriptor> fds) override
+    {
+        seen.assign(fds.begin(), fds.end());
+        return readyNow || (fds.size() == 1 && (fds[0].revents & POLLIN)) ? 1 : 0;
+    }
+
+    int prepared = 0;
+    bool readyNow = false;
+    std::vector<Descriptor> seen;
+
+private:
+    int m_fd;
+};
+
+TEST_F(RunLoopTest, PollSourceWaitsInTheSamePollAsTheLoop)
+{
+    Pipe pipe;
+    auto source = std::make_shared<PipePollSource>(pipe.read);
+    m_loop.setPollSource(source);
+    EXPECT_EQ(m_loop.runUntilIdle(), 0u);
+    ASSERT_EQ(source->seen.size(), 1u);
+    EXPECT_EQ(source->seen[0].revents, 0);
+
+    // Its descriptor wakes a loop that waits for events and nothing else.
+    ASSERT_EQ(::write(pipe.write, "x", 1), 1);
+    EXPECT_EQ(m_loop.pumpOnce(), 1u);
+    EXPECT_TRUE(source->seen[0].revents & POLLIN);
+    char byte;
+    ASSERT_EQ(::read(pipe.read, &byte, 1), 1);
+
+    // A source with something ready now keeps the pass from blocking.
+    source->readyNow = true;
+    EXPECT_EQ(m_loop.pumpOnce(), 1u);
+    source->readyNow = false;
+
+    m_loop.setPollSource(nullptr);
+    int before = source->prepared;
+    m_loop.runUntilIdle();
+    EXPECT_EQ(source->prepared, before);
 }
 
 TEST_F(RunLoopTest, HandlesOutliveTheirLoop)

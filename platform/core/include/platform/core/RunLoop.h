@@ -21,7 +21,9 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <span>
 #include <utility>
+#include <vector>
 
 namespace platform {
 
@@ -57,6 +59,28 @@ public:
 class NotifierHandle : public RunLoopSourceHandle {
 public:
     using RunLoopSourceHandle::RunLoopSourceHandle;
+};
+
+// Another event loop whose sources run inside the passes of a RunLoop, so that one thread has one loop
+// (the windowed back end's toolkit). Each pass asks it, before waiting, for its descriptors and how long
+// it may wait, and right after the wait lets it run what became ready, before the loop's own callbacks.
+// It is called on the loop's thread only, also in nested passes (a callback of its own may run one).
+class RunLoopPollSource {
+public:
+    // Laid out as struct pollfd.
+    struct Descriptor {
+        int fd;
+        short events;
+        short revents;
+    };
+
+    virtual ~RunLoopPollSource() = default;
+    // Appends its descriptors to `fds` and lowers `timeoutMs` (-1: no limit) to what it can wait in real
+    // time; 0 when something of it is ready now.
+    virtual void prepare(std::vector<Descriptor>& fds, int& timeoutMs) = 0;
+    // The descriptors it added, with what poll() found. Returns the number of its callbacks that ran
+    // (a runUntilIdle() goes on while this is not 0).
+    virtual std::size_t dispatch(std::span<const Descriptor> fds) = 0;
 };
 
 class RunLoop : public std::enable_shared_from_this<RunLoop> {
@@ -118,6 +142,9 @@ public:
     // Calls `callback(ready)` on every pass in which `fd` is ready for any of `interest` (Readable,
     // Writable; Error is always reported).
     NotifierHandle addNotifier(int fd, Events interest, std::function<void(Events ready)> callback);
+
+    // Joins `source` to the loop's passes (nullptr takes it off again). One at a time.
+    void setPollSource(std::shared_ptr<RunLoopPollSource> source);
 
     // Number of timers armed on this loop.
     std::size_t timerCount() const;

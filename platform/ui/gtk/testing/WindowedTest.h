@@ -1,0 +1,97 @@
+// Tests of windows on a screen: each test program gets its own Xvfb and the windowed back end, and
+// keeps a screenshot of each window it checks as a PNG under the build's test-artefacts folder.
+#pragma once
+
+#include "XvfbServer.h"
+
+#include <platform/core/File.h>
+#include <platform/core/RunLoop.h>
+#include <platform/ui/Backend.h>
+#include <platform/ui/BitmapImageRep.h>
+#include <platform/ui/gtk/GtkBackend.h>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <set>
+#include <string>
+
+namespace platform::ui::gtk::test {
+
+// The environment every windowed run needs: its own display, no accessibility or portal services to
+// wait for, drawing in software.
+inline void prepareWindowedEnvironment(const std::string& display)
+{
+    ::setenv("DISPLAY", display.c_str(), 1);
+    ::unsetenv("WAYLAND_DISPLAY");
+    ::setenv("GDK_BACKEND", "x11", 1);
+    ::setenv("GSK_RENDERER", "cairo", 1);
+    // Nothing of GL is loaded at all (its drivers leave allocations behind that nobody can free).
+    ::setenv("GDK_DEBUG", "gl-disable", 1);
+    ::setenv("GTK_A11Y", "none", 1);
+    ::setenv("NO_AT_BRIDGE", "1", 1);
+    ::setenv("LIBGL_ALWAYS_SOFTWARE", "1", 1);
+    ::setenv("WEBKIT_DISABLE_COMPOSITING_MODE", "1", 1);
+}
+
+class WindowedEnvironment : public ::testing::Environment {
+public:
+    void SetUp() override
+    {
+        auto server = XvfbServer::start();
+        ASSERT_TRUE(server) << server.error().describe();
+        m_server = std::move(*server);
+        prepareWindowedEnvironment(m_server->display());
+        ASSERT_TRUE(startWindowed()) << "the windowed back end did not start on " << m_server->display();
+    }
+
+private:
+    std::unique_ptr<XvfbServer> m_server;
+};
+
+// How long a window may take to reach the screen of a busy machine; the wait ends as soon as it is there.
+inline constexpr auto screenWait = std::chrono::seconds(60);
+
+inline bool waitUntilShown(Window& window)
+{
+    return RunLoop::main().runUntil([&] { return Backend::current() && Backend::current()->shownOutline(window).hasValue(); }, screenWait);
+}
+
+inline std::filesystem::path artefactFolder() { return std::filesystem::path(SUITE_BINARY_DIR) / "test-artefacts" / "screenshots"; }
+
+// Keeps the window's screenshot as `name`.png and says whether it shows anything: more than one colour.
+inline ::testing::AssertionResult keepScreenshot(Window& window, const std::string& name)
+{
+    auto png = Backend::current()->snapshotPNG(window);
+    RunLoop::main().runUntil(
+        [&] {
+            png = Backend::current()->snapshotPNG(window);
+            return png || png.error().code() != Backend::NotShown;
+        },
+        screenWait);
+    if (!png)
+        return ::testing::AssertionFailure() << png.error().describe();
+    std::error_code ignored;
+    std::filesystem::create_directories(artefactFolder(), ignored);
+    auto path = artefactFolder() / (name + ".png");
+    auto written = File::writeAtomically(path, std::string(png->begin(), png->end()));
+    if (!written)
+        return ::testing::AssertionFailure() << "the screenshot cannot be kept: " << written.error().describe();
+    auto image = BitmapImageRep::withPNGData(*png);
+    if (!image)
+        return ::testing::AssertionFailure() << "the screenshot is no PNG: " << image.error().describe();
+    std::set<std::uint32_t> colours;
+    auto& rep = **image;
+    for (std::uint32_t y = 0; y < rep.pixelsHigh() && colours.size() < 2; y += 3)
+        for (std::uint32_t x = 0; x < rep.pixelsWide() && colours.size() < 2; x += 3) {
+            const std::uint8_t* pixel = rep.bitmapData() + std::size_t(y) * rep.bytesPerRow() + std::size_t(x) * 4;
+            colours.insert(std::uint32_t(pixel[0]) | std::uint32_t(pixel[1]) << 8 | std::uint32_t(pixel[2]) << 16 | std::uint32_t(pixel[3]) << 24);
+        }
+    if (colours.size() < 2)
+        return ::testing::AssertionFailure() << "the screenshot " << path << " is blank";
+    return ::testing::AssertionSuccess();
+}
+
+} // namespace platform::ui::gtk::test

@@ -1,0 +1,32 @@
+// A virtual X display of a test's own: Xvfb started on a display number it picks itself, ready when it
+// says so, ended with the object.
+#pragma once
+
+#include <platform/core/Error.h>
+
+#include <memory>
+#include <string>
+
+#include <sys/types.h>
+
+namespace platform::ui::gtk {
+
+class XvfbServer {
+public:
+    static constexpr std::string_view errorDomain = "platform.ui.xvfb";
+
+    // Starts Xvfb with -displayfd: it writes its display number once it takes connections, and the start
+    // waits for that line (or for Xvfb's end), not for a time.
+    static Expected<std::unique_ptr<XvfbServer>> start();
+    ~XvfbServer();
+
+    // ":N".
+    const std::string& display() const { return m_display; }
+
+private:
+    XvfbServer() = default;
+    pid_t m_pid = -1;
+    std::string m_display;
+};
+
+} // namespace platform::ui::gtk

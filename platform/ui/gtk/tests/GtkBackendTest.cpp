@@ -1,0 +1,243 @@
+// The windowed back end on a display of the test's own: windows and controls as the headless tree says,
+// a person's clicks reaching the kit's actions, alerts and sheets, one loop for GLib and the kit, and
+// web pages confined to the medium.
+#include "WindowedTest.h"
+
+#include <platform/ui/Alert.h>
+#include <platform/ui/Application.h>
+#include <platform/ui/Button.h>
+#include <platform/ui/Layout.h>
+#include <platform/ui/PopUpButton.h>
+#include <platform/ui/TableColumn.h>
+#include <platform/ui/TableView.h>
+#include <platform/ui/UserEvents.h>
+#include <platform/ui/ViewTreeDump.h>
+#include <platform/ui/WebView.h>
+
+#include <gtk/gtk.h>
+
+namespace platform::ui::gtk::test {
+namespace {
+
+using namespace std::chrono_literals;
+
+[[maybe_unused]] auto* const g_environment = ::testing::AddGlobalTestEnvironment(new WindowedEnvironment);
+
+std::filesystem::path dataFolder() { return std::filesystem::path(SUITE_SOURCE_DIR) / "platform/ui/gtk/tests/data"; }
+
+class Rows final : public TableViewDataSource {
+public:
+    std::size_t numberOfRows(TableView&) override { return m_names.size(); }
+    Value objectValue(TableView&, const TableColumn& column, std::size_t row) override
+    {
+        return column.identifier() == "use" ? Value(m_used[row] ? 1 : 0) : Value(m_names[row]);
+    }
+    void setObjectValue(TableView&, Value value, const TableColumn&, std::size_t row) override { m_used[row] = value.toInteger() != 0; }
+
+private:
+    std::vector<std::string> m_names { "Printer one", "Printer two" };
+    std::vector<bool> m_used { true, false };
+};
+
+class GtkBackendTest : public ::testing::Test {
+protected:
+    void TearDown() override
+    {
+        for (auto& window : m_windows)
+            window->close();
+        RunLoop::main().runUntilIdle();
+    }
+
+    // The window of the layout with every control, shown, its table filled; `clicks` counts the actions.
+    std::shared_ptr<Window> everyControl(int& clicks)
+    {
+        auto layout = Layout::loadFile(dataFolder() / "EveryControl.layout");
+        EXPECT_TRUE(layout) << (layout ? "" : layout.error().describe());
+        if (!layout)
+            return nullptr;
+        auto window = std::dynamic_pointer_cast<Window>(layout->outlet("window"));
+        for (const char* identifier : { "push", "check", "radioA", "radioB", "popup", "inBox", "inScroll" })
+            if (auto* control = window->findView<Control>(identifier))
+                control->setAction([&clicks](Control&) { ++clicks; });
+        window->findView<TableView>("table")->setDataSource(m_rows);
+        window->makeKeyAndOrderFront();
+        m_windows.push_back(window);
+        return window;
+    }
+
+    std::shared_ptr<Rows> m_rows = std::make_shared<Rows>();
+    std::vector<std::shared_ptr<Window>> m_windows;
+};
+
+TEST_F(GtkBackendTest, EveryControlIsShownAsTheHeadlessTreeSays)
+{
+    int clicks = 0;
+    auto window = everyControl(clicks);
+    ASSERT_TRUE(window);
+    ASSERT_TRUE(waitUntilShown(*window));
+    auto shown = Backend::current()->shownOutline(*window);
+    ASSERT_TRUE(shown);
+    EXPECT_EQ(*shown, outlineViewTree(*window));
+    EXPECT_NE(shown->find("TextField frame=(10, 40, 200, 20) title=\"On the tab\""), std::string::npos) << *shown;
+    EXPECT_EQ(shown->find("Not shown"), std::string::npos);
+    EXPECT_TRUE(keepScreenshot(*window, "EveryControl"));
+
+    // A change in the kit reaches the screen on the next pass.
+    window->findView<Button>("push")->setTitle("Pushed");
+    window->findView<View>("box")->setHidden(true);
+    window->findView<Control>("entry")->setEnabled(false);
+    RunLoop::main().runUntilIdle();
+    shown = Backend::current()->shownOutline(*window);
+    ASSERT_TRUE(shown);
+    EXPECT_EQ(*shown, outlineViewTree(*window));
+    EXPECT_NE(shown->find("title=\"Pushed\""), std::string::npos);
+}
+
+TEST_F(GtkBackendTest, ClicksThroughGtkReachTheSameActionsAsTheKitsEvents)
+{
+    int gtkClicks = 0, kitClicks = 0;
+    auto onScreen = everyControl(gtkClicks);
+    auto headless = everyControl(kitClicks);
+    ASSERT_TRUE(onScreen && headless);
+    ASSERT_TRUE(waitUntilShown(*onScreen));
+    for (const char* identifier : { "push", "check", "check", "radioB", "inBox" }) {
+        SCOPED_TRACE(identifier);
+        ASSERT_TRUE(activateShownView(*onScreen, identifier)) << identifier;
+        RunLoop::main().runUntilIdle();
+        ASSERT_TRUE(UserEvents::click(*headless, identifier));
+        EXPECT_EQ(gtkClicks, kitClicks);
+        EXPECT_EQ(dumpViewTree(*onScreen->contentView()), dumpViewTree(*headless->contentView()));
+    }
+    // A choice in the popup's own list.
+    gtk_drop_down_set_selected(GTK_DROP_DOWN(shownWidget(*onScreen, "popup")), 1);
+    RunLoop::main().runUntilIdle();
+    ASSERT_TRUE(UserEvents::select(*headless, "popup", 1));
+    EXPECT_EQ(onScreen->findView<PopUpButton>("popup")->indexOfSelectedItem(), std::optional<std::size_t>(1));
+    EXPECT_EQ(gtkClicks, kitClicks);
+    EXPECT_EQ(dumpViewTree(*onScreen->contentView()), dumpViewTree(*headless->contentView()));
+
+    // What the kit refuses stays refused on the screen: a disabled button takes no click.
+    onScreen->findView<Control>("push")->setEnabled(false);
+    RunLoop::main().runUntilIdle();
+    EXPECT_FALSE(activateShownView(*onScreen, "push"));
+    auto shown = Backend::current()->shownOutline(*onScreen);
+    ASSERT_TRUE(shown);
+    EXPECT_EQ(*shown, outlineViewTree(*onScreen));
+}
+
+TEST_F(GtkBackendTest, AlertsAndSheetsAreWindowsThatAPersonAnswers)
+{
+    int clicks = 0;
+    auto window = everyControl(clicks);
+    ASSERT_TRUE(window);
+    ASSERT_TRUE(waitUntilShown(*window));
+
+    std::optional<int> answer;
+    Expected<void> clicked;
+    RunLoop::main().post([&] {
+        Alert alert;
+        alert.setMessageText("Replace the driver?");
+        alert.addButton("Replace");
+        alert.addButton("Keep");
+        // Runs in the modal loop's first pass, after the back end put the alert up.
+        RunLoop::main().post([&] {
+            clicked = clickShownAlertButton("Keep");
+            if (!clicked)
+                Application::shared().answerAlert(-1);
+        });
+        answer = alert.runModal();
+    });
+    ASSERT_TRUE(RunLoop::main().runUntil([&] { return answer.has_value(); }, screenWait));
+    EXPECT_TRUE(clicked) << clicked.error().describe();
+    EXPECT_EQ(answer, ModalResponse::SecondButton);
+
+    Alert sheetAlert;
+    sheetAlert.setMessageText("Connect now?");
+    sheetAlert.addButton("Connect");
+    std::optional<int> sheetAnswer;
+    ASSERT_TRUE(sheetAlert.beginSheet(*window, [&](int code) { sheetAnswer = code; }));
+    auto sheet = sheetAlert.window();
+    ASSERT_TRUE(sheet);
+    ASSERT_TRUE(waitUntilShown(*sheet));
+    auto shown = Backend::current()->shownOutline(*sheet);
+    ASSERT_TRUE(shown);
+    EXPECT_EQ(*shown, outlineViewTree(*sheet));
+    EXPECT_TRUE(keepScreenshot(*sheet, "AlertSheet"));
+    Button* connect = nullptr;
+    for (const auto& button : sheetAlert.buttons())
+        connect = button.get();
+    ASSERT_TRUE(connect);
+    connect->setIdentifier("connect");
+    ASSERT_TRUE(activateShownView(*sheet, "connect"));
+    RunLoop::main().runUntilIdle();
+    EXPECT_EQ(sheetAnswer, ModalResponse::FirstButton);
+    EXPECT_FALSE(window->attachedSheet());
+}
+
+TEST_F(GtkBackendTest, GLibAndTheKitRunAsOneLoopOnTheVirtualClock)
+{
+    ScopedVirtualClock clock;
+    bool idleRan = false;
+    g_idle_add_once([](gpointer ran) { *static_cast<bool*>(ran) = true; }, &idleRan);
+    RunLoop::main().runUntilIdle();
+    EXPECT_TRUE(idleRan);
+
+    bool fired = false;
+    auto timer = RunLoop::main().addSingleShotTimer(1s, [&] { fired = true; });
+    clock->advance(999ms);
+    EXPECT_FALSE(fired);
+    clock->advance(1ms);
+    EXPECT_TRUE(fired);
+
+    // A GLib source that ends a kit wait: the loop blocks in one poll for both.
+    bool posted = false;
+    g_timeout_add_once(1, [](gpointer flag) { *static_cast<bool*>(flag) = true; }, &posted);
+    EXPECT_TRUE(RunLoop::main().runUntil([&] { return posted; }, 1h));
+}
+
+class RecordingDelegate final : public WebViewDelegate {
+public:
+    PolicyDecision decidePolicyForNavigation(WebView&, const NavigationAction& action) override
+    {
+        asked.push_back(action.url.toString());
+        return action.url.isFileURL() ? PolicyDecision::Use : PolicyDecision::Ignore;
+    }
+    std::vector<std::string> asked;
+};
+
+TEST_F(GtkBackendTest, WebPageFromTheMediumLoadsAndALinkOutsideIsRefused)
+{
+    auto window = std::make_shared<Window>(Rect { 0, 0, 500, 400 });
+    window->setTitle("Manual");
+    auto web = std::make_shared<WebView>(Rect { 0, 0, 500, 400 });
+    web->setIdentifier("web");
+    auto delegate = std::make_shared<RecordingDelegate>();
+    web->setDelegate(delegate);
+    window->contentView()->addSubview(web);
+    window->makeKeyAndOrderFront();
+    m_windows.push_back(window);
+    web->loadFile(dataFolder() / "page.html");
+
+    auto shownTitle = [&](const std::string& title) {
+        auto page = shownPage(*window, "web");
+        return page && page->finished && page->title == title;
+    };
+    ASSERT_TRUE(RunLoop::main().runUntil([&] { return shownTitle("Medium page"); }, screenWait));
+    EXPECT_TRUE(keepScreenshot(*window, "WebPage"));
+
+    // The page's own click on a link outside: the delegate refuses it and nothing else loads.
+    ASSERT_TRUE(activateShownView(*window, "web", "out"));
+    ASSERT_TRUE(RunLoop::main().runUntil([&] { return delegate->asked.size() >= 2; }, screenWait));
+    EXPECT_EQ(delegate->asked.back(), "http://printer.invalid/register");
+    EXPECT_EQ(web->loadCount(), 1u);
+    EXPECT_EQ(shownPage(*window, "web")->uri, URL::fileURL(dataFolder() / "page.html").toString());
+
+    // A link on the medium is followed through the kit and shows.
+    ASSERT_TRUE(activateShownView(*window, "web", "next"));
+    ASSERT_TRUE(RunLoop::main().runUntil([&] { return shownTitle("Second page"); }, screenWait));
+    EXPECT_EQ(web->loadCount(), 2u);
+    EXPECT_EQ(web->title(), "Second page");
+}
+
+} // namespace
+} // namespace platform::ui::gtk::test
