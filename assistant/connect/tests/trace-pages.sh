@@ -2,9 +2,11 @@
 # Runs Torvane --trace-pages in a sandbox on the sample medium with the scripted network-setup bundle and
 # compares the pages shown and the messages sent with the expected trace.
 # Usage: trace-pages.sh <Torvane executable> <sample medium> <FakeWispel.bundle> <connection kind> <expected trace>
-#   connection kind: wired or usb.
+#                       [<with-xvfb> <screenshot folder>]
+#   connection kind: wired or usb. With the last two, the walk runs in windows on a display of its own and
+#   keeps each page's screenshot in the folder; otherwise it runs headless.
 set -eu
-program=$1 medium=$2 bundle=$3 kind=$4 expected=$5
+program=$1 medium=$2 bundle=$3 kind=$4 expected=$5 runner=${6:-} screenshots=${7:-}
 . "$(dirname "$0")/../../shell/tests/torvane-sandbox.sh"
 make_sandbox "$medium"
 sed -i -e "/^NUM_FreeSpace=/d" "$sandbox/medium/_cdres/default.ini"
@@ -45,11 +47,21 @@ cat > "$sandbox/script.plist" <<PLIST
 </dict></plist>
 PLIST
 
+if [ -n "$runner" ]; then
+    rm -rf "$screenshots"
+    set -- "$runner" "$program" --trace-pages --screenshots "$screenshots"
+else
+    set -- "$program" --trace-pages --headless
+fi
 SUITE_SYSTEM_ROOT="$sandbox/root" TESSEL_TEST_MODE_SETTINGS="$sandbox/settings.plist" FAKE_WISPEL_SCRIPT="$sandbox/script.plist" \
-    "$program" --trace-pages > "$sandbox/trace.txt"
+    "$@" > "$sandbox/trace.txt"
 sed -i "s|$sandbox|SANDBOX|g" "$sandbox/trace.txt"
 if ! diff -u "$expected" "$sandbox/trace.txt"; then
     echo "page trace differs from $expected" >&2
+    exit 1
+fi
+if [ -n "$runner" ] && ! ls "$screenshots"/page-*.png > /dev/null 2>&1; then
+    echo "no page was kept in $screenshots" >&2
     exit 1
 fi
 echo "1 passed, 0 failed"

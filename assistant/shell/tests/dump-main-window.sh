@@ -19,7 +19,7 @@ cat > "$sandbox/settings.plist" <<PLIST
 </dict></plist>
 PLIST
 
-SUITE_SYSTEM_ROOT="$sandbox/root" TESSEL_TEST_MODE_SETTINGS="$sandbox/settings.plist" "$program" --dump > "$sandbox/dump.txt"
+SUITE_SYSTEM_ROOT="$sandbox/root" TESSEL_TEST_MODE_SETTINGS="$sandbox/settings.plist" "$program" --dump --headless > "$sandbox/dump.txt"
 if ! diff -u "$expected" "$sandbox/dump.txt"; then
     echo "main window dump differs from $expected" >&2
     exit 1

@@ -8,9 +8,13 @@
 // "--trace-pages" walks through the pages taking every default (Next whenever it is enabled, the first
 // button of each alert), printing each page shown and every message sent to the network-setup bundle,
 // and ends on the first page that ends the connection side (46 to 52): 0 there, 1 when the walk stops.
+// With "--screenshots FOLDER" and windows on a screen, each page is also kept there as
+// "page-<sequence>.png" once it is drawn, and what the screen shows of it must match the kit's outline of
+// the window (a difference is told on standard error and ends the walk with 1).
 #pragma once
 
 #include <chrono>
+#include <filesystem>
 
 class ZULMainWindowController;
 
@@ -24,5 +28,5 @@ public:
     static int run(int argc, char** argv);
 
 private:
-    static int tracePagesRun(ZULMainWindowController& controller);
+    static int tracePagesRun(ZULMainWindowController& controller, const std::filesystem::path& screenshots);
 };

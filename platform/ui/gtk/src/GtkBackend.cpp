@@ -183,6 +183,8 @@ void GtkBackendImpl::refresh()
     if (m_refreshing)
         return;
     m_refreshing = true;
+    // What the back end sets is no person's doing: the handlers leave it alone.
+    SyncScope sync;
     auto& application = Application::shared();
     std::vector<std::unique_ptr<WindowMirror>> kept;
     for (const auto& window : application.windows()) {
@@ -377,6 +379,8 @@ void GtkBackendImpl::syncNode(Node& node, Window& window)
     if (node.kind == WidgetKind::TabView) {
         PixelFrame own = pixelFrame(view.frame(), height);
         kitCanvasPlace(node.part, { 0, 0, own.width, own.height });
+        if (auto* switcher = static_cast<GtkWidget*>(g_object_get_data(G_OBJECT(node.widget), "kit-tab-switcher")))
+            kitCanvasPlace(switcher, { 0, 0, own.width, 24 });
         // Pages added after the selection changed are shown as the kit selects.
         auto* item = static_cast<TabView&>(view).selectedItem();
         for (const auto& child : node.children)

@@ -288,6 +288,27 @@ void onTextViewChanged(GtkTextBuffer* buffer, gpointer view)
     g_free(all);
 }
 
+void onStackPageChanged(GObject* stack, GParamSpec*, gpointer)
+{
+    if (isSyncing())
+        return;
+    auto tabs = kitAs<TabView>(GTK_WIDGET(stack));
+    GtkWidget* visible = gtk_stack_get_visible_child(GTK_STACK(stack));
+    if (!tabs || !visible)
+        return;
+    std::size_t index = 0;
+    for (GtkWidget* page = gtk_widget_get_first_child(GTK_WIDGET(stack)); page && page != visible; page = gtk_widget_get_next_sibling(page))
+        ++index;
+    tabs->selectItemAt(index);
+    // The delegate may refuse: the stack shows what the kit selected.
+    SyncScope sync;
+    auto selected = tabs->indexOfSelectedItem();
+    std::size_t at = 0;
+    for (GtkWidget* page = gtk_widget_get_first_child(GTK_WIDGET(stack)); page; page = gtk_widget_get_next_sibling(page), ++at)
+        if (selected && at == *selected)
+            gtk_stack_set_visible_child(GTK_STACK(stack), page);
+}
+
 void onTableHeader(GtkButton* button, gpointer)
 {
     auto table = kitAs<TableView>(GTK_WIDGET(button));
@@ -515,7 +536,17 @@ void buildWidget(Node& node, Window&)
         kind = "TabView";
         widget = node.canvas = kitCanvasNew();
         node.part = gtk_stack_new();
+        setKitObject(node.part, object);
+        g_signal_connect(node.part, "notify::visible-child", G_CALLBACK(onStackPageChanged), nullptr);
         gtk_widget_set_parent(node.part, widget);
+        // Tabs a person clicks, over the top of the pages as the kit's frames leave no room of their own.
+        if (static_cast<TabView&>(view).tabViewType() != TabViewType::NoTabsNoBorder && static_cast<TabView&>(view).tabViewType() != TabViewType::NoTabsLineBorder
+            && static_cast<TabView&>(view).tabViewType() != TabViewType::NoTabsBezelBorder) {
+            GtkWidget* switcher = gtk_stack_switcher_new();
+            gtk_stack_switcher_set_stack(GTK_STACK_SWITCHER(switcher), GTK_STACK(node.part));
+            gtk_widget_set_parent(switcher, widget);
+            g_object_set_data(G_OBJECT(widget), "kit-tab-switcher", switcher);
+        }
         break;
     case WidgetKind::ScrollView:
         kind = "ScrollView";
@@ -644,6 +675,10 @@ void updateWidget(Node& node, const std::string& signature)
     }
     case WidgetKind::TabView: {
         auto& tabs = static_cast<TabView&>(view);
+        for (const auto& child : node.children)
+            for (const auto& item : tabs.items())
+                if (item->view().get() == child->view && gtk_widget_get_parent(child->widget) == node.part)
+                    gtk_stack_page_set_title(gtk_stack_get_page(GTK_STACK(node.part), child->widget), item->label().c_str());
         if (auto* item = tabs.selectedItem(); item && item->view())
             for (const auto& child : node.children)
                 if (child->view == item->view().get())
@@ -693,7 +728,8 @@ void updateWidget(Node& node, const std::string& signature)
         setLabelFont(widget, field.font());
         gtk_label_set_wrap(GTK_LABEL(widget), TRUE);
         gtk_label_set_wrap_mode(GTK_LABEL(widget), PANGO_WRAP_WORD_CHAR);
-        gtk_label_set_selectable(GTK_LABEL(widget), field.isSelectable() && text.links().empty());
+        // A selectable label would take the focus and show itself selected when its window opens.
+        gtk_label_set_selectable(GTK_LABEL(widget), FALSE);
         gtk_label_set_xalign(GTK_LABEL(widget), xAlign(field.alignment()));
         gtk_label_set_yalign(GTK_LABEL(widget), 0);
         gtk_label_set_justify(GTK_LABEL(widget), field.alignment() == TextAlignment::Center ? GTK_JUSTIFY_CENTER

@@ -20,22 +20,6 @@
 
 namespace platform::ui::gtk::test {
 
-// The environment every windowed run needs: its own display, no accessibility or portal services to
-// wait for, drawing in software.
-inline void prepareWindowedEnvironment(const std::string& display)
-{
-    ::setenv("DISPLAY", display.c_str(), 1);
-    ::unsetenv("WAYLAND_DISPLAY");
-    ::setenv("GDK_BACKEND", "x11", 1);
-    ::setenv("GSK_RENDERER", "cairo", 1);
-    // Nothing of GL is loaded at all (its drivers leave allocations behind that nobody can free).
-    ::setenv("GDK_DEBUG", "gl-disable", 1);
-    ::setenv("GTK_A11Y", "none", 1);
-    ::setenv("NO_AT_BRIDGE", "1", 1);
-    ::setenv("LIBGL_ALWAYS_SOFTWARE", "1", 1);
-    ::setenv("WEBKIT_DISABLE_COMPOSITING_MODE", "1", 1);
-}
-
 class WindowedEnvironment : public ::testing::Environment {
 public:
     void SetUp() override
@@ -43,7 +27,7 @@ public:
         auto server = XvfbServer::start();
         ASSERT_TRUE(server) << server.error().describe();
         m_server = std::move(*server);
-        prepareWindowedEnvironment(m_server->display());
+        m_server->prepareEnvironment();
         ASSERT_TRUE(startWindowed()) << "the windowed back end did not start on " << m_server->display();
     }
 

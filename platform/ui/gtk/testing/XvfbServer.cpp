@@ -3,6 +3,7 @@
 
 #include <cerrno>
 #include <csignal>
+#include <cstdlib>
 #include <cstring>
 #include <vector>
 
@@ -64,6 +65,20 @@ Expected<std::unique_ptr<XvfbServer>> XvfbServer::start()
         return xvfbError("Xvfb ended before it took connections");
     server->m_display = ":" + line.substr(0, end);
     return server;
+}
+
+void XvfbServer::prepareEnvironment() const
+{
+    ::setenv("DISPLAY", m_display.c_str(), 1);
+    ::unsetenv("WAYLAND_DISPLAY");
+    ::setenv("GDK_BACKEND", "x11", 1);
+    ::setenv("GSK_RENDERER", "cairo", 1);
+    // Nothing of GL is loaded at all (its drivers leave allocations behind that nobody can free).
+    ::setenv("GDK_DEBUG", "gl-disable", 1);
+    ::setenv("GTK_A11Y", "none", 1);
+    ::setenv("NO_AT_BRIDGE", "1", 1);
+    ::setenv("LIBGL_ALWAYS_SOFTWARE", "1", 1);
+    ::setenv("WEBKIT_DISABLE_COMPOSITING_MODE", "1", 1);
 }
 
 XvfbServer::~XvfbServer()

@@ -22,6 +22,9 @@ public:
 
     // ":N".
     const std::string& display() const { return m_display; }
+    // Points this process (and what it starts) at the display, with what every windowed run of a test
+    // wants: no accessibility or GL drivers to load, drawing in software.
+    void prepareEnvironment() const;
 
 private:
     XvfbServer() = default;
