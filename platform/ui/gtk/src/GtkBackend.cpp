@@ -658,15 +658,17 @@ Expected<std::vector<std::uint8_t>> GtkBackendImpl::snapshotPNG(Window& window)
     GskRenderer* renderer = gtk_native_get_renderer(GTK_NATIVE(widget));
     if (width <= 0 || height <= 0 || !renderer)
         return backendError(NotShown, "the window \"" + window.title() + "\" has not been laid out");
-    GdkPaintable* paintable = gtk_widget_paintable_new(widget);
+    // Drawn afresh from the widgets, not taken from the last paint, which a page that animates
+    // (a moving progress bar) keeps dropping.
     GtkSnapshot* snapshot = gtk_snapshot_new();
-    gdk_paintable_snapshot(paintable, snapshot, width, height);
+    GdkRGBA background { 0.965f, 0.961f, 0.957f, 1 };
+    graphene_rect_t whole = GRAPHENE_RECT_INIT(0, 0, float(width), float(height));
+    gtk_snapshot_append_color(snapshot, &background, &whole);
+    if (GtkWidget* child = gtk_window_get_child(GTK_WINDOW(widget)))
+        gtk_widget_snapshot_child(widget, child, snapshot);
     GskRenderNode* node = gtk_snapshot_free_to_node(snapshot);
-    g_object_unref(paintable);
-    // The picture is the one of the last paint; a redraw GTK has pending (a page still coming in) leaves
-    // none until it is done.
     if (!node)
-        return backendError(NotShown, "the window \"" + window.title() + "\" is being redrawn");
+        return backendError(Failed, "the window \"" + window.title() + "\" drew nothing");
     graphene_rect_t viewport = GRAPHENE_RECT_INIT(0, 0, float(width), float(height));
     GdkTexture* texture = gsk_renderer_render_texture(renderer, node, &viewport);
     gsk_render_node_unref(node);

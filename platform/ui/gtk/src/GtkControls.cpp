@@ -650,13 +650,30 @@ void buildWidget(Node& node, Window&)
 void updateWidget(Node& node, const std::string& signature)
 {
     SyncScope sync;
-    noteWidgetChange();
     View& view = *node.view;
     GtkWidget* widget = node.widget;
+    // Changes of what the outline shows count; a moving progress bar or a new picture do not, so a
+    // page that animates still counts as drawn once its layout was painted.
+    switch (node.kind) {
+    case WidgetKind::ProgressBar:
+    case WidgetKind::Spinner:
+    case WidgetKind::Image:
+    case WidgetKind::Slider:
+    case WidgetKind::Stepper:
+    case WidgetKind::TextView:
+    case WidgetKind::Table:
+    case WidgetKind::Canvas:
+    case WidgetKind::Web:
+        break;
+    default:
+        noteWidgetChange();
+    }
     gtk_widget_set_tooltip_text(widget, view.toolTip().empty() ? nullptr : view.toolTip().c_str());
     auto* control = dynamic_cast<Control*>(&view);
-    if (control)
+    if (control && bool(gtk_widget_get_sensitive(widget)) != control->isEnabled()) {
         gtk_widget_set_sensitive(widget, control->isEnabled());
+        noteWidgetChange();
+    }
     switch (node.kind) {
     case WidgetKind::Canvas:
         gtk_widget_queue_draw(widget);
