@@ -47,6 +47,8 @@ std::string filterRules()
 // then no page is shown, so nothing loads unchecked.
 struct Filtering {
     WebKitUserContentManager* manager = nullptr;
+    // Nothing of what pages load is kept on disk.
+    WebKitNetworkSession* session = nullptr;
     WebKitUserContentFilterStore* store = nullptr;
     std::string folder;
     bool ready = false;
@@ -58,6 +60,8 @@ struct Filtering {
             g_object_unref(store);
         if (manager)
             g_object_unref(manager);
+        if (session)
+            g_object_unref(session);
         if (!folder.empty()) {
             std::error_code ignored;
             std::filesystem::remove_all(folder, ignored);
@@ -70,6 +74,7 @@ Filtering& filtering()
     static Filtering* shared = [] {
         auto* made = new Filtering;
         made->manager = webkit_user_content_manager_new();
+        made->session = webkit_network_session_new_ephemeral();
         gchar* folder = g_dir_make_tmp("kit-web-XXXXXX", nullptr);
         if (!folder) {
             made->failed = true;
@@ -94,6 +99,10 @@ Filtering& filtering()
                 webkit_user_content_manager_add_filter(filtering->manager, filter);
                 webkit_user_content_filter_unref(filter);
                 filtering->ready = true;
+                // The compiled rules are in memory now; their file is not needed again.
+                std::error_code ignored;
+                std::filesystem::remove_all(filtering->folder, ignored);
+                filtering->folder.clear();
             },
             made);
         g_bytes_unref(bytes);
@@ -164,7 +173,7 @@ void setAllowedWebHosts(std::vector<std::string> hosts) { g_allowedHosts = std::
 void attachWebView(Node& node)
 {
     Filtering& filter = filtering();
-    GtkWidget* web = GTK_WIDGET(g_object_new(WEBKIT_TYPE_WEB_VIEW, "user-content-manager", filter.manager, nullptr));
+    GtkWidget* web = GTK_WIDGET(g_object_new(WEBKIT_TYPE_WEB_VIEW, "user-content-manager", filter.manager, "network-session", filter.session, nullptr));
     WebKitSettings* settings = webkit_web_view_get_settings(WEBKIT_WEB_VIEW(web));
     webkit_settings_set_enable_developer_extras(settings, FALSE);
     webkit_settings_set_allow_file_access_from_file_urls(settings, FALSE);
