@@ -4,6 +4,8 @@
 #include <netsetup/facade/CESScreenObjects.h>
 #include <netsetup/facade/IESManagerIF.h>
 
+#include "ESRecordingLogger.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdarg>
@@ -33,21 +35,6 @@ void transitionProc(IESManagerIF&, int, int, int, const CKLString&) {}
 void otherTransitionProc(IESManagerIF&, int, int, int, const CKLString&) {}
 int enterProc(IESManagerIF&, int, int, int) { return 0; }
 
-class RecordingLogger : public CKLDebugLogger {
-public:
-    void WriteLogFormat(const char* format, ...) override
-    {
-        va_list arguments;
-        va_start(arguments, format);
-        char buffer[1024];
-        std::vsnprintf(buffer, sizeof buffer, format, arguments);
-        va_end(arguments);
-        lines.emplace_back(buffer);
-        enabledAtWrite.push_back(IsEnableLog());
-    }
-    std::vector<std::string> lines;
-    std::vector<bool> enabledAtWrite;
-};
 
 // Counts destructions so ownership shows.
 int g_destroyed = 0;
@@ -122,7 +109,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(ESScreenObjects, AThrowingConditionEndsTheEvaluationAndReachesTheCaller)
 {
     IESManagerIF manager;
-    RecordingLogger logger;
+    ESRecordingLogger logger;
     logger.SetEnableLog(false);
     CESScreenEvent event("event", 1);
     event.SetDebugLogger(&logger);
@@ -144,7 +131,7 @@ TEST(ESScreenObjects, AThrowingConditionEndsTheEvaluationAndReachesTheCaller)
 TEST(ESScreenObjects, ProgressLinesOnlyWhileLoggingIsOn)
 {
     IESManagerIF manager;
-    RecordingLogger logger;
+    ESRecordingLogger logger;
     logger.SetEnableLog(true);
     CESScreenTransitionInfo transition("toNext", 2, false);
     transition.SetDebugLogger(&logger);
@@ -161,7 +148,7 @@ TEST(ESScreenObjects, ProgressLinesOnlyWhileLoggingIsOn)
 TEST(ESScreenObjects, AddRefusalsThrowFourAndLeaveTheObjectUnchanged)
 {
     IESManagerIF manager;
-    RecordingLogger logger;
+    ESRecordingLogger logger;
     CESScreenInfo screen("screen", 1001, 1);
     screen.SetDebugLogger(&logger);
     screen.AddScreenEvent(new CESScreenEvent("next", 1));

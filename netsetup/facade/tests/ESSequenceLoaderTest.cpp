@@ -4,6 +4,8 @@
 #include <netsetup/facade/CESSequence.h>
 #include <netsetup/facade/IESManagerIF.h>
 
+#include "ESRecordingLogger.h"
+
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -128,7 +130,9 @@ struct Loaded {
         manager.document = std::move(document);
         sequence.SetSequenceManager(&manager);
         sequence.SetProcProvider(&provider);
+        sequence.SetDebugLogger(&logger);
     }
+    ESRecordingLogger logger;
     DefinitionManager manager;
     Provider provider;
     CESSequence sequence;
@@ -198,6 +202,9 @@ struct BadCase {
     const char* what;
     const char* from;
     const char* to;
+    const char* message; // the start of the first error line
+    const char* from2 = nullptr; // a second change, where one alone would not parse
+    const char* to2 = nullptr;
 };
 
 class BadDefinition : public testing::TestWithParam<BadCase> {};
@@ -205,48 +212,58 @@ class BadDefinition : public testing::TestWithParam<BadCase> {};
 TEST_P(BadDefinition, FailsWithEighteenAndNoCurrentScreen)
 {
     const BadCase& c = GetParam();
-    Loaded run(changed(c.from, c.to));
+    std::string document = changed(c.from, c.to);
+    if (c.from2) {
+        const size_t at = document.find(c.from2);
+        ASSERT_NE(at, std::string::npos);
+        document.replace(at, std::strlen(c.from2), c.to2);
+    }
+    Loaded run(document);
     EXPECT_EQ(run.sequence.CreateBaseSequence(), ES_RESULT_FAILED) << c.what;
     EXPECT_EQ(run.sequence.GetCurrentScreenInfo(), nullptr) << c.what;
+    const std::vector<std::string> errors = run.logger.errors();
+    ASSERT_FALSE(errors.empty()) << c.what;
+    EXPECT_EQ(errors.front().rfind(c.message, 0), 0u) << c.what << ": " << errors.front();
     EXPECT_EQ(run.sequence.ResetSequence(), ES_RESULT_FAILED) << c.what;
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, BadDefinition,
     testing::Values(
-        BadCase{"not XML", "<SequenceDefinition", "<<SequenceDefinition"},
-        BadCase{"encoding", "encoding=\"utf-8\"", "encoding=\"iso-8859-1\""},
-        BadCase{"root name", "<SequenceDefinition xmlns", "<SequenceDefinitions xmlns"},
-        BadCase{"namespace", "SequenceDefinition/1-0", "SequenceDefinition/2-0"},
-        BadCase{"missing start screen", "<StartScreen screenID=\"1001\"/>", ""},
+        BadCase{"not XML", "<SequenceDefinition", "<<SequenceDefinition", "ESSV201"},
+        BadCase{"encoding the document model refuses", "encoding=\"utf-8\"", "encoding=\"iso-8859-1\"", "ESSV201"},
+        BadCase{"root name", "<SequenceDefinition xmlns", "<Definition xmlns", "ESSV203", "</SequenceDefinition>",
+                "</Definition>"},
+        BadCase{"namespace", "SequenceDefinition/1-0", "SequenceDefinition/2-0", "ESSV203"},
+        BadCase{"missing start screen", "<StartScreen screenID=\"1001\"/>", "", "ESSV204"},
         BadCase{"plural base sequence", "<BaseSequence sequenceID=\"10\"/>",
-                "<BaseSequence sequenceID=\"10\"/><BaseSequence sequenceID=\"10\"/>"},
+                "<BaseSequence sequenceID=\"10\"/><BaseSequence sequenceID=\"10\"/>", "ESSV205"},
         BadCase{"empty step list", "<StepInfo id=\"1\" name=\"Preparation\"/>\n    <StepInfo id=\"2\" name=\"Setup\"/>",
-                ""},
-        BadCase{"blank ID", "<StartScreen screenID=\"1001\"/>", "<StartScreen screenID=\"\"/>"},
-        BadCase{"signed ID", "<StartScreen screenID=\"1001\"/>", "<StartScreen screenID=\"+1001\"/>"},
+                "", "ESSV204"},
+        BadCase{"blank ID", "<StartScreen screenID=\"1001\"/>", "<StartScreen screenID=\"\"/>", "ESSV207"},
+        BadCase{"signed ID", "<StartScreen screenID=\"1001\"/>", "<StartScreen screenID=\"+1001\"/>", "ESSV210"},
         BadCase{"ID that wraps past 32 bits", "<StartScreen screenID=\"1001\"/>",
-                "<StartScreen screenID=\"99999999999\"/>"},
+                "<StartScreen screenID=\"99999999999\"/>", "ESSV210"},
         BadCase{"ID just past the largest", "<BaseSequence sequenceID=\"10\"/>",
-                "<BaseSequence sequenceID=\"2147483648\"/>"},
-        BadCase{"repeated family", "deviceFamily=\"default\"", "deviceFamily=\"WiredLAN\""},
-        BadCase{"repeated step", "<StepInfo id=\"2\"", "<StepInfo id=\"1\""},
-        BadCase{"repeated sequence", "<Sequence id=\"21\">", "<Sequence id=\"20\">"},
-        BadCase{"start screen outside the base", "screenID=\"1001\"", "screenID=\"2001\""},
-        BadCase{"unknown base sequence", "sequenceID=\"10\"", "sequenceID=\"11\""},
-        BadCase{"repeated screen", "<ScreenInfo id=\"1002\"", "<ScreenInfo id=\"1001\""},
-        BadCase{"repeated event", "<ScreenEvent id=\"0\">", "<ScreenEvent id=\"0\" name=\"Next\"/><ScreenEvent id=\"0\">"},
-        BadCase{"judgment type", "judgmentType=\"OR\"", "judgmentType=\"or\""},
+                "<BaseSequence sequenceID=\"2147483648\"/>", "ESSV210"},
+        BadCase{"repeated family", "deviceFamily=\"default\"", "deviceFamily=\"WiredLAN\"", "ESSV209"},
+        BadCase{"repeated step", "<StepInfo id=\"2\"", "<StepInfo id=\"1\"", "ESSV209"},
+        BadCase{"repeated sequence", "<Sequence id=\"21\">", "<Sequence id=\"20\">", "ESSV209"},
+        BadCase{"start screen outside the base", "screenID=\"1001\"", "screenID=\"2001\"", "ESSV301"},
+        BadCase{"unknown base sequence", "sequenceID=\"10\"", "sequenceID=\"11\"", "ESSV304"},
+        BadCase{"repeated screen", "<ScreenInfo id=\"1002\"", "<ScreenInfo id=\"1001\"", "ESSV209"},
+        BadCase{"repeated event", "<ScreenEvent id=\"0\">", "<ScreenEvent id=\"0\" name=\"Next\"/><ScreenEvent id=\"0\">", "ESSV209"},
+        BadCase{"judgment type", "judgmentType=\"OR\"", "judgmentType=\"or\"", "ESSV211"},
         BadCase{"unknown condition", "<ConditionJudgmentProc name=\"IsWired\"/>",
-                "<ConditionJudgmentProc name=\"IsWireless\"/>"},
+                "<ConditionJudgmentProc name=\"IsWireless\"/>", "ESSV212"},
         BadCase{"unknown enter procedure", "<OnEnterScreenProc name=\"OnEnterAutoSkip\"/>",
-                "<OnEnterScreenProc name=\"OnEnterNothing\"/>"},
+                "<OnEnterScreenProc name=\"OnEnterNothing\"/>", "ESSV212"},
         BadCase{"plural enter procedures", "<OnEnterScreenProc name=\"OnEnterAutoSkip\"/>",
-                "<OnEnterScreenProc name=\"OnEnterAutoSkip\"/><OnEnterScreenProc name=\"OnEnterAutoSkip\"/>"},
-        BadCase{"unknown transition procedure", "name=\"SetValue\"", "name=\"SetOther\""},
+                "<OnEnterScreenProc name=\"OnEnterAutoSkip\"/><OnEnterScreenProc name=\"OnEnterAutoSkip\"/>", "ESSV205"},
+        BadCase{"unknown transition procedure", "name=\"SetValue\"", "name=\"SetOther\"", "ESSV212"},
         BadCase{"blank procedure name", "<OnLeaveScreenProc name=\"OnLeaveRecord\"/>\n        <ScreenEventList>\n          <ScreenEvent id=\"0\" name",
-                "<OnLeaveScreenProc name=\"\"/>\n        <ScreenEventList>\n          <ScreenEvent id=\"0\" name"},
-        BadCase{"missing next screen", "nextScreenID=\"1003\"", "nextScreenID=\"\""}));
+                "<OnLeaveScreenProc name=\"\"/>\n        <ScreenEventList>\n          <ScreenEvent id=\"0\" name", "ESSV207"},
+        BadCase{"missing next screen", "nextScreenID=\"1003\"", "nextScreenID=\"\"", "ESSV207"}));
 
 TEST(ESSequenceLoader, WithoutManagerOrStreamTheLoadFails)
 {
