@@ -1,4 +1,4 @@
-// The Wi-Fi helper's network description, as a property list, read into the cableless setup's record:
+// The Wi-Fi helper's network description or a refused move's error, as a property list, read into the cableless setup's record:
 // any answer gives a record whose texts end inside their fields, never a crash.
 #include <netsetup/managers/HBKCablelessSetupRecords.h>
 
@@ -18,5 +18,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     HBKCSHReadWLanInfo(*properties, nullptr, true, info);
     if (!std::memchr(info.SSID, 0, sizeof info.SSID) || !std::memchr(info.Password, 0, sizeof info.Password))
         __builtin_trap();
+    bool ibss = false, canceled = false;
+    HBKCSHReadMoveError(*properties, true, info, &ibss, &canceled);
     return 0;
 }

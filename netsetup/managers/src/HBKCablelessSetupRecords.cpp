@@ -2,6 +2,7 @@
 #include <netsetup/managers/HBKCablelessSetupRecords.h>
 
 #include <cstring>
+#include <optional>
 
 using platform::Value;
 
@@ -73,4 +74,39 @@ void HBKCSHReadWLanInfo(const Value& properties, KLSFAirPort* airPort, bool chec
         info.HasPassword = 1;
         std::memcpy(info.Password, text.data(), text.size());
     }
+}
+
+void HBKCSHReadMoveError(const Value& error, bool check5GHz, _HBKCSH_WLANINFO& info, bool* ibssExists, bool* canceled)
+{
+    std::memset(&info, 0, sizeof info);
+    struct Rule {
+        const char* key;
+        bool when;
+        std::uint32_t bit;
+    };
+    static const Rule rules[] = {
+        { "IsNetworkEnabled", false, HBKCSH_ERROR_NOT_USABLE },
+        { "IsIllegalWirelessProperty", true, HBKCSH_ERROR_NOT_USABLE },
+        { "IsIBSSEnabled", true, HBKCSH_ERROR_NOT_USABLE },
+        { "HasKeychainPassword", false, HBKCSH_ERROR_NOT_USABLE },
+        { "IsPasswordNotFound", true, HBKCSH_ERROR_NOT_USABLE },
+        { "HasEnableMultiNIC", true, HBKCSH_ERROR_SEVERAL_INTERFACES },
+        { "IsESSIDNotASCIIString", true, HBKCSH_ERROR_SSID_NOT_ASCII },
+        { "IsChannelTo5GHzBand", true, HBKCSH_ERROR_5GHZ },
+        { "IsPasswordRequestError", true, HBKCSH_ERROR_NO_KEY },
+    };
+    auto flag = [&error](const char* key) -> std::optional<bool> {
+        Value value = error.get(key);
+        return value.isBoolean() ? std::optional<bool>(value.asBoolean()) : std::nullopt;
+    };
+    for (const Rule& rule : rules) {
+        if (rule.bit == HBKCSH_ERROR_5GHZ && !check5GHz)
+            continue;
+        if (flag(rule.key) == rule.when)
+            info.ErrorFlag |= rule.bit;
+    }
+    if (ibssExists)
+        *ibssExists = flag("IsExistIBSS").value_or(false);
+    if (canceled)
+        *canceled = flag("kIsUserCanceledCFStr").value_or(false);
 }

@@ -91,3 +91,48 @@ TEST(HBKCablelessSetupRecords, FullLengthNameAndPassPhraseAndAdHocAreKept)
     EXPECT_EQ(info.HasPassword, 1);
     EXPECT_EQ(std::string(info.Password), std::string(64, 'p'));
 }
+
+TEST(HBKCablelessSetupRecords, RefusedMoveErrorKeysBecomeErrorBits)
+{
+    struct Case {
+        const char* key;
+        Value value;
+        bool check5GHz;
+        std::uint32_t errorFlag;
+    };
+    const Case cases[] = {
+        { "IsNetworkEnabled", Value(false), false, HBKCSH_ERROR_NOT_USABLE },
+        { "IsNetworkEnabled", Value(true), false, 0 },
+        { "IsIllegalWirelessProperty", Value(true), false, HBKCSH_ERROR_NOT_USABLE },
+        { "IsIBSSEnabled", Value(true), false, HBKCSH_ERROR_NOT_USABLE },
+        { "HasKeychainPassword", Value(false), false, HBKCSH_ERROR_NOT_USABLE },
+        { "IsPasswordNotFound", Value(true), false, HBKCSH_ERROR_NOT_USABLE },
+        { "HasEnableMultiNIC", Value(true), false, HBKCSH_ERROR_SEVERAL_INTERFACES },
+        { "IsESSIDNotASCIIString", Value(true), false, HBKCSH_ERROR_SSID_NOT_ASCII },
+        { "IsChannelTo5GHzBand", Value(true), true, HBKCSH_ERROR_5GHZ },
+        { "IsChannelTo5GHzBand", Value(true), false, 0 },
+        { "IsPasswordRequestError", Value(true), false, HBKCSH_ERROR_NO_KEY },
+        { "HasEnableMultiNIC", Value("yes"), false, 0 },
+        { "Unknown", Value(true), false, 0 },
+    };
+    for (const Case& each : cases) {
+        SCOPED_TRACE(each.key);
+        _HBKCSH_WLANINFO info;
+        bool ibss = true, canceled = true;
+        HBKCSHReadMoveError(Value::dictionary({ { each.key, each.value } }), each.check5GHz, info, &ibss, &canceled);
+        EXPECT_EQ(info.ErrorFlag, each.errorFlag);
+        EXPECT_FALSE(ibss);
+        EXPECT_FALSE(canceled);
+    }
+    // A cancel is reported even when an ad hoc network exists too.
+    _HBKCSH_WLANINFO info;
+    bool ibss = false, canceled = false;
+    HBKCSHReadMoveError(Value::dictionary({ { "IsExistIBSS", Value(true) }, { "kIsUserCanceledCFStr", Value(true) } }),
+        false, info, &ibss, &canceled);
+    EXPECT_TRUE(ibss);
+    EXPECT_TRUE(canceled);
+    HBKCSHReadMoveError(Value(), false, info, &ibss, &canceled);
+    EXPECT_FALSE(ibss);
+    EXPECT_FALSE(canceled);
+    EXPECT_EQ(info.ErrorFlag, 0u);
+}

@@ -41,3 +41,9 @@ std::int32_t HBKCSHPrinterSecurityMode(std::int64_t helperMode, bool* unsupporte
 // value. `airPort`, when given, is asked about the 5 GHz band (when `check5GHz`) and WPA on ad hoc.
 void HBKCSHReadWLanInfo(const platform::Value& properties, KLSFAirPort* airPort, bool check5GHz,
                         _HBKCSH_WLANINFO& info);
+
+// Fills `info` (zeroed first) with the error bits of a refused move's error dictionary; a key that is
+// missing or no Boolean changes nothing. `ibssExists` and `canceled` receive "IsExistIBSS" and
+// "kIsUserCanceledCFStr" (false when absent).
+void HBKCSHReadMoveError(const platform::Value& error, bool check5GHz, _HBKCSH_WLANINFO& info, bool* ibssExists,
+                         bool* canceled);
