@@ -59,6 +59,15 @@ void CESSequence::invalidDefinition(const char* format, ...) const
     throw ES_RESULT_INVALID_DEFINITION;
 }
 
+void CESSequence::once(bool& seen, const CKLXmlElement& child, const CKLXmlElement& parent) const
+{
+    if (seen)
+        invalidDefinition("ESSV205:[Error] Plural \"%s\" elements are defined. This element must not define a "
+                          "plural number in \"%s\" element. ",
+                          static_cast<const char*>(child.GetNodeName()), static_cast<const char*>(parent.GetNodeName()));
+    seen = true;
+}
+
 void CESSequence::clearSequenceInfo()
 {
     clearSequence();
@@ -322,12 +331,7 @@ void CESSequence::createScreenInfoByXMLElement(_ES_SEQUENCE_TYPE type, const CKL
                                                           : nullptr;
         if (!seen)
             continue;
-        if (*seen)
-            invalidDefinition("ESSV205:[Error] Plural \"%s\" elements are defined. This element must not define a "
-                              "plural number in \"%s\" element. ",
-                              static_cast<const char*>(child->GetNodeName()),
-                              static_cast<const char*>(element.GetNodeName()));
-        *seen = true;
+        once(*seen, *child, element);
         if (seen == &events) {
             for (const CKLXmlElement* entry : children(*child))
                 if (named(*entry, "ScreenEvent"))
@@ -409,12 +413,7 @@ void CESSequence::createScreenEventByXMLElement(IESScreenInfoIF& screen, const C
                                                                  : nullptr;
         if (!seen)
             continue;
-        if (*seen)
-            invalidDefinition("ESSV205:[Error] Plural \"%s\" elements are defined. This element must not define a "
-                              "plural number in \"%s\" element. ",
-                              static_cast<const char*>(child->GetNodeName()),
-                              static_cast<const char*>(element.GetNodeName()));
-        *seen = true;
+        once(*seen, *child, element);
         if (seen == &condition) {
             event->SetActiveEventJudgmentProcListType(
                 readConditions(*child, [&](const CKLString& n, PESConditionJudgmentProc p, bool notFlag) {
@@ -442,12 +441,7 @@ void CESSequence::createScreenTransitionInfoByXMLElement(IESScreenEventIF& event
                                                                    : nullptr;
         if (!seen)
             continue;
-        if (*seen)
-            invalidDefinition("ESSV205:[Error] Plural \"%s\" elements are defined. This element must not define a "
-                              "plural number in \"%s\" element. ",
-                              static_cast<const char*>(child->GetNodeName()),
-                              static_cast<const char*>(element.GetNodeName()));
-        *seen = true;
+        once(*seen, *child, element);
         if (seen == &condition) {
             transition->SetScreenTransitionJudgmentProcListType(
                 readConditions(*child, [&](const CKLString& n, PESConditionJudgmentProc p, bool notFlag) {

@@ -43,6 +43,8 @@ private:
     // Adds each condition of a condition element to `add` and returns the list type.
     template <class Add>
     _ES_CONDITIONJUDGMENTPROCLISTTYPE readConditions(const CKLXmlElement& element, Add add) const;
+    // A child that may stand once under its parent: a second one is refused.
+    void once(bool& seen, const CKLXmlElement& child, const CKLXmlElement& parent) const;
     CKLString requiredText(const CKLXmlElement& element, const char* attribute) const;
     [[noreturn]] void invalidDefinition(const char* format, ...) const __attribute__((format(printf, 2, 3)));
 
