@@ -1,6 +1,7 @@
 // The paper illustration, read back from its pixels: shadow, sample pictures, page order, the dashed
 // printable area, mirror and 180-degree printing, the arrows of an expanded page, and the sheets that
 // have no layout to draw.
+#include <calderin/CDRXV2CalderinBundle.h>
 #include <calderin/CDRXV2IllustrationPictures.h>
 #include <calderin/CDRXV2PaperIllustrationPreview.h>
 
@@ -396,10 +397,10 @@ TEST(PaperIllustration, TheNibViewDrawsWhatItsControlLaysOut)
 TEST(IllustrationPictures, OnlyPlainFileNamesNamePictures)
 {
     for (const char* good : { "A_Color.png", "PrevConnect1.png", "Layer .png" })
-        EXPECT_TRUE(CDRXV2IllustrationPictures::isPictureBaseName(good)) << good;
+        EXPECT_TRUE(CDRXV2CalderinBundle::isResourceBaseName(good)) << good;
     for (const char* bad : { "", ".", "..", "../A_Color.png", "sub/A_Color.png", "/etc/passwd", "a\\b.png" })
-        EXPECT_FALSE(CDRXV2IllustrationPictures::isPictureBaseName(bad)) << bad;
-    EXPECT_FALSE(CDRXV2IllustrationPictures::isPictureBaseName(std::string_view("a\0b.png", 7)));
+        EXPECT_FALSE(CDRXV2CalderinBundle::isResourceBaseName(bad)) << bad;
+    EXPECT_FALSE(CDRXV2CalderinBundle::isResourceBaseName(std::string_view("a\0b.png", 7)));
 }
 
 TEST(IllustrationPictures, APictureIsReadOnceUntilItsFileChanges)

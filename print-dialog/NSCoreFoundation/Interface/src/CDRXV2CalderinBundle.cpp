@@ -26,11 +26,16 @@ OSStatus CDRXV2CalderinBundle::onInitialize(CDRXV2CocoaPDESystem* system)
     return onInitializeWithPathNumber(system, kDRXPathCalderinBundle);
 }
 
+bool CDRXV2CalderinBundle::isResourceBaseName(std::string_view fileName)
+{
+    return !fileName.empty() && fileName != "." && fileName != ".."
+        && fileName.find_first_of("/\\") == std::string_view::npos && fileName.find('\0') == std::string_view::npos;
+}
+
 OSStatus CDRXV2CalderinBundle::getUIPluginResourceFilePath(std::string_view fileName, std::string& outPath) const
 {
     // Names come from driver data: a base name only, never a way out of the folder.
-    if (fileName.empty() || fileName == "." || fileName == ".." || fileName.find_first_of("/\\") != std::string_view::npos
-        || fileName.find('\0') != std::string_view::npos)
+    if (!isResourceBaseName(fileName))
         return kDRXParamErr;
     return getPathForSubFile(fileName, kDRXUIPluginResourcesFolder, outPath);
 }

@@ -32,12 +32,6 @@ std::size_t& loads()
 
 } // namespace
 
-bool CDRXV2IllustrationPictures::isPictureBaseName(std::string_view name)
-{
-    return !name.empty() && name != "." && name != ".." && name.find_first_of(std::string_view("/\\\0", 3))
-        == std::string_view::npos;
-}
-
 platform::ui::ImageRef CDRXV2IllustrationPictures::pictureAtPath(const std::string& path)
 {
     std::error_code error;
@@ -65,8 +59,6 @@ platform::ui::ImageRef CDRXV2IllustrationPictures::pictureAtPath(const std::stri
 
 platform::ui::ImageRef CDRXV2IllustrationPictures::pictureNamed(const CDRXV2Control& control, std::string_view name)
 {
-    if (!isPictureBaseName(name))
-        return {};
     std::string path;
     if (control.getUIPluginFile(name, path) != kDRXNoErr || path.empty())
         return {};

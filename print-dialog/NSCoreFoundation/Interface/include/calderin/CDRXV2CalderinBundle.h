@@ -21,6 +21,9 @@ public:
     // ResourcePathMethod: the file (a base name with extension) in "UIPluginResources"; -50 when missing
     // or when the name holds a folder.
     OSStatus getUIPluginResourceFilePath(std::string_view fileName, std::string& outPath) const;
+    // Names from driver data are joined to the folder: only a plain file name (no folder separator, not
+    // "." or "..", no NUL) may name a resource.
+    static bool isResourceBaseName(std::string_view fileName);
 
 protected:
     OSStatus initializeClass_CDRXCalderinBundle();

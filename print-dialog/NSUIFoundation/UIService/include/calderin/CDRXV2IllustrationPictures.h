@@ -10,14 +10,11 @@ class CDRXV2Control;
 
 class CDRXV2IllustrationPictures {
 public:
-    // Names that come from driver data are joined to the resource folders: only a plain file name
-    // (no folder separator, not "." or "..") may name a picture.
-    static bool isPictureBaseName(std::string_view name);
     // The image of the file, from the cache while the file's modification time and size are unchanged;
     // none when it cannot be read.
     static platform::ui::ImageRef pictureAtPath(const std::string& path);
-    // The picture of that name among the control's UI resources; none for a name that is not a base
-    // name or names no readable file.
+    // The picture of that name among the control's UI resources (whose lookup takes plain file names
+    // only); none for a name that names no readable file.
     static platform::ui::ImageRef pictureNamed(const CDRXV2Control& control, std::string_view name);
     // Files read so far (the cache's misses), for tests and benchmarks.
     static std::size_t loadCount();
