@@ -18,82 +18,62 @@
 #include <thread>
 #include <vector>
 
+#include "CallbackLog.h"
+
 // One line per report: "<operation> <MAC or ?> type=<t> result=<r>[ flag=<0|1>][ again=<0|1>]".
-class RecordingClient : public IKLECMCallbackIF {
+class RecordingClient : public IKLECMCallbackIF, public CallbackLog {
 public:
     void OnProbe(CKLECMNIFInfo* r, _KLECM_CONNECT_TYPE t, bool unicast, bool again) override
     {
-        add("OnProbe", r, t, -1, unicast ? 1 : 0, again ? 1 : 0);
+        record("OnProbe", r, t, -1, unicast ? 1 : 0, again ? 1 : 0);
     }
     void OnCheckUnicast(CKLECMNIFInfo* r, _KLECM_CONNECT_TYPE t, _KLECM_RESULT res, bool unicast) override
     {
-        add("OnCheckUnicast", r, t, res, unicast ? 1 : 0);
+        record("OnCheckUnicast", r, t, res, unicast ? 1 : 0);
     }
     void OnGetSupportInformation(CKLECMNIFInfo* r, _KLECM_CONNECT_TYPE t, _KLECM_RESULT res) override
     {
-        add("OnGetSupportInformation", r, t, res);
+        record("OnGetSupportInformation", r, t, res);
     }
     void OnGetListInfo(CKLECMNIFInfo* r, _KLECM_CONNECT_TYPE t, _KLECM_RESULT res) override
     {
-        add("OnGetListInfo", r, t, res);
+        record("OnGetListInfo", r, t, res);
     }
     void OnGetDetail(CKLECMNIFInfo* r, _KLECM_CONNECT_TYPE t, _KLECM_RESULT res) override
     {
-        add("OnGetDetail", r, t, res);
+        record("OnGetDetail", r, t, res);
         if (throwOnGetDetail)
             throw std::runtime_error("client failure");
     }
     void OnGetWirelessLANInfo(CKLECMNIFInfo* r, _KLECM_CONNECT_TYPE t, _KLECM_RESULT res) override
     {
-        add("OnGetWirelessLANInfo", r, t, res);
+        record("OnGetWirelessLANInfo", r, t, res);
     }
     void OnCheckPassword(CKLECMNIFInfo* r, _KLECM_CONNECT_TYPE t, _KLECM_RESULT res) override
     {
-        add("OnCheckPassword", r, t, res);
+        record("OnCheckPassword", r, t, res);
     }
     void OnSetDetail(CKLECMNIFInfo* r, _KLECM_CONNECT_TYPE t, _KLECM_RESULT res) override
     {
-        add("OnSetDetail", r, t, res);
+        record("OnSetDetail", r, t, res);
     }
     void OnFactReset(CKLECMNIFInfo* r, _KLECM_CONNECT_TYPE t, _KLECM_RESULT res) override
     {
-        add("OnFactReset", r, t, res);
+        record("OnFactReset", r, t, res);
     }
     void OnRebootPolling(CKLECMNIFInfo* r, _KLECM_CONNECT_TYPE t, _KLECM_RESULT res, bool unicast) override
     {
-        add("OnRebootPolling", r, t, res, unicast ? 1 : 0);
+        record("OnRebootPolling", r, t, res, unicast ? 1 : 0);
     }
     void OnGetNetworkDiagnosis(CKLECMNIFInfo* r, _KLECM_CONNECT_TYPE t, _KLECM_RESULT res) override
     {
-        add("OnGetNetworkDiagnosis", r, t, res);
+        record("OnGetNetworkDiagnosis", r, t, res);
     }
 
-    // Waits for at least `count` reports; the bound only guards against a hang.
-    bool waitForCount(size_t count)
-    {
-        std::unique_lock<std::mutex> lock(m_mutex);
-        return m_changed.wait_for(lock, std::chrono::seconds(60), [&] { return m_lines.size() >= count; });
-    }
-    std::vector<std::string> lines()
-    {
-        std::lock_guard<std::mutex> lock(m_mutex);
-        return m_lines;
-    }
-    std::vector<std::thread::id> threads()
-    {
-        std::lock_guard<std::mutex> lock(m_mutex);
-        return m_threads;
-    }
-    void clear()
-    {
-        std::lock_guard<std::mutex> lock(m_mutex);
-        m_lines.clear();
-        m_threads.clear();
-    }
     bool throwOnGetDetail = false;
 
 private:
-    void add(const char* name, CKLECMNIFInfo* r, int type, int result, int flag = -1, int again = -1)
+    void record(const char* name, CKLECMNIFInfo* r, int type, int result, int flag = -1, int again = -1)
     {
         std::string line = name;
         line += " ";
@@ -105,15 +85,8 @@ private:
             line += " flag=" + std::to_string(flag);
         if (again >= 0)
             line += " again=" + std::to_string(again);
-        std::lock_guard<std::mutex> lock(m_mutex);
-        m_lines.push_back(line);
-        m_threads.push_back(std::this_thread::get_id());
-        m_changed.notify_all();
+        CallbackLog::add(line);
     }
-    std::mutex m_mutex;
-    std::condition_variable m_changed;
-    std::vector<std::string> m_lines;
-    std::vector<std::thread::id> m_threads;
 };
 
 // A fresh settings folder with the built definition container in it; removed at the end.

@@ -45,7 +45,7 @@ struct StartedManager {
         RecordingClient observer;
         ASSERT_EQ(marker->StartCommandAsync(KLECM_COMMAND_GET_LIST_INFO, KLECM_CONNECT_LAN_KLPC, &observer, nullptr),
                   KLECM_RESULT_SUCCESS);
-        ASSERT_TRUE(observer.waitForCount(1));
+        ASSERT_TRUE(observer.waitFor(1));
         manager.RemoveNIFInfo(marker);
     }
     SettingsFolder settings;
@@ -74,11 +74,11 @@ TEST(KLECMDispatch, CommandResultsArriveOneByOneOnTheDispatchThread)
     first->SetPropertyString("DebugMode.Dummy.CommandResult.GetDetail.1", "5");
 
     ASSERT_EQ(first->GetDetail(KLECM_CONNECT_LAN_KLPC, nullptr), KLECM_RESULT_SUCCESS);
-    ASSERT_TRUE(client.waitForCount(1));
+    ASSERT_TRUE(client.waitFor(1));
     ASSERT_EQ(second->CheckUnicast(KLECM_CONNECT_USB_QOSV, nullptr), KLECM_RESULT_SUCCESS);
-    ASSERT_TRUE(client.waitForCount(2));
+    ASSERT_TRUE(client.waitFor(2));
     ASSERT_EQ(first->GetDetail(KLECM_CONNECT_LAN_KLPC, nullptr), KLECM_RESULT_SUCCESS);
-    ASSERT_TRUE(client.waitForCount(3));
+    ASSERT_TRUE(client.waitFor(3));
 
     EXPECT_EQ(client.lines(), (std::vector<std::string>{
                                   "OnGetDetail 00:00:00:00:00:0A type=0 result=5",
@@ -104,7 +104,7 @@ TEST(KLECMDispatch, SilencedResultsAreDroppedAndNotReplayed)
     // A later result shows the earlier one was delivered and dropped, not kept.
     started.manager.SetCallbackNotification(true);
     ASSERT_EQ(record->GetDetail(KLECM_CONNECT_LAN_KLPC, nullptr), KLECM_RESULT_SUCCESS);
-    ASSERT_TRUE(client.waitForCount(1));
+    ASSERT_TRUE(client.waitFor(1));
     EXPECT_EQ(client.lines(), (std::vector<std::string>{"OnGetDetail 00:00:00:00:00:0A type=0 result=0"}));
 }
 
@@ -119,7 +119,7 @@ TEST(KLECMDispatch, WithoutAClientNothingIsForwardedUntilANewOneIsSet)
     started.deliverQueued(record);
     EXPECT_TRUE(started.manager.SetCallbackIF(&later));
     ASSERT_EQ(record->GetDetail(KLECM_CONNECT_LAN_KLPC, nullptr), KLECM_RESULT_SUCCESS);
-    ASSERT_TRUE(later.waitForCount(1));
+    ASSERT_TRUE(later.waitFor(1));
     EXPECT_EQ(later.lines(), (std::vector<std::string>{"OnGetDetail 00:00:00:00:00:0A type=0 result=0"}));
     EXPECT_TRUE(client.lines().empty());
 }
@@ -131,9 +131,9 @@ TEST(KLECMDispatch, AThrowingClientDoesNotStopLaterDeliveries)
     StartedManager started(&client);
     CKLECMNIFInfo* record = started.quickDummy("00:00:00:00:00:0A");
     ASSERT_EQ(record->GetDetail(KLECM_CONNECT_LAN_KLPC, nullptr), KLECM_RESULT_SUCCESS);
-    ASSERT_TRUE(client.waitForCount(1));
+    ASSERT_TRUE(client.waitFor(1));
     ASSERT_EQ(record->GetListInfo(KLECM_CONNECT_LAN_KLPC, nullptr), KLECM_RESULT_SUCCESS);
-    ASSERT_TRUE(client.waitForCount(2));
+    ASSERT_TRUE(client.waitFor(2));
     EXPECT_EQ(client.lines().back(), "OnGetListInfo 00:00:00:00:00:0A type=0 result=0");
 }
 
@@ -156,13 +156,13 @@ TEST(KLECMDispatch, ARemovedRecordsQueuedResultIsNeverDelivered)
         removed = true;
     };
     ASSERT_EQ(first->GetDetail(KLECM_CONNECT_LAN_KLPC, nullptr), KLECM_RESULT_SUCCESS);
-    ASSERT_TRUE(client.waitForCount(1));
+    ASSERT_TRUE(client.waitFor(1));
     for (long spin = 0; !removed && spin < 100000000L; ++spin)
         std::this_thread::yield();
     ASSERT_TRUE(removed);
     EXPECT_EQ(started.manager.GetNIFInfo("00:00:00:00:00:0B"), nullptr);
     ASSERT_EQ(third->GetSupportInformation(KLECM_CONNECT_LAN_KLPC, nullptr), KLECM_RESULT_SUCCESS);
-    ASSERT_TRUE(client.waitForCount(2));
+    ASSERT_TRUE(client.waitFor(2));
     EXPECT_EQ(client.lines(), (std::vector<std::string>{
                                   "OnGetDetail 00:00:00:00:00:0A type=0 result=0",
                                   "OnGetSupportInformation 00:00:00:00:00:0C type=0 result=0",
@@ -189,7 +189,7 @@ TEST(KLECMDispatch, ANewCommandWithdrawsTheRecordsQueuedResult)
         done = true;
     };
     ASSERT_EQ(first->GetDetail(KLECM_CONNECT_LAN_KLPC, nullptr), KLECM_RESULT_SUCCESS);
-    ASSERT_TRUE(client.waitForCount(2));
+    ASSERT_TRUE(client.waitFor(2));
     EXPECT_TRUE(done);
     // The withdrawn result is not delivered late either.
     started.deliverQueued(second);
@@ -242,7 +242,7 @@ TEST(KLECMProbe, DummyFilesBecomeReportedRecords)
     RecordingClient client;
     StartedManager started(&client, "dummy");
     ASSERT_EQ(started.manager.Probe(KLECM_PROBE_CONNECT_USB, nullptr), KLECM_RESULT_SUCCESS);
-    ASSERT_TRUE(client.waitForCount(3));
+    ASSERT_TRUE(client.waitFor(3));
     EXPECT_EQ(client.lines(), (std::vector<std::string>{
                                   "OnProbe 00:00:00:00:00:01 type=0 flag=0 again=0",
                                   "OnProbe 00:00:00:00:00:02 type=1 flag=1 again=0",
@@ -273,15 +273,15 @@ TEST(KLECMProbe, DummyFilesBecomeReportedRecords)
 
     // The default set gives the first GetDetail the result 5; the second has no key.
     ASSERT_EQ(both->GetDetail(KLECM_CONNECT_LAN_KLPC, nullptr), KLECM_RESULT_SUCCESS);
-    ASSERT_TRUE(client.waitForCount(4));
+    ASSERT_TRUE(client.waitFor(4));
     ASSERT_EQ(both->GetDetail(KLECM_CONNECT_LAN_KLPC, nullptr), KLECM_RESULT_SUCCESS);
-    ASSERT_TRUE(client.waitForCount(5));
+    ASSERT_TRUE(client.waitFor(5));
     EXPECT_EQ(client.lines()[3], "OnGetDetail 00:00:00:00:00:02 type=0 result=5");
     EXPECT_EQ(client.lines()[4], "OnGetDetail 00:00:00:00:00:02 type=0 result=0");
 
     // A dummy SetDetail applies the prepared values and the connection flags.
     ASSERT_EQ(network->SetDetail(KLECM_CONNECT_LAN_KLPC, "", "", nullptr), KLECM_RESULT_SUCCESS);
-    ASSERT_TRUE(client.waitForCount(6));
+    ASSERT_TRUE(client.waitFor(6));
     EXPECT_STREQ(network->GetPropertyString("KLPC.00_0021.DeviceName"), "Renamed");
     EXPECT_FALSE(network->IsLANConnected());
     EXPECT_FALSE(network->IsUnicast(KLECM_CONNECT_LAN_KLPC));
@@ -289,7 +289,7 @@ TEST(KLECMProbe, DummyFilesBecomeReportedRecords)
     // A new probe makes the records anew and reports them as new.
     client.clear();
     ASSERT_EQ(started.manager.Probe(KLECM_PROBE_CONNECT_USB, nullptr), KLECM_RESULT_SUCCESS);
-    ASSERT_TRUE(client.waitForCount(3));
+    ASSERT_TRUE(client.waitFor(3));
     EXPECT_EQ(client.lines()[0], "OnProbe 00:00:00:00:00:01 type=0 flag=0 again=0");
 }
 

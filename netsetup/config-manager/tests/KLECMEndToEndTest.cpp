@@ -81,7 +81,7 @@ TEST(KLECMEndToEnd, APrinterOnBothRoadsAnOwnFramingPrinterAndAScanner)
 
         // Three USB passes: each USB printer once, the scanner never.
         ASSERT_TRUE(manager.GetProbeInstance()->GetUSBProbe().WaitForPasses(3));
-        ASSERT_TRUE(client.waitForCount(2));
+        ASSERT_TRUE(client.waitFor(2));
         auto usb = client.lines();
         std::sort(usb.begin(), usb.end());
         EXPECT_EQ(usb, (std::vector<std::string>{"OnProbe 00:26:AB:0A:0B:0C type=1 flag=1 again=0",
@@ -89,7 +89,7 @@ TEST(KLECMEndToEnd, APrinterOnBothRoadsAnOwnFramingPrinterAndAScanner)
         // Now the printer answers on the network too: the same record, reported for that road.
         reported.now();
         networkUp.wait();
-        ASSERT_TRUE(client.waitForCount(3));
+        ASSERT_TRUE(client.waitFor(3));
         ASSERT_TRUE(manager.GetProbeInstance()->GetUSBProbe().WaitForPasses(6));
         manager.StopProbe();
         auto lines = client.lines();
@@ -106,7 +106,7 @@ TEST(KLECMEndToEnd, APrinterOnBothRoadsAnOwnFramingPrinterAndAScanner)
         auto run = [&](const std::function<_KLECM_RESULT()>& start) {
             client.clear();
             EXPECT_EQ(start(), KLECM_RESULT_SUCCESS);
-            EXPECT_TRUE(client.waitForCount(1));
+            EXPECT_TRUE(client.waitFor(1));
             auto reported = client.lines();
             return reported.empty() ? std::string("<none>") : reported.front();
         };

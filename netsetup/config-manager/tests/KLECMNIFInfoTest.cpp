@@ -266,9 +266,9 @@ TEST(KLECMNIFInfo, AnUnknownConnectTypeOnARealDeviceReportsNotSupported)
     CKLECMNIFInfo* record = manager.CreateDummyNIFInfo("00:00:00:00:00:0A");
     record->SetDummyNIFInfo(false);
     ASSERT_EQ(record->CheckUnicast(static_cast<_KLECM_CONNECT_TYPE>(5), nullptr), KLECM_RESULT_SUCCESS);
-    ASSERT_TRUE(client.waitForCount(1));
+    ASSERT_TRUE(client.waitFor(1));
     ASSERT_EQ(record->GetDetail(KLECM_CONNECT_USB_QOSV, nullptr), KLECM_RESULT_SUCCESS);
-    ASSERT_TRUE(client.waitForCount(2));
+    ASSERT_TRUE(client.waitFor(2));
     EXPECT_EQ(client.lines(), (std::vector<std::string>{
                                   "OnCheckUnicast 00:00:00:00:00:0A type=5 result=3 flag=0",
                                   // A USB command on a record without USB connection has no end point.

@@ -45,7 +45,7 @@ TEST(KLECMQOCVHttp, CommandsReachTheServiceOnPort80)
         // Nobody listens yet: reachability over HTTP is not claimed without a connection. The
         // record has no MAC address yet, and the unicast flag it sets is the USB one.
         EXPECT_EQ(session.record.CheckUnicast(KLECM_CONNECT_LAN_QOSV, nullptr), KLECM_RESULT_SUCCESS);
-        EXPECT_TRUE(session.client.waitForCount(1));
+        EXPECT_TRUE(session.client.waitFor(1));
         EXPECT_EQ(session.client.lines().back(), "OnCheckUnicast  type=2 result=6 flag=0");
         session.client.clear();
     }));
@@ -55,7 +55,7 @@ TEST(KLECMQOCVHttp, CommandsReachTheServiceOnPort80)
         auto run = [&](const std::function<_KLECM_RESULT()>& start) {
             session.client.clear();
             EXPECT_EQ(start(), KLECM_RESULT_SUCCESS);
-            EXPECT_TRUE(session.client.waitForCount(1));
+            EXPECT_TRUE(session.client.waitFor(1));
             auto lines = session.client.lines();
             return lines.empty() ? std::string("<none>") : lines.front();
         };

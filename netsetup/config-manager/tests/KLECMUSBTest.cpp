@@ -137,7 +137,7 @@ TEST(KLECMUSB, GetDetailOverTheD4ChannelAndTheOwnFraming)
         record.SetApi(manager.GetKLECMApi());
         record.SetUSBConnection(manager.GetUSBDriverWrapper()->GetConnection("NV-Sim_USB1"));
         ASSERT_EQ(record.GetDetail(KLECM_CONNECT_USB_QOSV, nullptr), KLECM_RESULT_SUCCESS);
-        ASSERT_TRUE(client.waitForCount(1));
+        ASSERT_TRUE(client.waitFor(1));
         std::string mac = c.result == KLECM_RESULT_SUCCESS ? "00:26:AB:0A:0B:0C" : "";
         EXPECT_EQ(client.lines().front(), "OnGetDetail " + mac + " type=1 result=" + std::to_string(c.result));
         if (c.result == KLECM_RESULT_SUCCESS) {
@@ -171,7 +171,7 @@ TEST(KLECMUSB, AProbeReportsEachUSBPrinterOnceOverThreePasses)
     CKLECMUSBProbe& probe = manager.GetProbeInstance()->GetUSBProbe();
     ASSERT_TRUE(probe.WaitForPasses(3));
     manager.StopProbe();
-    ASSERT_TRUE(client.waitForCount(2));
+    ASSERT_TRUE(client.waitFor(2));
     auto lines = client.lines();
     std::sort(lines.begin(), lines.end());
     EXPECT_EQ(lines, (std::vector<std::string>{"OnProbe 00:26:AB:0A:0B:0C type=1 flag=1 again=0",
@@ -183,7 +183,7 @@ TEST(KLECMUSB, AProbeReportsEachUSBPrinterOnceOverThreePasses)
     // The record keeps its connection: later commands run over it.
     client.clear();
     ASSERT_EQ(record->GetDetail(KLECM_CONNECT_USB_QOSV, nullptr), KLECM_RESULT_SUCCESS);
-    ASSERT_TRUE(client.waitForCount(1));
+    ASSERT_TRUE(client.waitFor(1));
     EXPECT_EQ(client.lines().front(), "OnGetDetail 00:26:AB:0D:0E:0F type=1 result=0");
     manager.Terminate();
 }
@@ -268,7 +268,7 @@ TEST(KLECMUSB, APrinterOnTheNetworkAndOnUSBIsOneRecordReportedForEachRoad)
             optionsOf({{"Option.Probe.ToAddress", "10.77.0.2"}, {"Option.Probe.ToPort", port.c_str()}});
         ASSERT_EQ(manager.Probe(KLECM_PROBE_CONNECT_ALL, &probe), KLECM_RESULT_SUCCESS);
         ASSERT_TRUE(manager.GetProbeInstance()->GetUSBProbe().WaitForPasses(3));
-        ASSERT_TRUE(client.waitForCount(2));
+        ASSERT_TRUE(client.waitFor(2));
         manager.StopProbe();
         // One record, reported for each road; whichever road answered second is a repeat.
         std::vector<std::string> lines;

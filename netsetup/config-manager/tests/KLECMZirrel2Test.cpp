@@ -29,7 +29,7 @@ struct PrinterSession {
         for (const auto& entry : probeOptions)
             options[CKLString(entry.first.c_str())] = CKLString(entry.second.c_str());
         EXPECT_EQ(manager.Probe(KLECM_PROBE_CONNECT_LAN, &options), KLECM_RESULT_SUCCESS);
-        if (!client.waitForCount(1))
+        if (!client.waitFor(1))
             return nullptr;
         manager.StopProbe();
         std::string line = client.lines().front();
@@ -43,7 +43,7 @@ struct PrinterSession {
     {
         client.clear();
         EXPECT_EQ(start(), KLECM_RESULT_SUCCESS);
-        EXPECT_TRUE(client.waitForCount(1));
+        EXPECT_TRUE(client.waitFor(1));
         auto lines = client.lines();
         return lines.empty() ? "<none>" : lines.front();
     }
@@ -104,7 +104,7 @@ TEST(KLECMZirrel2, TheNetworkProbeRunsUntilItIsStopped)
     KLECMOptionMap options =
         optionsOf({{"Option.Probe.ToAddress", "127.0.0.1"}, {"Option.Probe.ToPort", port.c_str()}});
     ASSERT_EQ(session.manager.Probe(KLECM_PROBE_CONNECT_LAN, &options), KLECM_RESULT_SUCCESS);
-    ASSERT_TRUE(session.client.waitForCount(1));
+    ASSERT_TRUE(session.client.waitFor(1));
     EXPECT_TRUE(session.manager.IsRunningProbeProcess());
     session.manager.StopProbe();
     EXPECT_FALSE(session.manager.IsRunningProbeProcess());

@@ -8,6 +8,7 @@
 #include <netsetup/facade/IKLHBKCallbackIF.h>
 #include <platform/core/Clock.h>
 
+#include "CallbackLog.h"
 #include "TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -85,7 +86,7 @@ private:
 };
 
 // One line per callback: "<name> <MAC> type=<t> result=<r> ...".
-class RecordingListener : public IKLHBKCallbackIF {
+class RecordingListener : public IKLHBKCallbackIF, public CallbackLog {
 public:
     void OnInitialize(_KLHBK_RESULT result) override { add("OnInitialize result=" + std::to_string(result)); }
     void OnTerminate() override { add("OnTerminate"); }
@@ -107,46 +108,7 @@ public:
     }
     void OnInternalError(_KLHBK_ERROR error) override { add("OnInternalError " + std::to_string(error)); }
 
-    bool waitFor(size_t count)
-    {
-        std::unique_lock<std::mutex> lock(m_mutex);
-        return m_changed.wait_for(lock, std::chrono::seconds(60), [&] { return m_lines.size() >= count; });
-    }
-    size_t count()
-    {
-        std::lock_guard<std::mutex> lock(m_mutex);
-        return m_lines.size();
-    }
-    std::vector<std::string> lines()
-    {
-        std::lock_guard<std::mutex> lock(m_mutex);
-        return m_lines;
-    }
-    std::vector<std::thread::id> threads()
-    {
-        std::lock_guard<std::mutex> lock(m_mutex);
-        return m_threads;
-    }
-    void clear()
-    {
-        std::lock_guard<std::mutex> lock(m_mutex);
-        m_lines.clear();
-        m_threads.clear();
-    }
     std::function<void()> onProbe;
-
-private:
-    void add(const std::string& line)
-    {
-        std::lock_guard<std::mutex> lock(m_mutex);
-        m_lines.push_back(line);
-        m_threads.push_back(std::this_thread::get_id());
-        m_changed.notify_all();
-    }
-    std::mutex m_mutex;
-    std::condition_variable m_changed;
-    std::vector<std::string> m_lines;
-    std::vector<std::thread::id> m_threads;
 };
 
 // Start parameters for a sandbox root.
