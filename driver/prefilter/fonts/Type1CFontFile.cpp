@@ -7,6 +7,7 @@
 #include "pdf/GString.h"
 #include "pdf/gmem.h"
 
+#include <climits>
 #include <cstdlib>
 #include <initializer_list>
 #include <cstring>
@@ -205,12 +206,14 @@ void Type1CFontFile::readEncoding()
                 if (b0 == 12 && pos < end)
                     key = 0x0c00 + m_file[pos++];
                 if (nOps > 0) {
+                    // An offset no int can hold points nowhere: every read at -1 fails.
+                    const int offset = op[0] >= 0 && op[0] <= INT_MAX ? int(op[0]) : -1;
                     if (key == 15)
-                        charset = int(op[0]);
+                        charset = offset;
                     else if (key == 16)
-                        encOffset = int(op[0]);
+                        encOffset = offset;
                     else if (key == 17)
-                        charStrings = int(op[0]);
+                        charStrings = offset;
                 }
                 nOps = 0;
             } else {
