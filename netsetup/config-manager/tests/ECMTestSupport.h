@@ -111,6 +111,14 @@ public:
         map[CKLString("Initialize.USBDriverWrapper.Disable")] = CKLString("true");
         return map;
     }
+    // The same with the USB road on and its passes 20 ms apart.
+    KLECMOptionMap usbOptions() const
+    {
+        KLECMOptionMap map = options();
+        map.erase(CKLString("Initialize.USBDriverWrapper.Disable"));
+        map[CKLString("Option.USBProbe.Interval")] = CKLString("20");
+        return map;
+    }
 
 private:
     std::filesystem::path m_path;

@@ -66,10 +66,7 @@ TEST(KLECMEndToEnd, APrinterOnBothRoadsAnOwnFramingPrinterAndAScanner)
         RecordingClient client;
         CKLECM manager;
         TestConverter converter;
-        // The built-in options, with the USB road on and its passes 20 ms apart.
-        KLECMOptionMap options = settings.options();
-        options.erase(CKLString("Initialize.USBDriverWrapper.Disable"));
-        options[CKLString("Option.USBProbe.Interval")] = CKLString("20");
+        KLECMOptionMap options = settings.usbOptions();
         ASSERT_EQ(manager.Initialize(&client, nullptr, nullptr, &options), KLECM_RESULT_SUCCESS);
         ASSERT_EQ(manager.SetXMLConverter("IJCPv1:USB", &converter), KLECM_RESULT_SUCCESS);
         ASSERT_EQ(manager.SetXMLConverter("IJCPv1:HTTP:TCP", &converter), KLECM_RESULT_SUCCESS);

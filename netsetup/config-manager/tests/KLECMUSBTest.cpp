@@ -162,9 +162,7 @@ TEST(KLECMUSB, AProbeReportsEachUSBPrinterOnceOverThreePasses)
     RecordingClient client;
     CKLECM manager;
     TestConverter converter;
-    KLECMOptionMap options = settings.options();
-    options.erase(CKLString("Initialize.USBDriverWrapper.Disable"));
-    options[CKLString("Option.USBProbe.Interval")] = CKLString("20");
+    KLECMOptionMap options = settings.usbOptions();
     ASSERT_EQ(manager.Initialize(&client, nullptr, nullptr, &options), KLECM_RESULT_SUCCESS);
     ASSERT_EQ(manager.SetXMLConverter("IJCPv1:USB", &converter), KLECM_RESULT_SUCCESS);
     ASSERT_EQ(manager.Probe(KLECM_PROBE_CONNECT_USB, nullptr), KLECM_RESULT_SUCCESS);
@@ -258,9 +256,7 @@ TEST(KLECMUSB, APrinterOnTheNetworkAndOnUSBIsOneRecordReportedForEachRoad)
         RecordingClient client;
         CKLECM manager;
         TestConverter converter;
-        KLECMOptionMap options = settings.options();
-        options.erase(CKLString("Initialize.USBDriverWrapper.Disable"));
-        options[CKLString("Option.USBProbe.Interval")] = CKLString("20");
+        KLECMOptionMap options = settings.usbOptions();
         ASSERT_EQ(manager.Initialize(&client, nullptr, nullptr, &options), KLECM_RESULT_SUCCESS);
         ASSERT_EQ(manager.SetXMLConverter("IJCPv1:USB", &converter), KLECM_RESULT_SUCCESS);
         manager.GetKLECMApi()->SetConst("Probe_RetryInterval", "50", nullptr, "Probe");
