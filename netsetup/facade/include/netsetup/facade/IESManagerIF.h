@@ -11,6 +11,13 @@ class IKLStream;
 class IESManagerIF {
 public:
     virtual ~IESManagerIF() = default;
+    virtual CKLString GetClassName() const { return CKLString(); }
+    virtual IESManagerIF* GetPointer() { return this; }
+    // The object behind the interface, for the named procedures; null when there is none, which
+    // the procedures refuse.
+    virtual void* GetVoidPointer() { return nullptr; }
+    virtual const IESManagerIF* GetConstPointer() const { return this; }
+    virtual const void* GetConstVoidPointer() const { return nullptr; }
     // A new, unopened stream of the chosen sequence definition (named by its path), or null.
     virtual IKLStream* CreateSequenceInfoStream(const std::map<CKLString, CKLString>& info)
     {
