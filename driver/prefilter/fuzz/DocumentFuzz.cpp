@@ -5,6 +5,7 @@
 #include "pdf/PDFReference.h"
 #include "pdf/PDFStream.h"
 #include "pdf/PrefilterError.h"
+#include "pdf/ScopedObject.h"
 
 #include <driver/utility/CException.h>
 
@@ -27,11 +28,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             contents->reset();
             for (int n = 0; n < 4096 && contents->getChar() >= 0; ++n) {
             }
-            Object value;
-            page->GetResources()->LookupXObject("Im0", &value);
-            if (value.isStream())
-                value.streamGetDict();
-            value.free();
+            // Scoped: a stream dictionary too large to convert throws with the lookup's copy held.
+            ScopedObject value;
+            page->GetResources()->LookupXObject("Im0", value.get());
+            if (value->isStream())
+                value->streamGetDict();
         }
     } catch (const PrefilterError&) {
     } catch (const CException&) {

@@ -40,7 +40,8 @@ void Array::clearElements()
 void Array::add(Object* element)
 {
     if (length == size) {
-        size += 8;
+        // Doubling: a long array grown by a fixed step copies itself once per step.
+        size = size == 0 ? 8 : 2 * size;
         elems = static_cast<Object*>(greallocn(elems, size, sizeof(Object)));
     }
     elems[length++] = *element;
