@@ -8,13 +8,14 @@
 
 namespace platform::testing {
 
-Expected<std::unique_ptr<PrivateBus>> PrivateBus::start()
+Expected<std::unique_ptr<PrivateBus>> PrivateBus::start(Policy policy)
 {
+    std::string config = policy == Policy::Services ? PRIVATE_SERVICE_BUS_CONFIG : PRIVATE_BUS_CONFIG;
     std::unique_ptr<PrivateBus> bus(new PrivateBus);
     // Shared with the handler, which stays set for the daemon's whole life.
     auto printed = std::make_shared<std::string>();
     bus->m_daemon.setExecutablePath("/usr/bin/dbus-daemon");
-    bus->m_daemon.setArguments({ "--nofork", "--print-address=1", "--config-file=" PRIVATE_BUS_CONFIG });
+    bus->m_daemon.setArguments({ "--nofork", "--print-address=1", "--config-file=" + config });
     bus->m_daemon.setStandardInput(Task::Stream::Null);
     bus->m_daemon.setStandardOutput(Task::Stream::Pipe);
     bus->m_daemon.setOutputHandler([printed](std::string_view chunk) { printed->append(chunk); });

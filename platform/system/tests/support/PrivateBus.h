@@ -13,9 +13,13 @@ namespace platform::testing {
 
 class PrivateBus {
 public:
+    // What the bus lets its clients do: send and hear notifications only, or also own names and call
+    // methods (a mocked service on the bus).
+    enum class Policy { Notifications, Services };
+
     // Starts dbus-daemon on the calling thread's run loop and waits for the address it prints once it
     // listens. Fails when the daemon cannot start or ends without printing one.
-    static Expected<std::unique_ptr<PrivateBus>> start();
+    static Expected<std::unique_ptr<PrivateBus>> start(Policy policy = Policy::Notifications);
     ~PrivateBus();
 
     const std::string& address() const { return m_address; }
