@@ -6,6 +6,7 @@
 #include "NetworkNamespaces.h"
 #include "SimulatedPrinter.h"
 
+#include <netsetup/core/CKLByteArray.h>
 #include <netsetup/modules/CKLCallbackInfo.h>
 #include <netsetup/modules/CKLMargeConditionList.h>
 #include <netsetup/modules/CKLTargetList.h>
@@ -384,4 +385,77 @@ TEST(KLPCEngine, MulticastProbeIsNotStoppedByALocalInterfaceThatIsDown)
     // An address on a link that is down: every send out of it fails.
     ASSERT_TRUE(namespaces.addSpareLink("klpc2", "10.78.0.1/24", false));
     expectMulticastProbeFindsThePrinter(namespaces);
+}
+
+// A printer waiting on its setup network: the setup-mode probe finds it and reads what setup it
+// takes, its simple access point is read, the home network's settings are refused outside the lock
+// and taken inside it, and the printer, gone to join that network, is followed until it answers.
+TEST(KLPCEngine, CablelessSetupProbesUnlocksSetsLocksAndFollowsThePrinterAway)
+{
+    SimulatedPrinter printer("klpc-cableless-printer.json");
+    ASSERT_NE(printer.port(), 0);
+    Engine engine;
+    EXPECT_EQ(engine.api.GetPacketCount("CablelessSetupProbe", "CablelessSetupProbe"), 1);
+    engine.api.SetConst("Probe_RetryInterval", "50", nullptr, "CablelessSetupProbe");
+    CKLModuleParamCollection params;
+    params.GetParam("toAddress", true)->Set(CKLString("127.0.0.1"));
+    params.GetParam("toPort", true)->Set(printer.port());
+    CKLModuleInstance* probe =
+        engine.api.Probe(&engine.listener, engine.list, "CablelessSetupProbe", "CablelessSetupProbe", &params);
+    ASSERT_NE(probe, nullptr);
+    EXPECT_TRUE(engine.dispatchUntil([&] { return !engine.listener.found.empty() || !engine.listener.failures.empty(); }));
+    probe->Destroy();
+    ASSERT_EQ(engine.listener.failures, std::vector<std::string>{});
+    ASSERT_FALSE(engine.listener.found.empty());
+    CKLTarget* device = engine.listener.found.front();
+    EXPECT_EQ(text(device, "KLPC.00_0010.MACAddress"), "0026AB0CAB1E");
+    EXPECT_EQ(text(device, "KLPC.07_0000"), "0");
+    EXPECT_EQ(text(device, "KLPC.07_0000.HardwareType"), "26");
+    EXPECT_EQ(text(device, "KLPC.07_0000.CablelessSetupType"), "1");
+    EXPECT_EQ(text(device, "KLPC.07_0000.CablelessSetupCapability"), "3");
+
+    execute(device, "SingleSocketFunction_Unicast", "CablelessGetSimpleAPInfo_Unicast");
+    EXPECT_EQ(text(device, "KLPC.07_0030.SSID"), "NORVO-AP-0001");
+    EXPECT_EQ(text(device, "KLPC.07_0030.SupportClientCount"), "5");
+    EXPECT_EQ(text(device, "KLPC.07_0030.ClientCount"), "1");
+    EXPECT_EQ(text(device, "KLPC.07_0030.SecurityMode"), "4");
+    EXPECT_EQ(text(device, "KLPC.07_0030.SecurityPassword"), "printer-key");
+
+    auto set = [&](const char* path, auto value) { device->GetRootProperty()->PathToProperty(path, true)->Set(value); };
+    auto bytes = [](const std::string& text, int size) {
+        CKLByteArray array;
+        std::string padded = text;
+        padded.resize(static_cast<std::size_t>(size), '\0');
+        array.Write(reinterpret_cast<const unsigned char*>(padded.data()), size);
+        return array;
+    };
+    set("KLPC.07_0010.STAMode", static_cast<unsigned char>(1));
+    set("KLPC.07_0010.Channel", static_cast<unsigned char>(11));
+    set("KLPC.07_0010.SSID", bytes("HomeNet", 32));
+    set("KLPC.07_0010.SecurityMode", static_cast<unsigned char>(4));
+    set("KLPC.07_0010.SecurityPassword", bytes("home-secret", 11));
+    set("KLPC.07_0020.EnableShared", static_cast<unsigned char>(1));
+    set("KLPC.07_0020.Reserved", static_cast<unsigned char>(0));
+    EXPECT_TRUE(raises<EKLErrorResultException>([&] {
+        device->ExecFunction("SingleSocketFunction_Unicast", "CablelessSetupSetDetailWirelessLAN_Unicast", nullptr,
+                             nullptr, nullptr, nullptr, nullptr, nullptr);
+    })) << "settings outside the setup lock are refused";
+
+    set("KLPC.LockMode", static_cast<unsigned char>(0xF0));
+    set("KLPC.LockTimeout", static_cast<unsigned short>(60));
+    execute(device, "SingleSocketFunction_Unicast", "CablelessSetupUnlock_Unicast");
+    execute(device, "SingleSocketFunction_Unicast", "CablelessSetupSetDetailWirelessLAN_Unicast");
+    execute(device, "SingleSocketFunction_Unicast", "CablelessSetupSetDetailStorage_Unicast");
+    set("KLPC.LockMode", static_cast<unsigned char>(0x01));
+    execute(device, "SingleSocketFunction_Unicast", "CablelessSetupLock_Unicast");
+    EXPECT_EQ(text(device, "KLPC.07_0100.Status"), "0");
+    EXPECT_EQ(text(device, "KLPC.07_0010.Status"), "0");
+    EXPECT_EQ(text(device, "KLPC.07_0020.Status"), "0");
+
+    // The printer has left for the home network: it answers again after a few silent requests.
+    CKLModuleParamCollection polling;
+    polling.GetParam("timeoutList", true)->Set(CKLString("-1,100"));
+    polling.GetParam("maxTimeout", true)->Set(20000);
+    execute(device, "RebootPolling", "RebootPolling", &polling);
+    EXPECT_STREQ(polling.GetReturn().ToString(""), "RebootPolling.UDP");
 }

@@ -52,7 +52,8 @@ std::string keyOf(const std::string& packet)
 
 } // namespace
 
-KLPCModule::KLPCModule(PacketResponder& responder, std::string bindAddress) : m_bindAddress(std::move(bindAddress))
+KLPCModule::KLPCModule(PacketResponder& responder, std::string bindAddress)
+    : m_bindAddress(std::move(bindAddress)), m_cableless(responder.fixture().klpc.get("cableless"))
 {
     const auto& klpc = responder.fixture().klpc;
     auto functions = klpc.get("functions");
@@ -248,7 +249,12 @@ std::optional<std::string> KLPCModule::answer(const std::string& received)
         m_silentLeft = m_silentAfterReboot;
     std::uint16_t result = 0;
     std::string data;
-    if (answerState(key, type, request.substr(kHeader, length), result, data)) {
+    bool joins = false;
+    if (m_cableless.answer(key, type, request.substr(kHeader, length), result, data, joins)) {
+        // Joining the home network takes the printer off its setup network for a while.
+        if (joins)
+            m_silentLeft = m_cableless.joinSilentRequests();
+    } else if (answerState(key, type, request.substr(kHeader, length), result, data)) {
     } else if (auto write = m_writes.find(key); write != m_writes.end() && (type == 'S' || type == 'I')) {
         m_data[write->second] = request.substr(kHeader, length);
     } else if (key == m_rebootFunction) {

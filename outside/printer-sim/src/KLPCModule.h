@@ -10,7 +10,7 @@
 //             "multicast": { "group": "239.255.86.11", "interface": "10.77.0.2" },
 //             "powerSaving": { "support": 1, "wakeupTime": 3000, "asleep": true, "wakeReads": 2 },
 //             "ssidScan": { "scanReads": 2, "signalLevel": 70, "ssid": "Office" },
-//             "lock": { "enforce": true } }
+//             "lock": { "enforce": true }, "cableless": { ... } }
 //   keyed by the device type and function bytes as six hexadecimal digits.
 //
 // "powerSaving": 00 0110 tells the commands taken ("support"), the state (1 asleep, 0 awake) and
@@ -23,6 +23,7 @@
 // request outside a lock held, the closing lock included, is answered with the result word
 // 0xFF01 and changes nothing.
 //
+// "cableless": the printer waiting to be set up on its own setup network, see CablelessSetup.h.
 // A request for a function the fixture lacks is answered with the result word 0xFF00 and no
 // data. The reboot function is answered, then the printer is "restarting": it leaves the next
 // "silentRequests" requests unanswered and then answers again, so a test follows the reboot by
@@ -37,6 +38,7 @@
 // socket must then be bound to 0.0.0.0, as only a wildcard socket receives group traffic.
 #pragma once
 
+#include "CablelessSetup.h"
 #include "PacketResponder.h"
 #include "SimModule.h"
 #include "TcpClients.h"
@@ -71,6 +73,8 @@ public:
 
     // The reply to one request packet; nullopt for what is no request. Exposed for tests.
     std::optional<std::string> answer(const std::string& request);
+    // The printer in setup mode ("cableless", see CablelessSetup.h).
+    const CablelessSetup& cableless() const { return m_cableless; }
 
 private:
     void receiveDatagram();
@@ -122,6 +126,7 @@ private:
     unsigned char m_signalLevel = 0;
     std::string m_ssid;
     bool m_enforceLock = false;
+    CablelessSetup m_cableless;
     bool m_locked = false;
     std::chrono::steady_clock::time_point m_lockEnds;
     platform::RunLoop* m_loop = nullptr;

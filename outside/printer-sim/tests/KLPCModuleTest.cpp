@@ -254,3 +254,89 @@ TEST(KLPCModule, ARestartOnANewAddressEndsOnTheOldOneAndAnswersOnTheNew)
     EXPECT_EQ(exchange("127.0.0.2", requestOf('Q', 0x0010), true), "\x01\x02");
     ::close(client);
 }
+
+namespace {
+
+// A request of device type 07 (the printer in setup mode).
+std::string setupRequest(char type, unsigned function, const std::string& data = {})
+{
+    std::string packet = requestOf(type, function, data);
+    packet[6] = 0x07;
+    return packet;
+}
+
+std::string wirelessSettings(const std::string& ssid, unsigned security, const std::string& key)
+{
+    std::string padded = ssid;
+    padded.resize(32, '\0');
+    return std::string("\x01\x0B", 2) + padded + static_cast<char>(security) + static_cast<char>(key.size() >> 8) +
+           static_cast<char>(key.size() & 0xFF) + key;
+}
+
+const char* const kCablelessPrinter = R"({"klpc": {"cableless": {"mac": "00:26:AB:0C:AB:1E", "model": "NV",
+    "hardwareType": 26, "setupType": 1, "capability": 3, "probeResult": 12288, "joinSilentRequests": 2,
+    "simpleAP": {"ssid": "AP", "supportClients": 5, "clients": 1, "securityMode": 4, "password": "printer-key"}}}})";
+
+} // namespace
+
+TEST(KLPCModule, APrinterInSetupModeAnswersItsProbeAndItsSimpleAccessPoint)
+{
+    auto responder = responderFor(kCablelessPrinter);
+    KLPCModule module(responder);
+    auto probe = module.answer(setupRequest('Q', 0x0000));
+    EXPECT_EQ(resultOf(probe), std::string("\x30\x00", 2)) << "busy, and still telling what it is";
+    EXPECT_EQ(dataOf(probe), std::string("\x00\x26\xAB\x0C\xAB\x1E\x00\x02NV\x00\x00\x00\x1A\x00\x01\x00\x03", 18));
+    EXPECT_EQ(dataOf(module.answer(setupRequest('Q', 0x0030))),
+              std::string("\x00\x02" "AP\x00\x00\x00\x05\x00\x00\x00\x01\x00\x00\x00\x04\x00\x0B", 18) + "printer-key");
+
+    auto plain = responderFor(R"({"klpc": {"cableless": {}}})");
+    KLPCModule withoutAccessPoint(plain);
+    EXPECT_EQ(resultOf(withoutAccessPoint.answer(setupRequest('Q', 0x0030))), std::string("\xFF\x00", 2));
+    auto none = responderFor(R"({"klpc": {}})");
+    KLPCModule notInSetupMode(none);
+    EXPECT_EQ(resultOf(notInSetupMode.answer(setupRequest('Q', 0x0000))), std::string("\xFF\x00", 2));
+}
+
+TEST(KLPCModule, APrinterInSetupModeTakesTheHomeNetworkOnlyUnderItsLockAndThenLeaves)
+{
+    auto responder = responderFor(kCablelessPrinter);
+    KLPCModule module(responder);
+    const std::string refused("\xFF\x01", 2), badData("\xFF\x02", 2), ok("\x00\x00", 2);
+    const std::string unlock("\xF0\x00\x3C", 3), commit("\x01\x00\x3C", 3);
+    struct Step {
+        const char* what;
+        char type;
+        unsigned function;
+        std::string data;
+        std::string result;
+    } steps[] = {
+        {"settings before the lock", 'S', 0x0010, wirelessSettings("HomeNet", 4, "home-secret"), refused},
+        {"a lock before the unlock", 'S', 0x0100, commit, refused},
+        {"an unlock of another mode", 'I', 0x0100, std::string("\x50\x00\x3C", 3), badData},
+        {"the unlock", 'I', 0x0100, unlock, ok},
+        {"a name of no byte", 'S', 0x0010, wirelessSettings("", 4, "home-secret"), badData},
+        {"a key longer than its count", 'S', 0x0010, wirelessSettings("HomeNet", 4, "home-secret") + "x", badData},
+        {"the home network", 'S', 0x0010, wirelessSettings("HomeNet", 4, "home-secret"), ok},
+        {"storage sharing of no known value", 'S', 0x0020, std::string("\x02\x00", 2), badData},
+        {"storage sharing", 'S', 0x0020, std::string("\x01\x00", 2), ok},
+        {"the closing lock", 'S', 0x0100, commit, ok},
+    };
+    for (const Step& step : steps) {
+        EXPECT_EQ(resultOf(module.answer(setupRequest(step.type, step.function, step.data))), step.result) << step.what;
+        if (step.result == ok && step.function == 0x0100 && step.type == 'S')
+            break;
+        EXPECT_FALSE(module.cableless().taken()) << step.what;
+    }
+    ASSERT_TRUE(module.cableless().taken());
+    const auto& taken = *module.cableless().taken();
+    EXPECT_EQ(taken.ssid, "HomeNet");
+    EXPECT_EQ(taken.staMode, 1u);
+    EXPECT_EQ(taken.channel, 11u);
+    EXPECT_EQ(taken.securityMode, 4u);
+    EXPECT_EQ(taken.key, "home-secret");
+    EXPECT_EQ(taken.enableShared, std::optional<unsigned>(1));
+    // Gone to join it: the next two requests go unanswered, then it is back.
+    EXPECT_FALSE(module.answer(setupRequest('Q', 0x0000)));
+    EXPECT_FALSE(module.answer(setupRequest('Q', 0x0000)));
+    EXPECT_TRUE(module.answer(setupRequest('Q', 0x0000)));
+}
