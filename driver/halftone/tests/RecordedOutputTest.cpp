@@ -1,0 +1,226 @@
+// The colour path's output on a table of jobs and bands, kept as digests recorded from the plain
+// kernels: a faster kernel has to give every plane, dot count and ink weight byte for byte the
+// same. A mismatch prints the case and the digest it gave.
+#include <halftone/Stipplex.h>
+
+#include <halftone/tools/ColourPathResources.h>
+#include <halftone/tools/HalftoneHost.h>
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+using namespace stipplex::tools;
+
+namespace {
+
+struct Digest {
+    uint64_t h = 0xcbf29ce484222325ull;
+    void add(const uint8_t* p, size_t n)
+    {
+        for (size_t i = 0; i < n; ++i)
+            h = (h ^ p[i]) * 0x100000001b3ull;
+    }
+    void add(uint32_t v)
+    {
+        for (int i = 0; i < 4; ++i)
+            h = (h ^ ((v >> (8 * i)) & 0xff)) * 0x100000001b3ull;
+    }
+};
+
+// Smooth ramps, steps sharper and softer than the edge test's limit, flat white and black,
+// and noise, so that every branch of the conversion and the kernels is taken.
+Image scene(int width, int height, int channels)
+{
+    Image image{width, height, channels, {}};
+    uint32_t noise = 12345;
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            noise = noise * 1103515245u + 12345u;
+            const int region = (x * 6) / width;
+            int r, g, b;
+            switch (region) {
+            case 0: r = 255 * x / width; g = 255 - r; b = y * 255 / height; break;
+            case 1: r = g = b = (x / 3) % 2 ? 200 : 160; break;           // steps of 40
+            case 2: r = g = b = 128 + ((x + y) % 5) * 5; break;             // soft texture
+            case 3: r = g = b = y % 4 < 2 ? 255 : 0; break;                 // white and black
+            case 4: r = (noise >> 16) & 0xff; g = (noise >> 8) & 0xff; b = noise & 0xff; break;
+            default: r = 40 + x % 9; g = 90 + y % 13; b = 220 - x % 17; break;
+            }
+            if (channels == 1) {
+                image.pixels.push_back(static_cast<uint8_t>((r * 77 + g * 150 + b * 29) >> 8));
+            } else {
+                image.pixels.push_back(static_cast<uint8_t>(r));
+                image.pixels.push_back(static_cast<uint8_t>(g));
+                image.pixels.push_back(static_cast<uint8_t>(b));
+            }
+        }
+    }
+    return image;
+}
+
+ResourceSet resourcesAt(int resolutionX)
+{
+    ColourPathResources resources;
+    for (auto& row : resources.base.table.rows)
+        row.resolutionX = resolutionX;
+    return resources.build();
+}
+
+std::string hex(uint64_t v)
+{
+    char text[20];
+    std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(v));
+    return text;
+}
+
+} // namespace
+
+TEST(RecordedOutput, JobsThroughTheHostKeepTheirPlanesCountsAndWeights)
+{
+    struct Case {
+        uint32_t method;
+        int inks;
+        uint32_t dotMode;
+        int hConvType;
+        int resolutionX;
+        const char* grey;
+        const char* rgb;
+    };
+    // Dither is chosen at 720 only; diffusion picks its kernel from the resolution ratio.
+    const Case cases[] = {
+        {3, 1, 1, 0, 720, "9431299a980bc30a", "9431299a980bc30a"},
+        {3, 1, 2, 0, 720, "098e0e761cb253fa", "098e0e761cb253fa"},
+        {3, 1, 1, 1, 720, "1ff340b9e4311283", "1ff340b9e4311283"},
+        {3, 1, 1, 2, 720, "a7a7ff1d84ff633b", "a7a7ff1d84ff633b"},
+        {3, 1, 1, 3, 720, "b8c846e231bdc326", "b8c846e231bdc326"},
+        {3, 1, 1, -1, 720, "9ca4a64786531c58", "9ca4a64786531c58"},
+        {3, 1, 2, -1, 720, "98a491d8f1039c80", "98a491d8f1039c80"},
+        {3, 4, 1, 0, 720, "40a5efd81e8a14d2", "41a2b3fa001feda1"},
+        {3, 4, 2, 0, 720, "3ad7774898417152", "eb6ab0678f582e52"},
+        {3, 4, 1, 1, 720, "4bc365caa664d583", "492142e63da05f98"},
+        {3, 4, 2, 2, 720, "ed1cdb63c69fc70b", "8b08d1f2d62afebc"},
+        {3, 4, 1, -1, 720, "70514e10f7cc9ed3", "efcc1b0224c91c4d"},
+        {3, 6, 1, 0, 720, "8368bf2fb9900cc2", "8414dd55ab58011b"},
+        {3, 6, 2, 0, 720, "abc68b695df08322", "6eb2633b2b2b7b08"},
+        {3, 6, 2, -1, 720, "6e5e74b56f3ffbb1", "899ff00958f934e9"},
+        {1, 1, 1, 0, 720, "8db5d5b0337f01f4", "8db5d5b0337f01f4"},
+        {1, 1, 2, 0, 720, "a35c19e8ccbf86cb", "a35c19e8ccbf86cb"},
+        {1, 1, 1, 0, 1440, "34cbd60c94af72f6", "34cbd60c94af72f6"},
+        {1, 1, 2, 1, 1440, "54c703813cf0a7db", "54c703813cf0a7db"},
+        {1, 1, 1, -1, 720, "6ef54a3bbc125a26", "6ef54a3bbc125a26"},
+        {1, 4, 1, 0, 720, "40a5efd81e8a14d2", "d2b990ba5a28d360"},
+        {1, 4, 2, 0, 720, "4254db06ac293545", "f77e97c06357acdb"},
+        {1, 4, 1, 0, 1440, "40a5efd81e8a14d2", "8e223895221faa90"},
+        {1, 4, 2, 0, 2880, "4254db06ac293545", "4dc5d8745f79c2e3"},
+        {1, 4, 2, 0, 360, "4254db06ac293545", "06b3249391cca7f7"},
+        {1, 4, 1, 3, 1440, "ae62d86985e10bb6", "0ab6f5dc426c2841"},
+        {1, 4, 2, -1, 720, "9468acdeb3f0b24f", "cf30092417aa5cc9"},
+        {1, 6, 1, 0, 720, "8368bf2fb9900cc2", "c7c462c642eab857"},
+        {1, 6, 2, 0, 1440, "9ecfc82fb20dca25", "9688ce690171bb89"},
+        {1, 6, 2, 2, 720, "b99a4b4635518f5a", "fc6fb32983650c6c"},
+    };
+    for (int channels : {1, 3}) {
+        // An odd height ends on a one-line band.
+        const Image image = scene(90, 13, channels);
+        for (const Case& c : cases) {
+            const std::string name = "method " + std::to_string(c.method) + ", " + std::to_string(c.inks) + " inks, "
+                + std::to_string(c.dotMode) + " bits, type " + std::to_string(c.hConvType) + " at "
+                + std::to_string(c.resolutionX) + " from " + (channels == 1 ? "grey" : "RGB");
+            HalftoneJob job;
+            job.method = c.method;
+            job.inks = c.inks;
+            job.dotMode = c.dotMode;
+            job.hConvType = c.hConvType;
+            job.resolutionX = c.resolutionX;
+            const ResourceSet set = resourcesAt(c.resolutionX);
+            auto result = runHalftone(set, job, image);
+            Digest d;
+            if (!result) {
+                d.add(static_cast<uint32_t>(result.error().code()));
+            } else {
+                for (const InkPlane& plane : result->planes)
+                    d.add(plane.levels.data(), plane.levels.size());
+                for (uint32_t v : result->dotCounts)
+                    d.add(v);
+                for (uint32_t v : result->inkWeights)
+                    d.add(v);
+            }
+            EXPECT_EQ(hex(d.h), channels == 1 ? c.grey : c.rgb) << name;
+        }
+    }
+}
+
+// Bands that start or end on an odd column or a bit offset take the single-pixel conversion
+// beside the line kernels.
+TEST(RecordedOutput, BandsOfOddColumnsAndOffsetsKeepTheirBytes)
+{
+    struct Case {
+        uint32_t method;
+        int inks;
+        uint32_t dotMode;
+        const char* digest;
+    };
+    const Case cases[] = {
+        {3, 1, 1, "89e8ba24dd97dc4d"}, {3, 1, 2, "a80f78f28e0cc0a4"}, {3, 4, 1, "23b508e6d468e169"}, {3, 4, 2, "6c46c45a6f37d435"},
+        {1, 1, 1, "eacc4419822dd800"}, {1, 1, 2, "135f2c64a8c9f550"}, {1, 4, 1, "f5999d8414e9aeca"}, {1, 4, 2, "a0ba8428a14d5971"},
+    };
+    struct Band {
+        int bitOffset;
+        unsigned pixels, x, lines;
+    };
+    const Band bands[] = {{0, 64, 0, 2}, {0, 33, 0, 2}, {1, 31, 1, 2}, {3, 40, 3, 2}, {0, 36, 4, 1}, {1, 1, 5, 2},
+        {2, 58, 6, 2}};
+    const ResourceSet set = resourcesAt(720);
+    const platform::Value dictionary = set.dictionary();
+    for (const Case& c : cases) {
+        CMM_INFO cmm{};
+        cmm.colorMode = 1;
+        HT_INFO ht{};
+        ht.method = c.method;
+        ht.inputKind = c.inks == 1 ? 0 : 1;
+        ht.inkSetCode = c.inks == 1 ? 0 : 1;
+        ht.resolutionX = ht.resolutionY = 720;
+        ht.dotMode = c.dotMode;
+        ht.lineCapacity = 64;
+        HALFTONE_INIT_INFO info{};
+        info.cmm1 = &cmm;
+        info.ht = &ht;
+        info.resources = dictionary.object();
+        HalftoneHandle* handle = nullptr;
+        ASSERT_EQ(VemtInit(&handle, 1, &info), 0);
+        const int bytes = c.inks == 1 ? 1 : 4;
+        const Image image = scene(64, 2, 3);
+        std::vector<uint8_t> source(64 * 4 * 2);
+        for (int i = 0; i < 64 * 2; ++i) {
+            const uint8_t* p = image.pixels.data() + 3 * i;
+            if (bytes == 1) {
+                source[size_t(i)] = p[0];
+            } else {
+                for (int k = 0; k < 3; ++k)
+                    source[size_t(4 * i + k)] = p[k];
+            }
+        }
+        const unsigned long stride = 24;
+        std::vector<uint8_t> out(stride * size_t(c.inks) * 2);
+        Digest d;
+        unsigned y = 0;
+        for (const Band& band : bands) {
+            std::fill(out.begin(), out.end(), 0xa5);
+            const uint8_t* input[2] = {source.data(), source.data() + 64 * bytes};
+            uint8_t* output[2] = {out.data(), out.data() + stride * size_t(c.inks)};
+            d.add(static_cast<uint32_t>(Halftone(handle, input, output, stride, band.bitOffset, band.pixels, band.x,
+                band.lines, y, 0, nullptr)));
+            d.add(out.data(), out.size());
+            y += 2;
+        }
+        uint32_t counts[30] = {};
+        d.add(static_cast<uint32_t>(HalftoneGenerateDotCount(handle, counts, 0)));
+        for (uint32_t v : counts)
+            d.add(v);
+        VemtEnd(handle);
+        EXPECT_EQ(hex(d.h), c.digest) << "method " << c.method << ", " << c.inks << " inks, " << c.dotMode << " bits";
+    }
+}
