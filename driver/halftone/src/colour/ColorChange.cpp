@@ -246,6 +246,108 @@ void lineExpand(INK_INFO* ink, uint32_t* noise, const uint8_t** planes, const H_
     *noise = v;
 }
 
+// Grey input: one channel, so every node lies on the grey diagonal of the LUT and only the first
+// ink's byte of it is read. The diagonal is copied out once per line into 64 bytes; the values
+// and the noise steps are those of lineExpand<1, Reduce>, byte for byte.
+template <bool Reduce>
+void lineGrey(INK_INFO* ink, uint32_t* noise, const uint8_t** planes, const H_CONV_STRUCT_TAG* hConv,
+    const HT_LUT_STRUCT_TAG* table, int begin, int end)
+{
+    const int32_t* pre = table->pre_table;
+    // Node coordinates with the largest offset the kernel adds (254 at an edge, 127 + 128 smooth).
+    if (pre[0] < 0 || ((pre[255] + 255) >> 8) >= 64) {
+        lineExpand<1, Reduce>(ink, noise, planes, hConv, table, begin, end);
+        return;
+    }
+    uint8_t diagonal[64];
+    for (uint32_t i = 0; i < 64; ++i)
+        diagonal[i] = static_cast<uint8_t>(table->rebuild_lut[i * 4161u] >> 24);
+    auto at = [&](int32_t c, uint32_t a) -> uint32_t { return diagonal[(pre[c] + static_cast<int32_t>(a)) >> 8]; };
+    auto far = [](int32_t x, int32_t y) { return x - y > 25 || y - x > 25; };
+    uint32_t v = *noise;
+    uint32_t* const out = QRVGetInkBuffer(ink, 0);
+    uint32_t* const edges = QRVGetEdgeBuffer(ink);
+    uint32_t read = hConv->read_pattern, step = hConv->step_pattern;
+    uint32_t E = QRVGetEdgeUnitLeftVal(ink, begin);
+    uint32_t m = (v >> 24) & 0xfe;
+    bool prevEdge = true;
+    int32_t prevGrey = -9;
+    uint32_t prevValue = 0;
+    const uint8_t* line0 = planes[0];
+    const uint8_t* line1 = planes[1];
+    int p = begin;
+    for (; p < end; p += 2) {
+        uint32_t n;
+        if ((p & 2) == 0) {
+            n = (v >> 24) & 0xfe;
+            m = n;
+        } else {
+            n = m < 128 ? m + 128 : m - 128;
+        }
+        int32_t a0, a1, b0, b1;
+        bool edge;
+        if (Reduce) {
+            auto mn = [](uint8_t x, uint8_t y) { return int32_t(x < y ? x : y); };
+            a0 = mn(line0[0], line0[1]);
+            a1 = mn(line0[2], line0[3]);
+            b0 = mn(line1[0], line1[1]);
+            b1 = mn(line1[2], line1[3]);
+            edge = far(a0, b1) || far(a1, a0) || far(a1, b0);
+            line0 += 4;
+            line1 += 4;
+        } else {
+            if ((read & 15) == 1) {
+                a0 = a1 = line0[0];
+                b0 = b1 = line1[0];
+                edge = far(a0, b0);
+            } else {
+                a0 = line0[0];
+                a1 = line0[1];
+                b0 = line1[0];
+                b1 = line1[1];
+                edge = far(a0, b1) || far(a1, a0) || far(a1, b0);
+            }
+            line0 += step & 15;
+            line1 += step & 15;
+        }
+        uint32_t word;
+        if (edge) {
+            E |= 1u << ((p / 2) % 32);
+            word = (at(a0, n) << 24) | (at(a1, n) << 16) | (at(b0, n) << 8) | at(b1, n);
+            prevEdge = true;
+        } else {
+            const int32_t c = pre[(a0 + a1 + b0 + b1 + static_cast<int32_t>((v >> 23) & 3)) >> 2]
+                + static_cast<int32_t>(n / 2);
+            // Averaging a node with itself gives the node, so no test of the two is needed.
+            uint32_t value = (diagonal[c >> 8] + diagonal[(c + 128) >> 8] + ((v >> 22) & 1)) >> 1;
+            if (!prevEdge && a0 - prevGrey <= 8 && prevGrey - a0 <= 8)
+                value = (value + prevValue + ((v >> 20) & 1)) >> 1;
+            prevValue = value;
+            word = value;
+            prevGrey = a0;
+            prevEdge = false;
+        }
+        out[p / 2] = word;
+        if ((p / 2) % 32 == 31) {
+            edges[p / 64] = E;
+            E = 0;
+        }
+        v = v * 17u - 1u;
+        read >>= 4;
+        step >>= 4;
+        if (read == 0) {
+            read = hConv->read_pattern;
+            step = hConv->step_pattern;
+        }
+    }
+    planes[0] = line0;
+    planes[1] = line1;
+    const int q = p > begin ? p : begin;
+    if ((q / 2) % 32 != 0)
+        edges[(q - 2) / 64] = E;
+    *noise = v;
+}
+
 // Halving members of the colour inks: every pair of the stretch carries four values.
 template <int Inks>
 void lineReduce(INK_INFO* ink, uint32_t* noise, const uint8_t** planes, const H_CONV_STRUCT_TAG*,
@@ -432,7 +534,7 @@ int32_t QRVSetHConvInfo(H_CONV_STRUCT_TAG* record, int32_t type)
 LineFunc QRVGetLineFunc(int inkCount, bool reduce)
 {
     switch (inkCount) {
-    case 1: return reduce ? lineExpand<1, true> : lineExpand<1, false>;
+    case 1: return reduce ? lineGrey<true> : lineGrey<false>;
     case 4: return reduce ? lineReduce<4> : lineExpand<4, false>;
     case 5: return reduce ? lineReduce<5> : lineExpand<5, false>;
     case 6: return reduce ? lineReduce<6> : lineExpand<6, false>;
