@@ -342,3 +342,30 @@ TEST(ColourPath, BitOffsetKeepsTheBytesBeforeAndAfterTheBand)
     EXPECT_EQ(black[0], 0xff);
     EXPECT_EQ(black[1], 0xf0);
 }
+
+TEST(ColourPath, AnOddBandEndingOnAWordLeavesTheBytesAfterIt)
+{
+    // 31 one-bit or 15 two-bit pixels: the padding pixel of the last block completes a word.
+    struct Case {
+        uint32_t method, dotMode;
+        unsigned pixels;
+    } cases[] = {{3, 1, 31}, {3, 2, 15}, {1, 1, 31}, {1, 2, 15}, {3, 1, 63}, {1, 2, 47}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "method " << c.method << ", " << c.dotMode << " bits, " << c.pixels);
+        Handle h(ColourPathResources().build(), c.method, 64);
+        h.ht.dotMode = c.dotMode;
+        ASSERT_EQ(h.open(), QRV_OK);
+        std::vector<uint8_t> line(4 * 64, 0);  // black: every pixel dots
+        std::vector<uint8_t> out(4 * 16 * 2, 0x55);
+        const uint8_t* input[2] = {line.data(), line.data()};
+        uint8_t* output[2] = {out.data(), out.data() + 4 * 16};
+        ASSERT_EQ(Halftone(h.handle, input, output, 16, 0, c.pixels, 0, 2, 0, 0, nullptr), QRV_OK);
+        const unsigned bytes = (c.pixels * c.dotMode + 7) / 8;
+        for (int l = 0; l < 2; ++l) {
+            const uint8_t* black = output[l] + 3 * 16;
+            EXPECT_EQ(black[bytes - 2], 0xff) << "line " << l;
+            for (unsigned b = bytes; b < 16; ++b)
+                EXPECT_EQ(black[b], 0x55) << "line " << l << ", byte " << b << " after the band";
+        }
+    }
+}

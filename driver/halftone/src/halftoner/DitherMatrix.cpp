@@ -440,8 +440,10 @@ void ditherKernel(uint8_t* const* lines, const ToneTable* tone, const DITHER_MAT
             outA = outB = 0;
         }
     }
+    // An odd count whose padding pixel completed the last word has nothing left: storing it
+    // again would write past the band.
     const int rest = n % perWord;
-    if (rest > 0)
+    if (rest > 0 && ((n + 1) & ~1) % perWord != 0)
         store(outA, outB, word, Bits == 1 ? (rest + 7) / 8 : (rest + 3) / 4);
 }
 

@@ -873,8 +873,9 @@ void edKernel(const ClassInfo& c, uint8_t* const* rows, ED_LINE_RECORD* lines, c
         if (Bits == 2)
             finishLine(second, last);
     }
+    // As in the dither kernel: an odd count may have completed its last word already.
     const int rest = count % perWord;
-    if (rest > 0)
+    if (rest > 0 && ((count + 1) & ~1) % perWord != 0)
         store(Bits == 1 ? (rest + 7) / 8 : (rest + 3) / 4);
     *phase = {walk.h, walk.v};
 }
