@@ -348,6 +348,130 @@ void lineGrey(INK_INFO* ink, uint32_t* noise, const uint8_t** planes, const H_CO
     *noise = v;
 }
 
+// Four inks from RGB: a node is one word holding the four inks' bytes, so the four pixels of an
+// edge block are transposed from node bytes to ink words, and the smooth form averages whole
+// words byte by byte. Values and noise steps are those of lineExpand<4, false>, byte for byte.
+inline uint32_t averageBytes(uint32_t a, uint32_t b, uint32_t round)
+{
+    const uint32_t half = ((a ^ b) >> 1) & 0x7f7f7f7fu;
+    return round ? (a | b) - half : (a & b) + half;
+}
+
+void lineRgb4(INK_INFO* ink, uint32_t* noise, const uint8_t** planes, const H_CONV_STRUCT_TAG* hConv,
+    const HT_LUT_STRUCT_TAG* table, int begin, int end)
+{
+    const int32_t* pre = table->pre_table;
+    const uint32_t* lut = table->rebuild_lut;
+    auto node = [&](int32_t r, int32_t g, int32_t b) {
+        return lut[static_cast<uint32_t>(r) * 4096u + static_cast<uint32_t>(g) * 64u + static_cast<uint32_t>(b)];
+    };
+    auto nodeAt = [&](const uint8_t* px, int32_t a) {
+        return node((pre[px[0]] + a) >> 8, (pre[px[1]] + a) >> 8, (pre[px[2]] + a) >> 8);
+    };
+    // |x - y| > 25 as one unsigned comparison.
+    auto far = [](int32_t x, int32_t y) { return static_cast<uint32_t>(x - y + 25) > 50u; };
+    uint32_t v = *noise;
+    uint32_t* const out0 = QRVGetInkBuffer(ink, 0);
+    uint32_t* const out1 = QRVGetInkBuffer(ink, 1);
+    uint32_t* const out2 = QRVGetInkBuffer(ink, 2);
+    uint32_t* const out3 = QRVGetInkBuffer(ink, 3);
+    uint32_t* const edges = QRVGetEdgeBuffer(ink);
+    uint32_t read = hConv->read_pattern, step = hConv->step_pattern;
+    uint32_t E = QRVGetEdgeUnitLeftVal(ink, begin);
+    uint32_t m = (v >> 24) & 0xfe;
+    bool prevEdge = true;
+    int32_t prevR = -9, prevG = -9, prevB = -9;
+    uint32_t prevValues = 0;
+    const uint8_t* line0 = planes[0];
+    const uint8_t* line1 = planes[1];
+    int p = begin;
+    for (; p < end; p += 2) {
+        uint32_t n;
+        if ((p & 2) == 0) {
+            n = (v >> 24) & 0xfe;
+            m = n;
+        } else {
+            n = m < 128 ? m + 128 : m - 128;
+        }
+        // L0P0, L0P1, L1P0, L1P1
+        const uint8_t *q0 = line0, *q1, *q2 = line1, *q3;
+        bool edge;
+        if ((read & 15) == 1) {
+            q1 = q0;
+            q3 = q2;
+            edge = far(q0[0], q2[0]) | far(q0[1], q2[1]) | far(q0[2], q2[2]);
+        } else {
+            q1 = line0 + 4;
+            q3 = line1 + 4;
+            bool e = false;
+            for (int c = 0; c < 3; ++c)
+                e |= far(q0[c], q3[c]) | far(q1[c], q0[c]) | far(q1[c], q2[c]);
+            edge = e;
+        }
+        line0 += 4 * (step & 15);
+        line1 += 4 * (step & 15);
+        uint32_t w0, w1, w2, w3;
+        if (edge) {
+            E |= 1u << ((p / 2) % 32);
+            const int32_t a = static_cast<int32_t>(n);
+            const uint32_t A = nodeAt(q0, a), B = nodeAt(q1, a), C = nodeAt(q2, a), D = nodeAt(q3, a);
+            const uint32_t t0 = (A & 0xff00ff00u) | ((B >> 8) & 0x00ff00ffu);
+            const uint32_t t1 = ((A << 8) & 0xff00ff00u) | (B & 0x00ff00ffu);
+            const uint32_t t2 = (C & 0xff00ff00u) | ((D >> 8) & 0x00ff00ffu);
+            const uint32_t t3 = ((C << 8) & 0xff00ff00u) | (D & 0x00ff00ffu);
+            w0 = (t0 & 0xffff0000u) | (t2 >> 16);
+            w1 = (t1 & 0xffff0000u) | (t3 >> 16);
+            w2 = (t0 << 16) | (t2 & 0xffffu);
+            w3 = (t1 << 16) | (t3 & 0xffffu);
+            prevEdge = true;
+        } else {
+            const int32_t h = static_cast<int32_t>((v >> 23) & 3);
+            const int32_t cr = pre[(q0[0] + q1[0] + q2[0] + q3[0] + h) >> 2];
+            const int32_t cg = pre[(q0[1] + q1[1] + q2[1] + q3[1] + h) >> 2];
+            const int32_t cb = pre[(q0[2] + q1[2] + q2[2] + q3[2] + h) >> 2];
+            const int32_t half = static_cast<int32_t>(n / 2);
+            const uint32_t A = node((cr + half) >> 8, (cg + half) >> 8, (cb + half) >> 8);
+            const uint32_t B = node((cr + half + 128) >> 8, (cg + half + 128) >> 8, (cb + half + 128) >> 8);
+            // Averaging a node with itself gives the node, so no test of the two is needed.
+            uint32_t values = averageBytes(A, B, (v >> 22) & 1);
+            const int32_t r = q0[0], g = q0[1], b = q0[2];
+            if (!prevEdge && r - prevR <= 8 && prevR - r <= 8 && g - prevG <= 8 && prevG - g <= 8 && b - prevB <= 20
+                && prevB - b <= 20)
+                values = averageBytes(values, prevValues, (v >> 20) & 1);
+            prevValues = values;
+            w0 = values >> 24;
+            w1 = (values >> 16) & 0xff;
+            w2 = (values >> 8) & 0xff;
+            w3 = values & 0xff;
+            prevR = r;
+            prevG = g;
+            prevB = b;
+            prevEdge = false;
+        }
+        out0[p / 2] = w0;
+        out1[p / 2] = w1;
+        out2[p / 2] = w2;
+        out3[p / 2] = w3;
+        if ((p / 2) % 32 == 31) {
+            edges[p / 64] = E;
+            E = 0;
+        }
+        v = v * 17u - 1u;
+        read >>= 4;
+        step >>= 4;
+        if (read == 0) {
+            read = hConv->read_pattern;
+            step = hConv->step_pattern;
+        }
+    }
+    planes[0] = line0;
+    planes[1] = line1;
+    const int q = p > begin ? p : begin;
+    if ((q / 2) % 32 != 0)
+        edges[(q - 2) / 64] = E;
+    *noise = v;
+}
+
 // Halving members of the colour inks: every pair of the stretch carries four values.
 template <int Inks>
 void lineReduce(INK_INFO* ink, uint32_t* noise, const uint8_t** planes, const H_CONV_STRUCT_TAG*,
@@ -535,7 +659,7 @@ LineFunc QRVGetLineFunc(int inkCount, bool reduce)
 {
     switch (inkCount) {
     case 1: return reduce ? lineGrey<true> : lineGrey<false>;
-    case 4: return reduce ? lineReduce<4> : lineExpand<4, false>;
+    case 4: return reduce ? lineReduce<4> : lineRgb4;
     case 5: return reduce ? lineReduce<5> : lineExpand<5, false>;
     case 6: return reduce ? lineReduce<6> : lineExpand<6, false>;
     case 7: return reduce ? lineReduce<7> : lineExpand<7, false>;
