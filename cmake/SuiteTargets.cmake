@@ -52,6 +52,8 @@ function(suite_add_bench name)
   endif()
   add_executable(${name} ${B_SOURCES})
   target_link_libraries(${name} PRIVATE ${B_LIBS} benchmark::benchmark benchmark::benchmark_main Threads::Threads)
+  # ThreadTime.h: every ratio is taken on the thread's own processor time.
+  target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests/support)
   set_property(GLOBAL APPEND PROPERTY SUITE_BENCHMARKS ${name})
 endfunction()
 

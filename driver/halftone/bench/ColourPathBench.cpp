@@ -11,7 +11,8 @@
 
 #include <benchmark/benchmark.h>
 
-#include <chrono>
+#include <ThreadTime.h>
+
 #include <cstring>
 #include <vector>
 
@@ -161,7 +162,6 @@ void floydSteinbergPeer(Band& band, FloydSteinberg& fs)
 
 void measure(benchmark::State& state, uint32_t method, unsigned inks)
 {
-    using Clock = std::chrono::steady_clock;
     Path path(method, inks);
     if (path.status != 0) {
         state.SkipWithError("the colour path did not open");
@@ -172,21 +172,21 @@ void measure(benchmark::State& state, uint32_t method, unsigned inks)
     double ours = 0, peer = 0, copy = 0;
     unsigned y = 0;
     for (auto _ : state) {
-        auto t0 = Clock::now();
+        auto t0 = threadSeconds();
         path.run(band, y);
-        auto t1 = Clock::now();
+        auto t1 = threadSeconds();
         if (method == 3)
             bayerPeer(band, y);
         else
             floydSteinbergPeer(band, fs);
-        auto t2 = Clock::now();
+        auto t2 = threadSeconds();
         std::memcpy(band.copy.data(), band.source.data(), band.source.size());
         benchmark::DoNotOptimize(band.copy.data());
-        auto t3 = Clock::now();
+        auto t3 = threadSeconds();
         y += 2;
-        ours += std::chrono::duration<double>(t1 - t0).count();
-        peer += std::chrono::duration<double>(t2 - t1).count();
-        copy += std::chrono::duration<double>(t3 - t2).count();
+        ours += t1 - t0;
+        peer += t2 - t1;
+        copy += t3 - t2;
     }
     const double pixels = double(state.iterations()) * kWidth * 2;
     state.counters["pixel_inks_per_second"] = ours > 0 ? pixels * inks / ours : 0;

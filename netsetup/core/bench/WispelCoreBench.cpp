@@ -7,23 +7,22 @@
 #include <netsetup/core/CKLString.h>
 
 #include <benchmark/benchmark.h>
+
+#include <ThreadTime.h>
 #include <openssl/evp.h>
 #include <openssl/provider.h>
 
-#include <chrono>
 #include <string>
 #include <vector>
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
 constexpr size_t kTotal = 1 << 20;
 constexpr size_t kPiece = 13;
 
-double seconds(Clock::time_point from)
+double seconds(double from)
 {
-    return std::chrono::duration<double>(Clock::now() - from).count();
+    return threadSeconds() - from;
 }
 
 void reportRatio(benchmark::State& state, double ours, double baseline, size_t bytesPerIteration)
@@ -40,14 +39,14 @@ void BM_StringAppendRatio(benchmark::State& state)
     double ours = 0;
     double baseline = 0;
     for (auto _ : state) {
-        auto start = Clock::now();
+        auto start = threadSeconds();
         CKLString built;
         for (size_t n = 0; n < kTotal; n += kPiece)
             built += piece;
         benchmark::DoNotOptimize(built.GetLength());
         ours += seconds(start);
 
-        start = Clock::now();
+        start = threadSeconds();
         std::string plain;
         for (size_t n = 0; n < kTotal; n += kPiece)
             plain += piece;
@@ -72,13 +71,13 @@ void BM_MD5Ratio(benchmark::State& state)
     double ours = 0;
     double baseline = 0;
     for (auto _ : state) {
-        auto start = Clock::now();
+        auto start = threadSeconds();
         CKLMD5 md5;
         md5.MakeMessageDigest(buffer.data(), static_cast<int>(buffer.size()));
         benchmark::DoNotOptimize(md5.GetMessageDigest()[0]);
         ours += seconds(start);
 
-        start = Clock::now();
+        start = threadSeconds();
         unsigned char digest[EVP_MAX_MD_SIZE];
         unsigned int length = 0;
         EVP_Digest(buffer.data(), buffer.size(), digest, &length, EVP_md5(), nullptr);
@@ -105,14 +104,14 @@ void BM_ARC4Ratio(benchmark::State& state)
     double ours = 0;
     double baseline = 0;
     for (auto _ : state) {
-        auto start = Clock::now();
+        auto start = threadSeconds();
         CKLARC4 cipher;
         cipher.Initialize(key, 32);
         cipher.Encrypt(out.data(), buffer.data(), static_cast<int>(buffer.size()));
         benchmark::DoNotOptimize(out[0]);
         ours += seconds(start);
 
-        start = Clock::now();
+        start = threadSeconds();
         EVP_CIPHER_CTX* context = EVP_CIPHER_CTX_new();
         int length = 0;
         EVP_EncryptInit_ex2(context, rc4, nullptr, nullptr, nullptr);

@@ -28,7 +28,8 @@ void arcfour_init(ArcfourContext* context, const unsigned char* key, uint32_t ke
 namespace {
 
 // The keystream over a state of any cell width: eight bytes gathered a word and applied with one
-// load and one store.
+// load and one store. Once i is 7 modulo 8, the next eight values of i lie in one aligned run of
+// the state, so each is a fixed offset from one pointer and needs no wrapping of its own.
 template <typename Cell>
 void keystream(Cell* __restrict s, uint8_t& iReg, uint8_t& jReg, unsigned char* out, const unsigned char* in,
     uint32_t length)
@@ -44,15 +45,32 @@ void keystream(Cell* __restrict s, uint8_t& iReg, uint8_t& jReg, unsigned char* 
         return s[static_cast<uint8_t>(si + sj)];
     };
     uint32_t k = 0;
+    for (; k < length && (i & 7) != 7; ++k)
+        out[k] = static_cast<unsigned char>(in[k] ^ next());
+    // j runs unmasked in a full register, masked only where it indexes (its sum modulo 256 is
+    // the same), which leaves one addition per byte on the chain from one byte to the next.
+    uint32_t wideJ = j;
     for (; k + 8 <= length; k += 8) {
-        uint64_t key = next();
-        key |= next() << 8;
-        key |= next() << 16;
-        key |= next() << 24;
-        key |= next() << 32;
-        key |= next() << 40;
-        key |= next() << 48;
-        key |= next() << 56;
+        Cell* const run = s + static_cast<uint8_t>(i + 1);
+        uint64_t key = 0;
+        auto step = [&](int q) {
+            const Cell si = run[q];
+            wideJ += si;
+            Cell* const at = s + (wideJ & 0xff);
+            const Cell sj = *at;
+            run[q] = sj;
+            *at = si;
+            key |= static_cast<uint64_t>(s[static_cast<uint8_t>(si + sj)]) << (8 * q);
+        };
+        step(0);
+        step(1);
+        step(2);
+        step(3);
+        step(4);
+        step(5);
+        step(6);
+        step(7);
+        i = static_cast<uint8_t>(i + 8);
         if constexpr (std::endian::native == std::endian::big)
             key = __builtin_bswap64(key);
         uint64_t word;
@@ -60,6 +78,7 @@ void keystream(Cell* __restrict s, uint8_t& iReg, uint8_t& jReg, unsigned char* 
         word ^= key;
         std::memcpy(out + k, &word, 8);
     }
+    j = static_cast<uint8_t>(wideJ);
     for (; k < length; ++k)
         out[k] = static_cast<unsigned char>(in[k] ^ next());
     iReg = i;

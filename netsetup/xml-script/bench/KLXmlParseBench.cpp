@@ -8,6 +8,8 @@
 #include <netsetup/xml-script/TKLXmlNodeIterator.h>
 
 #include <benchmark/benchmark.h>
+
+#include <ThreadTime.h>
 #include <libxml/parser.h>
 #include <libxml/tree.h>
 #include <libxml/xmlreader.h>
@@ -108,14 +110,6 @@ long walkTree(const xmlNode* node)
         seen += walkTree(node->children);
     }
     return seen;
-}
-
-// The thread's own processor time, so time others take on a shared machine counts for neither side.
-double threadSeconds()
-{
-    timespec now{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
 }
 
 void BM_ModelAgainstLibxml2Tree(benchmark::State& state)

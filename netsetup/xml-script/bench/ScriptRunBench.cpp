@@ -9,6 +9,8 @@
 #include <netsetup/xml-script/CKLScriptParams.h>
 
 #include <benchmark/benchmark.h>
+
+#include <ThreadTime.h>
 #include <lua.hpp>
 
 #include <cstdint>
@@ -17,15 +19,6 @@
 #include <string>
 
 namespace {
-
-// The thread's own processor time: on a shared machine, time others take is not counted against
-// either side of a ratio.
-double threadSeconds()
-{
-    timespec now{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
-}
 
 double secondsOf(const std::function<void()>& work)
 {
