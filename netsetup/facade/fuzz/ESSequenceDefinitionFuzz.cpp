@@ -1,6 +1,7 @@
 // Reads arbitrary bytes as a sequence definition: builds the base sequence, connects and
 // disconnects setup sequences, and walks a few events. A failed build or connect must leave no
-// current screen outside the screen table; every procedure name starting with a known prefix binds.
+// current screen outside the screen table; every procedure name starting with a known prefix binds,
+// so the authored definitions of the corpus load whole.
 #include <netsetup/core/CKLMemoryStream.h>
 #include <netsetup/facade/CESSequence.h>
 #include <netsetup/facade/IESManagerIF.h>
@@ -46,7 +47,10 @@ struct FuzzProvider : IESProcProviderIF {
     PESOnScreenTransitionProc GetOnScreenTransitionProc(const char* name, const IESManagerIF*,
                                                         const InfoMap&) const override
     {
-        return starts(name, "Set") ? proc : nullptr;
+        for (const char* prefix : {"Set", "Cancel", "Reset", "Clear"})
+            if (starts(name, prefix))
+                return proc;
+        return nullptr;
     }
     PESConditionJudgmentProc GetConditionJudgmentProc(const char* name, const IESManagerIF*,
                                                       const InfoMap&) const override
