@@ -4,9 +4,10 @@
 #include <netsetup/core/CKLMemoryStream.h>
 #include <netsetup/facade/CESSequence.h>
 #include <netsetup/facade/IESManagerIF.h>
-#include <netsetup/xml-script/CKLXmlDocument.h>
 
 #include <benchmark/benchmark.h>
+
+#include "XmlParseBaseline.h"
 
 #include <chrono>
 #include <fstream>
@@ -15,19 +16,12 @@
 
 namespace {
 
-void fill(CKLMemoryStream& stream, const std::string& text)
-{
-    stream.Open(KL_OPEN_MODE_WRITE);
-    stream.Write(reinterpret_cast<const unsigned char*>(text.data()), static_cast<int>(text.size()));
-    stream.Close();
-}
-
 struct TextManager : IESManagerIF {
     const std::string* text = nullptr;
     IKLStream* CreateSequenceInfoStream(const std::map<CKLString, CKLString>&) override
     {
         auto* stream = new CKLMemoryStream();
-        fill(*stream, *text);
+        fillStream(*stream, *text);
         return stream;
     }
 };
@@ -61,23 +55,6 @@ std::string definition()
 {
     std::ifstream in(std::string(WISPEL_FACADE_RESOURCES) + "/Settings/Framework/klres320.xml", std::ios::binary);
     return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
-
-double parseSeconds(const std::string& text)
-{
-    double best = 0;
-    for (int pass = 0; pass < 5; ++pass) {
-        CKLMemoryStream stream;
-        fill(stream, text);
-        auto start = std::chrono::steady_clock::now();
-        CKLXmlDocument document;
-        document.Load(stream);
-        benchmark::DoNotOptimize(document.GetRootElement());
-        double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-        if (pass == 0 || seconds < best)
-            best = seconds;
-    }
-    return best;
 }
 
 void BM_SequenceDefinitionLoad(benchmark::State& state)

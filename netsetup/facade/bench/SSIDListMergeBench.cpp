@@ -6,9 +6,10 @@
 #include <netsetup/core/CKLMemoryStream.h>
 #include <netsetup/facade/CKLHBKNIFInfo.h>
 #include <netsetup/facade/CKLHBKQOSVXMLConverter.h>
-#include <netsetup/xml-script/CKLXmlDocument.h>
 
 #include <benchmark/benchmark.h>
+
+#include "XmlParseBaseline.h"
 
 #include <chrono>
 #include <string>
@@ -27,31 +28,6 @@ std::string listDocument(int members)
     return text + "</List></Data>";
 }
 
-void fill(CKLMemoryStream& stream, const std::string& text)
-{
-    stream.Clear();
-    stream.Open(KL_OPEN_MODE_WRITE);
-    stream.Write(reinterpret_cast<const unsigned char*>(text.data()), static_cast<int>(text.size()));
-    stream.Close();
-}
-
-double parseSeconds(const std::string& text)
-{
-    double best = 0;
-    for (int pass = 0; pass < 3; ++pass) {
-        CKLMemoryStream stream;
-        fill(stream, text);
-        auto start = std::chrono::steady_clock::now();
-        CKLXmlDocument document;
-        document.Load(stream);
-        benchmark::DoNotOptimize(document.GetRootElement());
-        double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-        if (pass == 0 || seconds < best)
-            best = seconds;
-    }
-    return best;
-}
-
 void BM_SSIDListMerge(benchmark::State& state)
 {
     std::string text = listDocument(static_cast<int>(state.range(0)));
@@ -60,7 +36,7 @@ void BM_SSIDListMerge(benchmark::State& state)
     for (auto _ : state) {
         state.PauseTiming();
         CKLMemoryStream stream;
-        fill(stream, text);
+        fillStream(stream, text);
         CKLHBKNIFInfo record;
         CKLVariant topology;
         topology.Set(static_cast<unsigned int>(4));

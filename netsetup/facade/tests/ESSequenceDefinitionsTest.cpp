@@ -27,39 +27,15 @@ const std::map<int, int> kPageOfScreen = {
 const std::set<int> kNavigationEvents = {0, 1, 2, 3, 4, 100, 101, 102, 103, 200};
 const char* const kFamilies[] = {"default", "WiredLAN", "WirelessLAN", "MultipleLAN", "Unknown"};
 
-#define WALK_CONDITIONS(X)                                                                                        \
-    X(IsAcceptEULA) X(IsProbeTimeout) X(IsFailedSetup) X(IsGetDetailSuccess) X(IsGetDetailRetrySuccess)          \
-    X(IsSetDetailSuccess) X(IsSetDetailChecked) X(IsRebootPollingSuccess) X(IsRebootPollingChecked)              \
-    X(IsPCSettingSuccess) X(IsPCSettingPreProbeSuccess) X(IsPCSettingChecked) X(IsSelectedUSBNavigation)         \
-    X(IsSelectedWiredLANNavigation) X(IsSelectedWirelessLANNavigation) X(IsSelectedSecondPCNavigation)           \
-    X(IsUSBSequence) X(IsUSBConnected) X(IsUSBConnectedOnly) X(IsWiredLANConnected) X(IsNetworkTypeChanged)      \
-    X(IsUnicast) X(IsAutoSSIDSetting) X(IsAutoSSIDSettingPasswordMode) X(IsAutoSSIDSettingWEPSecurity)           \
-    X(IsAutoSSIDSettingWPASecurity) X(IsAutoSSIDSettingAutoSecurity) X(IsSelectedMenuAllSetting)                 \
-    X(IsSelectedNetworkTypeWired) X(IsSelectedNetworkTypeWirelessAuto) X(IsSelectedNetworkTypeWirelessManual)    \
-    X(IsSelectedSecurityTypeNone) X(IsSelectedSecurityTypeWEP) X(IsSelectedSecurityTypeWPA)                      \
-    X(IsSelectedSecurityTypeUnknown) X(IsNetworkSettingSkipped) X(IsIPSettingSkipped)                            \
-    X(IsIPMemoryCardSendRequest) X(IsRetry) X(IsConnectionSettingSendError) X(IsConnectionSettingPollingError)   \
-    X(IsConnectionSettingError) X(IsNetworkSettingError) X(IsCablelessSettingError) X(IsNIFPasswordCanceled)     \
-    X(IsWindowsOS) X(IsEnabledWiredNetwork) X(IsEnabledWirelessNetwork) X(IsEnableBackIPorMemoryCard)            \
-    X(IsEnableBackIP) X(IsStrageSupported) X(IsCurrentTopologyWired) X(IsCurrentTopologyWireless)                \
-    X(IsAutoChangeNetworkCheck) X(IsWiredLANSupported) X(IsWirelessLANSupported) X(IsConnectionSettingChanged)   \
-    X(IsCanDoAbortCablelessSetup) X(IsAdHocChangedCompleted) X(IsCablelessSettingPrinterFound)                   \
-    X(IsExecuteCablelessSetupCompleted) X(IsCablelessSetupFailed) X(IsWiFiDirectConnected)                       \
-    X(IsWirelessSetupMethodUSB) X(IsWirelessSetupMethodManual) X(IsWirelessSetupMethodWAC) X(IsProductTypeCIJ)   \
-    X(IsDestinationCodeJP) X(IsNeedIPSettingForCIJ)
 #define WALK_INT_SETTERS(X)                                                                                       \
     X(SetNavigationType) X(SetMenuType) X(SetSendType) X(CancelSendType) X(SetErrorType)                          \
     X(SetCablelessSetupProgressStep) X(SetCablelessSetupProgressResult)
-#define WALK_LOGGED_BOOL_SETTERS(X)                                                                               \
-    X(SetNetworkSettingSkipped) X(SetIPMemoryCardSettingSkipped) X(SetPCSettingSkipped) X(SetWirelessEnable)
+// Operations the name tables reach besides those they name themselves.
 #define WALK_PLAIN_OPERATIONS(X)                                                                                  \
-    X(ResetWirelessEnable) X(SetNetworkDefaultEasy) X(SetNetworkDefaultAdvanced) X(SetMemoryCardFullAccess)       \
-    X(SetMemoryCardReadOnly) X(ClearWirelessAutoSettingInfo) X(SetForceWiredLANForEasy) X(ClearAllNIFList)        \
-    X(OnEnterPreConnectionSend) X(OnEnterPreNetworkSend) X(OnEnterPreRebootPolling) X(OnEnterPrePCSetting)
+    X(ClearAllNIFList) X(OnEnterPreConnectionSend) X(OnEnterPreNetworkSend) X(OnEnterPreRebootPolling)            \
+    X(OnEnterPrePCSetting)
 
-// A manager whose conditions are a set of true names. The three flags that the definitions set and
-// test themselves (back from the IP page, password cancelled, connection setting changed) change the
-// set; every other operation is logged as "Name(argument)".
+// A manager whose conditions are a set of true names; every operation is logged as "Name(argument)".
 class WalkManager : public IESManagerIF {
 public:
     std::set<std::string> truths;
@@ -88,7 +64,7 @@ public:
 
 #define WALK_CONDITION(name)                                                                                      \
     bool name() const { return truths.count(#name) != 0; }
-    WALK_CONDITIONS(WALK_CONDITION)
+    ES_SAME_NAME_CONDITIONS(WALK_CONDITION)
 #undef WALK_CONDITION
     int GetProbedNIFCount() const { return 1; }
     int GetWirelessSetupMethodInt() const { return 0; }
@@ -104,26 +80,34 @@ public:
     WALK_INT_SETTERS(WALK_INT_SETTER)
 #undef WALK_INT_SETTER
 #define WALK_BOOL_SETTER(name)                                                                                    \
-    void name(bool value) { log.push_back(std::string(#name "(") + (value ? "true" : "false") + ")"); }
-    WALK_LOGGED_BOOL_SETTERS(WALK_BOOL_SETTER)
+    void name(bool value) { set(#name, value); }
+    ES_BOOLEAN_TRANSITIONS(WALK_BOOL_SETTER)
+    WALK_BOOL_SETTER(SetConnectionSettingChanged)
 #undef WALK_BOOL_SETTER
-    void SetEnableBackIPStatus(bool value) { flag("IsEnableBackIP", value); }
-    void SetNIFPasswordCanceled(bool value) { flag("IsNIFPasswordCanceled", value); }
-    void SetConnectionSettingChanged(bool value) { flag("IsConnectionSettingChanged", value); }
 #define WALK_PLAIN(name)                                                                                          \
     void name() { log.push_back(#name "()"); }
+    ES_PLAIN_TRANSITIONS(WALK_PLAIN)
     WALK_PLAIN_OPERATIONS(WALK_PLAIN)
 #undef WALK_PLAIN
 
     bool logged(const std::string& entry) const { return std::find(log.begin(), log.end(), entry) != log.end(); }
 
 private:
-    void flag(const char* name, bool value)
+    // The flags the definitions set and test themselves change the set; the call is logged too.
+    void set(const char* setter, bool value)
     {
+        log.push_back(std::string(setter) + (value ? "(true)" : "(false)"));
+        static const std::map<std::string, const char*> kFlags = {
+            {"SetEnableBackIPStatus", "IsEnableBackIP"},
+            {"SetNIFPasswordCanceled", "IsNIFPasswordCanceled"},
+            {"SetConnectionSettingChanged", "IsConnectionSettingChanged"}};
+        auto found = kFlags.find(setter);
+        if (found == kFlags.end())
+            return;
         if (value)
-            truths.insert(name);
+            truths.insert(found->second);
         else
-            truths.erase(name);
+            truths.erase(found->second);
     }
 };
 

@@ -286,6 +286,5 @@ public:
 #undef ES_PLAIN
 };
 
-#undef ES_SAME_NAME_CONDITIONS
-#undef ES_BOOLEAN_TRANSITIONS
-#undef ES_PLAIN_TRANSITIONS
+// ES_SAME_NAME_CONDITIONS, ES_BOOLEAN_TRANSITIONS and ES_PLAIN_TRANSITIONS stay defined: a manager
+// that stands in for the application's one (in tests) lists its operations from them.
