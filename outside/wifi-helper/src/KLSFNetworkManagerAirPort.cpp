@@ -119,6 +119,9 @@ public:
         const char* setting = std::getenv(NetworkManagerClient::busVariable);
         std::string bus = setting && *setting ? setting : "system";
         if (!m_client || bus != m_bus) {
+            // A client handed out before stays alive: another thread may still be using it.
+            if (m_client)
+                m_retired.push_back(std::move(m_client));
             auto connected = NetworkManagerClient::connect(bus);
             m_client = connected ? std::move(connected.value()) : nullptr;
             m_bus = bus;
@@ -505,6 +508,7 @@ private:
 
     std::mutex m_clientMutex;
     std::unique_ptr<NetworkManagerClient> m_client;
+    std::vector<std::unique_ptr<NetworkManagerClient>> m_retired;
     std::string m_bus;
     std::once_flag m_patternsOnce;
     SetupNetworkPatterns m_patterns;

@@ -5,6 +5,7 @@
 
 #include <cstdlib>
 #include <mutex>
+#include <type_traits>
 
 namespace platform {
 namespace {
@@ -58,6 +59,23 @@ struct NetworkManagerClient::State {
     std::mutex mutex;
     std::unique_ptr<sdbus::IConnection> connection;
 
+    // Runs `body` alone on the connection; a bus error becomes the error of `what`.
+    template <class Body>
+    auto guarded(const std::string& what, Body&& body) -> Expected<decltype(body())>
+    {
+        std::lock_guard lock(mutex);
+        try {
+            if constexpr (std::is_void_v<decltype(body())>) {
+                body();
+                return {};
+            } else {
+                return body();
+            }
+        } catch (const sdbus::Error& error) {
+            return callError(what, error);
+        }
+    }
+
     std::unique_ptr<sdbus::IProxy> proxy(const std::string& path)
     {
         return sdbus::createProxy(*connection, serviceName, path);
@@ -109,48 +127,39 @@ Expected<std::unique_ptr<NetworkManagerClient>> NetworkManagerClient::connect(co
 
 bool NetworkManagerClient::isRunning()
 {
-    std::lock_guard lock(m_state->mutex);
-    try {
+    auto owned = m_state->guarded("the bus", [&] {
         auto driver = sdbus::createProxy(*m_state->connection, "org.freedesktop.DBus", "/org/freedesktop/DBus");
-        bool owned = false;
-        driver->callMethod("NameHasOwner").onInterface("org.freedesktop.DBus").withArguments(std::string(serviceName)).storeResultsTo(owned);
-        return owned;
-    } catch (const sdbus::Error&) {
-        return false;
-    }
+        bool result = false;
+        driver->callMethod("NameHasOwner").onInterface("org.freedesktop.DBus").withArguments(std::string(serviceName)).storeResultsTo(result);
+        return result;
+    });
+    return owned && *owned;
 }
 
 Expected<NetworkManagerClient::ManagerState> NetworkManagerClient::managerState()
 {
-    std::lock_guard lock(m_state->mutex);
-    try {
+    return m_state->guarded("the network service's state", [&] {
         Properties properties = m_state->all(managerPath, managerInterface);
         ManagerState state;
         state.networkingEnabled = read<bool>(properties, "NetworkingEnabled");
         state.wirelessEnabled = read<bool>(properties, "WirelessEnabled");
         state.wirelessHardwareEnabled = read<bool>(properties, "WirelessHardwareEnabled");
         return state;
-    } catch (const sdbus::Error& error) {
-        return callError("the network service's state", error);
-    }
+    });
 }
 
 Expected<std::map<std::string, std::string>> NetworkManagerClient::permissions()
 {
-    std::lock_guard lock(m_state->mutex);
-    try {
+    return m_state->guarded("the network service's permissions", [&] {
         std::map<std::string, std::string> result;
         m_state->proxy(managerPath)->callMethod("GetPermissions").onInterface(managerInterface).storeResultsTo(result);
         return result;
-    } catch (const sdbus::Error& error) {
-        return callError("the network service's permissions", error);
-    }
+    });
 }
 
 Expected<std::vector<NetworkManagerClient::Device>> NetworkManagerClient::devices()
 {
-    std::lock_guard lock(m_state->mutex);
-    try {
+    return m_state->guarded("the network devices", [&] {
         std::vector<sdbus::ObjectPath> paths;
         m_state->proxy(managerPath)->callMethod("GetDevices").onInterface(managerInterface).storeResultsTo(paths);
         std::vector<Device> result;
@@ -169,35 +178,29 @@ Expected<std::vector<NetworkManagerClient::Device>> NetworkManagerClient::device
             result.push_back(std::move(device));
         }
         return result;
-    } catch (const sdbus::Error& error) {
-        return callError("the network devices", error);
-    }
+    });
 }
 
 Expected<void> NetworkManagerClient::requestScan(const std::string& device)
 {
-    std::lock_guard lock(m_state->mutex);
-    try {
+    // A scan is refused while one runs or shortly after the last: the list stays the last one.
+    (void)m_state->guarded("a scan", [&] {
         m_state->proxy(device)->callMethod("RequestScan").onInterface(wirelessInterface).withArguments(Properties {});
-    } catch (const sdbus::Error&) {
-        // A scan is refused while one runs or shortly after the last: the list stays the last one.
-    }
+    });
     return {};
 }
 
 Expected<std::vector<NetworkManagerClient::AccessPoint>> NetworkManagerClient::accessPoints(const std::string& device)
 {
-    std::vector<sdbus::ObjectPath> paths;
-    {
-        std::lock_guard lock(m_state->mutex);
-        try {
-            m_state->proxy(device)->callMethod("GetAllAccessPoints").onInterface(wirelessInterface).storeResultsTo(paths);
-        } catch (const sdbus::Error& error) {
-            return callError("the access points", error);
-        }
-    }
+    auto paths = m_state->guarded("the access points", [&] {
+        std::vector<sdbus::ObjectPath> result;
+        m_state->proxy(device)->callMethod("GetAllAccessPoints").onInterface(wirelessInterface).storeResultsTo(result);
+        return result;
+    });
+    if (!paths)
+        return paths.error();
     std::vector<AccessPoint> result;
-    for (const auto& path : paths) {
+    for (const auto& path : *paths) {
         // One that went away between the list and its reading is no longer in range.
         if (auto point = accessPoint(path))
             result.push_back(std::move(point.value()));
@@ -207,8 +210,7 @@ Expected<std::vector<NetworkManagerClient::AccessPoint>> NetworkManagerClient::a
 
 Expected<NetworkManagerClient::AccessPoint> NetworkManagerClient::accessPoint(const std::string& path)
 {
-    std::lock_guard lock(m_state->mutex);
-    try {
+    return m_state->guarded("the access point " + path, [&] {
         Properties properties = m_state->all(path, accessPointInterface);
         AccessPoint point;
         point.path = path;
@@ -221,15 +223,12 @@ Expected<NetworkManagerClient::AccessPoint> NetworkManagerClient::accessPoint(co
         point.rsnFlags = read<std::uint32_t>(properties, "RsnFlags");
         point.strength = read<std::uint8_t>(properties, "Strength");
         return point;
-    } catch (const sdbus::Error& error) {
-        return callError("the access point " + path, error);
-    }
+    });
 }
 
 Expected<NetworkManagerClient::ActiveConnection> NetworkManagerClient::activeConnection(const std::string& path)
 {
-    std::lock_guard lock(m_state->mutex);
-    try {
+    return m_state->guarded("the active connection " + path, [&] {
         Properties properties = m_state->all(path, activeInterface);
         ActiveConnection active;
         active.path = path;
@@ -237,40 +236,30 @@ Expected<NetworkManagerClient::ActiveConnection> NetworkManagerClient::activeCon
         active.specificObject = readPath(properties, "SpecificObject");
         active.state = read<std::uint32_t>(properties, "State");
         return active;
-    } catch (const sdbus::Error& error) {
-        return callError("the active connection " + path, error);
-    }
+    });
 }
 
 Expected<std::vector<NetworkManagerClient::ConnectionSettings>> NetworkManagerClient::connections()
 {
-    std::lock_guard lock(m_state->mutex);
-    try {
+    return m_state->guarded("the saved connections", [&] {
         std::vector<sdbus::ObjectPath> paths;
         m_state->proxy(settingsPath)->callMethod("ListConnections").onInterface(settingsInterface).storeResultsTo(paths);
         std::vector<ConnectionSettings> result;
         for (const auto& path : paths)
             result.push_back(m_state->settingsOf(path));
         return result;
-    } catch (const sdbus::Error& error) {
-        return callError("the saved connections", error);
-    }
+    });
 }
 
 Expected<NetworkManagerClient::ConnectionSettings> NetworkManagerClient::connection(const std::string& path)
 {
-    std::lock_guard lock(m_state->mutex);
-    try {
-        return m_state->settingsOf(path);
-    } catch (const sdbus::Error& error) {
-        return callError("the connection " + path, error);
-    }
+    return m_state->guarded("the connection " + path, [&] { return m_state->settingsOf(path); });
 }
 
 Expected<std::map<std::string, std::string>> NetworkManagerClient::secrets(const std::string& connection, const std::string& setting)
 {
-    std::lock_guard lock(m_state->mutex);
-    try {
+    // The error names the connection only: a secret never stands in an error.
+    return m_state->guarded("the secrets of " + connection, [&] {
         SettingsMap secrets;
         m_state->proxy(connection)->callMethod("GetSecrets").onInterface(connectionInterface).withArguments(setting).storeResultsTo(secrets);
         std::map<std::string, std::string> result;
@@ -279,10 +268,7 @@ Expected<std::map<std::string, std::string>> NetworkManagerClient::secrets(const
                 result[name] = value.get<std::string>();
         }
         return result;
-    } catch (const sdbus::Error& error) {
-        // The message names the connection only: a secret never stands in an error.
-        return callError("the secrets of " + connection, error);
-    }
+    });
 }
 
 Expected<NetworkManagerClient::Activation> NetworkManagerClient::addAndActivateWiFi(const std::string& device,
@@ -296,48 +282,37 @@ Expected<NetworkManagerClient::Activation> NetworkManagerClient::addAndActivateW
         settings["802-11-wireless-security"] = Properties { { "key-mgmt", sdbus::Variant(std::string("wpa-psk")) },
             { "psk", sdbus::Variant(std::string(passphrase)) } };
     }
-    std::lock_guard lock(m_state->mutex);
-    try {
+    return m_state->guarded("joining a Wi-Fi network", [&] {
         sdbus::ObjectPath connection;
         sdbus::ObjectPath active;
         m_state->proxy(managerPath)->callMethod("AddAndActivateConnection").onInterface(managerInterface)
             .withArguments(settings, sdbus::ObjectPath(device), sdbus::ObjectPath(accessPoint.empty() ? "/" : accessPoint))
             .storeResultsTo(connection, active);
         return Activation { connection, active };
-    } catch (const sdbus::Error& error) {
-        return callError("joining a Wi-Fi network", error);
-    }
+    });
 }
 
 Expected<std::string> NetworkManagerClient::activate(const std::string& connection, const std::string& device)
 {
-    std::lock_guard lock(m_state->mutex);
-    try {
+    return m_state->guarded("activating " + connection, [&] {
         sdbus::ObjectPath active;
         m_state->proxy(managerPath)->callMethod("ActivateConnection").onInterface(managerInterface)
             .withArguments(sdbus::ObjectPath(connection), sdbus::ObjectPath(device), sdbus::ObjectPath("/"))
             .storeResultsTo(active);
         return std::string(active);
-    } catch (const sdbus::Error& error) {
-        return callError("activating " + connection, error);
-    }
+    });
 }
 
 Expected<void> NetworkManagerClient::deleteConnection(const std::string& connection)
 {
-    std::lock_guard lock(m_state->mutex);
-    try {
+    return m_state->guarded("removing " + connection, [&] {
         m_state->proxy(connection)->callMethod("Delete").onInterface(connectionInterface);
-        return {};
-    } catch (const sdbus::Error& error) {
-        return callError("removing " + connection, error);
-    }
+    });
 }
 
 Expected<std::vector<NetworkManagerClient::IPv4Address>> NetworkManagerClient::ipv4Addresses(const std::string& ip4Config)
 {
-    std::lock_guard lock(m_state->mutex);
-    try {
+    return m_state->guarded("the addresses of " + ip4Config, [&] {
         Properties properties = m_state->all(ip4Config, ip4Interface);
         std::vector<IPv4Address> result;
         for (const Properties& entry : read<std::vector<Properties>>(properties, "AddressData")) {
@@ -346,9 +321,7 @@ Expected<std::vector<NetworkManagerClient::IPv4Address>> NetworkManagerClient::i
                 result.push_back(std::move(address));
         }
         return result;
-    } catch (const sdbus::Error& error) {
-        return callError("the addresses of " + ip4Config, error);
-    }
+    });
 }
 
 std::string ipv4MaskText(std::uint32_t prefix)

@@ -131,14 +131,15 @@ public:
                 .withArguments(config, std::string("org.freedesktop.NetworkManager.IP4Config"), properties,
                     std::vector<sdbus::Struct<std::string, std::string, std::string, std::string>> {});
         }
-        sdbus::Variant value(sdbus::ObjectPath(address.empty() ? "/" : config));
+        setProperty(device, deviceInterface, "Ip4Config", sdbus::Variant(sdbus::ObjectPath(address.empty() ? "/" : config)));
+    }
+    // Any property of any object, of any type, added when the object has none of the name.
+    void setProperty(const std::string& path, const std::string& interface, const std::string& name, const sdbus::Variant& value)
+    {
         try {
-            proxy(device)->callMethod("Set").onInterface("org.freedesktop.DBus.Properties")
-                .withArguments(std::string(deviceInterface), std::string("Ip4Config"), value);
+            proxy(path)->callMethod("Set").onInterface("org.freedesktop.DBus.Properties").withArguments(interface, name, value);
         } catch (const sdbus::Error&) {
-            // The template's devices start without the property.
-            proxy(device)->callMethod("AddProperty").onInterface(mockInterface)
-                .withArguments(std::string(deviceInterface), std::string("Ip4Config"), value);
+            proxy(path)->callMethod("AddProperty").onInterface(mockInterface).withArguments(interface, name, value);
         }
     }
     std::vector<sdbus::ObjectPath> savedConnections()
