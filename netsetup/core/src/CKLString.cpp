@@ -209,7 +209,11 @@ void CKLString::Assign(const void* bytes, int length, KL_CHARSET charset)
     allocBuffer(length);
     std::memcpy(m_block->data, bytes, static_cast<size_t>(length));
     int stored = length;
-    for (int offset = 0; offset + m_charSize <= length; offset += m_charSize) {
+    if (m_charSize == 1) {
+        if (const void* nul = std::memchr(m_block->data, 0, static_cast<size_t>(length)))
+            stored = static_cast<int>(static_cast<const char*>(nul) - m_block->data);
+    }
+    for (int offset = 0; m_charSize > 1 && offset + m_charSize <= length; offset += m_charSize) {
         bool allZero = true;
         for (int k = 0; k < m_charSize; ++k)
             allZero = allZero && m_block->data[offset + k] == 0;

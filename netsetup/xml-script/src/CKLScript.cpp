@@ -26,6 +26,8 @@ uint32_t be32(const unsigned char* p)
 }
 
 std::atomic<unsigned long> g_instructionLimit{0};
+// A script doubling a text in a loop would exhaust memory long before any instruction limit ends it.
+constexpr int maxTextLength = 16 << 20;
 thread_local int t_nesting = 0;
 
 struct NestingGuard {
@@ -847,6 +849,8 @@ void CKLScript::run(CKLScriptParams& params, CKLScriptCollection& collection, IK
                             CKLString tail = stack[top - 1].ToString(nullptr);
                             const char* more = tail;
                             size_t length = strnlen(more, static_cast<size_t>(tail.GetLength()));
+                            if (length > static_cast<size_t>(maxTextLength - text.GetLength()))
+                                raise(EKLScriptException::UNEXPECTED_ERROR);
                             if (length > 0) {
                                 text.Append(more, static_cast<int>(length));
                                 to->SetModify(true);
@@ -879,7 +883,11 @@ void CKLScript::run(CKLScriptParams& params, CKLScriptCollection& collection, IK
                 case SC_MUL: push(a * b); break;
                 case SC_DIV: push(a / b); break;
                 case SC_MOD: push(a % b); break;
-                case SC_ADD: push(a + b); break;
+                case SC_ADD:
+                    push(a + b);
+                    if (V::type(stack[top - 1]) == KL_VT_STRING && V::text(stack[top - 1])->GetLength() > maxTextLength)
+                        raise(EKLScriptException::UNEXPECTED_ERROR);
+                    break;
                 case SC_SUB: push(a - b); break;
                 case SC_BIT_AND: push(a & b); break;
                 case SC_BIT_XOR: push(a ^ b); break;

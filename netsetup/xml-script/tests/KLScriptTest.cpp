@@ -607,6 +607,28 @@ TEST(KLScriptRun, QuickPathsGiveThePlainAnswers)
     }
 }
 
+// A text that doubles in a loop ends the run with an error before memory runs out, whether it
+// grows in place or is built anew each time.
+TEST(KLScriptRun, ATextDoublingWithoutEndStopsTheRun)
+{
+    for (const char* body : {"string s; s = \"ab\"; for (;;) { s = s + s; } return s;",
+             "string s; string t; s = \"ab\"; for (;;) { t = s + s; s = t; } return s;"}) {
+        SCOPED_TRACE(body);
+        CKLScriptCollection collection;
+        compile(collection, std::string("string f() { ") + body + " }");
+        CKLScriptParams params;
+        try {
+            collection.GetAt("f")->ExecScript(params, collection, nullptr, nullptr);
+            ADD_FAILURE() << "the run ended without an error";
+        } catch (EKLException* e) {
+            auto* scriptError = dynamic_cast<EKLScriptException*>(e);
+            ASSERT_NE(scriptError, nullptr);
+            EXPECT_EQ(scriptError->GetScriptErrorCode(), EKLScriptException::UNEXPECTED_ERROR);
+            e->Destroy();
+        }
+    }
+}
+
 // A hand-made image may leave a value for code after a jump to use; the interpreter keeps it.
 TEST(KLScriptImage, ValuesLeftBeforeAJumpStayForTheCodeAfterIt)
 {
