@@ -394,6 +394,14 @@ public:
         return true;
     }
 
+    // The setup may go on to its next step without a move of its own.
+    void markReady()
+    {
+        std::lock_guard lock(m_stateMutex);
+        if (m_saved)
+            m_joined = true;
+    }
+
     // Puts the computer back on the connection it had before the setup. True when nothing was to be done
     // or the connection came back.
     bool restore()
@@ -767,8 +775,10 @@ public:
         if (!computer().begin())
             return false;
         if constexpr (std::is_same_v<Base, KLSFSimpleAPAirPortSetup>) {
-            // The printer's access point is joined by name and pass phrase once the engine has read them.
+            // Ready for the printer's access point, which is joined by name and pass phrase once the
+            // engine has read them from the printer.
             (void)hardwareType;
+            computer().markReady();
             return true;
         } else {
             std::string type = hardwareType.toString();

@@ -226,6 +226,7 @@ TEST_F(NetworkManagerAirPort, TheSimpleAccessPointIsJoinedByNameAndPassPhrase)
     ASSERT_TRUE(simpleAP->RunCablelessSetupWithHWType(Value("26")));
     // Readied, not moved: the access point's name comes from the printer afterwards.
     EXPECT_TRUE(simpleAP->IsCablelessSetupNow());
+    EXPECT_TRUE(simpleAP->IsIBSSCreatedForCablelessSetup());
     EXPECT_EQ(currentName(), "HomeNet");
     EXPECT_FALSE(simpleAP->SetAirPortCablelessSetupWithProperty(Value::dictionary({ { "ESSIDName", Value("NORVO-AP-0001") } })));
     ASSERT_TRUE(simpleAP->SetAirPortCablelessSetupWithProperty(
