@@ -219,33 +219,31 @@ bool CKLHBK::GetCurrentWLanInfo(KLHBKStringMap& info, bool flag)
     return KLHBKQuietly(false, [&] { return m_cablelessSetupManager.GetCurrentWLanInfo(info, flag); });
 }
 
-// Screen operations: the sequence manager answers "not run" until the screen sequence is built,
-// so each gives its fallback.
-#define KLHBK_SCREEN(type, name, fallback)                                                          \
-    type CKLHBK::name()                                                                            \
-    {                                                                                              \
-        return KLHBKQuietly(static_cast<type>(fallback), [&]() -> type { m_appSequenceManager.notRun(); }); \
-    }
+// Screen operations: the sequence manager's own answers; the front takes only 1 as permission.
+#define KLHBK_PAGE_OPERATION(name)                                                                 \
+    _KLHBK_PAGE CKLHBK::name() { return m_appSequenceManager.name(); }
+#define KLHBK_PERMISSION(name)                                                                     \
+    bool CKLHBK::name() { return m_appSequenceManager.name() == 1; }
 
-KLHBK_SCREEN(_KLHBK_PAGE, GetCurrentPageID, 9)
-KLHBK_SCREEN(bool, CanGoNext, false)
-KLHBK_SCREEN(bool, CanGoBack, false)
-KLHBK_SCREEN(bool, CanGoChange, false)
-KLHBK_SCREEN(bool, CanGoCancel, false)
-KLHBK_SCREEN(bool, CanGoSkip, false)
-KLHBK_SCREEN(_KLHBK_PAGE, DoNextPage, 9)
-KLHBK_SCREEN(_KLHBK_PAGE, DoBackPage, 9)
-KLHBK_SCREEN(_KLHBK_PAGE, DoChangePage, 9)
-KLHBK_SCREEN(_KLHBK_PAGE, DoCancelPage, 9)
-KLHBK_SCREEN(_KLHBK_PAGE, DoSkipPage, 9)
-KLHBK_SCREEN(_KLHBK_PAGE, DoSetupAgainPage, 9)
-KLHBK_SCREEN(_KLHBK_PAGE, DoGuideOpeningPage, 2)
-KLHBK_SCREEN(_KLHBK_PAGE, DoDiagnosisPage, 2)
-KLHBK_SCREEN(_KLHBK_PAGE, DoDevicelessSetupPage, 2)
-KLHBK_SCREEN(_KLHBK_PAGE, DoWirelessSetupPage, 2)
-KLHBK_SCREEN(int, GetCategolyID, 4)
+KLHBK_PAGE_OPERATION(GetCurrentPageID)
+KLHBK_PAGE_OPERATION(DoNextPage)
+KLHBK_PAGE_OPERATION(DoBackPage)
+KLHBK_PAGE_OPERATION(DoChangePage)
+KLHBK_PAGE_OPERATION(DoCancelPage)
+KLHBK_PAGE_OPERATION(DoSkipPage)
+KLHBK_PAGE_OPERATION(DoSetupAgainPage)
+KLHBK_PAGE_OPERATION(DoGuideOpeningPage)
+KLHBK_PAGE_OPERATION(DoDiagnosisPage)
+KLHBK_PAGE_OPERATION(DoDevicelessSetupPage)
+KLHBK_PAGE_OPERATION(DoWirelessSetupPage)
+KLHBK_PERMISSION(CanGoNext)
+KLHBK_PERMISSION(CanGoBack)
+KLHBK_PERMISSION(CanGoChange)
+KLHBK_PERMISSION(CanGoCancel)
+KLHBK_PERMISSION(CanGoSkip)
+KLHBK_PERMISSION(CanDoHelp)
+int CKLHBK::GetCategolyID() { return m_appSequenceManager.GetCategolyID(); }
 
-bool CKLHBK::CanDoHelp() { return true; }
 _KLHBK_APPMODE CKLHBK::GetApplicationMode()
 {
     return KLHBKQuietly(static_cast<_KLHBK_APPMODE>(1), [&] { return m_appSequenceManager.GetApplicationMode(); });

@@ -79,10 +79,7 @@ void CHBKTargetNIFInfoManager::SetTargetNIFInfo(const char* macAddress)
         if (!record)
             return;
         CHBKAppSequenceManager* sequence = facade->GetAppSequenceManager();
-        try {
-            sequence->ConnectSetupSequence(record);
-        } catch (...) {
-            KLHBKSwallowCurrentException();
+        if (sequence->ConnectSetupSequence(record) != KLHBK_RESULT_SUCCESS) {
             facade->OnInternalError(sequence->GetLastSequenceError());
             return;
         }

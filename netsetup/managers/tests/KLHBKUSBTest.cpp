@@ -138,7 +138,7 @@ TEST(KLHBKUSB, GetDetailThenSetDetailOfANewSSIDThroughThePlugIn)
     CKLString message;
     ASSERT_EQ(facade.SetSetupValue("KLPC.00_0094.SSID", "new&net", message), KLHBK_RESULT_SUCCESS);
     ASSERT_EQ(facade.SetSetupValue("KLPC.00_0094.STAMode", "1", message), KLHBK_RESULT_SUCCESS);
-    facade.GetAppSequenceManager()->SetSetupCategory(2);
+    facade.GetAppSequenceManager()->SetSendType(2);
     ASSERT_EQ(facade.SetDetail(KLHBK_USE_CONNECT_USB, "", ""), KLHBK_RESULT_SUCCESS);
     // The completion waits three seconds on the clock before it is told.
     ASSERT_TRUE(advanceUntil(clock.clock(), [&] { return listener.count() >= 3; }));

@@ -151,6 +151,8 @@ public:
     virtual CKLString GetAppBootMode() const { return m_appBootMode; }
     virtual int32_t GetProductType() const { return m_productType; }
     virtual bool GetDeviceProtertyFromXML(const char* name, CKLString& value);
+    // The device-information entry the facade was started with; empty when none was given.
+    virtual const CKLString& GetDeviceInfoFilePath() const { return m_initializeInfo.deviceInfoFilePath; }
     virtual const CKLString& GetRootPath() const { return m_rootPath; }
     // Expands the configuration manager's macros, then a leading "$(FWROOT_DIR)".
     virtual CKLString GetPathString(const char* text) const;

@@ -20,6 +20,8 @@ public:
     virtual bool IsAvailable() { return false; }
     virtual _KLHBK_RESULT Execute(int firstLimit, int secondLimit);
     virtual void Stop() {}
+    // Whether a running setup may be stopped now.
+    virtual bool IsCanDoStop() { return false; }
     virtual _KLHBK_RESULT StopAsync() { return KLHBK_RESULT_NOT_RUN; }
     virtual bool IsWLanError5GHzFrequencyBand() { return false; }
     virtual bool IsWLanUseWPASecurityInAdhoc() { return false; }
