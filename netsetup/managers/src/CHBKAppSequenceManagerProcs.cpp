@@ -395,7 +395,7 @@ void CHBKAppSequenceManager::SetSSIDAutoSetupMode(_KLHBK_SSIDAUTOSETUP mode)
         m_ssidAutoState = keyState("KLPC.00_006C.SecurityPassword", [](int n) { return n >= 5 && n <= 64; });
 }
 
-void CHBKAppSequenceManager::SetNetworkDefaultEasy()
+void CHBKAppSequenceManager::setNetworkDefault()
 {
     m_connectionSettingChanged = false;
     m_probeTimeout = false;
@@ -403,26 +403,28 @@ void CHBKAppSequenceManager::SetNetworkDefaultEasy()
     m_backToIP = false;
     m_errorType = 0;
     m_setupCategory = 0;
-    m_connectStyle = 2;
+}
+
+void CHBKAppSequenceManager::saveSettingsOfTheRun()
+{
     SaveWirelessSetting();
     if (IsUSBSequence())
         if (CKLHBKNIFInfo* record = targetAddressRecord())
             record->SetLastSetupConnectType(KLECM_CONNECT_USB_QOSV);
 }
 
+void CHBKAppSequenceManager::SetNetworkDefaultEasy()
+{
+    setNetworkDefault();
+    m_connectStyle = 2;
+    saveSettingsOfTheRun();
+}
+
 void CHBKAppSequenceManager::SetNetworkDefaultAdvanced()
 {
-    m_connectionSettingChanged = false;
-    m_probeTimeout = false;
-    m_failedSetupResult = KLHBK_RESULT_SUCCESS;
-    m_backToIP = false;
-    m_errorType = 0;
-    m_setupCategory = 0;
+    setNetworkDefault();
     m_navigationType = 0;
-    SaveWirelessSetting();
-    if (IsUSBSequence())
-        if (CKLHBKNIFInfo* record = targetAddressRecord())
-            record->SetLastSetupConnectType(KLECM_CONNECT_USB_QOSV);
+    saveSettingsOfTheRun();
     CKLHBKNIFInfo* record = target();
     if (record && record->IsCurrentTopologyWireless()) {
         const int last = getFW()->GetTargetNIFInfoManager()->GetCurrentValue("KLPC.00_006B.LastSetupType").ToInt32(0);

@@ -307,6 +307,9 @@ private:
     CKLHBKNIFInfo* targetAddressRecord() const;
     int writeTarget(const char* key, const char* value) const;
     void resetRunState();
+    // The parts that the Easy and Advanced network defaults share.
+    void setNetworkDefault();
+    void saveSettingsOfTheRun();
 
     uint32_t m_enabledGuideTypes = 0;
     _KLHBK_CONNECTIONMODE m_connectionMode = 0;
