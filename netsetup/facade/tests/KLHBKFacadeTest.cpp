@@ -275,17 +275,22 @@ TEST(KLHBKFacade, ListenersAndInternalErrors)
     EXPECT_EQ(extra.lines().back(), "OnInternalError 1004");
 }
 
-TEST(KLHBKFacade, ScreenOperationsAnswerTheirFallbacksWhileNoSequenceRuns)
+TEST(KLHBKFacade, ScreenOperationsAreTheSequenceManagersAnswers)
 {
     SandboxRoot root;
     RecordingListener listener;
     CKLHBK facade;
     ASSERT_EQ(startFacade(facade, paramsFor(root, &listener), listener), 0);
-    EXPECT_EQ(facade.GetCurrentPageID(), 9);
-    EXPECT_EQ(facade.DoGuideOpeningPage(), 2);
-    EXPECT_EQ(facade.GetCategolyID(), 4);
-    EXPECT_FALSE(facade.CanGoNext());
-    EXPECT_TRUE(facade.CanDoHelp());
+    CHBKAppSequenceManager& sequence = *facade.GetAppSequenceManager();
+    EXPECT_EQ(facade.GetCurrentPageID(), 1);
+    EXPECT_EQ(facade.GetCategolyID(), sequence.GetCategolyID());
+    EXPECT_EQ(facade.CanGoNext(), sequence.CanGoNext() == 1);
+    EXPECT_EQ(facade.CanGoBack(), sequence.CanGoBack() == 1);
+    // The search has no guide-opening event: the page stays and the facade hears why.
+    listener.clear();
+    EXPECT_EQ(facade.DoGuideOpeningPage(), 1);
+    EXPECT_EQ(listener.lines(), std::vector<std::string>{"OnInternalError 1001"});
+    EXPECT_FALSE(facade.CanDoHelp());
     EXPECT_EQ(facade.GetConnectionType(), 10u);
     EXPECT_EQ(facade.ExecuteCablelessSetup(0, 0, false), KLHBK_RESULT_NOT_RUN);
 }
