@@ -243,6 +243,24 @@ KLHBK_PERMISSION(CanGoCancel)
 KLHBK_PERMISSION(CanGoSkip)
 KLHBK_PERMISSION(CanDoHelp)
 int CKLHBK::GetCategolyID() { return m_appSequenceManager.GetCategolyID(); }
+// The checks read the facade's device information and filters, which a failure there must not
+// turn into an exception for the front.
+int CKLHBK::CheckStartOption()
+{
+    return KLHBKQuietly(static_cast<int>(KLHBK_RESULT_UNSUPPORTED_GROUP),
+                        [&] { return m_appSequenceManager.CheckStartOption(); });
+}
+bool CKLHBK::IsPrinterFoundForGetDetail()
+{
+    return KLHBKQuietly(false, [&] { return m_appSequenceManager.IsPrinterFoundForGetDetail(); });
+}
+void CKLHBK::SetSSIDAutoSetupMode(_KLHBK_SSIDAUTOSETUP mode)
+{
+    KLHBKQuietly(0, [&] {
+        m_appSequenceManager.SetSSIDAutoSetupMode(mode);
+        return 0;
+    });
+}
 
 _KLHBK_APPMODE CKLHBK::GetApplicationMode()
 {

@@ -483,3 +483,80 @@ TEST(HBKAppSequenceManager, StartOptionsAndHardwareTypeChecks)
     EXPECT_EQ(m.GetEnableGuideType(), 31u);
     EXPECT_EQ(m.GetSelectedGuideType(), 0);
 }
+
+TEST(HBKAppSequenceManager, TheSettingWritesAnswerWhatTheTargetManagerAnswered)
+{
+    SequenceRun run;
+    ASSERT_EQ(run.start(), 0);
+    CHBKAppSequenceManager& m = run.manager();
+    const struct {
+        const char* what;
+        std::function<int()> write;
+        const char* path;
+        const char* value;
+    } writes[] = {
+        {"full access", [&] { return m.SetMemoryCardFullAccess(); }, "KLPC.05_0013.ShaerdStorageNum.0.AccessAttribute", "1"},
+        {"read only", [&] { return m.SetMemoryCardReadOnly(); }, "KLPC.05_0013.ShaerdStorageNum.0.AccessAttribute", "0"},
+        {"wireless on", [&] { return m.SetWirelessEnable(true); }, "KLPC.00_0069.EnableWirelessLAN", "1"},
+        {"wireless off", [&] { return m.SetWirelessEnable(false); }, "KLPC.00_0069.EnableWirelessLAN", "0"},
+        {"wireless as it was", [&] { return m.ResetWirelessEnable(); }, "KLPC.00_0069.EnableWirelessLAN", "1"},
+    };
+    // No printer selected: each write is refused, and says so.
+    for (const auto& row : writes) {
+        SCOPED_TRACE(row.what);
+        EXPECT_NE(row.write(), KLHBK_RESULT_SUCCESS);
+    }
+    CKLHBKNIFInfo* printer = run.selectPrinter("00:00:00:00:72:01");
+    ASSERT_NE(printer, nullptr);
+    printer->SetPropertyString("KLPC.00_0069.EnableWirelessLAN", "1");
+    for (const auto& row : writes) {
+        SCOPED_TRACE(row.what);
+        EXPECT_EQ(row.write(), KLHBK_RESULT_SUCCESS);
+        EXPECT_EQ(std::string(printer->GetSetupValue(row.path)), row.value);
+    }
+}
+
+TEST(HBKAppSequenceManager, SavedWirelessSettingsAndTheAdvancedDefaultsOfAWirelessPrinter)
+{
+    SequenceRun run(1, 10);
+    ASSERT_EQ(run.start(), 0);
+    CHBKAppSequenceManager& m = run.manager();
+    CKLHBKNIFInfo* printer = run.selectPrinter("00:00:00:00:73:01");
+    ASSERT_NE(printer, nullptr);
+    setPending(*printer, "KLPC.00_0094.SSID", "HomeNet");
+    setPending(*printer, "UI.KLPC.WEPKeyInfo.WEPKey.0", "wep-k");
+    setPending(*printer, "KLPC.00_0065.Password", "wpa-pass-phrase");
+    setPending(*printer, "KLPC.00_006C.SecurityPassword", "auto-key");
+    const struct {
+        const char* security;
+        const char* key;
+    } keys[] = {{"0", ""}, {"2", "wep-k"}, {"5", "wpa-pass-phrase"}, {"254", "auto-key"}, {"9", ""}};
+    for (const auto& row : keys) {
+        SCOPED_TRACE(row.security);
+        printer->SetPropertyString("KLPC.00_0064.SecurityMode", row.security);
+        m.SaveWirelessSetting();
+        EXPECT_EQ(std::string(m.GetSavedSSID()), "HomeNet");
+        EXPECT_EQ(std::string(m.GetSavedSecurityKey()), row.key);
+    }
+
+    CKLVariant wireless;
+    wireless.Set(4u);
+    printer->SetPropertyValue("KLPC.00_0008.CurrentTopology", wireless);
+    const struct {
+        const char* lastSetup;
+        int style;
+    } styles[] = {{"5", 3}, {"2", 2}, {"7", 3}, {"8", 2}};
+    for (const auto& row : styles) {
+        SCOPED_TRACE(row.lastSetup);
+        m.SetConnectStyleInt(2);
+        m.SetSendType(7);
+        m.SetErrorType(3);
+        m.SetNavigationType(3);
+        printer->SetPropertyString("KLPC.00_006B.LastSetupType", row.lastSetup);
+        m.SetNetworkDefaultAdvanced();
+        EXPECT_EQ(m.GetConnectStyleInt(), row.style);
+        EXPECT_EQ(m.GetSetupCategory(), 0u);
+        EXPECT_EQ(m.GetErrorType(), 0);
+        EXPECT_EQ(m.GetNavigationType(), 0);
+    }
+}

@@ -130,9 +130,22 @@ public:
     virtual void SetSetDetailResult(_KLHBK_RESULT) {}
     virtual void SetRebootPollingResult(_KLHBK_RESULT) {}
     virtual void SetGetDetailRetryResult(_KLHBK_RESULT) {}
-    virtual void SetAcceptEULA(bool) {}
+    virtual void SetAcceptEULA(bool accepted) { m_appSequenceManager.SetAcceptEULA(accepted); }
     virtual void SetProbeTimeout(bool flag) { m_appSequenceManager.SetProbeTimeout(flag); }
     virtual void SetFailedSetup(_KLHBK_RESULT result) { m_appSequenceManager.SetFailedSetup(result); }
+    virtual int CheckStartOption();
+    virtual bool IsPrinterFoundForGetDetail();
+    virtual bool GetCompleteButtonStatus() { return m_appSequenceManager.GetCompleteButtonStatus(); }
+    virtual bool IsNeedUSBDiagnosis() { return m_appSequenceManager.IsNeedUSBDiagnosis(); }
+    virtual bool IsAfterNetworkSetting() { return m_appSequenceManager.IsAfterNetworkSetting(); }
+    virtual void SetDriverSettingsResult(int result) { m_appSequenceManager.SetDriverSettingsResult(result); }
+    virtual void SetCablelessSetupProgressStep(_KLECS_STEP step) { m_appSequenceManager.SetCablelessSetupProgressStep(step); }
+    virtual void SetCablelessSetupProgressResult(_KLECS_RESULT result)
+    {
+        m_appSequenceManager.SetCablelessSetupProgressResult(result);
+    }
+    virtual void SetSSIDAutoSetupMode(_KLHBK_SSIDAUTOSETUP mode);
+    virtual void SetNIFPasswordCanceled(bool flag) { m_appSequenceManager.SetNIFPasswordCanceled(flag); }
 
     // Strings and paths.
     virtual CKLString GetStringID(const char* id);
