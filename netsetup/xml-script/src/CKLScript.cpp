@@ -57,6 +57,10 @@ struct KLScriptProgram {
         bool aConstant = false, bConstant = false;
         uint32_t a = 0, b = 0;
         uint32_t target = 0;
+        // Where the quick loop goes on after this fused run (and, for a test, when it fails),
+        // past the jumps that follow; whether a jump was passed on the way.
+        uint32_t next = 0, elseNext = 0;
+        bool nextJumps = false, elseJumps = false;
     };
     enum Fuse : uint8_t {
         FUSE_NONE,
@@ -182,6 +186,102 @@ struct Frame {
 
 thread_local Frame t_frames[CKLScript::kMaxNesting];
 
+// The fused integer runs and the jumps between them, taken in a loop of their own with its state
+// in registers, so a loop's test, body and step go round without the interpreter's dispatch.
+// Each run does what its handler in the interpreter does and then takes the jumps that follow it
+// at once, except that a value a balanced program would drop at such a jump is not pushed at all. Stops before the first instruction
+// it cannot take, with the program counter and stack top there.
+void quickRuns(const KLScriptProgram::Instruction* code, size_t count, bool balanced, Frame& frame, size_t& pcAt,
+               size_t& topAt)
+{
+    using V = KLScriptVariantAccess;
+    using P = KLScriptProgram;
+    CKLVariant* const* locals = frame.locals.data();
+    CKLVariant* const* params = frame.params.data();
+    auto variable = [&](uint32_t name) {
+        CKLVariant* found = locals[name];
+        return found ? found : params[name];
+    };
+    auto integer = [&](uint32_t value, bool constant, int32_t& out) {
+        if (constant) {
+            out = static_cast<int32_t>(value);
+            return true;
+        }
+        const CKLVariant* held = variable(value);
+        if (!held || V::type(*held) != KL_VT_INT)
+            return false;
+        out = V::integer(*held);
+        return true;
+    };
+    auto arithmetic = [](uint8_t op, int32_t l, int32_t r) {
+        uint32_t ul = static_cast<uint32_t>(l), ur = static_cast<uint32_t>(r);
+        return static_cast<int32_t>(op == SC_ADD ? ul + ur : op == SC_SUB ? ul - ur : ul * ur);
+    };
+    size_t pc = pcAt, top = topAt;
+    auto slot = [&]() -> CKLVariant& {
+        std::vector<CKLVariant>& stack = frame.stack;
+        if (top == stack.size())
+            stack.resize(stack.empty() ? 16 : 2 * stack.size());
+        if (top >= frame.used)
+            frame.used = top + 1;
+        return stack[top++];
+    };
+    while (pc < count) {
+        const P::Instruction& in = code[pc];
+        int32_t l, r;
+        if (in.op == SC_JUMP) {
+            pc = in.target;
+            if (balanced)
+                top = 0;
+            continue;
+        }
+        if (in.fuse == P::FUSE_COMPARE_BRANCH) {
+            if (!integer(in.a, false, l) || !integer(in.b, in.bConstant, r))
+                break;
+            bool holds;
+            switch (in.fusedOp) {
+            case SC_LT: holds = l < r; break;
+            case SC_GT: holds = l > r; break;
+            case SC_LE: holds = l <= r; break;
+            case SC_GE: holds = l >= r; break;
+            case SC_EQ: holds = l == r; break;
+            default: holds = l != r; break;
+            }
+            pc = holds ? in.next : in.elseNext;
+            if (balanced)
+                top = 0;
+        } else if (in.fuse == P::FUSE_ASSIGN_ARITHMETIC) {
+            CKLVariant* to = variable(in.index);
+            if (!to || V::type(*to) != KL_VT_INT || !integer(in.a, in.aConstant, l) || !integer(in.b, in.bConstant, r))
+                break;
+            V::storeInteger(*to, arithmetic(in.fusedOp, l, r));
+            pc = in.next;
+            if (balanced && in.nextJumps)
+                top = 0;
+            else
+                V::setReference(slot(), to);
+        } else if (in.fuse == P::FUSE_STEP) {
+            CKLVariant* to = variable(in.index);
+            if (!to || V::type(*to) != KL_VT_INT)
+                break;
+            int32_t before = V::integer(*to);
+            bool up = in.fusedOp == SC_POST_INC || in.fusedOp == SC_PRE_INC;
+            V::storeInteger(*to, static_cast<int32_t>(static_cast<uint32_t>(before) + (up ? 1u : 0xFFFFFFFFu)));
+            pc = in.next;
+            if (balanced && in.nextJumps)
+                top = 0;
+            else if (in.fusedOp == SC_POST_INC || in.fusedOp == SC_POST_DEC)
+                V::setInteger(slot(), before);
+            else
+                V::setReference(slot(), to);
+        } else {
+            break;
+        }
+    }
+    pcAt = pc;
+    topAt = top;
+}
+
 } // namespace
 
 namespace {
@@ -278,6 +378,26 @@ void fuse(KLScriptProgram& program, const std::vector<bool>& landingAtOffset)
         if (inside(k, 2) && isStep(code[k + 1].op)) {
             in.fuse = KLScriptProgram::FUSE_STEP;
             in.fusedOp = code[k + 1].op;
+        }
+    }
+    // Every jump's target is known now: the places the quick loop lands on after a run.
+    auto land = [&](size_t to, uint32_t& at, bool& jumped) {
+        jumped = false;
+        for (int hop = 0; hop < 8 && to < n && code[to].op == SC_JUMP && code[to].target != to; ++hop) {
+            to = code[to].target;
+            jumped = true;
+        }
+        at = static_cast<uint32_t>(to);
+    };
+    for (size_t k = 0; k < n; ++k) {
+        In& in = code[k];
+        if (in.fuse == KLScriptProgram::FUSE_COMPARE_BRANCH) {
+            land(k + 4, in.next, in.nextJumps);
+            land(in.target, in.elseNext, in.elseJumps);
+        } else if (in.fuse == KLScriptProgram::FUSE_ASSIGN_ARITHMETIC) {
+            land(k + 5, in.next, in.nextJumps);
+        } else if (in.fuse == KLScriptProgram::FUSE_STEP) {
+            land(k + 2, in.next, in.nextJumps);
         }
     }
 }
@@ -720,6 +840,16 @@ void CKLScript::run(CKLScriptParams& params, CKLScriptCollection& collection, IK
             if (debugging) {
                 debug.address = m_code + in.offset;
                 CKLScriptDebugger::StepCode(debug);
+            }
+            if (quick
+                && (in.fuse == KLScriptProgram::FUSE_COMPARE_BRANCH || in.fuse == KLScriptProgram::FUSE_ASSIGN_ARITHMETIC
+                    || in.fuse == KLScriptProgram::FUSE_STEP)) {
+                size_t at = pc - 1;
+                quickRuns(code, count, balanced, frame, at, top);
+                if (at != pc - 1) {
+                    pc = at;
+                    continue;
+                }
             }
             if (quick && in.fuse) {
                 int32_t l, r;
