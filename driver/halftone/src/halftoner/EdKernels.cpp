@@ -298,8 +298,8 @@ const GreyRule* greyRuleFor(int32_t Z, int kind)
     return &kRules[Z <= firstEnd ? 0 : Z <= secondEnd ? 1 : 2];
 }
 
-void pixelWise(Diffusion& d, int x, const Band& band, const int32_t* a, uint32_t* level, Stage stage, int32_t T0,
-    const Noise& noise, const GreyRule* grey = nullptr)
+[[gnu::always_inline]] inline void pixelWise(Diffusion& d, int x, const Band& band, const int32_t* a,
+    uint32_t* level, Stage stage, int32_t T0, const Noise& noise, const GreyRule* grey = nullptr)
 {
     const uint32_t n = noise.n;
     PixelTest test{d, grey ? grey->masks : band.masks, !band.gate || (n & 6) != 0, T0, raised(T0, noise), stage,
@@ -654,8 +654,9 @@ void pixelWise4x1(Diffusion& d, int x, int32_t Z, const int32_t* a, uint32_t* le
 
 } // namespace
 
-void runStage(Diffusion& d, const ClassInfo& c, int x, const int32_t* a, uint32_t* level, Stage stage,
-    const int32_t* thresholds, const Noise& noise)
+// Inlined where the kernels call it, so that the stage is a constant there and its tests fold.
+[[gnu::always_inline]] inline void stageOf(Diffusion& d, const ClassInfo& c, int x, const int32_t* a,
+    uint32_t* level, Stage stage, const int32_t* thresholds, const Noise& noise)
 {
     const int32_t Z = a[0] + a[1] + a[2] + a[3];
     if (Z == 0) {
@@ -759,6 +760,12 @@ void runStage(Diffusion& d, const ClassInfo& c, int x, const int32_t* a, uint32_
     pixelWise(d, x, bandFor(Z, c.mono), a, level, stage, T0, noise, c.grey ? greyRuleFor(Z, 0) : nullptr);
 }
 
+void runStage(Diffusion& d, const ClassInfo& c, int x, const int32_t* a, uint32_t* level, Stage stage,
+    const int32_t* thresholds, const Noise& noise)
+{
+    stageOf(d, c, x, a, level, stage, thresholds, noise);
+}
+
 void twoBitBlock(Diffusion& medium, Diffusion& small, const ClassInfo& c, int x, const uint32_t* bytes,
     const ToneTable* tone, const uint32_t* cells, uint32_t* level, const int32_t* thresholds, Noise& noise)
 {
@@ -771,11 +778,11 @@ void twoBitBlock(Diffusion& medium, Diffusion& small, const ClassInfo& c, int x,
     noise.advance(17);
     for (int p = 0; p < 4; ++p)
         a[p] = static_cast<int32_t>((*tone)[bytes[p]][1]);
-    runStage(medium, c, x, a, level, Stage::Medium, thresholds, noise);
+    stageOf(medium, c, x, a, level, Stage::Medium, thresholds, noise);
     noise.advance(9);
     for (int p = 0; p < 4; ++p)
         a[p] = static_cast<int32_t>((*tone)[bytes[p]][0]);
-    runStage(small, c, x, a, level, Stage::Small, thresholds, noise);
+    stageOf(small, c, x, a, level, Stage::Small, thresholds, noise);
 }
 
 void finishLine(Diffusion& d, int last)
@@ -852,7 +859,7 @@ void edKernel(const ClassInfo& c, uint8_t* const* rows, ED_LINE_RECORD* lines, c
                 emptyBlock(first, c, x);
             } else {
                 noise.advance(17);
-                runStage(first, c, x, a, level, Stage::OneBit, thresholds, noise);
+                stageOf(first, c, x, a, level, Stage::OneBit, thresholds, noise);
             }
         } else if (blank) {
             emptyBlock(first, c, x);
