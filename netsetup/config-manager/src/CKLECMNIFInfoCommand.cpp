@@ -111,6 +111,20 @@ _KLECM_RESULT CKLECMNIFInfo::StartCommandAsync(_KLECM_COMMAND command, _KLECM_CO
     }
 }
 
+bool CKLECMNIFInfo::SetCommandOptions(const KLECMOptionMap* options)
+{
+    if (!Lock())
+        return false;
+    bool idle = !IsStarted();
+    if (idle) {
+        m_commandOptions.clear();
+        if (options)
+            m_commandOptions = *options;
+    }
+    Unlock();
+    return idle;
+}
+
 _KLECM_RESULT CKLECMNIFInfo::startCommand(_KLECM_COMMAND command, _KLECM_CONNECT_TYPE type,
                                           IKLECMCallbackIF* callback, const KLECMOptionMap* options)
 {

@@ -180,7 +180,7 @@ _KLHBK_RESULT CKLHBK::ExecuteCablelessSetup(int firstLimit, int secondLimit, boo
         CKLThreadLock lock(&m_accessLock);
         if (!lock.Lock())
             return KLHBK_RESULT_UNEXPECTED_ERROR;
-        m_cablelessSetupManager.m_startFlag = flag;
+        m_cablelessSetupManager.m_bSingleScannerModel = flag;
         return m_cablelessSetupManager.Execute(firstLimit, secondLimit);
     });
 }

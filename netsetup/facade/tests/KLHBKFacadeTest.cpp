@@ -292,7 +292,8 @@ TEST(KLHBKFacade, ScreenOperationsAreTheSequenceManagersAnswers)
     EXPECT_EQ(listener.lines(), std::vector<std::string>{"OnInternalError 1001"});
     EXPECT_FALSE(facade.CanDoHelp());
     EXPECT_EQ(facade.GetConnectionType(), 10u);
-    EXPECT_EQ(facade.ExecuteCablelessSetup(0, 0, false), KLHBK_RESULT_NOT_RUN);
+    // No Wi-Fi helper bundle in this process: the cableless manager is not initialized.
+    EXPECT_EQ(facade.ExecuteCablelessSetup(0, 0, false), KLHBK_RESULT_NOT_INITIALIZED);
 }
 
 TEST(KLHBKFacade, TerminateForgetsTheNetworkNameAndPassPhrase)

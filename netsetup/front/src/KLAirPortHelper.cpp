@@ -3,6 +3,8 @@
 
 #include <netsetup/front/KLSFBundleHelper.h>
 
+#include <netsetup/core/KLWiFiSecurity.h>
+
 using platform::Value;
 
 namespace {
@@ -23,23 +25,7 @@ bool asciiText(const Value::Bytes& bytes, std::string& text)
 
 std::int64_t KLAirPortHelper::SecurityModeOf(std::int64_t helperMode)
 {
-    switch (helperMode) {
-    case KLSFSecurityNone:
-        return 0;
-    case KLSFSecurityWEPUnknownSize:
-        return 255;
-    case KLSFSecurityWEPAnySize:
-    case KLSFSecurityWEP40:
-        return 1;
-    case KLSFSecurityWEP104:
-        return 2;
-    case KLSFSecurityWPAPersonal:
-        return 3;
-    case KLSFSecurityWPA2Personal:
-        return 4;
-    default:
-        return 254;
-    }
+    return KLWiFiSecurityOf(helperMode).deviceListMode;
 }
 
 KLSFAirPort* KLAirPortHelper::helper() const { return m_helper ? m_helper : KLSFBundleHelper::SharedAirPort(); }

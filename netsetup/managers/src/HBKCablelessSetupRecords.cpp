@@ -1,38 +1,36 @@
 // Reader of the Wi-Fi helper's network description into the cableless setup's record.
 #include <netsetup/managers/HBKCablelessSetupRecords.h>
 
+#include <netsetup/core/KLWiFiSecurity.h>
+
 #include <cstring>
 #include <optional>
 
 using platform::Value;
 
+void HBKCSHWipe(void* record, std::size_t size)
+{
+    volatile unsigned char* bytes = static_cast<volatile unsigned char*>(record);
+    for (std::size_t i = 0; i < size; ++i)
+        bytes[i] = 0;
+}
+
+void HBKCSHCopyText(char* field, std::size_t size, const char* text)
+{
+    if (size == 0)
+        return;
+    std::size_t length = text ? strnlen(text, size - 1) : 0;
+    if (length)
+        std::memcpy(field, text, length);
+    field[length] = '\0';
+}
+
 std::int32_t HBKCSHPrinterSecurityMode(std::int64_t helperMode, bool* unsupported)
 {
+    const KLWiFiSecurityRow& row = KLWiFiSecurityOf(helperMode);
     if (unsupported)
-        *unsupported = false;
-    switch (helperMode) {
-    case KLSFSecurityNone:
-        return 0;
-    case KLSFSecurityWEPUnknownSize:
-        return -1;
-    case KLSFSecurityWEPAnySize:
-        return 6;
-    case KLSFSecurityWEP40:
-        return 1;
-    case KLSFSecurityWEP104:
-        return 2;
-    case KLSFSecurityWPAPersonal:
-        return 3;
-    case KLSFSecurityWPA2Personal:
-        return 4;
-    case KLSFSecurityWPAEnterprise:
-    case KLSFSecurityWPA2Enterprise:
-        if (unsupported)
-            *unsupported = true;
-        return 255;
-    default:
-        return 254;
-    }
+        *unsupported = row.unsupported;
+    return row.printerMode;
 }
 
 void HBKCSHReadWLanInfo(const Value& properties, KLSFAirPort* airPort, bool check5GHz, _HBKCSH_WLANINFO& info)
@@ -68,6 +66,9 @@ void HBKCSHReadWLanInfo(const Value& properties, KLSFAirPort* airPort, bool chec
     info.SecurityMode = HBKCSHPrinterSecurityMode(helperMode, &unsupported);
     if (unsupported)
         info.ErrorFlag |= HBKCSH_ERROR_UNSUPPORTED_SECURITY;
+    // A number the Wi-Fi layer does not define is no description of the network.
+    if (&KLWiFiSecurityOf(helperMode) == &kKLWiFiSecurityUnknown)
+        info.ErrorFlag |= HBKCSH_ERROR_NOT_USABLE;
     info.APSecurityMode = helperMode < INT32_MIN || helperMode > INT32_MAX ? -1 : static_cast<std::int32_t>(helperMode);
     if (password.isString()) {
         const std::string& text = password.asString();

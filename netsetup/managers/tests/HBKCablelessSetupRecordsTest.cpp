@@ -24,14 +24,17 @@ TEST(HBKCablelessSetupRecords, SecurityNumbersMapOntoThePrintersNumbering)
     struct Case {
         std::int64_t helperMode;
         std::int32_t printerMode;
-        bool unsupported;
+        std::uint32_t errorFlag;
     };
+    // A number the Wi-Fi layer does not define makes the network unusable as well.
     static const Case cases[] = {
-        { KLSFSecurityNone, 0, false }, { KLSFSecurityWEPUnknownSize, -1, false },
-        { KLSFSecurityWEPAnySize, 6, false }, { KLSFSecurityWEP40, 1, false }, { KLSFSecurityWEP104, 2, false },
-        { KLSFSecurityWPAPersonal, 3, false }, { KLSFSecurityWPA2Personal, 4, false },
-        { KLSFSecurityWPAEnterprise, 255, true }, { KLSFSecurityWPA2Enterprise, 255, true },
-        { 7, 254, false }, { 9, 254, false }, { 11, 254, false }, { -3, 254, false },
+        { KLSFSecurityNone, 0, 0 }, { KLSFSecurityWEPUnknownSize, -1, 0 },
+        { KLSFSecurityWEPAnySize, 6, 0 }, { KLSFSecurityWEP40, 1, 0 }, { KLSFSecurityWEP104, 2, 0 },
+        { KLSFSecurityWPAPersonal, 3, 0 }, { KLSFSecurityWPA2Personal, 4, 0 },
+        { KLSFSecurityWPAEnterprise, 255, HBKCSH_ERROR_UNSUPPORTED_SECURITY },
+        { KLSFSecurityWPA2Enterprise, 255, HBKCSH_ERROR_UNSUPPORTED_SECURITY },
+        { 7, 254, HBKCSH_ERROR_NOT_USABLE }, { 9, 254, HBKCSH_ERROR_NOT_USABLE }, { 11, 254, HBKCSH_ERROR_NOT_USABLE },
+        { -3, 254, HBKCSH_ERROR_NOT_USABLE },
     };
     for (const Case& each : cases) {
         SCOPED_TRACE(each.helperMode);
@@ -39,7 +42,7 @@ TEST(HBKCablelessSetupRecords, SecurityNumbersMapOntoThePrintersNumbering)
         HBKCSHReadWLanInfo(network(bytes("home"), Value(each.helperMode)), nullptr, false, info);
         EXPECT_EQ(info.SecurityMode, each.printerMode);
         EXPECT_EQ(info.APSecurityMode, each.helperMode);
-        EXPECT_EQ(info.ErrorFlag, each.unsupported ? HBKCSH_ERROR_UNSUPPORTED_SECURITY : 0u);
+        EXPECT_EQ(info.ErrorFlag, each.errorFlag);
         EXPECT_STREQ(info.SSID, "home");
         EXPECT_EQ(info.STAMode, 1u);
     }

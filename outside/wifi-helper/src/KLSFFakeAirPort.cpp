@@ -296,7 +296,7 @@ public:
     bool IsSupported() override { return flag("IsSupported", true); }
     bool IsRequireAdminForAirPortControl() override { return flag("IsRequireAdminForAirPortControl", false); }
     bool IsCablelessSetupNow() override { return flag("IsCablelessSetupNow", state().inSetup()); }
-    bool IsIBSSCreatedForCablelessSetup() override { return flag("IsIBSSCreatedForCablelessSetup", false); }
+    bool IsIBSSCreatedForCablelessSetup() override { return flag("IsIBSSCreatedForCablelessSetup", state().inSetup()); }
     bool IsWiFiDirect5GHz() override { return flag("IsWiFiDirect5GHz", false); }
     bool IsSkipedConnectionWiFiDirect5GHz() override { return flag("IsSkipedConnectionWiFiDirect5GHz", false); }
     std::int64_t AirPortBundleKind() override

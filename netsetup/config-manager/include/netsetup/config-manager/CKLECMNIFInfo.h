@@ -138,6 +138,20 @@ public:
     static void nifCommandCallback(int code, void* user, CKLCallbackInfo* info);
     static int packCompletion(_KLECM_COMMAND command, _KLECM_CONNECT_TYPE type, _KLECM_RESULT result, bool unicast);
 
+    // A command on the caller's thread when no callback is given (its result is the answer), else
+    // on the record's thread. The cableless setup's device steps use this and the single functions
+    // below directly, with the command options they set first.
+    virtual _KLECM_RESULT startCommand(_KLECM_COMMAND command, _KLECM_CONNECT_TYPE type, IKLECMCallbackIF* callback,
+                                       const KLECMOptionMap* options);
+    // Runs one function of the definitions with the time-out and tries of the type.
+    virtual _KLECM_RESULT executeFunction(const char* functionName, const char* packetListName,
+                                          _KLECM_TIMEOUT_TYPE type, _KLECM_SUFFIX_TYPE suffix);
+    // The same with the caller's parameters, whose return value holds what the function returned.
+    virtual _KLECM_RESULT executeFunction(const char* functionName, const char* packetListName,
+                                          CKLModuleParamCollection& params, _KLECM_SUFFIX_TYPE suffix);
+    // Replaces the command-option map (empty for null); false while a command runs on the record.
+    virtual bool SetCommandOptions(const KLECMOptionMap* options);
+
     // Options of the running command: its own map, then the owner manager's options, then (for
     // a record without owner) the built-in defaults.
     virtual CKLString getCommandOption(const char* key) const;
@@ -159,8 +173,6 @@ protected:
     void onDestroy() override;
     void onAssign(void* sourceObject) override;
 
-    virtual _KLECM_RESULT startCommand(_KLECM_COMMAND command, _KLECM_CONNECT_TYPE type, IKLECMCallbackIF* callback,
-                                       const KLECMOptionMap* options);
     // The roads; each returns the command's result and throws nothing.
     virtual _KLECM_RESULT execZirrel2Command(_KLECM_CONNECT_TYPE type, _KLECM_COMMAND command);
     virtual _KLECM_RESULT execQOCVCommand(_KLECM_CONNECT_TYPE type, _KLECM_COMMAND command);
@@ -177,12 +189,6 @@ protected:
     virtual _KLECM_RESULT execRebootPollingWithZirrel2();
     // Appended to the base names of the device's information and settings lists; empty here.
     virtual CKLString GetKLPCPacketListFooter(_KLECM_COMMAND command) const;
-    // Runs one function of the definitions with the time-out and tries of the type.
-    virtual _KLECM_RESULT executeFunction(const char* functionName, const char* packetListName,
-                                          _KLECM_TIMEOUT_TYPE type, _KLECM_SUFFIX_TYPE suffix);
-    // The same with the caller's parameters, whose return value holds what the function returned.
-    virtual _KLECM_RESULT executeFunction(const char* functionName, const char* packetListName,
-                                          CKLModuleParamCollection& params, _KLECM_SUFFIX_TYPE suffix);
     virtual _KLECM_RESULT refreshNetworkInfo();
     virtual _KLECM_RESULT executeRebootPollingModule();
     virtual _KLECM_RESULT recoveryFromPowerSavingMode();

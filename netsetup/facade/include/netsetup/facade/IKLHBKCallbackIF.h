@@ -28,6 +28,7 @@ public:
     virtual void OnExecuteCablelessSetup(_KLECS_RESULT, CKLHBKNIFInfo*, _KLEASYAPP_EXIT_CODE) {}
     virtual void OnCablelessSetupProgress(_KLECS_STEP) {}
     virtual void OnUpdateButtonsInCablelessSetup() {}
-    virtual void OnCablelessSetupAlert(_KLECS_ALERTID) {}
+    // 0: try again; anything else stops the setup.
+    virtual int OnCablelessSetupAlert(_KLECS_ALERTID) { return 0; }
     virtual ~IKLHBKCallbackIF() = default;
 };

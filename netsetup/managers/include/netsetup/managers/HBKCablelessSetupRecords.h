@@ -6,6 +6,7 @@
 
 #include <platform/core/Value.h>
 
+#include <cstddef>
 #include <cstdint>
 
 // Why a network cannot be used for the setup; 0 = usable.
@@ -30,6 +31,45 @@ struct _HBKCSH_WLANINFO {
     std::uint8_t HasPassword;
     char Password[65];
 };
+
+// The network the computer must join, read from the printer's simple access point.
+struct _HBKCSH_WLANSETUPINFO {
+    char SSID[33];
+    std::uint32_t STAMode;
+    std::uint32_t SecurityMode; // the printer's numbering; 4 for a simple access point
+    char Password[65];
+};
+
+// An IPv4 address and mask in dotted text.
+struct _HBKCSH_IPADDRESSINFO {
+    char IPAddress[16];
+    char SubnetMask[16];
+};
+
+// The answer of the capability test.
+struct _HBKCSH_CAPABILITYINFO {
+    bool CanCablelessSetup;
+    char ESSIDName[33];
+};
+
+// The state of one helper operation: 0 done, 1 failed, 2 goes on (call the _StartThread twin and
+// wait for the report), 3 canceled by the user in the Wi-Fi helper's dialog.
+using _HBKCSH_PROCESS = std::int32_t;
+enum : _HBKCSH_PROCESS {
+    HBKCSH_PROCESS_SUCCESS = 0,
+    HBKCSH_PROCESS_FAILED = 1,
+    HBKCSH_PROCESS_RUNNING = 2,
+    HBKCSH_PROCESS_CANCELED = 3,
+};
+// 4 selects the helper's "WAC2" road, every other value "Cableless".
+using _HBKCSH_WACMODE = std::int32_t;
+
+// Zeroes a record's secrets and then the rest; the compiler may not drop it as a dead store.
+void HBKCSHWipe(void* record, std::size_t size);
+template <typename Record> void HBKCSHWipe(Record& record) { HBKCSHWipe(&record, sizeof record); }
+
+// Copies at most `size` - 1 bytes of `text` and a terminator.
+void HBKCSHCopyText(char* field, std::size_t size, const char* text);
 
 // The printer's security number of a helper security number (KLSFSecurity...): WEP of unknown size -1,
 // any size 6, 40-bit 1, 104-bit 2, WPA 3, WPA2 4, enterprise 255 (with `unsupported` set), else 254.

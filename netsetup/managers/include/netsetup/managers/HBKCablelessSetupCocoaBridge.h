@@ -1,0 +1,105 @@
+// The cableless setup helpers' way to the computer's Wi-Fi: talks to the Wi-Fi setup object of the
+// Wi-Fi helper bundle (the shared KLSFAirPort, or the simple access point's object a helper hands
+// in), turns its dictionaries into _HBKCSH_WLANINFO records, runs each long outside call on a
+// detached worker thread of its own and reports to its owner there. While the computer is moved it
+// is the Wi-Fi object's delegate and hears the address the computer got.
+//
+// Threads: requests come from the setup thread; each report runs on a new worker thread that holds
+// a reference to the bridge; the delegate message comes on the Wi-Fi helper's thread. The stored
+// strings, the record and the armed flag sit under one lock; the owner's pointer under another,
+// held while a report is delivered, so that SetCallbackIF(nullptr) returns only once no report is
+// still reaching the owner. No outside call is made under either lock.
+#pragma once
+
+#include <netsetup/managers/IHBKCablelessSetupHelperIF.h>
+
+#include <wifi-helper/KLSFAirPort.h>
+
+#include <platform/core/Object.h>
+#include <platform/core/Value.h>
+
+#include <atomic>
+#include <mutex>
+#include <string>
+
+class HBKCablelessSetupCocoaBridge final : public platform::Object, public KLSFAirPortDelegate {
+public:
+    // Callback identifiers of PerformCallbackFunctionWithID.
+    enum : int {
+        kCallbackCurrentInfo = 1,
+        kCallbackChange = 2,
+        kCallbackRestore = 3,
+        kCallbackUsableAddress = 4,
+        kCallbackCreate = 5,
+    };
+
+    HBKCablelessSetupCocoaBridge();
+
+    void Initialize() {}
+    // Wipes the kept record and key; workers still running are not waited for.
+    void Terminate();
+    void SetCallbackIF(IHBKCablelessSetupCocoaBridgeCallbackIF* callback);
+    // Not retained; null: the shared KLSFAirPort.
+    void SetCablelessSetup(KLSFAirPort* wifiObject);
+    KLSFAirPort* GetCablelessSetup() const;
+    void SetHWType(const char* text);
+    void SetESSIDName(const char* text);
+    // The key is wiped when replaced and when the create request has used it.
+    void SetESSIDPassword(const char* text);
+    void SetCheckWiFi5GHz(bool check);
+    bool SetOptionDictionary(const platform::Value& options);
+    bool IsWiFiDirect5GHz();
+    bool IsSkipedConnectionWiFiDirect5GHz();
+
+    // Reads the current network now into the kept record and copies it into `info` when given.
+    void GetCurrentWirelessLANInfo(_HBKCSH_WLANINFO* info);
+    // The read on a worker thread (never the main thread), then report 1.
+    void GetCurrentWirelessLANInfoRequest();
+    void ChangeWirelessLANConnectionRequest();
+    void RestoreWirelessLANConnectionRequest();
+    void CreateWirelessLANConnectionRequest();
+    void AbortCreateWirelessLANConnectionRequest();
+    // Arms the address report; an address the Wi-Fi helper announced since the move began is
+    // reported at once.
+    void GetUsableIPAddressInfoRequest();
+    void CancelUsableIPAddressInfoRequest();
+    // A read, move or restore given up: the Wi-Fi helper is told to abort on the caller's thread.
+    void AbortWirelessLANOperation();
+    // False without a record or Wi-Fi object, without an answer, or unless both texts have 1 to 15
+    // bytes; the record is zeroed first.
+    bool GetCurrentIPAddressInfo(_HBKCSH_IPADDRESSINFO* info, bool refresh);
+
+    void UpdateWLANINFO();
+    void UpdateWLANINFOWithError(const platform::Value& error, bool* ibssExists, bool* canceled);
+    void PerformCallbackFunctionWithID(int identifier, bool result);
+
+    void CablelessSetupStarted(const platform::Value& ipAddress, const platform::Value& subnetMask) override;
+
+    // For tests: worker threads not yet ended.
+    int RunningWorkers() const { return m_workers.load(); }
+
+private:
+    ~HBKCablelessSetupCocoaBridge() override;
+    void onThread(int identifier, bool result);
+    template <typename Report> void report(Report&& call);
+    bool check5GHz() const;
+
+    mutable std::mutex m_stateMutex;
+    KLSFAirPort* m_objCablelessSetup = nullptr;
+    _HBKCSH_WLANINFO m_stWLanInfo;
+    bool m_bUsableIPAddressCheck = false;
+    bool m_hasAddress = false;
+    std::string m_objIPAddress;
+    std::string m_objSubnetmask;
+    std::string m_objHWType;
+    bool m_hasESSIDName = false;
+    std::string m_objESSIDName;
+    bool m_hasESSIDPassword = false;
+    std::string m_objESSIDPassword;
+    bool m_bCheckWiFi5GHz = false;
+
+    std::mutex m_callbackMutex;
+    IHBKCablelessSetupCocoaBridgeCallbackIF* m_pCallbackIF = nullptr;
+
+    std::atomic<int> m_workers { 0 };
+};

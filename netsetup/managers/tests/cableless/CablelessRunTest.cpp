@@ -1,0 +1,142 @@
+// Whole cableless and simple access-point runs through the facade, on the fake Wi-Fi helper and
+// dummy printers, on the virtual clock.
+#include "CablelessTestSupport.h"
+
+using namespace cableless;
+
+namespace {
+
+const char* kPrinterMAC = "00:26:AB:12:34:56";
+
+std::vector<std::string> steps(std::initializer_list<const char*> names)
+{
+    return std::vector<std::string>(names.begin(), names.end());
+}
+
+} // namespace
+
+TEST(CablelessRun, ModeEightReportsEveryStepAndTheDevice)
+{
+    CablelessRun run(8, printer(kPrinterMAC, "127.0.0.1"));
+    ASSERT_NE(run.script, nullptr);
+    ASSERT_EQ(run.started, 0);
+    ASSERT_TRUE(run.facade->IsCablelessSetupAvailable());
+    // An opening phase shorter than the probe's collection window: progress 2 comes from the timer.
+    ASSERT_EQ(run.facade->ExecuteCablelessSetup(5000, 60000, false), KLHBK_RESULT_SUCCESS);
+    ASSERT_TRUE(run.driveToResult());
+    EXPECT_EQ(run.listener.result(), std::string("result 0 ") + kPrinterMAC + " 0");
+    EXPECT_EQ(run.listener.progress(), steps({ "0", "1", "2", "3", "4", "5", "6", "7", "8", "9" }));
+    EXPECT_EQ(std::string(run.facade->GetTargetNIFInfoMACAddress()), kPrinterMAC);
+    // Moved and brought back: the computer is on its own network again.
+    EXPECT_EQ(run.calls("RunCablelessSetupWithHWType").size(), 1u);
+    EXPECT_EQ(run.calls("EndCablelessSetup").size(), 1u);
+    EXPECT_EQ(run.currentNetwork().get("apsESSID"), bytes("HomeNet"));
+}
+
+TEST(CablelessRun, AnAddressAnnouncedBeforeArmingIsReportedOnArming)
+{
+    // The fake announces the address while the move runs, before the run waits for it: without the
+    // stored announcement the run would wait 240 s and end with 5.
+    CablelessRun run(8, printer(kPrinterMAC, "127.0.0.1"));
+    ASSERT_NE(run.script, nullptr);
+    ASSERT_EQ(run.facade->ExecuteCablelessSetup(0, 0, false), KLHBK_RESULT_SUCCESS);
+    auto start = run.clock->now();
+    ASSERT_TRUE(run.drive([&] { return run.listener.count() >= 4; }));
+    EXPECT_EQ(run.listener.progress(), steps({ "0", "1", "3", "4" }));
+    EXPECT_LT(run.clock->now() - start, 1s);
+    ASSERT_TRUE(run.driveToResult());
+    EXPECT_EQ(run.listener.result(), std::string("result 0 ") + kPrinterMAC + " 0");
+}
+
+TEST(CablelessRun, OnlyThePrinterTheDisplayFilterNamesIsConfigured)
+{
+    struct Case {
+        const char* filterMAC;
+        const char* result;
+    };
+    // Two printers of the type answer on the setup network; the filter's MAC picks one.
+    static const Case cases[] = {
+        { nullptr, "result 9 none -3" },
+        { "00:26:AB:00:00:02", "result 0 00:26:AB:00:00:02 0" },
+        { "00:26:ab:00:00:01", "result 0 00:26:AB:00:00:01 0" },
+    };
+    for (const Case& each : cases) {
+        SCOPED_TRACE(each.filterMAC ? each.filterMAC : "no MAC");
+        CablelessRun run(8, printer("00:26:AB:00:00:01", "127.0.0.1") + printer("00:26:AB:00:00:02", "127.0.0.1"));
+        ASSERT_NE(run.script, nullptr);
+        run.facade->SetDisplayDeviceFilter(CKLHBKDeviceFilterInfo("1F", nullptr, each.filterMAC));
+        ASSERT_EQ(run.facade->ExecuteCablelessSetup(0, 0, false), KLHBK_RESULT_SUCCESS);
+        ASSERT_TRUE(run.driveToResult());
+        EXPECT_EQ(run.listener.result(), each.result);
+    }
+}
+
+TEST(CablelessRun, StopInTheProbeWindowEndsWithFifteenAndRestoresTheNetwork)
+{
+    CablelessRun run(8, printer(kPrinterMAC, "127.0.0.1"));
+    ASSERT_NE(run.script, nullptr);
+    ASSERT_EQ(run.facade->ExecuteCablelessSetup(0, 0, false), KLHBK_RESULT_SUCCESS);
+    ASSERT_TRUE(run.drive([&] { return run.manager().IsCanDoStop() && run.probeAnswered(); }));
+    run.facade->StopCablelessSetup();
+    EXPECT_EQ(run.listener.result(), "result 15 none -1");
+    EXPECT_EQ(run.listener.progress(), steps({ "0", "1", "3", "4" }));
+    EXPECT_EQ(run.calls("EndCablelessSetup").size(), 1u);
+    EXPECT_EQ(run.currentNetwork().get("apsESSID"), bytes("HomeNet"));
+    EXPECT_FALSE(run.manager().IsCanDoStop());
+
+    // The stop ended that run only: the next one is not forced to 15.
+    run.listener.clear();
+    ASSERT_EQ(run.facade->ExecuteCablelessSetup(0, 0, false), KLHBK_RESULT_SUCCESS);
+    ASSERT_TRUE(run.driveToResult());
+    EXPECT_EQ(run.listener.result(), std::string("result 0 ") + kPrinterMAC + " 0");
+}
+
+TEST(CablelessRun, TheGivenNetworkAndPassPhraseAreUsedAndNotKeptPastTheRun)
+{
+    CablelessRun run(8, printer(kPrinterMAC, "127.0.0.1"), "GivenNet", "given-phrase");
+    ASSERT_NE(run.script, nullptr);
+    EXPECT_TRUE(run.manager().HasKeptPassPhrase());
+    ASSERT_EQ(run.facade->ExecuteCablelessSetup(0, 0, false), KLHBK_RESULT_SUCCESS);
+    ASSERT_TRUE(run.driveToResult());
+    EXPECT_EQ(run.listener.result(), std::string("result 0 ") + kPrinterMAC + " 0");
+    EXPECT_FALSE(run.manager().HasKeptPassPhrase());
+    EXPECT_STREQ(run.manager().GetSSID(), "GivenNet");
+}
+
+TEST(CablelessRun, SimpleAccessPointReadsTheAccessPointAndJoinsIt)
+{
+    CablelessRun run(9, printer(kPrinterMAC, "127.0.0.1"));
+    ASSERT_NE(run.script, nullptr);
+    ASSERT_EQ(run.started, 0);
+    ASSERT_EQ(run.facade->ExecuteCablelessSetup(0, 0, false), KLHBK_RESULT_SUCCESS);
+    ASSERT_TRUE(run.driveToResult());
+    EXPECT_EQ(run.listener.result(), std::string("result 0 ") + kPrinterMAC + " 0");
+    std::vector<Value> joins = run.calls("SetAirPortCablelessSetupWithProperty");
+    ASSERT_EQ(joins.size(), 1u);
+    EXPECT_EQ(joins[0].get("Options").get("ESSIDName").toString(), "PrinterAP");
+    EXPECT_EQ(joins[0].get("Options").get("ESSIDPassword").toString(), "ap-key-1234");
+    // The simple access point's run never checks the computer's own network first.
+    EXPECT_EQ(run.listener.progress(), steps({ "0", "1", "3", "4", "5", "6", "7", "8", "9" }));
+}
+
+TEST(CablelessRun, AnAdHocNetworkInTheWayIsTriedThriceAndAStopEndsTheWaitAtOnce)
+{
+    CablelessRun run(8, printer(kPrinterMAC, "127.0.0.1"));
+    ASSERT_NE(run.script, nullptr);
+    run.script->SetRefusal("CheckBeforeCablelessSetupWithHWType", Value::dictionary({ { "IsExistIBSS", Value(true) } }));
+    ASSERT_EQ(run.facade->ExecuteCablelessSetup(0, 0, false), KLHBK_RESULT_SUCCESS);
+    auto start = run.clock->now();
+    ASSERT_TRUE(run.driveToResult());
+    // Two 30 s waits between the three attempts.
+    EXPECT_EQ(run.listener.result(), "result 3 none -3");
+    EXPECT_EQ(run.calls("CheckBeforeCablelessSetupWithHWType").size(), 3u);
+    EXPECT_GE(run.clock->now() - start, 60s);
+
+    run.listener.clear();
+    ASSERT_EQ(run.facade->ExecuteCablelessSetup(0, 0, false), KLHBK_RESULT_SUCCESS);
+    // The first attempt has been refused and its report is in: the run waits for the next try.
+    ASSERT_TRUE(run.drive([&] { return run.calls("CheckBeforeCablelessSetupWithHWType").size() == 4 && run.bridgeWorkers() == 0; }));
+    run.facade->StopCablelessSetup();
+    EXPECT_EQ(run.listener.result(), "result 15 none -1");
+    EXPECT_EQ(run.calls("CheckBeforeCablelessSetupWithHWType").size(), 4u);
+}
