@@ -85,6 +85,15 @@ private:
     fs::path m_path;
 };
 
+// The dummy probe's printer list around `entries` (<DummyPrinter .../> elements).
+inline std::string dummyPrinterList(const std::string& entries)
+{
+    return "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n"
+           "<DummyPrinterList xmlns=\"http://schemas.norvo.example/norvo-net/2009/05/dummy-printer-list\"\n"
+           "  xmlns:p=\"http://schemas.norvo.example/norvo-net/2009/05/dummy-property-info\">\n" +
+           entries + "</DummyPrinterList>\n";
+}
+
 // One line per callback: "<name> <MAC> type=<t> result=<r> ...".
 class RecordingListener : public IKLHBKCallbackIF, public CallbackLog {
 public:

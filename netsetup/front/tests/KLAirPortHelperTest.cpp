@@ -4,6 +4,8 @@
 
 #include <FakeWiFiHelper.h>
 
+#include <netsetup/core/KLWiFiSecurity.h>
+
 #include <gtest/gtest.h>
 
 using platform::Value;
@@ -56,6 +58,20 @@ TEST(KLAirPortHelper, SecurityModesMapFromTheHelpersNumbering)
     }
     script->SetCurrentNetwork(network(bytes("home"), KLSFSecurityNone, true));
     EXPECT_EQ(KLAirPortHelper().GetCurrentSSIDDictionary(false).get("CommunicationMode").toInteger(-1), 0);
+}
+
+TEST(KLAirPortHelper, TheDeviceListsNumberIsTheOneTablesForEveryHelperNumber)
+{
+    // The device list and the cableless records read one table: a WEP kind the printer decides by
+    // the key's length stands in the device list as the WEP the list can offer.
+    for (const KLWiFiSecurityRow& row : kKLWiFiSecurityRows) {
+        SCOPED_TRACE(row.helperMode);
+        EXPECT_EQ(KLAirPortHelper::SecurityModeOf(row.helperMode), row.deviceListMode);
+        if (row.printerMode >= 0 && row.printerMode != 6 && !row.unsupported) {
+            EXPECT_EQ(row.deviceListMode, row.printerMode);
+        }
+    }
+    EXPECT_EQ(KLAirPortHelper::SecurityModeOf(12), kKLWiFiSecurityUnknown.deviceListMode);
 }
 
 TEST(KLAirPortHelper, NamesWithoutATextFormKeepOnlyTheirBytesAndOverlongNamesAreNoAnswer)

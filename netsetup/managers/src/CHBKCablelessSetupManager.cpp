@@ -721,5 +721,5 @@ void CHBKCablelessSetupManager::OnThread(void*)
         // The pass phrase was handed over: nothing keeps it past the run that used it.
         HBKCSHWipe(m_szPassword);
     }
-    callOnExecuteCablelessSetup(result, result == 0 || device ? device : nullptr, code);
+    callOnExecuteCablelessSetup(result, device, code);
 }

@@ -39,19 +39,12 @@ std::string printer(const char* mac, int hardwareType, const char* address)
            std::to_string(hardwareType) + "\"/>\n    </p:DummyPropertySet>\n  </DummyPrinter>\n";
 }
 
-std::string printerList(const std::string& entries)
-{
-    return "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n"
-           "<DummyPrinterList xmlns=\"http://schemas.norvo.example/norvo-net/2009/05/dummy-printer-list\"\n"
-           "  xmlns:p=\"http://schemas.norvo.example/norvo-net/2009/05/dummy-property-info\">\n" +
-           entries + "</DummyPrinterList>\n";
-}
 
 // A started facade whose dummy probe reports the given printers.
 struct DummyRun {
     explicit DummyRun(const std::string& entries)
     {
-        root.writeSettings(root.useDummyPrinters(printerList(entries), kPropertyInfo));
+        root.writeSettings(root.useDummyPrinters(dummyPrinterList(entries), kPropertyInfo));
         facade = std::make_unique<CKLHBK>();
         started = startFacade(*facade, paramsFor(root, &listener, 10), listener);
         facade->SetWirelessSetupMethod(1);

@@ -59,13 +59,6 @@ inline std::string printer(const char* mac, const char* address)
            "\"/>\n";
 }
 
-inline std::string printerList(const std::string& entries)
-{
-    return "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n"
-           "<DummyPrinterList xmlns=\"http://schemas.norvo.example/norvo-net/2009/05/dummy-printer-list\"\n"
-           "  xmlns:p=\"http://schemas.norvo.example/norvo-net/2009/05/dummy-property-info\">\n" +
-           entries + "</DummyPrinterList>\n";
-}
 
 // Records the cableless reports: "progress 3", "buttons", "alert 1", "result 0 00:26:AB:12:34:56 0".
 class CablelessListener : public RecordingListener {
@@ -113,7 +106,7 @@ struct CablelessRun {
         script->SetAnnouncedAddress(Value("127.0.0.1"), Value("255.0.0.0"));
         script->SetAnswer("GetCurrentIPAddressInfo",
             Value::dictionary({ { "IPAddress", Value("127.0.0.1") }, { "SubnetMask", Value("255.0.0.0") } }));
-        root.writeSettings(root.useDummyPrinters(printerList(printers), kPropertyInfo));
+        root.writeSettings(root.useDummyPrinters(dummyPrinterList(printers), kPropertyInfo));
         facade = std::make_unique<CKLHBK>();
         KLHBK_InitializeParam param = paramsFor(root, &listener, mode);
         param.ssid = ssid;
