@@ -229,12 +229,6 @@ void quickRuns(const KLScriptProgram::Instruction* code, size_t count, bool bala
     while (pc < count) {
         const P::Instruction& in = code[pc];
         int32_t l, r;
-        if (in.op == SC_JUMP) {
-            pc = in.target;
-            if (balanced)
-                top = 0;
-            continue;
-        }
         if (in.fuse == P::FUSE_COMPARE_BRANCH) {
             if (!integer(in.a, false, l) || !integer(in.b, in.bConstant, r))
                 break;
@@ -274,6 +268,10 @@ void quickRuns(const KLScriptProgram::Instruction* code, size_t count, bool bala
                 V::setInteger(slot(), before);
             else
                 V::setReference(slot(), to);
+        } else if (in.op == SC_JUMP) {
+            pc = in.target;
+            if (balanced)
+                top = 0;
         } else {
             break;
         }
