@@ -370,12 +370,17 @@ void ditherKernel(uint8_t* const* lines, const ToneTable* tone, const DITHER_MAT
     const HV_STRUCT_TAG* phase, const uint32_t* ink, const uint32_t* edges, int n, uint32_t* counters)
 {
     constexpr int perWord = 32 / Bits;
+    // One-bit dots read only the first size of a tone row: those 256 values side by side.
+    uint32_t first[Bits == 1 ? 256 : 1];
+    if constexpr (Bits == 1)
+        for (int v = 0; v < 256; ++v)
+            first[v] = (*tone)[v][0];
     // The largest size whose threshold lies above the cell: a maximum of comparisons, so no
     // branch, and the same level as testing the sizes from the largest down.
-    auto level = [tone](uint32_t v, uint32_t t) -> uint32_t {
-        const uint32_t* row = (*tone)[v];
+    auto level = [tone, &first](uint32_t v, uint32_t t) -> uint32_t {
         if (Bits == 1)
-            return row[0] > t;
+            return first[v] > t;
+        const uint32_t* row = (*tone)[v];
         const uint32_t small = row[0] > t, medium = (row[1] > t) << 1, large = (row[2] > t) * 3u;
         return std::max(std::max(small, medium), large);
     };
