@@ -560,3 +560,147 @@ TEST(HBKAppSequenceManager, SavedWirelessSettingsAndTheAdvancedDefaultsOfAWirele
         EXPECT_EQ(m.GetNavigationType(), 0);
     }
 }
+
+TEST(HBKAppSequenceManager, ConditionsOnTheTargetsCommandStatuses)
+{
+    SequenceRun run;
+    ASSERT_EQ(run.start(), 0);
+    CHBKAppSequenceManager& m = run.manager();
+    // Without a printer every status reads "not run yet".
+    EXPECT_EQ(m.GetCurrentCommandStatus(TARGETNIF_COMMAND_SET_DETAIL), KLHBK_RESULT_NOT_RUN);
+    EXPECT_FALSE(m.IsSetDetailChecked());
+    EXPECT_TRUE(m.IsSupportedVersion());
+    CKLHBKNIFInfo* printer = run.selectPrinter("00:00:00:00:74:01");
+    ASSERT_NE(printer, nullptr);
+    printer->SetVersionSupported(true);
+    const struct {
+        int password, setDetail, polling;
+        bool success, checked, pollingSuccess, pollingChecked;
+    } rows[] = {
+        {23, 23, 23, false, false, false, false}, {24, 24, 24, false, false, false, false},
+        {0, 23, 0, false, false, true, true},     {0, 24, 6, false, false, false, true},
+        {6, 23, 17, false, true, false, true},    {0, 0, 23, true, true, false, false},
+        {0, 6, 24, false, true, false, false},    {23, 0, 0, false, true, true, true},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(testing::Message() << row.password << "/" << row.setDetail << "/" << row.polling);
+        printer->SetCommandStatus(TARGETNIF_COMMAND_CHECK_PASSWORD, static_cast<_KLHBK_RESULT>(row.password));
+        printer->SetCommandStatus(TARGETNIF_COMMAND_SET_DETAIL, static_cast<_KLHBK_RESULT>(row.setDetail));
+        printer->SetCommandStatus(TARGETNIF_COMMAND_REBOOT_POLLING, static_cast<_KLHBK_RESULT>(row.polling));
+        EXPECT_EQ(m.IsSetDetailSuccess(), row.success);
+        EXPECT_EQ(m.IsSetDetailChecked(), row.checked);
+        EXPECT_EQ(m.IsRebootPollingSuccess(), row.pollingSuccess);
+        EXPECT_EQ(m.IsRebootPollingChecked(), row.pollingChecked);
+    }
+    // A detail of a printer whose version the facade does not support is no success.
+    printer->SetCommandStatus(TARGETNIF_COMMAND_GET_DETAIL, KLHBK_RESULT_SUCCESS);
+    EXPECT_TRUE(m.IsGetDetailSuccess());
+    printer->SetVersionSupported(false);
+    EXPECT_FALSE(m.IsGetDetailSuccess());
+}
+
+TEST(HBKAppSequenceManager, TheRunsFlagsAndStepsAsTheConditionsSeeThem)
+{
+    SequenceRun run(1, 10);
+    ASSERT_EQ(run.start(), 0);
+    CHBKAppSequenceManager& m = run.manager();
+    EXPECT_EQ(m.GetEnableGuideType(), 24u);
+    EXPECT_EQ(m.GetSelectedGuideType(), 5);
+
+    // Only the steps 0, 2, 5 and 9 are kept.
+    const struct {
+        int step, kept;
+        bool adHoc, found, completed;
+    } steps[] = {{2, 2, true, false, false}, {3, 2, true, false, false}, {5, 5, true, true, false},
+                 {7, 5, true, true, false},  {9, 9, true, true, true},    {0, 0, false, false, false}};
+    for (const auto& row : steps) {
+        SCOPED_TRACE(row.step);
+        m.SetCablelessSetupProgressStep(row.step);
+        EXPECT_EQ(m.GetCablelessSetupProgressStep(), row.kept);
+        EXPECT_EQ(m.IsAdHocChangedCompleted(), row.adHoc);
+        EXPECT_EQ(m.IsCablelessSettingPrinterFound(), row.found);
+        EXPECT_EQ(m.IsExecuteCablelessSetupCompleted(), row.completed);
+    }
+    const struct {
+        int result;
+        bool error;
+        int returnCode;
+    } results[] = {{0, false, -1}, {1, true, -3}, {16, true, -3}, {17, false, -3},
+                   {18, false, -3}, {19, false, -3}, {20, true, -3}};
+    for (const auto& row : results) {
+        SCOPED_TRACE(row.result);
+        m.SetCablelessSetupProgressResult(row.result);
+        EXPECT_EQ(m.IsCablelessSettingError(), row.error);
+        EXPECT_EQ(m.IsCablelessSetupFailed(), row.result != 0);
+        EXPECT_EQ(m.GetAppReturnCodeBySetupFailed(), row.returnCode);
+    }
+    const struct {
+        int errorType;
+        bool retry, connection, network;
+    } errors[] = {{0, false, false, false}, {1, true, true, false}, {2, true, true, false},
+                  {3, true, false, true},   {4, true, false, true},  {5, false, false, false},
+                  {6, true, false, false}};
+    for (const auto& row : errors) {
+        SCOPED_TRACE(row.errorType);
+        m.SetErrorType(row.errorType);
+        EXPECT_EQ(m.IsRetry(), row.retry);
+        EXPECT_EQ(m.IsConnectionSettingError(), row.connection);
+        EXPECT_EQ(m.IsNetworkSettingError(), row.network);
+        EXPECT_EQ(m.IsConnectionSettingSendError(), row.errorType == 1);
+        EXPECT_EQ(m.IsConnectionSettingPollingError(), row.errorType == 2);
+    }
+
+    // A skipped PC setting counts as a successful one and moves on at once.
+    m.SetErrorType(5);
+    m.SetSkipPCSetting(false);
+    EXPECT_EQ(m.OnEnterPrePCSettingWithSupportForSkip(), -1);
+    EXPECT_FALSE(m.IsPCSettingChecked());
+    EXPECT_EQ(m.GetErrorType(), 0);
+    m.SetSkipPCSetting(true);
+    EXPECT_EQ(m.OnEnterPrePCSettingWithSupportForSkip(), 0);
+    EXPECT_TRUE(m.IsPCSettingSuccess());
+    m.SetDriverSettingsResult(-6);
+    EXPECT_TRUE(m.IsPCSettingChecked());
+    EXPECT_FALSE(m.IsPCSettingSuccess());
+    EXPECT_FALSE(m.IsPCSettingPreProbeSuccess());
+    m.OnEnterPrePCSetting();
+    EXPECT_FALSE(m.IsPCSettingChecked());
+    EXPECT_FALSE(m.IsWindowsOS());
+}
+
+TEST(HBKAppSequenceManager, WhetherTheNetworkTypeChangesAndIsCheckedAutomatically)
+{
+    SequenceRun run(1, 10);
+    ASSERT_EQ(run.start(), 0);
+    CHBKAppSequenceManager& m = run.manager();
+    EXPECT_TRUE(m.IsAutoChangeNetworkCheck()); // no printer
+    EXPECT_FALSE(m.IsNetworkTypeChanged());
+    CKLHBKNIFInfo* printer = run.selectPrinter("00:00:00:00:75:01");
+    ASSERT_NE(printer, nullptr);
+    auto number = [&](const char* path, unsigned int value) {
+        CKLVariant v;
+        v.Set(value);
+        printer->SetPropertyValue(path, v);
+    };
+    const struct {
+        unsigned int supported, current, wlanSettings;
+        int style;
+        bool changed, autoCheck;
+    } rows[] = {
+        {0x05, 0x01, 0, 1, false, true},  {0x05, 0x01, 0, 2, true, false}, {0x05, 0x01, 0, 3, true, false},
+        {0x04, 0x01, 0, 2, false, true},  {0x05, 0x04, 0, 1, true, false}, {0x05, 0x04, 0, 2, false, true},
+        {0x05, 0x04, 1, 1, true, true},   {0x05, 0x00, 0, 1, false, true},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(testing::Message() << "topology " << row.current << " style " << row.style);
+        number("KLPC.00_0008.SupportTopology", row.supported);
+        number("KLPC.00_0008.CurrentTopology", row.current);
+        number("KLPC.00_0100.SupportWLanSettings", row.wlanSettings);
+        m.SetForceWiredLANForEasy();
+        if (row.style != 1)
+            m.SetConnectStyleInt(row.style);
+        EXPECT_EQ(m.GetConnectStyleInt(), row.style);
+        EXPECT_EQ(m.IsNetworkTypeChanged(), row.changed);
+        EXPECT_EQ(m.IsAutoChangeNetworkCheck(), row.autoCheck);
+    }
+}
