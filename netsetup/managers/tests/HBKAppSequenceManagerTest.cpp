@@ -704,3 +704,24 @@ TEST(HBKAppSequenceManager, WhetherTheNetworkTypeChangesAndIsCheckedAutomaticall
         EXPECT_EQ(m.IsAutoChangeNetworkCheck(), row.autoCheck);
     }
 }
+
+TEST(HBKAppSequenceManager, APrinterIsFoundForItsDetailWhenTheSearchListsExactlyOne)
+{
+    const struct {
+        uint32_t app, mode;
+        int product, printers;
+        bool found;
+    } rows[] = {
+        {0, 3, 0, 1, true},  {0, 3, 0, 2, false}, {0, 3, 0, 0, false}, {1, 10, 0, 1, false},
+        {0, 2, 1, 1, false}, {0, 11, 1, 1, true}, {0, 10, 0, 1, true},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(testing::Message() << "app " << row.app << " mode " << row.mode << " product " << row.product
+                                        << " printers " << row.printers);
+        SequenceRun run(row.app, row.mode, row.product);
+        ASSERT_EQ(run.start(), 0);
+        for (int n = 0; n < row.printers; ++n)
+            run.facade.CreateDummyNIFInfo(("00:00:00:00:76:0" + std::to_string(n)).c_str(), "WiredLAN", "1A", "M", 1);
+        EXPECT_EQ(run.facade.IsPrinterFoundForGetDetail(), row.found);
+    }
+}
