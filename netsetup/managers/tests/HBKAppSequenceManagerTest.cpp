@@ -725,3 +725,39 @@ TEST(HBKAppSequenceManager, APrinterIsFoundForItsDetailWhenTheSearchListsExactly
         EXPECT_EQ(run.facade.IsPrinterFoundForGetDetail(), row.found);
     }
 }
+
+TEST(HBKAppSequenceManager, AFamilyWithoutSetupSequenceIsNotSelected)
+{
+    SequenceRun run;
+    std::string definition = smallDefinition();
+    const std::string familyDefault = "<SetupSequence deviceFamily=\"default\" sequenceID=\"10\"/>";
+    definition.replace(definition.find(familyDefault), familyDefault.size(),
+                       "<SetupSequence deviceFamily=\"WirelessLAN\" sequenceID=\"10\"/>");
+    run.writeDefinition("klres306.dat", definition);
+    ASSERT_EQ(run.start(), 0);
+    run.listener.clear();
+    ASSERT_NE(run.selectPrinter("00:00:00:00:77:01"), nullptr);
+    EXPECT_EQ(run.facade.GetTargetNIFInfo(), nullptr);
+    ASSERT_EQ(run.listener.count(), 1u);
+    EXPECT_EQ(run.listener.lines()[0].rfind("OnInternalError ", 0), 0u);
+    EXPECT_EQ(run.manager().ConnectSetupSequence(nullptr), KLHBK_RESULT_INVALID_PARAMETER);
+}
+
+TEST(HBKAppSequenceManager, TheModifiedMarkOfASetupValue)
+{
+    SequenceRun run;
+    ASSERT_EQ(run.start(), 0);
+    CHBKAppSequenceManager& m = run.manager();
+    EXPECT_FALSE(m.IsSetupValueModify("KLPC.00_0094.SSID"));
+    m.SetSetupValueModify("KLPC.00_0094.SSID", true); // no printer: nothing to mark
+    CKLHBKNIFInfo* printer = run.selectPrinter("00:00:00:00:78:01");
+    ASSERT_NE(printer, nullptr);
+    m.SetSetupValueModify("KLPC.00_0094.SSID", true); // no such value: nothing is made
+    EXPECT_EQ(printer->getSetupProperty("KLPC.00_0094.SSID", false), nullptr);
+    setPending(*printer, "KLPC.00_0094.SSID", "HomeNet");
+    m.SetSetupValueModify("KLPC.00_0094.SSID", true);
+    EXPECT_TRUE(m.IsSetupValueModify("KLPC.00_0094.SSID"));
+    EXPECT_TRUE(run.facade.IsSetupValueModify("KLPC.00_0094.SSID"));
+    m.SetSetupValueModify("KLPC.00_0094.SSID", false);
+    EXPECT_FALSE(m.IsSetupValueModify("KLPC.00_0094.SSID"));
+}
