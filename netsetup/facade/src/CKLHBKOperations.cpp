@@ -219,11 +219,28 @@ bool CKLHBK::GetCurrentWLanInfo(KLHBKStringMap& info, bool flag)
     return KLHBKQuietly(false, [&] { return m_cablelessSetupManager.GetCurrentWLanInfo(info, flag); });
 }
 
-// Screen operations: the sequence manager's own answers; the front takes only 1 as permission.
+// Screen operations: the sequence manager's own answers, under the access lock, so that a shut-down
+// on the facade's thread cannot take the sequence away while it moves. The front takes only 1 as
+// permission.
+namespace {
+template <typename T, typename Call> T screenOperation(CKLThreadSync& lock, T fallback, Call&& call)
+{
+    CKLThreadLock guard(&lock);
+    if (!guard.Lock())
+        return fallback;
+    return call();
+}
+} // namespace
 #define KLHBK_PAGE_OPERATION(name)                                                                 \
-    _KLHBK_PAGE CKLHBK::name() { return m_appSequenceManager.name(); }
+    _KLHBK_PAGE CKLHBK::name()                                                                     \
+    {                                                                                              \
+        return screenOperation(m_accessLock, -2, [&] { return m_appSequenceManager.name(); });    \
+    }
 #define KLHBK_PERMISSION(name)                                                                     \
-    bool CKLHBK::name() { return m_appSequenceManager.name() == 1; }
+    bool CKLHBK::name()                                                                            \
+    {                                                                                              \
+        return screenOperation(m_accessLock, false, [&] { return m_appSequenceManager.name() == 1; }); \
+    }
 
 KLHBK_PAGE_OPERATION(GetCurrentPageID)
 KLHBK_PAGE_OPERATION(DoNextPage)
@@ -236,13 +253,14 @@ KLHBK_PAGE_OPERATION(DoGuideOpeningPage)
 KLHBK_PAGE_OPERATION(DoDiagnosisPage)
 KLHBK_PAGE_OPERATION(DoDevicelessSetupPage)
 KLHBK_PAGE_OPERATION(DoWirelessSetupPage)
+KLHBK_PAGE_OPERATION(GetCategolyID)
 KLHBK_PERMISSION(CanGoNext)
 KLHBK_PERMISSION(CanGoBack)
 KLHBK_PERMISSION(CanGoChange)
 KLHBK_PERMISSION(CanGoCancel)
 KLHBK_PERMISSION(CanGoSkip)
 KLHBK_PERMISSION(CanDoHelp)
-int CKLHBK::GetCategolyID() { return m_appSequenceManager.GetCategolyID(); }
+
 // The checks read the facade's device information and filters, which a failure there must not
 // turn into an exception for the front.
 int CKLHBK::CheckStartOption()
