@@ -59,9 +59,10 @@ int CHBKCablelessSetupManager::waitSemaphore(CKLThreadSync& sync, CKLSemaphore*&
     return semaphore ? semaphore->Wait(milliseconds) : -1;
 }
 
-void CHBKCablelessSetupManager::helperReported(const IHBKCablelessSetupHelperIF* helper, _HBKCSH_PROCESS process)
+void CHBKCablelessSetupManager::helperReported(const IHBKCablelessSetupHelperIF* helper, WLanOperation operation,
+                                               _HBKCSH_PROCESS process)
 {
-    if (!isInitialize() || helper != m_pHelper)
+    if (!isInitialize() || helper != m_pHelper || m_waitingOperation != operation)
         return;
     m_eLastProcess = process;
     m_bWLanReported = true;
@@ -71,27 +72,27 @@ void CHBKCablelessSetupManager::helperReported(const IHBKCablelessSetupHelperIF*
 void CHBKCablelessSetupManager::OnGetCurrentWirelessLANInfo(const IHBKCablelessSetupHelperIF* helper,
                                                             _HBKCSH_PROCESS process)
 {
-    helperReported(helper, process);
+    helperReported(helper, kCurrentInfo, process);
 }
 void CHBKCablelessSetupManager::OnChangeWirelessLANConnection(const IHBKCablelessSetupHelperIF* helper,
                                                               _HBKCSH_PROCESS process)
 {
-    helperReported(helper, process);
+    helperReported(helper, kChange, process);
 }
 void CHBKCablelessSetupManager::OnRestoreWirelessLANConnection(const IHBKCablelessSetupHelperIF* helper,
                                                                _HBKCSH_PROCESS process)
 {
-    helperReported(helper, process);
+    helperReported(helper, kRestore, process);
 }
 void CHBKCablelessSetupManager::OnCreateWirelessLANConnection(const IHBKCablelessSetupHelperIF* helper,
                                                               _HBKCSH_PROCESS process)
 {
-    helperReported(helper, process);
+    helperReported(helper, kCreate, process);
 }
 void CHBKCablelessSetupManager::OnGetUsableIPAddressInfo(const IHBKCablelessSetupHelperIF* helper,
                                                          _HBKCSH_PROCESS process)
 {
-    helperReported(helper, process);
+    helperReported(helper, kUsableAddress, process);
 }
 
 // The waiting pattern: the request, and on 2 the twin and a bounded wait for the report. A wait
@@ -99,9 +100,14 @@ void CHBKCablelessSetupManager::OnGetUsableIPAddressInfo(const IHBKCablelessSetu
 // abort brings; otherwise, or when that does not come either, the helper is given up, so that a
 // helper that never reports cannot hold the run (and with it Stop and Terminate).
 template <typename Request, typename Twin>
-bool CHBKCablelessSetupManager::runWLanOperation(Request&& request, Twin&& twin, int waitMs, WaitKind kind,
-                                                 void (IHBKCablelessSetupHelperIF::*abort)(), _HBKCSH_PROCESS* process)
+bool CHBKCablelessSetupManager::runWLanOperation(WLanOperation operation, Request&& request, Twin&& twin, int waitMs,
+                                                 WaitKind kind, void (IHBKCablelessSetupHelperIF::*abort)(),
+                                                 _HBKCSH_PROCESS* process)
 {
+    struct NotWaiting {
+        std::atomic<int>& waiting;
+        ~NotWaiting() { waiting = kNoOperation; }
+    } notWaiting { m_waitingOperation };
     try {
         CKLThreadLock lock(getAccessSyncObject());
         if (!lock.Lock() || !isInitialize() || !m_pHelper)
@@ -111,6 +117,7 @@ bool CHBKCablelessSetupManager::runWLanOperation(Request&& request, Twin&& twin,
             if (!replaceSemaphore(m_oWLanOperationSync, m_pWLanOperationSemaphore, true))
                 return false;
             m_bWLanReported = false;
+            m_waitingOperation = operation;
             twin();
             auto& clock = platform::Clock::current();
             auto deadline = clock.deadlineAfter(std::chrono::milliseconds(waitMs));
@@ -147,7 +154,7 @@ bool CHBKCablelessSetupManager::runWLanOperation(Request&& request, Twin&& twin,
 
 bool CHBKCablelessSetupManager::getCurrentWirelessLANInfo(_HBKCSH_WLANINFO* info, bool asynchronous)
 {
-    return runWLanOperation([&] { return m_pHelper->GetCurrentWirelessLANInfo(this, info, asynchronous); },
+    return runWLanOperation(kCurrentInfo, [&] { return m_pHelper->GetCurrentWirelessLANInfo(this, info, asynchronous); },
                             [&] { m_pHelper->GetCurrentWirelessLANInfo_StartThread(this, info, asynchronous); },
                             kCurrentInfoWaitMs, WaitKind::StopEnds, nullptr, nullptr);
 }
@@ -155,7 +162,7 @@ bool CHBKCablelessSetupManager::getCurrentWirelessLANInfo(_HBKCSH_WLANINFO* info
 bool CHBKCablelessSetupManager::changeWirelessLANConnection(const char* hardwareType, bool* ibssExists,
                                                             bool* errorLevelHigh, _HBKCSH_WLANINFO* info)
 {
-    return runWLanOperation(
+    return runWLanOperation(kChange,
         [&] { return m_pHelper->ChangeWirelessLANConnection(this, hardwareType, ibssExists, errorLevelHigh, info); },
         [&] { m_pHelper->ChangeWirelessLANConnection_StartThread(this, hardwareType, ibssExists, errorLevelHigh, info); },
         kMoveWaitMs, WaitKind::StopEnds, nullptr, nullptr);
@@ -164,7 +171,7 @@ bool CHBKCablelessSetupManager::changeWirelessLANConnection(const char* hardware
 bool CHBKCablelessSetupManager::restoreWirelessLANConnection(bool* errorLevelHigh)
 {
     // Putting the computer back is waited for to its end (within its bound), stop or not.
-    return runWLanOperation([&] { return m_pHelper->RestoreWirelessLANConnection(this, errorLevelHigh); },
+    return runWLanOperation(kRestore, [&] { return m_pHelper->RestoreWirelessLANConnection(this, errorLevelHigh); },
                             [&] { m_pHelper->RestoreWirelessLANConnection_StartThread(this, errorLevelHigh); },
                             kRestoreWaitMs, WaitKind::StopIgnored, nullptr, nullptr);
 }
@@ -176,7 +183,7 @@ bool CHBKCablelessSetupManager::createWirelessLANConnection(const _HBKCSH_WLANSE
         return false;
     *canceled = false;
     _HBKCSH_PROCESS process = HBKCSH_PROCESS_FAILED;
-    bool joined = runWLanOperation(
+    bool joined = runWLanOperation(kCreate,
         [&] { return m_pHelper->CreateWirelessLANConnection(this, accessPoint, first, second); },
         [&] { m_pHelper->CreateWirelessLANConnection_StartThread(this, accessPoint, first, second); }, timeoutMs,
         WaitKind::StopIgnored, &IHBKCablelessSetupHelperIF::AbortCreateWirelessLANConnection, &process);
@@ -187,7 +194,7 @@ bool CHBKCablelessSetupManager::createWirelessLANConnection(const _HBKCSH_WLANSE
 
 bool CHBKCablelessSetupManager::getUsableIPAddressInfo(_HBKCSH_IPADDRESSINFO* info, int timeoutMs)
 {
-    return runWLanOperation([&] { return m_pHelper->GetUsableIPAddressInfo(this, info); },
+    return runWLanOperation(kUsableAddress, [&] { return m_pHelper->GetUsableIPAddressInfo(this, info); },
                             [&] { m_pHelper->GetUsableIPAddressInfo_StartThread(this, info); }, timeoutMs,
                             WaitKind::StopIgnored, &IHBKCablelessSetupHelperIF::AbortGetUsableIPAddressInfo, nullptr);
 }

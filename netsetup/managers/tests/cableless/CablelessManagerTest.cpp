@@ -49,9 +49,10 @@ public:
         return HBKCSH_PROCESS_SUCCESS;
     }
     void GetCurrentWirelessLANInfo_StartThread(IHBKCablelessSetupHelperCallbackIF*, _HBKCSH_WLANINFO*, bool) override {}
-    _HBKCSH_PROCESS ChangeWirelessLANConnection(IHBKCablelessSetupHelperCallbackIF*, const char*, bool*, bool*,
+    _HBKCSH_PROCESS ChangeWirelessLANConnection(IHBKCablelessSetupHelperCallbackIF* callback, const char*, bool*, bool*,
                                                 _HBKCSH_WLANINFO*) override
     {
+        m_callback = callback;
         return HBKCSH_PROCESS_RUNNING;
     }
     void ChangeWirelessLANConnection_StartThread(IHBKCablelessSetupHelperCallbackIF* callback, const char*, bool*,
@@ -76,7 +77,12 @@ public:
         return HBKCSH_PROCESS_FAILED;
     }
     void GetUsableIPAddressInfo_StartThread(IHBKCablelessSetupHelperCallbackIF*, _HBKCSH_IPADDRESSINFO*) override {}
-    void AbortGetUsableIPAddressInfo() override {}
+    // As the real helper: the abort reports a failed address wait to the last caller, waiting or not.
+    void AbortGetUsableIPAddressInfo() override
+    {
+        if (m_callback)
+            m_callback->OnGetUsableIPAddressInfo(this, HBKCSH_PROCESS_FAILED);
+    }
     bool GetCurrentIPAddressInfo(_HBKCSH_IPADDRESSINFO*, bool) override { return false; }
     bool SetWACSetupOption(_HBKCSH_WACMODE, int, int) override { return true; }
     void SetCheckWiFi5GHz(bool, bool) override {}
@@ -89,6 +95,7 @@ public:
 private:
     HelperCounts m_own;
     HelperCounts* m_counts;
+    IHBKCablelessSetupHelperCallbackIF* m_callback = nullptr;
 };
 
 class ScriptedManager : public CHBKCablelessSetupManager {
@@ -295,6 +302,7 @@ TEST(CablelessManager, ASilentHelperHoldsNeitherStopNorTerminate)
         int aborts;
     };
     // Away from its network, the run still tries to bring the computer back, within that wait's bound.
+    // Stop's abort of the address wait reports a failure that is not taken for the move's report.
     static const Case cases[] = { { false, false, 1 }, { true, false, 1 }, { false, true, 2 }, { true, true, 2 } };
     for (const Case& each : cases) {
         SCOPED_TRACE(testing::Message() << "terminate " << each.terminate << " moved away " << each.movedAway);

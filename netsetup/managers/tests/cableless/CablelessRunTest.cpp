@@ -2,6 +2,9 @@
 // dummy printers, on the virtual clock.
 #include "CablelessTestSupport.h"
 
+#include <algorithm>
+#include <sstream>
+
 using namespace cableless;
 
 namespace {
@@ -142,4 +145,69 @@ TEST(CablelessRun, AnAdHocNetworkInTheWayIsTriedThriceAndAStopEndsTheWaitAtOnce)
     run.facade->StopCablelessSetup();
     EXPECT_EQ(run.listener.result(), "result 15 none -1");
     EXPECT_EQ(run.calls("CheckBeforeCablelessSetupWithHWType").size(), 4u);
+}
+
+TEST(CablelessRun, RebootPollingOfTheAccessPointSetupTriesBothFormsOfTheMAC)
+{
+    struct Case {
+        uint32_t mode;
+        const char* results; // of the dummy's reboot polls in turn
+        const char* result;
+        uint32_t polls;
+    };
+    // A simple access point's printer may answer under its second MAC form (0226AB12B456) or its own.
+    static const Case cases[] = {
+        { 8, "10", "result 14 00:26:AB:12:34:56 -3", 1 },
+        { 9, "10 10 0", "result 0 0026AB123456 0", 3 },
+        { 9, "10 0", "result 0 0226AB12B456 0", 2 },
+    };
+    for (const Case& each : cases) {
+        SCOPED_TRACE(testing::Message() << "mode " << each.mode << " polls " << each.results);
+        std::string properties;
+        std::istringstream results(each.results);
+        int number = 0;
+        for (std::string value; results >> value;)
+            properties += "      <p:Property path=\"DebugMode.Dummy.CommandResult.RebootPolling." + std::to_string(++number) +
+                          "\" dataType=\"ULong\" value=\"" + value + "\"/>\n";
+        CablelessRun run(each.mode, printer(kPrinterMAC, "127.0.0.1", properties));
+        ASSERT_NE(run.script, nullptr);
+        ASSERT_EQ(run.facade->ExecuteCablelessSetup(0, 0, false), KLHBK_RESULT_SUCCESS);
+        ASSERT_TRUE(run.driveToResult());
+        EXPECT_EQ(run.listener.result(), each.result);
+        CKLHBKNIFInfo* device = run.facade->GetTargetNIFInfo();
+        ASSERT_NE(device, nullptr);
+        EXPECT_EQ(device->GetDummyCommandCount(KLECM_COMMAND_REBOOT_POLLING), each.polls);
+    }
+}
+
+TEST(CablelessRun, AnAccessPointOnFiveGigahertzAsksTheUserOnce)
+{
+    struct Case {
+        int answer;
+        const char* result;
+        std::size_t moves;
+    };
+    // The computer has no 5 GHz: the helper skips joining, the user is asked; 0 tries once more.
+    static const Case cases[] = { { 1, "result 15 none -1", 1 }, { 0, "result 8 none -3001", 2 } };
+    for (const Case& each : cases) {
+        SCOPED_TRACE(each.answer);
+        CablelessRun run(9, printer(kPrinterMAC, "127.0.0.1"), nullptr, nullptr,
+                         [](KLHBK_InitializeParam& param) { param.wacMode = 4; });
+        ASSERT_NE(run.script, nullptr);
+        ASSERT_EQ(run.manager().GetWACMode(), 4);
+        run.script->SetAnswer("IsSkipedConnectionWiFiDirect5GHz", Value(true));
+        run.script->SetRefusal("CheckBeforeCablelessSetupWithHWType", Value::dictionary());
+        run.listener.alertAnswer = each.answer;
+        ASSERT_EQ(run.facade->ExecuteCablelessSetup(0, 0, false), KLHBK_RESULT_SUCCESS);
+        ASSERT_TRUE(run.driveToResult());
+        EXPECT_EQ(run.listener.result(), each.result);
+        EXPECT_EQ(run.calls("CheckBeforeCablelessSetupWithHWType").size(), each.moves);
+        std::vector<std::string> lines = run.listener.lines();
+        EXPECT_EQ(std::count(lines.begin(), lines.end(), "alert 1"), 1);
+        // The search of the WAC road: the caller's budget within 30 to 120 s.
+        std::vector<Value> options = run.calls("SetOption");
+        ASSERT_FALSE(options.empty());
+        EXPECT_EQ(options[0].get("Options"), Value::dictionary({ { "WACMode", Value("WAC2") },
+            { "TotalTimeoutSec", Value("300") }, { "SearchTimeoutSec", Value("120") } }));
+    }
 }

@@ -53,10 +53,15 @@ inline const char* kPropertyInfo = R"(<?xml version="1.0" encoding="utf-8"?>
 </DummyPropertyInfo>
 )";
 
-inline std::string printer(const char* mac, const char* address)
+// A printer entry; `properties` are extra <p:Property .../> lines of its own.
+inline std::string printer(const char* mac, const char* address, const std::string& properties = "")
 {
-    return std::string("  <DummyPrinter macAddress=\"") + mac + "\" connectType=\"network\" ipAddress=\"" + address +
-           "\"/>\n";
+    std::string entry = std::string("  <DummyPrinter macAddress=\"") + mac + "\" connectType=\"network\" ipAddress=\"" +
+                        address + "\"";
+    if (properties.empty())
+        return entry + "/>\n";
+    return entry + ">\n    <p:DummyPropertySet hardwareType=\"default\">\n" + properties +
+           "    </p:DummyPropertySet>\n  </DummyPrinter>\n";
 }
 
 
@@ -97,7 +102,7 @@ public:
 // A facade started with a connection mode on the fake helper and the given dummy printers.
 struct CablelessRun {
     explicit CablelessRun(uint32_t mode, const std::string& printers, const char* ssid = nullptr,
-                          const char* password = nullptr)
+                          const char* password = nullptr, std::function<void(KLHBK_InitializeParam&)> tweak = {})
     {
         script = fakeWiFiScript();
         if (!script)
@@ -111,6 +116,8 @@ struct CablelessRun {
         KLHBK_InitializeParam param = paramsFor(root, &listener, mode);
         param.ssid = ssid;
         param.password = password;
+        if (tweak)
+            tweak(param);
         started = startFacade(*facade, param, listener);
         facade->SetDisplayDeviceFilter(CKLHBKDeviceFilterInfo("1F"));
         listener.clear();

@@ -139,10 +139,13 @@ protected:
 
 private:
     enum class WaitKind { StopEnds, StopIgnored };
+    // The operation whose report the run waits for; a report of another one (a usable-address
+    // abort that Stop sends while a restore waits) is not taken for it.
+    enum WLanOperation : int { kNoOperation, kCurrentInfo, kChange, kRestore, kCreate, kUsableAddress };
     template <typename Request, typename Twin>
-    bool runWLanOperation(Request&& request, Twin&& twin, int waitMs, WaitKind kind, void (IHBKCablelessSetupHelperIF::*abort)(),
-                          _HBKCSH_PROCESS* process);
-    void helperReported(const IHBKCablelessSetupHelperIF* helper, _HBKCSH_PROCESS process);
+    bool runWLanOperation(WLanOperation operation, Request&& request, Twin&& twin, int waitMs, WaitKind kind,
+                          void (IHBKCablelessSetupHelperIF::*abort)(), _HBKCSH_PROCESS* process);
+    void helperReported(const IHBKCablelessSetupHelperIF* helper, WLanOperation operation, _HBKCSH_PROCESS process);
     // Replaces the semaphore in `slot` by a fresh one (or deletes it, with `fresh` false) under `sync`.
     bool replaceSemaphore(CKLThreadSync& sync, CKLSemaphore*& slot, bool fresh);
     void postSemaphore(CKLThreadSync& sync, CKLSemaphore* const& slot);
@@ -171,6 +174,7 @@ private:
     std::atomic<_HBKCSH_PROCESS> m_eLastProcess { 0 };
     // A report of the operation now waited for has come (a post without one is a stop).
     std::atomic<bool> m_bWLanReported { false };
+    std::atomic<int> m_waitingOperation { kNoOperation };
     bool m_bStartupWLanInfoValid = false;
     _HBKCSH_WLANINFO m_stStartupWLanInfo;
     std::atomic<bool> m_bCanDoStop { false };
