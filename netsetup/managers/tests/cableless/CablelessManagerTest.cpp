@@ -80,8 +80,8 @@ public:
     // As the real helper: the abort reports a failed address wait to the last caller, waiting or not.
     void AbortGetUsableIPAddressInfo() override
     {
-        if (m_callback)
-            m_callback->OnGetUsableIPAddressInfo(this, HBKCSH_PROCESS_FAILED);
+        if (IHBKCablelessSetupHelperCallbackIF* callback = m_callback)
+            callback->OnGetUsableIPAddressInfo(this, HBKCSH_PROCESS_FAILED);
     }
     bool GetCurrentIPAddressInfo(_HBKCSH_IPADDRESSINFO*, bool) override { return false; }
     bool SetWACSetupOption(_HBKCSH_WACMODE, int, int) override { return true; }
@@ -95,7 +95,7 @@ public:
 private:
     HelperCounts m_own;
     HelperCounts* m_counts;
-    IHBKCablelessSetupHelperCallbackIF* m_callback = nullptr;
+    std::atomic<IHBKCablelessSetupHelperCallbackIF*> m_callback { nullptr };
 };
 
 class ScriptedManager : public CHBKCablelessSetupManager {
