@@ -186,6 +186,13 @@ struct Frame {
 
 thread_local Frame t_frames[CKLScript::kMaxNesting];
 
+// The sum, difference or product of a fused run, wrapping as 32-bit integers do.
+int32_t fusedArithmetic(uint8_t op, int32_t l, int32_t r)
+{
+    uint32_t ul = static_cast<uint32_t>(l), ur = static_cast<uint32_t>(r);
+    return static_cast<int32_t>(op == SC_ADD ? ul + ur : op == SC_SUB ? ul - ur : ul * ur);
+}
+
 // The fused integer runs and the jumps between them, taken in a loop of their own with its state
 // in registers, so a loop's test, body and step go round without the interpreter's dispatch.
 // Each run does what its handler in the interpreter does and then takes the jumps that follow it
@@ -212,10 +219,6 @@ void quickRuns(const KLScriptProgram::Instruction* code, size_t count, bool bala
             return false;
         out = V::integer(*held);
         return true;
-    };
-    auto arithmetic = [](uint8_t op, int32_t l, int32_t r) {
-        uint32_t ul = static_cast<uint32_t>(l), ur = static_cast<uint32_t>(r);
-        return static_cast<int32_t>(op == SC_ADD ? ul + ur : op == SC_SUB ? ul - ur : ul * ur);
     };
     size_t pc = pcAt, top = topAt;
     auto slot = [&]() -> CKLVariant& {
@@ -248,7 +251,7 @@ void quickRuns(const KLScriptProgram::Instruction* code, size_t count, bool bala
             CKLVariant* to = variable(in.index);
             if (!to || V::type(*to) != KL_VT_INT || !integer(in.a, in.aConstant, l) || !integer(in.b, in.bConstant, r))
                 break;
-            V::storeInteger(*to, arithmetic(in.fusedOp, l, r));
+            V::storeInteger(*to, fusedArithmetic(in.fusedOp, l, r));
             pc = in.next;
             if (balanced && in.nextJumps)
                 top = 0;
@@ -820,15 +823,6 @@ void CKLScript::run(CKLScriptParams& params, CKLScriptCollection& collection, IK
         return true;
     };
 
-    // After a fused run, a plain jump that follows it is taken at once.
-    auto onward = [&]() {
-        if (pc < count && code[pc].op == SC_JUMP) {
-            pc = code[pc].target;
-            if (balanced)
-                top = 0;
-        }
-    };
-
     try {
         while (pc < count) {
             current = pc;
@@ -839,6 +833,8 @@ void CKLScript::run(CKLScriptParams& params, CKLScriptCollection& collection, IK
                 debug.address = m_code + in.offset;
                 CKLScriptDebugger::StepCode(debug);
             }
+            // Tests, sums and steps of integers go round in the quick loop; a run it cannot take
+            // falls to its plain instructions, as do the others' runs whose operands are not plain.
             if (quick
                 && (in.fuse == KLScriptProgram::FUSE_COMPARE_BRANCH || in.fuse == KLScriptProgram::FUSE_ASSIGN_ARITHMETIC
                     || in.fuse == KLScriptProgram::FUSE_STEP)) {
@@ -849,73 +845,26 @@ void CKLScript::run(CKLScriptParams& params, CKLScriptCollection& collection, IK
                     continue;
                 }
             }
-            if (quick && in.fuse) {
+            if (quick && in.fuse == KLScriptProgram::FUSE_ARGUMENT) {
+                CKLScriptParams* list = calls.Top();
+                CKLVariant* from = in.aConstant ? nullptr : variable(in.a);
+                if (list && (in.aConstant || from)) {
+                    // A new element takes the reference or the number as LOAD or PUSH_INT made it.
+                    CKLVariant* element = list->Add();
+                    if (from)
+                        V::setReference(*element, from);
+                    else
+                        V::setInteger(*element, static_cast<int32_t>(in.a));
+                    pc += 1;
+                    continue;
+                }
+            } else if (quick && in.fuse == KLScriptProgram::FUSE_RETURN_ARITHMETIC) {
                 int32_t l, r;
-                if (in.fuse == KLScriptProgram::FUSE_COMPARE_BRANCH) {
-                    if (integerOperand(in.a, false, l) && integerOperand(in.b, in.bConstant, r)) {
-                        bool holds;
-                        switch (in.fusedOp) {
-                        case SC_LT: holds = l < r; break;
-                        case SC_GT: holds = l > r; break;
-                        case SC_LE: holds = l <= r; break;
-                        case SC_GE: holds = l >= r; break;
-                        case SC_EQ: holds = l == r; break;
-                        default: holds = l != r; break;
-                        }
-                        pc = holds ? pc + 3 : in.target;
-                        if (balanced)
-                            top = 0;
-                        onward();
-                        continue;
-                    }
-                } else if (in.fuse == KLScriptProgram::FUSE_ASSIGN_ARITHMETIC) {
-                    CKLVariant* to = variable(in.index);
-                    if (to && V::type(*to) == KL_VT_INT && integerOperand(in.a, in.aConstant, l)
-                        && integerOperand(in.b, in.bConstant, r)) {
-                        uint32_t ul = static_cast<uint32_t>(l), ur = static_cast<uint32_t>(r);
-                        uint32_t result = in.fusedOp == SC_ADD ? ul + ur : in.fusedOp == SC_SUB ? ul - ur : ul * ur;
-                        V::storeInteger(*to, static_cast<int32_t>(result));
-                        V::setReference(slot(), to);
-                        pc += 4;
-                        onward();
-                        continue;
-                    }
-                } else if (in.fuse == KLScriptProgram::FUSE_ARGUMENT) {
-                    CKLScriptParams* list = calls.Top();
-                    CKLVariant* from = in.aConstant ? nullptr : variable(in.a);
-                    if (list && (in.aConstant || from)) {
-                        // A new element takes the reference or the number as LOAD or PUSH_INT made it.
-                        CKLVariant* element = list->Add();
-                        if (from)
-                            V::setReference(*element, from);
-                        else
-                            V::setInteger(*element, static_cast<int32_t>(in.a));
-                        pc += 1;
-                        continue;
-                    }
-                } else if (in.fuse == KLScriptProgram::FUSE_RETURN_ARITHMETIC) {
-                    if (integerOperand(in.a, in.aConstant, l) && integerOperand(in.b, in.bConstant, r)) {
-                        uint32_t ul = static_cast<uint32_t>(l), ur = static_cast<uint32_t>(r);
-                        uint32_t result = in.fusedOp == SC_ADD ? ul + ur : in.fusedOp == SC_SUB ? ul - ur : ul * ur;
-                        CKLVariant value;
-                        V::setInteger(value, static_cast<int32_t>(result));
-                        params.GetReturn()->Assign(value);
-                        return;
-                    }
-                } else {
-                    CKLVariant* to = variable(in.index);
-                    if (to && V::type(*to) == KL_VT_INT) {
-                        int32_t before = V::integer(*to);
-                        bool up = in.fusedOp == SC_POST_INC || in.fusedOp == SC_PRE_INC;
-                        V::storeInteger(*to, static_cast<int32_t>(static_cast<uint32_t>(before) + (up ? 1u : 0xFFFFFFFFu)));
-                        if (in.fusedOp == SC_POST_INC || in.fusedOp == SC_POST_DEC)
-                            V::setInteger(slot(), before);
-                        else
-                            V::setReference(slot(), to);
-                        pc += 1;
-                        onward();
-                        continue;
-                    }
+                if (integerOperand(in.a, in.aConstant, l) && integerOperand(in.b, in.bConstant, r)) {
+                    CKLVariant value;
+                    V::setInteger(value, fusedArithmetic(in.fusedOp, l, r));
+                    params.GetReturn()->Assign(value);
+                    return;
                 }
             }
             switch (in.op) {
