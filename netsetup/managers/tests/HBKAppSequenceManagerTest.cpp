@@ -761,3 +761,53 @@ TEST(HBKAppSequenceManager, TheModifiedMarkOfASetupValue)
     m.SetSetupValueModify("KLPC.00_0094.SSID", false);
     EXPECT_FALSE(m.IsSetupValueModify("KLPC.00_0094.SSID"));
 }
+
+TEST(HBKAppSequenceManager, EveryChosenShippedDefinitionOpensAndBuilds)
+{
+    const struct {
+        const char* app;
+        const char* product;
+        const char* destination;
+        const char* connection;
+        bool singleScanner;
+        const char* file;
+    } rows[] = {
+        {"1", "0", "0", "3", false, "klres305.dat"},  {"0", "0", "0", "2", false, "klres306.dat"},
+        {"0", "0", "1", "3", false, "klres307.dat"},  {"0", "1", "0", "3", false, "klres308.dat"},
+        {"0", "2", "1", "2", false, "klres308.dat"},  {"0", "0", "0", "8", false, "klres309.dat"},
+        {"0", "1", "0", "5", false, "klres311.dat"},  {"0", "0", "0", "9", false, "klres312.dat"},
+        {"0", "1", "0", "6", false, "klres313.dat"},  {"0", "1", "0", "7", false, "klres314.dat"},
+        {"0", "2", "0", "7", false, "klres314.dat"},  {"0", "0", "0", "10", false, "klres315.dat"},
+        {"0", "1", "0", "10", false, "klres315.dat"}, {"0", "0", "0", "10", true, "klres316.dat"},
+        {"0", "2", "0", "11", false, "klres320.dat"},
+    };
+    for (bool singleScanner : {false, true}) {
+        platform::ScopedVirtualClock clock;
+        SandboxRoot root; // the built definitions
+        RecordingListener listener;
+        CKLHBK facade;
+        KLHBK_InitializeParam param = paramsFor(root, &listener);
+        param.deviceType = singleScanner ? 1 : 0;
+        ASSERT_EQ(startFacade(facade, param, listener), 0);
+        CHBKAppSequenceManager& m = *facade.GetAppSequenceManager();
+        for (const auto& row : rows) {
+            if (row.singleScanner != singleScanner)
+                continue;
+            SCOPED_TRACE(row.file);
+            const std::map<CKLString, CKLString> info = {{"AppMode", row.app},
+                                                         {"ProductType", row.product},
+                                                         {"DestinationCode", row.destination},
+                                                         {"ConnectionType", row.connection}};
+            IKLStream* stream = m.CreateSequenceInfoStream(info);
+            ASSERT_NE(stream, nullptr);
+            EXPECT_EQ(std::string(stream->GetStreamName()), (root.folder() / "Framework" / row.file).string());
+            stream->Destroy();
+            CESSequence sequence;
+            sequence.SetSequenceManager(&m);
+            sequence.SetProcProvider(&m);
+            sequence.SetSequenceInfoMap(&info);
+            EXPECT_EQ(sequence.CreateBaseSequence(), ES_RESULT_SUCCESS);
+            EXPECT_EQ(sequence.ConnectSetupSequence("MultipleLAN"), ES_RESULT_SUCCESS);
+        }
+    }
+}
