@@ -3,16 +3,20 @@ include(GoogleTest)
 
 set(SUITE_BUNDLE_DIR ${CMAKE_BINARY_DIR}/bundles CACHE INTERNAL "Where bundles are laid out")
 
-# suite_add_test(NAME SOURCES a.cpp ... LIBS lib ...)
-# One GoogleTest executable; each test case becomes a CTest test.
+# suite_add_test(NAME SOURCES a.cpp ... LIBS lib ... [TIMEOUT seconds])
+# One GoogleTest executable; each test case becomes a CTest test. TIMEOUT (default 300) only guards
+# against a hang: give the long runs across deliverables room on a busy machine.
 function(suite_add_test name)
-  cmake_parse_arguments(T "" "" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(T "" "TIMEOUT" "SOURCES;LIBS" ${ARGN})
+  if(NOT T_TIMEOUT)
+    set(T_TIMEOUT 300)
+  endif()
   add_executable(${name} ${T_SOURCES})
   target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gmock GTest::gtest_main Threads::Threads)
   target_compile_definitions(${name} PRIVATE SUITE_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
     SUITE_BINARY_DIR="${CMAKE_BINARY_DIR}" SUITE_BUNDLE_DIR="${SUITE_BUNDLE_DIR}")
   # Each test carries its program's name as a label, so a preset can pick the tests of the programs it builds.
-  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300 LABELS ${name})
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT ${T_TIMEOUT} LABELS ${name})
 endfunction()
 
 # suite_add_fuzz(NAME SOURCES a.cpp ... LIBS lib ... CORPUS dir)
