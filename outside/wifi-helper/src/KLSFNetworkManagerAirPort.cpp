@@ -85,7 +85,6 @@ std::filesystem::path ownBundleFolder()
 }
 
 struct Options {
-    bool wac2 = false;
     int totalSeconds = defaultTotalSeconds;
     int searchSeconds = defaultSearchSeconds;
     bool skipChange = false;
@@ -282,8 +281,7 @@ public:
     void setOptions(const Value& options)
     {
         std::lock_guard lock(m_stateMutex);
-        if (options.get("WACMode").isString())
-            m_options.wac2 = options.get("WACMode").asString() == "WAC2";
+        // "WACMode" changes nothing here: the "WAC2" mode is the same plain join under the same limits.
         if (auto total = seconds(options.get("TotalTimeoutSec")))
             m_options.totalSeconds = *total;
         if (auto search = seconds(options.get("SearchTimeoutSec")))
