@@ -192,7 +192,11 @@ void KLPCModule::engineView(const std::string& packet, CKLPC& settings, CKLPCPac
 
 int KLPCModule::cipherModeOf(const std::string& packet) const
 {
-    if (!m_enciphered || packet.size() < kHeader)
+    if (packet.size() < kHeader)
+        return 0;
+    // Device numbers from 0x80 on are enciphered whatever the printer's own settings say (the
+    // cableless setup's settings travel so over the open setup network).
+    if (!m_enciphered && static_cast<signed char>(packet[7]) >= -1)
         return 0;
     CKLPC settings;
     CKLPCPacket copy(static_cast<int>(packet.size()) + 2);

@@ -30,7 +30,8 @@
 // the requests it sends, not by time. With "encryption" the printer enciphers and deciphers the
 // data part of every packet as the protocol's rules say for its mode, type and MAC address (the
 // engine's own cipher, so both ends use the same keys); a client must then know those settings,
-// as the engine does once it has read them. Without it every packet is in the clear. With
+// as the engine does once it has read them. Without it every packet is in the clear, except those
+// whose device number is 0x80 or more, which the protocol enciphers whatever the settings. With
 // "newAddress" the printer comes back from its restart on that address (same port): once its
 // silent requests are over it listens there and no longer on the old one.
 // With "multicast" the UDP socket also joins that group on the interface of the given local

@@ -101,8 +101,11 @@ public:
 
 // A facade started with a connection mode on the fake helper and the given dummy printers.
 struct CablelessRun {
+    // `tweak` changes the start parameters; `extraOptions` are more of the configuration manager's
+    // options (property elements).
     explicit CablelessRun(uint32_t mode, const std::string& printers, const char* ssid = nullptr,
-                          const char* password = nullptr, std::function<void(KLHBK_InitializeParam&)> tweak = {})
+                          const char* password = nullptr, std::function<void(KLHBK_InitializeParam&)> tweak = {},
+                          const std::string& extraOptions = {})
     {
         script = fakeWiFiScript();
         if (!script)
@@ -111,7 +114,7 @@ struct CablelessRun {
         script->SetAnnouncedAddress(Value("127.0.0.1"), Value("255.0.0.0"));
         script->SetAnswer("GetCurrentIPAddressInfo",
             Value::dictionary({ { "IPAddress", Value("127.0.0.1") }, { "SubnetMask", Value("255.0.0.0") } }));
-        root.writeSettings(root.useDummyPrinters(dummyPrinterList(printers), kPropertyInfo));
+        root.writeSettings(root.useDummyPrinters(dummyPrinterList(printers), kPropertyInfo) + extraOptions);
         facade = std::make_unique<CKLHBK>();
         KLHBK_InitializeParam param = paramsFor(root, &listener, mode);
         param.ssid = ssid;

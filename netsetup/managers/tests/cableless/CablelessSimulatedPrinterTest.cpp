@@ -1,0 +1,56 @@
+// A cableless run against the simulated printer in setup mode on 127.0.0.1, on the fake Wi-Fi helper:
+// the printer is found by the setup-mode probe, unlocked, given the home network and locked, and then
+// followed by reboot polling until it answers from its new network.
+#include "CablelessTestSupport.h"
+#include "SimulatedPrinter.h"
+
+using namespace cableless;
+
+namespace {
+
+// The configuration manager's options that aim the setup-mode probe at the printer's port.
+std::string aimedAt(const SimulatedPrinter& printer)
+{
+    return "        <Property name=\"Option.Probe.ToAddress\" value=\"127.0.0.1\"/>\n"
+           "        <Property name=\"Option.Probe.ToPort\" value=\"" + std::to_string(printer.port()) + "\"/>\n";
+}
+
+} // namespace
+
+TEST(CablelessSimulatedPrinter, ARunUnlocksSetsAndLocksThePrinterThenFollowsItsRestart)
+{
+    SimulatedPrinter printer("klpc-cableless-printer.json");
+    ASSERT_NE(printer.port(), 0);
+    CablelessRun run(8, "", nullptr, nullptr, {}, aimedAt(printer));
+    ASSERT_NE(run.script, nullptr);
+    ASSERT_EQ(run.started, 0);
+    // The simulated printer's hardware type.
+    run.facade->SetDisplayDeviceFilter(CKLHBKDeviceFilterInfo("1A"));
+    std::size_t idle = run.clock->waiterCount();
+    ASSERT_EQ(run.facade->ExecuteCablelessSetup(5000, 60000, false), KLHBK_RESULT_SUCCESS);
+    // Time moves only while the run waits on the clock: an exchange with the printer is answered in
+    // real time and must not run out of its time while it is under way.
+    bool ended = false;
+    for (int step = 0; step < 400000 && !ended; ++step) {
+        ended = !run.listener.result().empty();
+        if (!ended && run.bridgeWorkers() == 0 && run.clock->waiterCount() > idle)
+            run.clock->advance(10ms);
+        std::this_thread::yield();
+    }
+    ASSERT_TRUE(ended) << ::testing::PrintToString(run.listener.lines());
+    EXPECT_EQ(run.listener.result(), "result 0 0026AB0CAB1E 0");
+    EXPECT_EQ(run.listener.progress(), std::vector<std::string>({ "0", "1", "3", "4", "2", "5", "6", "7", "8", "9" }));
+    CKLHBKNIFInfo* device = run.facade->GetTargetNIFInfo();
+    ASSERT_NE(device, nullptr);
+    EXPECT_FALSE(device->IsDummyNIFInfo());
+    // The printer takes settings only inside its setup lock and the lock only after an unlock, so
+    // answered exchanges show the order: unlock, the home network, the closing lock. Storage sharing
+    // is for product type 0 only, which this run is not.
+    EXPECT_STREQ(device->GetPropertyString("KLPC.07_0100.Status"), "0");
+    EXPECT_STREQ(device->GetPropertyString("KLPC.07_0010.Status"), "0");
+    EXPECT_STREQ(device->GetPropertyString("KLPC.07_0020.Status"), "");
+    // Silent while it joins, then found by the reboot polling, whose read refreshed the record.
+    EXPECT_STREQ(device->GetPropertyString("KLPC.00_0021.DeviceName"), "Office");
+    EXPECT_STREQ(device->GetPropertyString("DeviceNumber"), "0");
+    EXPECT_EQ(run.currentNetwork().get("apsESSID"), bytes("HomeNet"));
+}
