@@ -1,7 +1,9 @@
 #include <finish/ZULFinishDevices.h>
 
 #include <reachwell/QBConnectedPrinter.h>
+#include <reachwell/QBExtensionAccessController.h>
 #include <reachwell/QBPrinterStatusReply.h>
+#include <reachwell/QBScannerAccessController.h>
 #include <reachwell/ReachwellController.h>
 
 #include <mutex>
@@ -21,6 +23,11 @@ ZULFinishDevices::ScannerSearch& scannerHook()
 ZULFinishDevices::StatusReader& readerHook()
 {
     static ZULFinishDevices::StatusReader hook;
+    return hook;
+}
+ZULFinishDevices::VersionReader& versionHook()
+{
+    static ZULFinishDevices::VersionReader hook;
     return hook;
 }
 }
@@ -93,4 +100,26 @@ std::shared_ptr<void> ZULFinishDevices::searchRegisteredScanners(bool usb, const
     else
         search->registerdScanners(deviceID, productIDOrMac, std::move(answer));
     return search;
+}
+
+void ZULFinishDevices::setVersionReader(VersionReader reader)
+{
+    std::lock_guard lock(hooksMutex);
+    versionHook() = std::move(reader);
+}
+
+std::optional<std::string> ZULFinishDevices::scannerFirmwareVersion(const std::string& ipAddress, bool snmp)
+{
+    VersionReader hook;
+    {
+        std::lock_guard lock(hooksMutex);
+        hook = versionHook();
+    }
+    if (hook)
+        return hook(ipAddress, snmp);
+    if (snmp) {
+        auto extension = QBExtensionAccessController::initWithIPAddress(ipAddress);
+        return extension ? extension->scannerFirmwareVersion() : std::nullopt;
+    }
+    return QBScannerAccessController(ipAddress).firmwareVersion();
 }

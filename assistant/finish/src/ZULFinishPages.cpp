@@ -1,6 +1,7 @@
 #include <finish/ZULFinishPages.h>
 
 #include <finish/ZULCompletionPages.h>
+#include <finish/ZULFWUpdatePages.h>
 #include <finish/ZULFinalCheckViewController.h>
 #include <finish/ZULInkChargeViewController.h>
 #include <finish/ZULPaperSetupGuideViewController.h>
@@ -13,6 +14,10 @@
 void ZULFinishPages::registerPages()
 {
     ZULPageRegistry::registerPage<ZULPrintCenterViewController>("ZULPrintCenterViewController");
+    ZULPageRegistry::registerPage<ZULFWUpdateCheckViewController>("ZULFWUpdateCheckViewController");
+    ZULPageRegistry::registerPage<ZULFWUpdateGuideViewController>("ZULFWUpdateGuideViewController");
+    ZULPageRegistry::registerPage<ZULFWUpdateViewController>("ZULFWUpdateViewController");
+    ZULPageRegistry::registerPage<ZULFWUpdateErrorViewController>("ZULFWUpdateErrorViewController");
     ZULPageRegistry::registerPage<ZULPaperSetupGuideViewController>("ZULPaperSetupGuideViewController");
     ZULPageRegistry::registerPage<ZULInkChargeViewController>("ZULInkChargeViewController");
     ZULPageRegistry::registerPage<ZULTestPrintViewController>("ZULTestPrintViewController");

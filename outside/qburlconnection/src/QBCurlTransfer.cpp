@@ -1,5 +1,8 @@
 #include "QBCurlTransfer.h"
 
+#include <platform/core/SystemRoot.h>
+#include <platform/core/UserDefaults.h>
+
 #include <curl/curl.h>
 
 #include <memory>
@@ -12,6 +15,9 @@ namespace {
 
 struct Context {
     const Sink* sink;
+    CURL* handle = nullptr;
+    const Announce* announce = nullptr;
+    bool announced = false;
     bool aborted = false;
 };
 
@@ -19,6 +25,15 @@ size_t writeBody(char* data, size_t size, size_t count, void* user)
 {
     auto* context = static_cast<Context*>(user);
     size_t length = size * count;
+    if (!context->announced) {
+        context->announced = true;
+        if (context->announce && *context->announce) {
+            curl_off_t expected = -1;
+            if (curl_easy_getinfo(context->handle, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &expected) != CURLE_OK)
+                expected = -1;
+            (*context->announce)(static_cast<std::int64_t>(expected));
+        }
+    }
     if (!(*context->sink)(std::string_view(data, length))) {
         context->aborted = true;
         return 0;
@@ -46,7 +61,7 @@ platform::Error makeError(long code, std::string message)
     return platform::Error(QBURLResponse::errorDomain, code, std::move(message));
 }
 
-TransferResult transfer(const QBURLRequest& request, const Sink& sink, const platform::Error& abortError)
+TransferResult transfer(const QBURLRequest& request, const Sink& sink, const platform::Error& abortError, const Announce& announce)
 {
     TransferResult result;
     const auto& url = request.url();
@@ -61,7 +76,7 @@ TransferResult transfer(const QBURLRequest& request, const Sink& sink, const pla
         return result;
     }
     CURL* handle = easy.get();
-    Context context { &sink };
+    Context context { &sink, handle, &announce };
     std::string text = url.toString();
     curl_easy_setopt(handle, CURLOPT_URL, text.c_str());
     curl_easy_setopt(handle, CURLOPT_NOSIGNAL, 1L);
@@ -71,6 +86,13 @@ TransferResult transfer(const QBURLRequest& request, const Sink& sink, const pla
     curl_easy_setopt(handle, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
     curl_easy_setopt(handle, CURLOPT_WRITEFUNCTION, writeBody);
     curl_easy_setopt(handle, CURLOPT_WRITEDATA, &context);
+    std::string authorities = platform::UserDefaults(settingsDomain).string(certificateAuthoritiesKey);
+    if (!authorities.empty()) {
+        auto resolved = platform::SystemRoot::tryResolve(authorities);
+        authorities = resolved ? resolved->string() : std::string();
+        curl_easy_setopt(handle, CURLOPT_CAINFO, authorities.c_str());
+        curl_easy_setopt(handle, CURLOPT_CAPATH, static_cast<char*>(nullptr));
+    }
     auto timeout = request.timeoutInterval().count();
     if (timeout > 0)
         curl_easy_setopt(handle, CURLOPT_TIMEOUT_MS, static_cast<long>(timeout));

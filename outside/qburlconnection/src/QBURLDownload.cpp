@@ -64,8 +64,12 @@ std::optional<platform::Error> QBURLDownload::run(fs::path& stored)
         return true;
     };
     QBURLRequest request(m_url);
+    auto announce = [&](std::int64_t expected) {
+        if (auto observer = delegate.lock())
+            observer->didReceiveResponse(expected);
+    };
     auto result = qburl_detail::transfer(request, sink,
-        qburl_detail::makeError(QBURLResponse::TooLarge, "the download is larger than the framework takes"));
+        qburl_detail::makeError(QBURLResponse::TooLarge, "the download is larger than the framework takes"), announce);
     out.close();
     if (writeFailed)
         result.error = qburl_detail::makeError(QBURLResponse::FileFailed, "writing the download failed");

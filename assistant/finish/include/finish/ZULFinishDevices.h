@@ -26,10 +26,15 @@ public:
     using ScannerSearch = std::function<std::shared_ptr<void>(bool usb, const std::string& deviceID,
         const std::optional<std::string>& productIDOrMac, ScannerAnswer answer)>;
     using StatusReader = std::function<std::shared_ptr<QBPrinterStatusReply>(const QBConnectedPrinter&)>;
+    // The firmware version of the scanner at the address: by SNMP, else over the scanner command protocol.
+    using VersionReader = std::function<std::optional<std::string>(const std::string& ipAddress, bool snmp)>;
 
     static void setPrinterSearch(Search search);
     static void setStatusReader(StatusReader reader);
     static void setScannerSearch(ScannerSearch search);
+    static void setVersionReader(VersionReader reader);
+    // Blocks; nothing when the scanner does not answer or has no version.
+    static std::optional<std::string> scannerFirmwareVersion(const std::string& ipAddress, bool snmp);
     static std::shared_ptr<void> searchRegisteredScanners(bool usb, const std::string& deviceID,
         const std::optional<std::string>& productIDOrMac, ScannerAnswer answer);
 

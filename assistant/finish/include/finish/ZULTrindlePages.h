@@ -4,6 +4,7 @@
 // pages offer a retry after an error or a time-out.
 #pragma once
 
+#include <finish/ZULFinishRetryViewController.h>
 #include <finish/ZULScanPairingController.h>
 
 #include <connect/ZULPanelGuidePages.h>
@@ -102,27 +103,12 @@ private:
 };
 
 // The pairing error (63) and time-out (64) pages: Next retries from the pairing page, Cancel gives up.
-class ZULTrindleRetryViewController : public ZULSingleWebViewController {
+class ZULTrindleRetryViewController : public ZULFinishRetryViewController {
 public:
     ZULTrindleRetryViewController(unsigned sequence, const char* htmlName, const char* titleSection)
-        : m_page(sequence), m_htmlName(htmlName), m_titleSection(titleSection)
+        : ZULFinishRetryViewController({ sequence, htmlName, "TITLE", titleSection, "BTN_Retry", 61, 66, 61 })
     {
     }
-    void initializeViewController() override;
-    bool isSkipView() override;
-    void loadViewDidCall() override;
-    bool shouldGoCancel() override;
-    bool canStashViewController() override { return false; }
-    bool canGoPrevious() override { return false; }
-    std::string nextButtonTitle() override;
-    std::string cancelButtonTitle() override;
-    unsigned nextSequence() override;
-
-private:
-    unsigned m_page;
-    const char* m_htmlName;
-    const char* m_titleSection;
-    bool m_cancelMode = false;
 };
 
 class ZULTrindlePairingErrorViewController : public ZULTrindleRetryViewController {

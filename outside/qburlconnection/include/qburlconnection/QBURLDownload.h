@@ -10,6 +10,7 @@
 #include <platform/core/URL.h>
 
 #include <cstddef>
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -19,6 +20,8 @@
 class QBURLDownloadDelegate {
 public:
     virtual ~QBURLDownloadDelegate() = default;
+    // Once, before the first piece: the length the answer announces, -1 when it announces none.
+    virtual void didReceiveResponse(std::int64_t /*expectedLength*/) { }
     // Each piece received, for progress display; called on the worker thread.
     virtual void didReceiveDataOfLength(std::size_t length) = 0;
 };
