@@ -528,6 +528,7 @@ void ZULFWUpdateViewController::launchFWUpdaterWithPath(const std::string& appli
     auto task = std::make_shared<ZULTaskController>(executable->string(), std::move(arguments));
     task->setDelegate(std::make_shared<UpdaterObserver>(shared_from_this()));
     auto reason = task->execute();
+    act(m_output.finish([](std::string_view line) { log()->writeLog("%@", std::string(line)); }));
     if (!m_reported)
         log()->writeLog("the firmware updater ended (%@) without a result", std::to_string(static_cast<int>(reason)));
     // An updater that ends without its result has failed.
@@ -576,36 +577,71 @@ void ZULFWUpdateViewController::didReceiveDataOfLength(std::size_t length)
     });
 }
 
-ZULFWUpdateViewController::Report ZULFWUpdateViewController::parseOutput(const std::string& chunk)
+void ZULFWUpdateViewController::OutputReader::take(std::string_view line, Report& report)
+{
+    if (m_ended || line.empty())
+        return;
+    if (m_resultLine) {
+        report.result = std::make_pair(afterColon(*m_resultLine), afterColon(line));
+        m_resultLine.reset();
+        m_ended = true;
+        return;
+    }
+    if (line.substr(0, 9) == "Progress:")
+        report.progress.push_back(intValue(line.substr(9)));
+    else if (line.substr(0, 7) == "Result:" && std::count(line.begin(), line.end(), ',') == 1)
+        m_resultLine = std::string(line);
+}
+
+ZULFWUpdateViewController::Report ZULFWUpdateViewController::OutputReader::read(
+    std::string_view chunk, const std::function<void(std::string_view)>& line)
 {
     Report report;
-    std::string_view rest = chunk;
-    std::vector<std::string_view> lines;
-    while (!rest.empty()) {
-        auto end = rest.find('\n');
-        lines.push_back(rest.substr(0, end));
-        rest = end == std::string_view::npos ? std::string_view() : rest.substr(end + 1);
+    for (char c : chunk) {
+        if (c != '\n') {
+            // An endless line is cut rather than kept.
+            if (m_pending.size() < maximumLine)
+                m_pending.push_back(c);
+            continue;
+        }
+        if (line && !m_pending.empty())
+            line(m_pending);
+        take(m_pending, report);
+        m_pending.clear();
     }
-    for (auto line : lines)
-        if (line.substr(0, 9) == "Progress:")
-            report.progress.push_back(intValue(line.substr(9)));
-    std::string_view whole = chunk;
-    if (whole.substr(0, 7) == "Result:" && std::count(whole.begin(), whole.end(), ',') == 1)
-        report.result = std::make_pair(afterColon(lines.at(0)), lines.size() > 1 ? afterColon(lines[1]) : -1);
     return report;
 }
 
-void ZULFWUpdateViewController::availableDataDidReceive(const std::string& chunk)
+ZULFWUpdateViewController::Report ZULFWUpdateViewController::OutputReader::finish(const std::function<void(std::string_view)>& line)
 {
-    std::string_view rest = chunk;
-    while (!rest.empty()) {
-        auto end = rest.find('\n');
-        auto line = rest.substr(0, end);
-        rest = end == std::string_view::npos ? std::string_view() : rest.substr(end + 1);
-        if (!line.empty())
-            log()->writeLog("%@", std::string(line));
+    Report report;
+    if (!m_pending.empty()) {
+        if (line)
+            line(m_pending);
+        take(m_pending, report);
+        m_pending.clear();
     }
-    auto report = parseOutput(chunk);
+    if (m_resultLine && !m_ended) {
+        report.result = std::make_pair(afterColon(*m_resultLine), -1);
+        m_resultLine.reset();
+        m_ended = true;
+    }
+    return report;
+}
+
+ZULFWUpdateViewController::Report ZULFWUpdateViewController::parseOutput(std::string_view output)
+{
+    OutputReader reader;
+    auto report = reader.read(output);
+    auto last = reader.finish();
+    report.progress.insert(report.progress.end(), last.progress.begin(), last.progress.end());
+    if (!report.result)
+        report.result = last.result;
+    return report;
+}
+
+void ZULFWUpdateViewController::act(const Report& report)
+{
     for (int percent : report.progress) {
         int clamped = std::clamp(percent, 0, 100);
         log()->writeLog("Progress:%@", std::to_string(percent));
@@ -614,9 +650,13 @@ void ZULFWUpdateViewController::availableDataDidReceive(const std::string& chunk
                 page.m_progressIndicator->setDoubleValue(50 + clamped / 2, 1);
         });
     }
-    if (report.result) {
-        m_reported = true;
+    if (report.result && !m_reported.exchange(true)) {
         log()->writeLog("result:%@, error:%@", std::to_string(report.result->first), std::to_string(report.result->second));
         fwUpdateDidFinishWithResult(report.result->first, report.result->second);
     }
+}
+
+void ZULFWUpdateViewController::availableDataDidReceive(const std::string& chunk)
+{
+    act(m_output.read(chunk, [](std::string_view line) { log()->writeLog("%@", std::string(line)); }));
 }

@@ -42,11 +42,13 @@ std::string contentTypeOf(const std::string& path)
 
 } // namespace
 
-LocalServers::LocalServers(fs::path fixtures, FaultRules faults, std::string redirectRules)
+LocalServers::LocalServers(fs::path fixtures, FaultRules faults, std::string redirectRules, std::optional<Tls> tls)
     : m_fixtures(std::move(fixtures))
     , m_faults(std::move(faults))
     , m_redirectRules(std::move(redirectRules))
-    , m_server(std::make_unique<httplib::Server>())
+    , m_server(tls ? std::unique_ptr<httplib::Server>(std::make_unique<httplib::SSLServer>(tls->certificate.c_str(), tls->key.c_str()))
+                   : std::make_unique<httplib::Server>())
+    , m_tls(tls.has_value())
 {
     auto handler = [this](const httplib::Request& request, httplib::Response& response) { handle(request, response); };
     m_server->Get(".*", handler);
@@ -55,6 +57,8 @@ LocalServers::LocalServers(fs::path fixtures, FaultRules faults, std::string red
 }
 
 LocalServers::~LocalServers() = default;
+
+bool LocalServers::isValid() const { return m_server->is_valid(); }
 
 int LocalServers::bind(int port)
 {
@@ -82,7 +86,7 @@ void LocalServers::stop()
 
 std::string LocalServers::base() const
 {
-    return "http://127.0.0.1:" + std::to_string(m_port);
+    return std::string(m_tls ? "https" : "http") + "://127.0.0.1:" + std::to_string(m_port);
 }
 
 bool LocalServers::readFixture(const std::string& relative, std::string& text) const

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -19,9 +20,16 @@ struct Response;
 
 class LocalServers {
 public:
-    LocalServers(std::filesystem::path fixtures, FaultRules faults, std::string redirectRules);
+    // With a certificate and key (PEM files) the servers speak HTTPS only.
+    struct Tls {
+        std::filesystem::path certificate;
+        std::filesystem::path key;
+    };
+    LocalServers(std::filesystem::path fixtures, FaultRules faults, std::string redirectRules, std::optional<Tls> tls = {});
     ~LocalServers();
 
+    // Whether the servers could be set up (a TLS certificate and key that load).
+    bool isValid() const;
     // Binds 127.0.0.1 (`port` 0: any free one); the port, or -1.
     int bind(int port);
     // Serves until stop().
@@ -44,6 +52,7 @@ private:
     std::string m_redirectRules;
     std::unique_ptr<httplib::Server> m_server;
     int m_port = -1;
+    bool m_tls = false;
     std::atomic<unsigned long> m_count { 0 };
     std::mutex m_mutex;
     std::condition_variable m_stopped;

@@ -1,6 +1,6 @@
 // Local stand-ins of the update, redirect and data-collection servers on 127.0.0.1.
 //
-//   local-servers --fixtures DIR [--port N]
+//   local-servers --fixtures DIR [--port N] [--tls-certificate PEM --tls-key PEM]
 //
 // Prints "READY port=N" on standard output once it listens, and stops when its standard input closes
 // or it is terminated.
@@ -31,6 +31,7 @@ int main(int argc, char** argv)
 {
     std::filesystem::path fixtures;
     int port = 0;
+    std::filesystem::path certificate, key;
     for (int i = 1; i < argc; ++i) {
         std::string argument = argv[i];
         if (argument == "--fixtures" && i + 1 < argc) {
@@ -41,8 +42,12 @@ int main(int argc, char** argv)
             } catch (...) {
                 port = -1;
             }
+        } else if (argument == "--tls-certificate" && i + 1 < argc) {
+            certificate = argv[++i];
+        } else if (argument == "--tls-key" && i + 1 < argc) {
+            key = argv[++i];
         } else {
-            std::cerr << "usage: local-servers --fixtures DIR [--port N]\n";
+            std::cerr << "usage: local-servers --fixtures DIR [--port N] [--tls-certificate PEM --tls-key PEM]\n";
             return 2;
         }
     }
@@ -50,13 +55,24 @@ int main(int argc, char** argv)
         std::cerr << "local-servers: a fixture folder and a port from 0 to 65535 are needed\n";
         return 2;
     }
+    if (certificate.empty() != key.empty()) {
+        std::cerr << "local-servers: TLS needs both a certificate and a key\n";
+        return 2;
+    }
+    std::optional<LocalServers::Tls> tls;
+    if (!certificate.empty())
+        tls = LocalServers::Tls { certificate, key };
     std::string problem;
     auto faults = FaultRules::parse(readWhole(fixtures / "faults.txt"), problem);
     if (!faults) {
         std::cerr << "local-servers: faults.txt: " << problem << "\n";
         return 2;
     }
-    LocalServers servers(fixtures, std::move(*faults), readWhole(fixtures / "redirect.txt"));
+    LocalServers servers(fixtures, std::move(*faults), readWhole(fixtures / "redirect.txt"), tls);
+    if (!servers.isValid()) {
+        std::cerr << "local-servers: the TLS certificate or key cannot be loaded\n";
+        return 1;
+    }
     int bound = servers.bind(port);
     if (bound < 0) {
         std::cerr << "local-servers: cannot listen on 127.0.0.1\n";

@@ -6,6 +6,9 @@
 #include <gtest/gtest.h>
 #include <httplib.h>
 
+#include <filesystem>
+#include <stdlib.h>
+
 TEST(FaultRules, ParsesConditionsAndActions)
 {
     std::string problem;
@@ -58,4 +61,34 @@ TEST(LocalServers, AnswersEachServiceAndAppliesFaultsPerRequest)
     auto log = process.requestLog();
     EXPECT_NE(log.find("1 GET /upd/dl/01/DriverUpdateInfo?"), std::string::npos);
     EXPECT_NE(log.find("POST /s/status {\"serial_id\":\"BAD\"}"), std::string::npos);
+}
+
+TEST(LocalServers, SpeakOnlyHTTPSWithATestCertificate)
+{
+    std::string pattern = (std::filesystem::temp_directory_path() / "local-servers-tls.XXXXXX").string();
+    ASSERT_TRUE(::mkdtemp(pattern.data()));
+    std::filesystem::path folder = pattern;
+    auto certificate = TestCertificate::make(folder);
+    ASSERT_TRUE(certificate);
+    {
+        LocalServerProcess process(SERVERS_FIXTURES "/sample", certificate);
+        ASSERT_TRUE(process.started());
+        EXPECT_EQ(process.base().rfind("https://127.0.0.1:", 0), 0u);
+
+        httplib::Client trusting(process.base());
+        trusting.set_ca_cert_path(certificate->certificate.c_str());
+        auto update = trusting.Get("/upd/dl/01/DriverUpdateInfo?CTI=4");
+        ASSERT_TRUE(update);
+        EXPECT_NE(update->body.find("DriverLocation=" + process.base() + "/files/a.txt"), std::string::npos)
+            << "answers point at the HTTPS address";
+
+        httplib::Client untrusting(process.base());
+        untrusting.set_ca_cert_path((folder / "none.pem").c_str());
+        EXPECT_FALSE(untrusting.Get("/files/a.txt")) << "the certificate is checked";
+        httplib::Client plain("127.0.0.1", process.port());
+        auto cleartext = plain.Get("/files/a.txt");
+        EXPECT_TRUE(!cleartext || cleartext->status != 200) << "no answer in clear";
+        EXPECT_NE(process.requestLog().find("GET /upd/dl/01/DriverUpdateInfo?CTI=4"), std::string::npos);
+    }
+    std::filesystem::remove_all(folder);
 }

@@ -132,21 +132,38 @@ public:
     // The folder the last download went to (removed when the update ends).
     std::filesystem::path downloadFolder() const;
 
-    // The updater's output protocol: a chunk's progress percentages and its end report, if any.
+    // The updater's output protocol, read line by line across chunks (a pipe keeps no writes apart):
+    // "Progress:" lines and the end report, a "Result:" line with one comma and the "Error:" line after it.
     struct Report {
         std::vector<int> progress;
         std::optional<std::pair<int, int>> result;
     };
-    static Report parseOutput(const std::string& chunk);
+    class OutputReader {
+    public:
+        static constexpr std::size_t maximumLine = 64 * 1024;
+        // The lines completed by `chunk`, each handed to `line` before it is read.
+        Report read(std::string_view chunk, const std::function<void(std::string_view)>& line = {});
+        // The output ended: a last line without its line end, and a result without its error line (-1).
+        Report finish(const std::function<void(std::string_view)>& line = {});
+
+    private:
+        void take(std::string_view line, Report& report);
+        std::string m_pending;
+        std::optional<std::string> m_resultLine;
+        bool m_ended = false;
+    };
+    static Report parseOutput(std::string_view output);
 
 private:
     void onMain(std::function<void(ZULFWUpdateViewController&)> work);
+    void act(const Report& report);
     void endOnWorker(int result);
 
     std::atomic<std::int64_t> m_fwUpdaterSize { 0 };
     bool m_isFWUpdateSuccess = true;
     double m_downloadTarget = 0;
     bool m_finished = false;
+    OutputReader m_output;
     std::atomic<bool> m_reported { false };
     mutable std::mutex m_folderMutex;
     std::filesystem::path m_downloadFolder;
