@@ -535,15 +535,18 @@ void ZULFWUpdateViewController::launchFWUpdaterWithPath(const std::string& appli
     endOnWorker(1);
 }
 
+void ZULFWUpdateViewController::removeDownload()
+{
+    std::lock_guard lock(m_folderMutex);
+    std::error_code error;
+    if (!m_downloadFolder.empty())
+        fs::remove_all(m_downloadFolder, error);
+    m_downloadFolder.clear();
+}
+
 void ZULFWUpdateViewController::endOnWorker(int result)
 {
-    {
-        std::lock_guard lock(m_folderMutex);
-        std::error_code error;
-        if (!m_downloadFolder.empty())
-            fs::remove_all(m_downloadFolder, error);
-        m_downloadFolder.clear();
-    }
+    removeDownload();
     onMain([result](ZULFWUpdateViewController& page) { page.fwUpdateDidFinish(result); });
 }
 
@@ -651,6 +654,7 @@ void ZULFWUpdateViewController::act(const Report& report)
         });
     }
     if (report.result && !m_reported.exchange(true)) {
+        removeDownload();
         log()->writeLog("result:%@, error:%@", std::to_string(report.result->first), std::to_string(report.result->second));
         fwUpdateDidFinishWithResult(report.result->first, report.result->second);
     }

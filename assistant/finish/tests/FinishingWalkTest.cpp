@@ -360,7 +360,8 @@ TEST_F(FinishingPages, FinalCheckGivesUpAfterThirtySecondsAndALateSerialChangesN
 TEST_F(FinishingPages, AWalkFromTheConnectionToTheCompletionPage)
 {
     writeGuidePage("paper_00.htm");
-    setModelFlags(std::string("DeviceID=") + demoModel + "\nFLG_InitTime=300");
+    // A model without a firmware target: no firmware pages.
+    setModelFlags(std::string("DeviceID=") + demoModel + "\nFLG_InitTime=300\nFWTargetVer=");
     m_tools.installPPD(DEMO_QUEUE_PPD, demoModel);
     ZULAirPrintAlertSheetController::setPrinterSearch(
         [](const std::string&, const std::optional<std::string>&, std::chrono::milliseconds interval,

@@ -158,6 +158,7 @@ private:
     void onMain(std::function<void(ZULFWUpdateViewController&)> work);
     void act(const Report& report);
     void endOnWorker(int result);
+    void removeDownload();
 
     std::atomic<std::int64_t> m_fwUpdaterSize { 0 };
     bool m_isFWUpdateSuccess = true;
