@@ -9,7 +9,15 @@
 #include <torvane/ZULGoogleAnalyticsManager.h>
 #include <torvane/ZULPrinter.h>
 
+#include <reachwell/ISInterface.h>
 #include <reachwell/QBConnectedPrinterController.h>
+
+#include "ScannerSimulator.h"
+
+#include <finish/ZULScanPairingController.h>
+#include <finish/ZULTrindlePages.h>
+
+#include <platform/ui/UserEvents.h>
 
 #include <servers/LocalServerProcess.h>
 #include <sealedarchive/SealedArchive.h>
@@ -165,14 +173,14 @@ protected:
     }
     // The local servers over HTTPS with the firmware lists of the demo model; the body's updater image
     // is `image` (sealed) at /files/Chipmend.dmg.
-    void startServers(const std::string& image, const std::string& bodyURL = "{{base}}/files/Chipmend.dmg")
+    void startServers(const std::string& image, const std::string& model = demoModel)
     {
         auto fixtures = m_scratch / "servers";
         fs::create_directories(fixtures / "update");
         fs::create_directories(fixtures / "files");
         shelltest::writeFile(fixtures / "update/cti-64.txt",
-            std::string("Result\n\n[") + demoModel + ";MacX10]\nDriverLocation={{base}}/files/rcx.zip\nScannerDriver=NVDemoFW\n");
-        shelltest::writeFile(fixtures / "update/cti-63.txt", "Result\n\n[NVDemoFW;MacX10]\nDriverVersion=2.0\nDriverLocation=" + bodyURL + "\n");
+            "Result\n\n[" + model + ";MacX10]\nDriverLocation={{base}}/files/rcx.zip\nScannerDriver=NVDemoFW\n");
+        shelltest::writeFile(fixtures / "update/cti-63.txt", "Result\n\n[NVDemoFW;MacX10]\nDriverVersion=2.0\nDriverLocation={{base}}/files/Chipmend.dmg\n");
         fs::copy_file(UPDRAFT_RCX_ZIP, fixtures / "files/rcx.zip", fs::copy_options::overwrite_existing);
         shelltest::writeFile(fixtures / "files/Chipmend.dmg", image);
         auto certificate = TestCertificate::make(m_scratch);
@@ -471,6 +479,73 @@ TEST_F(FirmwareTest, TheGuideAndErrorPagesLeadOnOrSkipToTheFinalCheck)
         EXPECT_EQ(page->nextSequence(), 66u);
         EXPECT_EQ(m_listener->finished, sequence == 54 ? 1 : 2);
     }
+}
+
+// A scanner model from the connection's completion page to the last page: the firmware is read from the
+// simulated scanner, the updater fetched over HTTPS from the local servers, verified and run against the
+// device, the scanner paired with both applications, and the run ends on the completion page.
+TEST_F(FirmwareTest, AScannerWalkUpdatesTheFirmwareAndPairsBeforeTheCompletionPage)
+{
+    const std::string model = "NORVO NV-Scan 40";
+    installTools();
+    Signer maker;
+    setDefault(ZULGoogleAnalyticsManager::settingsDomain, ZULFWUpdaterCheck::identitySetting, maker.identity());
+    startServers(updaterImage("Progress:0\nProgress:100\nResult:1,\nError:0\n", 0, &maker), model);
+    ScannerSimulator scanner(R"({"product": "NV-Scan 40", "version": "AB04"})");
+    ASSERT_NE(scanner.port(), 0);
+    ISInterface::setScannerPort(scanner.port());
+    ZULFinishDevices::setScannerSearch([model](bool, const std::string&, const std::optional<std::string>&,
+                                           ZULFinishDevices::ScannerAnswer answer) -> std::shared_ptr<void> {
+        platform::RunLoop::current().post([answer, model] {
+            answer(QBConnectedPrinterController::convertToConnectedScanner(
+                Value::array({ Value::dictionary({ { "InfoScannerName", model }, { "InfoTargetName", "127.0.0.1" } }) })));
+        });
+        return std::make_shared<int>(0);
+    });
+    std::vector<fs::path> applications;
+    for (int destination : { 0, 1 }) {
+        auto path = platform::SystemRoot::resolve(ZULScanPairingController::executablePath(destination));
+        fs::create_directories(path.parent_path());
+        fs::copy_file(COMPANION_APP, path, fs::copy_options::overwrite_existing);
+        ASSERT_TRUE(platform::File::writeAtomically(path.string() + ".status", "1\n")); // paired with this computer
+        applications.push_back(path);
+    }
+    setModelFlags("DeviceID=" + model + "\nFLG_Group=4\nFLG_SCNSP=2\nFLG_GoEnd_CheckBox=1\nFWTargetVer=AB05\nDriverName=NVScan40");
+    caches().connectionType = 2;
+    caches().selectedPrinter = ZULPrinter::initWithProductName(model, 2, "001122334455", "127.0.0.1");
+    startMainArea(Value::dictionary({ { "Default", Value::dictionary({ { "Result", 52 } }) } }));
+    answerAlerts();
+    auto current = [] { return ZULSequenceManager::sharedManager()->currentSequence(); };
+    auto click = [&](std::string_view identifier) {
+        auto clicked = platform::ui::UserEvents::click(*m_window, identifier);
+        ASSERT_TRUE(clicked) << identifier << ": " << clicked.error().describe();
+        platform::RunLoop::current().runUntilIdle();
+    };
+    click("next");
+    ASSERT_EQ(current(), 53u) << "the firmware check";
+    runUntil([&] { return current() == 54; });
+    ASSERT_TRUE(caches().fwUpdaterURL);
+    EXPECT_EQ(caches().selectedPrinter->ipAddress, "127.0.0.1") << "the scanner that answered";
+    click("next");
+    ASSERT_EQ(current(), 55u) << "the update";
+    runUntil([&] { return current() == 67; });
+    ISInterface::setScannerPort(std::nullopt);
+    EXPECT_EQ(m_pages, (std::vector<unsigned> { 52, 53, 54, 55, 61, 66, 67 })) << "the final check passes a scanner by";
+    std::string calls;
+    for (auto& volume : fs::directory_iterator(platform::SystemRoot::resolve(ZULTaskController::mountRoot))) {
+        std::ifstream in(volume.path() / "Chipmend.app/Contents/MacOS/Chipmend.calls");
+        calls += std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    }
+    EXPECT_EQ(calls, "/NU\t/SU:I:127.0.0.1\n") << "the updater ran once against the scanner";
+    for (const auto& application : applications) {
+        std::ifstream in(application.string() + ".calls");
+        std::string paired((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        EXPECT_EQ(paired.rfind("-CHKPAIRNG\tNAME\t" + model + "\tIP\t7F000001", 0), 0u) << application << ": " << paired;
+    }
+    auto log = m_servers->requestLog();
+    EXPECT_NE(log.find("GET /files/Chipmend.dmg"), std::string::npos);
+    EXPECT_TRUE(m_alerts.empty());
+    stopMainArea();
 }
 
 } // namespace
