@@ -276,6 +276,90 @@ INSTANTIATE_TEST_SUITE_P(Moves, NetworkManagerAirPortFailure,
         FailedMove { "StoppedWhileWaitingForTheAddress", FailedMove::Stopped, std::chrono::seconds(0) }),
     [](const ::testing::TestParamInfo<FailedMove>& info) { return std::string(info.param.name); });
 
+// What stands in the way of a move, each with the error key the engine reads.
+struct Obstacle {
+    const char* name;
+    enum { AnotherDeviceOnline, WirelessOff, AdHocNetwork, NoStoredKey, SecretsRefused, OnNoNetwork } kind;
+    const char* key;
+    bool value;
+};
+
+void PrintTo(const Obstacle& obstacle, std::ostream* out) { *out << obstacle.name; }
+
+class NetworkManagerAirPortObstacle : public NetworkManagerAirPort, public ::testing::WithParamInterface<Obstacle> {
+};
+
+TEST_P(NetworkManagerAirPortObstacle, RefusesTheMoveWithItsErrorKey)
+{
+    const Obstacle& obstacle = GetParam();
+    switch (obstacle.kind) {
+    case Obstacle::AnotherDeviceOnline:
+        m_mock->addEthernetDevice("eth0", "eth0", 100);
+        break;
+    case Obstacle::WirelessOff:
+        m_mock->setProperty("/org/freedesktop/NetworkManager", "org.freedesktop.NetworkManager", "WirelessEnabled",
+            sdbus::Variant(false));
+        break;
+    case Obstacle::AdHocNetwork:
+        m_mock->setProperty(m_home, "org.freedesktop.NetworkManager.AccessPoint", "Mode", sdbus::Variant(std::uint32_t(1)));
+        break;
+    case Obstacle::NoStoredKey:
+        m_mock->keepNoSecret(m_homeConnection);
+        break;
+    case Obstacle::SecretsRefused:
+        m_mock->refuseSecrets(m_homeConnection);
+        break;
+    case Obstacle::OnNoNetwork:
+        m_mock->disconnect(m_device);
+        break;
+    }
+    Value error;
+    EXPECT_FALSE(m_airPort->CheckBeforeCablelessSetupWithHWType(Value("26"), &error));
+    ASSERT_TRUE(error.contains(obstacle.key)) << error;
+    EXPECT_EQ(error.get(obstacle.key).toBoolean(!obstacle.value), obstacle.value);
+    if (obstacle.kind == Obstacle::AdHocNetwork)
+        EXPECT_TRUE(m_airPort->CheckIBSSAndWPAWithWirelessProperty(m_airPort->GetCurrentWirelessProperty()));
+    if (obstacle.kind == Obstacle::NoStoredKey) {
+        EXPECT_FALSE(m_airPort->GetWirelessSSIDInfo(true).contains("Password"));
+        EXPECT_EQ(m_airPort->GetWirelessLANKeychainPassword().toString("x"), "");
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Moves, NetworkManagerAirPortObstacle,
+    ::testing::Values(Obstacle { "AnotherDeviceOnline", Obstacle::AnotherDeviceOnline, "HasEnableMultiNIC", true },
+        Obstacle { "WirelessOff", Obstacle::WirelessOff, "IsNetworkEnabled", false },
+        Obstacle { "AdHocNetwork", Obstacle::AdHocNetwork, "IsExistIBSS", true },
+        Obstacle { "NoStoredKey", Obstacle::NoStoredKey, "HasKeychainPassword", false },
+        Obstacle { "SecretsRefused", Obstacle::SecretsRefused, "IsPasswordRequestError", true },
+        Obstacle { "OnNoNetwork", Obstacle::OnNoNetwork, "IsIllegalWirelessProperty", true }),
+    [](const ::testing::TestParamInfo<Obstacle>& info) { return std::string(info.param.name); });
+
+TEST(NetworkManagerAirPortWithoutService, AnswersNothingAndMovesNothing)
+{
+    // A bus on which the network service never appears.
+    auto bus = platform::testing::PrivateBus::start(platform::testing::PrivateBus::Policy::Services);
+    ASSERT_TRUE(bus) << bus.error();
+    ::setenv(platform::NetworkManagerClient::busVariable, bus.value()->address().c_str(), 1);
+    layOutEngineBundle();
+    KLSFAirPort* airPort = KLSFBundleHelper::SharedAirPort();
+    ASSERT_NE(airPort, nullptr);
+    EXPECT_FALSE(airPort->IsSupported());
+    EXPECT_NE(airPort->GetNICAvailability().get("ReturnCode").toInteger(0), 0);
+    EXPECT_NE(airPort->GetWirelessLANStatus().get("ReturnCode").toInteger(0), 0);
+    EXPECT_TRUE(airPort->GetCurrentWirelessProperty().isNull());
+    EXPECT_EQ(airPort->GetSSIDList(Value()).size(), 0u);
+    EXPECT_TRUE(airPort->GetCurrentIPAddressInfo(true).isNull());
+    Value error;
+    EXPECT_FALSE(airPort->CheckBeforeCablelessSetupWithHWType(Value("26"), &error));
+    EXPECT_FALSE(error.get("IsNetworkEnabled").toBoolean(true));
+    EXPECT_FALSE(airPort->RunCablelessSetupWithHWType(Value("26")));
+    EXPECT_FALSE(airPort->IsCablelessSetupNow());
+    EXPECT_EQ(airPort->ErrorLevel(), 2);
+    EXPECT_TRUE(airPort->EndCablelessSetup());
+    KLSFBundleHelper::CleanupSharedAirPort();
+    ::unsetenv(platform::NetworkManagerClient::busVariable);
+}
+
 TEST_F(NetworkManagerAirPort, CleanupOfASetupLeftOpenPutsTheComputerBack)
 {
     ASSERT_TRUE(m_airPort->RunCablelessSetupWithHWType(Value("26")));

@@ -103,12 +103,26 @@ public:
         std::string path;
         m_main->callMethod("AddWiFiConnection").onInterface(mockInterface).withArguments(device, name, ssid, std::string("wpa-psk"))
             .storeResultsTo(path);
-        if (!passphrase.empty()) {
-            proxy(path)->callMethod("AddMethod").onInterface(mockInterface)
-                .withArguments(std::string("org.freedesktop.NetworkManager.Settings.Connection"), std::string("GetSecrets"),
-                    std::string("s"), std::string("a{sa{sv}}"), "ret = {args[0]: {'psk': '" + passphrase + "'}}");
-        }
+        if (!passphrase.empty())
+            setSecrets(path, "ret = {args[0]: {'psk': '" + passphrase + "'}}");
         return path;
+    }
+    // The connection keeps no pass phrase; or the service refuses to give it.
+    void keepNoSecret(const std::string& connection) { setSecrets(connection, "ret = {args[0]: {}}"); }
+    void refuseSecrets(const std::string& connection)
+    {
+        setSecrets(connection, "raise dbus.exceptions.DBusException('no secrets', "
+                               "name='org.freedesktop.NetworkManager.AgentManager.NoSecrets')");
+    }
+    std::string addEthernetDevice(const std::string& name, const std::string& interface, int state)
+    {
+        std::string path;
+        m_main->callMethod("AddEthernetDevice").onInterface(mockInterface).withArguments(name, interface, state).storeResultsTo(path);
+        return path;
+    }
+    void disconnect(const std::string& device)
+    {
+        m_main->callMethod("SetDeviceDisconnected").onInterface(mockInterface).withArguments(device);
     }
     std::string addActiveConnection(const std::string& device, const std::string& connection, const std::string& point,
         const std::string& name)
@@ -152,6 +166,13 @@ public:
 
 private:
     NetworkManagerMock() = default;
+    // What the connection's GetSecrets does, as the mock's code.
+    void setSecrets(const std::string& connection, const std::string& code)
+    {
+        proxy(connection)->callMethod("AddMethod").onInterface(mockInterface)
+            .withArguments(std::string("org.freedesktop.NetworkManager.Settings.Connection"), std::string("GetSecrets"),
+                std::string("s"), std::string("a{sa{sv}}"), code);
+    }
     std::unique_ptr<sdbus::IProxy> proxy(const std::string& path) { return sdbus::createProxy(*m_connection, service, path); }
 
     std::unique_ptr<platform::testing::PrivateBus> m_bus;
