@@ -14,25 +14,6 @@
 
 namespace {
 
-// The step result of a failed command.
-_KLECS_RESULT commandResult(_KLECM_RESULT result, bool rebootPolling)
-{
-    switch (result) {
-    case KLECM_RESULT_SUCCESS:
-        return 0;
-    case KLECM_RESULT_COMMUNICATION_ERROR:
-        return 7;
-    case KLECM_RESULT_ERROR_RESULT:
-        return rebootPolling ? 16 : 12;
-    case KLECM_RESULT_TIMEOUT:
-        return rebootPolling ? 14 : 6;
-    case KLECM_RESULT_STOPPED:
-        return 15;
-    default:
-        return 16;
-    }
-}
-
 struct StepFailed {
     _KLECS_RESULT result;
 };
@@ -74,6 +55,42 @@ template <typename Body> _KLECS_RESULT step(Body&& body) noexcept
 }
 
 } // namespace
+
+_KLECS_RESULT CHBKCablelessSetupManager::CommandResultOf(_KLECM_RESULT result, bool rebootPolling)
+{
+    switch (result) {
+    case KLECM_RESULT_SUCCESS:
+        return 0;
+    case KLECM_RESULT_COMMUNICATION_ERROR:
+        return 7;
+    case KLECM_RESULT_ERROR_RESULT:
+        return rebootPolling ? 16 : 12;
+    case KLECM_RESULT_TIMEOUT:
+        return rebootPolling ? 14 : 6;
+    case KLECM_RESULT_STOPPED:
+        return 15;
+    default:
+        return 16;
+    }
+}
+
+int CHBKCablelessSetupManager::SentSecurityModeOf(std::int32_t securityMode, std::uint32_t staMode, int keyLength)
+{
+    int bySize = keyLength == 5 || keyLength == 10 ? 1 : keyLength == 13 || keyLength == 26 ? 2 : -1;
+    if (securityMode == -1) {
+        if (keyLength == 0)
+            return 0;
+        if (staMode == 1)
+            return 254;
+        return bySize;
+    }
+    if (securityMode == 6) {
+        if (bySize > 0)
+            return bySize;
+        return staMode == 1 ? 254 : -1;
+    }
+    return securityMode & 0xFF;
+}
 
 _KLECM_RESULT CHBKCablelessSetupManager::runDeviceFunction(CKLHBKNIFInfo& device, const char* packetList,
                                                            _KLECM_TIMEOUT_TYPE type, _KLECM_SUFFIX_TYPE suffix,
@@ -176,7 +193,7 @@ _KLECS_RESULT CHBKCablelessSetupManager::getSimpleAPInfoTargetDevice(CKLHBKNIFIn
                                                   KLECM_SUFFIX_AUTO, nullptr, nullptr, nullptr, nullptr);
             number.Set(saved);
             if (run != KLECM_RESULT_SUCCESS)
-                return commandResult(run, false);
+                return CHBKCablelessSetupManager::CommandResultOf(run, false);
         }
         CKLString ssid = readText(device, "KLPC.07_0030.SSID");
         if (ssid.GetLength() < 1 || ssid.GetLength() > 32)
@@ -212,9 +229,9 @@ _KLECS_RESULT CHBKCablelessSetupManager::unlockTargetDevice(CKLHBKNIFInfo& devic
         if (run == KLECM_RESULT_SUCCESS)
             return 0;
         if (run != KLECM_RESULT_COMMUNICATION_ERROR && run != KLECM_RESULT_TIMEOUT)
-            return commandResult(run, false);
+            return CHBKCablelessSetupManager::CommandResultOf(run, false);
         device.SetUnicast(KLECM_CONNECT_LAN_KLPC, false);
-        return commandResult(runDeviceFunction(device, "CablelessSetupUnlock", KLECM_TIMEOUT_UNLOCK, KLECM_SUFFIX_AUTO,
+        return CHBKCablelessSetupManager::CommandResultOf(runDeviceFunction(device, "CablelessSetupUnlock", KLECM_TIMEOUT_UNLOCK, KLECM_SUFFIX_AUTO,
                                                "Option.Unlock.Timeout", "Option.Unlock.Retry", "500", "9"),
                              false);
     });
@@ -234,30 +251,9 @@ _KLECS_RESULT CHBKCablelessSetupManager::setDetailTargetDevice(CKLHBKNIFInfo& de
         CKLProperty& key = property(device, "KLPC.07_0010.SecurityPassword", true);
         int length = network.HasPassword ? static_cast<int>(strnlen(network.Password, sizeof network.Password - 1)) : 0;
 
-        int mode = network.SecurityMode;
-        auto wepBySize = [&]() -> int {
-            if (length == 5 || length == 10)
-                return 1;
-            if (length == 13 || length == 26)
-                return 2;
-            return -1;
-        };
-        if (mode == -1) {
-            if (length == 0)
-                mode = 0;
-            else if (network.STAMode == 1)
-                mode = 254;
-            else if ((mode = wepBySize()) < 0)
-                return 2;
-        } else if (mode == 6) {
-            int bySize = wepBySize();
-            if (bySize > 0)
-                mode = bySize;
-            else if (network.STAMode == 1)
-                mode = 254;
-            else
-                return 2;
-        }
+        int mode = SentSecurityModeOf(network.SecurityMode, network.STAMode, length);
+        if (mode < 0)
+            return 2;
         staMode.Set(static_cast<unsigned char>(network.STAMode & 0xFF));
         channel.Set(static_cast<unsigned char>(11));
         unsigned char name[32];
@@ -285,12 +281,12 @@ _KLECS_RESULT CHBKCablelessSetupManager::setDetailTargetDevice(CKLHBKNIFInfo& de
         // The key stays in the tree no longer than the command that sends it.
         key.Set(phrase, 0);
         if (run != KLECM_RESULT_SUCCESS)
-            return commandResult(run, false);
+            return CHBKCablelessSetupManager::CommandResultOf(run, false);
         if (storage) {
             run = runDeviceFunction(device, "CablelessSetupSetDetailStorage", KLECM_TIMEOUT_SET_DETAIL, KLECM_SUFFIX_AUTO,
                                     "Option.SetDetail.Timeout", "Option.SetDetail.Retry", "2000", "9");
             if (run != KLECM_RESULT_SUCCESS)
-                return commandResult(run, false);
+                return CHBKCablelessSetupManager::CommandResultOf(run, false);
         }
         return 0;
     });
@@ -303,7 +299,7 @@ _KLECS_RESULT CHBKCablelessSetupManager::lockTargetDevice(CKLHBKNIFInfo& device)
             return 0;
         property(device, "KLPC.LockMode", true).Set(static_cast<unsigned char>(1));
         property(device, "KLPC.LockTimeout", true).Set(static_cast<unsigned short>(60));
-        return commandResult(runDeviceFunction(device, "CablelessSetupLock", KLECM_TIMEOUT_LOCK, KLECM_SUFFIX_AUTO,
+        return CHBKCablelessSetupManager::CommandResultOf(runDeviceFunction(device, "CablelessSetupLock", KLECM_TIMEOUT_LOCK, KLECM_SUFFIX_AUTO,
                                                "Option.Lock.Timeout", "Option.Lock.Retry", "2000", "9"),
                              false);
     });
@@ -332,7 +328,7 @@ _KLECS_RESULT CHBKCablelessSetupManager::rebootPollingTargetDevice(_HBKCSH_IPADD
         }
         _KLECM_RESULT run = device.startCommand(KLECM_COMMAND_REBOOT_POLLING, KLECM_CONNECT_LAN_KLPC, nullptr, &options);
         if (run != KLECM_RESULT_SUCCESS)
-            return commandResult(run, true);
+            return CHBKCablelessSetupManager::CommandResultOf(run, true);
         if (device.CreateOptimizeSSIDList() != KLHBK_RESULT_SUCCESS || device.ConvertCurrentSSID() != KLHBK_RESULT_SUCCESS
             || device.ConvertDefaultGateway() != KLHBK_RESULT_SUCCESS)
             return 16;

@@ -2,7 +2,9 @@
 // stop rules, and its Wi-Fi waits against a scripted helper that may never report.
 #include "CablelessTestSupport.h"
 
+#include <netsetup/core/CKLVariant.h>
 #include <netsetup/core/KLWiFiSecurity.h>
+#include <netsetup/facade/CKLHBKNIFInfo.h>
 
 #include <atomic>
 #include <cstring>
@@ -103,6 +105,7 @@ public:
     explicit ScriptedManager(ScriptedHelper* helper) : m_next(helper) {}
     ~ScriptedManager() override { Terminate(); }
     using CHBKCablelessSetupManager::callOnCablelessSetupAlert;
+    using CHBKCablelessSetupManager::setDetailTargetDevice;
     using CHBKCablelessSetupManager::changeWirelessLANConnectionWithRetry;
 
 protected:
@@ -186,6 +189,45 @@ TEST(CablelessManager, ExitCodesOfResults)
         EXPECT_EQ(CHBKCablelessSetupManager::ExitCodeOf(each.result, each.mode, each.guideless, each.errorLevel,
                                                         each.configured),
                   each.code);
+    }
+}
+
+TEST(CablelessManager, SecurityModesSentToThePrinter)
+{
+    struct Case {
+        std::int32_t mode;
+        std::uint32_t staMode;
+        int keyLength;
+        int sent; // -1: the key fits no WEP key, nothing is sent
+    };
+    static const Case cases[] = {
+        { -1, 0, 13, 2 }, { -1, 1, 13, 254 }, { -1, 0, 8, -1 }, { -1, 0, 0, 0 }, { -1, 0, 5, 1 }, { -1, 0, 26, 2 },
+        { 6, 0, 10, 1 },  { 6, 1, 13, 2 },    { 6, 1, 8, 254 }, { 6, 0, 8, -1 }, { 0, 1, 0, 0 },  { 4, 1, 12, 4 },
+        { 254, 1, 3, 254 }, { 255, 1, 3, 255 },
+    };
+    for (const Case& each : cases) {
+        SCOPED_TRACE(testing::Message() << each.mode << " STA " << each.staMode << " key " << each.keyLength);
+        EXPECT_EQ(CHBKCablelessSetupManager::SentSecurityModeOf(each.mode, each.staMode, each.keyLength), each.sent);
+    }
+}
+
+TEST(CablelessManager, DeviceCommandResultsAsStepResults)
+{
+    struct Case {
+        _KLECM_RESULT command;
+        _KLECS_RESULT step;
+        _KLECS_RESULT rebootPolling;
+    };
+    static const Case cases[] = {
+        { KLECM_RESULT_SUCCESS, 0, 0 },           { KLECM_RESULT_COMMUNICATION_ERROR, 7, 7 },
+        { KLECM_RESULT_ERROR_RESULT, 12, 16 },    { KLECM_RESULT_TIMEOUT, 6, 14 },
+        { KLECM_RESULT_STOPPED, 15, 15 },         { KLECM_RESULT_AUTHENTICATION_ERROR, 16, 16 },
+        { KLECM_RESULT_ERROR, 16, 16 },
+    };
+    for (const Case& each : cases) {
+        SCOPED_TRACE(each.command);
+        EXPECT_EQ(CHBKCablelessSetupManager::CommandResultOf(each.command, false), each.step);
+        EXPECT_EQ(CHBKCablelessSetupManager::CommandResultOf(each.command, true), each.rebootPolling);
     }
 }
 
@@ -365,4 +407,38 @@ TEST(CablelessManager, TheAlertAnswerIsTheFirstNonZeroOne)
     scripted.run.facade->RemoveCallbackIF(&zero);
     scripted.run.facade->RemoveCallbackIF(&seven);
     scripted.run.facade->RemoveCallbackIF(&three);
+}
+
+TEST(CablelessManager, SetDetailSendsNothingForAKeyNoWEPKeyHasAndPutsTheDeviceNumberBack)
+{
+    auto* helper = new ScriptedHelper();
+    ScriptedRun scripted(helper);
+    _HBKCSH_WLANINFO network;
+    std::memset(&network, 0, sizeof network);
+    std::strcpy(network.SSID, "HomeNet");
+    network.SecurityMode = -1;
+    network.HasPassword = 1;
+
+    // A record of no configuration manager: its commands fail, its tree is there.
+    CKLHBKNIFInfo record;
+    CKLVariant number;
+    number.Set(static_cast<unsigned char>(7));
+    ASSERT_TRUE(record.SetPropertyValue("DeviceNumber", number));
+    std::strcpy(network.Password, "8-chars!");
+    EXPECT_EQ(scripted.manager.setDetailTargetDevice(record, network), 2);
+    EXPECT_EQ(std::string(record.GetLastFunctionName()), "");
+
+    std::strcpy(network.Password, "13-characters");
+    EXPECT_EQ(scripted.manager.setDetailTargetDevice(record, network), 16);
+    EXPECT_NE(std::string(record.GetLastFunctionName()), "");
+    CKLVariant after;
+    ASSERT_TRUE(record.GetPropertyValue("DeviceNumber", after));
+    EXPECT_EQ(after.ToByte(0), 7);
+    // Written for the command, the key does not stay in the record's tree after it.
+    CKLVariant key;
+    ASSERT_TRUE(record.GetPropertyValue("KLPC.07_0010.SecurityPassword", key));
+    EXPECT_EQ(key.GetLength(), 0);
+    CKLVariant sent;
+    ASSERT_TRUE(record.GetPropertyValue("KLPC.07_0010.SecurityMode", sent));
+    EXPECT_EQ(sent.ToByte(0), 2);
 }

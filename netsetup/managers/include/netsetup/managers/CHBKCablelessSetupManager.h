@@ -91,6 +91,12 @@ public:
     static _KLEASYAPP_EXIT_CODE ExitCodeOf(_KLECS_RESULT result, _KLHBK_CONNECTIONMODE mode, bool guideless,
                                            bool errorLevelHigh, bool configured);
 
+    // The security mode the printer is sent for a record's mode, its STAMode and key length: a WEP
+    // of undecided size by the key's length; -1 when the key fits no WEP key (the step's result 2).
+    static int SentSecurityModeOf(std::int32_t securityMode, std::uint32_t staMode, int keyLength);
+    // A failed device command's result as the step's result (the reboot polling maps two apart).
+    static _KLECS_RESULT CommandResultOf(_KLECM_RESULT result, bool rebootPolling);
+
     static void staticTimerCallBack(void* manager);
     static void SetEndTimer(timeval* deadline, int milliseconds);
     static bool IsFiredTimer(const timeval* deadline);
