@@ -141,6 +141,19 @@ void CKLString::allocBuffer(int textBytes, bool keep)
         freeBuffer();
         KL_THROW(EKLMemoryAllocException, KL_STD_TAG, "KLString");
     }
+    if (keep && m_block && !isLocal()) {
+        // A block of its own grows in place where the allocator can (large ones are remapped,
+        // not copied); its text and length come along.
+        Block* grown = static_cast<Block*>(std::realloc(m_block, offsetof(Block, data) + capacity));
+        if (!grown) {
+            freeBuffer();
+            KL_THROW(EKLMemoryAllocException, KL_STD_TAG, "KLString");
+        }
+        m_block = grown;
+        m_block->capacity = static_cast<uint32_t>(capacity);
+        writeTerminator();
+        return;
+    }
     Block* block = static_cast<Block*>(std::malloc(offsetof(Block, data) + capacity));
     if (!block) {
         freeBuffer();
