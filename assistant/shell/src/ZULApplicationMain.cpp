@@ -7,6 +7,7 @@
 #include <torvane/ZULSequenceManager.h>
 #include <torvane/ZULViewClasses.h>
 
+#include <platform/core/Clock.h>
 #include <platform/core/File.h>
 #include <platform/core/RunLoop.h>
 #include <platform/ui/Alert.h>
@@ -18,6 +19,7 @@
 #include <csignal>
 #include <cstdio>
 #include <iostream>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -28,31 +30,29 @@
 // the end of the run, or after traceTimeout.
 namespace {
 
-// Keeps the window as drawn on the screen, once, and checks it against the kit's outline. False when the
-// screen shows something else.
-bool keepShownPage(platform::ui::Window& window, const std::filesystem::path& folder, std::int64_t sequence)
+// What one look at the shown page came to.
+enum class Kept { NotYet, Same, Differs };
+
+// Keeps the window as drawn on the screen and checks it against the kit's outline, without waiting: a
+// window the screen has not caught up with yet is NotYet, to be tried again after the next pass.
+Kept keepShownPage(platform::ui::Window& window, const std::filesystem::path& folder, std::int64_t sequence)
 {
     auto* backend = platform::ui::Backend::current();
     if (!backend)
-        return true;
-    auto drawn = [&] { return backend->shownOutline(window).hasValue(); };
-    if (!platform::RunLoop::main().runUntil(drawn, ZULApplicationMain::dumpTimeout)) {
-        std::cerr << "Torvane: page " << sequence << " did not reach the screen\n";
-        return false;
-    }
+        return Kept::Same;
     auto shown = backend->shownOutline(window);
-    auto expected = platform::ui::outlineViewTree(window);
-    bool same = shown && *shown == expected;
-    if (!same)
-        std::cerr << "Torvane: page " << sequence << " is shown as\n" << (shown ? *shown : shown.error().describe()) << "but the kit has\n" << expected;
+    if (!shown)
+        return shown.error().code() == platform::ui::Backend::NotShown ? Kept::NotYet : Kept::Differs;
     auto png = backend->snapshotPNG(window);
-    for (int attempt = 0; !png && png.error().code() == platform::ui::Backend::NotShown && attempt < 2; ++attempt) {
-        platform::RunLoop::main().runUntil(drawn, ZULApplicationMain::dumpTimeout);
-        png = backend->snapshotPNG(window);
-    }
+    if (!png && png.error().code() == platform::ui::Backend::NotShown)
+        return Kept::NotYet;
+    auto expected = platform::ui::outlineViewTree(window);
+    bool same = *shown == expected;
+    if (!same)
+        std::cerr << "Torvane: page " << sequence << " is shown as\n" << *shown << "but the kit has\n" << expected;
     if (!png) {
         std::cerr << "Torvane: page " << sequence << ": " << png.error().describe() << '\n';
-        return false;
+        return Kept::Differs;
     }
     std::error_code ignored;
     std::filesystem::create_directories(folder, ignored);
@@ -61,7 +61,7 @@ bool keepShownPage(platform::ui::Window& window, const std::filesystem::path& fo
     auto written = platform::File::writeAtomically(folder / name, std::string(png->begin(), png->end()));
     if (!written)
         std::cerr << "Torvane: " << written.error().describe() << '\n';
-    return same && written;
+    return same && written ? Kept::Same : Kept::Differs;
 }
 
 } // namespace
@@ -85,17 +85,50 @@ int ZULApplicationMain::tracePagesRun(ZULMainWindowController& controller, const
     };
     std::set<std::int64_t> kept;
     bool shownAsTheKit = true;
+    // The page being waited for on the screen, and since when.
+    std::optional<std::pair<std::int64_t, platform::Clock::TimePoint>> waiting;
+    // Between two passes of the loop, never inside one, so the page cannot change under the look at it.
+    auto keepPage = [&] {
+        if (screenshots.empty() || !window->isVisible() || window->attachedSheet())
+            return;
+        auto sequence = ZULSequenceManager::sharedManager()->currentSequence();
+        if (kept.contains(sequence))
+            return;
+        auto now = platform::Clock::current().now();
+        if (!waiting || waiting->first != sequence)
+            waiting.emplace(sequence, now);
+        auto result = keepShownPage(*window, screenshots, sequence);
+        if (result == Kept::NotYet && now - waiting->second < dumpTimeout)
+            return;
+        if (result == Kept::NotYet)
+            std::cerr << "Torvane: page " << sequence << " did not reach the screen\n";
+        shownAsTheKit = shownAsTheKit && result == Kept::Same;
+        kept.insert(sequence);
+    };
     auto presser = platform::RunLoop::main().addRepeatingTimer(traceStepInterval, [&] {
         if (!window->isVisible() || window->attachedSheet() || ended())
             return;
-        auto sequence = ZULSequenceManager::sharedManager()->currentSequence();
-        if (!screenshots.empty() && kept.insert(sequence).second)
-            shownAsTheKit = keepShownPage(*window, screenshots, sequence) && shownAsTheKit;
+        if (!screenshots.empty() && !kept.contains(ZULSequenceManager::sharedManager()->currentSequence()))
+            return;
         (void)platform::ui::UserEvents::click(*window, "next");
     });
-    bool done = platform::RunLoop::main().runUntil(ended, traceTimeout);
+    bool done = platform::RunLoop::main().runUntil(
+        [&] {
+            keepPage();
+            return ended();
+        },
+        traceTimeout);
     presser.cancel();
     platform::RunLoop::main().runUntilIdle();
+    // The page the walk ends on is kept too.
+    auto last = ZULSequenceManager::sharedManager()->currentSequence();
+    if (done && !screenshots.empty() && !application.isTerminated())
+        platform::RunLoop::main().runUntil(
+            [&] {
+                keepPage();
+                return kept.contains(last) || !window->isVisible();
+            },
+            traceTimeout);
     ZULMainAreaViewController::setTransitObserver({});
     ZULNetSetupManager::setMessageObserver({});
     std::cout << (done ? "end of the walk on page " : "walk stopped on page ")

@@ -65,10 +65,32 @@ struct RunLoop::State {
     // Ordered by deadline, then by the order timers were armed.
     std::map<std::pair<Clock::TimePoint, std::uint64_t>, std::shared_ptr<TimerRecord>> timers;
     std::uint64_t nextSequence = 1;
+    // Repeating timers whose callback runs now, off `timers` until it returns.
+    std::size_t heldTimers = 0;
     std::vector<std::shared_ptr<NotifierRecord>> notifiers;
     std::shared_ptr<RunLoopPollSource> pollSource;
     bool stopRequested = false;
 };
+
+namespace {
+
+// Puts a repeating timer back on the list once its callback has returned, unless it was cancelled
+// meanwhile. The callback may have taken long (a nested run of the loop): the ticks it missed are skipped.
+void rearmHeldTimer(RunLoop::State& state, const std::shared_ptr<TimerRecord>& record)
+{
+    auto now = Clock::current().now();
+    std::lock_guard lock(state.mutex);
+    --state.heldTimers;
+    if (!record->active || !record->callback)
+        return;
+    auto next = record->deadline;
+    if (next <= now)
+        next += ((now - next) / record->interval + 1) * record->interval;
+    record->deadline = next;
+    state.timers.emplace(std::pair(next, record->sequence), record);
+}
+
+} // namespace
 
 static_assert(sizeof(RunLoopPollSource::Descriptor) == sizeof(pollfd) && offsetof(RunLoopPollSource::Descriptor, revents) == offsetof(pollfd, revents));
 
@@ -262,7 +284,7 @@ void RunLoop::setPollSource(std::shared_ptr<RunLoopPollSource> source)
 std::size_t RunLoop::timerCount() const
 {
     std::lock_guard lock(m_state->mutex);
-    return m_state->timers.size();
+    return m_state->timers.size() + m_state->heldTimers;
 }
 
 std::optional<Clock::TimePoint> RunLoop::nextTimerDeadline() const
@@ -283,6 +305,7 @@ std::size_t RunLoop::fireDueTimers(Clock::TimePoint now)
     std::size_t fired = 0;
     for (;;) {
         Callback callback;
+        std::shared_ptr<TimerRecord> held;
         {
             std::lock_guard lock(m_state->mutex);
             auto& timers = m_state->timers;
@@ -296,24 +319,35 @@ std::size_t RunLoop::fireDueTimers(Clock::TimePoint now)
             auto record = it->second;
             timers.erase(it);
             if (record->repeating) {
-                // Count from the deadline so the timer does not drift; skip the ticks already missed.
-                auto next = record->deadline + record->interval;
-                if (next <= now)
-                    next += ((now - next) / record->interval + 1) * record->interval;
-                record->deadline = next;
-                timers.emplace(std::pair(next, record->sequence), record);
+                // Count from the deadline so the timer does not drift. It stays off the list until its
+                // callback has returned, so that a nested run of the loop inside the callback never
+                // fires it again underneath itself.
+                record->deadline = record->deadline + record->interval;
+                ++m_state->heldTimers;
+                held = record;
                 callback = record->callback;
             } else {
                 record->active = false;
                 callback = std::move(record->callback);
             }
         }
-        if (callback && *callback)
+        if (held) {
+            // Also when the callback throws.
+            struct Rearm {
+                State& state;
+                std::shared_ptr<TimerRecord> record;
+                ~Rearm() { rearmHeldTimer(state, record); }
+            } rearm { *m_state, std::move(held) };
+            if (callback && *callback)
+                (*callback)();
+        } else if (callback && *callback) {
             (*callback)();
+        }
         ++fired;
     }
     return fired;
 }
+
 
 namespace {
 

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <future>
 #include <stdexcept>
 #include <string>
@@ -194,6 +195,51 @@ TEST_F(RunLoopTest, RepeatingTimerOnABusyLoopSkipsMissedTicksButKeepsItsPhase)
     timer.cancel();
     std::lock_guard lock(mutex);
     EXPECT_EQ(firedAt, (std::vector<Clock::Duration> { 3500ms, 4s }));
+}
+
+// A repeating timer whose callback waits in the loop (for a window to be drawn) must not fire again
+// inside that wait: the nested tick would act on a state the outer callback has not finished with.
+TEST_F(RunLoopTest, RepeatingTimerNeverFiresInsideItsOwnNestedRun)
+{
+    auto start = m_clock->now();
+    int depth = 0, deepest = 0;
+    std::size_t armedDuringTheWait = 0;
+    auto timer = m_loop.addRepeatingTimer(1s, [&] {
+        deepest = std::max(deepest, ++depth);
+        m_events.push_back("tick " + std::to_string((Clock::current().now() - start) / 1ms));
+        if (m_events.size() == 1) {
+            // 2.5 s pass while the callback waits; the ticks at 2 s and 3 s fall inside it.
+            bool waited = false;
+            auto wait = m_loop.addSingleShotTimer(2500ms, [&] { waited = true; });
+            m_loop.post([&] { m_clock->advance(2500ms); });
+            EXPECT_TRUE(m_loop.runUntil([&] { return waited; }, 1h));
+            armedDuringTheWait = m_loop.timerCount();
+        }
+        --depth;
+    });
+    m_clock->advance(1s);
+    EXPECT_EQ(m_events, (std::vector<std::string> { "tick 1000" }));
+    EXPECT_EQ(armedDuringTheWait, 1u) << "the waiting timer still counts as armed";
+    // The missed ticks are skipped; the timer keeps its phase.
+    m_clock->advance(1s);
+    EXPECT_EQ(m_events, (std::vector<std::string> { "tick 1000", "tick 4000" }));
+    EXPECT_EQ(deepest, 1);
+    timer.cancel();
+}
+
+// Cancelled while its callback waits in the loop, a repeating timer is not put back afterwards.
+TEST_F(RunLoopTest, RepeatingTimerCancelledDuringItsNestedRunStaysCancelled)
+{
+    int fired = 0;
+    TimerHandle timer;
+    timer = m_loop.addRepeatingTimer(1s, [&] {
+        ++fired;
+        m_loop.post([&] { timer.cancel(); });
+        m_loop.runUntilIdle();
+    });
+    m_clock->advance(5s);
+    EXPECT_EQ(fired, 1);
+    EXPECT_FALSE(timer.isActive());
 }
 
 TEST_F(RunLoopTest, CancelledTimerNeverFiresAndReleasesItsCallback)

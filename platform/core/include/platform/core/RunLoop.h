@@ -137,7 +137,8 @@ public:
     TimerHandle addSingleShotTimer(Clock::Duration delay, std::function<void()> callback);
     // Fires `callback` every `interval` (at least 1 ms). The next deadline is counted from the previous
     // deadline, not from when the callback ran; deadlines the loop missed while busy are skipped, not
-    // fired in a burst.
+    // fired in a burst. The callback never runs inside itself: while it runs the loop nested, the timer
+    // waits, and the ticks that passed meanwhile are skipped.
     TimerHandle addRepeatingTimer(Clock::Duration interval, std::function<void()> callback);
     // Calls `callback(ready)` on every pass in which `fd` is ready for any of `interest` (Readable,
     // Writable; Error is always reported).
