@@ -277,7 +277,9 @@ template <typename Report> void HBKCablelessSetupCocoaBridge::report(Report&& ca
 
 void HBKCablelessSetupCocoaBridge::onThread(int identifier, bool result)
 {
-    KLSFAirPort* wifi = GetCablelessSetup();
+    // Held for the worker's outside calls: the front may clean the shared objects up meanwhile.
+    platform::Ref<KLSFAirPort> held(GetCablelessSetup(), platform::retainRef);
+    KLSFAirPort* wifi = held.get();
     switch (identifier) {
     case kCallbackCurrentInfo: {
         UpdateWLANINFO();

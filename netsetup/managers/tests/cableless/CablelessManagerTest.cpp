@@ -31,6 +31,8 @@ public:
     bool silentMove = false;
     bool silentRestore = false;
     bool movedAway = false;
+    bool readFails = false;
+    std::uint32_t errorFlag = 0;
     bool Initialize() override { return initializes; }
     void Terminate() override {}
     bool IsNICAvailable() const override { return true; }
@@ -48,7 +50,8 @@ public:
         std::memset(info, 0, sizeof *info);
         std::strcpy(info->SSID, "HomeNet");
         info->STAMode = 1;
-        return HBKCSH_PROCESS_SUCCESS;
+        info->ErrorFlag = errorFlag;
+        return readFails ? HBKCSH_PROCESS_FAILED : HBKCSH_PROCESS_SUCCESS;
     }
     void GetCurrentWirelessLANInfo_StartThread(IHBKCablelessSetupHelperCallbackIF*, _HBKCSH_WLANINFO*, bool) override {}
     _HBKCSH_PROCESS ChangeWirelessLANConnection(IHBKCablelessSetupHelperCallbackIF* callback, const char*, bool*, bool*,
@@ -441,4 +444,33 @@ TEST(CablelessManager, SetDetailSendsNothingForAKeyNoWEPKeyHasAndPutsTheDeviceNu
     CKLVariant sent;
     ASSERT_TRUE(record.GetPropertyValue("KLPC.07_0010.SecurityMode", sent));
     EXPECT_EQ(sent.ToByte(0), 2);
+}
+
+TEST(CablelessManager, TheStartUpNetworksBitsCountOnlyWhenItWasRead)
+{
+    struct Case {
+        bool readFails;
+        std::uint32_t errorFlag;
+        bool fiveGHz, wpaAdhoc, wepIndex, map;
+    };
+    static const Case cases[] = {
+        { false, 0, false, false, false, true },
+        { false, HBKCSH_ERROR_5GHZ | HBKCSH_ERROR_WEP_KEY_INDEX, true, false, true, false },
+        { false, HBKCSH_ERROR_ADHOC_WPA, false, true, false, false },
+        { true, HBKCSH_ERROR_5GHZ | HBKCSH_ERROR_ADHOC_WPA | HBKCSH_ERROR_WEP_KEY_INDEX, false, false, false, false },
+    };
+    for (const Case& each : cases) {
+        SCOPED_TRACE(testing::Message() << "fails " << each.readFails << " flags " << each.errorFlag);
+        auto* helper = new ScriptedHelper();
+        helper->readFails = each.readFails;
+        helper->errorFlag = each.errorFlag;
+        ScriptedRun scripted(helper);
+        ASSERT_TRUE(scripted.manager.isInitialize());
+        EXPECT_EQ(scripted.manager.IsWLanError5GHzFrequencyBand(), each.fiveGHz);
+        EXPECT_EQ(scripted.manager.IsWLanUseWPASecurityInAdhoc(), each.wpaAdhoc);
+        EXPECT_EQ(scripted.manager.IsWLanUseUnsupportedWEPKeyIndex(), each.wepIndex);
+        KLHBKStringMap map { { "stale", "entry" } };
+        EXPECT_EQ(scripted.manager.GetStartupWLanInfo(map), each.map);
+        EXPECT_EQ(map.empty(), !each.map);
+    }
 }
