@@ -317,8 +317,9 @@ TEST_P(NetworkManagerAirPortObstacle, RefusesTheMoveWithItsErrorKey)
     EXPECT_FALSE(m_airPort->CheckBeforeCablelessSetupWithHWType(Value("26"), &error));
     ASSERT_TRUE(error.contains(obstacle.key)) << error;
     EXPECT_EQ(error.get(obstacle.key).toBoolean(!obstacle.value), obstacle.value);
-    if (obstacle.kind == Obstacle::AdHocNetwork)
+    if (obstacle.kind == Obstacle::AdHocNetwork) {
         EXPECT_TRUE(m_airPort->CheckIBSSAndWPAWithWirelessProperty(m_airPort->GetCurrentWirelessProperty()));
+    }
     if (obstacle.kind == Obstacle::NoStoredKey) {
         EXPECT_FALSE(m_airPort->GetWirelessSSIDInfo(true).contains("Password"));
         EXPECT_EQ(m_airPort->GetWirelessLANKeychainPassword().toString("x"), "");
