@@ -6,6 +6,7 @@
 #include <platform/ui/ViewTreeDump.h>
 #include <platform/ui/Window.h>
 
+#include <algorithm>
 #include <charconv>
 #include <sstream>
 
@@ -137,12 +138,47 @@ Expected<void> PrintPanelHost::show(std::string_view paneName)
             return {};
         if (m_shown && !m_shown->shouldHide())
             return hostError(EventRefused, "the shown pane does not let itself be hidden");
-        m_window->setContentView(panel->panelView());
+        placePane(panel->panelView());
         m_shown = panel;
         panel->willShow();
         return {};
     }
     return hostError(NoSuchPane, "no pane \"" + std::string(paneName) + "\"");
+}
+
+void PrintPanelHost::setPaneArea(std::shared_ptr<ui::View> area)
+{
+    if (m_paneArea)
+        for (auto view : std::vector(m_paneArea->subviews()))
+            view->removeFromSuperview();
+    m_paneArea = std::move(area);
+    placePane(m_shown ? m_shown->panelView() : nullptr);
+}
+
+void PrintPanelHost::placePane(const std::shared_ptr<ui::View>& view)
+{
+    if (!m_paneArea) {
+        m_window->setContentView(view);
+        return;
+    }
+    for (auto old : std::vector(m_paneArea->subviews()))
+        old->removeFromSuperview();
+    if (!view)
+        return;
+    view->setFrameOrigin({ 0, m_paneArea->frame().height - view->frame().height });
+    m_paneArea->addSubview(view);
+}
+
+std::pair<double, double> PrintPanelHost::largestPaneSize() const
+{
+    double width = 0, height = 0;
+    for (const auto& pane : m_panes.asArray())
+        if (auto* panel = dynamic_cast<PDEPanel*>(pane.object()))
+            if (auto view = panel->panelView()) {
+                width = std::max(width, view->frame().width);
+                height = std::max(height, view->frame().height);
+            }
+    return { width, height };
 }
 
 const Value& PrintPanelHost::printSettings() const

@@ -1,49 +1,94 @@
-// print-panel-host --queue QUEUE --plug-in BUNDLE [SCRIPT]
+// print-panel-host --queue QUEUE --plug-in BUNDLE [--file FILE] [--headless] [SCRIPT]
 //
-// Loads the print-dialog extension for the queue as the print dialog does and runs the script (a file, or
-// standard input without one) line by line, writing each line's output; the first failing line ends the run
-// with status 1 and its error on standard error.
+// Loads the print-dialog extension for the queue as the print dialog does. With a script (a file, or
+// standard input when there is no display), runs it line by line, writing each line's output; the first
+// failing line ends the run with status 1 and its error on standard error. On a display and without a
+// script, shows the print dialog with the panes for a person: Print prints FILE ("job N" on standard
+// output), Cancel ends with status 1, another printer opens its own panes. `--headless` keeps every window
+// off the screen.
 #include <platform/core/RunLoop.h>
+#include <platform/print/PrintPanelDialog.h>
 #include <platform/print/PrintPanelHost.h>
+#include <platform/ui/gtk/GtkBackend.h>
 
 #include <cstdio>
 #include <fstream>
 #include <iostream>
 #include <sstream>
 #include <string>
+#include <vector>
+
+namespace {
+
+constexpr const char* usage = "usage: print-panel-host --queue QUEUE --plug-in BUNDLE [--file FILE] [--headless] [SCRIPT]\n";
+
+int runDialog(platform::print::PrintPanelHost::Options options, const std::filesystem::path& file)
+{
+    auto queues = platform::print::PrintPanelDialog::serverQueues();
+    for (;;) {
+        auto host = platform::print::PrintPanelHost::open(options);
+        if (!host) {
+            std::fprintf(stderr, "print-panel-host: %s\n", host.error().describe().c_str());
+            return 1;
+        }
+        platform::print::PrintPanelDialog dialog(**host, queues, options.queue, file);
+        switch (dialog.run()) {
+        case platform::print::PrintPanelDialog::Outcome::Printed:
+            std::printf("job %d\n", dialog.job());
+            return 0;
+        case platform::print::PrintPanelDialog::Outcome::Cancelled:
+            return 1;
+        case platform::print::PrintPanelDialog::Outcome::OtherPrinter:
+            options.queue = dialog.chosenQueue();
+            break;
+        }
+    }
+}
+
+} // namespace
 
 int main(int argc, char** argv)
 {
     platform::print::PrintPanelHost::Options options;
     std::string scriptPath;
+    std::filesystem::path file;
     for (int index = 1; index < argc; ++index) {
         const std::string argument = argv[index];
         if (argument == "--queue" && index + 1 < argc)
             options.queue = argv[++index];
         else if (argument == "--plug-in" && index + 1 < argc)
             options.plugIn = argv[++index];
+        else if (argument == "--file" && index + 1 < argc)
+            file = argv[++index];
+        else if (argument == "--headless")
+            continue;
         else if (scriptPath.empty() && !argument.starts_with("--"))
             scriptPath = argument;
         else {
-            std::fprintf(stderr, "usage: print-panel-host --queue QUEUE --plug-in BUNDLE [SCRIPT]\n");
+            std::fputs(usage, stderr);
             return 2;
         }
     }
     if (options.queue.empty() || options.plugIn.empty()) {
-        std::fprintf(stderr, "usage: print-panel-host --queue QUEUE --plug-in BUNDLE [SCRIPT]\n");
+        std::fputs(usage, stderr);
         return 2;
     }
     platform::RunLoop::setMain(platform::RunLoop::current());
+    // Windows on the screen when there is a display, unless --headless asks for none.
+    bool windowed = platform::ui::gtk::startBackend(std::vector<std::string>(argv, argv + argc)) == platform::ui::BackendKind::Windowed;
+    if (windowed && scriptPath.empty())
+        return runDialog(options, file);
+
     std::ostringstream script;
     if (scriptPath.empty()) {
         script << std::cin.rdbuf();
     } else {
-        std::ifstream file(scriptPath);
-        if (!file) {
+        std::ifstream input(scriptPath);
+        if (!input) {
             std::fprintf(stderr, "print-panel-host: cannot read %s\n", scriptPath.c_str());
             return 2;
         }
-        script << file.rdbuf();
+        script << input.rdbuf();
     }
     auto host = platform::print::PrintPanelHost::open(options);
     if (!host) {

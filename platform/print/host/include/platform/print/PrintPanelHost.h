@@ -30,6 +30,7 @@
 #include <vector>
 
 namespace platform::ui {
+class View;
 class Window;
 }
 
@@ -54,6 +55,11 @@ public:
     std::vector<std::string> paneNames() const;
     ui::Window& window();
     Expected<void> show(std::string_view paneName);
+    // The windowed face's dialog: from then on the shown pane sits at the top left of `area` (a view of
+    // the window's content) instead of being the window's content; nullptr goes back to that.
+    void setPaneArea(std::shared_ptr<ui::View> area);
+    // The largest frame size of the panes' views, so a dialog can make room for each.
+    std::pair<double, double> largestPaneSize() const;
 
     // One script line; its output ("" for none).
     Expected<std::string> run(std::string_view line);
@@ -73,6 +79,7 @@ public:
 
 private:
     PrintPanelHost() = default;
+    void placePane(const std::shared_ptr<ui::View>& view);
 
     Ref<Bundle> m_bundle;
     Ref<Object> m_principal;
@@ -80,6 +87,7 @@ private:
     Value m_panes;
     Value m_initialSettings;
     std::shared_ptr<ui::Window> m_window;
+    std::shared_ptr<ui::View> m_paneArea;
     PDEPanel* m_shown = nullptr;
 };
 

@@ -1,0 +1,187 @@
+#include <platform/print/PrintPanelDialog.h>
+
+#include <platform/core/RunLoop.h>
+#include <platform/ui/Button.h>
+#include <platform/ui/PopUpButton.h>
+#include <platform/ui/TextField.h>
+#include <platform/ui/View.h>
+#include <platform/ui/Window.h>
+
+#include <cups/cups.h>
+
+#include <algorithm>
+#include <memory>
+
+namespace platform::print {
+
+namespace {
+
+constexpr double margin = 20;
+constexpr double rowHeight = 24;
+// The rows above the pane (printer; copies and pages; pane) and the buttons below it.
+constexpr double topRows = 3 * (rowHeight + 8) + 12;
+constexpr double bottomRow = rowHeight + 2 * 14;
+
+std::shared_ptr<ui::TextField> label(ui::View& parent, ui::Rect frame, std::string text, std::string identifier = {})
+{
+    auto field = std::make_shared<ui::TextField>(frame, std::move(text));
+    field->setEditable(false);
+    field->setSelectable(false);
+    field->setBordered(false);
+    field->setDrawsBackground(false);
+    if (!identifier.empty())
+        field->setIdentifier(std::move(identifier));
+    parent.addSubview(field);
+    return field;
+}
+
+std::shared_ptr<ui::TextField> entry(ui::View& parent, ui::Rect frame, std::string text, std::string identifier)
+{
+    auto field = std::make_shared<ui::TextField>(frame, std::move(text));
+    field->setIdentifier(std::move(identifier));
+    parent.addSubview(field);
+    return field;
+}
+
+std::shared_ptr<ui::Button> button(ui::View& parent, ui::Rect frame, std::string title, std::string identifier, ui::Control::Action action)
+{
+    auto made = std::make_shared<ui::Button>(frame, std::move(title));
+    made->setIdentifier(std::move(identifier));
+    made->setAction(std::move(action));
+    parent.addSubview(made);
+    return made;
+}
+
+} // namespace
+
+std::vector<std::string> PrintPanelDialog::serverQueues()
+{
+    cups_dest_t* dests = nullptr;
+    int count = cupsGetDests2(CUPS_HTTP_DEFAULT, &dests);
+    std::vector<std::string> names;
+    for (int index = 0; index < count; ++index)
+        if (!dests[index].instance)
+            names.emplace_back(dests[index].name);
+    cupsFreeDests(count, dests);
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+PrintPanelDialog::PrintPanelDialog(PrintPanelHost& host, std::vector<std::string> queues, std::string queue, std::filesystem::path file)
+    : m_host(host), m_file(std::move(file)), m_chosenQueue(std::move(queue))
+{
+    auto [paneWidth, paneHeight] = host.largestPaneSize();
+    double width = std::max(520.0, paneWidth + 2 * margin);
+    double height = topRows + std::max(200.0, paneHeight) + bottomRow;
+    auto& window = host.window();
+    window.setFrame({ window.frame().x, window.frame().y, width, height });
+    auto content = std::make_shared<ui::View>(ui::Rect { 0, 0, width, height });
+    window.setContentView(content);
+
+    double y = height - 12 - rowHeight;
+    label(*content, { margin, y + 2, 80, 20 }, "Printer:");
+    auto printers = std::make_shared<ui::PopUpButton>(ui::Rect { margin + 90, y, 260, rowHeight });
+    printers->setIdentifier("printer");
+    if (std::find(queues.begin(), queues.end(), m_chosenQueue) == queues.end())
+        queues.insert(queues.begin(), m_chosenQueue);
+    printers->addItems(queues);
+    printers->selectItemWithTitle(m_chosenQueue);
+    printers->setAction([this](ui::Control& control) {
+        auto chosen = static_cast<ui::PopUpButton&>(control).titleOfSelectedItem();
+        if (chosen == m_chosenQueue)
+            return;
+        m_chosenQueue = chosen;
+        finish(Outcome::OtherPrinter);
+    });
+    content->addSubview(printers);
+
+    y -= rowHeight + 8;
+    label(*content, { margin, y + 2, 80, 20 }, "Copies:");
+    m_copies = entry(*content, { margin + 90, y + 2, 50, 20 }, std::to_string(host.printSettings().get("com.apple.print.PrintSettings.PMCopies").toInteger(1)), "copies").get();
+    label(*content, { margin + 170, y + 2, 50, 20 }, "Pages:");
+    m_firstPage = entry(*content, { margin + 230, y + 2, 50, 20 }, "", "firstPage").get();
+    label(*content, { margin + 290, y + 2, 20, 20 }, "to");
+    m_lastPage = entry(*content, { margin + 320, y + 2, 50, 20 }, "", "lastPage").get();
+
+    y -= rowHeight + 8;
+    auto panes = std::make_shared<ui::PopUpButton>(ui::Rect { margin, y, 260, rowHeight });
+    panes->setIdentifier("pane");
+    panes->addItems(host.paneNames());
+    panes->setAction([this](ui::Control& control) {
+        auto& popup = static_cast<ui::PopUpButton&>(control);
+        if (auto shown = m_host.show(popup.titleOfSelectedItem()); !shown) {
+            showStatus(shown.error().message());
+            return;
+        }
+        showStatus("");
+    });
+    content->addSubview(panes);
+    m_panes = panes.get();
+
+    auto area = std::make_shared<ui::View>(ui::Rect { margin, bottomRow, width - 2 * margin, height - topRows - bottomRow });
+    area->setIdentifier("paneArea");
+    content->addSubview(area);
+    host.setPaneArea(area);
+
+    double buttonsY = 14;
+    m_status = label(*content, { margin, buttonsY + 2, width - 2 * margin - 200, 20 }, "", "status").get();
+    button(*content, { width - margin - 190, buttonsY, 90, rowHeight }, "Cancel", "cancel", [this](ui::Control&) { finish(Outcome::Cancelled); });
+    auto printButton = button(*content, { width - margin - 90, buttonsY, 90, rowHeight }, "Print", "print", [this](ui::Control&) { print(); });
+    printButton->setEnabled(!m_file.empty());
+    if (auto& close = window.closeButton())
+        close->setAction([this](ui::Control&) { finish(Outcome::Cancelled); });
+
+    if (auto names = host.paneNames(); !names.empty())
+        if (auto shown = host.show(names.front()); shown)
+            m_panes->selectItemAt(0);
+}
+
+PrintPanelDialog::~PrintPanelDialog()
+{
+    auto& window = m_host.window();
+    if (auto& close = window.closeButton())
+        close->setAction([&window](ui::Control&) { window.performClose(); });
+    m_host.setPaneArea(nullptr);
+}
+
+PrintPanelDialog::Outcome PrintPanelDialog::run()
+{
+    while (!m_outcome)
+        RunLoop::main().run();
+    return *m_outcome;
+}
+
+void PrintPanelDialog::finish(Outcome outcome)
+{
+    if (m_outcome)
+        return;
+    m_outcome = outcome;
+    RunLoop::main().stop();
+}
+
+void PrintPanelDialog::showStatus(const std::string& text) { m_status->setStringValue(text); }
+
+void PrintPanelDialog::print()
+{
+    // The dialog's fields go through the same commands as a script's, so both refuse the same input.
+    std::string pages;
+    if (!m_firstPage->stringValue().empty() || !m_lastPage->stringValue().empty())
+        pages = "pages " + m_firstPage->stringValue() + "-" + (m_lastPage->stringValue().empty() ? m_firstPage->stringValue() : m_lastPage->stringValue());
+    for (const auto& line : { "copies " + m_copies->stringValue(), pages }) {
+        if (line.empty())
+            continue;
+        if (auto done = m_host.run(line); !done) {
+            showStatus(done.error().message());
+            return;
+        }
+    }
+    auto job = m_host.print(m_file);
+    if (!job) {
+        showStatus(job.error().message());
+        return;
+    }
+    m_job = *job;
+    finish(Outcome::Printed);
+}
+
+} // namespace platform::print
