@@ -43,30 +43,12 @@ TEST(PrintPanelHost, AScriptedDialogPrintsAJobWithItsSettings)
     const int number = std::stoi(job->substr(4));
     EXPECT_EQ(host.driverOptions().at("NVIJ_Qual"), "3") << "the panes announce their options before printing";
 
-    ipp_t* request = ippNewRequest(IPP_OP_GET_JOB_ATTRIBUTES);
-    char uri[HTTP_MAX_URI];
-    httpAssembleURIf(HTTP_URI_CODING_ALL, uri, sizeof uri, "ipp", nullptr, "localhost", ippPort(), "/jobs/%d", number);
-    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "job-uri", nullptr, uri);
-    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes", nullptr, "all");
-    // The job's name is shown to its owner only.
-    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr, cupsUser());
-    ipp_t* response = cupsDoRequest(CUPS_HTTP_DEFAULT, request, "/");
-    ASSERT_NE(response, nullptr);
-    auto text = [&](const char* name) {
-        ipp_attribute_t* attribute = ippFindAttribute(response, name, IPP_TAG_ZERO);
-        return attribute && ippGetString(attribute, 0, nullptr) ? std::string(ippGetString(attribute, 0, nullptr)) : std::string();
-    };
-    ipp_attribute_t* copies = ippFindAttribute(response, "copies", IPP_TAG_INTEGER);
-    ipp_attribute_t* ranges = ippFindAttribute(response, "page-ranges", IPP_TAG_RANGE);
-    ASSERT_TRUE(copies && ranges);
-    EXPECT_EQ(ippGetInteger(copies, 0), 3);
-    int upper = 0;
-    EXPECT_EQ(ippGetRange(ranges, 0, &upper), 2);
-    EXPECT_EQ(upper, 4);
-    EXPECT_EQ(text("job-name"), "Host job") << *output;
-    EXPECT_EQ(text("NVIJ_Qual"), "3");
-    EXPECT_EQ(text("NVIJ_PSrc"), "1");
-    ippDelete(response);
+    auto attributes = PrivateCupsServer::jobAttributes(number);
+    EXPECT_EQ(attributes["copies"], "3");
+    EXPECT_EQ(attributes["page-ranges"], "2-4");
+    EXPECT_EQ(attributes["job-name"], "Host job") << *output;
+    EXPECT_EQ(attributes["NVIJ_Qual"], "3");
+    EXPECT_EQ(attributes["NVIJ_PSrc"], "1");
 
     for (const char* bad : { "copies 0", "pages 4-2", "frobnicate", "show Nothing", "collate maybe" }) {
         SCOPED_TRACE(bad);

@@ -16,6 +16,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <map>
 #include <string>
 #include <utility>
 #include <vector>
@@ -149,6 +150,29 @@ public:
         ipp_t* request = ippNewRequest(IPP_OP_CUPS_SET_DEFAULT);
         addURI(request, "printers", name);
         return send(request, {});
+    }
+
+    // The attributes of job `number` as text (ranges "2-4", several values joined by ","), read over IPP as
+    // its owner, who alone sees its name; empty when the server does not know the job.
+    static std::map<std::string, std::string> jobAttributes(int number)
+    {
+        ipp_t* request = ippNewRequest(IPP_OP_GET_JOB_ATTRIBUTES);
+        char uri[HTTP_MAX_URI];
+        httpAssembleURIf(HTTP_URI_CODING_ALL, uri, sizeof uri, "ipp", nullptr, "localhost", ippPort(), "/jobs/%d", number);
+        ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "job-uri", nullptr, uri);
+        ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes", nullptr, "all");
+        ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr, cupsUser());
+        std::map<std::string, std::string> attributes;
+        ipp_t* response = cupsDoRequest(CUPS_HTTP_DEFAULT, request, "/");
+        for (ipp_attribute_t* attribute = ippFirstAttribute(response); attribute; attribute = ippNextAttribute(response)) {
+            if (!ippGetName(attribute) || ippGetGroupTag(attribute) != IPP_TAG_JOB)
+                continue;
+            char text[1024];
+            ippAttributeString(attribute, text, sizeof text);
+            attributes[ippGetName(attribute)] = text;
+        }
+        ippDelete(response);
+        return attributes;
     }
 
 private:

@@ -2,6 +2,7 @@
 
 #include <calderin/CDRXV2AppletDataManager.h>
 #include <calderin/CDRXV2ApplicationMatchingMode.h>
+#include <calderin/CDRXV2CocoaPDEPlugInCallbackHost.h>
 #include <calderin/CDRXV2CocoaPDESystem.h>
 #include <calderin/CDRXV2CUPSOptionManager.h>
 #include <calderin/CDRXV2DataArray.h>
@@ -17,6 +18,8 @@
 #include <calderin/CDRXV2PurposeGroupingInfoDic.h>
 #include <calderin/CDRXV2iPhotoPreset.h>
 #include <calderin/UDRXV2Env.h>
+
+#include <platform/print/Printer.h>
 
 #include <cstdlib>
 #include <mutex>
@@ -125,6 +128,10 @@ OSStatus CDRXV2PDEDataManager::onInitialize(CDRXV2CocoaPDESystem* system)
         mPMPageFormatP = platform::makeRef<CDRXV2PMPageFormat>();
         mPMPrintSettingsP = platform::makeRef<CDRXV2PMPrintSettings>();
         mPMPrinterP = platform::makeRef<CDRXV2PMPrinter>(this);
+        // The host's printer, when it hands one over; without it the model data names the queue.
+        if (auto* host = getCocoaPDEPlugInCallbackHost())
+            if (auto* printer = dynamic_cast<const platform::print::Printer*>(host->getPrinter().object()))
+                mPMPrinterP->attach(printer, true);
         mNVIJDataManagerP = platform::makeRef<CDRXV2NVIJDataManager>();
         mNVIJDataManagerP->setPDEDataManager(this);
         DRX_CHECK(mNVIJDataManagerP->onInitialize(system));
