@@ -273,9 +273,8 @@ TEST_F(StatusPolling, AResultWaitsWhileAnotherWindowIsModalOrThePaneIsHidden)
     pane->willShow();
     tick();
     EXPECT_FALSE(pane->isUpdatingPrinterStatus());
-    EXPECT_EQ(statusLog(),
-        (std::vector<std::string> {
-            "status backup", "status request", "status poll", "status poll", "status poll", "status shown" }));
+    EXPECT_EQ(statusLog(), (std::vector<std::string> { "status backup", "status request", "status poll", "status shown" }))
+        << "the reply taken behind the modal window is the one shown, not polled for again";
 }
 
 TEST_F(StatusPolling, AResultIsShownWhileThePanesOwnWindowIsModal)

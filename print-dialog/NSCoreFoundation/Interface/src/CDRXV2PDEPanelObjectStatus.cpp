@@ -121,6 +121,7 @@ void CDRXV2PDEPanelObject::stopStatusReplyTimer()
     if (mStatusReplyTimerP && mStatusReplyTimerP->isValid())
         mStatusReplyTimerP->invalidate();
     mStatusReplyTimerP = nullptr;
+    mHeldPrinterStatusReplyResult = 0;
 }
 
 bool CDRXV2PDEPanelObject::isValidStatusReplyTimer() const
@@ -146,16 +147,17 @@ void CDRXV2PDEPanelObject::getPritnerStatusFireMethod()
     auto* status = getPrinterStatusDataManager();
     if (!status)
         return;
-    const auto result = status->sendGetPritnerStatusMessage();
+    // A second poll would find the reply already taken and wait on until the time-out.
+    const auto result = mHeldPrinterStatusReplyResult ? mHeldPrinterStatusReplyResult : status->sendGetPritnerStatusMessage();
     if (result < kDRXStatusReplyReceived || result > kDRXStatusReplyOffline)
         return;
     // A result is shown only to a visible pane that no other window's modal session hides; until then
-    // the next tick polls again.
-    if (!mIsShowPDEView)
-        return;
+    // it is held and the next tick looks again.
     auto* modal = platform::ui::Application::shared().modalWindow();
-    if (modal && (!mPDEViewP || modal != mPDEViewP->window()))
+    if (!mIsShowPDEView || (modal && (!mPDEViewP || modal != mPDEViewP->window()))) {
+        mHeldPrinterStatusReplyResult = result;
         return;
+    }
     stopStatusReplyTimer();
     updateViewControllerWithPrinterStatusReply();
 }

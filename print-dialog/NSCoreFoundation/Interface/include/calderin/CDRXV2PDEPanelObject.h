@@ -210,6 +210,9 @@ private:
     bool mIsShowPDEView = false;
     platform::Ref<CDRXV2Timer> mStatusReplyTimerP;
     std::int32_t mPrinterStatusReplyUpdateControlReason = 0;
+    // A poll's result (1 to 4) that came while the pane was hidden or behind another modal window: the
+    // reply it stands for is taken, so it is shown later instead of polling again; 0 for none.
+    std::int32_t mHeldPrinterStatusReplyResult = 0;
     bool bIsNeedUpdatePrinterStatusOnInit = true;
     platform::ObserverToken mPaperChangeObserver;
 };
