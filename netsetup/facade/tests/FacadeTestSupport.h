@@ -6,6 +6,7 @@
 #include <netsetup/facade/CKLHBK.h>
 #include <netsetup/facade/CKLHBKNIFInfo.h>
 #include <netsetup/facade/IKLHBKCallbackIF.h>
+#include <netsetup/core/OSVersion.h>
 #include <platform/core/Clock.h>
 
 #include "CallbackLog.h"
@@ -83,6 +84,32 @@ private:
     bool m_keepUSB;
     platform::testing::TempFolder m_folder;
     fs::path m_path;
+};
+
+// The compatibility OS version for the life of the guard (set while no other thread reads it).
+class OSVersionSetting {
+public:
+    explicit OSVersionSetting(const char* version)
+    {
+        const char* old = std::getenv("SUITE_COMPAT_OS_VERSION");
+        m_had = old != nullptr;
+        if (old)
+            m_old = old;
+        ::setenv("SUITE_COMPAT_OS_VERSION", version, 1);
+        KLResetOSVersionCache();
+    }
+    ~OSVersionSetting()
+    {
+        if (m_had)
+            ::setenv("SUITE_COMPAT_OS_VERSION", m_old.c_str(), 1);
+        else
+            ::unsetenv("SUITE_COMPAT_OS_VERSION");
+        KLResetOSVersionCache();
+    }
+
+private:
+    bool m_had = false;
+    std::string m_old;
 };
 
 // The dummy probe's printer list around `entries` (<DummyPrinter .../> elements).

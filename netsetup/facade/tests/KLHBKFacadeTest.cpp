@@ -6,34 +6,6 @@
 #include <netsetup/core/OSVersion.h>
 #include <netsetup/xml-script/CKLXmlDocument.h>
 
-namespace {
-
-class OSVersionSetting {
-public:
-    explicit OSVersionSetting(const char* version)
-    {
-        const char* old = std::getenv("SUITE_COMPAT_OS_VERSION");
-        m_had = old != nullptr;
-        if (old)
-            m_old = old;
-        ::setenv("SUITE_COMPAT_OS_VERSION", version, 1);
-        KLResetOSVersionCache();
-    }
-    ~OSVersionSetting()
-    {
-        if (m_had)
-            ::setenv("SUITE_COMPAT_OS_VERSION", m_old.c_str(), 1);
-        else
-            ::unsetenv("SUITE_COMPAT_OS_VERSION");
-        KLResetOSVersionCache();
-    }
-
-private:
-    bool m_had = false;
-    std::string m_old;
-};
-
-} // namespace
 
 TEST(KLHBKFacade, TheBuiltSettingsAreEncipheredContainersOfTheReadableOnes)
 {

@@ -1,6 +1,7 @@
 // The cableless setup's bridge to the Wi-Fi helper bundle.
 #include <netsetup/managers/HBKCablelessSetupCocoaBridge.h>
 
+#include <netsetup/core/OSVersion.h>
 #include <netsetup/front/KLSFBundleHelper.h>
 
 #include <cstring>
@@ -132,7 +133,13 @@ void HBKCablelessSetupCocoaBridge::UpdateWLANINFO()
     else if (shared)
         properties = shared->GetCurrentWirelessProperty();
     _HBKCSH_WLANINFO info;
-    HBKCSHReadWLanInfo(properties, shared, check5GHz(), info);
+    // Before 10.14 a description without BSSID is no complete one.
+    if (properties.isDictionary() && !properties.contains("apsBSSID") && OSVersion() < 101400) {
+        HBKCSHWipe(info);
+        info.ErrorFlag = HBKCSH_ERROR_NOT_USABLE;
+    } else {
+        HBKCSHReadWLanInfo(properties, shared, check5GHz(), info);
+    }
     std::lock_guard lock(m_stateMutex);
     m_stWLanInfo = info;
     HBKCSHWipe(info);

@@ -279,3 +279,29 @@ TEST(CablelessHelper, CapabilityAnswers)
         helper->Terminate();
     }
 }
+
+TEST(CablelessHelper, ADescriptionWithoutBSSIDIsCompleteFromTenFourteenOn)
+{
+    struct Case {
+        const char* osVersion;
+        std::uint32_t errorFlag;
+        const char* ssid;
+    };
+    static const Case cases[] = { { "10.13", HBKCSH_ERROR_NOT_USABLE, "" }, { "10.14", 0, "HomeNet" } };
+    HelperFixture fixture;
+    ASSERT_NE(fixture.script, nullptr);
+    Value network = homeNetwork();
+    network.remove("apsBSSID");
+    fixture.script->SetCurrentNetwork(network);
+    CHBKCablelessSetupHelper helper;
+    ASSERT_TRUE(helper.Initialize());
+    for (const Case& each : cases) {
+        SCOPED_TRACE(each.osVersion);
+        OSVersionSetting os(each.osVersion);
+        _HBKCSH_WLANINFO info;
+        ASSERT_EQ(helper.GetCurrentWirelessLANInfo(nullptr, &info, false), HBKCSH_PROCESS_SUCCESS);
+        EXPECT_EQ(info.ErrorFlag, each.errorFlag);
+        EXPECT_STREQ(info.SSID, each.ssid);
+    }
+    helper.Terminate();
+}
