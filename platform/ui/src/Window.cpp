@@ -173,7 +173,9 @@ bool Window::mouseDownAt(Point point)
     View* hit = m_contentView->hitTest(point);
     if (!hit)
         return false;
-    hit->mouseDown(hit->convertFromWindow(point));
+    // convertFromWindow() gives the point where the view's frame lives, in its superview.
+    Point inSuperview = hit->convertFromWindow(point);
+    hit->mouseDown({ inSuperview.x - hit->frame().x, inSuperview.y - hit->frame().y });
     return true;
 }
 

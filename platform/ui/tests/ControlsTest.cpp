@@ -108,6 +108,29 @@ TEST_F(ControlsTest, RadioButtonsOfOneGroupExcludeEachOther)
     EXPECT_EQ(other->state(), ControlState::On);
 }
 
+// The view hears the point in its own coordinates, as a click the kit sends at its centre does.
+TEST_F(ControlsTest, MouseDownAtGivesTheViewThePointInItsOwnCoordinates)
+{
+    struct Recording final : View {
+        using View::View;
+        void mouseDown(Point point) override { downs.push_back(point); }
+        std::vector<Point> downs;
+    };
+    auto window = shownWindow();
+    auto inner = std::make_shared<View>(Rect { 100, 100, 200, 150 });
+    auto picture = std::make_shared<Recording>(Rect { 20, 30, 60, 40 });
+    picture->setIdentifier("picture");
+    inner->addSubview(picture);
+    window->contentView()->addSubview(inner);
+    EXPECT_TRUE(window->mouseDownAt({ 150, 150 }));
+    ASSERT_TRUE(UserEvents::click(*window, "picture"));
+    ASSERT_EQ(picture->downs.size(), 2u);
+    EXPECT_EQ(picture->downs[0].x, 30);
+    EXPECT_EQ(picture->downs[0].y, 20);
+    EXPECT_EQ(picture->downs[1].x, picture->downs[0].x) << "the centre of the view, both ways";
+    EXPECT_EQ(picture->downs[1].y, picture->downs[0].y);
+}
+
 TEST_F(ControlsTest, MouseDownGoesToTheViewUnderThePoint)
 {
     auto window = shownWindow();

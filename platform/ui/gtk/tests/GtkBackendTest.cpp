@@ -1,6 +1,7 @@
 // The windowed back end on a display of the test's own: windows and controls as the headless tree says,
 // a person's clicks reaching the kit's actions, alerts and sheets, one loop for GLib and the kit, and
 // web pages confined to the medium.
+#include "PointerClick.h"
 #include "WindowedTest.h"
 
 #include <platform/ui/Alert.h>
@@ -123,6 +124,41 @@ TEST_F(GtkBackendTest, ClicksThroughGtkReachTheSameActionsAsTheKitsEvents)
     auto shown = Backend::current()->shownOutline(*onScreen);
     ASSERT_TRUE(shown);
     EXPECT_EQ(*shown, outlineViewTree(*onScreen));
+}
+
+// A view of a page's own that takes the mouse itself (a picture that opens a manual).
+class MouseView final : public View {
+public:
+    using View::View;
+    void mouseDown(Point point) override { downs.push_back(point); }
+    std::vector<Point> downs;
+};
+
+TEST_F(GtkBackendTest, APointerClickOnACustomViewReachesItsMouseDownAsTheKitsClick)
+{
+    std::vector<std::shared_ptr<MouseView>> views;
+    auto windowWithView = [&](const std::string& title) {
+        auto window = std::make_shared<Window>(Rect { 0, 0, 300, 200 });
+        window->setTitle(title);
+        auto view = std::make_shared<MouseView>(Rect { 40, 30, 120, 80 });
+        view->setIdentifier("picture");
+        window->contentView()->addSubview(view);
+        window->makeKeyAndOrderFront();
+        m_windows.push_back(window);
+        views.push_back(view);
+        return window;
+    };
+    auto onScreen = windowWithView("Pointer");
+    auto headless = windowWithView("Kit");
+    ASSERT_TRUE(waitUntilShown(*onScreen));
+    ASSERT_TRUE(clickPointerOnView(*onScreen, "picture"));
+    ASSERT_TRUE(RunLoop::main().runUntil([&] { return !views[0]->downs.empty(); }, screenWait));
+    ASSERT_TRUE(UserEvents::click(*headless, "picture"));
+    // One mouse-down per click, at the same point of the view as the kit's own click at its centre.
+    ASSERT_EQ(views[0]->downs.size(), 1u);
+    ASSERT_EQ(views[1]->downs.size(), 1u);
+    EXPECT_NEAR(views[0]->downs[0].x, views[1]->downs[0].x, 1);
+    EXPECT_NEAR(views[0]->downs[0].y, views[1]->downs[0].y, 1);
 }
 
 TEST_F(GtkBackendTest, AlertsAndSheetsAreWindowsThatAPersonAnswers)
