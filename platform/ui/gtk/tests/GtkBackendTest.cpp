@@ -148,17 +148,20 @@ TEST_F(GtkBackendTest, APointerClickOnACustomViewReachesItsMouseDownAsTheKitsCli
         views.push_back(view);
         return window;
     };
-    auto onScreen = windowWithView("Pointer");
+    // The kit's own click first, in a window that then goes, so that no window lies over the next one.
     auto headless = windowWithView("Kit");
+    ASSERT_TRUE(UserEvents::click(*headless, "picture"));
+    headless->close();
+    auto onScreen = windowWithView("Pointer");
     ASSERT_TRUE(waitUntilShown(*onScreen));
     ASSERT_TRUE(clickPointerOnView(*onScreen, "picture"));
-    ASSERT_TRUE(RunLoop::main().runUntil([&] { return !views[0]->downs.empty(); }, screenWait));
-    ASSERT_TRUE(UserEvents::click(*headless, "picture"));
+    ASSERT_TRUE(RunLoop::main().runUntil([&] { return !views[1]->downs.empty(); }, screenWait));
+    RunLoop::main().runUntilIdle();
     // One mouse-down per click, at the same point of the view as the kit's own click at its centre.
     ASSERT_EQ(views[0]->downs.size(), 1u);
     ASSERT_EQ(views[1]->downs.size(), 1u);
-    EXPECT_NEAR(views[0]->downs[0].x, views[1]->downs[0].x, 1);
-    EXPECT_NEAR(views[0]->downs[0].y, views[1]->downs[0].y, 1);
+    EXPECT_NEAR(views[1]->downs[0].x, views[0]->downs[0].x, 1);
+    EXPECT_NEAR(views[1]->downs[0].y, views[0]->downs[0].y, 1);
 }
 
 TEST_F(GtkBackendTest, AlertsAndSheetsAreWindowsThatAPersonAnswers)
