@@ -186,6 +186,13 @@ void GtkBackendImpl::refresh()
     // What the back end sets is no person's doing: the handlers leave it alone.
     SyncScope sync;
     auto& application = Application::shared();
+    // The kit's frames are mirrored by the pages themselves; GTK mirrors what is inside each control
+    // (a check box's box after its title, a popup's arrow on the left).
+    GtkTextDirection direction = application.layoutDirection() == LayoutDirection::RightToLeft ? GTK_TEXT_DIR_RTL : GTK_TEXT_DIR_LTR;
+    if (gtk_widget_get_default_direction() != direction) {
+        gtk_widget_set_default_direction(direction);
+        noteWidgetChange();
+    }
     std::vector<std::unique_ptr<WindowMirror>> kept;
     for (const auto& window : application.windows()) {
         if (window->isClosed())

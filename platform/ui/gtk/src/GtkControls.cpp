@@ -737,12 +737,14 @@ void updateWidget(Node& node, const std::string& signature)
     case WidgetKind::Label: {
         auto& field = static_cast<TextField&>(view);
         const auto& text = field.attributedStringValue();
-        if (text.links().empty() && text.runs().size() <= 1) {
+        const auto& runs = text.runs();
+        if (text.links().empty() && runs.size() <= 1 && (runs.empty() || !runs.front().attributes.color)) {
             gtk_label_set_text(GTK_LABEL(widget), text.string().c_str());
         } else {
             gtk_label_set_markup(GTK_LABEL(widget), markupOf(text).c_str());
         }
-        setLabelFont(widget, field.font());
+        // The text's own font where it has one: a caption shrunk to fit its field is drawn at that size.
+        setLabelFont(widget, !runs.empty() && runs.front().attributes.font ? *runs.front().attributes.font : field.font());
         gtk_label_set_wrap(GTK_LABEL(widget), TRUE);
         gtk_label_set_wrap_mode(GTK_LABEL(widget), PANGO_WRAP_WORD_CHAR);
         // A selectable label would take the focus and show itself selected when its window opens.

@@ -8,7 +8,9 @@
 #include <platform/ui/Application.h>
 #include <platform/ui/Button.h>
 #include <platform/ui/Layout.h>
+#include <platform/ui/Font.h>
 #include <platform/ui/PopUpButton.h>
+#include <platform/ui/TextField.h>
 #include <platform/ui/TableColumn.h>
 #include <platform/ui/TableView.h>
 #include <platform/ui/UserEvents.h>
@@ -162,6 +164,72 @@ TEST_F(GtkBackendTest, APointerClickOnACustomViewReachesItsMouseDownAsTheKitsCli
     ASSERT_EQ(views[1]->downs.size(), 1u);
     EXPECT_NEAR(views[1]->downs[0].x, views[0]->downs[0].x, 1);
     EXPECT_NEAR(views[1]->downs[0].y, views[0]->downs[0].y, 1);
+}
+
+// Where GTK draws a check box's box inside the check box's frame: the left or the right half.
+bool checkBoxDrawnOnTheRight(GtkWidget* check)
+{
+    for (GtkWidget* child = gtk_widget_get_first_child(check); child; child = gtk_widget_get_next_sibling(child)) {
+        if (std::string_view(gtk_widget_get_css_name(child)) != "check")
+            continue;
+        graphene_rect_t bounds;
+        return gtk_widget_compute_bounds(child, check, &bounds) && bounds.origin.x > gtk_widget_get_width(check) / 2.0;
+    }
+    ADD_FAILURE() << "the check box has no box";
+    return false;
+}
+
+// Pages place their views mirrored for a right-to-left language; what is inside each control mirrors on
+// the screen too, while every frame stays where the kit has it. A caption that the page shrank to fit
+// (text measured as GTK draws it) is drawn at that size and fits.
+TEST_F(GtkBackendTest, RightToLeftMirrorsInsideTheKitsFramesAndAShrunkCaptionFits)
+{
+    auto& application = Application::shared();
+    struct Restore {
+        ~Restore() { Application::shared().setLayoutDirection(LayoutDirection::LeftToRight); }
+    } restore;
+    application.setLayoutDirection(LayoutDirection::RightToLeft);
+    auto window = std::make_shared<Window>(Rect { 0, 0, 360, 120 });
+    window->setTitle("Mirrored");
+    auto check = std::make_shared<Button>(Rect { 140, 20, 200, 20 }, "Print borderless", ButtonType::Switch);
+    check->setIdentifier("check");
+    auto caption = std::make_shared<TextField>(Rect { 20, 60, 320, 30 });
+    caption->setIdentifier("caption");
+    caption->setEditable(false);
+    caption->setBordered(false);
+    caption->setDrawsBackground(false);
+    caption->setAlignment(TextAlignment::Right);
+    // The page's rule: a point less until the caption fits its field.
+    const std::string text = "Connecting the printer to the wireless network of this computer";
+    double size = 24;
+    while (size > 8 && TextMeasure::size(text, Font::boldSystem(size)).width > caption->frame().width)
+        size -= 1;
+    caption->setAttributedStringValue(AttributedString(text, TextAttributes { Font::boldSystem(size) }));
+    window->contentView()->addSubview(check);
+    window->contentView()->addSubview(caption);
+    window->makeKeyAndOrderFront();
+    m_windows.push_back(window);
+    ASSERT_TRUE(waitUntilShown(*window));
+    auto shown = Backend::current()->shownOutline(*window);
+    ASSERT_TRUE(shown);
+    EXPECT_EQ(*shown, outlineViewTree(*window));
+    EXPECT_TRUE(keepScreenshot(*window, "RightToLeft"));
+
+    auto* checkWidget = static_cast<GtkWidget*>(shownWidget(*window, "check"));
+    ASSERT_TRUE(checkWidget);
+    EXPECT_TRUE(checkBoxDrawnOnTheRight(checkWidget));
+    auto* label = static_cast<GtkWidget*>(shownWidget(*window, "caption"));
+    ASSERT_TRUE(label && GTK_IS_LABEL(label));
+    EXPECT_LT(size, 24) << "the caption is too long for 24 points";
+    int minimum = 0, natural = 0;
+    gtk_widget_measure(label, GTK_ORIENTATION_HORIZONTAL, -1, &minimum, &natural, nullptr, nullptr);
+    EXPECT_LE(natural, int(caption->frame().width)) << "drawn at " << size << " points the caption fits on one line";
+    EXPECT_EQ(gtk_label_get_xalign(GTK_LABEL(label)), 1.0f);
+
+    // Back to left to right, the same window mirrors back.
+    application.setLayoutDirection(LayoutDirection::LeftToRight);
+    ASSERT_TRUE(waitUntilShown(*window));
+    EXPECT_FALSE(checkBoxDrawnOnTheRight(checkWidget));
 }
 
 TEST_F(GtkBackendTest, AlertsAndSheetsAreWindowsThatAPersonAnswers)
