@@ -9,6 +9,7 @@
 #include <platform/core/RunLoop.h>
 #include <platform/print/PrintPanelDialog.h>
 #include <platform/print/PrintPanelHost.h>
+#include <platform/ui/Window.h>
 #include <platform/ui/gtk/GtkBackend.h>
 
 #include <cstdio>
@@ -32,7 +33,10 @@ int runDialog(platform::print::PrintPanelHost::Options options, const std::files
             return 1;
         }
         platform::print::PrintPanelDialog dialog(**host, queues, options.queue, file);
-        switch (dialog.run()) {
+        auto outcome = dialog.run();
+        // The next printer's panes come in a window of their own.
+        (*host)->window().close();
+        switch (outcome) {
         case platform::print::PrintPanelDialog::Outcome::Printed:
             std::printf("job %d\n", dialog.job());
             return 0;
