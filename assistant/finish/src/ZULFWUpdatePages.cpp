@@ -66,6 +66,12 @@ int afterColon(std::string_view line)
     return colon == std::string_view::npos ? -1 : intValue(line.substr(colon + 1));
 }
 
+// The worker's hold on a page ends on the main thread, where pages are made and go.
+void releaseOnMain(std::shared_ptr<ZULFWUpdateViewController> page)
+{
+    platform::RunLoop::main().post([page = std::move(page)]() mutable { page.reset(); });
+}
+
 } // namespace
 
 // Page 53.
@@ -386,9 +392,10 @@ void ZULFWUpdateViewController::loadViewDidCall()
         if (m_progressIndicator)
             m_progressIndicator->setDoubleValue(50, 1);
         auto self = alive<ZULFWUpdateViewController>(shared_from_this());
-        platform::DispatchQueue::global()->async([self] {
+        platform::DispatchQueue::global()->async([self]() mutable {
             self->launchFWUpdaterWithPath(platform::SystemRoot::resolve(installedUpdaterPath).string(),
                 { testAddressArgument, testDebugArgument });
+            releaseOnMain(std::move(self));
         });
         return;
     }
@@ -434,20 +441,24 @@ void ZULFWUpdateViewController::fwUpdateProcess()
     bool installed = settings().operation(pageSequence) == 10;
     auto address = caches().selectedPrinter ? caches().selectedPrinter->ipAddress : std::string();
     auto self = alive<ZULFWUpdateViewController>(shared_from_this());
-    platform::DispatchQueue::global()->async([self, url = *url, installed, address] {
-        auto downloaded = self->downloadFWUpdaterWithURL(url);
-        if (!downloaded) {
-            self->endOnWorker(1);
-            return;
-        }
-        auto application = self->mountFWUpdateWithPath(*downloaded);
-        if (installed)
-            application = platform::SystemRoot::resolve(installedUpdaterPath).string();
-        if (!application) {
-            self->endOnWorker(1);
-            return;
-        }
-        self->launchFWUpdaterWithPath(*application, { "/NU", "/SU:I:" + address });
+    platform::DispatchQueue::global()->async([self, url = *url, installed, address]() mutable {
+        auto run = [&] {
+            auto downloaded = self->downloadFWUpdaterWithURL(url);
+            if (!downloaded) {
+                self->endOnWorker(1);
+                return;
+            }
+            auto application = self->mountFWUpdateWithPath(*downloaded);
+            if (installed)
+                application = platform::SystemRoot::resolve(installedUpdaterPath).string();
+            if (!application) {
+                self->endOnWorker(1);
+                return;
+            }
+            self->launchFWUpdaterWithPath(*application, { "/NU", "/SU:I:" + address });
+        };
+        run();
+        releaseOnMain(std::move(self));
     });
 }
 

@@ -14,6 +14,7 @@
 #include <install/ZULDiskImageController.h>
 #include <install/ZULTaskController.h>
 
+#include <finish/ZULFinishWorkingPage.h>
 #include <torvane/ZULSingleProgressViewController.h>
 
 #include <platform/core/RunLoop.h>
@@ -29,7 +30,7 @@
 #include <optional>
 #include <string>
 
-class ZULFWUpdateCheckViewController : public ZULSingleProgressViewController {
+class ZULFWUpdateCheckViewController : public ZULFinishWorkingPage {
 public:
     static constexpr unsigned pageSequence = 53;
     static constexpr platform::Clock::Duration checkTimeout = std::chrono::seconds(60);
@@ -43,11 +44,6 @@ public:
     void loadViewDidCall() override;
     void willGoNext() override;
     void willGoPrevious() override;
-    bool canGoPrevious() override { return false; }
-    bool canGoNext() override { return false; }
-    bool canCancel() override { return false; }
-    bool canStashViewController() override { return false; }
-    bool showAlertWhenTerminate() override { return false; }
     unsigned nextSequence() override;
     void didIndicatorMaxValue(QBProgressIndicator&) override;
 
@@ -91,7 +87,7 @@ public:
     }
 };
 
-class ZULFWUpdateViewController : public ZULSingleProgressViewController {
+class ZULFWUpdateViewController : public ZULFinishWorkingPage {
 public:
     static constexpr unsigned pageSequence = 55;
     // The updater of test-mode operations 10 and 20.
@@ -104,11 +100,6 @@ public:
     void initializeViewController() override;
     bool isSkipView() override;
     void loadViewDidCall() override;
-    bool canGoPrevious() override { return false; }
-    bool canGoNext() override { return false; }
-    bool canCancel() override { return false; }
-    bool canStashViewController() override { return false; }
-    bool showAlertWhenTerminate() override { return false; }
     unsigned nextSequence() override;
     void didIndicatorMaxValue(QBProgressIndicator&) override;
 

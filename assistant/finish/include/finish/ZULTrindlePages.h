@@ -10,6 +10,7 @@
 #include <connect/ZULPanelGuidePages.h>
 
 #include <torvane/ZULMultiPageWebViewController.h>
+#include <finish/ZULFinishWorkingPage.h>
 #include <torvane/ZULSingleProgressViewController.h>
 #include <torvane/ZULSingleWebViewController.h>
 
@@ -19,7 +20,7 @@
 #include <functional>
 #include <memory>
 
-class ZULTrindlePairingViewController : public ZULSingleProgressViewController {
+class ZULTrindlePairingViewController : public ZULFinishWorkingPage {
 public:
     static constexpr unsigned pageSequence = 61;
     static constexpr unsigned searchSeconds = 60;
@@ -29,11 +30,6 @@ public:
     bool isSkipView() override;
     void loadViewDidCall() override;
     void willGoNext() override;
-    bool canGoPrevious() override { return false; }
-    bool canGoNext() override { return false; }
-    bool canCancel() override { return false; }
-    bool canStashViewController() override { return false; }
-    bool showAlertWhenTerminate() override { return false; }
     unsigned nextSequence() override;
     void didIndicatorMaxValue(QBProgressIndicator&) override;
 
