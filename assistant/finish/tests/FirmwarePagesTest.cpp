@@ -11,7 +11,9 @@
 
 #include <reachwell/ISInterface.h>
 #include <reachwell/QBConnectedPrinterController.h>
+#include <reachwell/QBReachwellSettings.h>
 
+#include "PrinterSimulator.h"
 #include "ScannerSimulator.h"
 
 #include <finish/ZULScanPairingController.h>
@@ -173,13 +175,13 @@ protected:
     }
     // The local servers over HTTPS with the firmware lists of the demo model; the body's updater image
     // is `image` (sealed) at /files/Chipmend.dmg.
-    void startServers(const std::string& image, const std::string& model = demoModel)
+    void startServers(const std::string& image, const std::string& model = demoModel, const std::string& headerSuffix = "")
     {
         auto fixtures = m_scratch / "servers";
         fs::create_directories(fixtures / "update");
         fs::create_directories(fixtures / "files");
         shelltest::writeFile(fixtures / "update/cti-64.txt",
-            "Result\n\n[" + model + ";MacX10]\nDriverLocation={{base}}/files/rcx.zip\nScannerDriver=NVDemoFW\n");
+            "Result\n\n[" + model + headerSuffix + ";MacX10]\nDriverLocation={{base}}/files/rcx.zip\nScannerDriver=NVDemoFW\n");
         shelltest::writeFile(fixtures / "update/cti-63.txt", "Result\n\n[NVDemoFW;MacX10]\nDriverVersion=2.0\nDriverLocation={{base}}/files/Chipmend.dmg\n");
         fs::copy_file(UPDRAFT_RCX_ZIP, fixtures / "files/rcx.zip", fs::copy_options::overwrite_existing);
         shelltest::writeFile(fixtures / "files/Chipmend.dmg", image);
@@ -546,6 +548,47 @@ TEST_F(FirmwareTest, AScannerWalkUpdatesTheFirmwareAndPairsBeforeTheCompletionPa
     EXPECT_NE(log.find("GET /files/Chipmend.dmg"), std::string::npos);
     EXPECT_TRUE(m_alerts.empty());
     stopMainArea();
+}
+
+TEST_F(FirmwareTest, WithTheInterfaceSwitchTheVersionIsReadFromThePrinterOverSNMP)
+{
+    // The queue-support framework the SNMP road loads, under this test's root.
+    auto support = platform::SystemRoot::resolve("/Library/Printers/NORVO/QELSupport");
+    fs::create_directories(support);
+    fs::create_directory_symlink(QELSUPPORT_FRAMEWORK, support / "QELSupport.framework");
+    // A network printer whose firmware table names its scanner's firmware third.
+    const std::string table = "1.3.6.1.4.1." + std::to_string(QBReachwellSettings::defaultEnterpriseNumber) + ".1.1.3.1.21.1.1.";
+    PrinterSimulator printer(R"({ "name": "NV-Demo 300", "kind": "network", "transport": 1,
+        "deviceID": "MFG:NORVO;MDL:NV-Demo 300;CLS:PRINTER;", "status": { "codes": [4] },
+        "snmp": { "values": { ")" + table + R"(2.1": "Main", ")" + table + R"(2.2": "Network", ")" + table + R"(2.3": "Firmware",
+            ")" + table + R"(3.1": "1.00", ")" + table + R"(3.2": "2.05", ")" + table + R"(3.3": "3.10" } } })");
+    ASSERT_TRUE(printer.isReady());
+    // The plug-in reaches the simulated printers it is told of.
+    ::setenv("VEKP_DEVICES", printer.endpoint().c_str(), 1);
+    struct Unset {
+        ~Unset() { ::unsetenv("VEKP_DEVICES"); }
+    } unset;
+    showMainWindow();
+    m_answer = platform::ui::ModalResponse::SecondButton; // a failed read skips rather than retries
+    startServers("", demoModel, "_NWFW");
+    setModelFlags(std::string("DeviceID=") + demoModel + "\nFWTargetVer=3.10\nFLG_IFSwitch=1");
+    auto endpoint = printer.endpoint();
+    ZULFinishDevices::setScannerSearch([endpoint](bool, const std::string&, const std::optional<std::string>&,
+                                           ZULFinishDevices::ScannerAnswer answer) -> std::shared_ptr<void> {
+        platform::RunLoop::current().post([answer, endpoint] {
+            answer(QBConnectedPrinterController::convertToConnectedScanner(
+                Value::array({ Value::dictionary({ { "InfoScannerName", demoModel }, { "InfoTargetName", endpoint } }) })));
+        });
+        return std::make_shared<int>(0);
+    });
+    auto page = shownPage<ZULFWUpdateCheckViewController>(53);
+    runUntil([&] { return m_listener->finished == 1; });
+    EXPECT_TRUE(m_alerts.empty()) << "the printer answered with its scanner's firmware version";
+    EXPECT_NE(page->checkResult(), ZULFWUpdateCheckViewController::VersionUnread);
+    EXPECT_EQ(caches().selectedPrinter->ipAddress, endpoint);
+    auto log = m_servers->requestLog();
+    EXPECT_NE(log.find("CTI=64"), std::string::npos);
+    EXPECT_NE(log.find("CTI=63"), std::string::npos) << "the network-interface header led to the body list";
 }
 
 } // namespace
