@@ -12,9 +12,15 @@
 
 using platform::Value;
 
-TEST(KLSFBundleHelper, WithoutContainerEveryLoaderAnswersNothing)
+TEST(KLSFBundleHelper, WithoutHelperEveryLoaderAnswersNothing)
 {
-    // No sandbox bundle in this process: nothing carries the network-setup identifier.
+    // The only network-setup bundle this process finds is one without the helper in its PlugIns folder
+    // (searched before the built bundle).
+    platform::testing::TempFolder folder;
+    folder.write("Wispel.bundle/Contents/Info.plist",
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?><plist version=\"1.0\"><dict>"
+        "<key>CFBundleIdentifier</key><string>com.norvo.linkmere.Wispel</string></dict></plist>");
+    platform::Bundle::addSearchFolder(folder.path());
     EXPECT_FALSE(KLSFBundleHelper::immediateLoader());
     EXPECT_FALSE(KLSFBundleHelper::immediateSimpleAPLoader());
     EXPECT_EQ(KLSFBundleHelper::SharedAirPort(), nullptr);
@@ -24,6 +30,7 @@ TEST(KLSFBundleHelper, WithoutContainerEveryLoaderAnswersNothing)
     KLAirPortHelper ssidHelper;
     EXPECT_TRUE(ssidHelper.GetCurrentSSIDDictionary(true).isNull());
     EXPECT_FALSE(ssidHelper.CheckNeedPasswordFromKeychain());
+    platform::Bundle::removeSearchFolder(folder.path());
 }
 
 TEST(KLSFBundleHelper, FreshObjectsOfBothClassesAnswerTheirCapabilities)
