@@ -2,6 +2,8 @@
 #include "ECMTestSupport.h"
 #include "TestConverter.h"
 
+#include <BundleSearchSandbox.h>
+
 #include <netsetup/core/CKLFileUtility.h>
 
 #include <thread>
@@ -129,6 +131,8 @@ TEST(KLECMStart, RefusesAMissingClientAndAMissingRootFolder)
 
 TEST(KLECMStart, AMissingUSBPlugInStopsTheStartUnlessTheWrapperOrServiceIsDisabled)
 {
+    // The built network-setup bundle carries the plug-in; this start must find a bundle without it.
+    platform::testing::BundleSearchSandbox container("Wispel.bundle", "com.norvo.linkmere.Wispel");
     SettingsFolder settings;
     RecordingClient client;
     CKLECM manager;

@@ -1,6 +1,8 @@
 // Start-up, shut-down, strings and paths of the setup facade on a sandbox settings tree.
 #include "FacadeTestSupport.h"
 
+#include <BundleSearchSandbox.h>
+
 #include <netsetup/core/CKLEEFileStream.h>
 #include <netsetup/core/CKLStringStream.h>
 #include <netsetup/core/OSVersion.h>
@@ -249,6 +251,8 @@ TEST(KLHBKFacade, ListenersAndInternalErrors)
 
 TEST(KLHBKFacade, ScreenOperationsAreTheSequenceManagersAnswers)
 {
+    // The built network-setup bundle carries a Wi-Fi helper; this facade must find a bundle without one.
+    platform::testing::BundleSearchSandbox container("Wispel.bundle", "com.norvo.linkmere.Wispel");
     SandboxRoot root;
     RecordingListener listener;
     CKLHBK facade;

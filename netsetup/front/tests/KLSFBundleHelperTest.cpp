@@ -2,6 +2,7 @@
 #include <netsetup/front/KLAirPortHelper.h>
 #include <netsetup/front/KLSFBundleHelper.h>
 
+#include <BundleSearchSandbox.h>
 #include <FakeWiFiHelper.h>
 
 #include <gtest/gtest.h>
@@ -16,11 +17,7 @@ TEST(KLSFBundleHelper, WithoutHelperEveryLoaderAnswersNothing)
 {
     // The only network-setup bundle this process finds is one without the helper in its PlugIns folder
     // (searched before the built bundle).
-    platform::testing::TempFolder folder;
-    folder.write("Wispel.bundle/Contents/Info.plist",
-        "<?xml version=\"1.0\" encoding=\"UTF-8\"?><plist version=\"1.0\"><dict>"
-        "<key>CFBundleIdentifier</key><string>com.norvo.linkmere.Wispel</string></dict></plist>");
-    platform::Bundle::addSearchFolder(folder.path());
+    platform::testing::BundleSearchSandbox container("Wispel.bundle", "com.norvo.linkmere.Wispel");
     EXPECT_FALSE(KLSFBundleHelper::immediateLoader());
     EXPECT_FALSE(KLSFBundleHelper::immediateSimpleAPLoader());
     EXPECT_EQ(KLSFBundleHelper::SharedAirPort(), nullptr);
@@ -30,7 +27,6 @@ TEST(KLSFBundleHelper, WithoutHelperEveryLoaderAnswersNothing)
     KLAirPortHelper ssidHelper;
     EXPECT_TRUE(ssidHelper.GetCurrentSSIDDictionary(true).isNull());
     EXPECT_FALSE(ssidHelper.CheckNeedPasswordFromKeychain());
-    platform::Bundle::removeSearchFolder(folder.path());
 }
 
 TEST(KLSFBundleHelper, FreshObjectsOfBothClassesAnswerTheirCapabilities)
