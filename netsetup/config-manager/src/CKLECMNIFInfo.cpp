@@ -182,9 +182,9 @@ void CKLECMNIFInfo::MargeNIFInfo(CKLECMNIFInfo& other)
     if (&other == this)
         return;
     if (!m_owner)
-        m_owner = other.m_owner;
+        m_owner = other.m_owner.load();
     if (!m_ownerProbe)
-        m_ownerProbe = other.m_ownerProbe;
+        m_ownerProbe = other.m_ownerProbe.load();
     if (m_macAddress.GetLength() == 0)
         m_macAddress = other.m_macAddress;
     for (int i = 0; i < 2; ++i) {
@@ -209,8 +209,8 @@ void CKLECMNIFInfo::onAssign(void* sourceObject)
         return;
     // The base copied the tree, or dropped ours when the source had none.
     m_rootMade = source->m_rootMade.load();
-    m_owner = source->m_owner;
-    m_ownerProbe = source->m_ownerProbe;
+    m_owner = source->m_owner.load();
+    m_ownerProbe = source->m_ownerProbe.load();
     m_macAddress = source->m_macAddress;
     for (int i = 0; i < 2; ++i) {
         m_discovery[i] = source->m_discovery[i].load();

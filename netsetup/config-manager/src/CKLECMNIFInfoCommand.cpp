@@ -131,7 +131,7 @@ _KLECM_RESULT CKLECMNIFInfo::startCommand(_KLECM_COMMAND command, _KLECM_CONNECT
     StopCommand();
     // The previous command's completion, if still queued, would report on the new one's behalf.
     if (m_owner)
-        m_owner->WithdrawCallbackUser(this);
+        m_owner.load()->WithdrawCallbackUser(this);
     if (!Lock())
         return KLECM_RESULT_ERROR;
     // Somebody else started a command between the stop and the lock.
@@ -181,7 +181,7 @@ void CKLECMNIFInfo::OnThread(void*)
         if (isCommandRequestEnd() || result == KLECM_RESULT_STOPPED)
             return;
         if (m_owner && m_commandCallback)
-            m_owner->PostCallbackUser(this, &CKLECMNIFInfo::nifCommandCallback,
+            m_owner.load()->PostCallbackUser(this, &CKLECMNIFInfo::nifCommandCallback,
                                       packCompletion(m_command, m_commandConnectType, result,
                                                      IsUnicast(m_commandConnectType)),
                                       m_commandCallback);
@@ -298,7 +298,7 @@ CKLString CKLECMNIFInfo::getCommandOption(const char* key) const
     if (found != m_commandOptions.end())
         return found->second;
     if (m_owner)
-        return m_owner->GetProperty(key);
+        return m_owner.load()->GetProperty(key);
     return CKLECM::GetDefaultProperty(key);
 }
 

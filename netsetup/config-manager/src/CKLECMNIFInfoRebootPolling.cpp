@@ -139,13 +139,13 @@ _KLECM_RESULT CKLECMNIFInfo::executeRebootPollingModule()
         bool bindSetUp = false;
         bool directedSetUp = false;
         if (getCommandOptionBoolean("Option.RebootPolling.EnableBindAddress")) {
-            if (!m_owner || !m_owner->SetupBindAddressInfo(bindMap, instance, &m_commandOptions, this))
+            if (!m_owner || !m_owner.load()->SetupBindAddressInfo(bindMap, instance, &m_commandOptions, this))
                 return KLECM_RESULT_INTERNAL_ERROR;
             bindSetUp = true;
             SetLocalNetworkDBCEnable(false);
         }
         if (getCommandOptionBoolean("Option.RebootPolling.EnableLocalDBCInfo")) {
-            if (!m_owner || !m_owner->SetupLocalDBCInfo(directedMap, instance, &m_commandOptions, this))
+            if (!m_owner || !m_owner.load()->SetupLocalDBCInfo(directedMap, instance, &m_commandOptions, this))
                 return KLECM_RESULT_INTERNAL_ERROR;
             directedSetUp = true;
             SetLocalNetworkDBCEnable(false);
@@ -162,7 +162,7 @@ _KLECM_RESULT CKLECMNIFInfo::executeRebootPollingModule()
             auto found = map.find(answered);
             if (found == map.end() || IsLocalNetworkDBCEnable())
                 return KLECM_RESULT_SUCCESS;
-            CKLString path = m_owner ? m_owner->GetProperty("Config.NIFPropTree.LDBCAddress")
+            CKLString path = m_owner ? m_owner.load()->GetProperty("Config.NIFPropTree.LDBCAddress")
                                      : CKLECM::GetDefaultProperty("Config.NIFPropTree.LDBCAddress");
             if (!SetPropertyString(path, found->second))
                 return KLECM_RESULT_INTERNAL_ERROR;

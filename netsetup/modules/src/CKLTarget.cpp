@@ -54,14 +54,18 @@ CKLModuleInstance* CKLTarget::ExecFunction(const char* functionName, const char*
     KL_TRANSLATE("KLCMApi", "KLTarget")
 }
 
+// The tree's writers hold the target's lock: a probe's merge and a command's exchange write it from
+// threads of their own.
 void CKLTarget::Clear()
 {
+    CKLTargetLock hold(this);
     if (m_root)
         m_root.load()->Clear();
 }
 
 void CKLTarget::ResetModify()
 {
+    CKLTargetLock hold(this);
     if (m_root)
         m_root.load()->ResetModify();
 }
@@ -82,6 +86,7 @@ void CKLTarget::Marge(const CKLTarget& source)
 {
     if (&source == this || !source.m_root)
         return;
+    CKLTargetLock hold(this);
     GetRootProperty()->Marge(*source.m_root.load());
 }
 

@@ -78,7 +78,11 @@ CKLTarget* CKLTargetList::MargeOrAddTarget(CKLTarget* probed, bool& merged)
         CKLMargeConditionList* conditions = controller->GetMargeConditionList();
         if (conditions->GetCount() > 0) {
             for (CKLTarget* listed : m_targets) {
-                if (listed == probed || !conditions->CheckMarge(probed, listed))
+                if (listed == probed)
+                    continue;
+                // A command running on the listed target writes its tree under the target's lock.
+                CKLTargetLock device(listed);
+                if (!conditions->CheckMarge(probed, listed))
                     continue;
                 listed->Marge(*probed);
                 merged = true;

@@ -247,8 +247,9 @@ private:
     // Whether the tree's root was made (the base keeps that to itself).
     std::atomic<bool> m_rootMade{false};
 
-    CKLECM* m_owner = nullptr;
-    CKLECMProbeInstance* m_ownerProbe = nullptr;
+    // Set again by every probe answer on the dispatch thread while the command thread reads them.
+    std::atomic<CKLECM*> m_owner{nullptr};
+    std::atomic<CKLECMProbeInstance*> m_ownerProbe{nullptr};
     CKLString m_macAddress;
     // The flags a merge on a probe's thread sets while the record's command thread reads them.
     std::atomic<bool> m_discovery[2] = {false, false};
