@@ -44,6 +44,7 @@ TEST_F(PaperSize, WithoutAPaperNothingIsPushedAndThePaperCountsAsChanged)
     open();
     EXPECT_TRUE(applied().isNull());
     EXPECT_TRUE(settings().isChangedPaperSize());
+    EXPECT_EQ(settings().setPaperSizeInfo(), -50) << "a paper that was not handed over is no success";
 }
 
 TEST_F(PaperSize, APushIsRememberedAndAMovedEdgeIsAChange)

@@ -181,7 +181,8 @@ TEST(FileUtility, WritingAppendsOrReplacesAndNeverCreatesFolders)
     EXPECT_EQ(UDRXV2File::writeToFile("first", "/Library/fresh.txt", false), 0);
     EXPECT_EQ(readFile(folder.path() / "Library" / "fresh.txt"), "first");
 
-    EXPECT_EQ(UDRXV2File::writeToFile("lost", "/Missing/note.txt", true), 0);
+    EXPECT_EQ(UDRXV2File::writeToFile("lost", "/Missing/note.txt", true), -50) << "nothing written is no success";
+    EXPECT_EQ(UDRXV2File::writeToFile("lost", "/Library", true), -50);
     EXPECT_FALSE(UDRXV2File::isExist("/Missing"));
 }
 

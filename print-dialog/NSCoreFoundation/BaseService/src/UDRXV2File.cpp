@@ -39,14 +39,14 @@ OSStatus UDRXV2File::writeToFile(std::string_view data, std::string_view systemP
     return drxStatus([&] {
         auto path = hostPath(systemPath);
         std::error_code error;
-        if (!path || !std::filesystem::is_directory(path->parent_path(), error)
-            || std::filesystem::is_directory(*path, error))
-            return;
+        // Nothing written is a failure, never a success.
+        DRX_REQUIRE(path && std::filesystem::is_directory(path->parent_path(), error)
+                && !std::filesystem::is_directory(*path, error),
+            kDRXParamErr);
         std::string content;
         if (!isSuperscribe && std::filesystem::exists(*path, error)) {
             auto existing = platform::File::read(*path, appendLimit);
-            if (!existing)
-                return;
+            DRX_REQUIRE(existing, kDRXParamErr);
             content = std::move(*existing);
         }
         content.append(data);

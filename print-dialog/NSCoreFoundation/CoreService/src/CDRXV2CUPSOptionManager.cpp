@@ -129,7 +129,7 @@ OSStatus CDRXV2CUPSOptionManager::updateCUPSBorderlessScalingFactorKey()
     return drxStatus([&] {
         double factor = 1.0;
         DRX_CHECK(getPDEDataManager()->getCurrentScalingFactor(factor));
-        DRX_CHECK(printSettings().setString("cupsBorderlessScalingFactor", "1.00", false));
+        DRX_CHECK(printSettings().releaseCUPSBorderlessScalingFactor());
         DRX_CHECK(printSettings().setCFTypeRef(
             "NORVO.PrintModule.Setting.BorderlessScalingFactor", platform::Value::real(factor), false));
     });

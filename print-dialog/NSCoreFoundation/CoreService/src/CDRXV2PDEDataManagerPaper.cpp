@@ -75,10 +75,11 @@ OSStatus CDRXV2PDEDataManager::setPaperSizeInfo()
         PMResolution resolution;
         PMRect paperRect;
         PMRect pageRect;
-        if (getPaperSizeName(name) != kDRXNoErr || !mPMPageFormatP
-            || mPMPageFormatP->getResolution(resolution.hRes, resolution.vRes) != kDRXNoErr
-            || getUnadjustedPaperRect(paperRect, pageRect) != kDRXNoErr)
-            return;
+        // A paper that cannot be read is not handed over, and the caller is told so.
+        DRX_REQUIRE(getPaperSizeName(name) == kDRXNoErr && mPMPageFormatP
+                && mPMPageFormatP->getResolution(resolution.hRes, resolution.vRes) == kDRXNoErr
+                && getUnadjustedPaperRect(paperRect, pageRect) == kDRXNoErr,
+            kDRXParamErr);
         if (mPaperSizeInfoChangedEventType == 0 || mPaperSizeInfoChangedEventType == 3) {
             DRX_CHECK(bridge().setPaperSizeInfo(name, resolution, paperRect, pageRect));
         } else {

@@ -86,7 +86,8 @@ OSStatus CDRXV2PDEDataManager::syncPrintSessionData()
         }
         DRX_CHECK(adjustOSItemPrintingData(printingData));
         DRX_CHECK(adjustSessionPrintingDataForDisableNCAApplication(printingData));
-        DRX_CHECK(setPaperSizeInfo());
+        // A dialog whose paper cannot be read yet still syncs its settings; the paper follows when it can.
+        setPaperSizeInfo();
         DRX_CHECK(setDataValues(printingData));
         DRX_CHECK(mApplicationMatchingModeP->syncDataToPrintSessionForAMMConvertData());
     });

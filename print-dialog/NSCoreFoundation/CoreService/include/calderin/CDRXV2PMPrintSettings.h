@@ -27,6 +27,48 @@ public:
     OSStatus setCFTypeRef(std::string_view key, platform::Value value, bool isLocked);
     OSStatus setString(std::string_view key, std::string_view value, bool isLocked);
 
+    // -50 as above, and when the value is no dictionary.
+    OSStatus getDictionary(std::string_view key, platform::Value& outValue) const;
+    OSStatus setArray(std::string_view key, platform::Value array, bool isLocked);
+
+    // Numbers by key: -50 when the key holds nothing, no number, or one the kind cannot hold exactly (2.5
+    // read as a 32-bit integer). A boolean is a number that is not 0.
+    OSStatus getValue(std::string_view key, std::int32_t& outValue) const;
+    OSStatus getValue(std::string_view key, double& outValue) const;
+    OSStatus getValue(std::string_view key, bool& outValue) const;
+    // Unsigned values keep their bits under the signed kind of their width (0xFFFFFFFF is -1).
+    OSStatus setValue(std::string_view key, std::int32_t value, bool isLocked);
+    OSStatus setValue(std::string_view key, std::uint32_t value, bool isLocked);
+    OSStatus setValue(std::string_view key, std::int64_t value, bool isLocked);
+    OSStatus setValue(std::string_view key, std::uint64_t value, bool isLocked);
+    OSStatus setValue(std::string_view key, double value, bool isLocked);
+
+    // The system's own settings; without a value of their own, one copy, collated, every page.
+    OSStatus getCollate(bool& outCollate) const;
+    OSStatus setCollate(bool collate);
+    OSStatus getCopies(std::uint32_t& outCopies) const;
+    OSStatus setCopies(std::uint32_t copies, bool isLock);
+    // Each out value may be absent.
+    OSStatus getFirstPage(std::uint32_t* outFirst, std::uint32_t* outLast) const;
+    OSStatus getPageRange(std::uint32_t* outMinimum, std::uint32_t* outMaximum) const;
+    OSStatus getJobName(std::string& outName) const;
+    OSStatus setJobName(std::string_view name);
+    // Not supported: always -50.
+    OSStatus setExtendedData(std::uint32_t, std::uint32_t, const void*) { return kDRXParamErr; }
+    OSStatus getExtendedData(std::uint32_t, std::uint32_t*, void*) const { return kDRXParamErr; }
+
+    // The ticket as an XML property list, and back; a document that is no dictionary fails and leaves the
+    // ticket as it was.
+    OSStatus createDataRepresentation(std::string& outData) const;
+    OSStatus createWithDataRepresentation(std::string_view data);
+    // The same through a file under the system root (replaced whole, or -50).
+    OSStatus flattenPrintSettings(std::string_view systemPath) const;
+    OSStatus unflattenPrintSettings(std::string_view systemPath);
+
+    // "cupsBorderlessScalingFactor": the factor rounded up to hundredths, as text ("1.0234" -> "1.03").
+    OSStatus setCUPSBorderlessScalingFactor(double factor);
+    OSStatus releaseCUPSBorderlessScalingFactor() { return setCUPSBorderlessScalingFactor(1.0); }
+
     // -50 when the key holds nothing.
     OSStatus removeKeyValue(std::string_view key, bool isLocked);
     // The system's duplex mode: 1 none, 2 long edge, 3 short edge (tumble), 4 simplex tumble.
