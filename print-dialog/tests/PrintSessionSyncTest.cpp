@@ -58,6 +58,38 @@ TEST_F(PrintSessionSync, AnotherPrintersSettingsGetTheDefaultsAndKeepTheirPaperS
     EXPECT_EQ(settings().getPaperSizeInfoChangedEventType(), 1);
 }
 
+TEST_F(PrintSessionSync, ThePrinterNameMustNameThisModelWholly)
+{
+    const struct {
+        const char* model;
+        const char* printerName;
+        bool presetPending;
+        bool own;
+    } cases[] = {
+        { "C208", "C208(4,0)", false, true },
+        { "C208", "C208", false, true },
+        { "C208", "C208 series", false, true },
+        { "C208", "C2080(4,0)", false, false }, // another model whose name begins with this one's
+        { "ZT-44", "ZT-4410(1,0)", false, false },
+        { "C 208 series", "C_208 series(4,0)", true, true }, // a photo application's preset writes "_"
+        { "C 208 series", "C_208 series(4,0)", false, false },
+        { "C_208", "C 208 series", true, true },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.model) + " / " + c.printerName);
+        auto data = standardModelData();
+        data.get("MachineAttributes").set("ModelName", c.model);
+        ASSERT_EQ(openWith(data), 0);
+        auto& printSettings = callback->m_printSettings;
+        printSettings.set(printerNameKey, c.printerName);
+        if (c.presetPending)
+            printSettings.set("NVIJPrinterPreset", "NVIJ_Qual");
+        else
+            printSettings.remove("NVIJPrinterPreset");
+        EXPECT_EQ(settings().isOutData(), c.own);
+    }
+}
+
 TEST_F(PrintSessionSync, OrientationRotationAndFlipAreComputedFromThePageSetup)
 {
     const struct {

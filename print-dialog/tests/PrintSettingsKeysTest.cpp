@@ -34,7 +34,7 @@ TEST_F(PrintSettingsKeys, ANewPrintSettingsGetsThePrinterNameAndTheApplicationRe
     EXPECT_EQ(key("Encoding"), platform::Value::integer(0));
 }
 
-TEST_F(PrintSettingsKeys, APresentBaseNameIsRenewedAndThePrinterNameLeftAlone)
+TEST_F(PrintSettingsKeys, APresentBaseNameIsRenewedAndThePrinterNameWithIt)
 {
     callback->m_printSettings.set("NORVO.PrintModule.Setting.PrinterBaseName", "Old");
     callback->m_printSettings.set("NORVO.PrintModule.Setting.PrinterName", "C208(1,2)");
@@ -42,7 +42,7 @@ TEST_F(PrintSettingsKeys, APresentBaseNameIsRenewedAndThePrinterNameLeftAlone)
                   platform::Value::dictionary({ { "NVIJ_PSrc", "4" }, { "NVIJ_ISNm", "3" } })),
         0);
     EXPECT_EQ(key("PrinterBaseName"), platform::Value("C208"));
-    EXPECT_EQ(key("PrinterName"), platform::Value("C208(1,2)"));
+    EXPECT_EQ(key("PrinterName"), platform::Value("C208(4,3)")) << "a stale name would load the defaults next time";
     std::string name;
     EXPECT_EQ(settings().getPMObjectManager()->createPrinterName(name), 0);
     EXPECT_EQ(name, "C208(4,3)");

@@ -11,6 +11,9 @@
 #include <calderin/CDRXV2iPhotoPreset.h>
 #include <calderin/UDRXV2Env.h>
 
+#include <algorithm>
+#include <cctype>
+
 namespace {
 
 constexpr const char* kPrinterNameKey = "NORVO.PrintModule.Setting.PrinterName";
@@ -205,7 +208,15 @@ bool CDRXV2PDEDataManager::isOutData()
     if (getModelName(model) != kDRXNoErr || !mPMPrintSettingsP
         || mPMPrintSettingsP->getString(kPrinterNameKey, printer) != kDRXNoErr)
         return false;
-    return printer.starts_with(model);
+    // A photo application's preset writes names with "_" for blanks.
+    if (mIPhotoPresetP && mIPhotoPresetP->isNeedToLoadiPhotoPreset()) {
+        std::replace(model.begin(), model.end(), '_', ' ');
+        std::replace(printer.begin(), printer.end(), '_', ' ');
+    }
+    // "ZT-44" does not own the settings of "ZT-4410": the model name ends the text or a sign follows it.
+    if (model.empty() || !printer.starts_with(model))
+        return false;
+    return printer.size() == model.size() || !std::isalnum(static_cast<unsigned char>(printer[model.size()]));
 }
 
 OSStatus CDRXV2PDEDataManager::updateUIData()

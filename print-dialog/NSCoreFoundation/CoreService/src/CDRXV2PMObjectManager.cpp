@@ -120,8 +120,9 @@ OSStatus CDRXV2PMObjectManager::updatePrinterName()
             std::string modelName;
             DRX_CHECK(getPDEDataManager()->getModelName(modelName));
             DRX_CHECK(printSettings().setString(keyNamed("PrinterBaseName"), modelName, false));
-            return;
         }
+        // Renewed in any case: a stale name makes the next opening take the settings for another printer's
+        // and load the defaults over them.
         std::string printerName;
         DRX_CHECK(createPrinterName(printerName));
         DRX_CHECK(printSettings().setString(keyNamed("PrinterName"), printerName, false));
