@@ -78,6 +78,9 @@ TEST_F(PlugInEntry, TheDialogLoadsTheBundleAndGetsOnePanePerPaneListEntry)
         (std::vector<std::string> {
             "onInitialize", "setPrintSession", "onInitializeData", "setPaperSizeInfo", "syncDataFromPrintSession" }))
         << "loading pushes the paper information";
+    EXPECT_EQ(system->getPDEDataManager()->modelData().get("OpenedPlugInVersion"), platform::Value::integer(10000))
+        << "the driver data manager is told the loaded bundle's version 1.0.0, though the settings model opens it "
+           "before the system's own bundle wrapper exists";
 
     // The dialog lets the panes go: the last one ends the system, and the entry sees that.
     panes = {};

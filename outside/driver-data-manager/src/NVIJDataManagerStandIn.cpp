@@ -422,6 +422,8 @@ std::int32_t sendMessage(std::uint32_t code, void* block)
         auto* context = new Context { fixture };
         s.contexts.insert(context);
         header->context = context;
+        // What the dialog said of itself, for the tests to read.
+        fixture.set("OpenedPlugInVersion", Value::integer(b->plugInVersion));
         b->systemVersion = 0x00010000;
         b->systemGestalt = 0;
         return 0;

@@ -10,6 +10,7 @@
 #include <nvijdm/NVIJDataManagerMessages.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <mutex>
 
 namespace {
@@ -181,8 +182,14 @@ OSStatus CDRXV2NVIJDataManager::pDEInitialize()
     return drxStatus([&] {
         NVIJDMInitializeBlock block {};
         double version = 0;
-        if (mPDESystemP && mPDESystemP->getCalderinBundle()
-            && mPDESystemP->getCalderinBundle()->getBundleVersion(version) == kDRXNoErr)
+        auto* wrapper = mPDESystemP ? mPDESystemP->getCalderinBundle() : nullptr;
+        if (!wrapper || wrapper->getBundleVersion(version) != kDRXNoErr) {
+            // The settings model opens the bridge before the system's bundle wrapper exists: the bundle
+            // the dialog loaded tells the same version.
+            if (auto* plugIn = mPDESystemP ? mPDESystemP->getCocoaPDEPluginBundle() : nullptr)
+                version = std::strtod(plugIn->infoValue("CFBundleVersion").toString().c_str(), nullptr);
+        }
+        if (std::isfinite(version) && version > 0 && version * 10000 < 4294967296.0)
             block.plugInVersion = static_cast<std::uint32_t>(std::trunc(version * 10000));
         Value printerID;
         if (auto* model = getPDEDataManager(); model && model->getPMPrinter()) {

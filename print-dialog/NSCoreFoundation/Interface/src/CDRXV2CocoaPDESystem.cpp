@@ -98,8 +98,10 @@ OSStatus CDRXV2CocoaPDESystem::onSystemMessage(std::uint32_t code, void* data, v
     });
 }
 
-OSStatus CDRXV2CocoaPDESystem::onCocoaPDEInitialize(SNSCocoaPDEInitializeData*)
+OSStatus CDRXV2CocoaPDESystem::onCocoaPDEInitialize(SNSCocoaPDEInitializeData* data)
 {
+    if (data && data->mBundleP)
+        mCocoaPDEPluginBundleP = platform::Ref<platform::Bundle>(data->mBundleP, platform::retainRef);
     if (!UDRXV2Env::isSandboxApplication())
         kelvoStop();
     return kDRXNoErr;

@@ -7,6 +7,8 @@
 // Every member receives the system with onInitialize() and keeps it without owning it. Main thread only.
 #pragma once
 
+#include <platform/core/Bundle.h>
+
 #include <calderin/CDRXV2PDESystem.h>
 #include <calderin/SystemMessages.h>
 
@@ -51,6 +53,9 @@ public:
     CDRXV2CalderinBundle* getCalderinBundle() const { return mNSCalderinBundleP.get(); }
     CDRXV2CalderinResBundle* getCalderinResBundle() const { return mNSCalderinResBundleP.get(); }
     CDRXV2MachineBundle* getMachineBundle() const { return mNSMachineBundleP.get(); }
+    // The bundle the print dialog loaded the plug-in from (none when it handed over none); there before
+    // the members, whose own bundle wrapper comes only after the settings model.
+    platform::Bundle* getCocoaPDEPluginBundle() const { return mCocoaPDEPluginBundleP.get(); }
 
     // Sent by the UI manager when its last pane object has gone: ends the system with message 5002.
     static OSStatus onDeallocAllNSPDEPanelObject(CDRXV2CocoaPDESystem* system);
@@ -67,4 +72,5 @@ private:
     platform::Ref<CDRXV2CalderinBundle> mNSCalderinBundleP;
     platform::Ref<CDRXV2CalderinResBundle> mNSCalderinResBundleP;
     platform::Ref<CDRXV2MachineBundle> mNSMachineBundleP;
+    platform::Ref<platform::Bundle> mCocoaPDEPluginBundleP;
 };
