@@ -55,8 +55,8 @@ TEST_F(SystemPathTable, EntriesAreBuiltFromStandardFoldersFixedNamesAndMachineAt
     };
     for (const auto& entry : cases) {
         SCOPED_TRACE(entry.number);
-        const std::string* path = paths->getPath(entry.number);
-        ASSERT_NE(path, nullptr);
+        const auto path = paths->getPath(entry.number);
+        ASSERT_NE(path, std::nullopt);
         EXPECT_EQ(*path, entry.expected);
     }
 }
@@ -80,15 +80,16 @@ TEST_F(SystemPathTable, ASubFileIsAppendedAfterASlash)
     EXPECT_EQ(*paths->getPathWithSubFile(0, "PPDs"), ppds);
 }
 
-TEST_F(SystemPathTable, TwoRequestsAnswerTheSameBufferHoldingTheSecondPath)
+TEST_F(SystemPathTable, ALaterRequestLeavesAnEarlierPathAsItWas)
 {
     sandbox.writePlugInBundle();
     PaneSystem system;
     auto* paths = system->getSystemPath();
-    const std::string* first = paths->getPath(1);
-    const std::string* second = paths->getPath(3);
-    EXPECT_EQ(first, second);
-    EXPECT_EQ(*first, "/Library/Printers/NORVO/Libraries");
+    const auto first = paths->getPath(1);
+    const auto second = paths->getPath(3);
+    ASSERT_TRUE(first && second);
+    EXPECT_NE(*first, *second);
+    EXPECT_EQ(*second, "/Library/Printers/NORVO/Libraries");
 }
 
 TEST_F(SystemPathTable, ABasePathEndingInASlashGivesTwoSlashes)
@@ -111,9 +112,9 @@ TEST_F(SystemPathTable, MissingOrEmptyNamesFailTheirEntries)
     sandbox.writePlugInBundle();
     PaneSystem system;
     auto* paths = system->getSystemPath();
-    EXPECT_EQ(paths->getPath(19), nullptr) << "an empty module name";
-    EXPECT_EQ(paths->getPath(30), nullptr) << "no resource bundle name";
-    ASSERT_NE(paths->getPath(2), nullptr) << "a failure leaves the table usable";
+    EXPECT_EQ(paths->getPath(19), std::nullopt) << "an empty module name";
+    EXPECT_EQ(paths->getPath(30), std::nullopt) << "no resource bundle name";
+    ASSERT_NE(paths->getPath(2), std::nullopt) << "a failure leaves the table usable";
     EXPECT_EQ(paths->createOSGeneralPath(kDRXUserDirectory, kDRXUserDomainMask), -50)
         << "the lookup has no such folder";
 }

@@ -661,7 +661,7 @@ Value CDRXV2PrinterStatusDataManager::getMIMediaIDDictionary()
         DRX_CHECK(model->getCommandBundleName(bundle));
         DRX_REQUIRE(!bundle.empty() && bundle != "." && bundle != ".." && bundle.find('/') == std::string::npos,
             kDRXParamErr);
-        const std::string* path = mPDESystemP->getSystemPath()->getPathWithSubFile(kDRXPathCommandBundle,
+        const auto path = mPDESystemP->getSystemPath()->getPathWithSubFile(kDRXPathCommandBundle,
             "Contents/Resources/LFP.cmd");
         DRX_REQUIRE(path, kDRXMemFullErr);
         auto file = platform::SystemRoot::tryResolve(*path);

@@ -15,7 +15,7 @@ OSStatus CDRXV2CalderinBundle::onInitializeWithPathNumber(CDRXV2CocoaPDESystem* 
         mPDESystemP = system;
         auto* paths = getSystemPath();
         DRX_REQUIRE(paths, kDRXMemFullErr);
-        const std::string* path = paths->getPath(number);
+        const auto path = paths->getPath(number);
         DRX_REQUIRE(path, kDRXParamErr);
         DRX_CHECK(onInitializeWithPath(*path));
     });

@@ -34,7 +34,7 @@ OSStatus CDRXV2KQDAgent::launchKQDAgent()
 {
     return drxStatus([&] {
         auto* paths = getSystemPath();
-        const std::string* utility = paths ? paths->getPath(kDRXPathPrinterUtility) : nullptr;
+        const auto utility = paths ? paths->getPath(kDRXPathPrinterUtility) : std::nullopt;
         if (!utility)
             return;
         std::string_view utilityPath = *utility;

@@ -25,7 +25,7 @@ OSStatus CDRXV2NORVOPrinterUtility::onInitialize(CDRXV2CocoaPDESystem* system)
         mPDESystemP = system;
         auto* paths = getSystemPath();
         DRX_REQUIRE(paths, kDRXMemFullErr);
-        const std::string* path = paths->getPath(kDRXPathPrinterUtility);
+        const auto path = paths->getPath(kDRXPathPrinterUtility);
         DRX_REQUIRE(path, kDRXMemFullErr);
         const std::string utilityPath = *path;
         platform::Ref<CDRXV2Bundle> bundle(new (std::nothrow) CDRXV2Bundle(), platform::adoptRef);

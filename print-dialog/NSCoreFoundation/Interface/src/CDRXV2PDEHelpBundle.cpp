@@ -45,7 +45,7 @@ OSStatus CDRXV2PDEHelpBundle::initPDEHelpBundle()
     return drxStatus([&] {
         auto* paths = getSystemPath();
         DRX_REQUIRE(paths, kDRXMemFullErr);
-        const std::string* path = paths->getPath(kDRXPathHelpBundle);
+        const auto path = paths->getPath(kDRXPathHelpBundle);
         DRX_REQUIRE(path, kDRXParamErr);
         DRX_CHECK(onInitializeWithPath(*path));
     });

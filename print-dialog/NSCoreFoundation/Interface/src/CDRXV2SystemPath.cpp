@@ -55,14 +55,18 @@ CDRXV2PDEDataManager* CDRXV2SystemPath::getPDEDataManager() const
     return mPDESystemP ? mPDESystemP->getPDEDataManager() : nullptr;
 }
 
-const std::string* CDRXV2SystemPath::getPath(std::uint32_t number)
+std::optional<std::string> CDRXV2SystemPath::getPath(std::uint32_t number)
 {
-    return createPath(number) == kDRXNoErr ? getPath() : nullptr;
+    if (createPath(number) != kDRXNoErr || !mPathP)
+        return std::nullopt;
+    return *mPathP;
 }
 
-const std::string* CDRXV2SystemPath::getPathWithSubFile(std::uint32_t number, std::string_view subFile)
+std::optional<std::string> CDRXV2SystemPath::getPathWithSubFile(std::uint32_t number, std::string_view subFile)
 {
-    return createPathWithSubFile(number, subFile) == kDRXNoErr ? getPath() : nullptr;
+    if (createPathWithSubFile(number, subFile) != kDRXNoErr || !mPathP)
+        return std::nullopt;
+    return *mPathP;
 }
 
 void CDRXV2SystemPath::clearPath()

@@ -1,9 +1,9 @@
 // The numbered table of the driver's folders, bundles and shared components.
 //
 // Every path is built in one buffer from standard folders, fixed names and names read from the model's
-// machine attributes through the settings model. getPath() answers the buffer itself, so the next
-// request overwrites what an earlier caller got; keep a copy. Numbers outside the table (27 among them)
-// give the empty path. Main thread only.
+// machine attributes through the settings model. Each request answers its own copy, so a later request
+// never changes what an earlier caller holds. Numbers outside the table (27 among them) give the empty
+// path. Main thread only.
 #pragma once
 
 #include <calderin/CDRXV2Exception.h>
@@ -53,9 +53,9 @@ public:
     // EventHandlerMethod: keeps the system and makes the buffer.
     OSStatus onInitialize(CDRXV2CocoaPDESystem* system);
 
-    // GetPathMethod: the buffer holding the path, or none when it cannot be built.
-    const std::string* getPath(std::uint32_t number);
-    const std::string* getPathWithSubFile(std::uint32_t number, std::string_view subFile);
+    // GetPathMethod: the path, or none when it cannot be built.
+    std::optional<std::string> getPath(std::uint32_t number);
+    std::optional<std::string> getPathWithSubFile(std::uint32_t number, std::string_view subFile);
 
     // PathOperationMethod
     OSStatus createPath(std::uint32_t number);
