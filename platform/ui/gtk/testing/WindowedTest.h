@@ -17,6 +17,7 @@
 #include <filesystem>
 #include <set>
 #include <string>
+#include <vector>
 
 namespace platform::ui::gtk::test {
 
@@ -45,14 +46,32 @@ inline bool waitUntilShown(Window& window)
 
 inline std::filesystem::path artefactFolder() { return std::filesystem::path(SUITE_BINARY_DIR) / "test-artefacts" / "screenshots"; }
 
-// Keeps the window's screenshot as `name`.png and says whether it shows anything: more than one colour.
+// Whether a screenshot shows anything: more than one colour.
+inline bool showsSomething(const std::vector<std::uint8_t>& png)
+{
+    auto image = BitmapImageRep::withPNGData(png);
+    if (!image)
+        return false;
+    std::set<std::uint32_t> colours;
+    auto& rep = **image;
+    for (std::uint32_t y = 0; y < rep.pixelsHigh() && colours.size() < 2; y += 3)
+        for (std::uint32_t x = 0; x < rep.pixelsWide() && colours.size() < 2; x += 3) {
+            const std::uint8_t* pixel = rep.bitmapData() + std::size_t(y) * rep.bytesPerRow() + std::size_t(x) * 4;
+            colours.insert(std::uint32_t(pixel[0]) | std::uint32_t(pixel[1]) << 8 | std::uint32_t(pixel[2]) << 16 | std::uint32_t(pixel[3]) << 24);
+        }
+    return colours.size() >= 2;
+}
+
+// Keeps the window's screenshot as `name`.png and says whether it shows anything. What another process
+// draws into the window (a web page) may come after the window's own paint: the wait ends once the
+// screenshot shows something.
 inline ::testing::AssertionResult keepScreenshot(Window& window, const std::string& name)
 {
     auto png = Backend::current()->snapshotPNG(window);
     RunLoop::main().runUntil(
         [&] {
             png = Backend::current()->snapshotPNG(window);
-            return png || png.error().code() != Backend::NotShown;
+            return png ? showsSomething(*png) : png.error().code() != Backend::NotShown;
         },
         screenWait);
     if (!png)
@@ -63,17 +82,9 @@ inline ::testing::AssertionResult keepScreenshot(Window& window, const std::stri
     auto written = File::writeAtomically(path, std::string(png->begin(), png->end()));
     if (!written)
         return ::testing::AssertionFailure() << "the screenshot cannot be kept: " << written.error().describe();
-    auto image = BitmapImageRep::withPNGData(*png);
-    if (!image)
-        return ::testing::AssertionFailure() << "the screenshot is no PNG: " << image.error().describe();
-    std::set<std::uint32_t> colours;
-    auto& rep = **image;
-    for (std::uint32_t y = 0; y < rep.pixelsHigh() && colours.size() < 2; y += 3)
-        for (std::uint32_t x = 0; x < rep.pixelsWide() && colours.size() < 2; x += 3) {
-            const std::uint8_t* pixel = rep.bitmapData() + std::size_t(y) * rep.bytesPerRow() + std::size_t(x) * 4;
-            colours.insert(std::uint32_t(pixel[0]) | std::uint32_t(pixel[1]) << 8 | std::uint32_t(pixel[2]) << 16 | std::uint32_t(pixel[3]) << 24);
-        }
-    if (colours.size() < 2)
+    if (!BitmapImageRep::withPNGData(*png))
+        return ::testing::AssertionFailure() << "the screenshot is no PNG";
+    if (!showsSomething(*png))
         return ::testing::AssertionFailure() << "the screenshot " << path << " is blank";
     return ::testing::AssertionSuccess();
 }
