@@ -17,7 +17,6 @@
 namespace platform::ui {
 class PopUpButton;
 class TextField;
-class View;
 }
 
 namespace platform::print {
