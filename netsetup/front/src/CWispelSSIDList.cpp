@@ -89,8 +89,8 @@ namespace {
 
 // The worker's reply goes to the main thread as a deep copy through the property-list form; a reply
 // that cannot take that form is dropped.
-void handOver(const std::shared_ptr<CWispelImpl*>& self, const Value& reply,
-    void (*receive)(CWispelImpl&, const Value&))
+void handOver(const std::shared_ptr<platform::RunLoop>& loop, const std::shared_ptr<CWispelImpl*>& self,
+    const Value& reply, void (*receive)(CWispelImpl&, const Value&))
 {
     auto text = platform::PropertyList::write(reply, platform::PropertyListFormat::Xml);
     if (!text)
@@ -98,7 +98,7 @@ void handOver(const std::shared_ptr<CWispelImpl*>& self, const Value& reply,
     auto copy = platform::PropertyList::read(*text);
     if (!copy)
         return;
-    platform::RunLoop::main().post([self, reply = *copy, receive] {
+    loop->post([self, reply = *copy, receive] {
         if (CWispelImpl* owner = *self)
             receive(*owner, reply);
     });
@@ -115,12 +115,14 @@ Value scanOnce()
 int CWispelImpl::transport_GetSSIDList(const Value& request)
 {
     auto receive = [](CWispelImpl& owner, const Value& reply) { owner.transport_GetSSIDList_Reply(reply); };
+    // Replies go back to the loop of the thread that started the task: the main one.
+    std::shared_ptr<platform::RunLoop> loop = platform::RunLoop::current().shared();
     if (!request.contains("Repeat")) {
-        std::thread([self = m_self, receive] {
+        std::thread([loop, self = m_self, receive] {
             Value reply = dictionaryWispelMessageInt(0, 100, 2, 0);
             if (Value list = scanOnce(); list.isArray())
                 reply.set("SSIDList", list);
-            handOver(self, reply, receive);
+            handOver(loop, self, reply, receive);
         }).detach();
         return 0;
     }
@@ -129,7 +131,7 @@ int CWispelImpl::transport_GetSSIDList(const Value& request)
     // the next run's state.
     auto shared = std::make_shared<WispelSSIDListShared>();
     m_ssidList = shared;
-    std::thread([self = m_self, shared, receive] {
+    std::thread([loop, self = m_self, shared, receive] {
         shared->set(SSIDRunning);
         Value merged = Value::array();
         while (shared->state == SSIDRunning) {
@@ -141,7 +143,7 @@ int CWispelImpl::transport_GetSSIDList(const Value& request)
                 Value reply = dictionaryWispelMessageInt(0, 206, 2, 0);
                 if (merged.size() > 0)
                     reply.set("SSIDList", WispelSSIDListForReply(merged));
-                handOver(self, reply, receive);
+                handOver(loop, self, reply, receive);
             }
             auto& clock = platform::Clock::current();
             auto deadline = clock.now() + std::chrono::duration_cast<platform::Clock::Duration>(
@@ -150,7 +152,7 @@ int CWispelImpl::transport_GetSSIDList(const Value& request)
             while (shared->state == SSIDRunning && clock.waitUntil(shared->changed, lock, deadline)) { }
         }
         if (shared->state == SSIDStopWithReply)
-            handOver(self, dictionaryWispelMessageInt(0, 206, 1, 0), receive);
+            handOver(loop, self, dictionaryWispelMessageInt(0, 206, 1, 0), receive);
         else if (shared->state == SSIDCancel)
             shared->set(SSIDIdle);
     }).detach();
