@@ -10,6 +10,8 @@
 
 #include <chrono>
 #include <condition_variable>
+#include <map>
+#include <utility>
 #include <mutex>
 #include <thread>
 
@@ -40,36 +42,43 @@ struct WispelSSIDListShared {
 
 bool WispelMergeSSIDList(Value& merged, const Value& scan, double now)
 {
+    // The first entry of each name and band, so a scan of many networks merges in n log n.
+    std::map<std::pair<std::string, bool>, std::size_t> first;
+    for (std::size_t i = 0; i < merged.size(); ++i) {
+        Value entry = merged.at(i);
+        if (Value name = entry.get("SSID"); name.isString())
+            first.emplace(std::pair(name.asString(), entry.get("Is5GHz").toBoolean(false)), i);
+    }
     bool changed = false;
     if (scan.isArray()) {
         for (const Value& network : scan.asArray()) {
             if (!network.isDictionary() || !network.get("SSID").isString())
                 continue;
-            const std::string& name = network.get("SSID").asString();
-            bool band = network.get("Is5GHz").toBoolean(false);
             Value entry = network.deepCopy();
             entry.set(kTimeStamp, now);
-            bool replaced = false;
-            for (std::size_t i = 0; i < merged.size(); ++i) {
-                Value old = merged.at(i);
-                Value oldName = old.get("SSID");
-                if (oldName.isString() && oldName.asString() == name && old.get("Is5GHz").toBoolean(false) == band) {
-                    merged.replace(i, entry);
-                    replaced = true;
-                    break;
-                }
+            auto key = std::pair(network.get("SSID").asString(), network.get("Is5GHz").toBoolean(false));
+            if (auto found = first.find(key); found != first.end()) {
+                merged.replace(found->second, entry);
+                continue;
             }
-            if (!replaced) {
-                merged.append(entry);
-                changed = true;
-            }
-        }
-    }
-    for (std::size_t i = merged.size(); i-- > 0;) {
-        if (merged.at(i).get(kTimeStamp).toReal(0) + kKeepSeconds < now) {
-            merged.removeAt(i);
+            first.emplace(std::move(key), merged.size());
+            merged.append(entry);
             changed = true;
         }
+    }
+    Value::Array kept;
+    kept.reserve(merged.size());
+    for (std::size_t i = 0; i < merged.size(); ++i) {
+        Value entry = merged.at(i);
+        if (entry.get(kTimeStamp).toReal(0) + kKeepSeconds < now)
+            changed = true;
+        else
+            kept.push_back(entry);
+    }
+    if (kept.size() != merged.size()) {
+        merged.clear();
+        for (auto& entry : kept)
+            merged.append(std::move(entry));
     }
     return changed;
 }
