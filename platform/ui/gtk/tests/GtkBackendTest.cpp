@@ -204,7 +204,9 @@ TEST_F(GtkBackendTest, RightToLeftMirrorsInsideTheKitsFramesAndAShrunkCaptionFit
     double size = 24;
     while (size > 8 && TextMeasure::size(text, Font::boldSystem(size)).width > caption->frame().width)
         size -= 1;
-    caption->setAttributedStringValue(AttributedString(text, TextAttributes { Font::boldSystem(size) }));
+    TextAttributes shrunk;
+    shrunk.font = Font::boldSystem(size);
+    caption->setAttributedStringValue(AttributedString(text, shrunk));
     window->contentView()->addSubview(check);
     window->contentView()->addSubview(caption);
     window->makeKeyAndOrderFront();
