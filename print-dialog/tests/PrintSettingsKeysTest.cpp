@@ -3,6 +3,8 @@
 
 #include <calderin/CDRXV2PMObjectManager.h>
 
+#include <platform/print/DestinationSession.h>
+
 using namespace calderin_test;
 
 namespace {
@@ -46,6 +48,53 @@ TEST_F(PrintSettingsKeys, APresentBaseNameIsRenewedAndThePrinterNameWithIt)
     std::string name;
     EXPECT_EQ(settings().getPMObjectManager()->createPrinterName(name), 0);
     EXPECT_EQ(name, "C208(4,3)");
+}
+
+TEST_F(PrintSettingsKeys, APreviewOrABookletSendsThePrinterJobToItsPDFWorkflow)
+{
+    const struct {
+        const char* name;
+        std::vector<const char*> options;
+        platform::Value choices;
+        const char* workflowApp;
+        OSStatus status;
+        const char* location; // none: the job stays with the printer
+    } cases[] = {
+        { "preview on", { "NVIJ_PPrv" }, platform::Value::dictionary({ { "NVIJ_PPrv", "1" } }), nullptr, 0,
+            "file:///Library/PDF%20Services/Norvo%20Print%20Preview" },
+        { "preview off", { "NVIJ_PPrv", "NVIJ_Bklt" },
+            platform::Value::dictionary({ { "NVIJ_PPrv", "0" }, { "NVIJ_Bklt", "1" } }), "Booklet", 0, nullptr },
+        { "booklet", { "NVIJ_Bklt" }, platform::Value::dictionary({ { "NVIJ_Bklt", "2" } }), "Booklet Maker", 0,
+            "file:///Library/PDF%20Services/Booklet%20Maker" },
+        { "no booklet", { "NVIJ_Bklt" }, platform::Value::dictionary({ { "NVIJ_Bklt", "0" } }), "Booklet", 0, nullptr },
+        { "booklet without a workflow", { "NVIJ_Bklt" }, platform::Value::dictionary({ { "NVIJ_Bklt", "1" } }),
+            nullptr, 0, nullptr },
+        { "a workflow name with a folder", { "NVIJ_Bklt" }, platform::Value::dictionary({ { "NVIJ_Bklt", "1" } }),
+            "../../../usr/bin/tool", -50, nullptr },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        callback = platform::makeRef<FakeCallback>();
+        auto destination = platform::makeRef<platform::print::DestinationSession>();
+        callback->m_session = destination;
+        auto data = standardModelData();
+        auto options = platform::Value::array();
+        for (const char* option : c.options)
+            options.append(option);
+        data.get("Options").set("0", options);
+        data.set("Settings", c.choices);
+        if (c.workflowApp)
+            data.get("MachineAttributes").set("NVIJPDFWorkflowAppName", c.workflowApp);
+        ASSERT_EQ(openWith(data), 0);
+        EXPECT_EQ(settings().getPMObjectManager()->updateDestination(), c.status);
+        if (c.location) {
+            EXPECT_EQ(destination->destinationType(), platform::print::DestinationSession::DestinationType::ProcessPDF);
+            EXPECT_EQ(destination->destinationLocation(), c.location);
+        } else {
+            EXPECT_EQ(destination->destinationType(), platform::print::DestinationSession::DestinationType::Printer);
+        }
+        system.reset();
+    }
 }
 
 TEST_F(PrintSettingsKeys, TheDoubleSidedSettingGivesTheSystemsDuplexMode)

@@ -53,9 +53,10 @@ Expected<void> DestinationSession::setDestination(std::uint16_t type, std::strin
     if (std::find(formats.begin(), formats.end(), format) == formats.end())
         return sessionError(BadDestination, "destination type " + std::to_string(type) + " takes no " + format);
     auto kind = static_cast<DestinationType>(type);
-    if (kind == DestinationType::File && location.rfind("file:/", 0) != 0)
-        return sessionError(BadDestination, "a file destination needs a file URL");
-    if (kind != DestinationType::File)
+    const bool located = kind == DestinationType::File || kind == DestinationType::ProcessPDF;
+    if (located && location.rfind("file:/", 0) != 0)
+        return sessionError(BadDestination, "a file or workflow destination needs a file URL");
+    if (!located)
         location.clear();
     m_type = kind;
     m_format = std::move(format);

@@ -232,6 +232,8 @@ TEST(DestinationSessionTest, acceptsOnlyDestinationsItCanServe)
         { 4, "application/postscript", "", false },
         { 0, "", "", false },
         { 6, "", "", false },
+        { 5, "application/pdf", "file:///Library/PDF%20Services/Save", true },
+        { 5, "application/pdf", "", false },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::to_string(c.type) + " " + c.format + " " + c.location);
@@ -245,4 +247,8 @@ TEST(DestinationSessionTest, acceptsOnlyDestinationsItCanServe)
     ASSERT_TRUE(session->setDestination(2, "", "file:///tmp/out.pdf"));
     EXPECT_EQ(session->destinationFormat(), "application/pdf");
     EXPECT_EQ(session->destinationLocation(), "file:///tmp/out.pdf");
+    ASSERT_TRUE(session->setDestination(5, "", "file:///Library/PDF%20Services/Save"));
+    EXPECT_EQ(session->destinationLocation(), "file:///Library/PDF%20Services/Save") << "the workflow is kept";
+    ASSERT_TRUE(session->setDestination(1, "", "file:///ignored"));
+    EXPECT_EQ(session->destinationLocation(), "");
 }

@@ -1,12 +1,16 @@
 #include <calderin/CDRXV2PMObjectManager.h>
 
+#include <calderin/CDRXV2CalderinBundle.h>
 #include <calderin/CDRXV2CocoaPDESystem.h>
 #include <calderin/CDRXV2NVIJDataManager.h>
 #include <calderin/CDRXV2PDEDataManager.h>
 #include <calderin/CDRXV2PMPageFormat.h>
 #include <calderin/CDRXV2PMPrintSettings.h>
+#include <calderin/CDRXV2PrintSession.h>
 #include <calderin/UDRXV2Env.h>
 #include <calderin/UDRXV2String.h>
+
+#include <platform/core/URL.h>
 
 #include <unistd.h>
 
@@ -51,8 +55,7 @@ OSStatus CDRXV2PMObjectManager::onWillPrint()
         DRX_CHECK(record("PMObjectManager.onWillPrint"));
         DRX_CHECK(updateExpandPaperAndPageRect());
         DRX_CHECK(updatePaperName());
-        // The redirection to a PDF service needs the session's destination, which the print-session
-        // wrapper does not offer yet.
+        DRX_CHECK(updateDestination());
         DRX_CHECK(removePMObjects());
     });
 }
@@ -189,6 +192,46 @@ OSStatus CDRXV2PMObjectManager::updatePaperName()
         std::string name;
         DRX_CHECK(model->getLocalizedPaperSizeName(&name));
         DRX_CHECK(printSettings().setString(keyNamed("PaperName"), name, false));
+    });
+}
+
+OSStatus CDRXV2PMObjectManager::updateDestination()
+{
+    return drxStatus([&] {
+        auto* model = getPDEDataManager();
+        // A choice that is there and reads as a number other than 0.
+        auto choiceIsOn = [&](DataID code, std::int64_t wanted) {
+            std::string choice;
+            if (model->getStringDataByPPDOption(UDRXV2DataTranslation::getPPDOptionKeyFromDataID(code), choice)
+                    != kDRXNoErr
+                || choice.empty())
+                return false;
+            const auto value = UDRXV2DataTranslation::getDataValueFromString(choice);
+            return wanted ? value == wanted : value != 0;
+        };
+        std::string workflow;
+        if (model->hasPPDOption(drxDataID("PPrv"))) {
+            if (!choiceIsOn(drxDataID("PPrv"), 1))
+                return;
+            workflow = "/Library/PDF Services/Norvo Print Preview";
+        } else {
+            std::string application;
+            if (model->getPDFWorkflowAppName(application) != kDRXNoErr)
+                return;
+            if (!model->hasPPDOption(drxDataID("Bklt")) || !choiceIsOn(drxDataID("Bklt"), 0))
+                return;
+            // The name comes from driver data: a folder in it would leave "/Library/PDF Services".
+            DRX_REQUIRE(CDRXV2CalderinBundle::isResourceBaseName(application), kDRXParamErr);
+            workflow = "/Library/PDF Services/" + application;
+        }
+        DRX_REQUIRE(model->getPrintSession(), kDRXMemFullErr);
+        CDRXV2PrintSession session(model->getPrintSession().get(), true);
+        const auto& ticket = printSettings().getPrintSettings();
+        std::uint16_t type = 0;
+        DRX_CHECK(session.getDestination(ticket, &type, nullptr, nullptr));
+        if (type != 1)
+            return;
+        DRX_CHECK(session.setDestination(ticket, 5, "application/pdf", platform::URL::fileURL(workflow).toString()));
     });
 }
 

@@ -28,9 +28,10 @@ public:
 
     DestinationType destinationType() const { return m_type; }
     const std::string& destinationFormat() const { return m_format; }
-    // The file URL of a File destination; "" otherwise.
+    // The file URL of a File destination, or of the workflow that processes the PDF; "" otherwise.
     const std::string& destinationLocation() const { return m_location; }
-    // BadDestination for a type out of range, a format the type cannot take, or a File without a file URL.
+    // BadDestination for a type out of range, a format the type cannot take, or a File or ProcessPDF
+    // destination without a file URL.
     Expected<void> setDestination(std::uint16_t type, std::string format, std::string location);
     // The MIME types a destination of that type takes, preferred first; empty for an unknown type.
     static std::vector<std::string> outputFormats(std::uint16_t type);

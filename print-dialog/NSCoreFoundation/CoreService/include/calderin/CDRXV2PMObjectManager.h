@@ -36,6 +36,9 @@ public:
     OSStatus updateApplicationPaperAndPageRect();
     OSStatus updateExpandPaperAndPageRect();
     OSStatus updatePaperName();
+    // Sends a printer job to the maker's preview workflow (PPrv on) or, for a booklet, to the model's PDF
+    // workflow under "/Library/PDF Services"; a workflow name that is no plain file name fails.
+    OSStatus updateDestination();
     OSStatus removePMObjects();
 
 private:
