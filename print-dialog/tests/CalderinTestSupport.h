@@ -3,6 +3,7 @@
 #pragma once
 
 #include <calderin/CDRXV2CocoaPDESystem.h>
+#include <calderin/CDRXV2LaunchService.h>
 #include <calderin/CDRXV2PDEDataManager.h>
 #include <calderin/CDRXV2PDEPanelObject.h>
 #include <calderin/CDRXV2PDEView.h>
@@ -381,6 +382,24 @@ public:
     std::optional<PaneSystem> system;
     std::shared_ptr<platform::ui::View> view;
     CDRXV2PDEView* pane = nullptr;
+};
+
+// Records the launches a test makes instead of starting anything.
+struct LaunchRecorder {
+    struct Launch {
+        std::string identifier;
+        std::optional<CDRXV2AEDescriptor> descriptor;
+    };
+    std::vector<Launch> launches;
+
+    LaunchRecorder()
+    {
+        CDRXV2LaunchService::setLauncher([this](const std::string& identifier, const CDRXV2AEDescriptor* descriptor) {
+            launches.push_back({ identifier, descriptor ? std::optional(*descriptor) : std::nullopt });
+            return true;
+        });
+    }
+    ~LaunchRecorder() { CDRXV2LaunchService::setLauncher({}); }
 };
 
 } // namespace calderin_test

@@ -100,24 +100,6 @@ TEST(AEDescriptor, QueueNamesTravelInMacRomanWithOneZeroByte)
     EXPECT_FALSE(CDRXV2AEDescriptor::cString("\xE6\x97\xA5\xE6\x9C\xAC")) << "Mac Roman has no such letters";
 }
 
-// Records the launches a test makes instead of starting anything.
-struct LaunchRecorder {
-    struct Launch {
-        std::string identifier;
-        std::optional<CDRXV2AEDescriptor> descriptor;
-    };
-    std::vector<Launch> launches;
-
-    LaunchRecorder()
-    {
-        CDRXV2LaunchService::setLauncher([this](const std::string& identifier, const CDRXV2AEDescriptor* descriptor) {
-            launches.push_back({ identifier, descriptor ? std::optional(*descriptor) : std::nullopt });
-            return true;
-        });
-    }
-    ~LaunchRecorder() { CDRXV2LaunchService::setLauncher({}); }
-};
-
 class MakerUtilities : public ::testing::Test {
 protected:
     DriverSandbox sandbox;

@@ -143,14 +143,17 @@ TEST_F(PaneSummary, OtherPanesAnswerNothingAndABadOptionListEndsTheSummary)
     start(platform::Value::array({ "NVIJ_Qual", "PageSize" }), platform::Value::dictionary());
     EXPECT_TRUE(printSettings().summaryInfo().isNull()) << "an option without setting code";
 
+    // An empty list asks for the auto-setup summary, which lists what the model offers of its own list.
     start(platform::Value::array(), platform::Value::dictionary());
-    EXPECT_TRUE(printSettings().summaryInfo().isNull());
+    EXPECT_EQ(order(printSettings().summaryInfo()), platform::Value::array({ "Quality" }));
 }
 
 TEST_F(PaneSummary, WithoutAutoSetupOptionsTheAutoSetupSummaryIsAskedForAndTheBaseHasNone)
 {
     start(platform::Value::array({ "NVIJ_Qual" }), platform::Value::dictionary(), true);
-    EXPECT_TRUE(printSettings().summaryInfo().isNull());
+    auto summary = printSettings().summaryInfo();
+    EXPECT_EQ(order(summary), platform::Value::array({ "Quality" })) << "the print-settings pane's own list";
+    EXPECT_EQ(summary.get("Quality"), platform::Value("High"));
     EXPECT_TRUE(system->panel(1)->summaryInfo().isNull());
 }
 

@@ -7,7 +7,7 @@ Each is a 68 x 48 8-bit RGB PNG in three bands of 16 rows:
   rows 32-47  red, green, blue, cyan, magenta, yellow, 11 pixels each (the last 13).
 The greyscale sample has the same first two bands and the primaries' grey levels in the third.
 
-It also writes the illustrations' pictures: 16 x 16 8-bit RGBA PNGs of one flat colour each (the
+It also writes the illustrations' and the print-setting pane's pictures: 16 x 16 8-bit RGBA PNGs of one flat colour each (the
 printer layers are transparent outside their band), so the order in which they are drawn shows in
 the pixels.
 """
@@ -64,6 +64,9 @@ FLAT_PICTURES = {
     "Expand_W.png": (230, 0, 230, 255), "Expand_H.png": (0, 200, 230, 255),
     "PrevConnect1.png": (150, 150, 150, 255), "PrevConnect2.png": (40, 180, 60, 255),
     "PrevConnect3.png": (220, 150, 0, 255),
+    "PrinterUtility.png": (90, 90, 200, 255),
+    "Quality_Fast.png": (200, 200, 60, 255), "Quality_Standard.png": (60, 200, 60, 255),
+    "Quality_High.png": (60, 60, 200, 255),
 }
 for page in range(2, 17):
     level = 40 + page * 12

@@ -4,7 +4,12 @@
 #include <calderin/CDRXV2PMPrinter.h>
 #include <calderin/CDRXV2SystemPath.h>
 
+#include <platform/core/SystemRoot.h>
+
+#include <algorithm>
+#include <filesystem>
 #include <new>
+#include <sys/stat.h>
 
 OSStatus CDRXV2NORVOPrinterUtility::initializeClass_CDRXNORVOPrinterUtility()
 {
@@ -28,11 +33,40 @@ OSStatus CDRXV2NORVOPrinterUtility::onInitialize(CDRXV2CocoaPDESystem* system)
         const auto path = paths->getPath(kDRXPathPrinterUtility);
         DRX_REQUIRE(path, kDRXMemFullErr);
         const std::string utilityPath = *path;
+        DRX_REQUIRE(isTrustedUtilityPath(utilityPath), kDRXParamErr);
         platform::Ref<CDRXV2Bundle> bundle(new (std::nothrow) CDRXV2Bundle(), platform::adoptRef);
         DRX_REQUIRE(bundle, kDRXMemFullErr);
         mUtilityBundleP = bundle;
         DRX_CHECK(mUtilityBundleP->onInitializeWithPath(utilityPath));
     });
+}
+
+bool CDRXV2NORVOPrinterUtility::isTrustedUtilityPath(std::string_view systemPath)
+{
+    namespace fs = std::filesystem;
+    std::error_code error;
+    const auto prefix = fs::canonical(platform::SystemRoot::resolve("/Library/Printers"), error);
+    if (error)
+        return false;
+    const auto target = fs::canonical(platform::SystemRoot::resolve(systemPath), error);
+    if (error || !fs::is_directory(target, error))
+        return false;
+    struct stat rootInfo {};
+    if (::stat(platform::SystemRoot::root().c_str(), &rootInfo) != 0)
+        return false;
+    const auto [prefixEnd, targetAt] = std::mismatch(prefix.begin(), prefix.end(), target.begin(), target.end());
+    if (prefixEnd != prefix.end() || targetAt == target.end())
+        return false;
+    for (auto folder = target;; folder = folder.parent_path()) {
+        struct stat info {};
+        if (::lstat(folder.c_str(), &info) != 0 || info.st_uid != rootInfo.st_uid
+            || (info.st_mode & (S_IWGRP | S_IWOTH)) != 0)
+            return false;
+        if (folder == prefix)
+            return true;
+        if (folder == folder.parent_path())
+            return false;
+    }
 }
 
 CDRXV2PMPrinter* CDRXV2NORVOPrinterUtility::getPMPrinter() const

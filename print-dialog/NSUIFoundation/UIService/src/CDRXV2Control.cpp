@@ -24,6 +24,7 @@
 #include <calderin/CDRXV2PaperSizePopupButton.h>
 #include <calderin/CDRXV2PrinterIllustrationPreview.h>
 #include <calderin/CDRXV2PopupButton.h>
+#include <calderin/CDRXV2PrinterUtilityBevelButton.h>
 #include <calderin/CDRXV2SubMenuPopupButton.h>
 #include <calderin/CDRXV2SegmentedControl.h>
 #include <calderin/CDRXV2DefeasibleTickSlider.h>
@@ -73,6 +74,7 @@ std::map<std::string, ControlClass, std::less<>>& registry()
         add.operator()<CDRXV2Box>("CDRXV2Box", "CDRXV2View");
         add.operator()<CDRXV2TableView>("CDRXV2TableView", "CDRXV2Control");
         add.operator()<CDRXV2BevelButton>("CDRXV2BevelButton", "CDRXV2Button");
+        add.operator()<CDRXV2PrinterUtilityBevelButton>("CDRXV2PrinterUtilityBevelButton", "CDRXV2BevelButton");
         add.operator()<CDRXV2DynamicPopupButton>("CDRXV2DynamicPopupButton", "CDRXV2PopupButton");
         add.operator()<CDRXV2HelpButton>("CDRXV2HelpButton", "CDRXV2Button");
         add.operator()<CDRXV2DialogCloseButton>("CDRXV2DialogCloseButton", "CDRXV2Button");
@@ -121,6 +123,13 @@ void CDRXV2Control::registerControlClass(std::string name, std::string base, Fac
 {
     std::lock_guard lock(registryMutex);
     registry().insert_or_assign(std::move(name), ControlClass { std::move(base), std::move(factory) });
+}
+
+bool CDRXV2Control::isRegisteredControlClass(std::string_view className)
+{
+    std::lock_guard lock(registryMutex);
+    auto found = registry().find(className);
+    return found != registry().end() && found->second.factory;
 }
 
 platform::Ref<CDRXV2Control> CDRXV2Control::createControl(std::string_view className)

@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 class CDRXV2PMPrinter;
 
@@ -24,7 +25,9 @@ public:
     CDRXV2NORVOPrinterUtility() { initializeClass_CDRXNORVOPrinterUtility(); }
     ~CDRXV2NORVOPrinterUtility() override { cleanUpClass_CDRXNORVOPrinterUtility(); }
 
-    // EventHandlerMethod: keeps the system and opens the utility's bundle at path 28.
+    // EventHandlerMethod: keeps the system and opens the utility's bundle at path 28. The path comes from
+    // the printer's description, so a bundle that is not the system's own (see isTrustedUtilityPath) is
+    // refused with -50 and nothing can be launched.
     OSStatus onInitialize(CDRXV2CocoaPDESystem* system);
 
     // LaunchUtilityMethod
@@ -61,6 +64,11 @@ public:
 
     // MemberAccessorMethod
     CDRXV2PMPrinter* getPMPrinter() const;
+
+    // Yes only for a folder that lies, after links are followed, under the printers' install folder
+    // "/Library/Printers", where it and every folder above it up to that one are owned by the owner of
+    // the system root (root on a real system) and writable by nobody else.
+    static bool isTrustedUtilityPath(std::string_view systemPath);
 
 protected:
     OSStatus initializeClass_CDRXNORVOPrinterUtility();

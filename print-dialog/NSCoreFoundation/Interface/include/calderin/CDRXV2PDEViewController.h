@@ -12,7 +12,6 @@
 
 #include <platform/ui/Geometry.h>
 
-#include <array>
 #include <cstddef>
 #include <memory>
 #include <vector>
@@ -30,7 +29,13 @@ class CDRXV2PDESuperView;
 
 class CDRXV2PDEViewController : public CDRXV2EventHandler {
 public:
-    using HeightInfo = std::array<double, 4>;
+    // The pane's heights in points; the alert setting is a setting code, so it is not kept as a height.
+    struct HeightInfo {
+        double mCollapsePDEViewHeight = 0;
+        double mExpandPDEViewHeight = 0;
+        double mAlertControlHeight = 0;
+        DataID mAlertDataID = 0;
+    };
 
     CDRXV2PDEViewController();
     ~CDRXV2PDEViewController() override;
@@ -101,6 +106,7 @@ public:
     }
     CDRXV2PDEViewController* getParentPDEViewController() const { return mParentPDEViewControllerP; }
     HeightInfo* getPDEViewHeightInfo() { return &mPDEViewHeightInfo; }
+    const HeightInfo& getPDEViewHeightInfo() const { return mPDEViewHeightInfo; }
     std::vector<platform::Ref<CDRXV2Control>>& getFloatControls() { return mFloatControlsP; }
     CDRXV2PDEPanelObject* getPDEPanelObject() const;
     CDRXV2CocoaPDESystem* getPDESystem() const;

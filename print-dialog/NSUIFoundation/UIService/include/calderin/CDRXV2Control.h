@@ -44,6 +44,7 @@ public:
     // Registers a wrapper class below `base` (empty for the root); a later registration replaces one.
     static void registerControlClass(std::string name, std::string base, Factory factory);
     // A new wrapper of that class with its class name set; none for an unknown name.
+    static bool isRegisteredControlClass(std::string_view className);
     static platform::Ref<CDRXV2Control> createControl(std::string_view className);
 
     CDRXV2Control();
