@@ -1,6 +1,6 @@
 // Usage analytics: the events' form fields, and the hits that reach the local servers' measurement
 // endpoint only while sending is on.
-#include "ConnectTestSupport.h"
+#include "FinishTestSupport.h"
 
 #include <servers/LocalServerProcess.h>
 
@@ -49,7 +49,7 @@ TEST(ZULGAEventModel, EventsWriteTheirTextsFormEncoded)
     }
 }
 
-class AnalyticsHits : public connecttest::ConnectUITest {
+class AnalyticsHits : public finishtest::SandboxedRoot, public connecttest::ConnectUITest {
 protected:
     void SetUp() override
     {
@@ -91,9 +91,6 @@ protected:
     }
 
     LocalServerProcess m_servers { SERVERS_FIXTURES "/sample" };
-    // The applications and settings the tests write stay in a root of their own.
-    shelltest::TemporaryFolder m_rootFolder { "finish-root" };
-    platform::ScopedSystemRoot m_systemRoot { m_rootFolder.path() };
 };
 
 TEST_F(AnalyticsHits, OnlyHitsSentWhileOptedInReachTheEndpoint)

@@ -1,5 +1,5 @@
 // The completion page and the pages that start a companion application and wait for its end.
-#include "ConnectTestSupport.h"
+#include "FinishTestSupport.h"
 
 #include <finish/ZULCompletionPages.h>
 #include <finish/ZULFinishPages.h>
@@ -16,7 +16,7 @@ namespace {
 
 using namespace connecttest;
 
-class CompletionPages : public ConnectUITest {
+class CompletionPages : public finishtest::SandboxedRoot, public ConnectUITest {
 protected:
     void SetUp() override
     {
@@ -96,8 +96,6 @@ TEST(RegistrationProgramPath, StaysInsideTheResourceRoot)
 
 TEST_F(CompletionPages, ThePhotoScannerApplicationRunsWithTheWindowHiddenUntilItQuits)
 {
-    shelltest::TemporaryFolder system("snapwell-root");
-    platform::ScopedSystemRoot scoped(system.path());
     auto page = ZULBaseViewController::make<ZULSnapwellViewController>();
     page->setSequence(69);
     EXPECT_TRUE(page->isSkipView()) << "no application installed";

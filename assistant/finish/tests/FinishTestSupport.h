@@ -1,6 +1,6 @@
-// Shared set-up of the finishing pages' tests: the connection pages' test base with this library's
-// layouts and pages, the demo model on the medium, and a private CUPS scheduler without queues, whose
-// queue tools run under a system root of the test's own.
+// Shared set-up of the finishing pages' tests: a sandbox of the test's own for everything they write, the
+// connection pages' test base with this library's layouts and pages, the demo model on the medium, and a
+// private CUPS scheduler without queues, whose queue tools run under a system root of the test's own.
 #pragma once
 
 #include "ConnectTestSupport.h"
@@ -11,13 +11,56 @@
 
 #include <reachwell/QBCUPSPrinterController.h>
 
+#include <platform/core/SystemRoot.h>
+
+#include <cstdlib>
 #include <memory>
+#include <optional>
+#include <string>
 
 namespace finishtest {
 
 inline constexpr const char* demoModel = "NORVO NV-Demo 300";
 
-class FinishCupsTest : public connecttest::ConnectUITest {
+// TMPDIR points at the /tmp of the system root installed now, while this lives: the temporary files of
+// the test, of the programs it starts and of the print library land in the sandbox, not in the machine's.
+class SandboxTemporaryFolder {
+public:
+    SandboxTemporaryFolder()
+        : m_path(platform::SystemRoot::resolve("/tmp"))
+    {
+        std::filesystem::create_directories(m_path);
+        if (const char* previous = std::getenv("TMPDIR"))
+            m_previous = previous;
+        ::setenv("TMPDIR", m_path.c_str(), 1);
+    }
+    ~SandboxTemporaryFolder()
+    {
+        if (m_previous)
+            ::setenv("TMPDIR", m_previous->c_str(), 1);
+        else
+            ::unsetenv("TMPDIR");
+    }
+    SandboxTemporaryFolder(const SandboxTemporaryFolder&) = delete;
+    SandboxTemporaryFolder& operator=(const SandboxTemporaryFolder&) = delete;
+    const std::filesystem::path& path() const { return m_path; }
+
+private:
+    std::filesystem::path m_path;
+    std::optional<std::string> m_previous;
+};
+
+// Everything a test writes (defaults under the home, applications, downloads, volumes, tools, temporary
+// files) lands under a root of the test's own. A first base, so that it is in place before the test
+// base's own folders are made.
+class SandboxedRoot {
+protected:
+    shelltest::TemporaryFolder m_rootFolder { "finish-root" };
+    platform::ScopedSystemRoot m_root { m_rootFolder.path() };
+    SandboxTemporaryFolder m_temporary;
+};
+
+class FinishCupsTest : public SandboxedRoot, public connecttest::ConnectUITest {
 protected:
     // The scheduler starts before the test's virtual clock exists: its start waits on real time.
     static void SetUpTestSuite() { server = std::make_unique<PrivateCupsServer>(); }
@@ -41,7 +84,9 @@ protected:
     std::vector<std::string> queues() { return QBCUPSPrinterController::queueNames(); }
 
     static inline std::unique_ptr<PrivateCupsServer> server;
+    // The queue tools' root lies inside the sandbox's; the temporary files follow it there.
     ToolSandbox m_tools;
+    SandboxTemporaryFolder m_toolsTemporary;
     QBCUPSPrinterController m_controller;
 };
 

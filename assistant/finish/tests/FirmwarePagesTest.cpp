@@ -138,18 +138,10 @@ fs::path writeUpdater(const fs::path& folder, const std::string& output, int sta
     return application;
 }
 
-// Everything the pages write (defaults, downloads, volumes, tools) lands under a root of the test's own.
-class SandboxedRoot {
-protected:
-    shelltest::TemporaryFolder m_rootFolder { "firmware-root" };
-    platform::ScopedSystemRoot m_root { m_rootFolder.path() };
-};
-
 class FirmwareTest : public SandboxedRoot, public ConnectUITest {
 protected:
     void SetUp() override
     {
-        fs::create_directories(platform::SystemRoot::temporaryFolder());
         ConnectUITest::SetUp();
         platform::ui::Layout::addSearchFolder(FINISH_LAYOUTS);
         ZULFinishPages::registerPages();

@@ -212,6 +212,7 @@ TEST(PrintCenterQueueTest, ScannerAndOtherModelsNeverCount)
     PrivateCupsServer server;
     ASSERT_TRUE(server.isReady());
     ToolSandbox tools;
+    SandboxTemporaryFolder temporary;
     auto folder = std::filesystem::path(server.folder());
     auto text = readText(DEMO_QUEUE_PPD);
     auto scanner = text;

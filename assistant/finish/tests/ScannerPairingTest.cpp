@@ -28,7 +28,7 @@ using namespace connecttest;
 // The scanning applications' notification travels on a private bus.
 const auto* busEnvironment = ::testing::AddGlobalTestEnvironment(new platform::testing::PrivateBusEnvironment);
 
-class ScannerPairing : public ConnectUITest {
+class ScannerPairing : public finishtest::SandboxedRoot, public ConnectUITest {
 protected:
     void SetUp() override
     {
@@ -83,9 +83,6 @@ protected:
     }
 
     std::vector<std::string> m_searches;
-    // The applications and settings the tests write stay in a root of their own.
-    shelltest::TemporaryFolder m_rootFolder { "finish-root" };
-    platform::ScopedSystemRoot m_systemRoot { m_rootFolder.path() };
 };
 
 TEST_F(ScannerPairing, TheCheckAnswerDecidesWhatFollows)

@@ -10,6 +10,7 @@
 #pragma GCC diagnostic ignored "-Wdeprecated-declarations"
 
 #include <cerrno>
+#include <cstdlib>
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
@@ -138,7 +139,10 @@ std::string PpdFile::modelName() const
 std::optional<std::string> copyQueuePpd(const std::string& queue, const char* const* envp)
 {
     FilterEnvironment env(envp);
+    // A job's own environment first; a caller without one (the application) uses its process's.
     std::string tempDir = env.get("TMPDIR").value_or("");
+    if (const char* own = std::getenv("TMPDIR"); tempDir.empty() && own)
+        tempDir = own;
     if (tempDir.empty())
         tempDir = "/tmp";
 

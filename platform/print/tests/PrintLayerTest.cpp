@@ -8,6 +8,7 @@
 
 #include <cups/cups.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -116,6 +117,26 @@ TEST(QueuePpdTest, CopyOfTheNamedPpdNeverDeletesTheOriginal)
     EXPECT_FALSE(fs::exists(*copy));
     EXPECT_TRUE(fs::exists(queuePpd));
     EXPECT_FALSE(removeQueuePpdCopy(*copy)) << "a copy is deleted once";
+}
+
+TEST(QueuePpdTest, WithoutATemporaryFolderInTheGivenEnvironmentTheCopyGoesToTheProcesssOne)
+{
+    TempDir dir;
+    std::string queuePpd = dir.path() + "/queue.ppd";
+    fs::copy_file(kFixture, queuePpd);
+    std::string ppdVar = "PPD=" + queuePpd;
+    const char* env[] = {ppdVar.c_str(), nullptr};
+    const char* previous = std::getenv("TMPDIR");
+    std::string kept = previous ? previous : "";
+    ::setenv("TMPDIR", dir.path().c_str(), 1);
+    auto copy = copyQueuePpd("queue", env);
+    if (previous)
+        ::setenv("TMPDIR", kept.c_str(), 1);
+    else
+        ::unsetenv("TMPDIR");
+    ASSERT_TRUE(copy);
+    EXPECT_EQ(fs::path(*copy).parent_path(), fs::path(dir.path()));
+    EXPECT_TRUE(removeQueuePpdCopy(*copy));
 }
 
 TEST(QueuePpdTest, NoPpdFromAnywhereGivesNothing)
