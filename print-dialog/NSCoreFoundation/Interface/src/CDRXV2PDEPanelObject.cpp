@@ -325,6 +325,8 @@ OSStatus CDRXV2PDEPanelObject::onShouldHide(SNSPDEPanelObjectShouldHide* record)
 {
     record->mAnswer = true;
     mIsShowPDEView = false;
+    // A hidden pane keeps nothing in step.
+    stopOSControlTimer();
     return kDRXNoErr;
 }
 
@@ -368,6 +370,7 @@ OSStatus CDRXV2PDEPanelObject::onPrintWindowWillClose(SNSPDEPanelObjectPrintWind
 {
     if (isStopStatusReplyTimerOnPrint())
         stopStatusReplyTimer();
+    stopOSControlTimer();
     return kDRXNoErr;
 }
 

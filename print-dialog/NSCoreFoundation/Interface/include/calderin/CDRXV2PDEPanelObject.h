@@ -133,6 +133,19 @@ public:
     virtual void getPritnerStatusFireMethod();
     bool isValidStatusReplyTimer() const;
 
+    // OSControlTimerMethod: panes that keep a print-system setting in step with the page format run this
+    // 0.1-second timer while shown. It fires on the main run loop, so stopping it never waits for a
+    // firing; starting stops the one running first.
+    void startOSControlTimer();
+    void stopOSControlTimer();
+    bool isValidOSControlTimer() const;
+    // One tick; the base does nothing.
+    virtual OSStatus updateOSControls() { return kDRXNoErr; }
+    // Keeps "OSOr" (the printed sheet's orientation) in step with the page orientation and the pages-per-
+    // sheet layout. A change is written once and the pane refreshed once with the settings that write
+    // changed, as a click would; an unchanged value writes and refreshes nothing.
+    OSStatus updateSheetOrientationSetting();
+
     // SummaryInfoMethod (the pane summary).
     virtual OSStatus getSummaryInfoDictionary(platform::Value& outSummary);
     // The base has no auto-setup summary (-50); the panes override it.
@@ -182,7 +195,7 @@ protected:
     OSStatus cleanUpClass_CDRXPDEPanelObject();
 
     // A second timer slot for subclasses that run a periodic timer of their own.
-    platform::Ref<platform::Object> mOSControlTimerP;
+    platform::Ref<CDRXV2Timer> mOSControlTimerP;
 
 private:
     // One line helper's shared core: title and value, indented key, into the summary and the order.

@@ -1,7 +1,12 @@
-// The double-sided printing pane. Its own settings, views and handlers come with the classic panes; until then it is
-// the base pane.
+// The double-sided printing pane. For printers that print booklets ("Bklt") it keeps the printed sheet's
+// orientation ("OSOr") in step with the page format every 0.1 second while shown; hiding the pane or
+// closing the print window stops that (the base).
 #pragma once
 
 #include <calderin/CDRXV2PDEPanelObject.h>
 
-class CDRXV2DoubleSidePrintPanelObject : public CDRXV2PDEPanelObject { };
+class CDRXV2DoubleSidePrintPanelObject : public CDRXV2PDEPanelObject {
+public:
+    OSStatus onWillShow(SNSPDEPanelObjectWillShow* record) override;
+    OSStatus updateOSControls() override { return updateSheetOrientationSetting(); }
+};

@@ -1,0 +1,80 @@
+// The panes' 0.1-second timer that keeps print-system settings in step with the page format.
+#include <calderin/CDRXV2PDEPanelObject.h>
+
+#include <calderin/CDRXV2DataArray.h>
+#include <calderin/CDRXV2PDEDataManager.h>
+#include <calderin/CDRXV2PDEView.h>
+#include <calderin/CDRXV2PDEViewController.h>
+#include <calderin/CDRXV2PMPageFormat.h>
+#include <calderin/CDRXV2PMPrintSettings.h>
+#include <calderin/UDRXV2DataTranslation.h>
+
+namespace {
+
+constexpr double osControlInterval = 0.1;
+
+} // namespace
+
+void CDRXV2PDEPanelObject::startOSControlTimer()
+{
+    stopOSControlTimer();
+    // The pane owns the timer and stops it at its end, so the timer never outlives the pane it calls.
+    mOSControlTimerP = CDRXV2Timer::scheduledTimerWithTimeInterval(
+        osControlInterval, [this] { updateOSControls(); }, true);
+}
+
+void CDRXV2PDEPanelObject::stopOSControlTimer()
+{
+    if (isValidOSControlTimer())
+        mOSControlTimerP->invalidate();
+    mOSControlTimerP = nullptr;
+}
+
+bool CDRXV2PDEPanelObject::isValidOSControlTimer() const
+{
+    return mOSControlTimerP && mOSControlTimerP->isValid();
+}
+
+OSStatus CDRXV2PDEPanelObject::updateSheetOrientationSetting()
+{
+    return drxStatus([&] {
+        auto* settings = getPDEDataManager();
+        DRX_REQUIRE(settings, kDRXMemFullErr);
+        constexpr DataID sheetOrientation = drxDataID("OSOr");
+        if (!settings->hasPPDOption(sheetOrientation))
+            return;
+        auto* pageFormat = settings->getPMPageFormat();
+        auto* printSettings = settings->getPMPrintSettings();
+        DRX_REQUIRE(pageFormat && printSettings, kDRXMemFullErr);
+        std::uint16_t orientation = 0;
+        DRX_CHECK(pageFormat->getOrientation(orientation));
+        bool nUp = false;
+        std::uint32_t rows = 1;
+        std::uint32_t columns = 1;
+        std::uint16_t direction = 0;
+        DRX_CHECK(printSettings->getNUp(nUp, rows, columns, direction));
+        std::int64_t current = 0;
+        DRX_CHECK(settings->getDataByDataID(sheetOrientation, current));
+        std::int64_t wanted = 0;
+        if (orientation == 1 || orientation == 3)
+            wanted = rows != columns ? 1 : 0;
+        else if (orientation == 2 || orientation == 4)
+            wanted = rows == columns ? 1 : 0;
+        else
+            DRX_THROW(kDRXParamErr);
+        if (wanted == current)
+            return;
+        DRX_CHECK(settings->setDataByDataID(sheetOrientation, wanted));
+        // The refresh carries what the write changed, so controls bound to linked settings follow it
+        // exactly once, as after a click.
+        platform::Ref<CDRXV2DataArray> changed;
+        if (settings->getChangedDataArray(changed) != kDRXNoErr || !changed)
+            changed = platform::makeRef<CDRXV2DataArray>();
+        if (!changed->findData(sheetOrientation, nullptr, nullptr))
+            DRX_CHECK(changed->addDataToTop(sheetOrientation, wanted));
+        auto* view = getPDEView();
+        auto* controller = view ? view->getPDEViewController() : nullptr;
+        DRX_REQUIRE(controller, kDRXMemFullErr);
+        DRX_CHECK(controller->onControlClicked(nullptr, changed.get()));
+    });
+}
