@@ -108,6 +108,62 @@ TEST_F(DataManagerBridge, ResultsAreCopiesAndMissingListsBecomeEmpty)
     EXPECT_EQ(choice, "3") << "changing the copy changes nothing in the driver data manager";
 }
 
+TEST_F(DataManagerBridge, TheOutputPaperPresetsAndPrinterStatusEntriesComeBackAsTheDriverGivesThem)
+{
+    PaneSystem system;
+    auto& model = *system->getPDEDataManager();
+    auto& bridge = *model.getNVIJDataManager();
+    auto& fixture = model.modelData();
+
+    // Without an output paper the flag is off and no name comes back; with one, its rectangles and zoom.
+    bool flag = true;
+    double zoom = 0;
+    PMRect paper {};
+    PMRect page {};
+    platform::Value name = "untouched";
+    ASSERT_EQ(bridge.getOutputPaperSizeInfo(flag, zoom, paper, page, name), 0);
+    EXPECT_FALSE(flag);
+    EXPECT_TRUE(name.isNull());
+    fixture.set("OutputPaper", platform::Value::dictionary({ { "Zoom", 80.0 }, { "Name", "A3" },
+        { "Paper", platform::Value::array({ 0.0, 0.0, 1190.0, 842.0 }) },
+        { "Page", platform::Value::array({ 12.0, 10.0, 1178.0, 832.0 }) } }));
+    ASSERT_EQ(bridge.getOutputPaperSizeInfo(flag, zoom, paper, page, name), 0);
+    EXPECT_TRUE(flag);
+    EXPECT_EQ(zoom, 80.0);
+    EXPECT_EQ(paper.bottom, 1190.0);
+    EXPECT_EQ(page.top, 12.0);
+    EXPECT_EQ(page.right, 832.0);
+    EXPECT_EQ(name, platform::Value("A3"));
+
+    // A preset's data as a copy; an unknown preset fails and leaves the caller's value alone.
+    fixture.set("PresetDatas",
+        platform::Value::dictionary({ { "Photo", platform::Value::dictionary({ { "NVIJ_Qual", "5" } }) } }));
+    platform::Value datas;
+    ASSERT_EQ(model.getPresetDatas("Photo", platform::Value::dictionary(), datas), 0);
+    EXPECT_EQ(datas.get("NVIJ_Qual"), platform::Value("5"));
+    datas.set("NVIJ_Qual", "1");
+    platform::Value again = "untouched";
+    EXPECT_EQ(model.getPresetDatas("Photo", platform::Value::dictionary(), again), 0);
+    EXPECT_EQ(again.get("NVIJ_Qual"), platform::Value("5")) << "the caller got a copy";
+    platform::Value unknown = "untouched";
+    EXPECT_EQ(model.getPresetDatas("Nothing", platform::Value::dictionary(), unknown), -50);
+    EXPECT_EQ(unknown, platform::Value("untouched"));
+
+    // The printer's paper-setting entries in driver values, one answer per entry; no list fails.
+    fixture.set("StatusConversion",
+        platform::Value::dictionary({ { "Media",
+            platform::Value::dictionary({ { "20", platform::Value::dictionary({ { "NVIJ_Medi", "5" } }) } }) } }));
+    platform::Value converted;
+    ASSERT_EQ(model.convertPrinterStatusData(platform::Value::array({ platform::Value::dictionary({ { "Media", 20 } }),
+                                                 platform::Value::dictionary({ { "Media", 99 } }) }),
+                  converted),
+        0);
+    ASSERT_EQ(converted.size(), 2u);
+    EXPECT_EQ(converted.at(0).get("NVIJ_Medi"), platform::Value("5"));
+    EXPECT_EQ(converted.at(1).get("NVIJ_Medi"), platform::Value("InvalidDataValue")) << "an id the table lacks";
+    EXPECT_EQ(model.convertPrinterStatusData(platform::Value::dictionary(), converted), -50);
+}
+
 TEST_F(DataManagerBridge, AttributesComeBackAsTextsNumbersOrCollections)
 {
     PaneSystem system;

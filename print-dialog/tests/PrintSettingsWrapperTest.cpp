@@ -2,6 +2,7 @@
 // defaults, n-up, order and mirror, the borderless scaling text, and the ticket flattened to a file.
 #include "CalderinTestSupport.h"
 
+#include <calderin/CDRXV2PMPageFormat.h>
 #include <calderin/CDRXV2PMPrintSettings.h>
 
 #include <platform/core/SystemRoot.h>
@@ -202,6 +203,37 @@ TEST(PrintSettingsWrapper, AFlattenedTicketReadsBackAndABadFileLeavesTheTicket)
         EXPECT_EQ(read->unflattenPrintSettings(bad), -50);
         EXPECT_EQ(read->getPrintSettings(), settings->getPrintSettings()) << "the ticket stays";
     }
+}
+
+TEST(PageFormatWrapper, TheOrientationIsPortraitUnlessTheTicketSaysOtherwise)
+{
+    const struct {
+        const char* name;
+        Value stored;
+        std::uint16_t orientation;
+    } cases[] = {
+        { "nothing stored", Value(), 1 },
+        { "landscape", Value::integer(2), 2 },
+        { "reverse landscape", Value::integer(4), 4 },
+        { "no number", Value::string("2"), 1 },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto ticket = Value::dictionary();
+        if (!c.stored.isNull())
+            ticket.set("com.apple.print.PageFormat.PMOrientation", c.stored);
+        auto format = platform::makeRef<CDRXV2PMPageFormat>();
+        ASSERT_EQ(format->attach(ticket), 0);
+        std::uint16_t orientation = 0;
+        EXPECT_EQ(format->getOrientation(orientation), 0);
+        EXPECT_EQ(orientation, c.orientation);
+    }
+    auto format = platform::makeRef<CDRXV2PMPageFormat>();
+    ASSERT_EQ(format->attach(Value::dictionary()), 0);
+    ASSERT_EQ(format->setOrientation(3), 0);
+    std::uint16_t orientation = 0;
+    EXPECT_EQ(format->getOrientation(orientation), 0);
+    EXPECT_EQ(orientation, 3);
 }
 
 } // namespace
