@@ -324,6 +324,52 @@ private:
     platform::Value m_panels;
 };
 
+// The settings models' named operations (synchronisations, paper pushes, the helpers' steps) as the test
+// double of the call observer records them, by model, oldest first; an operation named in `failing`
+// answers -50. A model's record starts anew at its "onInitialize", so a model made where an ended one
+// lived never shows the older calls. Installed for the whole test program.
+class CallLog {
+public:
+    static CallLog& shared()
+    {
+        static CallLog log;
+        return log;
+    }
+    const std::vector<std::string>& calls(const CDRXV2PDEDataManager* model) { return m_calls[model]; }
+    std::vector<std::string> failing;
+
+private:
+    CallLog()
+    {
+        CDRXV2PDEDataManager::setCallObserver([this](const CDRXV2PDEDataManager& model, std::string_view operation) {
+            auto& calls = m_calls[&model];
+            if (operation == "onInitialize")
+                calls.clear();
+            calls.emplace_back(operation);
+            for (const auto& name : failing)
+                if (name == operation)
+                    return OSStatus(-50);
+            return OSStatus(0);
+        });
+    }
+    std::map<const CDRXV2PDEDataManager*, std::vector<std::string>> m_calls;
+};
+inline const bool callLogInstalled = (CallLog::shared(), true);
+
+inline const std::vector<std::string>& callsOf(const CDRXV2PDEDataManager* model)
+{
+    return CallLog::shared().calls(model);
+}
+
+// The named operations that fail for the life of the guard.
+class ScopedFailingCalls {
+public:
+    explicit ScopedFailingCalls(std::vector<std::string> names) { CallLog::shared().failing = std::move(names); }
+    ~ScopedFailingCalls() { CallLog::shared().failing.clear(); }
+    ScopedFailingCalls(const ScopedFailingCalls&) = delete;
+    ScopedFailingCalls& operator=(const ScopedFailingCalls&) = delete;
+};
+
 // The message codes the driver data manager stand-in received so far, oldest first.
 inline std::vector<std::uint32_t> standInMessages()
 {

@@ -152,7 +152,7 @@ TEST_F(HelpAnchors, APanesHelpOpensItsPageInTheBookAndIsCounted)
     EXPECT_FALSE(pane->shouldShowHelp()) << "the dialog shows no help of its own";
     EXPECT_EQ(
         recorder->opened(), (std::vector<std::string> { "help:anchor?bookID=Driver%20Help&anchor=PrintSetting" }));
-    const auto& calls = system->get()->getPDEDataManager()->calls();
+    const auto& calls = callsOf(system->get()->getPDEDataManager());
     EXPECT_EQ(calls.back(), "countUpHelpOpenCount");
 }
 

@@ -167,7 +167,7 @@ TEST_F(PaneObject, ShowingRefreshesWithReasonZeroThenOneAndRestoreRefreshesOnlyA
 
     pane->willShow();
     EXPECT_TRUE(pane->isShowPDEView());
-    EXPECT_EQ(model->calls().back(), "setIsOpenPane:1");
+    EXPECT_EQ(callsOf(model).back(), "setIsOpenPane:1");
     EXPECT_FALSE(pane->isNeedUpdatePrinterStatusOnInit());
     pane->willShow();
     // The first showing also starts the printer-status update, which refreshes with reason 1.
@@ -180,7 +180,7 @@ TEST_F(PaneObject, ShowingRefreshesWithReasonZeroThenOneAndRestoreRefreshesOnlyA
     paneLog().clear();
     EXPECT_TRUE(pane->restoreValuesAndReturnError(nullptr));
     EXPECT_TRUE(paneLog().empty()) << "a hidden pane is not refreshed";
-    EXPECT_EQ(model->calls().back(), "syncDataFromPrintSession");
+    EXPECT_EQ(callsOf(model).back(), "syncDataFromPrintSession");
 
     pane->willShow();
     paneLog().clear();
@@ -195,8 +195,8 @@ TEST_F(PaneObject, SavingWritesIntoThePrintSession)
     PaneSystem system;
     auto* model = system->getPDEDataManager();
     EXPECT_TRUE(system.panel(1)->saveValuesAndReturnError(nullptr));
-    EXPECT_EQ(model->calls().back(), "syncDataToPrintSession");
-    model->modelData().set("Failing", platform::Value::array({ "syncDataToPrintSession" }));
+    EXPECT_EQ(callsOf(model).back(), "syncDataToPrintSession");
+    ScopedFailingCalls failing({ "syncDataToPrintSession" });
     EXPECT_FALSE(system.panel(1)->saveValuesAndReturnError(nullptr));
 }
 
@@ -204,18 +204,18 @@ TEST_F(PaneObject, PrintingSavesRestoresAndWritesTheJobsKeysOptionsAndUsage)
 {
     PaneSystem system;
     auto* model = system->getPDEDataManager();
-    const auto before = model->calls().size();
+    const auto before = callsOf(model).size();
     EXPECT_TRUE(system.panel(0)->shouldPrint());
     const std::vector<std::string> calls(
-        model->calls().begin() + static_cast<std::ptrdiff_t>(before), model->calls().end());
+        callsOf(model).begin() + static_cast<std::ptrdiff_t>(before), callsOf(model).end());
     EXPECT_EQ(calls,
         (std::vector<std::string> { "setPrintSession", "syncDataToPrintSession", "setPrintSession",
             "setPaperSizeInfo", "syncDataFromPrintSession", "PMObjectManager.onWillPrint", "CUPSOptionManager.onWillPrint",
             "updateAppletData" }));
 
-    model->modelData().set("Failing", platform::Value::array({ "CUPSOptionManager.onWillPrint" }));
+    ScopedFailingCalls failing({ "CUPSOptionManager.onWillPrint" });
     EXPECT_FALSE(system.panel(0)->shouldPrint());
-    EXPECT_NE(model->calls().back(), "updateAppletData") << "a failure stops the sequence";
+    EXPECT_NE(callsOf(model).back(), "updateAppletData") << "a failure stops the sequence";
 }
 
 TEST_F(PaneObject, NameKindAndSupportedOptions)
@@ -292,7 +292,7 @@ TEST_F(PaneObject, APaperChangeTakesTheNewPaperAndRefreshesAShownPane)
     ASSERT_NE(pane->panelView(), nullptr);
     EXPECT_FALSE(model->isChangedPaperSize()) << "loading pushed the paper";
     platform::NotificationCenter::defaultCenter().post(std::string(kDRXPaperDidChangeNotification));
-    EXPECT_NE(model->calls().back(), "setPaperSizeInfo") << "the paper size did not change";
+    EXPECT_NE(callsOf(model).back(), "setPaperSizeInfo") << "the paper size did not change";
 
     EXPECT_TRUE(model->modelData().get("AppliedPaperSize").get("RecommendPaperName").isNull()) << "a plain push";
     pane->willShow();
@@ -300,10 +300,10 @@ TEST_F(PaneObject, APaperChangeTakesTheNewPaperAndRefreshesAShownPane)
     callback->m_pageFormat.set(
         "com.apple.print.PaperInfo.PMUnadjustedPaperRect", platform::Value::array({ 0.0, 0.0, 1190.0, 842.0 }));
     EXPECT_TRUE(model->isChangedPaperSize());
-    const auto before = model->calls().size();
+    const auto before = callsOf(model).size();
     platform::NotificationCenter::defaultCenter().post(std::string(kDRXPaperDidChangeNotification));
     const std::vector<std::string> calls(
-        model->calls().begin() + static_cast<std::ptrdiff_t>(before), model->calls().end());
+        callsOf(model).begin() + static_cast<std::ptrdiff_t>(before), callsOf(model).end());
     EXPECT_NE(std::find(calls.begin(), calls.end(), "setPaperSizeInfo"), calls.end());
     EXPECT_EQ(model->modelData().get("AppliedPaperSize").get("RecommendPaperName"), platform::Value("iso-a4"))
         << "a changed destination paper is pushed with the paper-source recommendation";
@@ -319,7 +319,7 @@ TEST_F(PaneObject, BeforeTenSevenEveryPaperChangeIsTaken)
     auto* model = system->getPDEDataManager();
     ScopedOSVersion older("10.6.8");
     platform::NotificationCenter::defaultCenter().post(std::string(kDRXPaperDidChangeNotification));
-    EXPECT_EQ(model->calls().back(), "setPaperSizeInfo");
+    EXPECT_EQ(callsOf(model).back(), "setPaperSizeInfo");
 }
 
 } // namespace

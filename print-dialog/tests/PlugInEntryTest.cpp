@@ -73,7 +73,7 @@ TEST_F(PlugInEntry, TheDialogLoadsTheBundleAndGetsOnePanePerPaneListEntry)
         names.push_back(panel->panelName());
     }
     EXPECT_EQ(names, (std::vector<std::string> { "Print Settings", "Colour" }));
-    const auto& calls = system->getPDEDataManager()->calls();
+    const auto& calls = callsOf(system->getPDEDataManager());
     EXPECT_EQ(std::vector<std::string>(calls.begin(), calls.end()),
         (std::vector<std::string> {
             "onInitialize", "setPrintSession", "onInitializeData", "setPaperSizeInfo", "syncDataFromPrintSession" }))
@@ -234,14 +234,14 @@ TEST_F(PlugInEntry, SyncDirectionsOtherThanZeroAndOneFailAndSyncNothing)
 {
     PaneSystem system;
     auto* model = system->getPDEDataManager();
-    const auto before = model->calls().size();
+    const auto before = callsOf(model).size();
     EXPECT_EQ(system->doPDEDataSync(2), -50);
-    EXPECT_EQ(model->calls().size(), before);
+    EXPECT_EQ(callsOf(model).size(), before);
     EXPECT_EQ(system->doPDEDataSync(0), 0);
-    EXPECT_EQ(model->calls().back(), "syncDataToPrintSession");
+    EXPECT_EQ(callsOf(model).back(), "syncDataToPrintSession");
     EXPECT_EQ(system->pDEPanelObjectSaveOrRestoreValues(1), 0);
-    EXPECT_EQ(model->calls().back(), "syncDataFromPrintSession");
-    EXPECT_EQ(model->calls()[model->calls().size() - 3], "setPrintSession") << "the session is attached again first";
+    EXPECT_EQ(callsOf(model).back(), "syncDataFromPrintSession");
+    EXPECT_EQ(callsOf(model)[callsOf(model).size() - 3], "setPrintSession") << "the session is attached again first";
 }
 
 TEST_F(PlugInEntry, OptionalBundlesThatAreNotInstalledAreLeftOutAndThePanesAreStillMade)

@@ -91,7 +91,7 @@ TEST_F(PaneSummary, ThePrintSettingsPaneListsTheOptionsInOrderByTheirRules)
             "Face Down Document", "Rendering Intent" }));
     EXPECT_EQ(summary.get("Quality"), platform::Value("High"));
     EXPECT_EQ(summary.get("Face Down Document"), platform::Value("Text"));
-    const auto& calls = system->get()->getPDEDataManager()->calls();
+    const auto& calls = callsOf(system->get()->getPDEDataManager());
     EXPECT_EQ(calls.back(), "syncDataFromPrintSession") << "the settings are reloaded first";
 }
 

@@ -91,14 +91,27 @@ CDRXV2PDEDataManager::~CDRXV2PDEDataManager()
     mNVIJDataManagerP = nullptr;
 }
 
-OSStatus CDRXV2PDEDataManager::recordCall(std::string operation)
+namespace {
+
+CDRXV2PDEDataManager::CallObserver& callObserver()
 {
-    bool failing = false;
-    if (auto names = mModelData.get("Failing"); names.isArray())
-        for (const auto& name : names.asArray())
-            failing = failing || (name.isString() && name.asString() == operation);
-    mCalls.push_back(std::move(operation));
-    return failing ? kDRXParamErr : kDRXNoErr;
+    static CDRXV2PDEDataManager::CallObserver observer;
+    return observer;
+}
+
+} // namespace
+
+void CDRXV2PDEDataManager::setCallObserver(CallObserver observer)
+{
+    callObserver() = std::move(observer);
+}
+
+OSStatus CDRXV2PDEDataManager::recordCall(std::string_view operation) const
+{
+    const auto& observer = callObserver();
+    if (!observer)
+        return kDRXNoErr;
+    return observer(*this, operation) == kDRXNoErr ? kDRXNoErr : kDRXParamErr;
 }
 
 platform::Value CDRXV2PDEDataManager::requireModelValue(std::string_view key) const

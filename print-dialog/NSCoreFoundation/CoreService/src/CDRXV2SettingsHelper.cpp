@@ -6,6 +6,6 @@ OSStatus CDRXV2SettingsHelper::record(std::string operation)
 {
     return drxStatus([&] {
         DRX_REQUIRE(mDataManagerP, kDRXMemFullErr);
-        DRX_CHECK(mDataManagerP->recordCall(std::move(operation)));
+        DRX_CHECK(mDataManagerP->recordCall(operation));
     });
 }

@@ -5,12 +5,10 @@
 // own adjustments. Settings are addressed by PPD option key or by setting code; an empty key and code 0
 // are refused. Every status operation answers 0 or -50 and writes its out-parameters only on success.
 //
-// Not yet over their own classes: the printer wrapper and the helpers record the calls that reach them
-// (as do the paper pushes and the synchronisations, so that their order can be followed) and answer
-// from the model data (setDefaultModelData, shared with whoever set it):
-//   "PrinterID" text; "PrinterPool" bool;
-//   "Failing" array of recorded operation names that answer -50.
-// Main thread only.
+// Not yet over their own classes: the printer wrapper answers from the model data until the host's printer
+// is attached (setDefaultModelData, shared with whoever set it): "PrinterID" text; "PrinterPool" bool.
+// The helpers' steps, the paper pushes and the synchronisations are named to a call observer, which a
+// test installs to follow their order or to make one fail; without one nothing is kept. Main thread only.
 #pragma once
 
 #include <calderin/CDRXV2Exception.h>
@@ -27,6 +25,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <functional>
 #include <vector>
 
 class CDRXV2AppletDataManager;
@@ -285,11 +284,13 @@ public:
     std::uint16_t getOriginalOrientation() const { return mOriginalOrientation; }
     void setOriginalOrientation(std::uint16_t orientation) { mOriginalOrientation = orientation; }
 
-    // The model data and the record of calls that reached the parts not yet over their own classes.
     platform::Value& modelData() { return mModelData; }
-    const std::vector<std::string>& calls() const { return mCalls; }
-    // Records `operation`; -50 when the model data lists it under "Failing".
-    OSStatus recordCall(std::string operation);
+    // Sees each named operation of every settings model before it runs; its non-zero answer fails the
+    // operation with -50. One for the process; an empty one takes it away.
+    using CallObserver = std::function<OSStatus(const CDRXV2PDEDataManager& model, std::string_view operation)>;
+    static void setCallObserver(CallObserver observer);
+    // Names `operation` to the observer; 0 without one.
+    OSStatus recordCall(std::string_view operation) const;
     // The model-data entry, raising -50 when it is missing.
     platform::Value requireModelValue(std::string_view key) const;
 
@@ -302,7 +303,6 @@ private:
 
     CDRXV2CocoaPDESystem* mPDESystemP = nullptr;
     platform::Value mModelData;
-    std::vector<std::string> mCalls;
     platform::Ref<platform::print::PrintSession> mPrintSessionP;
     platform::Ref<CDRXV2PMPageFormat> mPMPageFormatP;
     platform::Ref<CDRXV2PMPrintSettings> mPMPrintSettingsP;
