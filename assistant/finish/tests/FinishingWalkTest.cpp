@@ -2,6 +2,7 @@
 // final check with its banner, and the whole walk from the connection's completion page to the
 // completion page over the private scheduler.
 #include "FinishTestSupport.h"
+#include "SimulatedPrinter.h"
 
 #include <finish/ZULFinalCheckViewController.h>
 #include <finish/ZULFinishDevices.h>
@@ -23,6 +24,7 @@
 #include <platform/ui/UserEvents.h>
 
 #include <atomic>
+#include <cstdlib>
 #include <deque>
 #include <mutex>
 
@@ -49,10 +51,10 @@ std::shared_ptr<QBPrinterStatusReply> statusReply(std::uint8_t status, const std
     return std::make_shared<QBPrinterStatusReply>(data);
 }
 
-Value foundPrinter(const std::string& name)
+Value foundPrinter(const std::string& name, const std::string& deviceURI = "ipp://127.0.0.1:1/ipp/print")
 {
     return Value::dictionary({ { "InfoPrinterName", demoModel }, { "InfoTargetName", name }, { "InfoIOXType", 4 },
-        { "InfoDeviceURI", "ipp://127.0.0.1:1/ipp/print" }, { "InfoUUID", "00000000-1111-2222-3333-444444444444" },
+        { "InfoDeviceURI", deviceURI }, { "InfoUUID", "00000000-1111-2222-3333-444444444444" },
         { "InfoMACAddress", "00:11:22:33:44:55" } });
 }
 
@@ -393,6 +395,102 @@ TEST_F(FinishingPages, AWalkFromTheConnectionToTheCompletionPage)
     EXPECT_EQ(m_pages, (std::vector<unsigned> { 52, 57, 58, 59, 60, 66, 67 }));
     ASSERT_TRUE(caches().tintflowBannerURL);
     EXPECT_EQ(caches().tintflowBannerURL->toString(), "https://127.0.0.1:9/ink/NV-Demo") << "data collection not accepted";
+    EXPECT_TRUE(m_alerts.empty());
+}
+
+// The walk over the printer's real print road: the scheduler runs the driver's filter and the backend of
+// the simulated printer's plug-in protocol, with the driver installed in a root of the suite's own.
+class PrintRoadWalk : public FinishingPages {
+protected:
+    static void SetUpTestSuite()
+    {
+        driver = std::make_unique<shelltest::TemporaryFolder>("finish-driver");
+        // Copied, not linked: the driver's libraries find their resources beside the path they are loaded from.
+        std::filesystem::copy(std::filesystem::path(DRIVER_QUEUE_ROOT) / "Library", driver->path() / "Library",
+            std::filesystem::copy_options::recursive);
+        PrivateCupsServer::Options options;
+        options.programs = DRIVER_QUEUE_CUPS;
+        options.environment = { { "SUITE_SYSTEM_ROOT", driver->path().string() },
+            { "SUITE_BUNDLE_PATH", (driver->path() / "Library/Printers/NORVO/QELSupport").string() },
+            { "LSAN_OPTIONS", std::string("suppressions=") + LSAN_SUPPRESSIONS } };
+        if (const char* asan = std::getenv("ASAN_OPTIONS"))
+            options.environment.emplace_back("ASAN_OPTIONS", asan);
+        server = std::make_unique<PrivateCupsServer>(options);
+    }
+    static void TearDownTestSuite()
+    {
+        server.reset();
+        driver.reset();
+    }
+    // The printer's line on its next finished job; empty when none comes within the bound.
+    static std::string jobLine(SimulatedPrinter& printer)
+    {
+        const auto limit = std::chrono::minutes(3);
+        for (auto line = printer.nextLine(limit); !line.empty(); line = printer.nextLine(limit))
+            if (line.starts_with("printer-sim job "))
+                return line;
+        return {};
+    }
+
+    static inline std::unique_ptr<shelltest::TemporaryFolder> driver;
+};
+
+// From the connection's completion page to the completion page: the found printer's queue is registered
+// on the scheduler with the model's PPD and the printer's vekp:// address, the test page goes through the
+// machine's lpr (pointed at this scheduler), the driver's filter and the backend to the simulated printer,
+// and the final check leads to the completion page.
+TEST_F(PrintRoadWalk, TheTestPageOfTheRegisteredQueueReachesTheSimulatedPrinter)
+{
+    ASSERT_TRUE(server && server->isReady());
+    ASSERT_TRUE(platform::File::writeAtomically(m_rootFolder.path() / "printer.json",
+        R"({"name": "NV-Demo 300", "kind": "network", "twoWay": true,
+            "deviceID": "MFG:NORVO;CMD:D4;MDL:NV-Demo 300;CLS:PRINTER;", "status": {"codes": [4]}})"));
+    SimulatedPrinter printer(PRINTER_SIM_PATH, m_rootFolder.path() / "printer.json",
+        { "--job-dir", (m_rootFolder.path() / "jobs").string() });
+    ASSERT_FALSE(printer.endpoint().empty());
+    const std::string deviceURI = "vekp://" + printer.endpoint();
+
+    setModelFlags(std::string("DeviceID=") + demoModel + "\nFLG_InitTime=300\nFWTargetVer=");
+    m_tools.installPPD(DEMO_QUEUE_PPD, demoModel);
+    // The scheduler's own test page, printed by the machine's lpr on this test's scheduler only.
+    auto testPage = platform::SystemRoot::resolve("/usr/share/cups/data/testprint");
+    std::filesystem::create_directories(testPage.parent_path());
+    std::filesystem::copy_file("/usr/share/cups/data/testprint", testPage);
+    m_tools.tool("/usr/bin/lpr", "CUPS_SERVER='" + server->socketPath() + "' exec /usr/bin/lpr \"$@\"");
+    ZULAirPrintAlertSheetController::setPrinterSearch(
+        [deviceURI](const std::string&, const std::optional<std::string>&, std::chrono::milliseconds interval,
+            QBConnectedPrinterController::OptionalPrintersBlock answer) {
+            platform::RunLoop::current().addSingleShotTimer(interval, [answer, deviceURI] {
+                answer(QBConnectedPrinterController::convertToConnectedPrinter(
+                    Value::array({ foundPrinter("NV-Demo 300_445566", deviceURI) })));
+            });
+        });
+    m_found = Value::array({ foundPrinter("Office", deviceURI) });
+    setStatus("Office", { statusReply(4, "SN0042") });
+    caches().connectionType = 2;
+    caches().selectedPrinter = ZULPrinter::initWithProductName(demoModel, 2, "001122334455", "127.0.0.1");
+    startMainArea(Value::dictionary({ { "Default", Value::dictionary({ { "Result", 52 } }) } }));
+    answerAlerts();
+    click("next");
+    ASSERT_EQ(current(), 57u);
+    click("right");
+    advance(20);
+    ASSERT_EQ(queues(), (std::vector<std::string> { "NV_Demo_300_445566" }));
+    // Listed by the scheduler with the printer's address, as the machine's tools see it.
+    auto listed = platform::Task::run("/usr/bin/lpstat", { "-h", server->socketPath(), "-v" });
+    ASSERT_TRUE(listed);
+    EXPECT_EQ(listed->standardOutput, "device for NV_Demo_300_445566: " + deviceURI + "\n");
+
+    // The ink charge ends at its first round: the printer is not charging.
+    runUntilFinished([&] { return current() == 60; });
+    click("print");
+    auto line = jobLine(printer);
+    EXPECT_NE(line.find("end=clean"), std::string::npos) << line << readText(server->errorLog());
+    EXPECT_EQ(m_tools.calls("lpr"), "-P NV_Demo_300_445566 " + testPage.string() + " -o Duplex=None\n");
+    advance(3);
+    click("next");
+    runUntilFinished([&] { return current() == 67; });
+    EXPECT_EQ(m_pages, (std::vector<unsigned> { 52, 57, 58, 59, 60, 66, 67 }));
     EXPECT_TRUE(m_alerts.empty());
 }
 
