@@ -92,8 +92,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     bool ibss = false, errorLevel = false;
     if (helper->ChangeWirelessLANConnection(&waiter, "1F", &ibss, &errorLevel, &info) == HBKCSH_PROCESS_RUNNING) {
+        // Counted before the thread starts: its report may come before this thread reads the count.
+        int before = waiter.count();
         helper->ChangeWirelessLANConnection_StartThread(&waiter, "1F", &ibss, &errorLevel, &info);
-        waiter.waitFor(waiter.count() + 1);
+        waiter.waitFor(before + 1);
     }
     checkEnds(info.SSID, sizeof info.SSID);
     checkEnds(info.Password, sizeof info.Password);
