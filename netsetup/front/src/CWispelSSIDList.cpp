@@ -166,14 +166,8 @@ int CWispelImpl::transport_GetSSIDList(const Value& request)
             shared->set(SSIDIdle);
     }).detach();
 
-    // The task may have started before this wait begins: wait on its state, not on one notification.
-    auto& clock = platform::Clock::current();
-    auto deadline = clock.deadlineAfter(10s);
-    std::unique_lock lock(shared->mutex);
-    while (shared->state == SSIDIdle && clock.waitUntil(shared->changed, lock, deadline)) { }
-    bool started = shared->state != SSIDIdle;
-    lock.unlock();
-    if (!started) {
+    waitForSSIDListState(SSIDIdle, 10s);
+    if (shared->state == SSIDIdle) {
         transport_GetSSIDList_CleanupPrivate();
         return -1;
     }
