@@ -15,6 +15,7 @@
 #include <map>
 #include <memory>
 #include <new>
+#include <optional>
 #include <vector>
 
 namespace {
@@ -61,6 +62,12 @@ struct KLScriptProgram {
         // past the jumps that follow; whether a jump was passed on the way.
         uint32_t next = 0, elseNext = 0;
         bool nextJumps = false, elseJumps = false;
+        // A step whose next run is a test: the quick loop takes the test at once.
+        bool stepTests = false;
+        // A call to a script whose arguments stay on the value stack where their code left them
+        // (set on its start, its arguments and the call); the call's argument count.
+        bool direct = false;
+        uint32_t arguments = 0;
     };
     enum Fuse : uint8_t {
         FUSE_NONE,
@@ -69,7 +76,14 @@ struct KLScriptProgram {
         FUSE_STEP,
         FUSE_ARGUMENT,
         FUSE_RETURN_ARITHMETIC,
+        FUSE_CALL,
     };
+    // The arguments of fused calls, each a variable or a number.
+    struct Operand {
+        uint32_t value;
+        bool constant;
+    };
+    std::vector<Operand> callOperands;
     std::vector<Instruction> code;
     // Variables and functions, one entry per distinct name, so a name has one slot per run.
     std::vector<CKLString> names;
@@ -177,7 +191,11 @@ struct Frame {
     std::vector<CKLVariant> cells;
     std::vector<CKLVariant*> locals;
     std::vector<CKLVariant*> params;
+    // A name's local, or else its parameter: what a name stands for.
+    std::vector<CKLVariant*> vars;
     std::vector<CKLVariant> stack;
+    // The return value of a direct call made at this level.
+    CKLVariant result;
     size_t used = 0;
     // Scripts found by name in this run, while the collection's change count stays.
     std::vector<CKLScript*> callees;
@@ -203,12 +221,8 @@ void quickRuns(const KLScriptProgram::Instruction* code, size_t count, bool bala
 {
     using V = KLScriptVariantAccess;
     using P = KLScriptProgram;
-    CKLVariant* const* locals = frame.locals.data();
-    CKLVariant* const* params = frame.params.data();
-    auto variable = [&](uint32_t name) {
-        CKLVariant* found = locals[name];
-        return found ? found : params[name];
-    };
+    CKLVariant* const* vars = frame.vars.data();
+    auto variable = [&](uint32_t name) { return vars[name]; };
     auto integer = [&](uint32_t value, bool constant, int32_t& out) {
         if (constant) {
             out = static_cast<int32_t>(value);
@@ -229,22 +243,23 @@ void quickRuns(const KLScriptProgram::Instruction* code, size_t count, bool bala
             frame.used = top + 1;
         return stack[top++];
     };
+    auto test = [](uint8_t op, int32_t l, int32_t r) {
+        switch (op) {
+        case SC_LT: return l < r;
+        case SC_GT: return l > r;
+        case SC_LE: return l <= r;
+        case SC_GE: return l >= r;
+        case SC_EQ: return l == r;
+        default: return l != r;
+        }
+    };
     while (pc < count) {
         const P::Instruction& in = code[pc];
         int32_t l, r;
         if (in.fuse == P::FUSE_COMPARE_BRANCH) {
             if (!integer(in.a, false, l) || !integer(in.b, in.bConstant, r))
                 break;
-            bool holds;
-            switch (in.fusedOp) {
-            case SC_LT: holds = l < r; break;
-            case SC_GT: holds = l > r; break;
-            case SC_LE: holds = l <= r; break;
-            case SC_GE: holds = l >= r; break;
-            case SC_EQ: holds = l == r; break;
-            default: holds = l != r; break;
-            }
-            pc = holds ? in.next : in.elseNext;
+            pc = test(in.fusedOp, l, r) ? in.next : in.elseNext;
             if (balanced)
                 top = 0;
         } else if (in.fuse == P::FUSE_ASSIGN_ARITHMETIC) {
@@ -263,11 +278,22 @@ void quickRuns(const KLScriptProgram::Instruction* code, size_t count, bool bala
                 break;
             int32_t before = V::integer(*to);
             bool up = in.fusedOp == SC_POST_INC || in.fusedOp == SC_PRE_INC;
-            V::storeInteger(*to, static_cast<int32_t>(static_cast<uint32_t>(before) + (up ? 1u : 0xFFFFFFFFu)));
+            int32_t after = static_cast<int32_t>(static_cast<uint32_t>(before) + (up ? 1u : 0xFFFFFFFFu));
+            V::storeInteger(*to, after);
             pc = in.next;
-            if (balanced && in.nextJumps)
+            if (balanced && in.nextJumps) {
                 top = 0;
-            else if (in.fusedOp == SC_POST_INC || in.fusedOp == SC_POST_DEC)
+                // A loop's step and its test in one go; a test it cannot take stops the loop there.
+                if (in.stepTests) {
+                    const P::Instruction& next = code[pc];
+                    if (next.a == in.index)
+                        l = after;
+                    else if (!integer(next.a, false, l))
+                        continue;
+                    if (integer(next.b, next.bConstant, r))
+                        pc = test(next.fusedOp, l, r) ? next.next : next.elseNext;
+                }
+            } else if (in.fusedOp == SC_POST_INC || in.fusedOp == SC_POST_DEC)
                 V::setInteger(slot(), before);
             else
                 V::setReference(slot(), to);
@@ -286,6 +312,70 @@ void quickRuns(const KLScriptProgram::Instruction* code, size_t count, bool bala
 } // namespace
 
 namespace {
+
+// Marks the calls of scripts whose arguments may stay on the value stack: each call's start, its
+// arguments and the call lie in one straight run, and the code between them takes only values
+// it pushed itself and leaves exactly one per argument. Anything else in the image, and no call
+// is marked: it runs as it always did, each argument copied into a list.
+void markDirectCalls(KLScriptProgram& program, const std::vector<bool>& landingAtOffset)
+{
+    std::vector<KLScriptProgram::Instruction>& code = program.code;
+    struct Open {
+        size_t begin;
+        std::vector<size_t> arguments;
+        // Values pushed since the start or the last argument and not yet taken.
+        int working;
+    };
+    std::vector<Open> open;
+    bool sound = true;
+    for (size_t k = 0; k < code.size() && sound; ++k) {
+        KLScriptProgram::Instruction& in = code[k];
+        if (landingAtOffset[in.offset] && !open.empty())
+            sound = false;
+        switch (in.op) {
+        case SC_CALL_BEGIN: open.push_back({k, {}, 0}); break;
+        case SC_ARGUMENT:
+            if (open.empty() || open.back().working != 1) {
+                sound = false;
+                break;
+            }
+            open.back().arguments.push_back(k);
+            open.back().working = 0;
+            break;
+        case SC_CALL: {
+            if (open.empty() || open.back().working != 0) {
+                sound = false;
+                break;
+            }
+            if (!program.basic[in.index]) {
+                code[open.back().begin].direct = true;
+                for (size_t argument : open.back().arguments)
+                    code[argument].direct = true;
+                in.direct = true;
+                in.arguments = static_cast<uint32_t>(open.back().arguments.size());
+            }
+            open.pop_back();
+            if (!open.empty())
+                open.back().working += 1;
+            break;
+        }
+        default:
+            if (open.empty())
+                break;
+            if (endsStraightRun(in.op) || open.back().working < stackNeed(in.op))
+                sound = false;
+            else
+                open.back().working += stackChange(in.op);
+            break;
+        }
+    }
+    if (sound && open.empty())
+        return;
+    for (KLScriptProgram::Instruction& in : code) {
+        in.direct = false;
+        in.arguments = 0;
+    }
+}
 
 // Marks the runs a quick run takes in one step. A run never spans a place a jump lands on, so
 // every way into its instructions starts at its head; a jump to a jump goes straight on.
@@ -334,11 +424,31 @@ void fuse(KLScriptProgram& program, const std::vector<bool>& landingAtOffset)
             program.calls = true;
         bool aConstant = false, bConstant = false;
         uint32_t a = 0, b = 0;
+        // A direct call whose arguments are all variables or numbers goes in one step.
+        if (in.op == SC_CALL_BEGIN && in.direct) {
+            size_t j = k + 1;
+            size_t first = program.callOperands.size();
+            while (j + 1 < n && operand(code[j], a, aConstant) && code[j + 1].op == SC_ARGUMENT) {
+                program.callOperands.push_back({a, aConstant});
+                j += 2;
+            }
+            uint32_t count = static_cast<uint32_t>(program.callOperands.size() - first);
+            if (j < n && code[j].op == SC_CALL && code[j].direct && code[j].arguments == count) {
+                in.fuse = KLScriptProgram::FUSE_CALL;
+                in.a = static_cast<uint32_t>(first);
+                in.arguments = count;
+                in.target = static_cast<uint32_t>(j);
+            } else {
+                program.callOperands.resize(first);
+            }
+            continue;
+        }
         // An argument that is a variable or a number goes into the list in one step.
         if (inside(k, 2) && operand(in, a, aConstant) && code[k + 1].op == SC_ARGUMENT) {
             in.fuse = KLScriptProgram::FUSE_ARGUMENT;
             in.a = a;
             in.aConstant = aConstant;
+            in.direct = code[k + 1].direct;
             continue;
         }
         uint8_t arithmetic = k + 2 < n ? code[k + 2].op : 0;
@@ -399,6 +509,7 @@ void fuse(KLScriptProgram& program, const std::vector<bool>& landingAtOffset)
             land(k + 5, in.next, in.nextJumps);
         } else if (in.fuse == KLScriptProgram::FUSE_STEP) {
             land(k + 2, in.next, in.nextJumps);
+            in.stepTests = in.nextJumps && in.next < n && code[in.next].fuse == KLScriptProgram::FUSE_COMPARE_BRANCH;
         }
     }
 }
@@ -471,6 +582,7 @@ void CKLScript::decode()
         if (in.op == SC_JUMP || in.op == SC_JUMP_IF_FALSE)
             in.index = indexAt[in.index];
     }
+    markDirectCalls(*program, landing);
     fuse(*program, landing);
     m_program = program.release();
 }
@@ -683,23 +795,29 @@ CKLString CKLScript::moveoutString(const unsigned char*& code) const
 void CKLScript::ExecScript(CKLScriptParams& params, CKLScriptCollection& collection, IKLScriptExtendIF* extension,
                            void* user)
 {
+    call(&params, nullptr, params.GetCount(), *params.GetReturn(), collection, extension, user);
+}
+
+void CKLScript::call(const CKLScriptParams* list, const CKLVariant* args, int argCount, CKLVariant& result,
+                     CKLScriptCollection& collection, IKLScriptExtendIF* extension, void* user)
+{
     if (!m_image || !m_code || !m_program)
         throw new EKLScriptException("KLScript", "KLScript", __LINE__, EKLScriptException::NO_CODE, m_scriptName, 0);
     if (t_nesting >= kMaxNesting)
         throw new EKLScriptException("KLScript", "KLScript", __LINE__, EKLScriptException::STACK_ERROR, m_scriptName,
                                      0);
     NestingGuard guard;
-    run(params, collection, extension, user);
+    run(list, args, argCount, result, collection, extension, user);
 }
 
-void CKLScript::run(CKLScriptParams& params, CKLScriptCollection& collection, IKLScriptExtendIF* extension,
-                    void* user)
+void CKLScript::run(const CKLScriptParams* list, const CKLVariant* args, int argCount, CKLVariant& result,
+                    CKLScriptCollection& collection, IKLScriptExtendIF* extension, void* user)
 {
     using V = KLScriptVariantAccess;
     const KLScriptProgram& program = *m_program;
-    params.ClearReturn();
+    result.Clear();
     int paramCount = GetParameterCount();
-    if (paramCount != params.GetCount())
+    if (paramCount != argCount)
         throw new EKLScriptException("KLScript", "KLScript", __LINE__, EKLScriptException::PARAMS_COUNT_ERROR,
                                      m_scriptName, 0);
 
@@ -712,6 +830,7 @@ void CKLScript::run(CKLScriptParams& params, CKLScriptCollection& collection, IK
         frame.cells.resize(2 * names);
     frame.locals.assign(names, nullptr);
     frame.params.assign(names, nullptr);
+    frame.vars.assign(names, nullptr);
     std::vector<CKLVariant>& stack = frame.stack;
     size_t top = 0;
     struct Release {
@@ -729,19 +848,27 @@ void CKLScript::run(CKLScriptParams& params, CKLScriptCollection& collection, IK
             for (size_t i = 0; i < high; ++i)
                 V::reset(frame.stack[i]);
             frame.used = 0;
+            V::reset(frame.result);
         }
     } release{frame, names, top};
     auto slotOf = [&](std::vector<CKLVariant*>& slots, size_t index, VariableMap& map, size_t cell) {
         CKLVariant*& slot = slots[index];
-        if (!slot)
+        if (!slot) {
             slot = debugging ? &map[program.names[index]] : &frame.cells[cell];
+            CKLVariant* local = frame.locals[index];
+            frame.vars[index] = local ? local : frame.params[index];
+        }
         return slot;
     };
 
-    CKLScriptParamConstIterator argument = params.ConstIterator();
-    for (int i = 0; i < paramCount; ++i, argument.Next()) {
+    std::optional<CKLScriptParamConstIterator> argument;
+    if (list)
+        argument.emplace(list->ConstIterator());
+    for (int i = 0; i < paramCount; ++i) {
         const auto& [type, name] = program.params[i];
-        const CKLVariant& value = *argument.Current();
+        const CKLVariant& value = list ? *argument->Current() : args[i];
+        if (list)
+            argument->Next();
         bool fresh = !frame.params[name];
         CKLVariant* into = slotOf(frame.params, name, parameters, names + name);
         // An integer into a new integer parameter is the integer, marked as set.
@@ -801,14 +928,22 @@ void CKLScript::run(CKLScriptParams& params, CKLScriptCollection& collection, IK
         frame.callees.assign(names, nullptr);
         frame.calleesAt = collection.GetChangeCount();
     }
+    // The script a name calls, looked up once while the collection stays as it is.
+    auto callee = [&](uint32_t index) {
+        if (frame.calleesAt != collection.GetChangeCount()) {
+            frame.callees.assign(names, nullptr);
+            frame.calleesAt = collection.GetChangeCount();
+        }
+        CKLScript*& script = frame.callees[index];
+        if (!script)
+            script = collection.FindScript(program.names[index]);
+        return script;
+    };
 
     // A quick run takes fused runs in one step; a bounded or followed run takes every
     // instruction on its own, so each one counts and each one stops.
     const bool quick = !debugging && !limit;
-    auto variable = [&](uint32_t name) {
-        CKLVariant* found = frame.locals[name];
-        return found ? found : frame.params[name];
-    };
+    auto variable = [&](uint32_t name) { return frame.vars[name]; };
     // The integer an operand of a fused run stands for; false where the plain instructions
     // must decide (no such variable here, or no plain integer in it).
     auto integerOperand = [&](uint32_t value, bool constant, int32_t& out) {
@@ -845,7 +980,43 @@ void CKLScript::run(CKLScriptParams& params, CKLScriptCollection& collection, IK
                     continue;
                 }
             }
-            if (quick && in.fuse == KLScriptProgram::FUSE_ARGUMENT) {
+            if (quick && in.fuse == KLScriptProgram::FUSE_CALL) {
+                const KLScriptProgram::Operand* operands = program.callOperands.data() + in.a;
+                size_t n = in.arguments;
+                bool ready = true;
+                for (size_t i = 0; i < n; ++i)
+                    ready = ready && (operands[i].constant || variable(operands[i].value));
+                CKLScript* script = ready ? callee(code[in.target].index) : nullptr;
+                if (script) {
+                    // The arguments as LOAD or PUSH_INT would leave them, then the call.
+                    size_t base = top;
+                    for (size_t i = 0; i < n; ++i) {
+                        if (operands[i].constant)
+                            V::setInteger(slot(), static_cast<int32_t>(operands[i].value));
+                        else
+                            V::setReference(slot(), variable(operands[i].value));
+                    }
+                    current = in.target;
+                    script->call(nullptr, stack.data() + base, static_cast<int>(n), frame.result, collection, extension,
+                                 user);
+                    top = base;
+                    push(frame.result);
+                    V::reset(frame.result);
+                    pc = in.target + 1;
+                    continue;
+                }
+            } else if (quick && in.fuse == KLScriptProgram::FUSE_ARGUMENT && in.direct) {
+                // The argument stays on the stack as LOAD or PUSH_INT leaves it.
+                CKLVariant* from = in.aConstant ? nullptr : variable(in.a);
+                if (in.aConstant || from) {
+                    if (from)
+                        V::setReference(slot(), from);
+                    else
+                        V::setInteger(slot(), static_cast<int32_t>(in.a));
+                    pc += 1;
+                    continue;
+                }
+            } else if (quick && in.fuse == KLScriptProgram::FUSE_ARGUMENT) {
                 CKLScriptParams* list = calls.Top();
                 CKLVariant* from = in.aConstant ? nullptr : variable(in.a);
                 if (list && (in.aConstant || from)) {
@@ -863,7 +1034,7 @@ void CKLScript::run(CKLScriptParams& params, CKLScriptCollection& collection, IK
                 if (integerOperand(in.a, in.aConstant, l) && integerOperand(in.b, in.bConstant, r)) {
                     CKLVariant value;
                     V::setInteger(value, fusedArithmetic(in.fusedOp, l, r));
-                    params.GetReturn()->Assign(value);
+                    result.Assign(value);
                     return;
                 }
             }
@@ -898,8 +1069,15 @@ void CKLScript::run(CKLScriptParams& params, CKLScriptCollection& collection, IK
                     top = 0;
                 break;
             }
-            case SC_CALL_BEGIN: calls.Push(); break;
+            case SC_CALL_BEGIN:
+                if (!(quick && in.direct))
+                    calls.Push();
+                break;
             case SC_ARGUMENT: {
+                if (quick && in.direct) {
+                    need(1);
+                    break;
+                }
                 CKLScriptParams* list = calls.Top();
                 if (!list)
                     raise(EKLScriptException::PARAMS_STACK_ERROR);
@@ -910,7 +1088,7 @@ void CKLScript::run(CKLScriptParams& params, CKLScriptCollection& collection, IK
             }
             case SC_RETURN_VALUE:
                 need(1);
-                params.GetReturn()->Assign(stack[--top]);
+                result.Assign(stack[--top]);
                 return;
             case SC_FINISH: return;
             case SC_ADD:
@@ -1092,9 +1270,7 @@ void CKLScript::run(CKLScriptParams& params, CKLScriptCollection& collection, IK
             case SC_PUSH_TRUE: case SC_PUSH_FALSE: V::setBoolean(slot(), in.op == SC_PUSH_TRUE); break;
             case SC_PUSH_NULL: V::reset(slot()); break;
             case SC_LOAD: {
-                CKLVariant* variable = frame.locals[in.index];
-                if (!variable)
-                    variable = frame.params[in.index];
+                CKLVariant* variable = frame.vars[in.index];
                 if (variable) {
                     V::setReference(slot(), variable);
                     break;
@@ -1110,17 +1286,34 @@ void CKLScript::run(CKLScriptParams& params, CKLScriptCollection& collection, IK
             }
             case SC_CALL: {
                 const CKLString& name = program.names[in.index];
+                if (quick && in.direct) {
+                    // A script takes the arguments from the stack; anything else, a list as before.
+                    size_t n = in.arguments;
+                    need(n);
+                    CKLScript* script = callee(in.index);
+                    if (script) {
+                        script->call(nullptr, stack.data() + (top - n), static_cast<int>(n), frame.result, collection,
+                                     extension, user);
+                        top -= n;
+                        push(frame.result);
+                        V::reset(frame.result);
+                        break;
+                    }
+                    CKLScriptParams* list = calls.Push();
+                    for (size_t i = top - n; i < top; ++i)
+                        *list->Add() = stack[i];
+                    top -= n;
+                    if (!extension || !extension->ExecExtendFunction(name, *list, nullptr, user))
+                        raise(EKLScriptException::NO_FUNCTION_ERROR);
+                    push(*list->GetReturn());
+                    calls.Pop();
+                    break;
+                }
                 CKLScriptParams* list = calls.Top();
                 if (!list)
                     raise(EKLScriptException::PARAMS_STACK_ERROR);
                 if (!program.basic[in.index] || !execBasicFunction(name, *list, m_code + in.offset)) {
-                    if (frame.calleesAt != collection.GetChangeCount()) {
-                        frame.callees.assign(names, nullptr);
-                        frame.calleesAt = collection.GetChangeCount();
-                    }
-                    CKLScript*& script = frame.callees[in.index];
-                    if (!script)
-                        script = collection.FindScript(name);
+                    CKLScript* script = callee(in.index);
                     if (script)
                         script->ExecScript(*list, collection, extension, user);
                     else if (!extension || !extension->ExecExtendFunction(name, *list, nullptr, user))

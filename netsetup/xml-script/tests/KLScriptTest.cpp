@@ -644,3 +644,59 @@ TEST(KLScriptImage, ValuesLeftBeforeAJumpStayForTheCodeAfterIt)
     script.ExecScript(params, collection, nullptr, nullptr);
     EXPECT_EQ(params.GetReturn()->ToInt(0), 7);
 }
+
+// Script-to-script calls take their arguments off the value stack on a quick run and through a
+// list on a bounded one: both give the same answers, errors and effects on the caller's variables.
+TEST(KLScriptRun, CallsGiveTheAnswersOfTheListRoad)
+{
+    const char* const library =
+        "int Seven() { return 7; }\n"
+        "string Join(string a, int b, string c) { return a + b + c; }\n"
+        "int Set(int p) { p = 99; return p; }\n"
+        "int Fact(int n) { if (n <= 1) { return 1; } return n * Fact(n - 1); }\n"
+        "int Deep(int n) { return Deep(n); }\n";
+    struct Case {
+        const char* body;
+        const char* trace;
+    } cases[] = {
+        {"return Seven() + Seven();", "6[14](is modify)"},
+        {"string s; s = \"x\"; return Join(s, 4, \"y\");", "14[x4y][binary:783479](is modify)"},
+        {"string s; s = \"x\"; return Join(Join(s, 1, s), Seven(), s + s);", "14[x1x7xx][binary:783178377878](is modify)"},
+        {"int x; x = 1; return Join(\"\", x++, \"\") + x;", "14[12][binary:3132](is modify)"},
+        {"int x; x = 3; return Join(\"\", x, \"\") + Set(x = 10) + x;", "14[39910][binary:3339393130](is modify)"},
+        {"int v; v = 5; Set(v); return v;", "6[5](is modify)"},
+        {"int i; int s; s = 0; for (i = 1; i < 6; i++) { s = s + Fact(i); } return s;", "6[153](is modify)"},
+        {"return Len(Join(\"ab\", 1, \"c\"));", "6[4](is modify)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.body);
+        CKLScriptCollection collection;
+        compile(collection, std::string(library) + "object f() { " + c.body + " }");
+        for (unsigned long limit : {0ul, 1ul << 30}) {
+            CKLScript::SetInstructionLimit(limit);
+            try {
+                CKLScriptParams params;
+                collection.GetAt("f")->ExecScript(params, collection, nullptr, nullptr);
+                const CKLVariant& answer = *params.GetReturn();
+                EXPECT_EQ(std::to_string(answer.GetValueType()) + klText(answer.ToTraceString()), c.trace) << limit;
+            } catch (EKLException* e) {
+                ADD_FAILURE() << klText(e->ToTraceString());
+                e->Destroy();
+            }
+        }
+        CKLScript::SetInstructionLimit(0);
+    }
+    CKLScriptCollection collection;
+    compile(collection, std::string(library) + "int Short() { return Join(\"a\", 1); }\nint Down() { return Deep(1); }\n"
+                                               "int Host() { return Device.Twice(Seven()); }\n");
+    for (unsigned long limit : {0ul, 1ul << 30}) {
+        SCOPED_TRACE(limit);
+        CKLScript::SetInstructionLimit(limit);
+        EXPECT_EQ(runError(collection, "Short"), EKLScriptException::PARAMS_COUNT_ERROR);
+        EXPECT_EQ(runError(collection, "Down"), EKLScriptException::STACK_ERROR);
+        FakeHost host;
+        EXPECT_EQ(run(collection, "Host", {}, &host).ToInt(0), 14);
+        EXPECT_EQ(runError(collection, "Host"), EKLScriptException::NO_FUNCTION_ERROR);
+    }
+    CKLScript::SetInstructionLimit(0);
+}

@@ -47,7 +47,11 @@ public:
 private:
     [[noreturn]] void refuse(int code);
     void verifyCode();
-    void run(CKLScriptParams& params, CKLScriptCollection& collection, IKLScriptExtendIF* extension, void* user);
+    // A run of this script with its arguments in a list or, from another script, in an array.
+    void call(const CKLScriptParams* list, const CKLVariant* args, int argCount, CKLVariant& result,
+              CKLScriptCollection& collection, IKLScriptExtendIF* extension, void* user);
+    void run(const CKLScriptParams* list, const CKLVariant* args, int argCount, CKLVariant& result,
+             CKLScriptCollection& collection, IKLScriptExtendIF* extension, void* user);
     // Decodes the checked code once into instructions with their names and texts resolved.
     void decode();
     static bool isBasicFunction(const char* name);
