@@ -92,6 +92,11 @@ struct KLScriptProgram {
     std::vector<CKLString> texts;
     bool calls = false;
     std::vector<std::pair<_KL_VALUE_TYPE, uint32_t>> params;
+    // A script that only returns the sum, difference or product of integer parameters and numbers
+    // (all its parameters integers of their own names): a quick call with integer arguments works
+    // out its answer without a frame. For each operand, its parameter, or -1 for a number.
+    bool leaf = false;
+    int leafA = -1, leafB = -1;
     // No straight run of code between jumps takes a value it did not push itself, so whatever
     // is on the stack at a jump is dead and the stack may be emptied there.
     bool balanced = true;
@@ -196,6 +201,8 @@ struct Frame {
     std::vector<CKLVariant> stack;
     // The return value of a direct call made at this level.
     CKLVariant result;
+    // Argument lists of calls through lists, under construction.
+    CKLScriptParamsStack calls;
     size_t used = 0;
     // Scripts found by name in this run, while the collection's change count stays.
     std::vector<CKLScript*> callees;
@@ -375,6 +382,30 @@ void markDirectCalls(KLScriptProgram& program, const std::vector<bool>& landingA
         in.direct = false;
         in.arguments = 0;
     }
+}
+
+void markLeaf(KLScriptProgram& program)
+{
+    if (program.code.empty() || program.code[0].fuse != KLScriptProgram::FUSE_RETURN_ARITHMETIC)
+        return;
+    const KLScriptProgram::Instruction& in = program.code[0];
+    for (size_t i = 0; i < program.params.size(); ++i) {
+        if (program.params[i].first != KL_VT_INT)
+            return;
+        for (size_t j = 0; j < i; ++j)
+            if (program.params[j].second == program.params[i].second)
+                return;
+    }
+    auto parameterOf = [&](uint32_t name, bool constant, int& at) {
+        at = -1;
+        if (constant)
+            return true;
+        for (size_t i = 0; i < program.params.size(); ++i)
+            if (program.params[i].second == name)
+                at = static_cast<int>(i);
+        return at >= 0;
+    };
+    program.leaf = parameterOf(in.a, in.aConstant, program.leafA) && parameterOf(in.b, in.bConstant, program.leafB);
 }
 
 // Marks the runs a quick run takes in one step. A run never spans a place a jump lands on, so
@@ -584,6 +615,7 @@ void CKLScript::decode()
     }
     markDirectCalls(*program, landing);
     fuse(*program, landing);
+    markLeaf(*program);
     m_program = program.release();
 }
 
@@ -822,8 +854,13 @@ void CKLScript::run(const CKLScriptParams* list, const CKLVariant* args, int arg
                                      m_scriptName, 0);
 
     // A debugger sees the variables as maps by name; otherwise they live in the level's slots.
-    VariableMap locals, parameters;
+    // (Made only for a debugger: a call builds and drops nothing else it does not use.)
+    std::optional<VariableMap> locals, parameters;
     bool debugging = CKLScriptDebugger::IsDebug();
+    if (debugging) {
+        locals.emplace();
+        parameters.emplace();
+    }
     Frame& frame = t_frames[t_nesting - 1];
     size_t names = program.names.size();
     if (frame.cells.size() < 2 * names)
@@ -849,12 +886,14 @@ void CKLScript::run(const CKLScriptParams* list, const CKLVariant* args, int arg
                 V::reset(frame.stack[i]);
             frame.used = 0;
             V::reset(frame.result);
+            while (frame.calls.Top())
+                frame.calls.Pop();
         }
     } release{frame, names, top};
-    auto slotOf = [&](std::vector<CKLVariant*>& slots, size_t index, VariableMap& map, size_t cell) {
+    auto slotOf = [&](std::vector<CKLVariant*>& slots, size_t index, std::optional<VariableMap>& map, size_t cell) {
         CKLVariant*& slot = slots[index];
         if (!slot) {
-            slot = debugging ? &map[program.names[index]] : &frame.cells[cell];
+            slot = debugging ? &(*map)[program.names[index]] : &frame.cells[cell];
             CKLVariant* local = frame.locals[index];
             frame.vars[index] = local ? local : frame.params[index];
         }
@@ -878,11 +917,12 @@ void CKLScript::run(const CKLScriptParams* list, const CKLVariant* args, int arg
             into->Convert(type, value);
     }
 
-    KLSCRDBG_DEBUG_INFO debug{this, nullptr, nullptr, 0, extension, &locals, &parameters};
+    KLSCRDBG_DEBUG_INFO debug{this, nullptr, nullptr, 0, extension, debugging ? &*locals : nullptr,
+                              debugging ? &*parameters : nullptr};
     if (debugging)
         debug.fileInfo = CKLScriptDebugger::GetFileInfo(m_scriptName);
 
-    CKLScriptParamsStack calls;
+    CKLScriptParamsStack& calls = frame.calls;
     const KLScriptProgram::Instruction* code = program.code.data();
     const size_t count = program.code.size();
     const bool balanced = program.balanced;
@@ -987,6 +1027,32 @@ void CKLScript::run(const CKLScriptParams* list, const CKLVariant* args, int arg
                 for (size_t i = 0; i < n; ++i)
                     ready = ready && (operands[i].constant || variable(operands[i].value));
                 CKLScript* script = ready ? callee(code[in.target].index) : nullptr;
+                const KLScriptProgram* leaf = script ? script->m_program : nullptr;
+                if (leaf && leaf->leaf && script->m_image && script->m_code && t_nesting < kMaxNesting
+                    && n == leaf->params.size()) {
+                    // What the callee's run would bind and return, when every argument is an integer.
+                    bool integers = true;
+                    for (size_t i = 0; i < n && integers; ++i)
+                        integers = operands[i].constant || V::type(*variable(operands[i].value)) == KL_VT_INT;
+                    if (integers) {
+                        auto argument = [&](int at, uint32_t value) {
+                            if (at < 0)
+                                return static_cast<int32_t>(value);
+                            const KLScriptProgram::Operand& from = operands[at];
+                            return from.constant ? static_cast<int32_t>(from.value) : V::integer(*variable(from.value));
+                        };
+                        const KLScriptProgram::Instruction& body = leaf->code[0];
+                        CKLVariant value;
+                        V::setInteger(value, fusedArithmetic(body.fusedOp, argument(leaf->leafA, body.a),
+                                                             argument(leaf->leafB, body.b)));
+                        frame.result.Clear();
+                        frame.result.Assign(value);
+                        push(frame.result);
+                        V::reset(frame.result);
+                        pc = in.target + 1;
+                        continue;
+                    }
+                }
                 if (script) {
                     // The arguments as LOAD or PUSH_INT would leave them, then the call.
                     size_t base = top;

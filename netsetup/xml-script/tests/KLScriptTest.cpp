@@ -654,7 +654,9 @@ TEST(KLScriptRun, CallsGiveTheAnswersOfTheListRoad)
         "string Join(string a, int b, string c) { return a + b + c; }\n"
         "int Set(int p) { p = 99; return p; }\n"
         "int Fact(int n) { if (n <= 1) { return 1; } return n * Fact(n - 1); }\n"
-        "int Deep(int n) { return Deep(n); }\n";
+        "int Deep(int n) { return Deep(n); }\n"
+        "int Sub(int a, int b) { return a - b; }\n"
+        "int Twice(int a) { return 2 * a; }\n";
     struct Case {
         const char* body;
         const char* trace;
@@ -667,6 +669,9 @@ TEST(KLScriptRun, CallsGiveTheAnswersOfTheListRoad)
         {"int v; v = 5; Set(v); return v;", "6[5](is modify)"},
         {"int i; int s; s = 0; for (i = 1; i < 6; i++) { s = s + Fact(i); } return s;", "6[153](is modify)"},
         {"return Len(Join(\"ab\", 1, \"c\"));", "6[4](is modify)"},
+        {"int x; x = 3; return Sub(x, 3);", "6[0](is modify)"},
+        {"int x; x = 3; return Sub(Twice(x), 3) + Sub(-2147483647, 2);", "6[-2147483646](is modify)"},
+        {"uint u; u = 7; return Twice(u) + Twice(\"4\");", "6[22](is modify)"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.body);

@@ -67,6 +67,8 @@ Expected<Ref<BitmapContext>> BitmapContext::create(std::uint8_t* data, std::uint
     return context;
 }
 
+void BitmapContext::convertSampleBySample(bool on) { PixelCodec::setSampleBySample(on); }
+
 BitmapContext::~BitmapContext()
 {
     // The cairo context keeps its own reference to the surface until the base class destroys it.

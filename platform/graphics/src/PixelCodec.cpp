@@ -1,9 +1,18 @@
 #include "PixelCodec.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 
 namespace platform::graphics {
+
+namespace {
+
+std::atomic<bool> g_sampleBySample{false};
+
+} // namespace
+
+void PixelCodec::setSampleBySample(bool on) { g_sampleBySample.store(on, std::memory_order_relaxed); }
 
 std::optional<PixelCodec> PixelCodec::forLayout(ColorModel model, std::uint32_t bpc, std::uint32_t bpp,
     std::uint32_t bitmapInfo, bool isMask, bool forContext)
@@ -168,7 +177,7 @@ void PixelCodec::readRow(const std::uint8_t* row, std::uint32_t width, std::uint
 
 bool PixelCodec::isRGB32(int* red, int* green, int* blue, int* alpha, int* extra) const
 {
-    if (m_bpc != 8 || m_bpp != 32 || m_model != ColorModel::RGB)
+    if (m_bpc != 8 || m_bpp != 32 || m_model != ColorModel::RGB || g_sampleBySample.load(std::memory_order_relaxed))
         return false;
     const auto at = [&](int slot) { return m_reverse32 ? 3 - slot : slot; };
     *red = at(m_firstColorSlot);

@@ -26,6 +26,8 @@ public:
     void rowToCairo(const std::uint8_t* row, std::uint32_t width, std::uint32_t* argb) const;
     void rowFromCairo(const std::uint32_t* argb, std::uint32_t width, std::uint8_t* row) const;
 
+    static void setSampleBySample(bool on);
+
     int colorComponents() const { return m_colors; }
     std::uint32_t maxSample() const { return (m_bpc >= 32) ? 0xFFFFFFFFu : ((1u << m_bpc) - 1); }
     bool hasAlpha() const { return m_alphaSlot >= 0; }

@@ -8,6 +8,7 @@
 #include <driver/utility/CCGBitmapContext.h>
 #include <driver/utility/CCGPDFPage.h>
 
+#include <platform/graphics/BitmapContext.h>
 #include <platform/graphics/PixelFormat.h>
 
 #include "../tests/TestJob.h"
@@ -16,6 +17,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <ctime>
 
 using namespace raster_test;
 
@@ -35,6 +37,13 @@ platform::Value settingsAt(double dpi, std::uint32_t width, std::uint32_t height
     settings.set("OriginalPaperRect", platform::Value::array({0, 0, double(kA4Height), double(kA4Width)}));
     settings.set("OriginalPageRect", platform::Value::array({0, 0, double(kA4Height), double(kA4Width)}));
     return settings;
+}
+
+double processSeconds()
+{
+    timespec now{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return double(now.tv_sec) + double(now.tv_nsec) * 1e-9;
 }
 
 std::uint32_t pixels(double dpi, float points) { return std::uint32_t(points * dpi / 72.0); }
@@ -107,7 +116,42 @@ void BM_RasterManager(benchmark::State& state)
     state.counters["rows"] = h;
 }
 
+// The raster stage on the 10-page document at 720 dpi, its contexts converting to and from cairo's
+// pixels a row at a time (as they do) and one sample at a time (as they did before the row
+// conversions), in the same run; "vs_sample_by_sample" is the speed over the per-sample one's. The
+// processor time of all the stage's threads, as a loaded machine stretches the wall clock unevenly.
+void BM_RasterStageTenPages(benchmark::State& state)
+{
+    constexpr int kPages = 10;
+    constexpr double kDpi = 720;
+    const std::uint32_t w = pixels(kDpi, kA4Width), h = pixels(kDpi, kA4Height);
+    Job job(mixedPdf(kA4Width, kA4Height, kPages), settingsAt(kDpi, w, h), w, h);
+    CPTERasterManager manager;
+    if (manager.OnInitialize(job.data(), job.document(), job.document()) != kDriverNoErr) {
+        state.SkipWithError("raster manager did not initialise");
+        return;
+    }
+    const auto allPages = [&](bool sampleBySample) {
+        platform::graphics::BitmapContext::convertSampleBySample(sampleBySample);
+        const double begin = processSeconds();
+        for (std::uint32_t page = 1; page <= kPages; ++page)
+            rasterizePage(manager, page);
+        const double seconds = processSeconds() - begin;
+        platform::graphics::BitmapContext::convertSampleBySample(false);
+        return seconds;
+    };
+    double rows = 0, samples = 0;
+    for (auto _ : state) {
+        rows += allPages(false);
+        samples += allPages(true);
+    }
+    state.counters["pages_per_cpu_second"] = kPages * double(state.iterations()) / rows;
+    state.counters["pages_per_cpu_second_sample_by_sample"] = kPages * double(state.iterations()) / samples;
+    state.counters["vs_sample_by_sample"] = samples / rows;
+}
+
 } // namespace
 
+BENCHMARK(BM_RasterStageTenPages)->Iterations(1)->Unit(benchmark::kSecond);
 BENCHMARK(BM_StraightIntoBitmap)->Arg(300)->Arg(360)->Arg(600)->Arg(720)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RasterManager)->Arg(300)->Arg(360)->Arg(600)->Arg(720)->Unit(benchmark::kMillisecond);
