@@ -110,21 +110,30 @@ bool CDRXV2PDEDataManager::isNeedSyncOption(std::string_view key)
     return key != "NVIJ_PageSize";
 }
 
+OSStatus CDRXV2PDEDataManager::getSheetOrientationValue(std::int64_t& outValue)
+{
+    return drxStatus([&] {
+        DRX_REQUIRE(mPMPageFormatP && mPMPrintSettingsP, kDRXMemFullErr);
+        bool nUp = false;
+        std::uint32_t rows = 1;
+        std::uint32_t columns = 1;
+        std::uint16_t direction = 1;
+        DRX_CHECK(mPMPrintSettingsP->getNUp(nUp, rows, columns, direction));
+        std::uint16_t orientation = 1;
+        DRX_CHECK(mPMPageFormatP->getOrientation(orientation));
+        DRX_REQUIRE(orientation >= 1 && orientation <= 4, kDRXParamErr);
+        const bool portrait = orientation == 1 || orientation == 3;
+        outValue = (portrait ? rows != columns : rows == columns) ? 1 : 0;
+    });
+}
+
 OSStatus CDRXV2PDEDataManager::adjustOSItemPrintingData(platform::Value& printingData)
 {
     return drxStatus([&] {
         DRX_REQUIRE(mPMPageFormatP && mPMPrintSettingsP, kDRXMemFullErr);
         if (hasPPDOption(drxDataID("OSOr"))) {
-            bool nUp = false;
-            std::uint32_t rows = 1;
-            std::uint32_t columns = 1;
-            std::uint16_t direction = 1;
-            DRX_CHECK(mPMPrintSettingsP->getNUp(nUp, rows, columns, direction));
-            std::uint16_t orientation = 1;
-            DRX_CHECK(mPMPageFormatP->getOrientation(orientation));
-            DRX_REQUIRE(orientation >= 1 && orientation <= 4, kDRXParamErr);
-            const bool portrait = orientation == 1 || orientation == 3;
-            const bool value = portrait ? rows != columns : rows == columns;
+            std::int64_t value = 0;
+            DRX_CHECK(getSheetOrientationValue(value));
             printingData.set(keyOf(drxDataID("OSOr")), value ? "1" : "0");
         }
         if (hasPPDOption(drxDataID("OS18"))) {

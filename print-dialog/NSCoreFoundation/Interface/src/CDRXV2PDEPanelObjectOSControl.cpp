@@ -5,8 +5,6 @@
 #include <calderin/CDRXV2PDEDataManager.h>
 #include <calderin/CDRXV2PDEView.h>
 #include <calderin/CDRXV2PDEViewController.h>
-#include <calderin/CDRXV2PMPageFormat.h>
-#include <calderin/CDRXV2PMPrintSettings.h>
 #include <calderin/UDRXV2DataTranslation.h>
 
 namespace {
@@ -43,25 +41,10 @@ OSStatus CDRXV2PDEPanelObject::updateSheetOrientationSetting()
         constexpr DataID sheetOrientation = drxDataID("OSOr");
         if (!settings->hasPPDOption(sheetOrientation))
             return;
-        auto* pageFormat = settings->getPMPageFormat();
-        auto* printSettings = settings->getPMPrintSettings();
-        DRX_REQUIRE(pageFormat && printSettings, kDRXMemFullErr);
-        std::uint16_t orientation = 0;
-        DRX_CHECK(pageFormat->getOrientation(orientation));
-        bool nUp = false;
-        std::uint32_t rows = 1;
-        std::uint32_t columns = 1;
-        std::uint16_t direction = 0;
-        DRX_CHECK(printSettings->getNUp(nUp, rows, columns, direction));
         std::int64_t current = 0;
         DRX_CHECK(settings->getDataByDataID(sheetOrientation, current));
         std::int64_t wanted = 0;
-        if (orientation == 1 || orientation == 3)
-            wanted = rows != columns ? 1 : 0;
-        else if (orientation == 2 || orientation == 4)
-            wanted = rows == columns ? 1 : 0;
-        else
-            DRX_THROW(kDRXParamErr);
+        DRX_CHECK(settings->getSheetOrientationValue(wanted));
         if (wanted == current)
             return;
         DRX_CHECK(settings->setDataByDataID(sheetOrientation, wanted));

@@ -109,6 +109,9 @@ public:
     OSStatus setDataByDataID(DataID dataID, std::int64_t value);
     OSStatus setDataValues(const platform::Value& values);
     // The settings the last write changed, in the driver data manager's order; none on any failure.
+    // "OSOr" as the page format and the pages-per-sheet layout want it: 1 when a portrait page's layout
+    // is not square or a landscape page's is; -50 for an orientation outside 1 to 4.
+    OSStatus getSheetOrientationValue(std::int64_t& outValue);
     OSStatus getChangedDataArray(platform::Ref<CDRXV2DataArray>& outDataArray);
     // Kind 1 resets to the defaults, kind 2 to the other defaults; any other kind fails.
     OSStatus loadDefaultDataValues(std::uint32_t kind);

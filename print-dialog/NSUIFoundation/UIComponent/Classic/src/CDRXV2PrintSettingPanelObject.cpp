@@ -115,17 +115,7 @@ OSStatus CDRXV2PrintSettingPanelObject::addColorAdjustmentFamilySummaryInfoByDat
 OSStatus CDRXV2PrintSettingPanelObject::addBorderlessFamilySummaryInfoByDataValue(
     std::string_view key, platform::Value& summary, platform::Value* order)
 {
-    return drxStatus([&] {
-        auto* settings = getPDEDataManager();
-        DRX_REQUIRE(settings, kDRXMemFullErr);
-        std::int64_t borderless = 0;
-        if (settings->getDataByDataID(drxDataID("Bdls"), borderless) == kDRXNoErr) {
-            if (borderless == 1)
-                DRX_CHECK(addSummaryInfoByDataValue(key, summary, order));
-            return;
-        }
-        DRX_CHECK(addSummaryInfoByDataValueForOverOneRangeCount(key, summary, order));
-    });
+    return addExpansionSummaryInfoByDataValue(key, summary, order);
 }
 
 CDRXV2PaperSettingInfoPrinterStatusDataManager* CDRXV2PrintSettingPanelObject::getPaperSettingInfoPrinterStatusDataManager() const
