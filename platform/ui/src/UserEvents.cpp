@@ -77,8 +77,10 @@ Expected<void> UserEvents::click(Window& window, std::string_view identifier)
         control->performClick();
         return {};
     }
-    Rect bounds = (*view)->bounds();
-    (*view)->mouseDown({ bounds.width / 2, bounds.height / 2 });
+    // A press alone: a tracking view finds no drag waiting.
+    const Rect frame = (*view)->frame();
+    (*view)->mouseDownWithEvent({ MouseEvent::LeftMouseDown,
+        (*view)->convertToWindow({ frame.x + frame.width / 2, frame.y + frame.height / 2 }) });
     return {};
 }
 
@@ -173,6 +175,25 @@ Expected<void> UserEvents::clickLink(Window& window, std::string_view identifier
     if (auto* field = dynamic_cast<TextField*>(*view))
         return refusedUnless(field->clickLink(link), identifier, "no link \"" + std::string(link) + "\"");
     return eventError(WrongKind, "\"" + std::string(identifier) + "\" has no links");
+}
+
+Expected<void> UserEvents::drag(Window& window, std::string_view identifier, const std::vector<Point>& points)
+{
+    auto view = reachableView(window, identifier);
+    if (!view)
+        return view.error();
+    if (points.empty())
+        return eventError(Refused, "a drag needs at least one point");
+    const Rect frame = (*view)->frame();
+    std::vector<MouseEvent> events;
+    for (std::size_t i = 0; i < points.size(); ++i) {
+        const auto type = i == 0 ? MouseEvent::LeftMouseDown : MouseEvent::LeftMouseDragged;
+        events.push_back({ type, (*view)->convertToWindow({ points[i].x + frame.x, points[i].y + frame.y }) });
+    }
+    events.push_back({ MouseEvent::LeftMouseUp, events.back().locationInWindow });
+    if (!window.sendMouseEvents(std::move(events)))
+        return eventError(Refused, "the window took no mouse-down");
+    return {};
 }
 
 Expected<void> UserEvents::hover(Window& window, std::string_view identifier)

@@ -115,6 +115,12 @@ Point View::convertFromWindow(Point p) const
     return { p.x - origin.x, p.y - origin.y };
 }
 
+Point View::convertFromWindowToBounds(Point p) const
+{
+    Point inSuperview = convertFromWindow(p);
+    return { inSuperview.x - m_frame.x, inSuperview.y - m_frame.y };
+}
+
 Rect View::frameInWindow() const
 {
     Point origin = convertToWindow(m_frame.origin());
@@ -140,6 +146,8 @@ View* View::hitTest(Point point)
 }
 
 void View::mouseDown(Point) { }
+
+void View::mouseDownWithEvent(const MouseEvent& event) { mouseDown(convertFromWindowToBounds(event.locationInWindow)); }
 
 bool View::becomeFirstResponder() { return m_window && m_window->makeFirstResponder(this); }
 

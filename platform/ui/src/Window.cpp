@@ -168,15 +168,33 @@ View* Window::findView(std::string_view identifier) const { return m_contentView
 
 bool Window::mouseDownAt(Point point)
 {
+    return sendMouseEvents({ MouseEvent { MouseEvent::LeftMouseDown, point } });
+}
+
+bool Window::sendMouseEvents(std::vector<MouseEvent> events)
+{
+    if (events.empty() || events.front().type != MouseEvent::LeftMouseDown)
+        return false;
     if (m_attachedSheet || !m_contentView)
         return false;
-    View* hit = m_contentView->hitTest(point);
+    View* hit = m_contentView->hitTest(events.front().locationInWindow);
     if (!hit)
         return false;
-    // convertFromWindow() gives the point where the view's frame lives, in its superview.
-    Point inSuperview = hit->convertFromWindow(point);
-    hit->mouseDown({ inSuperview.x - hit->frame().x, inSuperview.y - hit->frame().y });
+    m_pendingMouseEvents.assign(events.begin() + 1, events.end());
+    hit->mouseDownWithEvent(events.front());
+    m_pendingMouseEvents.clear();
     return true;
+}
+
+std::optional<MouseEvent> Window::nextEventMatchingMask(std::uint64_t mask)
+{
+    while (!m_pendingMouseEvents.empty()) {
+        const auto event = m_pendingMouseEvents.front();
+        m_pendingMouseEvents.pop_front();
+        if (mask & mouseEventMask(event.type))
+            return event;
+    }
+    return std::nullopt;
 }
 
 void Window::mouseMovedTo(Point point)

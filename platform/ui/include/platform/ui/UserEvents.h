@@ -43,6 +43,9 @@ public:
     static Expected<void> clickTableHeader(Window& window, std::string_view identifier, std::string_view column);
     // A link of a web view or of a text field's text, by href, id or text.
     static Expected<void> clickLink(Window& window, std::string_view identifier, std::string_view link);
+    // Presses the mouse at the first point, drags it through the others and releases it at the last, all
+    // in the view's bounds; one point presses and releases there. The view's tracking loop takes them.
+    static Expected<void> drag(Window& window, std::string_view identifier, const std::vector<Point>& points);
     // Moves the pointer onto the view's centre (views that track the mouse hear it).
     static Expected<void> hover(Window& window, std::string_view identifier);
     // Ends the sheet attached to `window` with `returnCode`.

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <platform/ui/Geometry.h>
+#include <platform/ui/MouseEvent.h>
 #include <platform/ui/UIObject.h>
 #include <platform/ui/ViewDescription.h>
 
@@ -68,6 +69,8 @@ public:
     // The point (in the superview's coordinates) in window coordinates, and back.
     Point convertToWindow(Point pointInSuperview) const;
     Point convertFromWindow(Point pointInWindow) const;
+    // The point in window coordinates in this view's own bounds.
+    Point convertFromWindowToBounds(Point pointInWindow) const;
     // The frame in window coordinates.
     Rect frameInWindow() const;
 
@@ -89,6 +92,9 @@ public:
     virtual View* hitTest(Point point);
     // Mouse events with the point in this view's coordinates. A control turns a mouse-down into a click.
     virtual void mouseDown(Point point);
+    // The window's mouse-down with its event; a view that tracks a drag takes the following events from
+    // its window (Window::nextEventMatchingMask) before it returns. By default mouseDown(Point).
+    virtual void mouseDownWithEvent(const MouseEvent& event);
     // Sent by Window::mouseMoved() to views that track the mouse.
     virtual void mouseEntered() { }
     virtual void mouseExited() { }

@@ -11,9 +11,12 @@
 #include <platform/ui/UIObject.h>
 #include <platform/ui/View.h>
 
+#include <deque>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
+#include <vector>
 
 namespace platform::ui {
 
@@ -116,6 +119,15 @@ public:
     // A mouse-down at a point in window coordinates goes to the view the hit test finds there.
     // False when nothing is hit or a sheet is attached.
     bool mouseDownAt(Point point);
+    // A press, drag and release as the user makes them: the events wait in the window's queue and the
+    // first, a mouse-down, goes to the view the hit test finds; what that view's tracking loop does not
+    // take is dropped once the mouse-down returns. False when the first event is no mouse-down, nothing
+    // is hit or a sheet is attached.
+    bool sendMouseEvents(std::vector<MouseEvent> events);
+    // The next waiting event whose type is in `mask`, taken from the queue; events before it of other
+    // types are dropped. None when nothing waits: headless, no more input is coming, so a tracking loop
+    // ends there instead of waiting for ever.
+    std::optional<MouseEvent> nextEventMatchingMask(std::uint64_t mask);
     // Moves the pointer: views that track the mouse hear mouseExited and mouseEntered as it crosses
     // their frames.
     void mouseMovedTo(Point point);
@@ -149,6 +161,7 @@ private:
     Window* m_sheetParent = nullptr;
     View* m_firstResponder = nullptr;
     View* m_hovered = nullptr;
+    std::deque<MouseEvent> m_pendingMouseEvents;
     std::weak_ptr<WindowDelegate> m_delegate;
 };
 
