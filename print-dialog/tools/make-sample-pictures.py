@@ -67,6 +67,8 @@ FLAT_PICTURES = {
     "PrinterUtility.png": (90, 90, 200, 255),
     "Quality_Fast.png": (200, 200, 60, 255), "Quality_Standard.png": (60, 200, 60, 255),
     "Quality_High.png": (60, 60, 200, 255),
+    "ZELOColorCircle.png": (200, 170, 120, 255),
+    "CMCyan.png": (0, 255, 255, 255), "CMMagenta.png": (255, 0, 255, 255), "CMYellow.png": (255, 255, 0, 255),
 }
 for page in range(2, 17):
     level = 40 + page * 12

@@ -1,5 +1,6 @@
 #include <calderin/CDRXV2PDEDataManager.h>
 
+#include <calderin/CDRXColorControlOptionInfoDic.h>
 #include <calderin/CDRXV2AppletDataManager.h>
 #include <calderin/CDRXV2ApplicationMatchingMode.h>
 #include <calderin/CDRXV2CocoaPDEPlugInCallbackHost.h>
@@ -686,6 +687,11 @@ template <class Node> OSStatus menuTreeRoot(CDRXV2PDEDataManager& model, DataID 
 OSStatus CDRXV2PDEDataManager::getMediaGroupingInfo(platform::Ref<CDRXV2MediaGroupingInfoDic>& outRoot)
 {
     return menuTreeRoot(*this, drxDataID("CumMedMu"), outRoot);
+}
+
+OSStatus CDRXV2PDEDataManager::getColorControlOptionInfo(platform::Ref<CDRXColorControlOptionInfoDic>& outRoot)
+{
+    return menuTreeRoot(*this, drxDataID("CumColMu"), outRoot);
 }
 
 OSStatus CDRXV2PDEDataManager::getPurposeGroupingInfo(platform::Ref<CDRXV2PurposeGroupingInfoDic>& outRoot)

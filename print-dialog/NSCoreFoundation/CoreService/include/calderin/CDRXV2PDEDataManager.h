@@ -36,6 +36,7 @@ class CDRXV2CUPSOptionManager;
 class CDRXV2DataArray;
 class CDRXV2DataRange;
 class CDRXV2LocalizeManager;
+class CDRXColorControlOptionInfoDic;
 class CDRXV2MediaGroupingInfoDic;
 class CDRXV2NVIJDataManager;
 class CDRXV2PMObjectManager;
@@ -199,6 +200,8 @@ public:
     // MediaGroupingMethod, PurposeGroupingMethod, ColorControlOptionMethod: the menu trees' roots (of
     // CumMedMu and CumManMu); -50 when the driver data manager has no tree or it is no dictionary.
     OSStatus getMediaGroupingInfo(platform::Ref<CDRXV2MediaGroupingInfoDic>& outRoot);
+    // The colour-control option tree (CumColMu); -50 as for the grouping trees.
+    OSStatus getColorControlOptionInfo(platform::Ref<CDRXColorControlOptionInfoDic>& outRoot);
     OSStatus getPurposeGroupingInfo(platform::Ref<CDRXV2PurposeGroupingInfoDic>& outRoot);
     OSStatus getHierarchizedMenuInfo(DataID dataID, platform::Value& outTree);
     bool isDisplayOneFromGroupingMedia();

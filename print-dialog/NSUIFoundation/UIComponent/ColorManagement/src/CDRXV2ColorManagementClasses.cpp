@@ -1,4 +1,6 @@
 // The colour-management classes enter the wrapper and layout class registries when the framework loads.
+#include <calderin/CDRXV2ColorManagementTabViews.h>
+#include <calderin/CDRXV2ColorManagementView.h>
 #include <calderin/CDRXV2ZELOColorCircle.h>
 #include <calderin/CDRXV2ZELOPreview.h>
 
@@ -17,9 +19,14 @@ template <class T> void addControl(const char* name, const char* base)
     addControl<CDRXV2ZELOColorCircleStepper>("CDRXV2ZELOColorCircleStepper", "CDRXV2Stepper");
     addControl<CDRXV2ZELODefaultButton>("CDRXV2ZELODefaultButton", "CDRXV2Button");
     addControl<CDRXV2ZELOPreview>("CDRXV2ZELOPreview", "CDRXV2View");
+    addControl<CDRXV2InkSwitchTabView>("CDRXV2InkSwitchTabView", "CDRXV2TabView");
+    addControl<CDRXV2ColorBlackSwitchTabView>("CDRXV2ColorBlackSwitchTabView", "CDRXV2TabView");
+    addControl<CDRXV2AdvancedColorControlTabView>("CDRXV2AdvancedColorControlTabView", "CDRXV2TabView");
+    addControl<CDRXV2GlintAdvancedColorControlTabView>("CDRXV2GlintAdvancedColorControlTabView", "CDRXV2TabView");
     auto& layouts = platform::ui::ClassRegistry::shared();
     layouts.add<CDRXV2NibZELOColorCircle>("CDRXV2NibZELOColorCircle", "Control");
     layouts.add<CDRXV2NibZELOPreview>("CDRXV2NibZELOPreview", "View");
+    layouts.add<CDRXV2ColorManagementView>("CDRXV2ColorManagementView", "CDRXV2PDEView");
     return true;
 }();
 
