@@ -448,4 +448,18 @@ struct LaunchRecorder {
     ~LaunchRecorder() { CDRXV2LaunchService::setLauncher({}); }
 };
 
+// A node of a driver-data menu tree: its setting, value, title and children, each only when given.
+inline platform::Value node(const char* key, const char* value, const char* title = nullptr,
+    platform::Value children = platform::Value())
+{
+    auto dictionary = platform::Value::dictionary({ { "DataID", key } });
+    if (value)
+        dictionary.set("DataValue", value);
+    if (title)
+        dictionary.set("Title", title);
+    if (!children.isNull())
+        dictionary.set("SubItems", children);
+    return dictionary;
+}
+
 } // namespace calderin_test

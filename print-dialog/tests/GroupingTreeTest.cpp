@@ -8,19 +8,6 @@ using namespace calderin_test;
 
 namespace {
 
-platform::Value node(const char* key, const char* value, const char* title = nullptr,
-    platform::Value children = platform::Value())
-{
-    auto dictionary = platform::Value::dictionary({ { "DataID", key } });
-    if (value)
-        dictionary.set("DataValue", value);
-    if (title)
-        dictionary.set("Title", title);
-    if (!children.isNull())
-        dictionary.set("SubItems", children);
-    return dictionary;
-}
-
 platform::Value mediaTree()
 {
     return node("NVIJ_CumMedMu", "0", "Media",

@@ -305,13 +305,7 @@ void CWispelImpl::messageFromWispel(const Value& reply)
 {
     if (!reply.isDictionary())
         return;
-    Value copy = reply.deepCopy();
-    copy.remove("UI");
-    int state = WispelIntValue(copy, "TaskState");
-    if ((state == 1 || state == -1) && m_private.contains("RefconForApp")) {
-        copy.set("RefconForApp", m_private.get("RefconForApp"));
-        m_private.remove("RefconForApp");
-    }
+    Value copy = WispelReplyForApp(reply, m_private);
     later(10ms, [this, copy] { handOff(copy); });
 }
 

@@ -108,13 +108,7 @@ void CWispel_NWInfo::messageFromWispel(const Value& reply)
 {
     if (!reply.isDictionary())
         return;
-    Value copy = reply.deepCopy();
-    copy.remove("UI");
-    int state = WispelIntValue(copy, "TaskState");
-    if ((state == 1 || state == -1) && m_private.contains("RefconForApp")) {
-        copy.set("RefconForApp", m_private.get("RefconForApp"));
-        m_private.remove("RefconForApp");
-    }
+    Value copy = WispelReplyForApp(reply, m_private);
     std::erase_if(m_pending, [](const platform::TimerHandle& timer) { return !timer.isActive(); });
     m_pending.push_back(RunLoopPerformSelector([this, copy] {
         int taskID = WispelIntValue(copy, "TaskID");

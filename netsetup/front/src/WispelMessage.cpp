@@ -7,6 +7,18 @@
 
 using platform::Value;
 
+Value WispelReplyForApp(const Value& reply, Value& privateState)
+{
+    Value copy = reply.deepCopy();
+    copy.remove("UI");
+    int state = WispelIntValue(copy, "TaskState");
+    if ((state == 1 || state == -1) && privateState.contains("RefconForApp")) {
+        copy.set("RefconForApp", privateState.get("RefconForApp"));
+        privateState.remove("RefconForApp");
+    }
+    return copy;
+}
+
 bool WispelConnection::IsSetup(int type)
 {
     switch (type) {

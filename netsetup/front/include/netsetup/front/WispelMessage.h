@@ -37,6 +37,10 @@ int WispelIntValue(const platform::Value& message, const char* key, int fallback
 // may be null. A message that is no dictionary gives 0 for all three.
 void getWispelMessageKeys(const platform::Value& message, int* connectionType, int* taskID, int* taskState);
 
+// A reply as the application receives it: a copy without "UI", and on a task's end (state 1 or -1)
+// the application's "RefconForApp", taken out of the principal object's private dictionary.
+platform::Value WispelReplyForApp(const platform::Value& reply, platform::Value& privateState);
+
 // A new message with the four core keys, each only when its text is given.
 platform::Value dictionaryWispelMessageStr(const std::optional<std::string>& connectionType,
     const std::optional<std::string>& taskID, const std::optional<std::string>& taskState,
