@@ -1,6 +1,6 @@
 // The finishing pages after the print queue: the paper guide, the ink charge with its status rounds, the
 // final check with its banner, and the whole walk from the connection's completion page to the
-// completion page over the private scheduler.
+// completion page over the private scheduler, for the all-in-one printer also over the local servers.
 #include "FinishTestSupport.h"
 #include "SimulatedPrinter.h"
 
@@ -13,6 +13,13 @@
 
 #include <pagesinstall/ZULTQoggerManager.h>
 
+#include <servers/LocalServerProcess.h>
+
+#include <beaconry/Beaconry.h>
+#include <hostprobe/QBLinuxHostSystem.h>
+#include <updraft/QBCenServerSettings.h>
+
+#include <torvane/ZULGoogleAnalyticsManager.h>
 #include <torvane/ZULMainAreaViewController.h>
 #include <torvane/ZULPrinter.h>
 
@@ -20,13 +27,19 @@
 #include <reachwell/QBPrinterStatusReply.h>
 
 #include <platform/core/Dispatch.h>
+#include <platform/core/Json.h>
 #include <platform/core/SystemRoot.h>
+#include <platform/core/UserDefaults.h>
+#include <platform/system/DistributedNotificationCenter.h>
 #include <platform/ui/UserEvents.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdlib>
 #include <deque>
 #include <mutex>
+#include <sstream>
+#include <thread>
 
 namespace {
 
@@ -422,6 +435,69 @@ protected:
         server.reset();
         driver.reset();
     }
+    // The simulated network printer on its plug-in protocol; none when it did not start.
+    std::unique_ptr<SimulatedPrinter> startPrinter()
+    {
+        EXPECT_TRUE(server && server->isReady());
+        EXPECT_TRUE(platform::File::writeAtomically(m_rootFolder.path() / "printer.json",
+            R"({"name": "NV-Demo 300", "kind": "network", "twoWay": true,
+                "deviceID": "MFG:NORVO;CMD:D4;MDL:NV-Demo 300;CLS:PRINTER;", "status": {"codes": [4]}})"));
+        auto printer = std::make_unique<SimulatedPrinter>(PRINTER_SIM_PATH, m_rootFolder.path() / "printer.json",
+            std::vector<std::string> { "--job-dir", (m_rootFolder.path() / "jobs").string() });
+        if (printer->endpoint().empty())
+            return nullptr;
+        m_deviceURI = "vekp://" + printer->endpoint();
+        return printer;
+    }
+    // The road to the started printer for a model of `modelFlags`: its PPD, the scheduler's test page, the
+    // machine's lpr pointed at this scheduler, and the printer found at its address over the network.
+    void prepareRoad(const std::string& modelFlags)
+    {
+        setModelFlags(modelFlags);
+        m_tools.installPPD(DEMO_QUEUE_PPD, demoModel);
+        // The scheduler's own test page, printed by the machine's lpr on this test's scheduler only.
+        m_testPage = platform::SystemRoot::resolve("/usr/share/cups/data/testprint");
+        std::filesystem::create_directories(m_testPage.parent_path());
+        std::filesystem::copy_file("/usr/share/cups/data/testprint", m_testPage);
+        m_tools.tool("/usr/bin/lpr", "CUPS_SERVER='" + server->socketPath() + "' exec /usr/bin/lpr \"$@\"");
+        ZULAirPrintAlertSheetController::setPrinterSearch(
+            [deviceURI = m_deviceURI](const std::string&, const std::optional<std::string>&, std::chrono::milliseconds interval,
+                QBConnectedPrinterController::OptionalPrintersBlock answer) {
+                platform::RunLoop::current().addSingleShotTimer(interval, [answer, deviceURI] {
+                    answer(QBConnectedPrinterController::convertToConnectedPrinter(
+                        Value::array({ foundPrinter("NV-Demo 300_445566", deviceURI) })));
+                });
+            });
+        m_found = Value::array({ foundPrinter("Office", m_deviceURI) });
+        setStatus("Office", { statusReply(4, "SN0042") });
+        caches().connectionType = 2;
+        caches().selectedPrinter = ZULPrinter::initWithProductName(demoModel, 2, "001122334455", "127.0.0.1");
+    }
+    // From the connection's completion page through the queue page (the maker's queue registered and
+    // listed by the scheduler), the paper guide and the ink charge to the test print, whose page the
+    // printer receives whole; the run stays on the test-print page.
+    void walkThroughTheTestPrint(SimulatedPrinter& printer)
+    {
+        startMainArea(Value::dictionary({ { "Default", Value::dictionary({ { "Result", 52 } }) } }));
+        answerAlerts();
+        click("next");
+        ASSERT_EQ(current(), 57u);
+        click("right");
+        advance(20);
+        ASSERT_EQ(queues(), (std::vector<std::string> { "NV_Demo_300_445566" }));
+        // Listed by the scheduler with the printer's address, as the machine's tools see it.
+        auto listed = platform::Task::run("/usr/bin/lpstat", { "-h", server->socketPath(), "-v" });
+        ASSERT_TRUE(listed);
+        EXPECT_EQ(listed->standardOutput, "device for NV_Demo_300_445566: " + m_deviceURI + "\n");
+
+        // The ink charge ends at its first round: the printer is not charging.
+        runUntilFinished([&] { return current() == 60; });
+        click("print");
+        auto line = jobLine(printer);
+        EXPECT_NE(line.find("end=clean"), std::string::npos) << line << readText(server->errorLog());
+        EXPECT_EQ(m_tools.calls("lpr"), "-P NV_Demo_300_445566 " + m_testPage.string() + " -o Duplex=None\n");
+        advance(3);
+    }
     // The printer's line on its next finished job; empty when none comes within the bound.
     static std::string jobLine(SimulatedPrinter& printer)
     {
@@ -433,6 +509,8 @@ protected:
     }
 
     static inline std::unique_ptr<shelltest::TemporaryFolder> driver;
+    std::string m_deviceURI;
+    std::filesystem::path m_testPage;
 };
 
 // From the connection's completion page to the completion page: the found printer's queue is registered
@@ -441,57 +519,185 @@ protected:
 // and the final check leads to the completion page.
 TEST_F(PrintRoadWalk, TheTestPageOfTheRegisteredQueueReachesTheSimulatedPrinter)
 {
-    ASSERT_TRUE(server && server->isReady());
-    ASSERT_TRUE(platform::File::writeAtomically(m_rootFolder.path() / "printer.json",
-        R"({"name": "NV-Demo 300", "kind": "network", "twoWay": true,
-            "deviceID": "MFG:NORVO;CMD:D4;MDL:NV-Demo 300;CLS:PRINTER;", "status": {"codes": [4]}})"));
-    SimulatedPrinter printer(PRINTER_SIM_PATH, m_rootFolder.path() / "printer.json",
-        { "--job-dir", (m_rootFolder.path() / "jobs").string() });
-    ASSERT_FALSE(printer.endpoint().empty());
-    const std::string deviceURI = "vekp://" + printer.endpoint();
-
-    setModelFlags(std::string("DeviceID=") + demoModel + "\nFLG_InitTime=300\nFWTargetVer=");
-    m_tools.installPPD(DEMO_QUEUE_PPD, demoModel);
-    // The scheduler's own test page, printed by the machine's lpr on this test's scheduler only.
-    auto testPage = platform::SystemRoot::resolve("/usr/share/cups/data/testprint");
-    std::filesystem::create_directories(testPage.parent_path());
-    std::filesystem::copy_file("/usr/share/cups/data/testprint", testPage);
-    m_tools.tool("/usr/bin/lpr", "CUPS_SERVER='" + server->socketPath() + "' exec /usr/bin/lpr \"$@\"");
-    ZULAirPrintAlertSheetController::setPrinterSearch(
-        [deviceURI](const std::string&, const std::optional<std::string>&, std::chrono::milliseconds interval,
-            QBConnectedPrinterController::OptionalPrintersBlock answer) {
-            platform::RunLoop::current().addSingleShotTimer(interval, [answer, deviceURI] {
-                answer(QBConnectedPrinterController::convertToConnectedPrinter(
-                    Value::array({ foundPrinter("NV-Demo 300_445566", deviceURI) })));
-            });
-        });
-    m_found = Value::array({ foundPrinter("Office", deviceURI) });
-    setStatus("Office", { statusReply(4, "SN0042") });
-    caches().connectionType = 2;
-    caches().selectedPrinter = ZULPrinter::initWithProductName(demoModel, 2, "001122334455", "127.0.0.1");
-    startMainArea(Value::dictionary({ { "Default", Value::dictionary({ { "Result", 52 } }) } }));
-    answerAlerts();
-    click("next");
-    ASSERT_EQ(current(), 57u);
-    click("right");
-    advance(20);
-    ASSERT_EQ(queues(), (std::vector<std::string> { "NV_Demo_300_445566" }));
-    // Listed by the scheduler with the printer's address, as the machine's tools see it.
-    auto listed = platform::Task::run("/usr/bin/lpstat", { "-h", server->socketPath(), "-v" });
-    ASSERT_TRUE(listed);
-    EXPECT_EQ(listed->standardOutput, "device for NV_Demo_300_445566: " + deviceURI + "\n");
-
-    // The ink charge ends at its first round: the printer is not charging.
-    runUntilFinished([&] { return current() == 60; });
-    click("print");
-    auto line = jobLine(printer);
-    EXPECT_NE(line.find("end=clean"), std::string::npos) << line << readText(server->errorLog());
-    EXPECT_EQ(m_tools.calls("lpr"), "-P NV_Demo_300_445566 " + testPage.string() + " -o Duplex=None\n");
-    advance(3);
+    auto printer = startPrinter();
+    ASSERT_TRUE(printer);
+    prepareRoad(std::string("DeviceID=") + demoModel + "\nFLG_InitTime=300\nFWTargetVer=");
+    walkThroughTheTestPrint(*printer);
+    if (HasFatalFailure())
+        return;
     click("next");
     runUntilFinished([&] { return current() == 67; });
     EXPECT_EQ(m_pages, (std::vector<unsigned> { 52, 57, 58, 59, 60, 66, 67 }));
     EXPECT_TRUE(m_alerts.empty());
 }
+
+// A printer with a scanner (no scanner product) over the local servers too: the choice the user made on
+// the install-option page decides whether the usage events reach the measurement endpoint and whether the
+// printer is registered with the data-collection programme, whose agent answers on the private bus.
+class AllInOneWalk : public PrintRoadWalk, public ::testing::WithParamInterface<bool> {
+protected:
+    // A computer online with a German locale: the data-collection requests carry its country.
+    struct OnlineHost : QBLinuxHostSystem {
+        std::vector<QBNetworkService> networkServices() override
+        {
+            QBNetworkService wired;
+            wired.name = "eth0";
+            wired.type = QBNetworkInterfaceType::Ethernet;
+            wired.isUp = true;
+            wired.hasLink = true;
+            return { wired };
+        }
+        std::optional<std::string> currentLocaleIdentifier() override { return "de_DE.UTF-8"; }
+    };
+
+    void SetUp() override
+    {
+        PrintRoadWalk::SetUp();
+        QBHostSystem::install(std::make_shared<OnlineHost>());
+        ZULFinalCheckViewController::setTintflowFactory({});
+        auto fixtures = m_rootFolder.path() / "servers";
+        std::filesystem::create_directories(fixtures / "files");
+        shelltest::writeFile(fixtures / "files/ink.htm", "<html><body>Ink</body></html>\n");
+        shelltest::writeFile(fixtures / "redirect.txt", "CTI=105 {{base}}/files/ink.htm\n");
+        // Under the current root: the URL framework reads the authority's path as a path of that root.
+        auto tls = platform::SystemRoot::resolve("/tls");
+        std::filesystem::create_directories(tls);
+        auto certificate = TestCertificate::make(tls);
+        ASSERT_TRUE(certificate);
+        m_servers = std::make_unique<LocalServerProcess>(fixtures, certificate);
+        ASSERT_TRUE(m_servers->started());
+        setDefault("com.norvo.QBURLConnection", "CertificateAuthorities", certificate->certificate.string());
+        setDefault(Beaconry::settingsDomain, "ServerURL", m_servers->base());
+        setDefault(QBCenServerSettings::domain, "RedirectServer", m_servers->base());
+        setDefault(ZULGoogleAnalyticsManager::settingsDomain, "AnalyticsServer", m_servers->base());
+        setDefault(ZULGoogleAnalyticsManager::settingsDomain, "AnalyticsTrackingID", "UA-TEST-1");
+
+        // The data-collection agent: a process running inside the agent's application, whose bus name
+        // posts its answers; asked whether this printer's survey was answered, it says yes.
+        auto executable = platform::SystemRoot::resolve(std::string(ZULTQoggerManager::agentPath) + "/Contents/MacOS/Tidecount");
+        std::filesystem::create_directories(executable.parent_path());
+        std::filesystem::copy_file("/usr/bin/sleep", executable);
+        m_agentProcess.setExecutablePath(executable.string());
+        m_agentProcess.setArguments({ "3600" });
+        ASSERT_TRUE(m_agentProcess.launch());
+        auto agentName = m_agent.senderName();
+        ASSERT_TRUE(agentName);
+        ZULTQoggerManager::setSenderProcess([this, name = *agentName](const std::string& sender) -> std::optional<int> {
+            return sender == name ? std::optional<int>(m_agentProcess.processIdentifier()) : std::nullopt;
+        });
+        auto observer = m_agent.addObserver("", platform::RunLoop::main(), [this](const platform::Notification& notification) {
+            if (notification.name == ZULTQoggerManager::resultNotification)
+                return; // its own answer
+            m_agentHeard.push_back(notification);
+            if (notification.name == ZULTQoggerManager::inquireNotification)
+                (void)m_agent.post(ZULTQoggerManager::resultNotification, {}, Value::dictionary({ { "IsAlreadyAnswered", "YES" } }));
+        });
+        ASSERT_TRUE(observer);
+        m_agentObserver = *observer;
+    }
+    void TearDown() override
+    {
+        stopMainArea();
+        platform::DispatchQueue::global()->drain();
+        m_agent.removeObserver(m_agentObserver);
+        ZULTQoggerManager::setSenderProcess({});
+        ZULTQoggerManager::setSharedManager(nullptr);
+        ZULGoogleAnalyticsManager::setSharedManager(nullptr);
+        QBHostSystem::install(nullptr);
+        m_agentProcess.kill();
+        m_agentProcess.waitUntilExit();
+        m_servers.reset();
+        PrintRoadWalk::TearDown();
+    }
+    void setDefault(const char* domain, const char* key, const Value& value)
+    {
+        platform::UserDefaults defaults(domain);
+        defaults.set(key, value);
+        ASSERT_TRUE(defaults.synchronize());
+    }
+    // The servers' log lines of the analytics and data-collection requests.
+    std::vector<std::string> reports() const
+    {
+        std::vector<std::string> found;
+        std::istringstream lines(m_servers->requestLog());
+        for (std::string line; std::getline(lines, line);)
+            if (line.find(" POST /collect") != std::string::npos || line.find(" POST /s/") != std::string::npos)
+                found.push_back(line.substr(line.find(' ') + 1));
+        return found;
+    }
+
+    std::unique_ptr<LocalServerProcess> m_servers;
+    platform::Task m_agentProcess;
+    platform::DistributedNotificationCenter m_agent { platform::DistributedNotificationCenter::configuredBus() };
+    platform::ObserverToken m_agentObserver;
+    std::vector<platform::Notification> m_agentHeard;
+};
+
+// The all-in-one's run takes the print road only: after the connection a model that is no scanner product
+// goes to the queue page, and the test print leads to the final check, whatever its scanner and firmware
+// target. Opted in, the queue's usage event reaches the measurement endpoint, the printer is invited and
+// registered with its serial number and the agent told that its survey was answered, and the banner
+// carries the serial; opted out, neither server hears of the run and the banner goes without the serial.
+TEST_P(AllInOneWalk, TheChoiceOfTheInstallOptionPageDecidesWhatTheServersHear)
+{
+    const bool optedIn = GetParam();
+    auto printer = startPrinter();
+    ASSERT_TRUE(printer);
+    prepareRoad(std::string("DeviceID=") + demoModel + "\nFLG_Group=1\nFLG_Scanner=1\nFLG_TQGroup=2\nFLG_InitTime=300\nFWTargetVer=AB05");
+    // As the install-option page leaves the choice.
+    caches().isAcceptTQ = optedIn;
+    caches().isAcceptGA = optedIn;
+    auto analytics = std::make_shared<ZULGoogleAnalyticsManager>();
+    analytics->setIsGAEnabled(optedIn);
+    ZULGoogleAnalyticsManager::setSharedManager(analytics);
+    ZULTQoggerManager::setSharedManager(std::make_shared<ZULTQoggerManager>());
+
+    walkThroughTheTestPrint(*printer);
+    if (HasFatalFailure())
+        return;
+    click("next");
+    runUntilFinished([&] { return current() == 67; });
+    EXPECT_EQ(m_pages, (std::vector<unsigned> { 52, 57, 58, 59, 60, 66, 67 }));
+    EXPECT_TRUE(m_alerts.empty());
+    ASSERT_TRUE(caches().tintflowBannerURL) << m_servers->requestLog();
+    EXPECT_EQ(caches().tintflowBannerURL->toString(), m_servers->base() + "/files/ink.htm" + (optedIn ? "?sn=U04wMDQy" : ""));
+
+    // The usage event is sent in the background: the run is over once it has arrived.
+    platform::DispatchQueue::global()->drain();
+    for (int round = 0; optedIn && round < 2000 && reports().size() < 3; ++round)
+        std::this_thread::yield();
+    auto heard = reports();
+    if (!optedIn) {
+        EXPECT_EQ(heard, std::vector<std::string> {});
+        EXPECT_TRUE(m_agentHeard.empty());
+        return;
+    }
+    ASSERT_EQ(heard.size(), 3u) << m_servers->requestLog();
+    auto hit = std::find_if(heard.begin(), heard.end(), [](const std::string& line) { return line.starts_with("POST /collect"); });
+    ASSERT_NE(hit, heard.end());
+    // "POST /collect?<decoded fields> <body>": the body is what was sent, percent-encoded.
+    auto body = hit->substr(hit->rfind(" v=1&t=event") + 1);
+    EXPECT_TRUE(body.starts_with("v=1&t=event&cid=" + analytics->uuid() + "&tid=UA-TEST-1&")) << body;
+    EXPECT_TRUE(body.ends_with("&ec=Install&ea=Driver&el=Norvo&ev=1")) << body;
+    for (const char* path : { "POST /s/invite ", "POST /s/regist " }) {
+        auto request = std::find_if(heard.begin(), heard.end(), [path](const std::string& line) { return line.starts_with(path); });
+        ASSERT_NE(request, heard.end()) << path;
+        auto body = platform::Json::parse(request->substr(std::string(path).size()));
+        ASSERT_TRUE(body) << *request;
+        EXPECT_EQ(body->get("device_id"), Value(demoModel));
+        EXPECT_EQ(body->get("serial_id"), Value("SN0042"));
+        EXPECT_EQ(body->get("country_id"), Value("DE"));
+    }
+    // The agent hears the survey's end over the bus, after the page has gone on.
+    ASSERT_TRUE(platform::RunLoop::current().runUntil([&] { return m_agentHeard.size() >= 2; }, std::chrono::hours(1)));
+    ASSERT_EQ(m_agentHeard.size(), 2u);
+    EXPECT_EQ(m_agentHeard[0].name, ZULTQoggerManager::inquireNotification);
+    EXPECT_EQ(m_agentHeard[0].userInfo, Value::dictionary({ { "Genre", "BIJ" }, { "DeviceID", demoModel }, { "SerialID", "SN0042" } }));
+    EXPECT_EQ(m_agentHeard[1].name, ZULTQoggerManager::finishNotification);
+    EXPECT_EQ(m_agentHeard[1].userInfo.get("ReturnCode"), Value("3")) << "already answered";
+}
+
+INSTANTIATE_TEST_SUITE_P(OptedInOrOut, AllInOneWalk, ::testing::Bool(),
+    [](const ::testing::TestParamInfo<bool>& info) { return info.param ? "OptedIn" : "OptedOut"; });
 
 } // namespace
