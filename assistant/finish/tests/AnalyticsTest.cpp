@@ -18,20 +18,6 @@ namespace {
 
 using platform::Value;
 
-// A computer with one wired network that is up.
-class WiredHost : public QBLinuxHostSystem {
-public:
-    std::vector<QBNetworkService> networkServices() override
-    {
-        QBNetworkService wired;
-        wired.name = "eth0";
-        wired.type = QBNetworkInterfaceType::Ethernet;
-        wired.isUp = true;
-        wired.hasLink = true;
-        return { wired };
-    }
-};
-
 TEST(ZULGAEventModel, EventsWriteTheirTextsFormEncoded)
 {
     struct Case { ZULGAEventModel event; const char* expected; };
@@ -54,7 +40,7 @@ protected:
     void SetUp() override
     {
         ConnectUITest::SetUp();
-        QBHostSystem::install(std::make_shared<WiredHost>());
+        QBHostSystem::install(std::make_shared<finishtest::WiredHost>());
         ASSERT_TRUE(m_servers.started());
         platform::UserDefaults defaults(ZULGoogleAnalyticsManager::settingsDomain);
         defaults.set("AnalyticsServer", m_servers.base());
@@ -126,7 +112,7 @@ TEST_F(AnalyticsHits, NoUsableNetworkOrNoUsableEndpointSendsNothing)
     ZULGoogleAnalyticsManager analytics;
     analytics.setIsGAEnabled(true);
     analytics.sendLog(0, 6, 80);
-    QBHostSystem::install(std::make_shared<WiredHost>());
+    QBHostSystem::install(std::make_shared<finishtest::WiredHost>());
     platform::UserDefaults defaults(ZULGoogleAnalyticsManager::settingsDomain);
     defaults.set("AnalyticsServer", Value());
     ASSERT_TRUE(defaults.synchronize());

@@ -9,9 +9,11 @@
 
 #include <finish/ZULFinishPages.h>
 
+#include <hostprobe/QBLinuxHostSystem.h>
 #include <reachwell/QBCUPSPrinterController.h>
 
 #include <platform/core/SystemRoot.h>
+#include <platform/core/UserDefaults.h>
 
 #include <cstdlib>
 #include <memory>
@@ -21,6 +23,39 @@
 namespace finishtest {
 
 inline constexpr const char* demoModel = "NORVO NV-Demo 300";
+
+// A computer with one wired network that is up, in `locale` when one is given.
+class WiredHost : public QBLinuxHostSystem {
+public:
+    explicit WiredHost(std::optional<std::string> locale = std::nullopt)
+        : m_locale(std::move(locale))
+    {
+    }
+    std::vector<QBNetworkService> networkServices() override
+    {
+        QBNetworkService wired;
+        wired.name = "eth0";
+        wired.type = QBNetworkInterfaceType::Ethernet;
+        wired.isUp = true;
+        wired.hasLink = true;
+        return { wired };
+    }
+    std::optional<std::string> currentLocaleIdentifier() override
+    {
+        return m_locale ? m_locale : QBLinuxHostSystem::currentLocaleIdentifier();
+    }
+
+private:
+    std::optional<std::string> m_locale;
+};
+
+// Writes a user default of the current system root.
+inline void setDefault(const char* domain, const char* key, const platform::Value& value)
+{
+    platform::UserDefaults defaults(domain);
+    defaults.set(key, value);
+    ASSERT_TRUE(defaults.synchronize());
+}
 
 // TMPDIR points at the /tmp of the system root installed now, while this lives: the temporary files of
 // the test, of the programs it starts and of the print library land in the sandbox, not in the machine's.

@@ -1,6 +1,7 @@
 // The finishing pages after the print queue: the paper guide, the ink charge with its status rounds, the
 // final check with its banner, and the whole walk from the connection's completion page to the
 // completion page over the private scheduler, for the all-in-one printer also over the local servers.
+#include "DataCollectionAgentProcess.h"
 #include "FinishTestSupport.h"
 #include "SimulatedPrinter.h"
 
@@ -16,7 +17,6 @@
 #include <servers/LocalServerProcess.h>
 
 #include <beaconry/Beaconry.h>
-#include <hostprobe/QBLinuxHostSystem.h>
 #include <updraft/QBCenServerSettings.h>
 
 #include <torvane/ZULGoogleAnalyticsManager.h>
@@ -29,7 +29,6 @@
 #include <platform/core/Dispatch.h>
 #include <platform/core/Json.h>
 #include <platform/core/SystemRoot.h>
-#include <platform/core/UserDefaults.h>
 #include <platform/system/DistributedNotificationCenter.h>
 #include <platform/ui/UserEvents.h>
 
@@ -536,24 +535,11 @@ TEST_F(PrintRoadWalk, TheTestPageOfTheRegisteredQueueReachesTheSimulatedPrinter)
 // printer is registered with the data-collection programme, whose agent answers on the private bus.
 class AllInOneWalk : public PrintRoadWalk, public ::testing::WithParamInterface<bool> {
 protected:
-    // A computer online with a German locale: the data-collection requests carry its country.
-    struct OnlineHost : QBLinuxHostSystem {
-        std::vector<QBNetworkService> networkServices() override
-        {
-            QBNetworkService wired;
-            wired.name = "eth0";
-            wired.type = QBNetworkInterfaceType::Ethernet;
-            wired.isUp = true;
-            wired.hasLink = true;
-            return { wired };
-        }
-        std::optional<std::string> currentLocaleIdentifier() override { return "de_DE.UTF-8"; }
-    };
-
     void SetUp() override
     {
         PrintRoadWalk::SetUp();
-        QBHostSystem::install(std::make_shared<OnlineHost>());
+        // Online, with a German locale: the data-collection requests carry the computer's country.
+        QBHostSystem::install(std::make_shared<WiredHost>("de_DE.UTF-8"));
         ZULFinalCheckViewController::setTintflowFactory({});
         auto fixtures = m_rootFolder.path() / "servers";
         std::filesystem::create_directories(fixtures / "files");
@@ -574,16 +560,12 @@ protected:
 
         // The data-collection agent: a process running inside the agent's application, whose bus name
         // posts its answers; asked whether this printer's survey was answered, it says yes.
-        auto executable = platform::SystemRoot::resolve(std::string(ZULTQoggerManager::agentPath) + "/Contents/MacOS/Tidecount");
-        std::filesystem::create_directories(executable.parent_path());
-        std::filesystem::copy_file("/usr/bin/sleep", executable);
-        m_agentProcess.setExecutablePath(executable.string());
-        m_agentProcess.setArguments({ "3600" });
-        ASSERT_TRUE(m_agentProcess.launch());
+        m_agentProcess.emplace();
+        ASSERT_TRUE(m_agentProcess->launched());
         auto agentName = m_agent.senderName();
         ASSERT_TRUE(agentName);
         ZULTQoggerManager::setSenderProcess([this, name = *agentName](const std::string& sender) -> std::optional<int> {
-            return sender == name ? std::optional<int>(m_agentProcess.processIdentifier()) : std::nullopt;
+            return sender == name ? std::optional<int>(m_agentProcess->processIdentifier()) : std::nullopt;
         });
         auto observer = m_agent.addObserver("", platform::RunLoop::main(), [this](const platform::Notification& notification) {
             if (notification.name == ZULTQoggerManager::resultNotification)
@@ -604,16 +586,9 @@ protected:
         ZULTQoggerManager::setSharedManager(nullptr);
         ZULGoogleAnalyticsManager::setSharedManager(nullptr);
         QBHostSystem::install(nullptr);
-        m_agentProcess.kill();
-        m_agentProcess.waitUntilExit();
+        m_agentProcess.reset();
         m_servers.reset();
         PrintRoadWalk::TearDown();
-    }
-    void setDefault(const char* domain, const char* key, const Value& value)
-    {
-        platform::UserDefaults defaults(domain);
-        defaults.set(key, value);
-        ASSERT_TRUE(defaults.synchronize());
     }
     // The servers' log lines of the analytics and data-collection requests.
     std::vector<std::string> reports() const
@@ -627,7 +602,7 @@ protected:
     }
 
     std::unique_ptr<LocalServerProcess> m_servers;
-    platform::Task m_agentProcess;
+    std::optional<DataCollectionAgentProcess> m_agentProcess;
     platform::DistributedNotificationCenter m_agent { platform::DistributedNotificationCenter::configuredBus() };
     platform::ObserverToken m_agentObserver;
     std::vector<platform::Notification> m_agentHeard;

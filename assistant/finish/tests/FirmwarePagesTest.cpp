@@ -159,12 +159,6 @@ protected:
         platform::ui::Layout::removeSearchFolder(FINISH_LAYOUTS);
         ConnectUITest::TearDown();
     }
-    void setDefault(const char* domain, const char* key, const Value& value)
-    {
-        platform::UserDefaults defaults(domain);
-        defaults.set(key, value);
-        ASSERT_TRUE(defaults.synchronize());
-    }
     // The local servers over HTTPS with the firmware lists of the demo model; the body's updater image
     // is `image` (sealed) at /files/Chipmend.dmg.
     void startServers(const std::string& image, const std::string& model = demoModel, const std::string& headerSuffix = "")

@@ -1,5 +1,6 @@
 // The data-collection invite of the system check reaches the data-collection server with the model's
 // device ID.
+#include "DataCollectionAgentProcess.h"
 #include "PagesTestSupport.h"
 
 #include <pagesinstall/ZULTQoggerManager.h>
@@ -118,18 +119,14 @@ protected:
         ZULTQoggerManagerTest::SetUp();
         pointAt("http://127.0.0.1:" + std::to_string(m_port));
         ZULSequenceManager::sharedManager()->sequenceCaches().isAcceptTQ = true;
-        auto executable = platform::SystemRoot::resolve(std::string(ZULTQoggerManager::agentPath) + "/Contents/MacOS/Tidecount");
-        std::filesystem::create_directories(executable.parent_path());
-        std::filesystem::copy_file("/usr/bin/sleep", executable);
-        m_agentProcess.setExecutablePath(executable.string());
-        m_agentProcess.setArguments({ "3600" });
-        ASSERT_TRUE(m_agentProcess.launch());
+        m_agentProcess.emplace();
+        ASSERT_TRUE(m_agentProcess->launched());
         m_agentName = m_agent.senderName().valueOr("");
         m_otherName = m_other.senderName().valueOr("");
         ASSERT_FALSE(m_agentName.empty());
         ZULTQoggerManager::setSenderProcess([this](const std::string& sender) -> std::optional<int> {
             m_askedSenders.push_back(sender);
-            return sender == m_agentName ? m_agentProcess.processIdentifier() : ::getpid();
+            return sender == m_agentName ? m_agentProcess->processIdentifier() : ::getpid();
         });
         auto token = m_agent.addObserver("", platform::RunLoop::main(), [this](const platform::Notification& notification) {
             if (notification.name != ZULTQoggerManager::resultNotification) // not the answers posted here
@@ -140,8 +137,7 @@ protected:
     void TearDown() override
     {
         ZULTQoggerManager::setSenderProcess({});
-        m_agentProcess.kill();
-        m_agentProcess.waitUntilExit();
+        m_agentProcess.reset();
         ZULTQoggerManagerTest::TearDown();
     }
     void setGenre(int group)
@@ -164,7 +160,7 @@ protected:
     platform::DistributedNotificationCenter m_other { platform::DistributedNotificationCenter::configuredBus() };
     std::string m_agentName;
     std::string m_otherName;
-    platform::Task m_agentProcess;
+    std::optional<DataCollectionAgentProcess> m_agentProcess;
     std::vector<platform::Notification> m_agentHeard;
     std::vector<std::string> m_askedSenders;
 };
@@ -246,7 +242,7 @@ TEST_F(ZULTQoggerRegistrationTest, WithoutGenreOrAgentOrInvitationOnlyTheComplet
 
 TEST_F(ZULTQoggerRegistrationTest, OnlyAProcessInsideTheAgentCounts)
 {
-    EXPECT_TRUE(ZULTQoggerManager::isAgentProcess(m_agentProcess.processIdentifier()));
+    EXPECT_TRUE(ZULTQoggerManager::isAgentProcess(m_agentProcess->processIdentifier()));
     EXPECT_FALSE(ZULTQoggerManager::isAgentProcess(::getpid()));
     EXPECT_FALSE(ZULTQoggerManager::isAgentProcess(-1));
     EXPECT_EQ(ZULTQoggerManager::productGenreForGroup(4), "SCN");
