@@ -1,0 +1,36 @@
+// The roll width ("RoWd"): a popup over the roll-width menu and a text field that shows the current width's
+// caption. The large-format panes derive their roll-width controls from these.
+#pragma once
+
+#include <calderin/CDRXV2PopupButton.h>
+#include <calderin/CDRXV2TextField.h>
+
+class CDRXV2LFPPaperSettingInfoPrinterStatusDataManager;
+
+// The menu holds every roll width of the driver and is built once, at creation; refreshes only select.
+// Where the printer reports its roll, ticking "ARot" applies the printer's roll width: that write waits for
+// the refresh to end and then refreshes the pane for what it changed, as a click does.
+class CDRXV2RollPaperWidthPopupButton : public CDRXV2PopupButton {
+public:
+    OSStatus onCreateFinish(const SNSControlCreationData& record) override;
+    OSStatus updateRollPaperWidthMenu();
+    OSStatus createControlMenuInstance(platform::Ref<CDRXV2ControlMenu>& outMenu) override;
+    bool isRemoveAllMenuItemsAtCreateFinish() const override { return true; }
+    // -50, the popup left as it showed, when the printer's status comes from a model of another kind.
+    OSStatus updateControlData(SNSUpdateControlInfo& info) override;
+
+protected:
+    // The pane's printer-status model when replies are supported (raises -50 for another kind); none
+    // when they are not.
+    CDRXV2LFPPaperSettingInfoPrinterStatusDataManager* getPaperSettingStatus() const;
+
+private:
+    void queueRollPaperWidthApplied();
+    bool mIsApplyQueued = false;
+};
+
+// Shows the caption of the current roll width with its first tab as a blank and any further tab removed.
+class CDRXV2RollPaperWidthTextField : public CDRXV2TextField {
+public:
+    OSStatus updateControlData(SNSUpdateControlInfo& info) override;
+};

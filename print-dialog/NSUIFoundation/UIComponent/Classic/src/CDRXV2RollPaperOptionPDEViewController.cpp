@@ -1,0 +1,166 @@
+#include <calderin/CDRXV2RollPaperOptionPDEViewController.h>
+
+#include <calderin/CDRXV2ControlContainer.h>
+#include <calderin/CDRXV2ControlDataIDInfo.h>
+#include <calderin/CDRXV2DataRange.h>
+#include <calderin/CDRXV2PDEDataManager.h>
+#include <calderin/UDRXV2PaneTagTable.h>
+#include <calderin/UDRXV2TabView.h>
+
+#include <platform/ui/TabView.h>
+
+#include <new>
+
+namespace {
+
+constexpr SNSPaneTagRow tagTable[] = {
+    { { 1, 5, 7 }, nullptr, "ACut" },
+    { { 2 }, "CDRXV2CheckBox", "PLin" },
+    { { 3, 202, 400 }, "CDRXV2CheckBox", "SRol" },
+    { { 8 }, "CDRXV2MessageTextField", "RPOptAlK" },
+    { { 9 }, "CDRXV2SystemIconImageView", "RPOptAlK" },
+    { { 10 }, "CDRXV2CheckBox", "ACut" },
+    { { 11 }, "CDRXV2RollPaperOptionTitleTextField", nullptr },
+    { { 200 }, nullptr, "CutS" },
+    { { 201, 300 }, "CDRXV2CheckBox", "PFra" },
+    { { 500 }, "CDRXV2RollPaperWidthPopupButton", "RoWd" },
+    { { 501 }, "CDRXV2RollPaperWidthTextField", "RoWd" },
+    { { 502 }, "CDRXV2CheckBox", "ARot" },
+};
+
+bool hasFirstItem(const platform::ui::View* view, std::initializer_list<std::string_view> identifiers)
+{
+    auto* tabView = dynamic_cast<const platform::ui::TabView*>(view);
+    if (!tabView)
+        return false;
+    for (auto identifier : identifiers)
+        if (UDRXV2TabView::isEqualTabViewItemIdentifierWithIndex(tabView, identifier, 0))
+            return true;
+    return false;
+}
+
+std::int64_t currentPaperSource(CDRXV2Control& control)
+{
+    auto* settings = control.getPDEDataManager();
+    DRX_REQUIRE(settings, kDRXMemFullErr);
+    std::int64_t paperSource = 0;
+    DRX_CHECK(settings->getDataByDataID(drxDataID("PSrc"), paperSource));
+    return paperSource;
+}
+
+} // namespace
+
+OSStatus CDRXV2RollPaperOptionView::createPDEViewController(platform::Ref<CDRXV2PDEViewController>& outController)
+{
+    platform::Ref<CDRXV2PDEViewController> controller(
+        new (std::nothrow) CDRXV2RollPaperOptionPDEViewController(), platform::adoptRef);
+    if (!controller)
+        return kDRXMemFullErr;
+    outController = std::move(controller);
+    return kDRXNoErr;
+}
+
+OSStatus CDRXV2RollPaperOptionPDEViewController::getControlCreationDataByTagID(
+    platform::ui::View* view, std::int32_t tag, SNSControlCreationData& record)
+{
+    return UDRXV2PaneTagTable::fillControlCreationData(*this, tagTable, view, tag, record);
+}
+
+OSStatus CDRXV2RollPaperOptionPDEViewController::getControlCreationDataByNSTabViewClass(
+    platform::ui::View* view, SNSControlCreationData& record)
+{
+    const struct {
+        bool (*isMyClassView)(const platform::ui::View*, const SNSControlCreationData*);
+        std::int32_t paneID;
+        DataID dataID;
+        const char* className;
+    } rules[] = {
+        { CDRXV2RollPaperOptionTabView::isMyClassView, CDRXV2RollPaperOptionTabView::kPaneID, drxDataID("RPOp"),
+            "CDRXV2RollPaperOptionTabView" },
+        { CDRXV2RollPaperOptionPaperSourceTabView::isMyClassView, CDRXV2RollPaperOptionPaperSourceTabView::kPaneID,
+            drxDataID("PSrc"), "CDRXV2RollPaperOptionPaperSourceTabView" },
+        { CDRXV2RollPaperOptionEntireTabView::isMyClassView, CDRXV2RollPaperOptionEntireTabView::kPaneID, 0,
+            "CDRXV2RollPaperOptionEntireTabView" },
+    };
+    for (const auto& rule : rules) {
+        if (!rule.isMyClassView(view, &record))
+            continue;
+        record.mPaneID = rule.paneID;
+        record.mDataID = rule.dataID;
+        record.mControlClassNameP = rule.className;
+        return kDRXNoErr;
+    }
+    return CDRXV2PDEViewController::getControlCreationDataByNSTabViewClass(view, record);
+}
+
+OSStatus CDRXV2RollPaperOptionPDEViewController::initializeControls()
+{
+    return drxStatus([&] {
+        DRX_CHECK(CDRXV2PDEViewController::initializeControls());
+        auto* container = getControlContainer();
+        DRX_REQUIRE(container, kDRXMemFullErr);
+        UDRXV2PaneTagTable::applyStates(*container,
+            { { { 1, 5, 500 }, 2, 9 }, { { 1, 5, 500 }, 3, 9 }, { { 10, 2, 3, 201, 202 }, 3, 9 }, { { 7 }, 3, 9 } });
+        container->setSubSystemIconImageViewControlIcon(9, drxOSType("caut"));
+        container->linkImageViewToMessageTextField(9, 8);
+        UDRXV2PaneTagTable::applyStates(*container, { { { CDRXV2RollPaperOptionTabView::kPaneID }, 3, 9 } });
+    });
+}
+
+bool CDRXV2RollPaperOptionEntireTabView::isMyClassView(const platform::ui::View* view, const SNSControlCreationData*)
+{
+    return hasFirstItem(view, { "RPET" });
+}
+
+bool CDRXV2RollPaperOptionPaperSourceTabView::isMyClassView(
+    const platform::ui::View* view, const SNSControlCreationData*)
+{
+    return hasFirstItem(view, { "PSrc.11", "PSrc.3.12", "PSrc.13" });
+}
+
+OSStatus CDRXV2RollPaperOptionPaperSourceTabView::updateControlData(SNSUpdateControlInfo& info)
+{
+    return drxStatus([&] {
+        auto* settings = getPDEDataManager();
+        DRX_REQUIRE(settings, kDRXMemFullErr);
+        std::int64_t paperSource = 0;
+        DRX_CHECK(getControlDataIDInfo()->getDataByDataIDInfo(&paperSource, nullptr));
+        if (settings->isRollPaperSource(paperSource)) {
+            DRX_CHECK(CDRXV2TabView::updateControlData(info));
+            DRX_CHECK(setEnable(true));
+            return;
+        }
+        DRX_CHECK(selectTabViewItemWithIdentifier("PSrc.11"));
+        DRX_CHECK(setEnable(false));
+    });
+}
+
+bool CDRXV2RollPaperOptionTabView::isMyClassView(const platform::ui::View* view, const SNSControlCreationData*)
+{
+    return hasFirstItem(view, { "RPOp" });
+}
+
+OSStatus CDRXV2RollPaperOptionTabView::updateControlData(SNSUpdateControlInfo& info)
+{
+    if (getDataID() == 0)
+        return CDRXV2TabView::updateControlData(info);
+    return drxStatus([&] {
+        auto* dataIDInfo = getControlDataIDInfo();
+        DRX_REQUIRE(dataIDInfo, kDRXMemFullErr);
+        platform::Ref<CDRXV2DataRange> range;
+        DRX_CHECK(dataIDInfo->getDataByDataIDInfo(nullptr, &range));
+        DRX_REQUIRE(range, kDRXMemFullErr);
+        DRX_CHECK(dataIDInfo->setControlState(
+            CDRXV2ControlDataIDInfo::getDataIDInfoControlStateType(range->getAvailableRangeCount())));
+    });
+}
+
+OSStatus CDRXV2RollPaperOptionTitleTextField::updateControlData(SNSUpdateControlInfo& info)
+{
+    return drxStatus([&] {
+        DRX_CHECK(CDRXV2TextField::updateControlData(info));
+        auto* settings = getPDEDataManager();
+        DRX_REQUIRE(settings, kDRXMemFullErr);
+        DRX_CHECK(setEnable(settings->isRollPaperSource(currentPaperSource(*this))));
+    });
+}

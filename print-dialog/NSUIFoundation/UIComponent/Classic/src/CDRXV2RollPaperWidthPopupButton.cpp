@@ -1,0 +1,124 @@
+#include <calderin/CDRXV2RollPaperWidthPopupButton.h>
+
+#include <calderin/CDRXV2CocoaPDESystem.h>
+#include <calderin/CDRXV2ControlContainer.h>
+#include <calderin/CDRXV2DataArray.h>
+#include <calderin/CDRXV2EventHandler.h>
+#include <calderin/CDRXV2LocalizeManager.h>
+#include <calderin/CDRXV2PDEDataManager.h>
+#include <calderin/CDRXV2PDEPanelObject.h>
+#include <calderin/CDRXV2PrinterStatusDataManager.h>
+#include <calderin/CDRXV2SettingMenus.h>
+#include <calderin/CDRXV2UIManager.h>
+#include <calderin/UDRXV2String.h>
+
+#include <platform/core/RunLoop.h>
+
+namespace {
+
+constexpr DataID kRollPaperWidth = drxDataID("RoWd");
+constexpr DataID kAutoRotate = drxDataID("ARot");
+constexpr std::int32_t kRollPaperWidthMenuKind = 5;
+
+} // namespace
+
+OSStatus CDRXV2RollPaperWidthPopupButton::onCreateFinish(const SNSControlCreationData& record)
+{
+    return drxStatus([&] {
+        DRX_CHECK(CDRXV2PopupButton::onCreateFinish(record));
+        DRX_CHECK(updateRollPaperWidthMenu());
+    });
+}
+
+OSStatus CDRXV2RollPaperWidthPopupButton::updateRollPaperWidthMenu()
+{
+    return drxStatus([&] {
+        auto* system = getPDESystem();
+        auto* uiManager = system ? system->getNSUIManager() : nullptr;
+        DRX_REQUIRE(uiManager, kDRXMemFullErr);
+        DRX_CHECK(uiManager->buildUIMenu(kRollPaperWidthMenuKind, getControlMenu()));
+    });
+}
+
+OSStatus CDRXV2RollPaperWidthPopupButton::createControlMenuInstance(platform::Ref<CDRXV2ControlMenu>& outMenu)
+{
+    auto menu = platform::makeRef<CDRXV2RollPaperWidthMenu>();
+    if (!menu)
+        return kDRXMemFullErr;
+    outMenu = std::move(menu);
+    return kDRXNoErr;
+}
+
+CDRXV2LFPPaperSettingInfoPrinterStatusDataManager* CDRXV2RollPaperWidthPopupButton::getPaperSettingStatus() const
+{
+    auto* container = getControlContainer();
+    auto* panel = container ? container->getPDEPanelObject() : nullptr;
+    if (!panel || !panel->isSupportPrinterStatusReply())
+        return nullptr;
+    auto* status = dynamic_cast<CDRXV2LFPPaperSettingInfoPrinterStatusDataManager*>(panel->getPrinterStatusDataManager());
+    DRX_REQUIRE(status, kDRXParamErr);
+    return status;
+}
+
+OSStatus CDRXV2RollPaperWidthPopupButton::updateControlData(SNSUpdateControlInfo& info)
+{
+    return drxStatus([&] {
+        if (auto* status = getPaperSettingStatus();
+            status && !status->isDisconnectedFromPrinter() && status->HasStatusReplyRollPaperWidth()) {
+            std::int64_t autoRotate = 0;
+            if (info.mDataArrayP && info.mDataArrayP->findDataValue(kAutoRotate, autoRotate) == kDRXNoErr
+                && autoRotate == 1)
+                queueRollPaperWidthApplied();
+        }
+        DRX_CHECK(CDRXV2PopupButton::updateControlData(info));
+    });
+}
+
+void CDRXV2RollPaperWidthPopupButton::queueRollPaperWidthApplied()
+{
+    // Written inside the refresh, the width would pass by the controls refreshed before this one: it is
+    // written once the refresh has ended, and the pane refreshed for what it changed as for a click.
+    if (mIsApplyQueued)
+        return;
+    mIsApplyQueued = true;
+    platform::RunLoop::current().post([alive = weakSelf()] {
+        auto self = alive.lock();
+        if (!self)
+            return;
+        auto* popup = static_cast<CDRXV2RollPaperWidthPopupButton*>(*self);
+        popup->mIsApplyQueued = false;
+        (void)drxStatus([&] {
+            platform::Ref<CDRXV2Control> keep(popup, platform::retainRef);
+            auto* status = popup->getPaperSettingStatus();
+            auto* settings = popup->getPDEDataManager();
+            auto* handler = popup->getEventHandler();
+            DRX_REQUIRE(status && settings && handler, kDRXMemFullErr);
+            if (!status->setRollPaperWidthApplicableDataValue())
+                return;
+            std::int64_t width = 0;
+            DRX_CHECK(settings->getDataByDataID(kRollPaperWidth, width));
+            platform::Ref<CDRXV2DataArray> changed;
+            if (settings->getChangedDataArray(changed) != kDRXNoErr || !changed)
+                changed = platform::makeRef<CDRXV2DataArray>();
+            DRX_REQUIRE(changed && changed->isValid(), kDRXMemFullErr);
+            if (!changed->isExistData(kRollPaperWidth))
+                DRX_CHECK(changed->addDataToTop(kRollPaperWidth, width));
+            DRX_CHECK(handler->onControlClicked(popup, changed.get()));
+        });
+    });
+}
+
+OSStatus CDRXV2RollPaperWidthTextField::updateControlData(SNSUpdateControlInfo& info)
+{
+    return drxStatus([&] {
+        DRX_CHECK(CDRXV2TextField::updateControlData(info));
+        auto* settings = getPDEDataManager();
+        auto* localize = settings ? settings->getLocalizeManager() : nullptr;
+        DRX_REQUIRE(localize, kDRXMemFullErr);
+        std::string caption;
+        DRX_CHECK(localize->getLocalizeCurrrentDataStringByDataID(kRollPaperWidth, &caption, nullptr));
+        const auto shown = UDRXV2String::stringWithOmitCharactersString(caption, std::string("\t"), std::string(" "));
+        DRX_REQUIRE(shown, kDRXParamErr);
+        DRX_CHECK(setControlTitle(*shown));
+    });
+}
