@@ -2,6 +2,7 @@
 
 #include <calderin/CDRXV2ControlContainer.h>
 #include <calderin/CDRXV2ControlDataIDInfo.h>
+#include <calderin/CDRXV2DataArray.h>
 #include <calderin/CDRXV2DataRange.h>
 #include <calderin/CDRXV2PDEDataManager.h>
 #include <calderin/UDRXV2PaneTagTable.h>
@@ -58,6 +59,30 @@ OSStatus CDRXV2RollPaperOptionView::createPDEViewController(platform::Ref<CDRXV2
         return kDRXMemFullErr;
     outController = std::move(controller);
     return kDRXNoErr;
+}
+
+OSStatus CDRXV2RollPaperOptionPDEViewController::onControlClicked(CDRXV2Control* control, CDRXV2DataArray* dataArray)
+{
+    const auto carried = withClickedSetting(control, dataArray);
+    return CDRXV2PDEViewController::onControlClicked(control, carried.get());
+}
+
+platform::Ref<CDRXV2DataArray> CDRXV2RollPaperOptionPDEViewController::withClickedSetting(
+    CDRXV2Control* control, CDRXV2DataArray* dataArray)
+{
+    platform::Ref<CDRXV2DataArray> given(dataArray, platform::retainRef);
+    const DataID clicked = control ? control->getDataID() : 0;
+    if (!dataArray || clicked == 0 || dataArray->isExistData(clicked))
+        return given;
+    std::int64_t value = 0;
+    auto* settings = control->getPDEDataManager();
+    if (!settings || settings->getDataByDataID(clicked, value) != kDRXNoErr)
+        return given;
+    auto carried = platform::makeRef<CDRXV2DataArray>();
+    if (!carried || !carried->isValid() || carried->appendData(dataArray) != kDRXNoErr
+        || carried->addDataToTop(clicked, value) != kDRXNoErr)
+        return given;
+    return carried;
 }
 
 OSStatus CDRXV2RollPaperOptionPDEViewController::getControlCreationDataByTagID(

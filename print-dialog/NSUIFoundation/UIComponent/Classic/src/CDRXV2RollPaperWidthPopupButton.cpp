@@ -26,7 +26,9 @@ OSStatus CDRXV2RollPaperWidthPopupButton::onCreateFinish(const SNSControlCreatio
 {
     return drxStatus([&] {
         DRX_CHECK(CDRXV2PopupButton::onCreateFinish(record));
-        DRX_CHECK(updateRollPaperWidthMenu());
+        // A driver without roll widths leaves the menu empty, and the refresh hides the popup; failing the
+        // creation would cost the whole pane.
+        (void)updateRollPaperWidthMenu();
     });
 }
 

@@ -15,6 +15,13 @@ public:
 
 class CDRXV2RollPaperOptionPDEViewController : public CDRXV2PDEViewController {
 public:
+    // The driver names only the settings a write changed besides the written one; the roll width asks
+    // whether the click ticked "ARot", so the refresh of a click carries the clicked setting as well.
+    OSStatus onControlClicked(CDRXV2Control* control, CDRXV2DataArray* dataArray) override;
+    // The array with the bound control's setting and value first, when the driver did not name it; the
+    // array itself otherwise (none for none).
+    static platform::Ref<CDRXV2DataArray> withClickedSetting(CDRXV2Control* control, CDRXV2DataArray* dataArray);
+
     OSStatus getControlCreationDataByTagID(
         platform::ui::View* view, std::int32_t tag, SNSControlCreationData& record) override;
     OSStatus getControlCreationDataByNSTabViewClass(platform::ui::View* view, SNSControlCreationData& record) override;

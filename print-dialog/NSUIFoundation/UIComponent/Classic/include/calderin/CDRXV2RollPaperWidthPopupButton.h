@@ -7,7 +7,8 @@
 
 class CDRXV2LFPPaperSettingInfoPrinterStatusDataManager;
 
-// The menu holds every roll width of the driver and is built once, at creation; refreshes only select.
+// The menu holds every roll width of the driver and is built once, at creation (a driver without any leaves
+// it empty); refreshes only select.
 // Where the printer reports its roll, ticking "ARot" applies the printer's roll width: that write waits for
 // the refresh to end and then refreshes the pane for what it changed, as a click does.
 class CDRXV2RollPaperWidthPopupButton : public CDRXV2PopupButton {

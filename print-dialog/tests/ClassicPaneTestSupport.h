@@ -1,0 +1,139 @@
+// What the tests of the classic option panes share: one pane of the plug-in's own layouts opened over the
+// classic model's fixture, its wrappers found by view identifier in the pane's controller and its children.
+#pragma once
+
+#include "CalderinTestSupport.h"
+
+#include <calderin/CDRXV2Control.h>
+#include <calderin/CDRXV2ControlContainer.h>
+#include <calderin/CDRXV2PDEViewController.h>
+#include <calderin/UDRXV2DataTranslation.h>
+
+#include <platform/ui/Application.h>
+#include <platform/ui/Button.h>
+#include <platform/ui/PopUpButton.h>
+#include <platform/ui/TabView.h>
+#include <platform/ui/TextField.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <sstream>
+
+namespace calderin_test {
+
+inline std::string readTextFile(const std::filesystem::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+inline platform::Value classicModelFixture()
+{
+    auto data = platform::PropertyList::readFile(CLASSIC_MODEL_FIXTURE);
+    EXPECT_TRUE(data.hasValue());
+    return data.hasValue() ? *data : platform::Value::dictionary();
+}
+
+// The layout of that name ("ExpandMargin_C208") as the plug-in ships it.
+inline std::string pluginLayout(const std::string& name)
+{
+    return readTextFile(std::filesystem::path(CALDERIN_UI_RESOURCES) / (name + ".layout"));
+}
+
+// The text with its first `from` replaced by `to`; the test fails when `from` is not there.
+inline std::string replacedOnce(std::string text, const std::string& from, const std::string& to)
+{
+    const auto at = text.find(from);
+    EXPECT_NE(at, std::string::npos) << from;
+    if (at != std::string::npos)
+        text.replace(at, from.size(), to);
+    return text;
+}
+
+class ClassicPaneTest : public ::testing::Test, public OpenPane {
+protected:
+    void SetUp() override { platform::ui::Application::resetShared(); }
+
+    // The pane of the identifier ("NVIJ_Pane_ExpandMargin") with the nib of `name` over `data`; `layout`
+    // stands in for the shipped layout of that name. The pane is shown once.
+    void openPane(const std::string& identifier, const std::string& name, platform::Value data,
+        std::optional<std::string> layout = std::nullopt)
+    {
+        std::map<std::string, std::string> resources;
+        for (const auto& entry : std::filesystem::directory_iterator(CALDERIN_UI_RESOURCES))
+            resources.emplace(entry.path().filename().string(), readTextFile(entry.path()));
+        if (layout)
+            resources[name + ".layout"] = *layout;
+        sandbox.writePlugInBundle(resources);
+        data.get("MachineAttributes")
+            .set("NVIJPaneInfo", platform::Value::array({ paneEntry(identifier, "Pane", name + ".nib") }));
+        open(std::move(data));
+        ASSERT_NE(pane, nullptr);
+        ASSERT_NE(pane->getPDEViewController(), nullptr);
+        pane->onWillShow();
+    }
+
+    // The wrapper of the view in the pane's controller or any of its children; none when unwrapped.
+    CDRXV2Control* wrapperOf(const char* identifier, CDRXV2PDEViewController** owner = nullptr)
+    {
+        auto* target = pane->findView<platform::ui::View>(identifier);
+        EXPECT_NE(target, nullptr) << identifier;
+        return target ? wrapperIn(pane->getPDEViewController(), target, owner) : nullptr;
+    }
+    template <class View> View* find(const char* identifier)
+    {
+        auto* view = pane->findView<View>(identifier);
+        EXPECT_NE(view, nullptr) << identifier;
+        return view;
+    }
+    void set(const char* code, std::int64_t value)
+    {
+        ASSERT_EQ(system->get()->getPDEDataManager()->setDataByDataID(
+                      UDRXV2DataTranslation::getDataIDFromString(code), value), 0) << code;
+    }
+    // Allowed values of a setting in the driver data manager from now on.
+    void allow(const char* code, std::vector<std::int64_t> values)
+    {
+        auto texts = platform::Value::array();
+        for (auto value : values)
+            texts.append(std::to_string(value));
+        system->get()->getPDEDataManager()->modelData().get("Ranges").set(std::string("NVIJ_") + code, texts);
+    }
+    void refresh() { ASSERT_EQ(pane->updateControlsData(kDRXUpdateReasonShowAgain), 0); }
+    bool ticked(const char* identifier) { return find<platform::ui::Button>(identifier)->state() == platform::ui::ControlState::On; }
+    std::string selectedTab(const char* identifier)
+    {
+        auto* item = find<platform::ui::TabView>(identifier)->selectedItem();
+        return item ? item->identifier() : std::string();
+    }
+    // Writes to the driver data manager (one setting each) since its record was last cleared.
+    static std::size_t writes()
+    {
+        const auto codes = standInMessages();
+        return std::count_if(codes.begin(), codes.end(), [](std::uint32_t code) { return code == 3400 || code == 3401; });
+    }
+
+private:
+    static CDRXV2Control* wrapperIn(
+        CDRXV2PDEViewController* controller, platform::ui::View* view, CDRXV2PDEViewController** owner)
+    {
+        if (!controller)
+            return nullptr;
+        platform::Ref<CDRXV2Control> found;
+        if (controller->getControlContainer() && controller->getControlContainer()->findControlByView(view, found)) {
+            if (owner)
+                *owner = controller;
+            return found.get();
+        }
+        for (const auto& child : controller->getChildPDEViewControllers())
+            if (auto* control = wrapperIn(child.get(), view, owner))
+                return control;
+        return nullptr;
+    }
+};
+
+} // namespace calderin_test

@@ -1,0 +1,206 @@
+// The extension-setting pane over the classic model's fixture: its wrappers and settings, the check boxes'
+// states, the hard-disk area by the printer's status reply or the driver's attribute, and the summary of a
+// mini photo printer.
+#include "ClassicPaneTestSupport.h"
+#include "StatusReplyTestSupport.h"
+
+#include <calderin/CDRXV2ExtensionSettingPanelObject.h>
+#include <calderin/CDRXV2PrinterStatusDataManager.h>
+
+#include <platform/core/Clock.h>
+
+using namespace calderin_test;
+using namespace status_test;
+using namespace std::chrono_literals;
+
+namespace {
+
+class ExtensionSettingPane : public ClassicPaneTest {
+protected:
+    platform::ScopedVirtualClock clock;
+    platform::Ref<ScriptedQueue> queue = platform::makeRef<ScriptedQueue>();
+
+    void openExtension(platform::Value data = classicModelFixture())
+    {
+        openPane("NVIJ_Pane_ExtensionSetting", "ExtensionSetting_C208", std::move(data));
+    }
+    CDRXV2ExtensionSettingPanelObject& panel()
+    {
+        auto* object = dynamic_cast<CDRXV2ExtensionSettingPanelObject*>(system->panel(0));
+        EXPECT_NE(object, nullptr);
+        return *object;
+    }
+    // One status poll whose reply carries the fields.
+    void deliver(const std::string& fields)
+    {
+        auto* status = system->get()->getPDEDataManager()->getPrinterStatusDataManager();
+        ASSERT_NE(status, nullptr);
+        ASSERT_EQ(status->getPrinterStatusReply()->onInitialize(queue), 0);
+        clock->advance(1s);
+        ASSERT_EQ(status->sendReplyPritnerStatusMessage(), 0);
+        queue->reasons = replyEntries(CDRXV2PrinterStatusReply::formatDateStamp(platform::Date::now()), replyHex(fields));
+        ASSERT_EQ(status->sendGetPritnerStatusMessage(), 1);
+    }
+};
+
+TEST_F(ExtensionSettingPane, EachViewGetsTheWrapperSettingAndPaneIDOfItsTable)
+{
+    openExtension();
+    const struct {
+        const char* identifier;
+        std::int32_t paneID;
+        const char* className;
+        const char* code;
+    } cases[] = {
+        { "plotter", 1, "CDRXV2CheckBox", "GPlt" },
+        { "pageEdge", 2, "CDRXV2CheckBox", "PGEx" },
+        { "blankSave", 3, "CDRXV2CheckBox", "BSSv" },
+        { "alert", 4, "CDRXV2MessageTextField", "ExtStAlK" },
+        { "quiet", 5, "CDRXV2ReversalCheckBox", "Silt" },
+        { "quickReview", 6, "CDRXV2CheckBox", "HQRV" },
+        { "redEye", 7, "CDRXV2CheckBox", "REye" },
+        { "wideEdge", 8, "CDRXV2CheckBox", "NVWX" },
+        { "hardDisk", 100, "CDRXV2HDDOptionTabView", "" },
+        { "hardDiskMode", 101, "CDRXV2PopupButton", "HDPrntMd" },
+        { "hardDiskSeparate", 102, "CDRXV2CheckBox", "HDPrSeFi" },
+    };
+    for (const auto& entry : cases) {
+        SCOPED_TRACE(entry.identifier);
+        auto* control = wrapperOf(entry.identifier);
+        ASSERT_NE(control, nullptr);
+        EXPECT_EQ(control->getPaneID(), entry.paneID);
+        EXPECT_EQ(control->getControlClassName(), entry.className);
+        EXPECT_EQ(control->getDataID(), UDRXV2DataTranslation::getDataIDFromString(entry.code));
+    }
+}
+
+TEST_F(ExtensionSettingPane, TheCheckBoxesShowTheirSettingsAndAClickWritesTheOther)
+{
+    openExtension();
+    const struct {
+        const char* identifier;
+        const char* code;
+        std::int64_t value;
+        bool ticked;
+        std::int64_t written;
+    } cases[] = {
+        { "quiet", "Silt", 0, true, 1 }, // reversed: ticked at 0
+        { "quiet", "Silt", 1, false, 0 },
+        { "redEye", "REye", 0, false, 1 },
+        { "redEye", "REye", 1, true, 0 },
+        { "plotter", "GPlt", 1, true, 0 },
+    };
+    for (const auto& entry : cases) {
+        SCOPED_TRACE(testing::Message() << entry.code << " " << entry.value);
+        set(entry.code, entry.value);
+        refresh();
+        EXPECT_EQ(ticked(entry.identifier), entry.ticked);
+        ASSERT_TRUE(find<platform::ui::Button>(entry.identifier)->performClick());
+        EXPECT_EQ(setting(entry.code), entry.written);
+        EXPECT_EQ(ticked(entry.identifier), !entry.ticked);
+    }
+}
+
+TEST_F(ExtensionSettingPane, WithoutAllowedValuesOnlyTheGridPlotStaysVisibleAndDisabled)
+{
+    auto data = classicModelFixture();
+    for (const char* key : { "NVIJ_GPlt", "NVIJ_PGEx", "NVIJ_REye" })
+        data.get("Ranges").set(key, platform::Value::array());
+    openExtension(data);
+    auto* plotter = find<platform::ui::Button>("plotter");
+    EXPECT_FALSE(plotter->isHidden());
+    EXPECT_FALSE(plotter->isEnabled());
+    EXPECT_TRUE(find<platform::ui::Button>("pageEdge")->isHidden());
+    EXPECT_TRUE(find<platform::ui::Button>("redEye")->isHidden());
+    EXPECT_FALSE(find<platform::ui::Button>("quiet")->isHidden());
+}
+
+TEST_F(ExtensionSettingPane, TheHardDiskAreaFollowsTheStatusReplyWhereItTellsElseTheAttribute)
+{
+    const struct {
+        const char* name;
+        const char* system;
+        const char* fields; // none: no reply
+        std::int64_t unitState;
+        bool enabled;
+    } cases[] = {
+        { "the attribute says fitted", "10.15", nullptr, 1, true },
+        { "the attribute says none", "10.15", nullptr, 0, false },
+        { "a reply with the unit", "10.15", "40000000", 0, true },
+        { "a reply without it, whatever the attribute", "10.15", "00000000", 1, false },
+        { "a reply before 10.6 is not read", "10.5", "00000000", 1, true },
+    };
+    for (const auto& entry : cases) {
+        SCOPED_TRACE(entry.name);
+        ScopedOSVersion version(entry.system);
+        auto data = classicModelFixture();
+        data.get("MachineAttributes").set("HDDOptionUnitState", entry.unitState);
+        openExtension(data);
+        if (entry.fields) {
+            auto* status = system->get()->getPDEDataManager()->getPrinterStatusDataManager();
+            if (status) {
+                deliver(field(0x06, "0200") + field(0x28, entry.fields));
+            } else {
+                EXPECT_STREQ(entry.system, "10.5") << "only older systems have no printer-status model";
+            }
+        }
+        refresh();
+        auto* area = wrapperOf("hardDisk");
+        ASSERT_NE(area, nullptr);
+        EXPECT_EQ(area->isEnabled(), entry.enabled);
+        EXPECT_EQ(find<platform::ui::PopUpButton>("hardDiskMode")->isEnabled(), entry.enabled);
+    }
+}
+
+TEST_F(ExtensionSettingPane, AnUnreadableUnitStateLeavesTheAreaAsItWas)
+{
+    auto data = classicModelFixture();
+    data.get("MachineAttributes").set("HDDOptionUnitState", 1);
+    openExtension(data);
+    auto* area = wrapperOf("hardDisk");
+    ASSERT_TRUE(area && area->isEnabled());
+    system->get()->getPDEDataManager()->modelData().get("MachineAttributes").remove("HDDOptionUnitState");
+    SNSUpdateControlInfo info { nullptr, kDRXUpdateReasonShowAgain, nullptr };
+    EXPECT_EQ(area->updateControlData(info), -50);
+    EXPECT_TRUE(area->isEnabled());
+}
+
+TEST_F(ExtensionSettingPane, OnlyAMiniPhotoPrinterOfferingRedEyeCorrectionHasASummary)
+{
+    const struct {
+        const char* name;
+        const char* category;
+        bool offersRedEye;
+        OSStatus status;
+    } cases[] = {
+        { "mini photo", "MiniPhoto", true, 0 },
+        { "another kind", "Ordinary", true, -50 },
+        { "mini photo without red-eye correction", "MiniPhoto", false, -50 },
+    };
+    for (const auto& entry : cases) {
+        SCOPED_TRACE(entry.name);
+        auto data = classicModelFixture();
+        data.get("MachineAttributes").set("NVIJHelpCategory", entry.category);
+        if (!entry.offersRedEye) {
+            auto options = platform::Value::array();
+            for (const auto& key : data.get("Options").get("0").asArray())
+                if (key.toString() != "NVIJ_REye")
+                    options.append(key);
+            data.get("Options").set("0", options);
+        }
+        openExtension(data);
+        platform::Value summary = platform::Value::dictionary();
+        EXPECT_EQ(panel().getAutoSetupSummaryInfoDictionary(summary), entry.status);
+        if (entry.status != 0) {
+            EXPECT_TRUE(summary.isNull());
+            continue;
+        }
+        ASSERT_TRUE(summary.isDictionary());
+        const auto& order = summary.get("Summary Display Order").asArray();
+        ASSERT_EQ(order.size(), 1u);
+        EXPECT_EQ(order[0].toString(), "Red-Eye Correction");
+        EXPECT_EQ(summary.get("Red-Eye Correction").toString(), "Off");
+    }
+}
+
+} // namespace

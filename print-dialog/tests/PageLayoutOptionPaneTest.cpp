@@ -1,0 +1,108 @@
+// The page-layout option pane over the classic model's fixture: the roll-paper and expansion areas built by
+// the controllers of their own panes with their own tag tables, the switch tab view of this pane, and
+// refreshes and clicks reaching the children.
+#include "ClassicPaneTestSupport.h"
+
+#include <calderin/CDRXV2ExpandMarginPDEViewController.h>
+#include <calderin/CDRXV2PageLayoutOptionPDEViewController.h>
+#include <calderin/CDRXV2RollPaperOptionPDEViewController.h>
+
+#include <platform/ui/Slider.h>
+
+using namespace calderin_test;
+
+namespace {
+
+class PageLayoutOptionPane : public ClassicPaneTest {
+protected:
+    void openPageLayout(std::optional<std::string> layout = std::nullopt)
+    {
+        auto data = classicModelFixture();
+        // A printer without replies, so the width popup refreshes over any status model.
+        data.set("PrinterPool", true);
+        openPane("NVIJ_Pane_PageLayoutOption", "PageLayoutOption_C208", std::move(data), std::move(layout));
+        controller = dynamic_cast<CDRXV2PageLayoutOptionPDEViewController*>(pane->getPDEViewController());
+        ASSERT_NE(controller, nullptr);
+    }
+    CDRXV2PageLayoutOptionPDEViewController* controller = nullptr;
+};
+
+TEST_F(PageLayoutOptionPane, EachAreaIsBuiltByItsChildWithTheChildsTable)
+{
+    openPageLayout();
+    ASSERT_NE(controller->getRollPaperOptionPDEViewController(), nullptr);
+    ASSERT_NE(controller->getExpandMarginPDEViewController(), nullptr);
+    EXPECT_EQ(controller->getChildPDEViewControllerAt(0), controller->getRollPaperOptionPDEViewController());
+    EXPECT_EQ(controller->getChildPDEViewControllerAt(1), controller->getExpandMarginPDEViewController());
+    CDRXV2PDEViewController* roll = controller->getRollPaperOptionPDEViewController();
+    CDRXV2PDEViewController* expansion = controller->getExpandMarginPDEViewController();
+    const struct {
+        const char* identifier;
+        CDRXV2PDEViewController* owner;
+        std::int32_t paneID;
+        const char* className;
+        const char* code;
+    } cases[] = {
+        { "switch", controller, 2000, "CDRXV2TabView", "PrStSlID" },
+        { "rollArea", roll, 6, "CDRXV2RollPaperOptionEntireTabView", "" },
+        { "title", roll, 11, "CDRXV2RollPaperOptionTitleTextField", "" },
+        { "width", roll, 500, "CDRXV2RollPaperWidthPopupButton", "RoWd" },
+        { "rollAlert", roll, 8, "CDRXV2MessageTextField", "RPOptAlK" },
+        { "expansionArea", expansion, 1, "CDRXV2ExpandMarginSettingTabView", "" },
+        { "amount", expansion, 100, "CDRXV2Slider", "exmg" },
+        { "alert", expansion, 104, "CDRXV2MarginAlertTextField", "ExMgnAlK" },
+        // The same tag outside the areas: this pane has no table, so the view-class rule and no setting.
+        { "note", controller, 104, "CDRXV2TextField", "" },
+    };
+    for (const auto& entry : cases) {
+        SCOPED_TRACE(entry.identifier);
+        CDRXV2PDEViewController* owner = nullptr;
+        auto* control = wrapperOf(entry.identifier, &owner);
+        ASSERT_NE(control, nullptr);
+        EXPECT_EQ(owner, entry.owner);
+        EXPECT_EQ(control->getPaneID(), entry.paneID);
+        EXPECT_EQ(control->getControlClassName(), entry.className);
+        EXPECT_EQ(control->getDataID(), UDRXV2DataTranslation::getDataIDFromString(entry.code));
+    }
+}
+
+TEST_F(PageLayoutOptionPane, RefreshesAndClicksReachTheChildren)
+{
+    openPageLayout();
+    const struct {
+        std::int64_t paperSource;
+        bool expansion, roll;
+    } cases[] = { { 3, true, false }, { 11, false, true }, { 1, false, false } };
+    for (const auto& entry : cases) {
+        SCOPED_TRACE(entry.paperSource);
+        set("PSrc", entry.paperSource);
+        refresh();
+        EXPECT_EQ(find<platform::ui::Slider>("amount")->isEnabled(), entry.expansion);
+        EXPECT_EQ(find<platform::ui::TextField>("title")->isEnabled(), entry.roll);
+    }
+    set("PSrc", 3);
+    refresh();
+    ASSERT_TRUE(find<platform::ui::Slider>("amount")->slideTo(0));
+    EXPECT_EQ(setting("exmg"), 0);
+    ASSERT_TRUE(find<platform::ui::PopUpButton>("width")->chooseItem(2));
+    EXPECT_EQ(setting("RoWd"), 3);
+    EXPECT_EQ(find<platform::ui::TextField>("widthText")->stringValue(), "36 in (914 mm)");
+}
+
+TEST_F(PageLayoutOptionPane, WithoutTheRollAreaTheRollChildBuildsNothingAndStillRefreshes)
+{
+    auto layout = replacedOnce(pluginLayout("PageLayoutOption_C208"), R"(identifier="RPET")", R"(identifier="Other")");
+    openPageLayout(layout);
+    auto* roll = controller->getRollPaperOptionPDEViewController();
+    ASSERT_NE(roll, nullptr);
+    EXPECT_EQ(roll->getControlContainer()->controlCount(), 0u);
+    EXPECT_EQ(roll->onUpdateControls(kDRXUpdateReasonShowAgain), 0);
+    CDRXV2PDEViewController* owner = nullptr;
+    auto* width = wrapperOf("width", &owner);
+    ASSERT_NE(width, nullptr);
+    EXPECT_EQ(owner, controller);
+    EXPECT_EQ(width->getControlClassName(), "CDRXV2PopupButton") << "outside the areas: the view-class rule";
+    EXPECT_EQ(width->getDataID(), 0u);
+}
+
+} // namespace

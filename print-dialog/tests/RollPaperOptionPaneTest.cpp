@@ -1,0 +1,349 @@
+// The roll-paper option pane over the classic model's fixture: its wrappers and tab views, the paper-source
+// area and the title by roll source, the alert with its icon, the controls kept visible without choices, the
+// roll width's popup and caption, and the printer's roll width applied after the refresh that asked for it.
+#include "ClassicPaneTestSupport.h"
+#include "StatusReplyTestSupport.h"
+
+#include <calderin/CDRXV2DataArray.h>
+#include <calderin/CDRXV2PrinterStatusDataManager.h>
+#include <calderin/CDRXV2RollPaperOptionPDEViewController.h>
+
+#include <platform/core/Clock.h>
+#include <platform/core/RunLoop.h>
+#include <platform/ui/ClassRegistry.h>
+#include <platform/ui/ImageView.h>
+
+using namespace calderin_test;
+using namespace status_test;
+using namespace std::chrono_literals;
+
+namespace {
+
+// The settings each refresh for a change carried, one line per refresh.
+std::vector<std::string>& changeRefreshes()
+{
+    static std::vector<std::string> log;
+    return log;
+}
+
+// Notes the settings each refresh for a change carries.
+class RefreshWatcher : public CDRXV2Control {
+public:
+    OSStatus updateControlData(SNSUpdateControlInfo& info) override
+    {
+        if (info.mUpdateReason == kDRXUpdateReasonDataChanged) {
+            std::string line;
+            if (info.mDataArrayP)
+                for (const auto& entry : info.mDataArrayP->getDataArray())
+                    line += (line.empty() ? "" : " ")
+                        + UDRXV2DataTranslation::getPPDOptionKeyFromDataID(entry->getDataID()) + "="
+                        + std::to_string(entry->getDataValue());
+            changeRefreshes().push_back(line);
+        }
+        return CDRXV2Control::updateControlData(info);
+    }
+};
+
+// The pane's controller with the watcher at tag 900.
+class LoggingRollPaperOptionPDEViewController : public CDRXV2RollPaperOptionPDEViewController {
+public:
+    OSStatus getControlCreationDataByTagID(
+        platform::ui::View* view, std::int32_t tag, SNSControlCreationData& record) override
+    {
+        if (tag != 900)
+            return CDRXV2RollPaperOptionPDEViewController::getControlCreationDataByTagID(view, tag, record);
+        record.mControlClassNameP = "RefreshWatcher";
+        return kDRXNoErr;
+    }
+};
+
+class LoggingRollPaperOptionView : public CDRXV2RollPaperOptionView {
+public:
+    OSStatus createPDEViewController(platform::Ref<CDRXV2PDEViewController>& out) override
+    {
+        out = platform::makeRef<LoggingRollPaperOptionPDEViewController>();
+        return kDRXNoErr;
+    }
+};
+
+// The large-format printer-status model over the plain reply, so a test can post the fields it needs.
+class ScriptedPaperSettingStatus : public CDRXV2LFPPaperSettingInfoPrinterStatusDataManager {
+public:
+    std::int32_t sendGetPritnerStatusMessage() override
+    {
+        return CDRXV2PrinterStatusDataManager::sendGetPritnerStatusMessage();
+    }
+
+protected:
+    platform::Ref<CDRXV2PrinterStatusReply> makeStatusReply() override
+    {
+        return platform::makeRef<CDRXV2PrinterStatusReply>();
+    }
+};
+
+// The classic model with roll sources (11 to 13) and the large-format status model.
+platform::Value rollModel()
+{
+    auto data = classicModelFixture();
+    data.get("Ranges").set("NVIJ_PSrc", platform::Value::array({ "1", "3", "7", "11", "12", "13" }));
+    data.get("MachineAttributes").set("NVIJUIType", "FY17LFPUI");
+    return data;
+}
+
+class RollPaperOptionPane : public ClassicPaneTest {
+protected:
+    platform::ScopedVirtualClock clock;
+    platform::Ref<ScriptedQueue> queue = platform::makeRef<ScriptedQueue>();
+
+    void SetUp() override
+    {
+        ClassicPaneTest::SetUp();
+        platform::ui::ClassRegistry::shared().add<LoggingRollPaperOptionView>(
+            "LoggingRollPaperOptionView", "CDRXV2RollPaperOptionView");
+        CDRXV2Control::registerControlClass(
+            "RefreshWatcher", "CDRXV2Control", [] { return platform::makeRef<RefreshWatcher>(); });
+        changeRefreshes().clear();
+    }
+    void TearDown() override { CDRXV2PrinterStatusDataManager::setFactory({}); }
+
+    void openRoll(platform::Value data = rollModel(), std::optional<std::string> layout = std::nullopt)
+    {
+        openPane("NVIJ_Pane_RollPaperOption", "RollPaperOption_C208", std::move(data), std::move(layout));
+    }
+    // The pane whose refreshes for changes are logged, over a status model the test posts replies to.
+    void openScripted(platform::Value data = rollModel())
+    {
+        CDRXV2PrinterStatusDataManager::setFactory([] { return platform::makeRef<ScriptedPaperSettingStatus>(); });
+        auto layout = pluginLayout("RollPaperOption_C208");
+        for (int tag = 0; tag < 2; ++tag)
+            layout = replacedOnce(layout, "CDRXV2RollPaperOptionView", "LoggingRollPaperOptionView");
+        layout = replacedOnce(layout, R"(<TabView identifier="rollArea")",
+            R"(<View identifier="watcher" tag="900" frame="0 0 1 1"/><TabView identifier="rollArea")");
+        openRoll(std::move(data), layout);
+        ASSERT_NE(status(), nullptr);
+        ASSERT_EQ(status()->getPrinterStatusReply()->onInitialize(queue), 0);
+    }
+    CDRXV2PrinterStatusDataManager* status() { return system->get()->getPDEDataManager()->getPrinterStatusDataManager(); }
+    // One status poll whose reply carries the fields; the printer is on its roll.
+    void deliver(const std::string& fields)
+    {
+        clock->advance(1s);
+        ASSERT_EQ(status()->sendReplyPritnerStatusMessage(), 0);
+        queue->reasons = replyEntries(CDRXV2PrinterStatusReply::formatDateStamp(platform::Date::now()), replyHex(fields));
+        ASSERT_EQ(status()->sendGetPritnerStatusMessage(), 1);
+    }
+    std::string widthShown() { return find<platform::ui::PopUpButton>("width")->titleOfSelectedItem(); }
+};
+
+// A roll 36 inches wide on the printer's roll path.
+const std::string rollOf36Inches = field(0x06, "0300") + field(0x2C, "a032");
+
+TEST_F(RollPaperOptionPane, EachViewGetsTheWrapperSettingAndPaneIDOfItsTables)
+{
+    openRoll();
+    const struct {
+        const char* identifier;
+        std::int32_t paneID;
+        const char* className;
+        const char* code;
+    } cases[] = {
+        { "rollArea", 6, "CDRXV2RollPaperOptionEntireTabView", "" },
+        { "sourceArea", 100, "CDRXV2RollPaperOptionPaperSourceTabView", "PSrc" },
+        { "optionArea", 4, "CDRXV2RollPaperOptionTabView", "RPOp" },
+        { "title", 11, "CDRXV2RollPaperOptionTitleTextField", "" },
+        { "cutter", 1, "CDRXV2PopupButton", "ACut" },
+        { "cutterHere", 5, "CDRXV2PopupButton", "ACut" },
+        { "cutterLast", 7, "CDRXV2PopupButton", "ACut" },
+        { "cutterBox", 10, "CDRXV2CheckBox", "ACut" },
+        { "cutLine", 2, "CDRXV2CheckBox", "PLin" },
+        { "saveRoll", 3, "CDRXV2CheckBox", "SRol" },
+        { "alert", 8, "CDRXV2MessageTextField", "RPOptAlK" },
+        { "alertIcon", 9, "CDRXV2SystemIconImageView", "RPOptAlK" },
+        { "cutSheet", 200, "CDRXV2PopupButton", "CutS" },
+        { "frame", 201, "CDRXV2CheckBox", "PFra" },
+        { "frameFront", 300, "CDRXV2CheckBox", "PFra" },
+        { "saveBanner", 400, "CDRXV2CheckBox", "SRol" },
+        { "width", 500, "CDRXV2RollPaperWidthPopupButton", "RoWd" },
+        { "widthText", 501, "CDRXV2RollPaperWidthTextField", "RoWd" },
+        { "autoRotate", 502, "CDRXV2CheckBox", "ARot" },
+    };
+    for (const auto& entry : cases) {
+        SCOPED_TRACE(entry.identifier);
+        auto* control = wrapperOf(entry.identifier);
+        ASSERT_NE(control, nullptr);
+        EXPECT_EQ(control->getPaneID(), entry.paneID);
+        EXPECT_EQ(control->getControlClassName(), entry.className);
+        EXPECT_EQ(control->getDataID(), UDRXV2DataTranslation::getDataIDFromString(entry.code));
+    }
+    EXPECT_TRUE(find<platform::ui::ImageView>("alertIcon")->image()) << "the caution icon";
+}
+
+TEST_F(RollPaperOptionPane, ThePaperSourceAreaAndTheTitleFollowWhetherTheSourceIsARoll)
+{
+    openRoll();
+    const struct {
+        std::int64_t paperSource;
+        const char* tab;
+        bool enabled;
+    } cases[] = {
+        { 1, "PSrc.11", false },
+        { 11, "PSrc.11", true },
+        { 13, "PSrc.13", true },
+        { 12, "PSrc.3.12", true },
+        { 3, "PSrc.11", false }, // listed with 12, but no roll
+        { 7, "PSrc.11", false },
+    };
+    for (const auto& entry : cases) {
+        SCOPED_TRACE(entry.paperSource);
+        set("PSrc", entry.paperSource);
+        refresh();
+        EXPECT_EQ(selectedTab("sourceArea"), entry.tab);
+        EXPECT_EQ(wrapperOf("sourceArea")->isEnabled(), entry.enabled);
+        EXPECT_FALSE(find<platform::ui::TabView>("sourceArea")->isHidden());
+        EXPECT_EQ(find<platform::ui::TextField>("title")->isEnabled(), entry.enabled);
+        EXPECT_EQ(find<platform::ui::Button>("frame")->isEnabled(), entry.enabled) << "the area's controls follow it";
+    }
+}
+
+TEST_F(RollPaperOptionPane, TheAlertAndItsIconShowAndHideTogether)
+{
+    openRoll();
+    for (std::int64_t alert : { 1, 0, 1 }) {
+        SCOPED_TRACE(alert);
+        set("RPOptAlK", alert);
+        refresh();
+        EXPECT_EQ(find<platform::ui::TextField>("alert")->isHidden(), alert == 0);
+        EXPECT_EQ(find<platform::ui::ImageView>("alertIcon")->isHidden(), alert == 0);
+        if (alert) {
+            EXPECT_EQ(find<platform::ui::TextField>("alert")->stringValue(), "Load the roll before printing.");
+        }
+    }
+}
+
+TEST_F(RollPaperOptionPane, TheCutterControlsStayVisibleAndDisabledWithOneChoiceOrNone)
+{
+    for (const bool one : { true, false }) {
+        SCOPED_TRACE(one ? "one value" : "none");
+        auto data = rollModel();
+        // The driver still knows every value; only the current one, or none, is allowed.
+        auto all = platform::Value::dictionary();
+        for (const char* key : { "NVIJ_ACut", "NVIJ_RoWd", "NVIJ_PLin", "NVIJ_PFra", "NVIJ_RPOp", "NVIJ_CutS" }) {
+            all.set(key, data.get("Ranges").get(key));
+            auto allowed = platform::Value::array();
+            if (one)
+                allowed.append(data.get("Defaults").get(key));
+            data.get("Ranges").set(key, allowed);
+        }
+        data.set("AllRanges", all);
+        openRoll(data);
+        set("PSrc", 11);
+        refresh();
+        for (const char* identifier : { "cutter", "cutterHere", "cutterLast", "cutterBox", "cutLine", "width", "frame" }) {
+            SCOPED_TRACE(identifier);
+            auto* view = find<platform::ui::Control>(identifier);
+            EXPECT_FALSE(view->isHidden());
+            // A popup with its one value stays usable unless the pane says otherwise, as it does for 1 and 5.
+            const bool usable = one && std::string_view(identifier) == "cutterLast";
+            EXPECT_EQ(view->isEnabled(), usable);
+        }
+        EXPECT_FALSE(find<platform::ui::TabView>("optionArea")->isHidden());
+        EXPECT_FALSE(wrapperOf("optionArea")->isEnabled());
+        // Without that rule a popup with no allowed value hides.
+        EXPECT_EQ(find<platform::ui::PopUpButton>("cutSheet")->isHidden(), !one);
+    }
+}
+
+TEST_F(RollPaperOptionPane, TheWidthPopupHoldsEveryWidthAndTheFieldItsCaptionWithoutTabs)
+{
+    openRoll();
+    EXPECT_EQ(find<platform::ui::PopUpButton>("width")->numberOfItems(), 3u) << "the layout's own items are gone";
+    const struct {
+        std::size_t item;
+        std::int64_t written;
+        const char* shown;
+    } cases[] = {
+        { 2, 3, "36 in (914 mm)" }, // two tabs: one blank, then nothing
+        { 0, 1, "24 in (610 mm)" },
+        { 1, 2, "420 mm (16.5 in)" },
+    };
+    for (const auto& entry : cases) {
+        SCOPED_TRACE(entry.shown);
+        ASSERT_TRUE(find<platform::ui::PopUpButton>("width")->chooseItem(entry.item));
+        EXPECT_EQ(setting("RoWd"), entry.written);
+        EXPECT_EQ(find<platform::ui::TextField>("widthText")->stringValue(), entry.shown);
+    }
+}
+
+TEST_F(RollPaperOptionPane, ADriverWithoutRollWidthsStillHasThePane)
+{
+    auto data = rollModel();
+    data.get("Ranges").remove("NVIJ_RoWd");
+    data.get("Defaults").remove("NVIJ_RoWd");
+    openRoll(data);
+    EXPECT_EQ(find<platform::ui::PopUpButton>("width")->numberOfItems(), 0u);
+    EXPECT_FALSE(find<platform::ui::Button>("autoRotate")->isHidden()) << "the other controls as ever";
+}
+
+TEST_F(RollPaperOptionPane, UnderAnotherKindOfStatusModelTheWidthPopupKeepsWhatItShowed)
+{
+    auto data = rollModel();
+    data.get("MachineAttributes").remove("NVIJUIType");
+    openRoll(data);
+    ASSERT_NE(status(), nullptr);
+    ASSERT_EQ(dynamic_cast<CDRXV2LFPPaperSettingInfoPrinterStatusDataManager*>(status()), nullptr);
+    const auto shown = widthShown();
+    set("RoWd", 3);
+    SNSUpdateControlInfo info { nullptr, kDRXUpdateReasonShowAgain, nullptr };
+    EXPECT_EQ(wrapperOf("width")->updateControlData(info), -50);
+    EXPECT_EQ(widthShown(), shown);
+    EXPECT_EQ(find<platform::ui::TextField>("widthText")->stringValue(), "420 mm (16.5 in)")
+        << "the other controls refresh as before";
+}
+
+// The printer's width, written inside the refresh that a tick of "ARot" causes, would pass by the controls
+// refreshed before the popup: it is written once that refresh has ended and refreshed as a change of its own.
+TEST_F(RollPaperOptionPane, ThePrintersRollWidthIsWrittenAfterTheRefreshAndRefreshedOnce)
+{
+    openScripted();
+    set("PSrc", 11);
+    deliver(rollOf36Inches);
+    refresh();
+    ASSERT_EQ(platform::RunLoop::current().runUntilIdle(), 0u) << "a refresh without the tick applies nothing";
+    ASSERT_EQ(setting("RoWd"), 2);
+    NVIJDMStandIn_ClearMessages();
+    changeRefreshes().clear();
+
+    ASSERT_TRUE(find<platform::ui::Button>("autoRotate")->performClick());
+    EXPECT_EQ(setting("ARot"), 1);
+    EXPECT_EQ(setting("RoWd"), 2) << "nothing is written inside the refresh";
+    EXPECT_EQ(widthShown(), "420 mm\t(16.5 in)");
+    EXPECT_EQ(platform::RunLoop::current().runUntilIdle(), 1u) << "one queued write, no more";
+    EXPECT_EQ(setting("RoWd"), 3);
+    EXPECT_EQ(widthShown(), "36 in\t\t(914 mm)");
+    EXPECT_EQ(find<platform::ui::TextField>("widthText")->stringValue(), "36 in (914 mm)");
+    EXPECT_EQ(writes(), 2u) << "the tick and the width, each once";
+    EXPECT_EQ(changeRefreshes(), (std::vector<std::string> { "NVIJ_ARot=1", "NVIJ_RoWd=3" }));
+
+    // Unticking asks for nothing, and a width already matching the printer's is not written again.
+    ASSERT_TRUE(find<platform::ui::Button>("autoRotate")->performClick());
+    ASSERT_TRUE(find<platform::ui::Button>("autoRotate")->performClick());
+    EXPECT_EQ(platform::RunLoop::current().runUntilIdle(), 1u);
+    EXPECT_EQ(writes(), 4u);
+    EXPECT_EQ(changeRefreshes().size(), 4u);
+}
+
+TEST_F(RollPaperOptionPane, NothingIsAppliedWhileThePrinterIsDisconnected)
+{
+    openScripted();
+    set("PSrc", 11);
+    deliver(rollOf36Inches);
+    queue->state = platform::print::Printer::State::Stopped;
+    ASSERT_EQ(status()->sendGetPritnerStatusMessage(), kDRXStatusReplyQueueStopped);
+    ASSERT_TRUE(status()->isDisconnectedFromPrinter());
+    ASSERT_TRUE(find<platform::ui::Button>("autoRotate")->performClick());
+    EXPECT_EQ(setting("ARot"), 1);
+    EXPECT_EQ(platform::RunLoop::current().runUntilIdle(), 0u);
+    EXPECT_EQ(setting("RoWd"), 2);
+}
+
+} // namespace
