@@ -54,6 +54,30 @@ inline std::string replacedOnce(std::string text, const std::string& from, const
     return text;
 }
 
+// Lets the driver keep every value of the settings it knew, and allows only the default (`one`) or none.
+inline void allowOnlyTheDefaultOrNone(platform::Value& data, std::initializer_list<const char*> keys, bool one)
+{
+    auto all = data.get("AllRanges").isDictionary() ? data.get("AllRanges") : platform::Value::dictionary();
+    for (const char* key : keys) {
+        all.set(key, data.get("Ranges").get(key));
+        auto allowed = platform::Value::array();
+        if (one)
+            allowed.append(data.get("Defaults").get(key));
+        data.get("Ranges").set(key, allowed);
+    }
+    data.set("AllRanges", all);
+}
+
+// A view's wrapper as a row of a pane's tables: pane ID, wrapper class, setting code ("" for none) and,
+// where given, the controller whose container holds it.
+struct WrapperRow {
+    const char* identifier;
+    std::int32_t paneID;
+    const char* className;
+    const char* code;
+    CDRXV2PDEViewController* owner = nullptr;
+};
+
 class ClassicPaneTest : public ::testing::Test, public OpenPane {
 protected:
     void SetUp() override { platform::ui::Application::resetShared(); }
@@ -89,6 +113,32 @@ protected:
         auto* view = pane->findView<View>(identifier);
         EXPECT_NE(view, nullptr) << identifier;
         return view;
+    }
+    void expectWrappers(std::initializer_list<WrapperRow> rows)
+    {
+        for (const auto& row : rows) {
+            SCOPED_TRACE(row.identifier);
+            CDRXV2PDEViewController* owner = nullptr;
+            auto* control = wrapperOf(row.identifier, &owner);
+            ASSERT_NE(control, nullptr);
+            EXPECT_EQ(control->getPaneID(), row.paneID);
+            EXPECT_EQ(control->getControlClassName(), row.className);
+            EXPECT_EQ(control->getDataID(), UDRXV2DataTranslation::getDataIDFromString(row.code));
+            if (row.owner) {
+                EXPECT_EQ(owner, row.owner);
+            }
+        }
+    }
+    // Each view is shown, and shown disabled.
+    void expectShownAndDisabled(std::initializer_list<const char*> identifiers)
+    {
+        for (const char* identifier : identifiers) {
+            SCOPED_TRACE(identifier);
+            auto* view = find<platform::ui::Control>(identifier);
+            ASSERT_NE(view, nullptr);
+            EXPECT_FALSE(view->isHidden());
+            EXPECT_FALSE(view->isEnabled());
+        }
     }
     void set(const char* code, std::int64_t value)
     {

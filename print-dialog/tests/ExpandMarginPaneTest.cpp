@@ -23,12 +23,7 @@ protected:
 TEST_F(ExpandMarginPane, EachViewGetsTheWrapperSettingAndPaneIDOfItsTable)
 {
     openExpandMargin();
-    const struct {
-        const char* identifier;
-        std::int32_t paneID;
-        const char* className;
-        const char* code;
-    } cases[] = {
+    expectWrappers({
         { "expansionArea", 1, "CDRXV2ExpandMarginSettingTabView", "" },
         { "amount", 100, "CDRXV2Slider", "exmg" },
         { "overhang", 101, "CDRXV2PopupButton", "OMAL" },
@@ -36,15 +31,7 @@ TEST_F(ExpandMarginPane, EachViewGetsTheWrapperSettingAndPaneIDOfItsTable)
         { "most", 103, "CDRXV2ImageView", "" },
         { "alert", 104, "CDRXV2MarginAlertTextField", "ExMgnAlK" },
         { "amountTitle", 105, "CDRXV2TextField", "exmg" },
-    };
-    for (const auto& entry : cases) {
-        SCOPED_TRACE(entry.identifier);
-        auto* control = wrapperOf(entry.identifier);
-        ASSERT_NE(control, nullptr);
-        EXPECT_EQ(control->getPaneID(), entry.paneID);
-        EXPECT_EQ(control->getControlClassName(), entry.className);
-        EXPECT_EQ(control->getDataID(), UDRXV2DataTranslation::getDataIDFromString(entry.code));
-    }
+    });
     for (const char* picture : { "least", "most" }) {
         SCOPED_TRACE(picture);
         EXPECT_TRUE(find<platform::ui::ImageView>(picture)->image()) << "its picture from the plug-in";
@@ -86,20 +73,11 @@ TEST_F(ExpandMarginPane, TheAreaAndTheAlertFollowThePaperSourceAndTheAlertItsSet
 TEST_F(ExpandMarginPane, ExpansionWithoutAllowedValuesStaysVisibleAndDisabled)
 {
     auto data = classicModelFixture();
-    // The driver still knows every value; none is allowed now.
-    data.set("AllRanges", platform::Value::dictionary({ { "NVIJ_exmg", data.get("Ranges").get("NVIJ_exmg") },
-                                { "NVIJ_OMAL", data.get("Ranges").get("NVIJ_OMAL") } }));
-    data.get("Ranges").set("NVIJ_exmg", platform::Value::array());
-    data.get("Ranges").set("NVIJ_OMAL", platform::Value::array());
+    allowOnlyTheDefaultOrNone(data, { "NVIJ_exmg", "NVIJ_OMAL" }, false);
     openExpandMargin(data);
     set("PSrc", 3);
     refresh();
-    for (const char* identifier : { "amount", "amountTitle", "overhang" }) {
-        SCOPED_TRACE(identifier);
-        auto* view = find<platform::ui::Control>(identifier);
-        EXPECT_FALSE(view->isHidden());
-        EXPECT_FALSE(view->isEnabled());
-    }
+    expectShownAndDisabled({ "amount", "amountTitle", "overhang" });
 }
 
 TEST_F(ExpandMarginPane, TheUsersChangesAreWritten)

@@ -46,12 +46,7 @@ protected:
 TEST_F(ExtensionSettingPane, EachViewGetsTheWrapperSettingAndPaneIDOfItsTable)
 {
     openExtension();
-    const struct {
-        const char* identifier;
-        std::int32_t paneID;
-        const char* className;
-        const char* code;
-    } cases[] = {
+    expectWrappers({
         { "plotter", 1, "CDRXV2CheckBox", "GPlt" },
         { "pageEdge", 2, "CDRXV2CheckBox", "PGEx" },
         { "blankSave", 3, "CDRXV2CheckBox", "BSSv" },
@@ -63,15 +58,7 @@ TEST_F(ExtensionSettingPane, EachViewGetsTheWrapperSettingAndPaneIDOfItsTable)
         { "hardDisk", 100, "CDRXV2HDDOptionTabView", "" },
         { "hardDiskMode", 101, "CDRXV2PopupButton", "HDPrntMd" },
         { "hardDiskSeparate", 102, "CDRXV2CheckBox", "HDPrSeFi" },
-    };
-    for (const auto& entry : cases) {
-        SCOPED_TRACE(entry.identifier);
-        auto* control = wrapperOf(entry.identifier);
-        ASSERT_NE(control, nullptr);
-        EXPECT_EQ(control->getPaneID(), entry.paneID);
-        EXPECT_EQ(control->getControlClassName(), entry.className);
-        EXPECT_EQ(control->getDataID(), UDRXV2DataTranslation::getDataIDFromString(entry.code));
-    }
+    });
 }
 
 TEST_F(ExtensionSettingPane, TheCheckBoxesShowTheirSettingsAndAClickWritesTheOther)
@@ -107,9 +94,7 @@ TEST_F(ExtensionSettingPane, WithoutAllowedValuesOnlyTheGridPlotStaysVisibleAndD
     for (const char* key : { "NVIJ_GPlt", "NVIJ_PGEx", "NVIJ_REye" })
         data.get("Ranges").set(key, platform::Value::array());
     openExtension(data);
-    auto* plotter = find<platform::ui::Button>("plotter");
-    EXPECT_FALSE(plotter->isHidden());
-    EXPECT_FALSE(plotter->isEnabled());
+    expectShownAndDisabled({ "plotter" });
     EXPECT_TRUE(find<platform::ui::Button>("pageEdge")->isHidden());
     EXPECT_TRUE(find<platform::ui::Button>("redEye")->isHidden());
     EXPECT_FALSE(find<platform::ui::Button>("quiet")->isHidden());

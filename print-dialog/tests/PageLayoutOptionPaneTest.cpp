@@ -36,34 +36,18 @@ TEST_F(PageLayoutOptionPane, EachAreaIsBuiltByItsChildWithTheChildsTable)
     EXPECT_EQ(controller->getChildPDEViewControllerAt(1), controller->getExpandMarginPDEViewController());
     CDRXV2PDEViewController* roll = controller->getRollPaperOptionPDEViewController();
     CDRXV2PDEViewController* expansion = controller->getExpandMarginPDEViewController();
-    const struct {
-        const char* identifier;
-        CDRXV2PDEViewController* owner;
-        std::int32_t paneID;
-        const char* className;
-        const char* code;
-    } cases[] = {
-        { "switch", controller, 2000, "CDRXV2TabView", "PrStSlID" },
-        { "rollArea", roll, 6, "CDRXV2RollPaperOptionEntireTabView", "" },
-        { "title", roll, 11, "CDRXV2RollPaperOptionTitleTextField", "" },
-        { "width", roll, 500, "CDRXV2RollPaperWidthPopupButton", "RoWd" },
-        { "rollAlert", roll, 8, "CDRXV2MessageTextField", "RPOptAlK" },
-        { "expansionArea", expansion, 1, "CDRXV2ExpandMarginSettingTabView", "" },
-        { "amount", expansion, 100, "CDRXV2Slider", "exmg" },
-        { "alert", expansion, 104, "CDRXV2MarginAlertTextField", "ExMgnAlK" },
+    expectWrappers({
+        { "switch", 2000, "CDRXV2TabView", "PrStSlID", controller },
+        { "rollArea", 6, "CDRXV2RollPaperOptionEntireTabView", "", roll },
+        { "title", 11, "CDRXV2RollPaperOptionTitleTextField", "", roll },
+        { "width", 500, "CDRXV2RollPaperWidthPopupButton", "RoWd", roll },
+        { "rollAlert", 8, "CDRXV2MessageTextField", "RPOptAlK", roll },
+        { "expansionArea", 1, "CDRXV2ExpandMarginSettingTabView", "", expansion },
+        { "amount", 100, "CDRXV2Slider", "exmg", expansion },
+        { "alert", 104, "CDRXV2MarginAlertTextField", "ExMgnAlK", expansion },
         // The same tag outside the areas: this pane has no table, so the view-class rule and no setting.
-        { "note", controller, 104, "CDRXV2TextField", "" },
-    };
-    for (const auto& entry : cases) {
-        SCOPED_TRACE(entry.identifier);
-        CDRXV2PDEViewController* owner = nullptr;
-        auto* control = wrapperOf(entry.identifier, &owner);
-        ASSERT_NE(control, nullptr);
-        EXPECT_EQ(owner, entry.owner);
-        EXPECT_EQ(control->getPaneID(), entry.paneID);
-        EXPECT_EQ(control->getControlClassName(), entry.className);
-        EXPECT_EQ(control->getDataID(), UDRXV2DataTranslation::getDataIDFromString(entry.code));
-    }
+        { "note", 104, "CDRXV2TextField", "", controller },
+    });
 }
 
 TEST_F(PageLayoutOptionPane, RefreshesAndClicksReachTheChildren)

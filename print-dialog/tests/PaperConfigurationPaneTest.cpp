@@ -31,12 +31,7 @@ protected:
 TEST_F(PaperConfigurationPane, EachViewGetsTheWrapperAndSettingOfItsTable)
 {
     openPaperConfiguration();
-    const struct {
-        const char* identifier;
-        std::int32_t paneID;
-        const char* className;
-        const char* code;
-    } cases[] = {
+    expectWrappers({
         { "inkDensity", 1, "CDRXV2Slider", "IkDt" },
         { "inkDensityText", 2, "CDRXV2EditTextField", "IkDt" },
         { "dryingTimeText", 4, "CDRXV2EditTextField", "DrTm" },
@@ -50,15 +45,7 @@ TEST_F(PaperConfigurationPane, EachViewGetsTheWrapperAndSettingOfItsTable)
         { "marginLength", 19, "CDRXV2EditingEditTextField", "RMLe" },
         { "marginLengthUnit", 20, "CDRXV2TextField", "RMLe" },
         { "backRemain", 21, "CDRXV2PopupButton", "BPRM" },
-    };
-    for (const auto& entry : cases) {
-        SCOPED_TRACE(entry.identifier);
-        auto* control = wrapperOf(entry.identifier);
-        ASSERT_NE(control, nullptr);
-        EXPECT_EQ(control->getPaneID(), entry.paneID);
-        EXPECT_EQ(control->getControlClassName(), entry.className);
-        EXPECT_EQ(control->getDataID(), UDRXV2DataTranslation::getDataIDFromString(entry.code));
-    }
+    });
 }
 
 TEST_F(PaperConfigurationPane, ANumberTypedIntoAFieldMovesItsSliderOrIsSteppedByItsStepper)
@@ -94,23 +81,9 @@ TEST_F(PaperConfigurationPane, TheMarginLengthAndThePlatenStayVisibleAndDisabled
     for (const bool one : { true, false }) {
         SCOPED_TRACE(one ? "one value" : "none");
         auto data = classicModelFixture();
-        // The driver still knows every value; only the current one, or none, is allowed.
-        auto all = platform::Value::dictionary();
-        for (const char* key : { "NVIJ_RMLe", "NVIJ_GPPc", "NVIJ_RpTn" }) {
-            all.set(key, platform::Value::array({ "0", "3" }));
-            auto allowed = platform::Value::array();
-            if (one)
-                allowed.append(data.get("Defaults").get(key));
-            data.get("Ranges").set(key, allowed);
-        }
-        data.set("AllRanges", all);
+        allowOnlyTheDefaultOrNone(data, { "NVIJ_RMLe", "NVIJ_GPPc", "NVIJ_RpTn" }, one);
         openPaperConfiguration(data);
-        for (const char* identifier : { "marginLength", "marginLengthUnit", "platen" }) {
-            SCOPED_TRACE(identifier);
-            auto* view = find<platform::ui::Control>(identifier);
-            EXPECT_FALSE(view->isHidden());
-            EXPECT_FALSE(view->isEnabled());
-        }
+        expectShownAndDisabled({ "marginLength", "marginLengthUnit", "platen" });
         // Without that rule a popup with no allowed value hides.
         EXPECT_EQ(find<platform::ui::PopUpButton>("tension")->isHidden(), !one);
     }

@@ -141,12 +141,7 @@ const std::string rollOf36Inches = field(0x06, "0300") + field(0x2C, "a032");
 TEST_F(RollPaperOptionPane, EachViewGetsTheWrapperSettingAndPaneIDOfItsTables)
 {
     openRoll();
-    const struct {
-        const char* identifier;
-        std::int32_t paneID;
-        const char* className;
-        const char* code;
-    } cases[] = {
+    expectWrappers({
         { "rollArea", 6, "CDRXV2RollPaperOptionEntireTabView", "" },
         { "sourceArea", 100, "CDRXV2RollPaperOptionPaperSourceTabView", "PSrc" },
         { "optionArea", 4, "CDRXV2RollPaperOptionTabView", "RPOp" },
@@ -166,15 +161,7 @@ TEST_F(RollPaperOptionPane, EachViewGetsTheWrapperSettingAndPaneIDOfItsTables)
         { "width", 500, "CDRXV2RollPaperWidthPopupButton", "RoWd" },
         { "widthText", 501, "CDRXV2RollPaperWidthTextField", "RoWd" },
         { "autoRotate", 502, "CDRXV2CheckBox", "ARot" },
-    };
-    for (const auto& entry : cases) {
-        SCOPED_TRACE(entry.identifier);
-        auto* control = wrapperOf(entry.identifier);
-        ASSERT_NE(control, nullptr);
-        EXPECT_EQ(control->getPaneID(), entry.paneID);
-        EXPECT_EQ(control->getControlClassName(), entry.className);
-        EXPECT_EQ(control->getDataID(), UDRXV2DataTranslation::getDataIDFromString(entry.code));
-    }
+    });
     EXPECT_TRUE(find<platform::ui::ImageView>("alertIcon")->image()) << "the caution icon";
 }
 
@@ -225,27 +212,14 @@ TEST_F(RollPaperOptionPane, TheCutterControlsStayVisibleAndDisabledWithOneChoice
     for (const bool one : { true, false }) {
         SCOPED_TRACE(one ? "one value" : "none");
         auto data = rollModel();
-        // The driver still knows every value; only the current one, or none, is allowed.
-        auto all = platform::Value::dictionary();
-        for (const char* key : { "NVIJ_ACut", "NVIJ_RoWd", "NVIJ_PLin", "NVIJ_PFra", "NVIJ_RPOp", "NVIJ_CutS" }) {
-            all.set(key, data.get("Ranges").get(key));
-            auto allowed = platform::Value::array();
-            if (one)
-                allowed.append(data.get("Defaults").get(key));
-            data.get("Ranges").set(key, allowed);
-        }
-        data.set("AllRanges", all);
+        allowOnlyTheDefaultOrNone(data, { "NVIJ_ACut", "NVIJ_RoWd", "NVIJ_PLin", "NVIJ_PFra", "NVIJ_RPOp", "NVIJ_CutS" }, one);
         openRoll(data);
         set("PSrc", 11);
         refresh();
-        for (const char* identifier : { "cutter", "cutterHere", "cutterLast", "cutterBox", "cutLine", "width", "frame" }) {
-            SCOPED_TRACE(identifier);
-            auto* view = find<platform::ui::Control>(identifier);
-            EXPECT_FALSE(view->isHidden());
-            // A popup with its one value stays usable unless the pane says otherwise, as it does for 1 and 5.
-            const bool usable = one && std::string_view(identifier) == "cutterLast";
-            EXPECT_EQ(view->isEnabled(), usable);
-        }
+        expectShownAndDisabled({ "cutter", "cutterHere", "cutterBox", "cutLine", "width", "frame" });
+        // A popup with its one value stays usable unless the pane says otherwise, as it does for 1 and 5.
+        EXPECT_FALSE(find<platform::ui::PopUpButton>("cutterLast")->isHidden());
+        EXPECT_EQ(find<platform::ui::PopUpButton>("cutterLast")->isEnabled(), one);
         EXPECT_FALSE(find<platform::ui::TabView>("optionArea")->isHidden());
         EXPECT_FALSE(wrapperOf("optionArea")->isEnabled());
         // Without that rule a popup with no allowed value hides.

@@ -1,13 +1,10 @@
 #include <calderin/CDRXV2ExpandMarginPDEViewController.h>
 
+#include <calderin/CDRXV2ColorManagementTabViews.h>
 #include <calderin/CDRXV2ControlContainer.h>
 #include <calderin/CDRXV2PDEDataManager.h>
 #include <calderin/UDRXV2PaneTagTable.h>
-#include <calderin/UDRXV2TabView.h>
 
-#include <platform/ui/TabView.h>
-
-#include <new>
 
 namespace {
 
@@ -22,12 +19,7 @@ constexpr SNSPaneTagRow tagTable[] = {
 
 OSStatus CDRXV2ExpandMarginView::createPDEViewController(platform::Ref<CDRXV2PDEViewController>& outController)
 {
-    platform::Ref<CDRXV2PDEViewController> controller(
-        new (std::nothrow) CDRXV2ExpandMarginPDEViewController(), platform::adoptRef);
-    if (!controller)
-        return kDRXMemFullErr;
-    outController = std::move(controller);
-    return kDRXNoErr;
+    return drxMakeRef<CDRXV2ExpandMarginPDEViewController>(outController);
 }
 
 OSStatus CDRXV2ExpandMarginPDEViewController::getControlCreationDataByTagID(
@@ -39,12 +31,13 @@ OSStatus CDRXV2ExpandMarginPDEViewController::getControlCreationDataByTagID(
 OSStatus CDRXV2ExpandMarginPDEViewController::getControlCreationDataByNSTabViewClass(
     platform::ui::View* view, SNSControlCreationData& record)
 {
-    if (!CDRXV2ExpandMarginSettingTabView::isMyClassView(view, &record))
-        return CDRXV2PDEViewController::getControlCreationDataByNSTabViewClass(view, record);
-    record.mPaneID = kSettingTabViewPaneID;
-    record.mDataID = 0;
-    record.mControlClassNameP = "CDRXV2ExpandMarginSettingTabView";
-    return kDRXNoErr;
+    static constexpr SNSPaneTabViewRule rules[] = {
+        { CDRXV2ExpandMarginSettingTabView::isMyClassView, kSettingTabViewPaneID, nullptr,
+            "CDRXV2ExpandMarginSettingTabView" },
+    };
+    if (UDRXV2PaneTagTable::fillTabViewCreationData(rules, view, record))
+        return kDRXNoErr;
+    return CDRXV2PDEViewController::getControlCreationDataByNSTabViewClass(view, record);
 }
 
 OSStatus CDRXV2ExpandMarginPDEViewController::initializeControls()
@@ -61,8 +54,7 @@ OSStatus CDRXV2ExpandMarginPDEViewController::initializeControls()
 
 bool CDRXV2ExpandMarginSettingTabView::isMyClassView(const platform::ui::View* view, const SNSControlCreationData*)
 {
-    auto* tabView = dynamic_cast<const platform::ui::TabView*>(view);
-    return tabView && UDRXV2TabView::isEqualTabViewItemIdentifierWithIndex(tabView, "ExMg", 0);
+    return drxIsTabViewWithFirstItem(view, { "ExMg" });
 }
 
 OSStatus CDRXV2ExpandMarginSettingTabView::updateControlData(SNSUpdateControlInfo&)

@@ -1,16 +1,13 @@
 #include <calderin/CDRXV2ExtensionSettingPDEViewController.h>
 
+#include <calderin/CDRXV2ColorManagementTabViews.h>
 #include <calderin/CDRXV2ControlContainer.h>
 #include <calderin/CDRXV2PDEDataManager.h>
 #include <calderin/CDRXV2PDEPanelObject.h>
 #include <calderin/CDRXV2PrinterStatusDataManager.h>
 #include <calderin/UDRXV2Env.h>
 #include <calderin/UDRXV2PaneTagTable.h>
-#include <calderin/UDRXV2TabView.h>
 
-#include <platform/ui/TabView.h>
-
-#include <new>
 
 namespace {
 
@@ -31,12 +28,7 @@ constexpr SNSPaneTagRow tagTable[] = {
 
 OSStatus CDRXV2ExtensionSettingView::createPDEViewController(platform::Ref<CDRXV2PDEViewController>& outController)
 {
-    platform::Ref<CDRXV2PDEViewController> controller(
-        new (std::nothrow) CDRXV2ExtensionSettingPDEViewController(), platform::adoptRef);
-    if (!controller)
-        return kDRXMemFullErr;
-    outController = std::move(controller);
-    return kDRXNoErr;
+    return drxMakeRef<CDRXV2ExtensionSettingPDEViewController>(outController);
 }
 
 OSStatus CDRXV2ExtensionSettingPDEViewController::getControlCreationDataByTagID(
@@ -48,12 +40,12 @@ OSStatus CDRXV2ExtensionSettingPDEViewController::getControlCreationDataByTagID(
 OSStatus CDRXV2ExtensionSettingPDEViewController::getControlCreationDataByNSTabViewClass(
     platform::ui::View* view, SNSControlCreationData& record)
 {
-    if (!CDRXV2HDDOptionTabView::isMyClassView(view, &record))
-        return CDRXV2PDEViewController::getControlCreationDataByNSTabViewClass(view, record);
-    record.mPaneID = kHDDOptionTabViewPaneID;
-    record.mDataID = 0;
-    record.mControlClassNameP = "CDRXV2HDDOptionTabView";
-    return kDRXNoErr;
+    static constexpr SNSPaneTabViewRule rules[] = {
+        { CDRXV2HDDOptionTabView::isMyClassView, kHDDOptionTabViewPaneID, nullptr, "CDRXV2HDDOptionTabView" },
+    };
+    if (UDRXV2PaneTagTable::fillTabViewCreationData(rules, view, record))
+        return kDRXNoErr;
+    return CDRXV2PDEViewController::getControlCreationDataByNSTabViewClass(view, record);
 }
 
 OSStatus CDRXV2ExtensionSettingPDEViewController::initializeControls()
@@ -68,8 +60,7 @@ OSStatus CDRXV2ExtensionSettingPDEViewController::initializeControls()
 
 bool CDRXV2HDDOptionTabView::isMyClassView(const platform::ui::View* view, const SNSControlCreationData*)
 {
-    auto* tabView = dynamic_cast<const platform::ui::TabView*>(view);
-    return tabView && UDRXV2TabView::isEqualTabViewItemIdentifierWithIndex(tabView, "HDOp", 0);
+    return drxIsTabViewWithFirstItem(view, { "HDOp" });
 }
 
 OSStatus CDRXV2HDDOptionTabView::updateControlData(SNSUpdateControlInfo&)

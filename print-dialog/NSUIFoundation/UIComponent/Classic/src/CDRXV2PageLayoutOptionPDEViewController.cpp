@@ -1,30 +1,17 @@
 #include <calderin/CDRXV2PageLayoutOptionPDEViewController.h>
 
+#include <calderin/CDRXV2ColorManagementTabViews.h>
 #include <calderin/CDRXV2DataArray.h>
 #include <calderin/CDRXV2ExpandMarginPDEViewController.h>
 #include <calderin/CDRXV2RollPaperOptionPDEViewController.h>
-#include <calderin/UDRXV2TabView.h>
+#include <calderin/UDRXV2PaneTagTable.h>
 
 #include <platform/ui/TabView.h>
 
-#include <new>
-
-namespace {
-
-template <class Controller> OSStatus makeController(platform::Ref<CDRXV2PDEViewController>& out)
-{
-    platform::Ref<CDRXV2PDEViewController> controller(new (std::nothrow) Controller(), platform::adoptRef);
-    if (!controller)
-        return kDRXMemFullErr;
-    out = std::move(controller);
-    return kDRXNoErr;
-}
-
-} // namespace
 
 OSStatus CDRXV2PageLayoutOptionView::createPDEViewController(platform::Ref<CDRXV2PDEViewController>& outController)
 {
-    return makeController<CDRXV2PageLayoutOptionPDEViewController>(outController);
+    return drxMakeRef<CDRXV2PageLayoutOptionPDEViewController>(outController);
 }
 
 OSStatus CDRXV2PageLayoutOptionPDEViewController::onInitializeChildPDEViewControllers()
@@ -32,9 +19,9 @@ OSStatus CDRXV2PageLayoutOptionPDEViewController::onInitializeChildPDEViewContro
     return drxStatus([&] {
         DRX_CHECK(CDRXV2PDEViewController::onInitializeChildPDEViewControllers());
         platform::Ref<CDRXV2PDEViewController> child;
-        DRX_CHECK(makeController<CDRXV2RollPaperOptionPDEViewController>(child));
+        DRX_CHECK(drxMakeRef<CDRXV2RollPaperOptionPDEViewController>(child));
         DRX_CHECK(addChildPDEViewController(child));
-        DRX_CHECK(makeController<CDRXV2ExpandMarginPDEViewController>(child));
+        DRX_CHECK(drxMakeRef<CDRXV2ExpandMarginPDEViewController>(child));
         DRX_CHECK(addChildPDEViewController(child));
     });
 }
@@ -52,10 +39,8 @@ CDRXV2ExpandMarginPDEViewController* CDRXV2PageLayoutOptionPDEViewController::ge
 OSStatus CDRXV2PageLayoutOptionPDEViewController::getControlCreationDataByNSTabViewClass(
     platform::ui::View* view, SNSControlCreationData& record)
 {
-    auto* tabView = dynamic_cast<platform::ui::TabView*>(view);
-    if (tabView
-        && (UDRXV2TabView::isEqualTabViewItemIdentifierWithIndex(tabView, "PSSw.0", 0)
-            || UDRXV2TabView::isEqualTabViewItemIdentifierWithIndex(tabView, "PSSw.1", 0))) {
+    // The print-setting switch's class is left to the framework: a plain tab view.
+    if (drxIsTabViewWithFirstItem(view, { "PSSw.0", "PSSw.1" })) {
         record.mPaneID = kPrintSettingSwitchPaneID;
         record.mDataID = drxDataID("PrStSlID");
     }
@@ -65,12 +50,7 @@ OSStatus CDRXV2PageLayoutOptionPDEViewController::getControlCreationDataByNSTabV
 OSStatus CDRXV2PageLayoutOptionPDEViewController::createControlContainer(
     platform::Ref<CDRXV2ControlContainer>& outContainer)
 {
-    platform::Ref<CDRXV2ControlContainer> container(
-        new (std::nothrow) CDRXV2PageLayoutOptionControlContainer(), platform::adoptRef);
-    if (!container)
-        return kDRXMemFullErr;
-    outContainer = std::move(container);
-    return kDRXNoErr;
+    return drxMakeRef<CDRXV2PageLayoutOptionControlContainer>(outContainer);
 }
 
 OSStatus CDRXV2PageLayoutOptionPDEViewController::onControlClicked(CDRXV2Control* control, CDRXV2DataArray* dataArray)

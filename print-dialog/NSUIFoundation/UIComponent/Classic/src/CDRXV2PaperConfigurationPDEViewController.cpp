@@ -3,7 +3,6 @@
 #include <calderin/CDRXV2ControlContainer.h>
 #include <calderin/UDRXV2PaneTagTable.h>
 
-#include <new>
 
 namespace {
 
@@ -30,12 +29,7 @@ constexpr SNSPaneTagRow tagTable[] = {
 
 OSStatus CDRXV2PaperConfigurationView::createPDEViewController(platform::Ref<CDRXV2PDEViewController>& outController)
 {
-    platform::Ref<CDRXV2PDEViewController> controller(
-        new (std::nothrow) CDRXV2PaperConfigurationPDEViewController(), platform::adoptRef);
-    if (!controller)
-        return kDRXMemFullErr;
-    outController = std::move(controller);
-    return kDRXNoErr;
+    return drxMakeRef<CDRXV2PaperConfigurationPDEViewController>(outController);
 }
 
 OSStatus CDRXV2PaperConfigurationPDEViewController::getControlCreationDataByTagID(

@@ -1,16 +1,13 @@
 #include <calderin/CDRXV2RollPaperOptionPDEViewController.h>
 
+#include <calderin/CDRXV2ColorManagementTabViews.h>
 #include <calderin/CDRXV2ControlContainer.h>
 #include <calderin/CDRXV2ControlDataIDInfo.h>
 #include <calderin/CDRXV2DataArray.h>
 #include <calderin/CDRXV2DataRange.h>
 #include <calderin/CDRXV2PDEDataManager.h>
 #include <calderin/UDRXV2PaneTagTable.h>
-#include <calderin/UDRXV2TabView.h>
 
-#include <platform/ui/TabView.h>
-
-#include <new>
 
 namespace {
 
@@ -29,17 +26,6 @@ constexpr SNSPaneTagRow tagTable[] = {
     { { 502 }, "CDRXV2CheckBox", "ARot" },
 };
 
-bool hasFirstItem(const platform::ui::View* view, std::initializer_list<std::string_view> identifiers)
-{
-    auto* tabView = dynamic_cast<const platform::ui::TabView*>(view);
-    if (!tabView)
-        return false;
-    for (auto identifier : identifiers)
-        if (UDRXV2TabView::isEqualTabViewItemIdentifierWithIndex(tabView, identifier, 0))
-            return true;
-    return false;
-}
-
 std::int64_t currentPaperSource(CDRXV2Control& control)
 {
     auto* settings = control.getPDEDataManager();
@@ -53,12 +39,7 @@ std::int64_t currentPaperSource(CDRXV2Control& control)
 
 OSStatus CDRXV2RollPaperOptionView::createPDEViewController(platform::Ref<CDRXV2PDEViewController>& outController)
 {
-    platform::Ref<CDRXV2PDEViewController> controller(
-        new (std::nothrow) CDRXV2RollPaperOptionPDEViewController(), platform::adoptRef);
-    if (!controller)
-        return kDRXMemFullErr;
-    outController = std::move(controller);
-    return kDRXNoErr;
+    return drxMakeRef<CDRXV2RollPaperOptionPDEViewController>(outController);
 }
 
 OSStatus CDRXV2RollPaperOptionPDEViewController::onControlClicked(CDRXV2Control* control, CDRXV2DataArray* dataArray)
@@ -94,27 +75,16 @@ OSStatus CDRXV2RollPaperOptionPDEViewController::getControlCreationDataByTagID(
 OSStatus CDRXV2RollPaperOptionPDEViewController::getControlCreationDataByNSTabViewClass(
     platform::ui::View* view, SNSControlCreationData& record)
 {
-    const struct {
-        bool (*isMyClassView)(const platform::ui::View*, const SNSControlCreationData*);
-        std::int32_t paneID;
-        DataID dataID;
-        const char* className;
-    } rules[] = {
-        { CDRXV2RollPaperOptionTabView::isMyClassView, CDRXV2RollPaperOptionTabView::kPaneID, drxDataID("RPOp"),
+    static constexpr SNSPaneTabViewRule rules[] = {
+        { CDRXV2RollPaperOptionTabView::isMyClassView, CDRXV2RollPaperOptionTabView::kPaneID, "RPOp",
             "CDRXV2RollPaperOptionTabView" },
         { CDRXV2RollPaperOptionPaperSourceTabView::isMyClassView, CDRXV2RollPaperOptionPaperSourceTabView::kPaneID,
-            drxDataID("PSrc"), "CDRXV2RollPaperOptionPaperSourceTabView" },
-        { CDRXV2RollPaperOptionEntireTabView::isMyClassView, CDRXV2RollPaperOptionEntireTabView::kPaneID, 0,
+            "PSrc", "CDRXV2RollPaperOptionPaperSourceTabView" },
+        { CDRXV2RollPaperOptionEntireTabView::isMyClassView, CDRXV2RollPaperOptionEntireTabView::kPaneID, nullptr,
             "CDRXV2RollPaperOptionEntireTabView" },
     };
-    for (const auto& rule : rules) {
-        if (!rule.isMyClassView(view, &record))
-            continue;
-        record.mPaneID = rule.paneID;
-        record.mDataID = rule.dataID;
-        record.mControlClassNameP = rule.className;
+    if (UDRXV2PaneTagTable::fillTabViewCreationData(rules, view, record))
         return kDRXNoErr;
-    }
     return CDRXV2PDEViewController::getControlCreationDataByNSTabViewClass(view, record);
 }
 
@@ -134,13 +104,13 @@ OSStatus CDRXV2RollPaperOptionPDEViewController::initializeControls()
 
 bool CDRXV2RollPaperOptionEntireTabView::isMyClassView(const platform::ui::View* view, const SNSControlCreationData*)
 {
-    return hasFirstItem(view, { "RPET" });
+    return drxIsTabViewWithFirstItem(view, { "RPET" });
 }
 
 bool CDRXV2RollPaperOptionPaperSourceTabView::isMyClassView(
     const platform::ui::View* view, const SNSControlCreationData*)
 {
-    return hasFirstItem(view, { "PSrc.11", "PSrc.3.12", "PSrc.13" });
+    return drxIsTabViewWithFirstItem(view, { "PSrc.11", "PSrc.3.12", "PSrc.13" });
 }
 
 OSStatus CDRXV2RollPaperOptionPaperSourceTabView::updateControlData(SNSUpdateControlInfo& info)
@@ -162,7 +132,7 @@ OSStatus CDRXV2RollPaperOptionPaperSourceTabView::updateControlData(SNSUpdateCon
 
 bool CDRXV2RollPaperOptionTabView::isMyClassView(const platform::ui::View* view, const SNSControlCreationData*)
 {
-    return hasFirstItem(view, { "RPOp" });
+    return drxIsTabViewWithFirstItem(view, { "RPOp" });
 }
 
 OSStatus CDRXV2RollPaperOptionTabView::updateControlData(SNSUpdateControlInfo& info)

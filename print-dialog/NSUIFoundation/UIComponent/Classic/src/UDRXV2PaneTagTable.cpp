@@ -29,6 +29,20 @@ OSStatus UDRXV2PaneTagTable::fillControlCreationData(CDRXV2PDEViewController& co
     });
 }
 
+bool UDRXV2PaneTagTable::fillTabViewCreationData(
+    std::span<const SNSPaneTabViewRule> rules, platform::ui::View* view, SNSControlCreationData& record)
+{
+    for (const auto& rule : rules) {
+        if (!rule.isMyClassView(view, &record))
+            continue;
+        record.mPaneID = rule.paneID;
+        record.mDataID = rule.code ? UDRXV2DataTranslation::getDataIDFromString(rule.code) : 0;
+        record.mControlClassNameP = rule.className;
+        return true;
+    }
+    return false;
+}
+
 void UDRXV2PaneTagTable::applyStates(CDRXV2ControlContainer& container, std::initializer_list<SNSPaneStateRule> rules)
 {
     for (const auto& rule : rules)

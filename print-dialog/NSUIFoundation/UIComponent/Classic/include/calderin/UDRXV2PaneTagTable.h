@@ -1,12 +1,16 @@
 // The tables a classic pane's view controller reads: which wrapper class and setting each nib tag gets,
-// and which state words its set-up gives groups of controls. Main thread only.
+// which tab views it knows by their items, and which state words its set-up gives groups of controls.
+// Main thread only.
 #pragma once
 
 #include <calderin/CDRXV2ControlRecords.h>
 #include <calderin/CDRXV2Exception.h>
 
+#include <platform/core/Object.h>
+
 #include <cstdint>
 #include <initializer_list>
+#include <new>
 #include <span>
 
 namespace platform::ui {
@@ -20,6 +24,15 @@ struct SNSPaneTagRow {
     std::initializer_list<std::int32_t> tags;
     const char* className;
     const char* code;
+};
+
+// One tab view the pane knows: its class test, and the pane ID, setting code (none: 0) and wrapper class it
+// gets.
+struct SNSPaneTabViewRule {
+    bool (*isMyClassView)(const platform::ui::View* view, const SNSControlCreationData* record);
+    std::int32_t paneID;
+    const char* code;
+    const char* className;
 };
 
 // One set-up rule: the controls' state word of a state type.
@@ -37,6 +50,20 @@ public:
     // view-class rule. -50 for a tag outside the table, which sends the framework to its own rule.
     static OSStatus fillControlCreationData(CDRXV2PDEViewController& controller, std::span<const SNSPaneTagRow> table,
         platform::ui::View* view, std::int32_t tag, SNSControlCreationData& record);
+    // Fills the record from the first rule whose class test knows the view; no when none does.
+    static bool fillTabViewCreationData(
+        std::span<const SNSPaneTabViewRule> rules, platform::ui::View* view, SNSControlCreationData& record);
     // Applies every rule; a pane ID missing from the nib fails only its own rule, and the answers do not count.
     static void applyStates(CDRXV2ControlContainer& container, std::initializer_list<SNSPaneStateRule> rules);
 };
+
+// A new object of the class into the handle (a pane view's controller, a controller's container); -108,
+// the handle left alone, when it cannot be made.
+template <class Made, class Base> OSStatus drxMakeRef(platform::Ref<Base>& outObject)
+{
+    platform::Ref<Base> made(new (std::nothrow) Made(), platform::adoptRef);
+    if (!made)
+        return kDRXMemFullErr;
+    outObject = std::move(made);
+    return kDRXNoErr;
+}
