@@ -4,6 +4,9 @@
 #include "../../platform/print/tests/PrivateCupsServer.h"
 
 #include <calderin/CDRXV2PMObject.h>
+#include <calderin/CDRXV2PMPageFormat.h>
+#include <calderin/CDRXV2PMPaper.h>
+#include <calderin/CDRXV2PMPaperList.h>
 #include <calderin/CDRXV2PMPrinter.h>
 #include <calderin/CDRXV2PrintSession.h>
 
@@ -218,6 +221,76 @@ TEST_F(PrinterWrapperTest, readsThePrinterOfAQueue)
     }
     EXPECT_EQ(printer.getIndexedPrinterResolution(0, resolution), kDRXParamErr);
     EXPECT_EQ(printer.getIndexedPrinterResolution(count + 1, resolution), kDRXParamErr);
+}
+
+TEST_F(PrinterWrapperTest, thePaperListHoldsTheQueuesPageSizes)
+{
+    CDRXV2PMPrinter printer;
+    ASSERT_EQ(printer.createPMPrinterWithPrinterID("Desk_7"), kDRXNoErr);
+    auto list = platform::makeRef<CDRXV2PMPaperList>();
+    EXPECT_EQ(list->getCount(), 0u);
+    ASSERT_EQ(list->createPaperList(printer), kDRXNoErr);
+    ASSERT_EQ(list->getCount(), 2u);
+
+    auto paper = platform::makeRef<CDRXV2PMPaper>();
+    const struct {
+        const char* id;
+        double width, height;
+    } expected[] = { { "A4", 595, 842 }, { "Letter", 612, 792 } };
+    for (std::uint32_t index = 0; index < 2; ++index) {
+        SCOPED_TRACE(index);
+        ASSERT_EQ(list->getPMPaperAt(index, *paper), kDRXNoErr);
+        std::string text;
+        EXPECT_EQ(paper->getPaperID(text), kDRXNoErr);
+        EXPECT_EQ(text, expected[index].id);
+        EXPECT_EQ(paper->getPPDPaperName(text), kDRXNoErr);
+        EXPECT_EQ(text, expected[index].id);
+        EXPECT_FALSE(paper->isCustomPaper());
+        PMRect size, margins;
+        ASSERT_EQ(paper->getPaperSize(size), kDRXNoErr);
+        EXPECT_EQ(size.right, expected[index].width);
+        EXPECT_EQ(size.bottom, expected[index].height);
+        ASSERT_EQ(paper->getPaperMargin(margins), kDRXNoErr);
+        EXPECT_EQ(margins.top, 8);
+        EXPECT_EQ(margins.left, 8);
+    }
+    EXPECT_EQ(list->getPMPaperAt(2, *paper), kDRXParamErr);
+    std::string id;
+    ASSERT_EQ(paper->getPaperID(id), kDRXNoErr);
+    EXPECT_EQ(id, "Letter");
+
+    // Found by the exact ID only.
+    EXPECT_TRUE(list->findPMPaper("A4", *paper));
+    ASSERT_EQ(paper->getPaperID(id), kDRXNoErr);
+    EXPECT_EQ(id, "A4");
+    EXPECT_FALSE(list->findPMPaper("letter", *paper));
+    EXPECT_FALSE(list->findPMPaper("", *paper));
+
+    auto format = platform::makeRef<CDRXV2PMPageFormat>();
+    ASSERT_EQ(format->createPageFormatWithPMPaper(printer, "Letter"), kDRXNoErr);
+    PMRect paperRect, pageRect;
+    ASSERT_EQ(format->getUnadjustedPaperRect(paperRect, pageRect), kDRXNoErr);
+    EXPECT_EQ(paperRect.bottom, 792);
+    EXPECT_EQ(pageRect.top, 8);
+    EXPECT_EQ(pageRect.right, 604);
+    EXPECT_EQ(format->createPageFormatWithPMPaper(printer, "Legal"), kDRXParamErr);
+
+    ASSERT_EQ(format->createPageFormatWithPMPaper(printer, "Letter"), kDRXNoErr);
+    ASSERT_EQ(format->setOrientation(2), kDRXNoErr);
+    ASSERT_EQ(format->setFormattingPrinterName(printer), kDRXNoErr);
+    std::string name;
+    EXPECT_EQ(format->getPaperName(name), kDRXNoErr);
+    EXPECT_EQ(name, "A4");
+    std::uint16_t orientation = 0;
+    EXPECT_EQ(format->getOrientation(orientation), kDRXNoErr);
+    EXPECT_EQ(orientation, 2);
+
+    // A queue without a PPD offers no papers.
+    ASSERT_EQ(printer.createPMPrinterWithPrinterID("guest@far"), kDRXNoErr);
+    EXPECT_EQ(list->createPaperList(printer), kDRXParamErr);
+    EXPECT_EQ(list->getCount(), 0u);
+    EXPECT_EQ(format->setFormattingPrinterName(printer), kDRXParamErr);
+    EXPECT_EQ(format->getPaperName(name), kDRXNoErr);
 }
 
 TEST_F(PrinterWrapperTest, anUnknownQueueLeavesTheWrapperEmpty)

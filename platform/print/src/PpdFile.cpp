@@ -136,6 +136,29 @@ std::string PpdFile::modelName() const
     return text ? text : "";
 }
 
+std::vector<Ref<Paper>> PpdFile::papers() const
+{
+    ppd_file_t* ppd = ppdOf(m_ppd);
+    ppd_option_t* option = ppdFindOption(ppd, "PageSize");
+    std::vector<Ref<Paper>> papers;
+    for (int index = 0; index < ppd->num_sizes; ++index) {
+        const ppd_size_t& size = ppd->sizes[index];
+        if (std::strcmp(size.name, "Custom") == 0)
+            continue;
+        ppd_choice_t* choice = option ? ppdFindChoice(option, size.name) : nullptr;
+        // A size without an imageable area prints on the whole sheet.
+        const bool hasArea = size.right != 0 || size.top != 0;
+        const Paper::Margins margins = hasArea
+            ? Paper::Margins { size.length - size.top, size.left, size.bottom, size.width - size.right }
+            : Paper::Margins {};
+        auto paper = Paper::make(size.name, size.name, choice && choice->text[0] ? choice->text : size.name,
+            size.width, size.length, margins, false);
+        if (paper)
+            papers.push_back(std::move(*paper));
+    }
+    return papers;
+}
+
 std::optional<std::string> copyQueuePpd(const std::string& queue, const char* const* envp)
 {
     FilterEnvironment env(envp);

@@ -243,4 +243,12 @@ Expected<std::unique_ptr<PpdFile>> Printer::openPPD() const
     return ppd;
 }
 
+Expected<std::vector<Ref<Paper>>> Printer::paperList() const
+{
+    auto ppd = openPPD();
+    if (!ppd)
+        return ppd.error();
+    return (*ppd)->papers();
+}
+
 } // namespace platform::print

@@ -1,6 +1,7 @@
 // Tests of the print layer: environment lookup, job options, PPD files and the private queue-PPD copy.
 #include <platform/print/FilterEnvironment.h>
 #include <platform/print/JobOptions.h>
+#include <platform/print/Paper.h>
 #include <platform/print/PpdFile.h>
 #include <platform/print/RasterPageHeader.h>
 
@@ -8,6 +9,7 @@
 
 #include <cups/cups.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -93,6 +95,105 @@ TEST(PpdFileTest, RefusesMissingAndMalformedFiles)
     EXPECT_FALSE(error.empty());
     std::ofstream(dir.path() + "/bad.ppd") << "this is not a PPD\n";
     EXPECT_FALSE(PpdFile::open(dir.path() + "/bad.ppd"));
+}
+
+// Each page size of the PPD with its imageable area and sheet; "" leaves the line out.
+struct PpdSizeCase {
+    const char* name;
+    const char* area;
+    const char* dimension;
+    bool listed;
+    double width, height;
+    Paper::Margins margins;
+};
+
+TEST(PpdFileTest, PapersFollowThePageSizesWithTheirMargins)
+{
+    const PpdSizeCase cases[] = {
+        { "A4", "8 8 587 834", "595 842", true, 595, 842, { 8, 8, 8, 8 } },
+        { "Uneven", "10 20 585 800", "595 842", true, 595, 842, { 42, 10, 20, 10 } },
+        { "Borderless", "0 0 595 842", "595 842", true, 595, 842, {} },
+        // An area past the sheet's edges prints up to the edges, never beyond.
+        { "Oversized", "-5 -7 600 850", "595 842", true, 595, 842, {} },
+        { "Sheet", "", "400 600", true, 400, 600, {} },
+        { "NoPrintablePart", "300 8 290 834", "595 842", false, 0, 0, {} },
+        { "NoSheet", "0 0 0 0", "0 0", false, 0, 0, {} },
+    };
+    std::string ppd = "*PPD-Adobe: \"4.3\"\n*FormatVersion: \"4.3\"\n*FileVersion: \"1.0\"\n"
+                      "*LanguageVersion: English\n*LanguageEncoding: ISOLatin1\n*PCFileName: \"SIZES.PPD\"\n"
+                      "*Manufacturer: \"NORVO\"\n*Product: \"(Sizes)\"\n*ModelName: \"Sizes\"\n"
+                      "*ShortNickName: \"Sizes\"\n*NickName: \"Sizes\"\n*PSVersion: \"(3010.000) 0\"\n"
+                      "*OpenUI *PageSize/Media Size: PickOne\n*DefaultPageSize: A4\n";
+    for (const auto& c : cases)
+        ppd += std::string("*PageSize ") + c.name + "/" + c.name + " paper: \"\"\n";
+    ppd += "*CloseUI: *PageSize\n";
+    for (const auto& c : cases) {
+        if (*c.area)
+            ppd += std::string("*ImageableArea ") + c.name + ": \"" + c.area + "\"\n";
+        ppd += std::string("*PaperDimension ") + c.name + ": \"" + c.dimension + "\"\n";
+    }
+    TempDir dir;
+    std::ofstream(dir.path() + "/sizes.ppd") << ppd;
+    std::string error;
+    auto file = PpdFile::open(dir.path() + "/sizes.ppd", &error);
+    ASSERT_TRUE(file) << error;
+    const auto papers = file->papers();
+
+    std::size_t next = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (!c.listed) {
+            for (const auto& paper : papers)
+                EXPECT_NE(paper->id(), c.name);
+            continue;
+        }
+        ASSERT_LT(next, papers.size());
+        const auto& paper = papers[next++];
+        EXPECT_EQ(paper->id(), c.name);
+        EXPECT_EQ(paper->ppdName(), c.name);
+        EXPECT_EQ(paper->localizedName(), std::string(c.name) + " paper");
+        EXPECT_FALSE(paper->isCustom());
+        EXPECT_DOUBLE_EQ(paper->width(), c.width);
+        EXPECT_DOUBLE_EQ(paper->height(), c.height);
+        EXPECT_DOUBLE_EQ(paper->margins().top, c.margins.top);
+        EXPECT_DOUBLE_EQ(paper->margins().left, c.margins.left);
+        EXPECT_DOUBLE_EQ(paper->margins().bottom, c.margins.bottom);
+        EXPECT_DOUBLE_EQ(paper->margins().right, c.margins.right);
+    }
+    EXPECT_EQ(next, papers.size());
+}
+
+TEST(PaperTest, RefusesSizesAndMarginsThatLeaveNothingToPrintOn)
+{
+    const struct {
+        double width, height;
+        Paper::Margins margins;
+        bool made;
+    } cases[] = {
+        { 100, 200, { 10, 10, 10, 10 }, true },
+        { 100, 200, { -3, -1, 0, 0 }, true },
+        { 100, 200, { 0, 50, 0, 50 }, false },
+        { 100, 200, { 150, 0, 50, 0 }, false },
+        { 0, 200, {}, false },
+        { -100, 200, {}, false },
+        { std::nan(""), 200, {}, false },
+        { 100, 200, { std::nan(""), 0, 0, 0 }, false },
+        { 100, HUGE_VAL, {}, false },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.width << " x " << c.height << " margins " << c.margins.top << " "
+                                        << c.margins.left << " " << c.margins.bottom << " " << c.margins.right);
+        auto paper = Paper::make("Custom.1", "", "Mine", c.width, c.height, c.margins, true);
+        EXPECT_EQ(static_cast<bool>(paper), c.made);
+        if (paper) {
+            EXPECT_GE((*paper)->margins().top, 0);
+            EXPECT_GE((*paper)->margins().left, 0);
+            EXPECT_TRUE((*paper)->isCustom());
+            EXPECT_EQ((*paper)->ppdName(), "");
+        } else {
+            EXPECT_EQ(paper.error().code(), Paper::BadSize);
+        }
+    }
 }
 
 TEST(QueuePpdTest, CopyOfTheNamedPpdNeverDeletesTheOriginal)

@@ -48,9 +48,13 @@ OSStatus CDRXV2PDEDataManager::getPaperInfoUnadjustedPaperRect(PMRect& outPaperR
 {
     return drxStatus([&] {
         DRX_REQUIRE(mPMPrintSettingsP, kDRXMemFullErr);
-        platform::Value paperInfo;
+        platform::Ref<CDRXV2PMPaperInfo> paperInfo;
         DRX_CHECK(mPMPrintSettingsP->getPaperInfoDictionary(paperInfo));
-        DRX_CHECK(CDRXV2PMPageFormat::unadjustedRectsOf(paperInfo, outPaperRect, outPageRect));
+        PMRect paper, page;
+        DRX_CHECK(paperInfo->getUnadjustedPaperRect(paper));
+        DRX_CHECK(paperInfo->getUnadjustedPageRect(page));
+        outPaperRect = paper;
+        outPageRect = page;
     });
 }
 

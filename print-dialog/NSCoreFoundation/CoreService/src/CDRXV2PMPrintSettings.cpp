@@ -121,6 +121,16 @@ OSStatus CDRXV2PMPrintSettings::getPaperInfoDictionary(platform::Value& outPaper
     return kDRXNoErr;
 }
 
+OSStatus CDRXV2PMPrintSettings::getPaperInfoDictionary(platform::Ref<CDRXV2PMPaperInfo>& outPaperInfo) const
+{
+    outPaperInfo = platform::Ref<CDRXV2PMPaperInfo>(new CDRXV2PMPaperInfo, platform::adoptRef);
+    platform::Value ticket;
+    if (getPaperInfoDictionary(ticket) != kDRXNoErr)
+        return kDRXParamErr;
+    outPaperInfo->attach(std::move(ticket));
+    return kDRXNoErr;
+}
+
 OSStatus CDRXV2PMPrintSettings::removeKeyValue(std::string_view key, bool)
 {
     if (!mPrintSettings.isDictionary() || key.empty() || mPrintSettings.get(key).isNull())

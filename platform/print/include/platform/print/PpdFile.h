@@ -1,9 +1,13 @@
 // A PPD file opened with the CUPS library, and the private copy of a queue's PPD that a filter works on.
 #pragma once
 
+#include <platform/core/Object.h>
+#include <platform/print/Paper.h>
+
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace platform::print {
 
@@ -30,6 +34,10 @@ public:
     // The *Product string with its quotes removed, "" when the PPD has none.
     std::string product() const;
     std::string modelName() const;
+    // The papers of the page-size choices, in the PPD's order, each with its text and the margins of its
+    // imageable area. Sizes the paper rules refuse (no area, no printable part) and the variable
+    // custom-size entry are left out.
+    std::vector<Ref<Paper>> papers() const;
 
 private:
     explicit PpdFile(void* ppd) : m_ppd(ppd) {}

@@ -86,6 +86,9 @@ public:
 
     // The queue's PPD, opened from a private copy that is deleted again; NoPPD when it has none.
     Expected<std::unique_ptr<PpdFile>> openPPD() const;
+    // The papers of the queue's PPD (PpdFile::papers), read anew from the server on every call; NoPPD as
+    // openPPD gives it.
+    Expected<std::vector<Ref<Paper>>> paperList() const;
 
 private:
     std::string m_identifier, m_name, m_makeAndModel, m_location, m_deviceURI, m_queueURI;

@@ -2,6 +2,8 @@
 // and retained, never copied). Values the plug-in stores are stored unlocked. Main thread only.
 #pragma once
 
+#include <calderin/CDRXV2PMPaperInfo.h>
+
 #include <calderin/CDRXV2Exception.h>
 #include <calderin/PMRect.h>
 
@@ -101,6 +103,9 @@ public:
     OSStatus getPaperInfoIsSuggested(bool& outSuggested) const;
     // The paper-information ticket; -50 when there is none.
     OSStatus getPaperInfoDictionary(platform::Value& outPaperInfo) const;
+    // The same as a paper-information wrapper, made for the caller even when the read fails (then it holds
+    // nothing). The wrapper keeps the ticket alive itself: the print settings may drop theirs meanwhile.
+    OSStatus getPaperInfoDictionary(platform::Ref<CDRXV2PMPaperInfo>& outPaperInfo) const;
 
 private:
     platform::Value mPrintSettings;
