@@ -1,4 +1,5 @@
-// Hostile PPD text through the PPD parser and the attribute reads a filter makes of it.
+// Hostile PPD text through the PPD parser, the attribute reads a filter makes of it and the papers the
+// print dialog lists.
 #include <platform/print/PpdFile.h>
 
 #include <cstdint>
@@ -25,6 +26,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         for (const char* keyword : {"NVIJDriverBasePath", "APPrinterUtilityPath", "NVIJModelCode", "Product"}) {
             if (auto attr = ppd->findAttribute(keyword))
                 (void)std::string(attr->value).size();
+        }
+        for (const auto& paper : ppd->papers()) {
+            // Every listed paper has something to print on.
+            const auto& m = paper->margins();
+            if (!(m.left + m.right < paper->width() && m.top + m.bottom < paper->height()))
+                __builtin_trap();
         }
     }
     unlink(path);
