@@ -327,7 +327,9 @@ private:
 // The settings models' named operations (synchronisations, paper pushes, the helpers' steps) as the test
 // double of the call observer records them, by model, oldest first; an operation named in `failing`
 // answers -50. A model's record starts anew at its "onInitialize", so a model made where an ended one
-// lived never shows the older calls. Installed for the whole test program.
+// lived never shows the older calls. It also stands in for the printer of a model whose host attached
+// none: the model data's "PrinterID" (text) names the queue and "PrinterPool" (bool) makes it a pool.
+// Installed for the whole test program.
 class CallLog {
 public:
     static CallLog& shared()
@@ -350,6 +352,14 @@ private:
                 if (name == operation)
                     return OSStatus(-50);
             return OSStatus(0);
+        });
+        CDRXV2PDEDataManager::setPrinterStandIn([](const CDRXV2PDEDataManager& model)
+                -> std::optional<CDRXV2PDEDataManager::StandInPrinter> {
+            const auto data = const_cast<CDRXV2PDEDataManager&>(model).modelData();
+            const auto id = data.get("PrinterID");
+            if (!id.isString())
+                return std::nullopt;
+            return CDRXV2PDEDataManager::StandInPrinter { id.asString(), data.get("PrinterPool").toBoolean(false) };
         });
     }
     std::map<const CDRXV2PDEDataManager*, std::vector<std::string>> m_calls;

@@ -7,8 +7,7 @@
 #include "PaneTestClasses.h"
 #include "StatusReplyTestSupport.h"
 
-#include "../../outside/printer-sim/tests/SimulatedPrinter.h"
-#include "../../platform/print/tests/PrivateCupsServer.h"
+#include "StatusQueueSupport.h"
 
 #include <calderin/CDRXV2Button.h>
 #include <calderin/CDRXV2PrinterStatusReply.h>
@@ -130,102 +129,31 @@ class StatusQueue : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        // One time zone for the filter's stamps and the dialog's reading of them.
-        ::setenv("TZ", "UTC", 1);
-        ::tzset();
-        char pattern[] = "/tmp/status-queue-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        m_folder = pattern;
-        fs::permissions(m_folder, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec
-                | fs::perms::others_read | fs::perms::others_exec);
-        for (const char* sub : { "cups/filter", "cups/backend" })
-            fs::create_directories(m_folder / sub);
-        fs::create_symlink(STATUS_COMMAND_FILTER, m_folder / "cups/filter/command-filter");
-        fs::create_symlink(STATUS_VEKP_BACKEND, m_folder / "cups/backend/vekp");
-        writeFixture(R"({"name": "NV-Wide 24", "kind": "network", "status": {"codes": [4],
-            "paper": {"paperPath": [3, 0], "rollWidth": [8640], "media": [1, 20], "hardware": "48000000"}}})");
-        m_printer = std::make_unique<SimulatedPrinter>(STATUS_PRINTER_SIM, m_folder / "printer.json");
-        ASSERT_FALSE(m_printer->endpoint().empty());
-
-        PrivateCupsServer::Options options;
-        options.programs = m_folder / "cups";
-        options.environment = { { "TZ", "UTC" }, { "VEKP_REPLY_TIMEOUT_MS", "1000" },
-            { "LSAN_OPTIONS", std::string("suppressions=") + SUITE_SOURCE_DIR "/tests/support/lsan.supp" } };
-        if (const char* asan = std::getenv("ASAN_OPTIONS"))
-            options.environment.emplace_back("ASAN_OPTIONS", asan);
-        m_server = std::make_unique<PrivateCupsServer>(options);
-        ASSERT_TRUE(m_server->isReady());
-        std::ifstream in(SUITE_SOURCE_DIR "/platform/print/tests/data/model7.ppd");
-        std::stringstream text;
-        text << in.rdbuf();
-        std::string ppd = text.str();
-        ppd.insert(ppd.find("*cupsFilter:"), "*cupsFilter: \"application/vnd.cups-command 0 command-filter\"\n");
-        ASSERT_TRUE(platform::File::writeAtomically(m_folder / "wide.ppd", ppd));
-        ASSERT_TRUE(m_server->addDeviceQueue("Wide_24", "vekp://" + m_printer->endpoint(), (m_folder / "wide.ppd").string()));
-
+        m_rig = std::make_unique<StatusQueueRig>(R"({"name": "NV-Wide 24", "kind": "network", "status": {"codes": [4],
+            "paper": {"paperPath": [3, 0], "rollWidth": [8640], "media": [1, 20], "hardware": "48000000"}}})",
+            SUITE_SOURCE_DIR, STATUS_COMMAND_FILTER, STATUS_VEKP_BACKEND, STATUS_PRINTER_SIM);
+        ASSERT_TRUE(m_rig->ready());
+        m_folder = m_rig->folder();
+        m_server = &m_rig->server();
+        m_queue = m_rig->queue();
         // A second behind the wall clock: the filter stamps its reply in whole seconds of real time, which
         // must not fall before the request's time on this clock.
         m_clock = std::make_shared<platform::VirtualClock>(std::chrono::system_clock::now() - 1s);
         platform::Clock::install(m_clock);
-        m_queue = platform::makeRef<CDRXV2PMPrinter>();
-        ASSERT_EQ(m_queue->createPMPrinterWithPrinterID("Wide_24"), kDRXNoErr);
-        ASSERT_TRUE(m_queue->isValid());
         ASSERT_EQ(m_reply->onInitialize(m_queue), kDRXNoErr);
     }
     void TearDown() override
     {
         platform::Clock::install(nullptr);
-        m_server.reset();
-        m_printer.reset();
-        std::error_code error;
-        fs::remove_all(m_folder, error);
+        m_rig.reset();
     }
-    void writeFixture(const std::string& text)
-    {
-        ASSERT_TRUE(platform::File::writeAtomically(m_folder / "printer.json", text));
-    }
-    // Waits (bounded, in real time) until the queue's reasons satisfy `done`.
-    template <class Done> bool waitForReasons(Done done, bool jobsEnded = false)
-    {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(2);
-        while (std::chrono::steady_clock::now() < deadline) {
-            platform::Value state;
-            cups_job_t* jobs = nullptr;
-            const int active = jobsEnded ? cupsGetJobs2(CUPS_HTTP_DEFAULT, &jobs, "Wide_24", 0, CUPS_WHICHJOBS_ACTIVE) : 0;
-            cupsFreeJobs(active, jobs);
-            if (active == 0 && m_queue->copyState(state) == kDRXNoErr) {
-                std::vector<std::string> reasons;
-                for (const auto& reason : state.get("printer-state-reasons").asArray())
-                    reasons.push_back(reason.toString());
-                if (done(reasons))
-                    return true;
-            }
-            m_printer->nextLine(20ms);
-        }
-        return false;
-    }
-    // The filter posts a reply in several lines, and its job ends only after the scheduler has read them all.
-    bool waitForReply()
-    {
-        return waitForReasons([](const auto& reasons) { return has(reasons, "com.norvo.status-reply."); }, true);
-    }
-    // The scheduler takes "offline-report" away when the job ends (the queue is no USB one), so the silent
-    // printer shows only while the filter's job runs.
-    bool waitForOffline()
-    {
-        return waitForReasons([](const auto& reasons) { return has(reasons, "offline-report"); });
-    }
-    static bool has(const std::vector<std::string>& reasons, std::string_view text)
-    {
-        for (const auto& reason : reasons)
-            if (reason.find(text) != std::string::npos)
-                return true;
-        return false;
-    }
+    void writeFixture(const std::string& text) { ASSERT_TRUE(m_rig->writeFixture(text)); }
+    bool waitForReply() { return m_rig->waitForReply(); }
+    bool waitForOffline() { return m_rig->waitForOffline(); }
 
+    std::unique_ptr<StatusQueueRig> m_rig;
     fs::path m_folder;
-    std::unique_ptr<SimulatedPrinter> m_printer;
-    std::unique_ptr<PrivateCupsServer> m_server;
+    PrivateCupsServer* m_server = nullptr;
     std::shared_ptr<platform::VirtualClock> m_clock;
     platform::Ref<CDRXV2PMPrinter> m_queue;
     platform::Ref<CDRXV2PrinterStatusReply> m_reply = platform::makeRef<CDRXV2PrinterStatusReply>();

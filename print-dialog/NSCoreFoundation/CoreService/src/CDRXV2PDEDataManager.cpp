@@ -115,11 +115,27 @@ OSStatus CDRXV2PDEDataManager::recordCall(std::string_view operation) const
     return observer(*this, operation) == kDRXNoErr ? kDRXNoErr : kDRXParamErr;
 }
 
-platform::Value CDRXV2PDEDataManager::requireModelValue(std::string_view key) const
+namespace {
+
+CDRXV2PDEDataManager::PrinterStandIn& printerStandIn()
 {
-    auto value = mModelData.get(key);
-    DRX_REQUIRE(!value.isNull(), kDRXParamErr);
-    return value;
+    static CDRXV2PDEDataManager::PrinterStandIn standIn;
+    return standIn;
+}
+
+} // namespace
+
+void CDRXV2PDEDataManager::setPrinterStandIn(PrinterStandIn standIn)
+{
+    printerStandIn() = std::move(standIn);
+}
+
+std::optional<CDRXV2PDEDataManager::StandInPrinter> CDRXV2PDEDataManager::standInPrinter() const
+{
+    const auto& standIn = printerStandIn();
+    if (!standIn)
+        return std::nullopt;
+    return standIn(*this);
 }
 
 CDRXV2NVIJDataManager& CDRXV2PDEDataManager::bridge() const
@@ -142,7 +158,7 @@ OSStatus CDRXV2PDEDataManager::onInitialize(CDRXV2CocoaPDESystem* system)
         mPMPageFormatP = platform::makeRef<CDRXV2PMPageFormat>();
         mPMPrintSettingsP = platform::makeRef<CDRXV2PMPrintSettings>();
         mPMPrinterP = platform::makeRef<CDRXV2PMPrinter>(this);
-        // The host's printer, when it hands one over; without it the model data names the queue.
+        // The host's printer, when it hands one over; without it only a stand-in names a queue.
         if (auto* host = getCocoaPDEPlugInCallbackHost())
             if (auto* printer = dynamic_cast<const platform::print::Printer*>(host->getPrinter().object()))
                 mPMPrinterP->attach(printer, true);

@@ -125,7 +125,7 @@ bool CDRXV2PDEDataManager::isSupportPrinterStatusReply()
         if (!UDRXV2Env::isAboveOSVersion(0x1060))
             return false;
         // A pool answers for none of its printers. The queue knows whether it is one; until the host's
-        // printer is attached, the model data says so.
+        // printer is attached, a stand-in says so.
         return !isPrinterPool(printerID);
     });
 }
@@ -140,7 +140,8 @@ bool CDRXV2PDEDataManager::isPrinterPool(std::string_view queueName)
                 mPrinterPool = platform::makeRef<UDRXV2PrinterPool>();
             return mPrinterPool->isPrinterPool(queueName);
         }
-        return mModelData.get("PrinterPool").toBoolean(false);
+        const auto standIn = standInPrinter();
+        return standIn && standIn->isPool;
     });
 }
 

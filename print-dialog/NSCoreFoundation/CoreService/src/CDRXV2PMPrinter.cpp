@@ -64,12 +64,12 @@ OSStatus CDRXV2PMPrinter::getPrinterID(std::string& out)
 {
     if (getPMPrinter())
         return requireText(out, &Printer::identifier);
-    // Until the host's printer is attached, the settings model's data names the queue.
+    // Until the host's printer is attached, only a stand-in names the queue.
     return drxStatus([&] {
         DRX_REQUIRE(mDataManagerP, kDRXMemFullErr);
-        auto name = mDataManagerP->requireModelValue("PrinterID");
-        DRX_REQUIRE(name.isString() && !name.asString().empty(), kDRXParamErr);
-        out = name.asString();
+        const auto standIn = mDataManagerP->standInPrinter();
+        DRX_REQUIRE(standIn && !standIn->identifier.empty(), kDRXParamErr);
+        out = standIn->identifier;
     });
 }
 

@@ -5,9 +5,10 @@
 // own adjustments. Settings are addressed by PPD option key or by setting code; an empty key and code 0
 // are refused. Every status operation answers 0 or -50 and writes its out-parameters only on success.
 //
-// Not yet over their own classes: the printer wrapper answers from the model data until the host's printer
-// is attached (setDefaultModelData, shared with whoever set it): "PrinterID" text; "PrinterPool" bool.
-// The helpers' steps, the paper pushes and the synchronisations are named to a call observer, which a
+// Until the host's printer is attached, the printer wrapper knows no queue, unless a stand-in printer is
+// installed (setPrinterStandIn: a test's double names the queue and whether it is a pool). The model data
+// (setDefaultModelData, shared with whoever set it) is the driver data manager stand-in's fixture, held
+// for tests to reach. The helpers' steps, the paper pushes and the synchronisations are named to a call observer, which a
 // test installs to follow their order or to make one fail; without one nothing is kept. Main thread only.
 #pragma once
 
@@ -297,8 +298,15 @@ public:
     static void setCallObserver(CallObserver observer);
     // Names `operation` to the observer; 0 without one.
     OSStatus recordCall(std::string_view operation) const;
-    // The model-data entry, raising -50 when it is missing.
-    platform::Value requireModelValue(std::string_view key) const;
+    // The queue a stand-in answers for while no host printer is attached. One for the process; an empty
+    // one takes it away, and without one there is no such queue.
+    struct StandInPrinter {
+        std::string identifier;
+        bool isPool = false;
+    };
+    using PrinterStandIn = std::function<std::optional<StandInPrinter>(const CDRXV2PDEDataManager& model)>;
+    static void setPrinterStandIn(PrinterStandIn standIn);
+    std::optional<StandInPrinter> standInPrinter() const;
 
 private:
     OSStatus getAttributeText(std::string_view key, std::int32_t source, std::string& out);
