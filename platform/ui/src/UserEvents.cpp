@@ -24,7 +24,7 @@ Expected<void> windowReachable(Window& window)
     if (window.attachedSheet())
         return eventError(UserEvents::Blocked, "a sheet is attached to the window \"" + window.title() + "\"");
     auto* modal = Application::shared().modalWindow();
-    if (modal && modal != &window)
+    if (modal && modal != &window && !window.worksWhenModal())
         return eventError(UserEvents::Blocked, "another window runs a modal session");
     if (Application::shared().currentAlert())
         return eventError(UserEvents::Blocked, "an alert is shown");
@@ -81,6 +81,19 @@ Expected<void> UserEvents::click(Window& window, std::string_view identifier)
     const Rect frame = (*view)->frame();
     (*view)->mouseDownWithEvent({ MouseEvent::LeftMouseDown,
         (*view)->convertToWindow({ frame.x + frame.width / 2, frame.y + frame.height / 2 }) });
+    return {};
+}
+
+Expected<void> UserEvents::resize(Window& window, Size size)
+{
+    auto reachable = windowReachable(window);
+    if (!reachable)
+        return reachable;
+    if (!window.style().resizable)
+        return eventError(Refused, "the window \"" + window.title() + "\" is not resizable");
+    const Rect frame = window.frame();
+    const Size within = window.sizeWithinLimits(size);
+    window.setFrame({ frame.x, frame.y + frame.height - within.height, within.width, within.height });
     return {};
 }
 

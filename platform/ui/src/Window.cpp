@@ -3,6 +3,8 @@
 
 #include <platform/ui/Application.h>
 
+#include <algorithm>
+
 namespace platform::ui {
 
 Window::Window(Rect frame, Style style) : m_frame(frame), m_contentView(std::make_shared<View>(Rect { 0, 0, frame.width, frame.height }))
@@ -45,10 +47,27 @@ void Window::setContentView(std::shared_ptr<View> view)
 {
     if (m_contentView)
         m_contentView->setWindow(nullptr);
-    m_contentView = view ? std::move(view) : std::make_shared<View>();
+    if (!view) {
+        m_contentView = std::make_shared<View>(Rect { 0, 0, m_frame.width, m_frame.height });
+        m_contentView->setWindow(this);
+        return;
+    }
+    m_contentView = std::move(view);
     m_contentView->removeFromSuperview();
     m_contentView->setFrame({ 0, 0, m_frame.width, m_frame.height });
     m_contentView->setWindow(this);
+}
+
+Size Window::sizeWithinLimits(Size size) const
+{
+    auto within = [](double value, double low, double high) { return std::max(std::min(value, high), low); };
+    return { within(size.width, m_minSize.width, m_maxSize.width), within(size.height, m_minSize.height, m_maxSize.height) };
+}
+
+void Window::centerOnWindow(const Window& other)
+{
+    const Rect target = other.frame();
+    setFrameOrigin({ target.x + (target.width - m_frame.width) / 2, target.y + (target.height - m_frame.height) / 2 });
 }
 
 bool Window::isKeyWindow() const { return Application::shared().keyWindow() == this; }

@@ -7,6 +7,7 @@
 #include <platform/ui/ViewTreeDump.h>
 
 #include <chrono>
+#include <limits>
 #include <thread>
 
 using namespace std::chrono_literals;
@@ -145,6 +146,84 @@ TEST_F(ApplicationTest, MiniaturizedWindowTakesNoEvents)
     EXPECT_TRUE(UserEvents::click(*w, "b"));
 }
 
+TEST_F(ApplicationTest, TheUserResizesWithinTheLimitsAndTheProgramAsItLikes)
+{
+    auto w = window("Dialog");
+    w->setFrame({ 100, 200, 400, 300 });
+    w->makeKeyAndOrderFront();
+    EXPECT_EQ(UserEvents::resize(*w, { 500, 300 }).error().code(), UserEvents::Refused) << "not resizable";
+    EXPECT_EQ(w->frame(), (Rect { 100, 200, 400, 300 }));
+
+    w->setStyle({ .resizable = true });
+    w->setMinSize({ 200, 300 });
+    w->setMaxSize({ 800, 300 });
+    const struct {
+        Size asked;
+        Rect frame;
+    } cases[] = {
+        // The top-left corner stays where it is (y + height is 500 throughout).
+        { { 600, 300 }, { 100, 200, 600, 300 } },
+        { { 1000, 300 }, { 100, 200, 800, 300 } },
+        { { 100, 300 }, { 100, 200, 200, 300 } },
+        { { 400, 450 }, { 100, 200, 400, 300 } },
+        { { 400, 50 }, { 100, 200, 400, 300 } },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.asked.width << " x " << c.asked.height);
+        ASSERT_TRUE(UserEvents::resize(*w, c.asked));
+        EXPECT_EQ(w->frame(), c.frame);
+        EXPECT_EQ(w->contentView()->frame(), (Rect { 0, 0, c.frame.width, c.frame.height }));
+    }
+    // Without a height limit the height follows the user too.
+    w->setMaxSize({ 800, std::numeric_limits<double>::infinity() });
+    w->setMinSize({ 200, 0 });
+    ASSERT_TRUE(UserEvents::resize(*w, { 400, 450 }));
+    EXPECT_EQ(w->frame(), (Rect { 100, 50, 400, 450 }));
+
+    // The program sizes the window past its limits, then sets new ones.
+    w->setContentSize({ 900, 100 });
+    EXPECT_EQ(w->frame(), (Rect { 100, 50, 900, 100 }));
+    w->setMinSize({ 450, 100 });
+    w->setMaxSize({ 1800, 100 });
+    EXPECT_EQ(w->minSize(), (Size { 450, 100 }));
+    EXPECT_EQ(w->maxSize(), (Size { 1800, 100 }));
+    w->orderOut();
+    EXPECT_EQ(UserEvents::resize(*w, { 500, 100 }).error().code(), UserEvents::NotShown);
+}
+
+TEST_F(ApplicationTest, TheContentViewIsSwappedAndAWindowCentredOnAnother)
+{
+    auto w = window("Dialog");
+    w->setFrame({ 0, 0, 300, 200 });
+    auto content = std::make_shared<View>(Rect { 0, 0, 300, 200 });
+    auto inner = std::make_shared<Button>(Rect { 10, 10, 50, 20 }, "OK");
+    inner->setIdentifier("ok");
+    content->addSubview(inner);
+    w->setContentView(content);
+    EXPECT_EQ(w->findView("ok"), inner.get());
+
+    // Detached, the view keeps its frame while it is laid out anew; taken back, it fills the window.
+    w->setContentView(nullptr);
+    EXPECT_EQ(content->window(), nullptr);
+    EXPECT_EQ(w->findView("ok"), nullptr);
+    EXPECT_EQ(w->contentView()->frame(), (Rect { 0, 0, 300, 200 }));
+    content->setFrame({ 0, 0, 300, 96 });
+    w->setContentSize({ 300, 96 });
+    w->setContentView(content);
+    EXPECT_EQ(content->window(), w.get());
+    EXPECT_EQ(content->frame(), (Rect { 0, 0, 300, 96 }));
+    EXPECT_EQ(w->findView("ok"), inner.get());
+
+    auto pane = window("Print");
+    pane->setFrame({ 100, 100, 600, 500 });
+    w->centerOnWindow(*pane);
+    EXPECT_EQ(w->frame(), (Rect { 250, 302, 300, 96 }));
+    // A window larger than the other one overhangs it evenly.
+    pane->setFrame({ 100, 100, 100, 50 });
+    w->centerOnWindow(*pane);
+    EXPECT_EQ(w->frame(), (Rect { 0, 77, 300, 96 }));
+}
+
 TEST_F(ApplicationTest, AlertReturnsTheCodeOfTheButtonAnswered)
 {
     struct Case {
@@ -238,14 +317,24 @@ TEST_F(ApplicationTest, ModalSessionEndsWithStopModal)
     button->setIdentifier("b");
     other->contentView()->addSubview(button);
     other->makeKeyAndOrderFront();
+    // A panel that works while the session runs takes its clicks.
+    auto panel = window("Panel");
+    auto panelButton = std::make_shared<Button>(Rect { 0, 0, 10, 10 }, "p");
+    panelButton->setIdentifier("p");
+    panel->contentView()->addSubview(panelButton);
+    panel->setWorksWhenModal(true);
+    panel->orderFront();
     bool otherBlocked = false;
+    bool panelWorked = false;
     RunLoop::current().post([&] {
         otherBlocked = !UserEvents::click(*other, "b");
+        panelWorked = static_cast<bool>(UserEvents::click(*panel, "p"));
         EXPECT_EQ(app().modalWindow(), dialog.get());
         app().stopModal(ModalResponse::OK);
     });
     EXPECT_EQ(app().runModalForWindow(dialog), ModalResponse::OK);
     EXPECT_TRUE(otherBlocked);
+    EXPECT_TRUE(panelWorked);
     EXPECT_EQ(app().modalWindow(), nullptr);
 }
 

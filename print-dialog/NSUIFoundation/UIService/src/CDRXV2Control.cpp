@@ -38,6 +38,10 @@
 #include <calderin/CDRXV2DataArray.h>
 #include <calderin/CDRXV2DataRange.h>
 #include <calderin/CDRXV2LocalizeManager.h>
+#include <calderin/CDRXV2PrinterStatusDisplayButton.h>
+#include <calderin/CDRXV2PrinterStatusDisplayDialogOKButton.h>
+#include <calderin/CDRXV2PrinterStatusDisplayProgressSpinning.h>
+#include <calderin/CDRXV2PrinterStatusDisplayTableView.h>
 #include <calderin/CDRXV2PDEDataManager.h>
 #include <calderin/CDRXV2SystemMemberAccess.h>
 #include <calderin/UDRXV2View.h>
@@ -75,6 +79,11 @@ std::map<std::string, ControlClass, std::less<>>& registry()
         add.operator()<CDRXV2TableView>("CDRXV2TableView", "CDRXV2Control");
         add.operator()<CDRXV2BevelButton>("CDRXV2BevelButton", "CDRXV2Button");
         add.operator()<CDRXV2PrinterUtilityBevelButton>("CDRXV2PrinterUtilityBevelButton", "CDRXV2BevelButton");
+        add.operator()<CDRXV2PrinterStatusDisplayButton>("CDRXV2PrinterStatusDisplayButton", "CDRXV2DialogOpenButton");
+        add.operator()<CDRXV2PrinterStatusDisplayProgressSpinning>(
+            "CDRXV2PrinterStatusDisplayProgressSpinning", "CDRXV2Control");
+        add.operator()<CDRXV2PrinterStatusDisplayTableView>("CDRXV2PrinterStatusDisplayTableView", "CDRXV2TableView");
+        add.operator()<CDRXV2PrinterStatusDisplayDialogOKButton>("CDRXV2PrinterStatusDisplayDialogOKButton", "CDRXV2Button");
         add.operator()<CDRXV2DynamicPopupButton>("CDRXV2DynamicPopupButton", "CDRXV2PopupButton");
         add.operator()<CDRXV2HelpButton>("CDRXV2HelpButton", "CDRXV2Button");
         add.operator()<CDRXV2DialogCloseButton>("CDRXV2DialogCloseButton", "CDRXV2Button");

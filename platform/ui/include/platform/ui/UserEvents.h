@@ -48,6 +48,9 @@ public:
     static Expected<void> drag(Window& window, std::string_view identifier, const std::vector<Point>& points);
     // Moves the pointer onto the view's centre (views that track the mouse hear it).
     static Expected<void> hover(Window& window, std::string_view identifier);
+    // Drags the window's lower-right corner until the window is `size`, or as near as its size limits let
+    // it; the top-left corner stays. Refused for a window whose style is not resizable.
+    static Expected<void> resize(Window& window, Size size);
     // Ends the sheet attached to `window` with `returnCode`.
     static Expected<void> endSheet(Window& window, int returnCode);
     // Answers the alert shown now.

@@ -1,5 +1,9 @@
 // A window: frame, title, content view, visibility, key and front state, minimised state, level, the
-// standard close button, and sheets.
+// standard close button, size limits and sheets.
+//
+// The size limits bound what the user does (UserEvents::resize, only for a resizable style); the
+// program's own setFrame and setContentSize are not held to them, so a program may change the limits
+// after it has sized the window.
 //
 // The headless kit has no decorations: the frame is the content rectangle and the content view always
 // fills it. Windows enter the application's window list the first time they are ordered in. A sheet
@@ -13,6 +17,7 @@
 
 #include <deque>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <optional>
 #include <string>
@@ -61,7 +66,25 @@ public:
     void setStyle(Style style);
 
     const std::shared_ptr<View>& contentView() const { return m_contentView; }
+    // Takes `view` as the content view, sized to the window; none detaches the old one (it keeps its
+    // frame) and leaves an empty view in its place.
     void setContentView(std::shared_ptr<View> view);
+    // Keeps the origin and resizes the window, and the content view with it.
+    void setContentSize(Size size) { setFrame({ m_frame.x, m_frame.y, size.width, size.height }); }
+
+    // The smallest and largest size the user may resize the window to; at first 0 by 0 and no limit.
+    // A minimum above the maximum in one direction makes that direction the minimum's.
+    Size minSize() const { return m_minSize; }
+    Size maxSize() const { return m_maxSize; }
+    void setMinSize(Size size) { m_minSize = size; }
+    void setMaxSize(Size size) { m_maxSize = size; }
+    // `size` held to the limits.
+    Size sizeWithinLimits(Size size) const;
+    // A panel that works while another window runs a modal session takes the user's events meanwhile.
+    bool worksWhenModal() const { return m_worksWhenModal; }
+    void setWorksWhenModal(bool works) { m_worksWhenModal = works; }
+    // Moves the window so that its centre lies on the centre of `other`'s frame; the size stays.
+    void centerOnWindow(const Window& other);
 
     // The close button of a closable window (nullptr otherwise). Its action starts as performClose();
     // callers may give it another.
@@ -145,6 +168,8 @@ private:
     void registerWithApplication();
 
     Rect m_frame;
+    Size m_minSize {};
+    Size m_maxSize { std::numeric_limits<double>::infinity(), std::numeric_limits<double>::infinity() };
     Style m_style;
     std::string m_title;
     std::shared_ptr<View> m_contentView;
@@ -156,6 +181,7 @@ private:
     WindowLevel m_level = WindowLevel::Normal;
     double m_alpha = 1;
     bool m_ignoresMouseEvents = false;
+    bool m_worksWhenModal = false;
     std::shared_ptr<Window> m_attachedSheet;
     SheetHandler m_sheetHandler;
     Window* m_sheetParent = nullptr;

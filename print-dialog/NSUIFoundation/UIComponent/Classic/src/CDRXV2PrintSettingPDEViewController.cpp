@@ -6,6 +6,8 @@
 #include <calderin/CDRXV2PDEDataManager.h>
 #include <calderin/CDRXV2PDESuperView.h>
 #include <calderin/CDRXV2PrintSettingPanelObject.h>
+#include <calderin/CDRXV2PrinterStatusDisplayButton.h>
+#include <calderin/CDRXV2PrinterStatusDisplayDialogView.h>
 #include <calderin/UDRXV2DataTranslation.h>
 #include <calderin/UDRXV2Env.h>
 #include <calderin/UDRXV2TabView.h>
@@ -387,15 +389,34 @@ platform::ui::Rect CDRXV2PrintSettingPDEViewController::frameByAlertStatus(platf
     return rect;
 }
 
-OSStatus CDRXV2PrintSettingPDEViewController::setDialogView(CDRXV2PDEDialogView*)
+namespace {
+
+CDRXV2PrinterStatusDisplayButton* statusDisplayButtonOf(CDRXV2ControlContainer* container)
 {
-    // The printer-status display dialog is the only one this pane takes; it comes with the status display.
-    return kDRXNoErr;
+    platform::Ref<CDRXV2Control> button;
+    if (!container || !container->findControlWithKindOfClass(38, "CDRXV2PrinterStatusDisplayButton", button))
+        return nullptr;
+    return static_cast<CDRXV2PrinterStatusDisplayButton*>(button.get());
+}
+
+} // namespace
+
+OSStatus CDRXV2PrintSettingPDEViewController::setDialogView(CDRXV2PDEDialogView* dialogView)
+{
+    // The printer-status display's dialog is the only one this pane takes: its button opens it.
+    if (!dynamic_cast<CDRXV2PrinterStatusDisplayDialogView*>(dialogView))
+        return kDRXNoErr;
+    return drxStatus([&] {
+        auto* button = statusDisplayButtonOf(getControlContainer());
+        DRX_REQUIRE(button, kDRXParamErr);
+        DRX_CHECK(button->setupDialogView(std::static_pointer_cast<CDRXV2PDEDialogView>(dialogView->shared_from_this())));
+    });
 }
 
 OSStatus CDRXV2PrintSettingPDEViewController::hideDialog()
 {
-    return kDRXNoErr;
+    auto* button = statusDisplayButtonOf(getControlContainer());
+    return button ? button->hideModelessDialog() : kDRXNoErr;
 }
 
 OSStatus CDRXV2PrintSettingPDEViewController::updateWithPrinterStatusReply()
@@ -406,8 +427,9 @@ OSStatus CDRXV2PrintSettingPDEViewController::updateWithPrinterStatusReply()
         panel->stopStatusReplyTimer();
         auto* container = getControlContainer();
         DRX_REQUIRE(container, kDRXMemFullErr);
-        platform::Ref<CDRXV2Control> button;
-        DRX_REQUIRE(container->findControlWithKindOfClass(38, "CDRXV2PrinterStatusDisplayButton", button), kDRXParamErr);
+        auto* button = statusDisplayButtonOf(container);
+        DRX_REQUIRE(button, kDRXParamErr);
+        DRX_CHECK(button->showModelessDialog());
         DRX_CHECK(getPDEView()->updateControlsData(kDRXUpdateReasonShowAgain));
     });
 }

@@ -95,6 +95,9 @@ public:
     platform::ui::Window* getDialogWindow() const { return mWindowP.get(); }
 
 protected:
+    // For openers that make their window in another way (a modeless panel); kept for later openings.
+    void setDialogWindow(std::shared_ptr<platform::ui::Window> window) { mWindowP = std::move(window); }
+
     platform::ui::Rect mWindowContentRect {};
     std::uint64_t mWindowStyleMask = 0;
 
