@@ -179,22 +179,13 @@ OSStatus CDRXV2PrinterStatusDisplayButton::prepareCreateWindow()
 
 OSStatus CDRXV2PrinterStatusDisplayButton::createModelessDialogWindow()
 {
-    auto* dialog = getDialogView();
-    if (getDialogWindow() || !dialog)
+    if (getDialogWindow() || !getDialogView())
         return kDRXNoErr;
-    return drxStatus([&] {
-        platform::ui::WindowStyle style {};
-        style.titled = (mWindowStyleMask & 1) != 0;
-        style.closable = (mWindowStyleMask & 2) != 0;
-        style.miniaturizable = (mWindowStyleMask & 4) != 0;
-        style.resizable = (mWindowStyleMask & 8) != 0;
-        auto window = std::make_shared<platform::ui::Window>(mWindowContentRect, style);
-        // The print dialog runs modally; the display works beside it.
-        window->setWorksWhenModal(true);
-        window->setContentView(std::static_pointer_cast<platform::ui::View>(dialog->shared_from_this()));
-        window->setTitle(dialog->dialogTitle());
-        setDialogWindow(std::move(window));
-    });
+    auto window = makeDialogWindow();
+    // The print dialog runs modally; the display works beside it.
+    window->setWorksWhenModal(true);
+    setDialogWindow(std::move(window));
+    return kDRXNoErr;
 }
 
 OSStatus CDRXV2PrinterStatusDisplayButton::willShowModelessDialog()

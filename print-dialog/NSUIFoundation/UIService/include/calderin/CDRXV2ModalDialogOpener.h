@@ -48,18 +48,8 @@ public:
     {
         if (mWindowP || !mDialogViewP)
             return kDRXNoErr;
-        return drxStatus([&] {
-            platform::ui::WindowStyle style {};
-            style.titled = (mWindowStyleMask & 1) != 0;
-            style.closable = (mWindowStyleMask & 2) != 0;
-            style.miniaturizable = (mWindowStyleMask & 4) != 0;
-            style.resizable = (mWindowStyleMask & 8) != 0;
-            auto window = std::make_shared<platform::ui::Window>(mWindowContentRect, style);
-            DRX_REQUIRE(window, kDRXMemFullErr);
-            window->setContentView(mDialogViewP);
-            window->setTitle(mDialogViewP->dialogTitle());
-            mWindowP = std::move(window);
-        });
+        mWindowP = makeDialogWindow();
+        return kDRXNoErr;
     }
     virtual OSStatus willShowModalDialog()
     {
@@ -95,6 +85,20 @@ public:
     platform::ui::Window* getDialogWindow() const { return mWindowP.get(); }
 
 protected:
+    // A window of the content rectangle and style mask (1 titled, 2 closable, 4 miniaturizable, 8
+    // resizable) holding the dialog view, with the dialog's title.
+    std::shared_ptr<platform::ui::Window> makeDialogWindow() const
+    {
+        platform::ui::WindowStyle style {};
+        style.titled = (mWindowStyleMask & 1) != 0;
+        style.closable = (mWindowStyleMask & 2) != 0;
+        style.miniaturizable = (mWindowStyleMask & 4) != 0;
+        style.resizable = (mWindowStyleMask & 8) != 0;
+        auto window = std::make_shared<platform::ui::Window>(mWindowContentRect, style);
+        window->setContentView(mDialogViewP);
+        window->setTitle(mDialogViewP->dialogTitle());
+        return window;
+    }
     // For openers that make their window in another way (a modeless panel); kept for later openings.
     void setDialogWindow(std::shared_ptr<platform::ui::Window> window) { mWindowP = std::move(window); }
 
