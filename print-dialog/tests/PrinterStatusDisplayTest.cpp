@@ -1,7 +1,7 @@
 // The classic print-setting pane's printer-status display over the classic model: the button and spinner
 // through a status update on the virtual clock, the modeless dialog the printer's reply opens with its
 // alert rows and the list of paper feeds, and its layout by alert count.
-#include "CalderinTestSupport.h"
+#include "ClassicModelSupport.h"
 
 #include <calderin/CDRXV2ControlContainer.h>
 #include <calderin/CDRXV2PaperSettingInfoPrinterStatus.h>
@@ -19,9 +19,6 @@
 #include <platform/ui/TableView.h>
 #include <platform/ui/TextField.h>
 #include <platform/ui/UserEvents.h>
-
-#include <fstream>
-#include <sstream>
 
 using namespace calderin_test;
 using namespace std::chrono_literals;
@@ -61,33 +58,6 @@ public:
     int requests = 0;
 };
 
-std::string readText(const std::filesystem::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-platform::Value caption(const char* text) { return platform::Value::array({ text, "" }); }
-
-// The classic model with the display's texts and the captions of the printer's paper sizes.
-platform::Value statusModelData()
-{
-    auto data = platform::PropertyList::readFile(CLASSIC_MODEL_FIXTURE);
-    EXPECT_TRUE(data.hasValue());
-    auto model = data.hasValue() ? *data : platform::Value::dictionary();
-    auto captions = model.get("Captions");
-    for (const auto& [key, text] : std::initializer_list<std::pair<const char*, const char*>> {
-             { "NVIJUI_Dialog_PrinterStatus", "Printer Status" },
-             { "NVIJUI_PS_Alert_General", "The printer's paper could not be read." },
-             { "NVIJUI_PrinterStatusButtonGuide", "Shows the paper loaded in the printer." },
-             { "NVIJUI_PrinterStatusCustomPaperSize", "Custom" }, { "Millimeters", "mm" }, { "Inches", "in" } })
-        captions.set(key, platform::Value::dictionary({ { "", caption(text) } }));
-    captions.set("NVIJ_Size", platform::Value::dictionary({ { "0", caption("A4") }, { "1", caption("Letter") } }));
-    return model;
-}
-
 platform::Value feed(const char* source, const char* size, const char* media)
 {
     return platform::Value::dictionary({ { "NVIJ_FdSo", source }, { "NVIJ_Size", size }, { "NVIJ_Medi", media } });
@@ -121,12 +91,9 @@ protected:
         platform::ui::Application::resetShared();
     }
 
-    void openClassic(platform::Value data = statusModelData())
+    void openClassic(platform::Value data = classicModelWithStatusTexts())
     {
-        std::map<std::string, std::string> resources;
-        for (const auto& entry : std::filesystem::directory_iterator(CALDERIN_UI_RESOURCES))
-            resources.emplace(entry.path().filename().string(), readText(entry.path()));
-        sandbox.writePlugInBundle(resources);
+        sandbox.writePlugInBundle(plugInUIResources());
         open(std::move(data));
         ASSERT_NE(pane, nullptr);
         // The print dialog's window, on which the display centres itself.
@@ -218,7 +185,7 @@ TEST_F(PrinterStatusDisplay, theButtonAndTheSpinnerFollowTheUpdate)
 
 TEST_F(PrinterStatusDisplay, aPoolShowsNeitherButtonNorSpinner)
 {
-    auto data = statusModelData();
+    auto data = classicModelWithStatusTexts();
     data.set("PrinterPool", true);
     openClassic(std::move(data));
     ASSERT_NE(button(), nullptr);

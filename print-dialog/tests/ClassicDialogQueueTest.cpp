@@ -1,0 +1,97 @@
+// The classic print dialog end to end: the headless print-panel host over the classic model, for a queue
+// of a private scheduler whose command filter asks the simulated printer. The print-setting pane is built
+// from its layout with the stand-in's captions, a media choice brings its paper source and a mode its
+// quality through the link rules, the printer's reply opens the status display, and the job carries the
+// chosen settings.
+#include "ClassicModelSupport.h"
+#include "StatusQueueSupport.h"
+
+#include <calderin/CDRXV2PrinterStatusDisplayDialogView.h>
+
+#include <platform/core/Clock.h>
+#include <platform/print/PrintPanelHost.h>
+#include <platform/ui/Application.h>
+#include <platform/ui/TableView.h>
+
+using namespace calderin_test;
+using namespace std::chrono_literals;
+
+namespace {
+
+// The status display's window once it is shown; none before.
+platform::ui::Window* shownStatusDisplay()
+{
+    for (const auto& window : platform::ui::Application::shared().windows())
+        if (window->isVisible() && dynamic_cast<CDRXV2PrinterStatusDisplayDialogView*>(window->contentView().get()))
+            return window.get();
+    return nullptr;
+}
+
+TEST(ClassicDialogOverAQueue, thePaneFollowsTheLinksOpensTheStatusDisplayOnTheReplyAndPrintsTheChoices)
+{
+    platform::ui::Application::resetShared();
+    StatusQueueRig rig(R"({"name": "NV-Office 208", "kind": "network", "status": {"codes": [4],
+        "paper": {"paperPath": [1, 0], "media": [1, 2]}}})",
+        SUITE_SOURCE_DIR, STATUS_COMMAND_FILTER, STATUS_VEKP_BACKEND, STATUS_PRINTER_SIM);
+    ASSERT_TRUE(rig.ready());
+    // A second behind the wall clock, which stamps the filter's reply.
+    auto clock = std::make_shared<platform::VirtualClock>(std::chrono::system_clock::now() - 1s);
+    platform::Clock::install(clock);
+    DriverSandbox sandbox;
+    sandbox.writePlugInBundle(plugInUIResources());
+    ScopedModelData model(classicModelWithStatusTexts());
+
+    auto opened = platform::print::PrintPanelHost::open(
+        { StatusQueueRig::queueName, std::string(SUITE_BUNDLE_DIR) + "/Calderin.plugin" });
+    ASSERT_TRUE(opened) << opened.error().describe();
+    auto& host = **opened;
+    auto step = [&](const std::string& line) {
+        auto output = host.run(line);
+        EXPECT_TRUE(output) << line << ": " << (output ? "" : output.error().describe());
+        return output ? *output : std::string();
+    };
+    auto shows = [&](const char* text) { return step("dump").find(text) != std::string::npos; };
+
+    // The pane from its layout, with the stand-in's captions.
+    step("show Print Settings");
+    EXPECT_TRUE(shows("selected=\"Rear Tray\"")) << step("dump");
+    EXPECT_TRUE(shows("selected=\"Plain Paper\""));
+    EXPECT_TRUE(shows("selected=\"Standard\""));
+    // The disc brings its tray and its feed; the high mode its quality.
+    step("choose media 3");
+    EXPECT_TRUE(shows("selected=\"Printable Disc\""));
+    EXPECT_TRUE(shows("selected=\"Disc Tray\"")) << step("dump");
+    EXPECT_TRUE(shows("selected=\"Cassette\""));
+    step("choose mode 2");
+    EXPECT_TRUE(shows("selected=\"High\""));
+
+    // Showing the pane asked the printer: the request at the first tick, the reply read at the next one
+    // opens the display.
+    EXPECT_EQ(shownStatusDisplay(), nullptr);
+    clock->advance(500ms);
+    ASSERT_TRUE(rig.waitForReply());
+    clock->advance(500ms);
+    auto* display = shownStatusDisplay();
+    ASSERT_NE(display, nullptr) << "the printer's reply opens the status display";
+    EXPECT_EQ(display->title(), "Printer Status");
+    EXPECT_TRUE(display->worksWhenModal());
+
+    // The job carries the choices among the driver options, with the dialog's own fields.
+    ASSERT_TRUE(rig.server().pause(StatusQueueRig::queueName)) << "the job stays to be read back";
+    const auto page = rig.folder() / "page.txt";
+    ASSERT_TRUE(platform::File::writeAtomically(page, "one page of text\n"));
+    step("copies 2");
+    step("job-name Disc job");
+    const std::string printed = step("print " + page.string());
+    ASSERT_TRUE(printed.starts_with("job ")) << printed;
+    auto attributes = PrivateCupsServer::jobAttributes(std::stoi(printed.substr(4)));
+    EXPECT_EQ(attributes["NVIJ_Medi"], "5");
+    EXPECT_EQ(attributes["NVIJ_PSrc"], "7");
+    EXPECT_EQ(attributes["NVIJ_Mode"], "3") << "the mode popup's third entry";
+    EXPECT_EQ(attributes["NVIJ_Qual"], "3");
+    EXPECT_EQ(attributes["copies"], "2");
+    EXPECT_EQ(attributes["job-name"], "Disc job");
+    platform::Clock::install(nullptr);
+}
+
+} // namespace

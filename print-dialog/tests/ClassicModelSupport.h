@@ -1,0 +1,54 @@
+// The classic model as the plug-in's own tests open it: the driver data manager stand-in's classic
+// fixture and the plug-in's own layouts and pictures.
+#pragma once
+
+#include "CalderinTestSupport.h"
+
+#include <platform/core/PropertyList.h>
+
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+
+namespace calderin_test {
+
+inline platform::Value classicModelData()
+{
+    auto data = platform::PropertyList::readFile(CLASSIC_MODEL_FIXTURE);
+    EXPECT_TRUE(data.hasValue());
+    return data.hasValue() ? *data : platform::Value::dictionary();
+}
+
+// Every file of the plug-in's UI resources by name, for DriverSandbox::writePlugInBundle.
+inline std::map<std::string, std::string> plugInUIResources()
+{
+    std::map<std::string, std::string> resources;
+    for (const auto& entry : std::filesystem::directory_iterator(CALDERIN_UI_RESOURCES)) {
+        std::ifstream in(entry.path(), std::ios::binary);
+        std::ostringstream text;
+        text << in.rdbuf();
+        resources.emplace(entry.path().filename().string(), text.str());
+    }
+    return resources;
+}
+
+inline platform::Value captionEntry(const char* text) { return platform::Value::array({ text, "" }); }
+
+// The classic model with the display's texts and the captions of the printer's paper sizes.
+inline platform::Value classicModelWithStatusTexts()
+{
+    auto model = classicModelData();
+    auto captions = model.get("Captions");
+    for (const auto& [key, text] : std::initializer_list<std::pair<const char*, const char*>> {
+             { "NVIJUI_Dialog_PrinterStatus", "Printer Status" },
+             { "NVIJUI_PS_Alert_General", "The printer's paper could not be read." },
+             { "NVIJUI_PrinterStatusButtonGuide", "Shows the paper loaded in the printer." },
+             { "NVIJUI_PrinterStatusCustomPaperSize", "Custom" }, { "Millimeters", "mm" }, { "Inches", "in" } })
+        captions.set(key, platform::Value::dictionary({ { "", captionEntry(text) } }));
+    captions.set("NVIJ_Size", platform::Value::dictionary({ { "0", captionEntry("A4") }, { "1", captionEntry("Letter") } }));
+    return model;
+}
+
+} // namespace calderin_test
