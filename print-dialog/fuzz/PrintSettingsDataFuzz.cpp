@@ -1,6 +1,12 @@
 // Print settings read back from their flattened form: any bytes either become a ticket whose getters all
-// answer within their contracts, or are refused with the ticket left as it was.
+// answer within their contracts, or are refused with the ticket left as it was. The same ticket read as a
+// paper-information ticket and as a page format gives rectangles only of four finite numbers, and adjusted
+// rectangles only where the page lies inside the paper.
+#include <calderin/CDRXV2PMPageFormat.h>
+#include <calderin/CDRXV2PMPaper.h>
 #include <calderin/CDRXV2PMPrintSettings.h>
+
+#include <cmath>
 
 #include <cstdint>
 #include <cstdlib>
@@ -39,5 +45,29 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::string flattened;
     if (settings->createDataRepresentation(flattened) != kDRXNoErr)
         std::abort();
+
+    auto finite = [](const PMRect& r) {
+        return std::isfinite(r.top) && std::isfinite(r.left) && std::isfinite(r.bottom) && std::isfinite(r.right);
+    };
+    platform::Ref<CDRXV2PMPaperInfo> info;
+    settings->getPaperInfoDictionary(info);
+    PMRect rect;
+    if (!info || (info->getUnadjustedPaperRect(rect) == kDRXNoErr && !finite(rect)))
+        std::abort();
+    auto format = platform::makeRef<CDRXV2PMPageFormat>();
+    if (format->attach(settings->getPrintSettings()) != kDRXNoErr)
+        std::abort();
+    PMRect paper, page;
+    if (format->getAdjustedPaperRect(&paper, &page) == kDRXNoErr) {
+        if (!finite(paper) || !finite(page) || page.top != 0 || page.left != 0 || page.bottom <= 0 || page.right <= 0
+            || paper.top > 0 || paper.left > 0 || paper.bottom < page.bottom || paper.right < page.right)
+            std::abort();
+    }
+    auto held = platform::makeRef<CDRXV2PMPaper>();
+    if (format->getPaper(*held) == kDRXNoErr) {
+        PMPaperMargins margins;
+        if (held->getPaperMargin(margins) != kDRXNoErr || margins.top < 0 || margins.left < 0)
+            std::abort();
+    }
     return 0;
 }

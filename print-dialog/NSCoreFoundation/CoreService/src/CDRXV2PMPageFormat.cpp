@@ -184,12 +184,18 @@ OSStatus CDRXV2PMPageFormat::getAdjustedPaperRect(PMRect* outPaperRect, PMRect* 
         }
         const double factor = 100.0 / scale;
         DRX_REQUIRE(width > turned.left + turned.right && height > turned.top + turned.bottom, kDRXParamErr);
+        const PMRect adjustedPage { 0, 0, (height - turned.top - turned.bottom) * factor,
+            (width - turned.left - turned.right) * factor };
+        const PMRect adjustedPaper { -turned.top * factor, -turned.left * factor, (height - turned.top) * factor,
+            (width - turned.left) * factor };
+        // Edges far out of range, or a scale near zero, give no rectangles at all.
+        for (double edge : { adjustedPage.bottom, adjustedPage.right, adjustedPaper.top, adjustedPaper.left,
+                 adjustedPaper.bottom, adjustedPaper.right })
+            DRX_REQUIRE(std::isfinite(edge), kDRXParamErr);
         if (outPageRect)
-            *outPageRect = PMRect { 0, 0, (height - turned.top - turned.bottom) * factor,
-                (width - turned.left - turned.right) * factor };
+            *outPageRect = adjustedPage;
         if (outPaperRect)
-            *outPaperRect = PMRect { -turned.top * factor, -turned.left * factor, (height - turned.top) * factor,
-                (width - turned.left) * factor };
+            *outPaperRect = adjustedPaper;
     });
 }
 
