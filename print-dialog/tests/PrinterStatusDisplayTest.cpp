@@ -11,7 +11,10 @@
 #include <calderin/CDRXV2PrinterStatusDisplayDialogView.h>
 #include <calderin/CDRXV2PrinterStatusDisplayTableView.h>
 
+#include <calderin/CDRXV2NibPrinterStatusDisplayDialogOKButton.h>
+
 #include <platform/core/Clock.h>
+#include <platform/core/NotificationCenter.h>
 #include <platform/ui/Application.h>
 #include <platform/ui/Button.h>
 #include <platform/ui/ImageView.h>
@@ -328,6 +331,45 @@ TEST_F(PrinterStatusDisplay, aLaterShowKeepsTheUsersWidthAndPlaceAndLaysOutAgain
     EXPECT_EQ(dialogWindow()->maxSize(), (platform::ui::Size { 840, 144 }));
     EXPECT_EQ(alertText(0), "");
     EXPECT_EQ(list()->numberOfRows(), 1u);
+}
+
+TEST_F(PrinterStatusDisplay, onOlderSystemsTheOKClickComesAsANotification)
+{
+    ScopedOSVersion older("10.6.8");
+    openClassic();
+    ScriptedPaperStatus::last->result = kDRXStatusReplyTimedOut;
+    runUpdate();
+    ASSERT_NE(dialogWindow(), nullptr);
+    ASSERT_TRUE(dialogWindow()->isVisible());
+    auto* ok = dialog()->findView<CDRXV2NibPrinterStatusDisplayDialogOKButton>("statusOK");
+    ASSERT_NE(ok, nullptr);
+
+    // The button's action reaches no wrapper; the click's own notification does.
+    ok->performClick();
+    EXPECT_TRUE(dialogWindow()->isVisible());
+    const auto frame = ok->frame();
+    ASSERT_TRUE(dialogWindow()->mouseDownAt({ frame.x + frame.width / 2, frame.y + frame.height / 2 }));
+    EXPECT_FALSE(dialogWindow()->isVisible());
+
+    // A notification while the dialog is not shown leaves it so.
+    platform::NotificationCenter::defaultCenter().post(CDRXV2NibPrinterStatusDisplayDialogOKButton::clickNotification);
+    EXPECT_FALSE(dialogWindow()->isVisible());
+}
+
+TEST_F(PrinterStatusDisplay, fromTenSevenOnTheOKButtonsActionHidesTheDialog)
+{
+    openClassic();
+    ScriptedPaperStatus::last->result = kDRXStatusReplyTimedOut;
+    runUpdate();
+    ASSERT_NE(dialogWindow(), nullptr);
+    // No notification is posted or heard.
+    platform::NotificationCenter::defaultCenter().post(CDRXV2NibPrinterStatusDisplayDialogOKButton::clickNotification);
+    EXPECT_TRUE(dialogWindow()->isVisible());
+    auto* ok = dialog()->findView<CDRXV2NibPrinterStatusDisplayDialogOKButton>("statusOK");
+    ASSERT_NE(ok, nullptr);
+    const auto frame = ok->frame();
+    ASSERT_TRUE(dialogWindow()->mouseDownAt({ frame.x + frame.width / 2, frame.y + frame.height / 2 }));
+    EXPECT_FALSE(dialogWindow()->isVisible());
 }
 
 } // namespace

@@ -12,6 +12,7 @@
 #include <calderin/CDRXV2PDEHelpBundle.h>
 #include <calderin/CDRXV2PDEView.h>
 #include <calderin/CDRXV2PrintSettingView.h>
+#include <calderin/CDRXV2NibPrinterStatusDisplayDialogOKButton.h>
 #include <calderin/CDRXV2PrinterStatusDisplayDialogView.h>
 #include <calderin/CDRXV2PDEViewController.h>
 #include <calderin/CDRXV2PMObjectManager.h>
@@ -84,6 +85,7 @@ void CDRXV2PDEPanelObject::registerLayoutClasses()
         registry.add<CDRXV2PDEDialogView>("CDRXV2PDEDialogView", "CDRXV2PDESuperView");
         registry.add<CDRXV2PrintSettingView>("CDRXV2PrintSettingView", "CDRXV2PDEView");
         registry.add<CDRXV2PrinterStatusDisplayDialogView>("CDRXV2PrinterStatusDisplayDialogView", "CDRXV2PDEDialogView");
+        registry.add<CDRXV2NibPrinterStatusDisplayDialogOKButton>("CDRXV2NibPrinterStatusDisplayDialogOKButton", "Button");
         registry.add<CDRXV2NibColorPreview>("CDRXV2NibColorPreview", "View");
         registry.add<CDRXV2NibPaperIllustrationPreview>("CDRXV2NibPaperIllustrationPreview", "View");
         registry.add<CDRXV2NibPrinterIllustrationPreview>("CDRXV2NibPrinterIllustrationPreview", "View");

@@ -1,5 +1,6 @@
 // The classic pane's printer-status display: its button, spinner, dialog view and controller, list and OK
 // button.
+#include <calderin/CDRXV2NibPrinterStatusDisplayDialogOKButton.h>
 #include <calderin/CDRXV2PrinterStatusDisplayButton.h>
 #include <calderin/CDRXV2PrinterStatusDisplayDialogOKButton.h>
 #include <calderin/CDRXV2PrinterStatusDisplayDialogPDEViewController.h>
@@ -17,6 +18,7 @@
 #include <calderin/CDRXV2PrintSettingPanelObject.h>
 #include <calderin/CDRXV2TextField.h>
 #include <calderin/UDRXV2DataTranslation.h>
+#include <calderin/UDRXV2Env.h>
 
 #include <platform/ui/Image.h>
 #include <platform/ui/ImageView.h>
@@ -561,6 +563,53 @@ std::string CDRXV2PrinterStatusDisplayTableView::getPrinterPaperSizeStringWithIn
 }
 
 // ---- The OK button
+
+namespace {
+
+bool clicksComeAsNotifications() { return !UDRXV2Env::isAboveOSVersion(0x1070); }
+
+} // namespace
+
+void CDRXV2NibPrinterStatusDisplayDialogOKButton::mouseDown(platform::ui::Point point)
+{
+    platform::ui::Button::mouseDown(point);
+    if (!clicksComeAsNotifications())
+        return;
+    if (auto* shown = window(); shown && shown->isVisible())
+        platform::NotificationCenter::defaultCenter().post(clickNotification);
+}
+
+CDRXV2PrinterStatusDisplayDialogOKButton::~CDRXV2PrinterStatusDisplayDialogOKButton()
+{
+    platform::NotificationCenter::defaultCenter().removeObserver(std::move(mObserverToken));
+}
+
+OSStatus CDRXV2PrinterStatusDisplayDialogOKButton::setupControlAction()
+{
+    return clicksComeAsNotifications() ? kDRXNoErr : CDRXV2Button::setupControlAction();
+}
+
+OSStatus CDRXV2PrinterStatusDisplayDialogOKButton::onCreateFinish(const SNSControlCreationData& record)
+{
+    return drxStatus([&] {
+        DRX_CHECK(CDRXV2Button::onCreateFinish(record));
+        if (!clicksComeAsNotifications())
+            return;
+        // The notification names no button: a wrapper whose own dialog is not shown lets it pass.
+        mObserverToken = platform::NotificationCenter::defaultCenter().addObserver(
+            CDRXV2NibPrinterStatusDisplayDialogOKButton::clickNotification, {},
+            [this](const platform::Notification&) { printerStatusDisplayOKButtonNotification(); });
+    });
+}
+
+OSStatus CDRXV2PrinterStatusDisplayDialogOKButton::printerStatusDisplayOKButtonNotification()
+{
+    auto* view = getNibControl();
+    auto* shown = view ? view->window() : nullptr;
+    if (!shown || !shown->isVisible())
+        return kDRXNoErr;
+    return onClicked(nullptr);
+}
 
 OSStatus CDRXV2PrinterStatusDisplayDialogOKButton::onClicked(platform::ui::UIObject*)
 {
