@@ -239,7 +239,9 @@ Expected<std::string> PrintPanelHost::run(std::string_view line)
             return shown.error();
         return std::string();
     }
-    if (!m_shown && (command == "click" || command == "choose" || command == "type" || command == "wait" || command == "dump"))
+    if (!m_shown
+        && (command == "click" || command == "choose" || command == "type" || command == "drag" || command == "wait"
+            || command == "dump"))
         return hostError(BadCommand, "no pane is shown");
     if (command == "click")
         return refused(ui::UserEvents::click(*m_window, rest));
@@ -249,6 +251,23 @@ Expected<std::string> PrintPanelHost::run(std::string_view line)
         if (!value || *value < 0)
             return hostError(BadCommand, "choose takes an identifier and an index");
         return refused(ui::UserEvents::select(*m_window, identifier, std::size_t(*value)));
+    }
+    if (command == "drag") {
+        auto [identifier, tail] = split(rest);
+        std::vector<ui::Point> points;
+        while (!tail.empty()) {
+            auto [point, more] = split(tail);
+            const auto comma = point.find(',');
+            auto x = comma == std::string_view::npos ? std::nullopt : number(point.substr(0, comma));
+            auto y = comma == std::string_view::npos ? std::nullopt : number(point.substr(comma + 1));
+            if (!x || !y)
+                return hostError(BadCommand, "drag takes an identifier and points X,Y");
+            points.push_back({ double(*x), double(*y) });
+            tail = more;
+        }
+        if (points.empty() || points.size() > 1000)
+            return hostError(BadCommand, "drag takes an identifier and 1 to 1000 points X,Y");
+        return refused(ui::UserEvents::drag(*m_window, identifier, points));
     }
     if (command == "type") {
         auto [identifier, text] = split(rest);

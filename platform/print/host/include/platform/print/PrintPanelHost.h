@@ -9,6 +9,8 @@
 // Script lines (one command each; "#" starts a remark):
 //   show PANE            the pane of that name becomes the shown one (willShow / shouldHide)
 //   click ID | choose ID INDEX | type ID TEXT     user events on the shown pane
+//   drag ID X,Y [X,Y ...]    presses at the first point of view ID's bounds, drags through the others
+//                        and releases at the last
 //   wait ID TEXT [SECONDS]    runs the main loop until the dump of view ID holds TEXT (default 60 s)
 //   copies N | pages FIRST-LAST | collate on|off | job-name TEXT    the dialog's own fields
 //   dump                 the shown pane's view tree
