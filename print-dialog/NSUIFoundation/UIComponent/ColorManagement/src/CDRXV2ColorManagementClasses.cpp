@@ -17,7 +17,7 @@ template <class T> void addControl(const char* name, const char* base)
     addControl<CDRXV2ZELOColorCircle>("CDRXV2ZELOColorCircle", "CDRXV2Control");
     addControl<CDRXV2ZELOColorCircleEditTextField>("CDRXV2ZELOColorCircleEditTextField", "CDRXV2EditTextField");
     addControl<CDRXV2ZELOColorCircleStepper>("CDRXV2ZELOColorCircleStepper", "CDRXV2Stepper");
-    addControl<CDRXV2ZELODefaultButton>("CDRXV2ZELODefaultButton", "CDRXV2Button");
+    addControl<CDRXV2ZELODefaultButton>("CDRXV2ZELODefaultButton", "CDRXV2DefaultButton");
     addControl<CDRXV2ZELOPreview>("CDRXV2ZELOPreview", "CDRXV2View");
     addControl<CDRXV2InkSwitchTabView>("CDRXV2InkSwitchTabView", "CDRXV2TabView");
     addControl<CDRXV2ColorBlackSwitchTabView>("CDRXV2ColorBlackSwitchTabView", "CDRXV2TabView");

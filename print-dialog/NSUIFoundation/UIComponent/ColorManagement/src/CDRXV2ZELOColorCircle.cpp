@@ -2,7 +2,6 @@
 
 #include <calderin/CDRXV2ControlEventInfo.h>
 #include <calderin/CDRXV2DataArray.h>
-#include <calderin/CDRXV2EventHandler.h>
 #include <calderin/CDRXV2IllustrationPictures.h>
 #include <calderin/CDRXV2PDEDataManager.h>
 #include <calderin/UDRXV2DataTranslation.h>
@@ -305,21 +304,5 @@ OSStatus CDRXV2ZELOColorCircleStepper::onClicked(platform::ui::UIObject* sender)
     return drxStatus([&] {
         DRX_CHECK(clampCoordinateControl(*this, [this](std::int64_t v) { return setControlValueWithoutUpdateLastValue(v); }));
         DRX_CHECK(CDRXV2Stepper::onClicked(sender));
-    });
-}
-
-// Defaults button
-
-OSStatus CDRXV2ZELODefaultButton::onClicked(platform::ui::UIObject*)
-{
-    return drxStatus([&] {
-        platform::Ref<CDRXV2Control> self(this, platform::retainRef);
-        auto* data = getPDEDataManager();
-        auto* handler = getEventHandler();
-        DRX_REQUIRE(data && handler, kDRXMemFullErr);
-        DRX_CHECK(data->loadDefaultDataValues(2));
-        platform::Ref<CDRXV2DataArray> changed;
-        DRX_CHECK(data->getChangedDataArray(changed));
-        DRX_CHECK(handler->onControlClicked(this, changed.get()));
     });
 }

@@ -7,8 +7,8 @@
 // too, so neither keeps the other alive and a cell whose wrapper has gone draws and tracks nothing.
 #pragma once
 
-#include <calderin/CDRXV2Button.h>
 #include <calderin/CDRXV2Control.h>
+#include <calderin/CDRXV2DefaultButton.h>
 #include <calderin/CDRXV2EditTextField.h>
 #include <calderin/CDRXV2Stepper.h>
 
@@ -115,8 +115,8 @@ public:
 };
 
 // Loads the ZELO defaults (kind 2) and refreshes the settings they changed.
-class CDRXV2ZELODefaultButton : public CDRXV2Button {
+class CDRXV2ZELODefaultButton : public CDRXV2DefaultButton {
 public:
     using CDRXV2Control::onClicked;
-    OSStatus onClicked(platform::ui::UIObject* sender) override;
+    OSStatus onClicked(platform::ui::UIObject*) override { return setDefaultValue(kZELODefaults); }
 };
