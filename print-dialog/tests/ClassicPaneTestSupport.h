@@ -3,12 +3,15 @@
 #pragma once
 
 #include "CalderinTestSupport.h"
+#include "StatusReplyTestSupport.h"
 
 #include <calderin/CDRXV2Control.h>
 #include <calderin/CDRXV2ControlContainer.h>
 #include <calderin/CDRXV2PDEViewController.h>
+#include <calderin/CDRXV2PrinterStatusDataManager.h>
 #include <calderin/UDRXV2DataTranslation.h>
 
+#include <platform/core/Clock.h>
 #include <platform/ui/Application.h>
 #include <platform/ui/Button.h>
 #include <platform/ui/PopUpButton.h>
@@ -76,6 +79,70 @@ struct WrapperRow {
     const char* className;
     const char* code;
     CDRXV2PDEViewController* owner = nullptr;
+};
+
+// The classic model with roll sources (11 to 13) and the large-format status model.
+inline platform::Value rollModel()
+{
+    auto data = classicModelFixture();
+    data.get("Ranges").set("NVIJ_PSrc", platform::Value::array({ "1", "3", "7", "11", "12", "13" }));
+    data.get("MachineAttributes").set("NVIJUIType", "FY17LFPUI");
+    return data;
+}
+
+// The large-format printer-status model over the plain reply, so a test can post the fields it needs;
+// installed as the settings models' choice for the life of the test.
+class ScriptedPaperSettingStatus : public CDRXV2LFPPaperSettingInfoPrinterStatusDataManager {
+public:
+    static void install()
+    {
+        CDRXV2PrinterStatusDataManager::setFactory([] { return platform::makeRef<ScriptedPaperSettingStatus>(); });
+    }
+    std::int32_t sendGetPritnerStatusMessage() override
+    {
+        return CDRXV2PrinterStatusDataManager::sendGetPritnerStatusMessage();
+    }
+
+protected:
+    platform::Ref<CDRXV2PrinterStatusReply> makeStatusReply() override
+    {
+        return platform::makeRef<CDRXV2PrinterStatusReply>();
+    }
+};
+
+// A roll 36 inches wide on the printer's roll path.
+inline const std::string rollOf36Inches = status_test::field(0x06, "0300") + status_test::field(0x2C, "a032");
+
+// The pane system's printer behind a queue the test scripts, posting its replies on the virtual clock.
+class ScriptedPrinter {
+public:
+    ~ScriptedPrinter() { CDRXV2PrinterStatusDataManager::setFactory({}); }
+    void bind(PaneSystem& system)
+    {
+        m_system = &system;
+        ASSERT_NE(status(), nullptr);
+        ASSERT_EQ(status()->getPrinterStatusReply()->onInitialize(queue), 0);
+    }
+    CDRXV2PrinterStatusDataManager* status() const
+    {
+        return m_system ? m_system->get()->getPDEDataManager()->getPrinterStatusDataManager() : nullptr;
+    }
+    // One status poll whose reply carries the fields.
+    void deliver(const std::string& fields)
+    {
+        using namespace std::chrono_literals;
+        clock->advance(1s);
+        ASSERT_EQ(status()->sendReplyPritnerStatusMessage(), 0);
+        queue->reasons = status_test::replyEntries(
+            CDRXV2PrinterStatusReply::formatDateStamp(platform::Date::now()), status_test::replyHex(fields));
+        ASSERT_EQ(status()->sendGetPritnerStatusMessage(), 1);
+    }
+
+    platform::ScopedVirtualClock clock;
+    platform::Ref<status_test::ScriptedQueue> queue = platform::makeRef<status_test::ScriptedQueue>();
+
+private:
+    PaneSystem* m_system = nullptr;
 };
 
 class ClassicPaneTest : public ::testing::Test, public OpenPane {

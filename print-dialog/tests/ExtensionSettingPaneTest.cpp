@@ -2,23 +2,17 @@
 // states, the hard-disk area by the printer's status reply or the driver's attribute, and the summary of a
 // mini photo printer.
 #include "ClassicPaneTestSupport.h"
-#include "StatusReplyTestSupport.h"
 
 #include <calderin/CDRXV2ExtensionSettingPanelObject.h>
-#include <calderin/CDRXV2PrinterStatusDataManager.h>
-
-#include <platform/core/Clock.h>
 
 using namespace calderin_test;
 using namespace status_test;
-using namespace std::chrono_literals;
 
 namespace {
 
 class ExtensionSettingPane : public ClassicPaneTest {
 protected:
-    platform::ScopedVirtualClock clock;
-    platform::Ref<ScriptedQueue> queue = platform::makeRef<ScriptedQueue>();
+    ScriptedPrinter printer;
 
     void openExtension(platform::Value data = classicModelFixture())
     {
@@ -29,17 +23,6 @@ protected:
         auto* object = dynamic_cast<CDRXV2ExtensionSettingPanelObject*>(system->panel(0));
         EXPECT_NE(object, nullptr);
         return *object;
-    }
-    // One status poll whose reply carries the fields.
-    void deliver(const std::string& fields)
-    {
-        auto* status = system->get()->getPDEDataManager()->getPrinterStatusDataManager();
-        ASSERT_NE(status, nullptr);
-        ASSERT_EQ(status->getPrinterStatusReply()->onInitialize(queue), 0);
-        clock->advance(1s);
-        ASSERT_EQ(status->sendReplyPritnerStatusMessage(), 0);
-        queue->reasons = replyEntries(CDRXV2PrinterStatusReply::formatDateStamp(platform::Date::now()), replyHex(fields));
-        ASSERT_EQ(status->sendGetPritnerStatusMessage(), 1);
     }
 };
 
@@ -122,9 +105,9 @@ TEST_F(ExtensionSettingPane, TheHardDiskAreaFollowsTheStatusReplyWhereItTellsEls
         data.get("MachineAttributes").set("HDDOptionUnitState", entry.unitState);
         openExtension(data);
         if (entry.fields) {
-            auto* status = system->get()->getPDEDataManager()->getPrinterStatusDataManager();
-            if (status) {
-                deliver(field(0x06, "0200") + field(0x28, entry.fields));
+            if (system->get()->getPDEDataManager()->getPrinterStatusDataManager()) {
+                printer.bind(*system);
+                printer.deliver(field(0x06, "0200") + field(0x28, entry.fields));
             } else {
                 EXPECT_STREQ(entry.system, "10.5") << "only older systems have no printer-status model";
             }

@@ -7,6 +7,7 @@
 #include <calderin/CDRXV2PageLayoutOptionPDEViewController.h>
 #include <calderin/CDRXV2RollPaperOptionPDEViewController.h>
 
+#include <platform/core/RunLoop.h>
 #include <platform/ui/Slider.h>
 
 using namespace calderin_test;
@@ -15,12 +16,15 @@ namespace {
 
 class PageLayoutOptionPane : public ClassicPaneTest {
 protected:
-    void openPageLayout(std::optional<std::string> layout = std::nullopt)
+    void openPageLayout(std::optional<std::string> layout = std::nullopt, std::optional<platform::Value> model = std::nullopt)
     {
-        auto data = classicModelFixture();
-        // A printer without replies, so the width popup refreshes over any status model.
-        data.set("PrinterPool", true);
+        auto data = model ? *model : classicModelFixture();
+        // Without a model of its own, a printer without replies, so the width popup refreshes over any
+        // status model.
+        if (!model)
+            data.set("PrinterPool", true);
         openPane("NVIJ_Pane_PageLayoutOption", "PageLayoutOption_C208", std::move(data), std::move(layout));
+        ASSERT_NE(pane, nullptr);
         controller = dynamic_cast<CDRXV2PageLayoutOptionPDEViewController*>(pane->getPDEViewController());
         ASSERT_NE(controller, nullptr);
     }
@@ -69,6 +73,25 @@ TEST_F(PageLayoutOptionPane, RefreshesAndClicksReachTheChildren)
     ASSERT_TRUE(find<platform::ui::Slider>("amount")->slideTo(0));
     EXPECT_EQ(setting("exmg"), 0);
     ASSERT_TRUE(find<platform::ui::PopUpButton>("width")->chooseItem(2));
+    EXPECT_EQ(setting("RoWd"), 3);
+    EXPECT_EQ(find<platform::ui::TextField>("widthText")->stringValue(), "36 in (914 mm)");
+}
+
+// A tick of "ARot" in the roll area reaches this pane's controller and, through it, the roll-paper child,
+// whose refresh carries the clicked setting; the printer's width follows once that refresh has ended.
+TEST_F(PageLayoutOptionPane, TickingAutomaticRotationAppliesThePrintersRollWidthAfterTheRefresh)
+{
+    ScriptedPrinter printer;
+    ScriptedPaperSettingStatus::install();
+    openPageLayout(std::nullopt, rollModel());
+    printer.bind(*system);
+    set("PSrc", 11);
+    printer.deliver(rollOf36Inches);
+    refresh();
+    ASSERT_EQ(setting("RoWd"), 2);
+    ASSERT_TRUE(find<platform::ui::Button>("autoRotate")->performClick());
+    EXPECT_EQ(setting("RoWd"), 2) << "nothing is written inside the refresh";
+    EXPECT_EQ(platform::RunLoop::current().runUntilIdle(), 1u);
     EXPECT_EQ(setting("RoWd"), 3);
     EXPECT_EQ(find<platform::ui::TextField>("widthText")->stringValue(), "36 in (914 mm)");
 }

@@ -2,20 +2,16 @@
 // area and the title by roll source, the alert with its icon, the controls kept visible without choices, the
 // roll width's popup and caption, and the printer's roll width applied after the refresh that asked for it.
 #include "ClassicPaneTestSupport.h"
-#include "StatusReplyTestSupport.h"
 
 #include <calderin/CDRXV2DataArray.h>
 #include <calderin/CDRXV2PrinterStatusDataManager.h>
 #include <calderin/CDRXV2RollPaperOptionPDEViewController.h>
 
-#include <platform/core/Clock.h>
 #include <platform/core/RunLoop.h>
 #include <platform/ui/ClassRegistry.h>
 #include <platform/ui/ImageView.h>
 
 using namespace calderin_test;
-using namespace status_test;
-using namespace std::chrono_literals;
 
 namespace {
 
@@ -66,35 +62,8 @@ public:
     }
 };
 
-// The large-format printer-status model over the plain reply, so a test can post the fields it needs.
-class ScriptedPaperSettingStatus : public CDRXV2LFPPaperSettingInfoPrinterStatusDataManager {
-public:
-    std::int32_t sendGetPritnerStatusMessage() override
-    {
-        return CDRXV2PrinterStatusDataManager::sendGetPritnerStatusMessage();
-    }
-
-protected:
-    platform::Ref<CDRXV2PrinterStatusReply> makeStatusReply() override
-    {
-        return platform::makeRef<CDRXV2PrinterStatusReply>();
-    }
-};
-
-// The classic model with roll sources (11 to 13) and the large-format status model.
-platform::Value rollModel()
-{
-    auto data = classicModelFixture();
-    data.get("Ranges").set("NVIJ_PSrc", platform::Value::array({ "1", "3", "7", "11", "12", "13" }));
-    data.get("MachineAttributes").set("NVIJUIType", "FY17LFPUI");
-    return data;
-}
-
 class RollPaperOptionPane : public ClassicPaneTest {
 protected:
-    platform::ScopedVirtualClock clock;
-    platform::Ref<ScriptedQueue> queue = platform::makeRef<ScriptedQueue>();
-
     void SetUp() override
     {
         ClassicPaneTest::SetUp();
@@ -104,8 +73,6 @@ protected:
             "RefreshWatcher", "CDRXV2Control", [] { return platform::makeRef<RefreshWatcher>(); });
         changeRefreshes().clear();
     }
-    void TearDown() override { CDRXV2PrinterStatusDataManager::setFactory({}); }
-
     void openRoll(platform::Value data = rollModel(), std::optional<std::string> layout = std::nullopt)
     {
         openPane("NVIJ_Pane_RollPaperOption", "RollPaperOption_C208", std::move(data), std::move(layout));
@@ -113,30 +80,18 @@ protected:
     // The pane whose refreshes for changes are logged, over a status model the test posts replies to.
     void openScripted(platform::Value data = rollModel())
     {
-        CDRXV2PrinterStatusDataManager::setFactory([] { return platform::makeRef<ScriptedPaperSettingStatus>(); });
+        ScriptedPaperSettingStatus::install();
         auto layout = pluginLayout("RollPaperOption_C208");
         for (int tag = 0; tag < 2; ++tag)
             layout = replacedOnce(layout, "CDRXV2RollPaperOptionView", "LoggingRollPaperOptionView");
         layout = replacedOnce(layout, R"(<TabView identifier="rollArea")",
             R"(<View identifier="watcher" tag="900" frame="0 0 1 1"/><TabView identifier="rollArea")");
         openRoll(std::move(data), layout);
-        ASSERT_NE(status(), nullptr);
-        ASSERT_EQ(status()->getPrinterStatusReply()->onInitialize(queue), 0);
+        printer.bind(*system);
     }
-    CDRXV2PrinterStatusDataManager* status() { return system->get()->getPDEDataManager()->getPrinterStatusDataManager(); }
-    // One status poll whose reply carries the fields; the printer is on its roll.
-    void deliver(const std::string& fields)
-    {
-        clock->advance(1s);
-        ASSERT_EQ(status()->sendReplyPritnerStatusMessage(), 0);
-        queue->reasons = replyEntries(CDRXV2PrinterStatusReply::formatDateStamp(platform::Date::now()), replyHex(fields));
-        ASSERT_EQ(status()->sendGetPritnerStatusMessage(), 1);
-    }
+    ScriptedPrinter printer;
     std::string widthShown() { return find<platform::ui::PopUpButton>("width")->titleOfSelectedItem(); }
 };
-
-// A roll 36 inches wide on the printer's roll path.
-const std::string rollOf36Inches = field(0x06, "0300") + field(0x2C, "a032");
 
 TEST_F(RollPaperOptionPane, EachViewGetsTheWrapperSettingAndPaneIDOfItsTables)
 {
@@ -263,8 +218,9 @@ TEST_F(RollPaperOptionPane, UnderAnotherKindOfStatusModelTheWidthPopupKeepsWhatI
     auto data = rollModel();
     data.get("MachineAttributes").remove("NVIJUIType");
     openRoll(data);
-    ASSERT_NE(status(), nullptr);
-    ASSERT_EQ(dynamic_cast<CDRXV2LFPPaperSettingInfoPrinterStatusDataManager*>(status()), nullptr);
+    auto* status = system->get()->getPDEDataManager()->getPrinterStatusDataManager();
+    ASSERT_NE(status, nullptr);
+    ASSERT_EQ(dynamic_cast<CDRXV2LFPPaperSettingInfoPrinterStatusDataManager*>(status), nullptr);
     const auto shown = widthShown();
     set("RoWd", 3);
     SNSUpdateControlInfo info { nullptr, kDRXUpdateReasonShowAgain, nullptr };
@@ -280,7 +236,7 @@ TEST_F(RollPaperOptionPane, ThePrintersRollWidthIsWrittenAfterTheRefreshAndRefre
 {
     openScripted();
     set("PSrc", 11);
-    deliver(rollOf36Inches);
+    printer.deliver(rollOf36Inches);
     refresh();
     ASSERT_EQ(platform::RunLoop::current().runUntilIdle(), 0u) << "a refresh without the tick applies nothing";
     ASSERT_EQ(setting("RoWd"), 2);
@@ -310,10 +266,10 @@ TEST_F(RollPaperOptionPane, NothingIsAppliedWhileThePrinterIsDisconnected)
 {
     openScripted();
     set("PSrc", 11);
-    deliver(rollOf36Inches);
-    queue->state = platform::print::Printer::State::Stopped;
-    ASSERT_EQ(status()->sendGetPritnerStatusMessage(), kDRXStatusReplyQueueStopped);
-    ASSERT_TRUE(status()->isDisconnectedFromPrinter());
+    printer.deliver(rollOf36Inches);
+    printer.queue->state = platform::print::Printer::State::Stopped;
+    ASSERT_EQ(printer.status()->sendGetPritnerStatusMessage(), kDRXStatusReplyQueueStopped);
+    ASSERT_TRUE(printer.status()->isDisconnectedFromPrinter());
     ASSERT_TRUE(find<platform::ui::Button>("autoRotate")->performClick());
     EXPECT_EQ(setting("ARot"), 1);
     EXPECT_EQ(platform::RunLoop::current().runUntilIdle(), 0u);

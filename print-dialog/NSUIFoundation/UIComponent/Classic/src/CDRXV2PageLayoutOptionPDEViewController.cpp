@@ -1,7 +1,6 @@
 #include <calderin/CDRXV2PageLayoutOptionPDEViewController.h>
 
 #include <calderin/CDRXV2ColorManagementTabViews.h>
-#include <calderin/CDRXV2DataArray.h>
 #include <calderin/CDRXV2ExpandMarginPDEViewController.h>
 #include <calderin/CDRXV2RollPaperOptionPDEViewController.h>
 #include <calderin/UDRXV2PaneTagTable.h>
@@ -51,12 +50,6 @@ OSStatus CDRXV2PageLayoutOptionPDEViewController::createControlContainer(
     platform::Ref<CDRXV2ControlContainer>& outContainer)
 {
     return drxMakeRef<CDRXV2PageLayoutOptionControlContainer>(outContainer);
-}
-
-OSStatus CDRXV2PageLayoutOptionPDEViewController::onControlClicked(CDRXV2Control* control, CDRXV2DataArray* dataArray)
-{
-    const auto carried = CDRXV2RollPaperOptionPDEViewController::withClickedSetting(control, dataArray);
-    return CDRXV2PDEViewController::onControlClicked(control, carried.get());
 }
 
 OSStatus CDRXV2PageLayoutOptionControlContainer::onCreateControl(const std::shared_ptr<platform::ui::View>& view,

@@ -27,9 +27,6 @@ public:
     CDRXV2ExpandMarginPDEViewController* getExpandMarginPDEViewController() const;
     OSStatus getControlCreationDataByNSTabViewClass(platform::ui::View* view, SNSControlCreationData& record) override;
     OSStatus createControlContainer(platform::Ref<CDRXV2ControlContainer>& outContainer) override;
-    // Clicks in the roll-paper area reach the pane's handler, this controller: its refresh carries the
-    // clicked setting as the roll-paper pane's does.
-    OSStatus onControlClicked(CDRXV2Control* control, CDRXV2DataArray* dataArray) override;
 };
 
 class CDRXV2PageLayoutOptionControlContainer : public CDRXV2ControlContainer {

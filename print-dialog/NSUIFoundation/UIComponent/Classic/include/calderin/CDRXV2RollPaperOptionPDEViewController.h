@@ -16,7 +16,8 @@ public:
 class CDRXV2RollPaperOptionPDEViewController : public CDRXV2PDEViewController {
 public:
     // The driver names only the settings a write changed besides the written one; the roll width asks
-    // whether the click ticked "ARot", so the refresh of a click carries the clicked setting as well.
+    // whether the click ticked "ARot", so the refresh of a click carries the clicked setting as well. As
+    // the page-layout pane's child it is handed each click by its parent, and does the same.
     OSStatus onControlClicked(CDRXV2Control* control, CDRXV2DataArray* dataArray) override;
     // The array with the bound control's setting and value first, when the driver did not name it; the
     // array itself otherwise (none for none).
