@@ -2,7 +2,7 @@
 // classic model's fixture, its wrappers found by view identifier in the pane's controller and its children.
 #pragma once
 
-#include "CalderinTestSupport.h"
+#include "ClassicModelSupport.h"
 #include "StatusReplyTestSupport.h"
 
 #include <calderin/CDRXV2Control.h>
@@ -19,32 +19,14 @@
 #include <platform/ui/TextField.h>
 
 #include <algorithm>
-#include <filesystem>
-#include <fstream>
 #include <optional>
-#include <sstream>
 
 namespace calderin_test {
-
-inline std::string readTextFile(const std::filesystem::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-inline platform::Value classicModelFixture()
-{
-    auto data = platform::PropertyList::readFile(CLASSIC_MODEL_FIXTURE);
-    EXPECT_TRUE(data.hasValue());
-    return data.hasValue() ? *data : platform::Value::dictionary();
-}
 
 // The layout of that name ("ExpandMargin_C208") as the plug-in ships it.
 inline std::string pluginLayout(const std::string& name)
 {
-    return readTextFile(std::filesystem::path(CALDERIN_UI_RESOURCES) / (name + ".layout"));
+    return plugInUIResources()[name + ".layout"];
 }
 
 // The text with its first `from` replaced by `to`; the test fails when `from` is not there.
@@ -84,7 +66,7 @@ struct WrapperRow {
 // The classic model with roll sources (11 to 13) and the large-format status model.
 inline platform::Value rollModel()
 {
-    auto data = classicModelFixture();
+    auto data = classicModelData();
     data.get("Ranges").set("NVIJ_PSrc", platform::Value::array({ "1", "3", "7", "11", "12", "13" }));
     data.get("MachineAttributes").set("NVIJUIType", "FY17LFPUI");
     return data;
@@ -154,9 +136,7 @@ protected:
     void openPane(const std::string& identifier, const std::string& name, platform::Value data,
         std::optional<std::string> layout = std::nullopt)
     {
-        std::map<std::string, std::string> resources;
-        for (const auto& entry : std::filesystem::directory_iterator(CALDERIN_UI_RESOURCES))
-            resources.emplace(entry.path().filename().string(), readTextFile(entry.path()));
+        auto resources = plugInUIResources();
         if (layout)
             resources[name + ".layout"] = *layout;
         sandbox.writePlugInBundle(resources);

@@ -14,7 +14,7 @@ namespace {
 
 class ExpandMarginPane : public ClassicPaneTest {
 protected:
-    void openExpandMargin(platform::Value data = classicModelFixture(), std::optional<std::string> layout = std::nullopt)
+    void openExpandMargin(platform::Value data = classicModelData(), std::optional<std::string> layout = std::nullopt)
     {
         openPane("NVIJ_Pane_ExpandMargin", "ExpandMargin_C208", std::move(data), std::move(layout));
     }
@@ -72,7 +72,7 @@ TEST_F(ExpandMarginPane, TheAreaAndTheAlertFollowThePaperSourceAndTheAlertItsSet
 
 TEST_F(ExpandMarginPane, ExpansionWithoutAllowedValuesStaysVisibleAndDisabled)
 {
-    auto data = classicModelFixture();
+    auto data = classicModelData();
     allowOnlyTheDefaultOrNone(data, { "NVIJ_exmg", "NVIJ_OMAL" }, false);
     openExpandMargin(data);
     set("PSrc", 3);
@@ -109,7 +109,7 @@ TEST_F(ExpandMarginPane, TheUsersChangesAreWritten)
 TEST_F(ExpandMarginPane, ATabViewOfAnotherFirstItemIsAnOrdinaryTabView)
 {
     auto layout = replacedOnce(pluginLayout("ExpandMargin_C208"), R"(identifier="ExMg")", R"(identifier="Other")");
-    openExpandMargin(classicModelFixture(), layout);
+    openExpandMargin(classicModelData(), layout);
     auto* area = wrapperOf("expansionArea");
     ASSERT_NE(area, nullptr);
     EXPECT_EQ(area->getControlClassName(), "CDRXV2TabView");

@@ -14,7 +14,7 @@ class ExtensionSettingPane : public ClassicPaneTest {
 protected:
     ScriptedPrinter printer;
 
-    void openExtension(platform::Value data = classicModelFixture())
+    void openExtension(platform::Value data = classicModelData())
     {
         openPane("NVIJ_Pane_ExtensionSetting", "ExtensionSetting_C208", std::move(data));
     }
@@ -73,7 +73,7 @@ TEST_F(ExtensionSettingPane, TheCheckBoxesShowTheirSettingsAndAClickWritesTheOth
 
 TEST_F(ExtensionSettingPane, WithoutAllowedValuesOnlyTheGridPlotStaysVisibleAndDisabled)
 {
-    auto data = classicModelFixture();
+    auto data = classicModelData();
     for (const char* key : { "NVIJ_GPlt", "NVIJ_PGEx", "NVIJ_REye" })
         data.get("Ranges").set(key, platform::Value::array());
     openExtension(data);
@@ -101,7 +101,7 @@ TEST_F(ExtensionSettingPane, TheHardDiskAreaFollowsTheStatusReplyWhereItTellsEls
     for (const auto& entry : cases) {
         SCOPED_TRACE(entry.name);
         ScopedOSVersion version(entry.system);
-        auto data = classicModelFixture();
+        auto data = classicModelData();
         data.get("MachineAttributes").set("HDDOptionUnitState", entry.unitState);
         openExtension(data);
         if (entry.fields) {
@@ -122,7 +122,7 @@ TEST_F(ExtensionSettingPane, TheHardDiskAreaFollowsTheStatusReplyWhereItTellsEls
 
 TEST_F(ExtensionSettingPane, AnUnreadableUnitStateLeavesTheAreaAsItWas)
 {
-    auto data = classicModelFixture();
+    auto data = classicModelData();
     data.get("MachineAttributes").set("HDDOptionUnitState", 1);
     openExtension(data);
     auto* area = wrapperOf("hardDisk");
@@ -147,7 +147,7 @@ TEST_F(ExtensionSettingPane, OnlyAMiniPhotoPrinterOfferingRedEyeCorrectionHasASu
     };
     for (const auto& entry : cases) {
         SCOPED_TRACE(entry.name);
-        auto data = classicModelFixture();
+        auto data = classicModelData();
         data.get("MachineAttributes").set("NVIJHelpCategory", entry.category);
         if (!entry.offersRedEye) {
             auto options = platform::Value::array();

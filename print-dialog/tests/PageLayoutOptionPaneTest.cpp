@@ -18,7 +18,7 @@ class PageLayoutOptionPane : public ClassicPaneTest {
 protected:
     void openPageLayout(std::optional<std::string> layout = std::nullopt, std::optional<platform::Value> model = std::nullopt)
     {
-        auto data = model ? *model : classicModelFixture();
+        auto data = model ? *model : classicModelData();
         // Without a model of its own, a printer without replies, so the width popup refreshes over any
         // status model.
         if (!model)

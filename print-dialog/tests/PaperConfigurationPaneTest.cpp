@@ -15,7 +15,7 @@ namespace {
 
 class PaperConfigurationPane : public ClassicPaneTest {
 protected:
-    void openPaperConfiguration(platform::Value data = classicModelFixture())
+    void openPaperConfiguration(platform::Value data = classicModelData())
     {
         openPane("NVIJ_Pane_PaperConfiguration", "PaperConfiguration_C208", std::move(data));
     }
@@ -80,7 +80,7 @@ TEST_F(PaperConfigurationPane, TheMarginLengthAndThePlatenStayVisibleAndDisabled
 {
     for (const bool one : { true, false }) {
         SCOPED_TRACE(one ? "one value" : "none");
-        auto data = classicModelFixture();
+        auto data = classicModelData();
         allowOnlyTheDefaultOrNone(data, { "NVIJ_RMLe", "NVIJ_GPPc", "NVIJ_RpTn" }, one);
         openPaperConfiguration(data);
         expectShownAndDisabled({ "marginLength", "marginLengthUnit", "platen" });
