@@ -96,7 +96,7 @@ TEST_F(ExtensionSettingPane, TheHardDiskAreaFollowsTheStatusReplyWhereItTellsEls
         { "the attribute says none", "10.15", nullptr, 0, false },
         { "a reply with the unit", "10.15", "40000000", 0, true },
         { "a reply without it, whatever the attribute", "10.15", "00000000", 1, false },
-        { "a reply before 10.6 is not read", "10.5", "00000000", 1, true },
+        { "before 10.6 the attribute decides: no reply is asked for", "10.5", "00000000", 1, true },
     };
     for (const auto& entry : cases) {
         SCOPED_TRACE(entry.name);

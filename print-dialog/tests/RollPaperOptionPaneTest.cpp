@@ -185,7 +185,9 @@ TEST_F(RollPaperOptionPane, TheCutterControlsStayVisibleAndDisabledWithOneChoice
 TEST_F(RollPaperOptionPane, TheWidthPopupHoldsEveryWidthAndTheFieldItsCaptionWithoutTabs)
 {
     openRoll();
-    EXPECT_EQ(find<platform::ui::PopUpButton>("width")->numberOfItems(), 3u) << "the layout's own items are gone";
+    EXPECT_EQ(find<platform::ui::PopUpButton>("width")->itemTitles(),
+        (std::vector<std::string> { "24 in\t(610 mm)", "420 mm\t(16.5 in)", "36 in\t\t(914 mm)" }))
+        << "the layout's own item is gone";
     const struct {
         std::size_t item;
         std::int64_t written;
