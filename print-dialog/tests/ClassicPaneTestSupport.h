@@ -190,7 +190,9 @@ protected:
     void set(const char* code, std::int64_t value)
     {
         ASSERT_EQ(system->get()->getPDEDataManager()->setDataByDataID(
-                      UDRXV2DataTranslation::getDataIDFromString(code), value), 0) << code;
+                      UDRXV2DataTranslation::getDataIDFromString(code), value),
+            0)
+            << code;
     }
     // Allowed values of a setting in the driver data manager from now on.
     void allow(const char* code, std::vector<std::int64_t> values)
@@ -201,7 +203,10 @@ protected:
         system->get()->getPDEDataManager()->modelData().get("Ranges").set(std::string("NVIJ_") + code, texts);
     }
     void refresh() { ASSERT_EQ(pane->updateControlsData(kDRXUpdateReasonShowAgain), 0); }
-    bool ticked(const char* identifier) { return find<platform::ui::Button>(identifier)->state() == platform::ui::ControlState::On; }
+    bool ticked(const char* identifier)
+    {
+        return find<platform::ui::Button>(identifier)->state() == platform::ui::ControlState::On;
+    }
     std::string selectedTab(const char* identifier)
     {
         auto* item = find<platform::ui::TabView>(identifier)->selectedItem();
@@ -211,7 +216,8 @@ protected:
     static std::size_t writes()
     {
         const auto codes = standInMessages();
-        return std::count_if(codes.begin(), codes.end(), [](std::uint32_t code) { return code == 3400 || code == 3401; });
+        return std::count_if(
+            codes.begin(), codes.end(), [](std::uint32_t code) { return code == 3400 || code == 3401; });
     }
 
 private:

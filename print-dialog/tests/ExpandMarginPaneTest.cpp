@@ -60,7 +60,8 @@ TEST_F(ExpandMarginPane, TheAreaAndTheAlertFollowThePaperSourceAndTheAlertItsSet
         set("ExMgnAlK", entry.alert);
         refresh();
         EXPECT_EQ(wrapperOf("expansionArea")->isEnabled(), entry.areaEnabled);
-        EXPECT_EQ(find<platform::ui::Slider>("amount")->isEnabled(), entry.areaEnabled) << "the area's controls follow it";
+        EXPECT_EQ(find<platform::ui::Slider>("amount")->isEnabled(), entry.areaEnabled)
+            << "the area's controls follow it";
         auto* alert = find<platform::ui::TextField>("alert");
         EXPECT_EQ(alert->isHidden(), !entry.alertShown);
         EXPECT_EQ(alert->isEnabled(), entry.alertEnabled);
@@ -96,7 +97,8 @@ TEST_F(ExpandMarginPane, TheUsersChangesAreWritten)
     } cases[] = {
         { "the least expansion", [&] { return find<platform::ui::Slider>("amount")->slideTo(0); }, "exmg", 0 },
         { "the most expansion", [&] { return find<platform::ui::Slider>("amount")->slideTo(3); }, "exmg", 3 },
-        { "the widest overhang", [&] { return find<platform::ui::PopUpButton>("overhang")->chooseItem(2); }, "OMAL", 2 },
+        { "the widest overhang", [&] { return find<platform::ui::PopUpButton>("overhang")->chooseItem(2); }, "OMAL",
+            2 },
     };
     for (const auto& entry : cases) {
         SCOPED_TRACE(entry.name);

@@ -16,7 +16,8 @@ namespace {
 
 class PageLayoutOptionPane : public ClassicPaneTest {
 protected:
-    void openPageLayout(std::optional<std::string> layout = std::nullopt, std::optional<platform::Value> model = std::nullopt)
+    void openPageLayout(
+        std::optional<std::string> layout = std::nullopt, std::optional<platform::Value> model = std::nullopt)
     {
         auto data = model ? *model : classicModelData();
         // Without a model of its own, a printer without replies, so the width popup refreshes over any

@@ -167,7 +167,8 @@ TEST_F(RollPaperOptionPane, TheCutterControlsStayVisibleAndDisabledWithOneChoice
     for (const bool one : { true, false }) {
         SCOPED_TRACE(one ? "one value" : "none");
         auto data = rollModel();
-        allowOnlyTheDefaultOrNone(data, { "NVIJ_ACut", "NVIJ_RoWd", "NVIJ_PLin", "NVIJ_PFra", "NVIJ_RPOp", "NVIJ_CutS" }, one);
+        allowOnlyTheDefaultOrNone(
+            data, { "NVIJ_ACut", "NVIJ_RoWd", "NVIJ_PLin", "NVIJ_PFra", "NVIJ_RPOp", "NVIJ_CutS" }, one);
         openRoll(data);
         set("PSrc", 11);
         refresh();

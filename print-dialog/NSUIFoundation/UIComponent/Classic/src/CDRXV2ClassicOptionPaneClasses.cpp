@@ -15,7 +15,8 @@ namespace {
 
 template <class T> void addControl(const char* name, const char* base)
 {
-    CDRXV2Control::registerControlClass(name, base, [] { return platform::Ref<CDRXV2Control>(platform::makeRef<T>()); });
+    CDRXV2Control::registerControlClass(
+        name, base, [] { return platform::Ref<CDRXV2Control>(platform::makeRef<T>()); });
 }
 
 [[maybe_unused]] const bool registered = [] {

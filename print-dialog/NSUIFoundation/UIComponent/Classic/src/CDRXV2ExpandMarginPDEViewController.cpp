@@ -5,7 +5,6 @@
 #include <calderin/CDRXV2PDEDataManager.h>
 #include <calderin/UDRXV2PaneTagTable.h>
 
-
 namespace {
 
 constexpr SNSPaneTagRow tagTable[] = {
@@ -64,8 +63,8 @@ OSStatus CDRXV2ExpandMarginSettingTabView::updateControlData(SNSUpdateControlInf
         DRX_REQUIRE(settings, kDRXMemFullErr);
         std::int64_t paperSource = 0;
         DRX_CHECK(settings->getDataByDataID(drxDataID("PSrc"), paperSource));
-        const bool enable = paperSource != 12 && paperSource != 22
-            && CDRXV2PDEDataManager::isAutoExpandBorderless(paperSource);
+        const bool enable
+            = paperSource != 12 && paperSource != 22 && CDRXV2PDEDataManager::isAutoExpandBorderless(paperSource);
         DRX_CHECK(setEnable(enable));
     });
 }

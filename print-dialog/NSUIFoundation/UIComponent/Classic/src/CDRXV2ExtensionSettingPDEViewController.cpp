@@ -8,7 +8,6 @@
 #include <calderin/UDRXV2Env.h>
 #include <calderin/UDRXV2PaneTagTable.h>
 
-
 namespace {
 
 constexpr SNSPaneTagRow tagTable[] = {

@@ -22,7 +22,8 @@ OSStatus CDRXV2ExtensionSettingPanelObject::getAutoSetupSummaryInfoDictionary(pl
         DRX_REQUIRE(!offered.empty(), kDRXParamErr);
         for (const auto dataID : offered) {
             DRX_REQUIRE(dataID != 0, kDRXParamErr);
-            DRX_CHECK(addSummaryInfoByDataValue(UDRXV2DataTranslation::getPPDOptionKeyFromDataID(dataID), summary, &order));
+            DRX_CHECK(
+                addSummaryInfoByDataValue(UDRXV2DataTranslation::getPPDOptionKeyFromDataID(dataID), summary, &order));
         }
         summary.set("Summary Display Order", order);
         outSummary = summary;

@@ -7,7 +7,6 @@
 
 #include <platform/ui/TabView.h>
 
-
 OSStatus CDRXV2PageLayoutOptionView::createPDEViewController(platform::Ref<CDRXV2PDEViewController>& outController)
 {
     return drxMakeRef<CDRXV2PageLayoutOptionPDEViewController>(outController);
@@ -25,7 +24,8 @@ OSStatus CDRXV2PageLayoutOptionPDEViewController::onInitializeChildPDEViewContro
     });
 }
 
-CDRXV2RollPaperOptionPDEViewController* CDRXV2PageLayoutOptionPDEViewController::getRollPaperOptionPDEViewController() const
+CDRXV2RollPaperOptionPDEViewController*
+CDRXV2PageLayoutOptionPDEViewController::getRollPaperOptionPDEViewController() const
 {
     return dynamic_cast<CDRXV2RollPaperOptionPDEViewController*>(getChildPDEViewControllerAt(0));
 }
@@ -74,12 +74,14 @@ OSStatus CDRXV2PageLayoutOptionControlContainer::onCreateControl(const std::shar
     });
 }
 
-CDRXV2PageLayoutOptionPDEViewController* CDRXV2PageLayoutOptionControlContainer::getPageLayoutOptionPDEViewController() const
+CDRXV2PageLayoutOptionPDEViewController*
+CDRXV2PageLayoutOptionControlContainer::getPageLayoutOptionPDEViewController() const
 {
     return dynamic_cast<CDRXV2PageLayoutOptionPDEViewController*>(getPDEViewController());
 }
 
-CDRXV2RollPaperOptionPDEViewController* CDRXV2PageLayoutOptionControlContainer::getRollPaperOptionPDEViewController() const
+CDRXV2RollPaperOptionPDEViewController*
+CDRXV2PageLayoutOptionControlContainer::getRollPaperOptionPDEViewController() const
 {
     auto* controller = getPageLayoutOptionPDEViewController();
     return controller ? controller->getRollPaperOptionPDEViewController() : nullptr;

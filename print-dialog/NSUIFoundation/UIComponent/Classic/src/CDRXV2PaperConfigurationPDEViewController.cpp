@@ -3,7 +3,6 @@
 #include <calderin/CDRXV2ControlContainer.h>
 #include <calderin/UDRXV2PaneTagTable.h>
 
-
 namespace {
 
 constexpr SNSPaneTagRow tagTable[] = {
@@ -45,7 +44,8 @@ OSStatus CDRXV2PaperConfigurationPDEViewController::initializeControls()
         auto* container = getControlContainer();
         DRX_REQUIRE(container, kDRXMemFullErr);
         // Each link stands alone: a pair missing from the nib fails only itself.
-        for (const auto& [field, slider] : { std::pair { 2, 1 }, std::pair { 4, 3 }, std::pair { 17, 16 }, std::pair { 6, 5 } })
+        for (const auto& [field, slider] :
+            { std::pair { 2, 1 }, std::pair { 4, 3 }, std::pair { 17, 16 }, std::pair { 6, 5 } })
             container->linkEditTextToSliderBar(field, slider);
         container->linkEditTextToLittleArrows(7, 8);
         UDRXV2PaneTagTable::applyStates(*container, { { { 14, 19, 20 }, 3, 9 }, { { 14, 19, 20 }, 2, 9 } });

@@ -8,7 +8,6 @@
 #include <calderin/CDRXV2PDEDataManager.h>
 #include <calderin/UDRXV2PaneTagTable.h>
 
-
 namespace {
 
 constexpr SNSPaneTagRow tagTable[] = {

@@ -57,7 +57,8 @@ CDRXV2LFPPaperSettingInfoPrinterStatusDataManager* CDRXV2RollPaperWidthPopupButt
     auto* panel = container ? container->getPDEPanelObject() : nullptr;
     if (!panel || !panel->isSupportPrinterStatusReply())
         return nullptr;
-    auto* status = dynamic_cast<CDRXV2LFPPaperSettingInfoPrinterStatusDataManager*>(panel->getPrinterStatusDataManager());
+    auto* status
+        = dynamic_cast<CDRXV2LFPPaperSettingInfoPrinterStatusDataManager*>(panel->getPrinterStatusDataManager());
     DRX_REQUIRE(status, kDRXParamErr);
     return status;
 }
