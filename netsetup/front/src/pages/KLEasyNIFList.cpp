@@ -593,10 +593,11 @@ bool KLEasyNIFList::OnCablelessSetupAlert(const Value& info, int& answer)
     while (m_ChangeWiFiFrequency.load() == 1)
         platform::Clock::current().waitFor(m_waitDone, lock, 1s);
     answer = m_ChangeWiFiFrequency.load() == -1 ? -1 : 0;
-    // Sent before the count drops: the model may go as soon as it is 0.
+    // Sent before the count drops: the model may go as soon as it is 0. The destructor is woken
+    // with the lock still held, so it cannot go on (and free the condition) before this thread has
+    // let go of both.
     SendNotificationToMainThread(KLChangeWiFiFrequencyCompletedNotification, Value());
     --m_waiting;
-    lock.unlock();
     m_waitDone.notify_all();
     return true;
 }

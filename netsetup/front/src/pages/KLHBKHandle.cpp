@@ -274,16 +274,26 @@ void KLHBKHandle::onMainThread(std::function<void()> call)
     });
 }
 
+std::unique_ptr<CKLHBK> KLHBKHandle::MakeFacade()
+{
+    return std::make_unique<CKLHBK>();
+}
+
 int KLHBKHandle::Startup(const Value& options)
 {
     int result = SetupWithOptions(options);
+    // The facade's own refusals keep their meaning: a run still in progress (24) is no missing
+    // resource (20), and the caller may try again once it has ended.
     switch (result) {
     case 0:
+    case 4:
     case 6:
     case 11:
     case 16:
+    case 18:
     case 20:
     case 21:
+    case 24:
         return result;
     default:
         return 20;
@@ -333,10 +343,8 @@ int KLHBKHandle::SetupWithOptions(const Value& options)
     param.adhoc = read.adhoc ? 1 : 0;
     param.usbKeychainPassword = read.usbKeychainPassword ? 1 : 0;
 
-    m_poKLHBK = std::make_unique<CKLHBK>();
-    // Initialize's own refusals (4 bad parameters, 18 no lock, 24 a run in progress) are passed on
-    // as they are; Startup turns every code it does not know into 20.
-    int result = m_poKLHBK->Initialize(param);
+    m_poKLHBK = MakeFacade();
+    int result = m_poKLHBK ? m_poKLHBK->Initialize(param) : 16;
     if (result != 0) {
         m_poKLHBK.reset();
         freeFacade();

@@ -3,6 +3,8 @@
 #include <netsetup/front/KLHBKCallbackCocoaBridge.h>
 #include <netsetup/front/KLHBKHandle.h>
 
+#include "ScriptedFacade.h"
+
 #include <gtest/gtest.h>
 
 using platform::Value;
@@ -103,33 +105,38 @@ TEST(KLHBKHandleOptions, MACAddressForms)
     }
 }
 
-TEST(KLHBKHandleStartup, RefusalsOfTheFacadeThatStartupDoesNotKnowBecome20)
+TEST(KLHBKHandleStartup, TheFacadesOwnRefusalsKeepTheirCodeAndUnknownOnesBecome20)
 {
-    // A handle whose start is refused before any facade exists answers the option check's 11; the
-    // facade's own refusals (4, 18, 24) are not passed on as they come.
-    struct Refusing : KLHBKHandle {
-        using KLHBKHandle::KLHBKHandle;
-        int code = 0;
-        int Startup(const Value&) override
-        {
-            switch (code) {
-            case 0:
-            case 6:
-            case 11:
-            case 16:
-            case 20:
-            case 21:
-                return code;
-            default:
-                return 20;
-            }
-        }
-    };
+    // A start refused before any facade exists answers the option check's 11.
     KLHBKHandle handle(nullptr);
     KLHBKHandle::ClearErrorInfo();
     EXPECT_EQ(handle.Startup(Value::dictionary({{"Bogus", "1"}})), 11);
     EXPECT_EQ(KLHBKHandle::ErrorInfo().get(PROPKEY_OptionInvalidKey).toString(), "Bogus");
     EXPECT_EQ(handle.GetKLHBK(), nullptr);
+
+    // Initialize's answers: bad parameters (4), no lock (18) and a run in progress (24) are passed on
+    // like the codes Startup always knew; anything else is reported as 20.
+    const std::pair<int, int> cases[] = {
+        {0, 0},   {4, 4},   {6, 6},   {16, 16}, {18, 18}, {20, 20},
+        {21, 21}, {24, 24}, {2, 20},  {15, 20}, {-1, 20}, {99, 20},
+    };
+    MainLoopPump pump;
+    ScriptedWispel wispel;
+    for (const auto& [facadeCode, expected] : cases) {
+        SCOPED_TRACE(facadeCode);
+        ScriptedNIFList list(wispel, facadeCode);
+        int announced = 0;
+        auto token = platform::NotificationCenter::defaultCenter().addObserver(
+            KLHBKHanleInitializeCompletedNotification, list.NotificationObject(),
+            [&](const platform::Notification&) { ++announced; });
+        EXPECT_EQ(list.Startup(Value::dictionary({{"ConnectionType", "3"}})), expected);
+        EXPECT_EQ(list.made, 1);
+        // Only a started facade stays; a refused one is gone and nothing is announced for it.
+        EXPECT_EQ(list.GetKLHBK() != nullptr, facadeCode == 0);
+        platform::RunLoop::main().runUntilIdle();
+        EXPECT_EQ(announced, 0);
+        platform::NotificationCenter::defaultCenter().removeObserver(token);
+    }
 }
 
 TEST(KLHBKCallbackBridge, DictionariesCarryTheMACAddressNotARecord)

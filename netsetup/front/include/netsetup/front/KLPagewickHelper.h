@@ -44,7 +44,10 @@ public:
                       bool* dummy) const;
     // A delegate that goes away is never called.
     void ForgetDelegate(KLPagewickHelperDelegate* delegate);
+    // A program or the report after it is under way.
     bool IsRunning() const;
+    // A program has been started and its end has not come yet.
+    bool IsProgramRunning() const { return m_task && m_task->isRunning(); }
 
     // Writes {"TargetMACAddress": mac} with mode 0600 through a temporary file and a rename; never
     // through a link or over a file of another user. Nothing for an empty address. False on failure.
@@ -98,6 +101,7 @@ public:
     // and the program's exit status come later on the main run loop.
     void Run(KLTLYCHelperDelegate* delegate, int mode, const platform::Value& option);
     void ForgetDelegate(KLTLYCHelperDelegate* delegate);
+    bool IsProgramRunning() const { return m_task && m_task->isRunning(); }
     // The program's arguments; nullopt when the request cannot run ("AddrValue" must be 8
     // hexadecimal digits where it is used).
     static std::optional<std::vector<std::string>> Arguments(int mode, const platform::Value& option);

@@ -1,0 +1,148 @@
+// The device-list model's threads: the Wi-Fi frequency question that blocks the cableless thread,
+// and the facade calls made outside the list's lock while the facade's threads report into it.
+#include <netsetup/front/KLEasyNIFList.h>
+
+#include "ScriptedFacade.h"
+
+#include <platform/core/NotificationCenter.h>
+
+#include <gtest/gtest.h>
+
+#include <future>
+#include <thread>
+
+using platform::Value;
+
+namespace {
+
+struct FrequencyCase {
+    const char* name;
+    // What the main thread does once the question is asked.
+    std::function<void(std::unique_ptr<ScriptedNIFList>&)> answer;
+    int expected;
+    bool completedPosted;
+};
+
+} // namespace
+
+TEST(KLEasyNIFListFrequencyQuestion, TheWaitingThreadReadsTheAnswerOrTheModelsRelease)
+{
+    const FrequencyCase cases[] = {
+        {"accepted", [](auto& list) { list->ChangeWiFiFrequency(false); }, 0, true},
+        {"cancelled", [](auto& list) { list->ChangeWiFiFrequency(true); }, -1, true},
+        // The model goes while the cableless thread still waits: the thread reads -1 and leaves
+        // before the model is gone (the destructor waits for it).
+        {"model released", [](auto& list) { list.reset(); }, -1, false},
+    };
+    MainLoopPump pump;
+    ScriptedWispel wispel;
+    for (const FrequencyCase& row : cases) {
+        SCOPED_TRACE(row.name);
+        auto list = std::make_unique<ScriptedNIFList>(wispel);
+        std::vector<std::string> posted;
+        std::vector<platform::ObserverToken> tokens;
+        for (const char* name : {KLChangeWiFiFrequencyRequestNotification, KLChangeWiFiFrequencyCompletedNotification})
+            tokens.push_back(platform::NotificationCenter::defaultCenter().addObserver(
+                name, list->NotificationObject(), [&](const platform::Notification& note) { posted.push_back(note.name); }));
+
+        std::atomic<bool> returned{false};
+        int answer = 99;
+        std::thread cableless([&] {
+            list->OnCablelessSetupAlert(Value::dictionary({{PROPKEY_Result, Value::integer(1)}}), answer);
+            returned = true;
+        });
+        ASSERT_TRUE(pump.until([&] { return !posted.empty(); }));
+        EXPECT_EQ(posted.front(), KLChangeWiFiFrequencyRequestNotification);
+        EXPECT_FALSE(returned.load());
+        row.answer(list);
+        cableless.join();
+        EXPECT_EQ(answer, row.expected);
+        platform::RunLoop::main().runUntilIdle();
+        EXPECT_EQ(posted.size(), row.completedPosted ? 2u : 1u);
+        if (row.completedPosted) {
+            EXPECT_EQ(posted.back(), KLChangeWiFiFrequencyCompletedNotification);
+        }
+        for (auto& token : tokens)
+            platform::NotificationCenter::defaultCenter().removeObserver(token);
+    }
+}
+
+TEST(KLEasyNIFListFrequencyQuestion, OtherAlertsAreAnsweredAtOnceWithoutAQuestion)
+{
+    MainLoopPump pump;
+    ScriptedWispel wispel;
+    ScriptedNIFList list(wispel);
+    int asked = 0;
+    auto token = platform::NotificationCenter::defaultCenter().addObserver(
+        KLChangeWiFiFrequencyRequestNotification, list.NotificationObject(), [&](const platform::Notification&) { ++asked; });
+    for (const Value& info : {Value::dictionary({{PROPKEY_Result, Value::integer(2)}}), Value::dictionary(),
+                              Value::dictionary({{PROPKEY_Result, Value::integer(0)}})}) {
+        int answer = 99;
+        EXPECT_TRUE(list.OnCablelessSetupAlert(info, answer));
+        EXPECT_EQ(answer, 0);
+    }
+    platform::RunLoop::main().runUntilIdle();
+    EXPECT_EQ(asked, 0);
+    platform::NotificationCenter::defaultCenter().removeObserver(token);
+}
+
+TEST(KLEasyNIFListLocks, TheFacadeIsCalledWithoutTheListsLock)
+{
+    // While the facade selects a device or forgets them all, its probe thread may report a device,
+    // which takes the list's lock. Holding that lock across the call would leave both waiting.
+    struct Case {
+        const char* name;
+        std::function<void(ScriptedNIFList&)> call;
+    };
+    const Case cases[] = {
+        {"SetSelectionAtIndex", [](ScriptedNIFList& list) { EXPECT_TRUE(list.SetSelectionAtIndex(0)); }},
+        {"ClearList", [](ScriptedNIFList& list) { list.ClearList(); }},
+    };
+    MainLoopPump pump;
+    ScriptedWispel wispel;
+    for (const Case& row : cases) {
+        SCOPED_TRACE(row.name);
+        ScriptedNIFList list(wispel);
+        ASSERT_EQ(list.Startup(Value::dictionary()), 0);
+        auto first = probedRecord("001122334455", "192.168.0.10", "NV 10");
+        auto second = probedRecord("00AABBCCDDEE", "192.168.0.11", "NV 11");
+        Value info = Value::dictionary({{PROPKEY_NIFInfoObject, "001122334455"}, {PROPKEY_ConnectType, Value::integer(1)}});
+        list.OnProbeWithNIFInfoProperty(first.get(), info);
+        ASSERT_EQ(list.Total(), 1u);
+
+        bool reported = false;
+        list.facade()->duringCall = [&] {
+            auto report = std::async(std::launch::async, [&] {
+                Value other = Value::dictionary({{PROPKEY_NIFInfoObject, "00AABBCCDDEE"}, {PROPKEY_ConnectType, Value::integer(1)}});
+                return list.OnProbeWithNIFInfoProperty(second.get(), other);
+            });
+            // Ready at once when the list's lock is free; a held lock would keep it waiting.
+            reported = report.wait_for(std::chrono::seconds(60)) == std::future_status::ready;
+        };
+        row.call(list);
+        EXPECT_TRUE(reported);
+        list.facade()->duringCall = nullptr;
+        EXPECT_EQ(list.FindNIFIndexWithMACAddress("00AABBCCDDEE"), static_cast<int>(list.Total()) - 1);
+    }
+}
+
+TEST(KLEasyNIFListLocks, SelectionTellsTheFacadeOnlyForAnEntryInTheList)
+{
+    MainLoopPump pump;
+    ScriptedWispel wispel;
+    ScriptedNIFList list(wispel);
+    ASSERT_EQ(list.Startup(Value::dictionary()), 0);
+    auto record = probedRecord("001122334455", "192.168.0.10", "NV 10");
+    list.OnProbeWithNIFInfoProperty(record.get(), Value::dictionary({{PROPKEY_NIFInfoObject, "001122334455"}}));
+    const std::pair<int, int> cases[] = {{0, 0}, {-1, -1}, {1, -1}, {7, -1}};
+    for (const auto& [index, selected] : cases) {
+        SCOPED_TRACE(index);
+        EXPECT_TRUE(list.SetSelectionAtIndex(index));
+        EXPECT_EQ(list.SelectionIndex(), selected);
+    }
+    EXPECT_EQ(list.facade()->targets, std::vector<std::string>{"001122334455"});
+    list.ClearList();
+    EXPECT_EQ(list.facade()->removals, 1);
+    EXPECT_FALSE(list.HasSelection());
+    EXPECT_TRUE(list.IsEmpty());
+}
