@@ -65,6 +65,7 @@ int KLEasyNIFList::Startup(const Value& options)
     {
         ContentsLock lock(m_pLockableContentsObject);
         m_objContents = Value::array();
+        m_indexOfMACAddress.clear();
         m_iSelectionIndex = -1;
     }
     auto seconds = [&](const char* key) {
@@ -116,12 +117,8 @@ Value KLEasyNIFList::SetupCurrentSSIDDictionary()
 int KLEasyNIFList::FindNIFIndexWithMACAddress(const std::string& mac) const
 {
     ContentsLock lock(m_pLockableContentsObject);
-    for (std::size_t index = 0; index < m_objContents.size(); ++index) {
-        Value entry = m_objContents.at(index).get(PROPKEY_MACAddress);
-        if (entry.isString() && entry.asString() == mac)
-            return static_cast<int>(index);
-    }
-    return -1;
+    auto found = m_indexOfMACAddress.find(mac);
+    return found == m_indexOfMACAddress.end() ? -1 : static_cast<int>(found->second);
 }
 
 bool KLEasyNIFList::SetSelectionAtIndex(int index)
@@ -150,6 +147,7 @@ void KLEasyNIFList::ClearList()
     {
         ContentsLock lock(m_pLockableContentsObject);
         m_objContents = Value::array();
+        m_indexOfMACAddress.clear();
         m_iSelectionIndex = -1;
         m_IsResolveMode.store(false);
         m_ResolvedIPAddress.store(false);
@@ -289,7 +287,6 @@ bool KLEasyNIFList::OnProbeWithNIFInfoProperty(CKLHBKNIFInfo* record, const Valu
 
 bool KLEasyNIFList::OnProbeMakeList(CKLHBKNIFInfo* record, const Value& info)
 {
-    CKLHBK* facade = GetKLHBK();
     if (!record->IsVersionSupported())
         return false;
     std::string mac = utf8(record->GetMACAddress());
@@ -297,18 +294,14 @@ bool KLEasyNIFList::OnProbeMakeList(CKLHBKNIFInfo* record, const Value& info)
         return false;
     std::size_t replaceAt = m_objContents.size();
     int itemID = static_cast<int>(m_objContents.size()) + 1;
-    for (std::size_t index = 0; index < m_objContents.size(); ++index) {
-        Value entry = m_objContents.at(index);
-        if (entry.get(PROPKEY_MACAddress).toString() != mac)
-            continue;
-        if (record->IsUDPUnicast() && !entry.get(PROPKEY_IsUnicast).toBoolean(false)) {
-            replaceAt = index;
-            itemID = static_cast<int>(entry.get(PROPKEY_NIFListItemID).toInteger(itemID));
-            break;
-        }
-        return false;
+    // A listed device is replaced once, when it now answers by unicast; otherwise it stays as it is.
+    if (auto found = m_indexOfMACAddress.find(mac); found != m_indexOfMACAddress.end()) {
+        Value entry = m_objContents.at(found->second);
+        if (!record->IsUDPUnicast() || entry.get(PROPKEY_IsUnicast).toBoolean(false))
+            return false;
+        replaceAt = found->second;
+        itemID = static_cast<int>(entry.get(PROPKEY_NIFListItemID).toInteger(itemID));
     }
-    (void)facade;
     Value entry = Value::dictionary();
     std::string ip = utf8(record->GetDisplayIPAddress());
     entry.set(PROPKEY_MACAddress, mac);
@@ -321,6 +314,7 @@ bool KLEasyNIFList::OnProbeMakeList(CKLHBKNIFInfo* record, const Value& info)
     if (replaceAt < m_objContents.size()) {
         m_objContents.replace(replaceAt, entry);
     } else {
+        m_indexOfMACAddress.emplace(mac, m_objContents.size());
         m_objContents.append(entry);
         if (record->IsUDPUnicast() && !ip.empty())
             m_ResolvedIPAddress.store(true);
@@ -560,6 +554,7 @@ bool KLEasyNIFList::OnExecuteCablelessSetupWithNIFInfoProperty(CKLHBKNIFInfo* re
             {PROPKEY_ModelName, utf8(record->GetModelname())},
         });
         ContentsLock lock(m_pLockableContentsObject);
+        m_indexOfMACAddress.emplace(entry.get(PROPKEY_MACAddress).asString(), m_objContents.size());
         m_objContents.append(entry);
         m_iSelectionIndex = static_cast<int>(m_objContents.size()) - 1;
     }

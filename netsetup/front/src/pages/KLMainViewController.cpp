@@ -132,14 +132,22 @@ void KLMainViewController::later(std::function<void()> call)
     }));
 }
 
+Value KLMainViewController::makeOptionProperty(const Value& options)
+{
+    Value property = Value::dictionary();
+    if (!options.isDictionary())
+        return property;
+    for (const char* key : {"ConnectionType", "ModelName", "ScanSetting", "SSID", "Password", "UsbKeychainPassword"})
+        if (options.contains(key))
+            property.set(key, options.get(key));
+    return property;
+}
+
 int KLMainViewController::SetupWithOptions(const Value& options)
 {
     auto present = [&](const char* key) { return !options.get(key).toString().empty(); };
     m_IsProbeResolveIP = present("mac") || present("mac2");
-    m_objOptionProperty = Value::dictionary();
-    for (const char* key : {"ConnectionType", "ModelName", "ScanSetting", "SSID", "Password", "UsbKeychainPassword"})
-        if (options.contains(key))
-            m_objOptionProperty.set(key, options.get(key));
+    m_objOptionProperty = makeOptionProperty(options);
     m_objNIFList = std::make_unique<KLEasyNIFList>(nullptr, m_Wispel);
     observe(KLHBKHanleInitializeCompletedNotification, &KLMainViewController::InitializeKLHBKHanleCompleted);
     observe(KLNextViewAutoChangeNotification, &KLMainViewController::NextViewAutoChanged);

@@ -24,6 +24,12 @@ bool hasInfo(const Notification& note)
     return note.userInfo.isDictionary();
 }
 
+// The search's reports carry a "Result" only when the facade refused to start it.
+bool probeRefused(const Notification& note)
+{
+    return note.userInfo.get(PROPKEY_Result).toInteger(0) != 0;
+}
+
 class KLProbeViewController : public KLBaseViewController {
 public:
     explicit KLProbeViewController(KLEasyNIFList& list) : KLBaseViewController(list)
@@ -39,11 +45,19 @@ public:
     }
 
 private:
-    void NIFListUpdated(const Notification&)
+    void NIFListUpdated(const Notification& note)
     {
         CKLHBK* facade = GetKLHBK();
         if (!m_Visible || !facade)
             return;
+        // A search the facade refused at once starts no timer: no report and no time-out would
+        // ever follow, so the page fails now instead of waiting for ever.
+        if (probeRefused(note)) {
+            m_objNIFList.StopProbe();
+            fail(-1);
+            postNext();
+            return;
+        }
         bool easy = facade->GetApplicationMode() == 0;
         if (easy && facade->IsPrinterFoundForGetDetail()) {
             m_objNIFList.SetSelectionAtIndex(0);
@@ -89,11 +103,19 @@ public:
     explicit KLNIFListViewController(KLEasyNIFList& list) : KLBaseViewController(list)
     {
         m_objProperty.set("TaskID", "101");
-        observe(KLNIFListUpdatedNotification, [this](const Notification&) {
+        observe(KLNIFListUpdatedNotification, [this](const Notification& note) {
             // A report already on its way when the answer was accepted must not restart the
             // search, which would drop the printer whose detail is being asked.
             if (!m_Visible || m_selection == 1)
                 return;
+            // Restarting a search the facade refused at once would be refused again, round after
+            // round without end: the page fails instead.
+            if (probeRefused(note)) {
+                m_objNIFList.StopProbe();
+                fail(-1);
+                postNext();
+                return;
+            }
             selectFirst();
             ask();
         });

@@ -146,3 +146,70 @@ TEST(KLEasyNIFListLocks, SelectionTellsTheFacadeOnlyForAnEntryInTheList)
     EXPECT_FALSE(list.HasSelection());
     EXPECT_TRUE(list.IsEmpty());
 }
+
+TEST(KLEasyNIFListMerge, ProbeReportsMergeIntoOneEntryPerDevice)
+{
+    // Each report: MAC, address, unicast, supported version. The list after all of them:
+    // "MAC item-ID unicast address", and the assistant's "DeviceList" MACs.
+    struct Report {
+        const char* mac;
+        const char* address;
+        bool unicast;
+        bool supported;
+    };
+    struct Case {
+        const char* name;
+        std::vector<Report> reports;
+        std::vector<std::string> entries;
+        std::vector<std::string> deviceList;
+    };
+    const Case cases[] = {
+        {"broadcast, then unicast replaces once keeping its ID",
+         {{"001122334455", "192.168.0.10", false, true}, {"00AABBCCDDEE", "192.168.0.11", true, true},
+          {"001122334455", "192.168.0.10", true, true}, {"001122334455", "192.168.0.99", true, true}},
+         {"001122334455 1 true 192.168.0.10", "00AABBCCDDEE 2 true 192.168.0.11"},
+         {"001122334455", "00AABBCCDDEE"}},
+        {"a repeated broadcast changes nothing",
+         {{"001122334455", "", false, true}, {"001122334455", "", false, true}},
+         {"001122334455 1 false "},
+         {}},
+        {"no MAC address or an unsupported version never appears",
+         {{"", "192.168.0.10", true, true}, {"001122334455", "192.168.0.11", true, false}},
+         {},
+         {}},
+        {"an address part above 255 is listed but not handed on",
+         {{"001122334455", "10.0.0.256", true, true}, {"00AABBCCDDEE", "10.0.0.255", true, true}},
+         {"001122334455 1 true 10.0.0.256", "00AABBCCDDEE 2 true 10.0.0.255"},
+         {"00AABBCCDDEE"}},
+    };
+    MainLoopPump pump;
+    ScriptedWispel wispel;
+    for (const Case& row : cases) {
+        SCOPED_TRACE(row.name);
+        ScriptedNIFList list(wispel);
+        for (const Report& report : row.reports) {
+            auto record = probedRecord(report.mac, report.address, "NV");
+            record->SetLANConnected(report.unicast);
+            record->SetVersionSupported(report.supported);
+            list.OnProbeWithNIFInfoProperty(record.get(), Value::dictionary({{PROPKEY_NIFInfoObject, report.mac},
+                                                                             {PROPKEY_ConnectType, Value::integer(1)}}));
+        }
+        std::vector<std::string> entries;
+        Value contents = list.Contents();
+        for (std::size_t index = 0; index < contents.size(); ++index) {
+            Value entry = contents.at(index);
+            entries.push_back(entry.get(PROPKEY_MACAddress).toString() + " " +
+                              std::to_string(entry.get(PROPKEY_NIFListItemID).toInteger(0)) + " " +
+                              (entry.get(PROPKEY_IsUnicast).toBoolean(false) ? "true" : "false") + " " +
+                              entry.get(PROPKEY_IPAddress).toString());
+            EXPECT_EQ(list.FindNIFIndexWithMACAddress(entry.get(PROPKEY_MACAddress).toString()), static_cast<int>(index));
+        }
+        EXPECT_EQ(entries, row.entries);
+        std::vector<std::string> handedOn;
+        Value deviceList = list.OnProbeMakeList_ForProbeTimer();
+        for (std::size_t index = 0; index < deviceList.size(); ++index)
+            handedOn.push_back(deviceList.at(index).get(PROPKEY_MACAddress).toString());
+        EXPECT_EQ(handedOn, row.deviceList);
+        EXPECT_EQ(list.FindNIFIndexWithMACAddress("0011223344"), -1);
+    }
+}

@@ -71,3 +71,34 @@ TEST(KLSettingPages, AWriteTheFacadeRefusesKeepsThePage)
         EXPECT_EQ(error.empty(), row.expected == 0) << error;
     }
 }
+
+TEST(KLSearchPages, ASearchTheFacadeRefusesEndsThePageInsteadOfWaitingOrRetryingForEver)
+{
+    // The search page would wait for a report that never comes; the list page would restart the
+    // refused search at once, round after round.
+    for (const char* pageName : {"KLProbeViewController", "KLNIFListViewController"}) {
+        SCOPED_TRACE(pageName);
+        MainLoopPump pump;
+        ScriptedWispel wispel;
+        ScriptedNIFList list(wispel);
+        ASSERT_EQ(list.Startup(Value::dictionary()), 0);
+        list.facade()->probeResult = 2;
+        auto page = KLBaseViewController::Create(pageName, list);
+        int next = 0;
+        auto token = platform::NotificationCenter::defaultCenter().addObserver(
+            KLNextViewAutoChangeNotification, list.NotificationObject(), [&](const platform::Notification&) { ++next; });
+        page->PrepareVisible();
+        for (int pass = 0; pass < 200; ++pass) {
+            platform::RunLoop::main().pumpOnce(platform::RunLoop::WaitMode::PollForEvents);
+            pump.clock->advance(std::chrono::milliseconds(10));
+        }
+        EXPECT_EQ(list.facade()->probes, 1);
+        EXPECT_EQ(next, 1);
+        int code = 0;
+        std::string text;
+        EXPECT_TRUE(wispel.getLastCode(code, text));
+        EXPECT_EQ(code, -1);
+        EXPECT_FALSE(list.IsProbing());
+        platform::NotificationCenter::defaultCenter().removeObserver(token);
+    }
+}

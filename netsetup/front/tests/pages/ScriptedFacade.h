@@ -18,6 +18,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -73,6 +74,11 @@ public:
         setup[key] = value;
         return KLHBK_RESULT_SUCCESS;
     }
+    _KLHBK_RESULT Probe() override
+    {
+        ++probes;
+        return probeResult ? static_cast<_KLHBK_RESULT>(*probeResult) : CKLHBK::Probe();
+    }
     // Both run `duringCall` inside, as a facade whose threads report while it works.
     _KLHBK_RESULT SetTargetNIFInfo(const char* mac) override
     {
@@ -96,6 +102,9 @@ public:
     std::vector<std::string> writes;
     std::vector<std::string> targets;
     int removals = 0;
+    // Probe's answer; none: the unstarted facade's own.
+    std::optional<int> probeResult;
+    int probes = 0;
     std::function<void()> duringCall;
 
 private:

@@ -24,6 +24,7 @@
 #include <cstddef>
 #include <mutex>
 #include <string>
+#include <unordered_map>
 
 inline constexpr const char* KLNIFListUpdatedNotification = "KLNIFListUpdatedNotification";
 inline constexpr const char* KLGetDetailCompletedNotification = "KLGetDetailCompletedNotification";
@@ -143,6 +144,9 @@ private:
     mutable CKLLockableObject m_pLockableContentsObject;
     CKLLockableObject m_pLockable1stProbeObject;
     platform::Value m_objContents = platform::Value::array();
+    // The first entry of each "MACAddress", kept with the list under its lock: a search of a large
+    // network merges each report without walking the whole list.
+    std::unordered_map<std::string, std::size_t> m_indexOfMACAddress;
     int m_iSelectionIndex = -1;
     platform::TimerHandle m_ProbeTimer;
     platform::TimerHandle m_TimeoutProbeTimer;

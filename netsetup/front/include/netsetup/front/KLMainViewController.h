@@ -64,6 +64,10 @@ public:
     void ExecuteChangeOperation(int operation);
     void ChangeOperation_Cancel();
 
+    // The start options the pages read ("ConnectionType", "ModelName", "ScanSetting", "SSID",
+    // "Password", "UsbKeychainPassword"), as they came; a dictionary, empty for anything else.
+    static platform::Value makeOptionProperty(const platform::Value& options);
+
     // The page table: class name, page ID, step ID, in creation order.
     struct PageRow {
         const char* className;
