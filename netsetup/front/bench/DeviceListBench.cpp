@@ -6,6 +6,8 @@
 #include <netsetup/front/IKLWispelIF.h>
 #include <netsetup/front/KLEasyNIFList.h>
 
+#include "CopyBaseline.h"
+
 #include <ThreadTime.h>
 
 #include <benchmark/benchmark.h>
@@ -58,26 +60,6 @@ struct Printers {
     std::vector<Value> infos;
 };
 
-Value copyOf(const Value& entries)
-{
-    Value copy = Value::array();
-    for (std::size_t i = 0; i < entries.size(); ++i)
-        copy.append(entries.at(i).deepCopy());
-    return copy;
-}
-
-// Seconds of one copy of the list's entries, the best of a few rounds.
-double copySeconds(const Value& entries)
-{
-    double best = 1e9;
-    for (int round = 0; round < 20; ++round) {
-        double start = threadSeconds();
-        benchmark::DoNotOptimize(copyOf(entries));
-        best = std::min(best, threadSeconds() - start);
-    }
-    return best;
-}
-
 void BM_ProbeReportsIntoDeviceList(benchmark::State& state)
 {
     SilentWispel wispel;
@@ -93,8 +75,7 @@ void BM_ProbeReportsIntoDeviceList(benchmark::State& state)
         entries = list.Contents();
     }
     state.SetItemsProcessed(state.iterations() * state.range(0));
-    double copy = copySeconds(entries);
-    state.counters["ratio_vs_copy"] = copy > 0 ? total / static_cast<double>(state.iterations()) / copy : 0;
+    setRatioToCopy(state, total, entries);
 }
 
 void BM_DeviceListOfAFullList(benchmark::State& state)
@@ -110,8 +91,7 @@ void BM_DeviceListOfAFullList(benchmark::State& state)
         total += threadSeconds() - start;
     }
     state.SetItemsProcessed(state.iterations() * state.range(0));
-    double copy = copySeconds(list.Contents());
-    state.counters["ratio_vs_copy"] = copy > 0 ? total / static_cast<double>(state.iterations()) / copy : 0;
+    setRatioToCopy(state, total, list.Contents());
 }
 
 void BM_CopyDeviceDictionaries(benchmark::State& state)
@@ -122,7 +102,7 @@ void BM_CopyDeviceDictionaries(benchmark::State& state)
     printers.reportAll(list);
     Value entries = list.Contents();
     for (auto _ : state)
-        benchmark::DoNotOptimize(copyOf(entries));
+        benchmark::DoNotOptimize(copyOfEntries(entries));
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 

@@ -3,6 +3,8 @@
 // merge must do at least once. The ratio printed is merge time over copy time.
 #include <netsetup/front/WispelSSIDList.h>
 
+#include "CopyBaseline.h"
+
 #include <ThreadTime.h>
 
 #include <benchmark/benchmark.h>
@@ -24,26 +26,6 @@ Value scanOf(int count)
     return scan;
 }
 
-Value copyOf(const Value& scan)
-{
-    Value copy = Value::array();
-    for (std::size_t i = 0; i < scan.size(); ++i)
-        copy.append(scan.at(i).deepCopy());
-    return copy;
-}
-
-// Seconds of one copy of the scan, the best of a few rounds.
-double copySeconds(const Value& scan)
-{
-    double best = 1e9;
-    for (int round = 0; round < 20; ++round) {
-        double start = threadSeconds();
-        benchmark::DoNotOptimize(copyOf(scan));
-        best = std::min(best, threadSeconds() - start);
-    }
-    return best;
-}
-
 void BM_MergeSSIDList(benchmark::State& state)
 {
     Value scan = scanOf(static_cast<int>(state.range(0)));
@@ -58,15 +40,14 @@ void BM_MergeSSIDList(benchmark::State& state)
         total += threadSeconds() - start;
     }
     state.SetItemsProcessed(state.iterations() * state.range(0));
-    double copy = copySeconds(scan);
-    state.counters["ratio_vs_copy"] = copy > 0 ? total / static_cast<double>(state.iterations()) / copy : 0;
+    setRatioToCopy(state, total, scan);
 }
 
 void BM_CopyScanDictionaries(benchmark::State& state)
 {
     Value scan = scanOf(static_cast<int>(state.range(0)));
     for (auto _ : state)
-        benchmark::DoNotOptimize(copyOf(scan));
+        benchmark::DoNotOptimize(copyOfEntries(scan));
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 
