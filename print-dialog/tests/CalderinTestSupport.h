@@ -25,6 +25,7 @@
 #include <fstream>
 #include <map>
 #include <optional>
+#include <sstream>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -457,6 +458,25 @@ struct LaunchRecorder {
     }
     ~LaunchRecorder() { CDRXV2LaunchService::setLauncher({}); }
 };
+
+// The whole file as bytes; empty when it cannot be read.
+inline std::string readText(const std::filesystem::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+#ifdef CLASSIC_MODEL_FIXTURE
+// The classic photo and office model of the driver data manager stand-in.
+inline platform::Value classicModel()
+{
+    auto data = platform::PropertyList::readFile(CLASSIC_MODEL_FIXTURE);
+    EXPECT_TRUE(data.hasValue());
+    return data.hasValue() ? *data : platform::Value::dictionary();
+}
+#endif
 
 // A node of a driver-data menu tree: its setting, value, title and children, each only when given.
 inline platform::Value node(const char* key, const char* value, const char* title = nullptr,

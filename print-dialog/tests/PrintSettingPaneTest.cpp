@@ -22,21 +22,6 @@ using namespace calderin_test;
 
 namespace {
 
-std::string readText(const std::filesystem::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-platform::Value classicModel()
-{
-    auto data = platform::PropertyList::readFile(CLASSIC_MODEL_FIXTURE);
-    EXPECT_TRUE(data.hasValue());
-    return data.hasValue() ? *data : platform::Value::dictionary();
-}
-
 std::string classicLayout()
 {
     return readText(std::filesystem::path(CALDERIN_UI_RESOURCES) / "PrintSetting_C208.layout");

@@ -215,6 +215,22 @@ OSStatus CDRXV2PDEPanelObject::addIntentSummaryInfoByDataValue(
     });
 }
 
+OSStatus CDRXV2PDEPanelObject::addColorAdjustmentFamilySummaryInfoByDataValue(
+    std::string_view key, platform::Value& summary, platform::Value* order)
+{
+    return drxStatus([&] {
+        auto* settings = getPDEDataManager();
+        DRX_REQUIRE(settings, kDRXMemFullErr);
+        if (settings->hasPPDOption(drxDataID("CMat"))) {
+            std::int64_t matching = 0;
+            DRX_CHECK(settings->getDataByDataID(drxDataID("CMat"), matching));
+            if (matching != 0)
+                return;
+        }
+        DRX_CHECK(addSummaryInfoByDataValueWithIndent(key, summary, order, 1));
+    });
+}
+
 OSStatus CDRXV2PDEPanelObject::addExpansionSummaryInfoByDataValue(
     std::string_view key, platform::Value& summary, platform::Value* order)
 {

@@ -165,6 +165,10 @@ public:
         std::string_view key, platform::Value& summary, platform::Value* order);
     OSStatus addUseGenericRGBSummaryInfoByDataValue(
         std::string_view key, platform::Value& summary, platform::Value* order);
+    // The brightness, contrast and gamma line, indented one level, under colour controls ("CMat" 0) or
+    // always when the driver has no colour-matching option.
+    OSStatus addColorAdjustmentFamilySummaryInfoByDataValue(
+        std::string_view key, platform::Value& summary, platform::Value* order);
     OSStatus addSummaryInfoByDataValueWithIndent(
         std::string_view key, platform::Value& summary, platform::Value* order, std::int64_t indent);
     OSStatus addSummaryInfoByDataValueWithUnitNameAndIndent(

@@ -96,22 +96,6 @@ OSStatus CDRXV2PrintSettingPanelObject::addFeedSourceSummaryInfoByDataValue(
     });
 }
 
-OSStatus CDRXV2PrintSettingPanelObject::addColorAdjustmentFamilySummaryInfoByDataValue(
-    std::string_view key, platform::Value& summary, platform::Value* order)
-{
-    return drxStatus([&] {
-        auto* settings = getPDEDataManager();
-        DRX_REQUIRE(settings, kDRXMemFullErr);
-        if (settings->hasPPDOption(drxDataID("CMat"))) {
-            std::int64_t matching = 0;
-            DRX_CHECK(settings->getDataByDataID(drxDataID("CMat"), matching));
-            if (matching != 0)
-                return;
-        }
-        DRX_CHECK(addSummaryInfoByDataValueWithIndent(key, summary, order, 1));
-    });
-}
-
 OSStatus CDRXV2PrintSettingPanelObject::addBorderlessFamilySummaryInfoByDataValue(
     std::string_view key, platform::Value& summary, platform::Value* order)
 {

@@ -139,3 +139,43 @@ OSStatus CDRXV2GlintAdvancedColorControlTabView::updateControlData(SNSUpdateCont
         DRX_CHECK(setHidden(readSetting(*this, getDataID()) == 0));
     });
 }
+
+OSStatus CDRXV2ColorControlOptionTabView::updateControlData(SNSUpdateControlInfo& info)
+{
+    if (getTabItemCount() == 0)
+        return CDRXV2TabView::updateControlData(info);
+    platform::ui::TabViewItem* shown = nullptr;
+    const auto status = drxStatus([&] {
+        auto* data = getPDEDataManager();
+        DRX_REQUIRE(data, kDRXMemFullErr);
+        const bool colourControlsOnNCA = data->isColorControlEnableOnNCA();
+        for (const auto& item : getTabViewItems()) {
+            std::int64_t value = 0;
+            DataID dataID = 0;
+            DRX_CHECK(getDataValueByTabViewItem(item.get(), 1, value));
+            DRX_CHECK(getDataIDByTabViewItem(item.get(), dataID));
+            const auto own = readSetting(*this, getDataID());
+            std::int64_t current = 0;
+            bool matches = false;
+            if (data->getDataByDataID(dataID, current) == kDRXNoErr)
+                matches = (dataID == drxDataID("CCor") && current == 9) ? own == 0 && value == current : current == value;
+            if (!matches && colourControlsOnNCA) {
+                std::int64_t matching = 0;
+                matches = value == 0 && data->getDataByDataID(kOSColMat, matching) == kDRXNoErr && matching == 1
+                    && own == 3;
+            }
+            if (matches) {
+                shown = item.get();
+                return;
+            }
+        }
+    });
+    if (status != kDRXNoErr)
+        return status;
+    if (!shown)
+        return CDRXV2TabView::updateControlData(info);
+    return drxStatus([&] {
+        DRX_CHECK(setHidden(false));
+        DRX_CHECK(selectTabViewItemIfNotSelected(shown));
+    });
+}

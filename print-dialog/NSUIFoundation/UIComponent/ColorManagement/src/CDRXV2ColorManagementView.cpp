@@ -16,10 +16,7 @@
 
 namespace {
 
-struct TagEntry {
-    const char* className; // none: completed by the lookup by view class
-    DataID dataID;
-};
+using TagEntry = SDRXColorTagEntry;
 
 const std::map<std::int32_t, TagEntry>& tagTable()
 {
@@ -97,6 +94,51 @@ double controlHeight(const CDRXV2Control* control)
 
 } // namespace
 
+OSStatus drxCreationDataFromColorTagTable(CDRXV2PDEViewController& controller,
+    const std::map<std::int32_t, SDRXColorTagEntry>& table, platform::ui::View* view, std::int32_t tag,
+    SNSControlCreationData& record)
+{
+    const auto found = table.find(tag);
+    if (found == table.end())
+        return kDRXParamErr;
+    record.mDataID = found->second.dataID;
+    // A class not built here leaves the view to the lookup by its class, so the pane is still made.
+    if (found->second.className && CDRXV2Control::isRegisteredControlClass(found->second.className)) {
+        record.mControlClassNameP = found->second.className;
+        return kDRXNoErr;
+    }
+    return controller.getControlCreationDataByClass(view, record);
+}
+
+OSStatus drxSetupColorHeights(CDRXV2PDEViewController& controller, std::int32_t advancedPaneID, bool byColourOrBlack)
+{
+    return drxStatus([&] {
+        auto& heights = *controller.getPDEViewHeightInfo();
+        const double viewHeight = controller.getViewHeight();
+        heights.mExpandPDEViewHeight = viewHeight;
+        if (auto* advanced = controlWithPaneID(controller, advancedPaneID))
+            heights.mCollapsePDEViewHeight = std::max(viewHeight - controlHeight(advanced),
+                CDRXV2ColorManagementPDEViewController::kMinimumPaneHeight);
+        else if (auto* colourOrBlack = byColourOrBlack ? controlWithPaneID(controller, 102) : nullptr)
+            heights.mCollapsePDEViewHeight = controlHeight(colourOrBlack);
+    });
+}
+
+platform::ui::Rect drxColorManagementFrame(const CDRXV2PDEViewController& controller)
+{
+    auto result = controller.getPDEViewFrame();
+    const auto& heights = controller.getPDEViewHeightInfo();
+    auto* data = controller.getPDEDataManager();
+    std::int64_t ink = 0;
+    std::int64_t open = 0;
+    if (heights.mCollapsePDEViewHeight <= 0 || heights.mExpandPDEViewHeight <= 0 || !data
+        || data->getDataByDataID(drxDataID("Ink_"), ink) != kDRXNoErr
+        || data->getDataByDataID(drxDataID("ECAv"), open) != kDRXNoErr)
+        return result;
+    result.height = (ink == 3 || open != 0) ? heights.mExpandPDEViewHeight : heights.mCollapsePDEViewHeight;
+    return result;
+}
+
 OSStatus CDRXV2ColorManagementView::createPDEViewController(platform::Ref<CDRXV2PDEViewController>& out)
 {
     out = platform::makeRef<CDRXV2ColorManagementPDEViewController>();
@@ -106,18 +148,7 @@ OSStatus CDRXV2ColorManagementView::createPDEViewController(platform::Ref<CDRXV2
 OSStatus CDRXV2ColorManagementPDEViewController::getControlCreationDataByTagID(
     platform::ui::View* view, std::int32_t tag, SNSControlCreationData& record)
 {
-    const auto& table = tagTable();
-    const auto found = table.find(tag);
-    if (found == table.end())
-        return kDRXParamErr;
-    record.mDataID = found->second.dataID;
-    // A class not built here (the option popup's, the Glint views') leaves the view to the lookup by its
-    // class, so the pane is still made.
-    if (found->second.className && CDRXV2Control::createControl(found->second.className)) {
-        record.mControlClassNameP = found->second.className;
-        return kDRXNoErr;
-    }
-    return getControlCreationDataByClass(view, record);
+    return drxCreationDataFromColorTagTable(*this, tagTable(), view, tag, record);
 }
 
 OSStatus CDRXV2ColorManagementPDEViewController::getControlCreationDataByNSViewClass(
@@ -133,7 +164,12 @@ OSStatus CDRXV2ColorManagementPDEViewController::getControlCreationDataByNSViewC
         record.mControlClassNameP = "CDRXV2ZELOPreview";
         return kDRXNoErr;
     }
-    // The colour previews are made once their controls exist; until then the base's plain view.
+    // The duty preview has no control of its own: such a view keeps the base's plain view.
+    if (dynamic_cast<CDRXV2NibColorPreview*>(view) && !view->isKindOf("CDRXV2NibColorDutyPreview")) {
+        record.mPaneID = 320;
+        record.mControlClassNameP = "CDRXV2QRVColorPreview";
+        return kDRXNoErr;
+    }
     return CDRXV2PDEViewController::getControlCreationDataByNSViewClass(view, record);
 }
 
@@ -148,6 +184,7 @@ OSStatus CDRXV2ColorManagementPDEViewController::getControlCreationDataByNSTabVi
     };
     static const Kind kinds[] = {
         { CDRXV2InkSwitchTabView::isMyClassView, 1, drxDataID("Ink_"), "CDRXV2InkSwitchTabView" },
+        { CDRXV2ColorControlOptionTabView::isMyClassView, 101, drxDataID("CMat"), "CDRXV2ColorControlOptionTabView" },
         { CDRXV2AdvancedColorControlTabView::isMyClassView, 204, drxDataID("ECAv"), "CDRXV2AdvancedColorControlTabView" },
         { CDRXV2ColorBlackSwitchTabView::isMyClassView, 102, drxDataID("Ink_"), "CDRXV2ColorBlackSwitchTabView" },
         { CDRXV2GlintAdvancedColorControlTabView::isMyClassView, 902, drxDataID("ECAv"),
@@ -199,27 +236,11 @@ OSStatus CDRXV2ColorManagementPDEViewController::onSetupPDEViewHeightInfo()
 {
     return drxStatus([&] {
         DRX_CHECK(CDRXV2PDEViewController::onSetupPDEViewHeightInfo());
-        auto& heights = *getPDEViewHeightInfo();
-        const double viewHeight = getViewHeight();
-        heights.mExpandPDEViewHeight = viewHeight;
-        if (auto* advanced = controlWithPaneID(*this, 204))
-            heights.mCollapsePDEViewHeight = std::max(viewHeight - controlHeight(advanced), kMinimumPaneHeight);
-        else if (auto* colourOrBlack = controlWithPaneID(*this, 102))
-            heights.mCollapsePDEViewHeight = controlHeight(colourOrBlack);
+        DRX_CHECK(drxSetupColorHeights(*this, 204, true));
     });
 }
 
 platform::ui::Rect CDRXV2ColorManagementPDEViewController::frame() const
 {
-    auto result = getPDEViewFrame();
-    const auto& heights = getPDEViewHeightInfo();
-    auto* data = getPDEDataManager();
-    std::int64_t ink = 0;
-    std::int64_t open = 0;
-    if (heights.mCollapsePDEViewHeight <= 0 || heights.mExpandPDEViewHeight <= 0 || !data
-        || data->getDataByDataID(drxDataID("Ink_"), ink) != kDRXNoErr
-        || data->getDataByDataID(drxDataID("ECAv"), open) != kDRXNoErr)
-        return result;
-    result.height = (ink == 3 || open != 0) ? heights.mExpandPDEViewHeight : heights.mCollapsePDEViewHeight;
-    return result;
+    return drxColorManagementFrame(*this);
 }

@@ -62,14 +62,18 @@ OSStatus CDRXV2ZELOPreview::setPreviewCGContext(CGContextRef context)
     });
 }
 
-OSStatus CDRXV2ZELOPreview::nibZELOPreview(CDRXV2NibZELOPreview* view, platform::ui::Rect)
+void drxDrawPreviewImage(platform::ui::View* view, CDRXV2CGImage* image)
 {
     auto* context = platform::ui::GraphicsContext::current();
-    if (!view || !context || !mPreviewImageP || !mPreviewImageP->isValid())
-        return kDRXNoErr;
+    if (!view || !context || !image || !image->isValid())
+        return;
     const auto bounds = view->bounds();
-    // A failed draw shows nothing for this pass.
     (void)context->graphicsContext().drawImage(
-        { float(bounds.x), float(bounds.y), float(bounds.width), float(bounds.height) }, *mPreviewImageP->getCGImage());
+        { float(bounds.x), float(bounds.y), float(bounds.width), float(bounds.height) }, *image->getCGImage());
+}
+
+OSStatus CDRXV2ZELOPreview::nibZELOPreview(CDRXV2NibZELOPreview* view, platform::ui::Rect)
+{
+    drxDrawPreviewImage(view, mPreviewImageP.get());
     return kDRXNoErr;
 }

@@ -15,8 +15,6 @@ public:
     // Nil (and -50) on any failure: no partial summary is handed out.
     OSStatus getAutoSetupSummaryInfoDictionary(platform::Value& outSummary) override;
     OSStatus addFeedSourceSummaryInfoByDataValue(std::string_view key, platform::Value& summary, platform::Value* order);
-    OSStatus addColorAdjustmentFamilySummaryInfoByDataValue(
-        std::string_view key, platform::Value& summary, platform::Value* order);
     OSStatus addBorderlessFamilySummaryInfoByDataValue(
         std::string_view key, platform::Value& summary, platform::Value* order);
 

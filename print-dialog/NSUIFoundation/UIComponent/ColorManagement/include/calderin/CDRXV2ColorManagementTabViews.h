@@ -1,5 +1,6 @@
 // The tab views that switch whole areas of the colour-management pane: the ZELO area by the ink mode,
-// the colour or black panel, and the advanced colour controls. Each is recognised by the identifier of
+// the colour or black panel, the advanced colour controls, and the page of the colour-matching mode's
+// options. Each is recognised by the identifier of
 // its first item, decides from the current settings at every refresh, and resizes the pane when the
 // height it wants changes.
 #pragma once
@@ -53,4 +54,26 @@ class CDRXV2GlintAdvancedColorControlTabView : public CDRXV2ColorManagementSwitc
 public:
     static bool isMyClassView(const platform::ui::View* view) { return drxIsTabViewWithFirstItem(view, { "AvSt.Glint" }); }
     OSStatus updateControlData(SNSUpdateControlInfo& info) override;
+};
+
+// The page of the chosen colour-matching mode. An item "CCor.9" stands for the intent 9 under colour
+// controls; where the driver allows colour controls under no colour adjustment, the item of value 0 shows
+// for no colour adjustment while the vendor matches colours.
+class CDRXV2ColorControlOptionTabView : public CDRXV2TabView {
+public:
+    static bool isMyClassView(const platform::ui::View* view)
+    {
+        return drxIsTabViewWithFirstItem(view, { "CMOp.0", "CMOp.1", "CMOp.2.3", "CCor.9" });
+    }
+    // The first matching item is shown and selected without a click; with none, the plain tab view's rule.
+    OSStatus updateControlData(SNSUpdateControlInfo& info) override;
+};
+
+// The large-format print-setting pane's page of the ink mode: a plain tab view switched by "Ink_".
+class CDRXV2LFPV2ColorControlOptionTabView : public CDRXV2TabView {
+public:
+    static bool isMyClassView(const platform::ui::View* view)
+    {
+        return drxIsTabViewWithFirstItem(view, { "NLIn.1", "NLIn.0", "NLIn.3", "NLIn.0.5", "NLIn.1.6" });
+    }
 };

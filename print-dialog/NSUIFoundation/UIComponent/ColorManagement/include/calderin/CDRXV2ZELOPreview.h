@@ -11,6 +11,10 @@
 
 class CDRXV2ZELOPreview;
 
+// Draws the picture scaled to the view's whole bounds into the current context; nothing without a valid
+// picture or context, and a failed draw shows nothing for that pass.
+void drxDrawPreviewImage(platform::ui::View* view, CDRXV2CGImage* image);
+
 class CDRXV2NibZELOPreview : public platform::ui::View {
 public:
     using View::View;
