@@ -468,16 +468,6 @@ inline std::string readText(const std::filesystem::path& path)
     return text.str();
 }
 
-#ifdef CLASSIC_MODEL_FIXTURE
-// The classic photo and office model of the driver data manager stand-in.
-inline platform::Value classicModel()
-{
-    auto data = platform::PropertyList::readFile(CLASSIC_MODEL_FIXTURE);
-    EXPECT_TRUE(data.hasValue());
-    return data.hasValue() ? *data : platform::Value::dictionary();
-}
-#endif
-
 // A node of a driver-data menu tree: its setting, value, title and children, each only when given.
 inline platform::Value node(const char* key, const char* value, const char* title = nullptr,
     platform::Value children = platform::Value())

@@ -7,9 +7,7 @@
 #include <platform/core/PropertyList.h>
 
 #include <filesystem>
-#include <fstream>
 #include <map>
-#include <sstream>
 #include <string>
 
 namespace calderin_test {
@@ -25,12 +23,8 @@ inline platform::Value classicModelData()
 inline std::map<std::string, std::string> plugInUIResources()
 {
     std::map<std::string, std::string> resources;
-    for (const auto& entry : std::filesystem::directory_iterator(CALDERIN_UI_RESOURCES)) {
-        std::ifstream in(entry.path(), std::ios::binary);
-        std::ostringstream text;
-        text << in.rdbuf();
-        resources.emplace(entry.path().filename().string(), text.str());
-    }
+    for (const auto& entry : std::filesystem::directory_iterator(CALDERIN_UI_RESOURCES))
+        resources.emplace(entry.path().filename().string(), readText(entry.path()));
     return resources;
 }
 

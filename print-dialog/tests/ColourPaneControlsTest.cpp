@@ -2,6 +2,7 @@
 // each view gets, the pane's summary, the matching matrix's no-colour-adjustment cell, the pictures
 // chosen by a setting, the option page, the colour previews chosen by the ink mode, and the disclosure.
 #include "CalderinTestSupport.h"
+#include "ClassicModelSupport.h"
 #include "PaneTestClasses.h"
 
 #include <calderin/CDRXV2AppletDataManager.h>
@@ -24,8 +25,6 @@
 #include <platform/ui/UserEvents.h>
 #include <platform/ui/Window.h>
 
-#include <fstream>
-#include <sstream>
 
 using namespace calderin_test;
 
@@ -44,11 +43,9 @@ protected:
     // The pane is shown in a window of its own; `settings` are then written in order (showing puts the
     // print settings' values over the driver's) and the pane refreshed.
     void open(std::initializer_list<std::pair<std::string, std::int64_t>> settings = {},
-        std::map<std::string, std::string> extraResources = {}, platform::Value data = classicModel())
+        std::map<std::string, std::string> extraResources = {}, platform::Value data = classicModelData())
     {
-        std::map<std::string, std::string> resources;
-        for (const auto& entry : std::filesystem::directory_iterator(CALDERIN_UI_RESOURCES))
-            resources.emplace(entry.path().filename().string(), readText(entry.path()));
+        auto resources = plugInUIResources();
         for (auto& [name, contents] : extraResources)
             resources[name] = std::move(contents);
         sandbox.writePlugInBundle(resources);
@@ -216,7 +213,7 @@ TEST_F(ColourPane, TheSummaryListsWhatTheColourModeApplies)
                 { "    Red-Eye Correction", "On" }, { "    Camera Correction", "On" }, { "    Beautiful Skin", "On" } } },
         { "no colour adjustment: the mode alone", { { "Ink_", 1 }, { "CMat", 3 } }, { { "Colour Mode", "No Colour Adjustment" } } },
     };
-    auto data = classicModel();
+    auto data = classicModelData();
     data.get("Options").get("0").append("NVIJ_ATon");
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -232,7 +229,7 @@ TEST_F(ColourPane, TheSummaryListsWhatTheColourModeApplies)
 
 TEST_F(ColourPane, WithoutAColourModeOptionTheAdjustmentLinesAlwaysShow)
 {
-    auto data = classicModel();
+    auto data = classicModelData();
     auto options = platform::Value::array();
     for (const auto& key : data.get("Options").get("0").asArray())
         if (key.asString() != "NVIJ_CMat")
@@ -254,7 +251,7 @@ TEST_F(ColourPane, WithoutAColourModeOptionTheAdjustmentLinesAlwaysShow)
 TEST_F(ColourPane, TheNoColourAdjustmentCellLeavesUnderVendorMatchingForTheNamedApplications)
 {
     ScopedMainBundle application("Lightroom", "com.example.viewer", "6.0");
-    auto data = classicModel();
+    auto data = classicModelData();
     data.get("MachineAttributes").set("NVIJUIType", "AppleUI_WW");
     open({ { "Ink_", 1 }, { "CMat", 0 } }, {}, data);
     auto* matrix = pane->findView<platform::ui::Matrix>("matching");
@@ -283,7 +280,7 @@ TEST_F(ColourPane, TheNoColourAdjustmentCellLeavesUnderVendorMatchingForTheNamed
 TEST_F(ColourPane, OtherApplicationsKeepTheNoColourAdjustmentCell)
 {
     ScopedMainBundle application("Sketchbook", "com.example.sketch", "1.0");
-    auto data = classicModel();
+    auto data = classicModelData();
     data.get("MachineAttributes").set("NVIJUIType", "AppleUI_WW");
     open({ { "Ink_", 1 }, { "CMat", 0 } }, {}, data);
     ASSERT_EQ(settings().getPMPrintSettings()->setString("AP_ColorMatchingMode", "AP_VendorColorMatching", false), 0);
@@ -317,7 +314,7 @@ TEST_F(ColourPane, ImageViewsShowTheDriversPictureOnlyForTheirValues)
 
 TEST_F(ColourPane, APictureNameOutsideTheResourcesFolderShowsNothing)
 {
-    auto data = classicModel();
+    auto data = classicModelData();
     data.get("Captions").get("NVIJ_GLTPrvID").set("2", platform::Value::array({ "../Resources/Glint07-AutoPortrait.png", "" }));
     open({ { "Ink_", 1 }, { "CMat", 1 }, { "ECAv", 1 }, { "GLTPrvID", 1 } }, {}, data);
     auto* image = pane->findView<platform::ui::ImageView>("glintPicture");
@@ -343,7 +340,7 @@ TEST_F(ColourPane, UnderNoColourAdjustmentWithVendorMatchingTheColourControlsPag
 {
     for (const bool enabled : { true, false }) {
         SCOPED_TRACE(enabled);
-        auto data = classicModel();
+        auto data = classicModelData();
         data.get("MachineAttributes").set("NVIJColorControlEnableOnNCA", enabled ? "True" : "False");
         open({ { "Ink_", 1 }, { "CMat", 3 }, { "OSColMat", 1 } }, {}, data);
         EXPECT_EQ(selected("optionPage"), enabled ? "CMOp.0" : "CMOp.2.3");
@@ -352,7 +349,7 @@ TEST_F(ColourPane, UnderNoColourAdjustmentWithVendorMatchingTheColourControlsPag
 
 TEST_F(ColourPane, TheIntentNineItemMatchesOnlyUnderColourControls)
 {
-    auto data = classicModel();
+    auto data = classicModelData();
     data.get("Ranges").set("NVIJ_CCor", platform::Value::array({ "0", "1", "2", "9" }));
     data.get("Captions").get("NVIJ_CCor").set("9", platform::Value::array({ "Tint", "" }));
     std::string layout = readText(std::filesystem::path(CALDERIN_UI_RESOURCES) / "ColorManagement_C208.layout");
@@ -367,11 +364,14 @@ TEST_F(ColourPane, TheIntentNineItemMatchesOnlyUnderColourControls)
 
 TEST_F(ColourPane, TheColourPreviewFollowsTheInkModeAndKeepsItsPictureInTheZELOMode)
 {
-    open({ { "Ink_", 1 }, { "CMat", 0 }, { "Cyan", -50 } });
+    open({ { "Ink_", 1 }, { "CMat", 0 }, { "Gamm", 2 }, { "Cyan", -20 } });
     auto* preview = dynamic_cast<CDRXV2QRVColorPreview*>(wrapperOf("colourPreview"));
     ASSERT_NE(preview, nullptr);
     ASSERT_TRUE(preview->getPreviewImage()->isValid());
-    // The sample's red primary patch (x 34 to 50 of the first row band) shows the cyan shift.
+    SNSUpdateControlInfo info {};
+    info.mUpdateReason = 1;
+    ASSERT_EQ(preview->updateControlData(info), 0) << "the colour handler takes the settings";
+    // A pixel of the sample with the cyan shift applied.
     const auto colour = pixel("colourPreview", 40, 40);
     set("Ink_", 0);
     pane->updateControlsData(1);
@@ -410,7 +410,7 @@ protected:
         ColourPane::TearDown();
         paneTagTable().clear();
     }
-    void openBoth(std::initializer_list<std::pair<std::string, std::int64_t>> settings, platform::Value data = classicModel())
+    void openBoth(std::initializer_list<std::pair<std::string, std::int64_t>> settings, platform::Value data = classicModelData())
     {
         open(settings, { { "ColorManagement_C208.layout", bothPopupsLayout } }, std::move(data));
     }
@@ -467,7 +467,7 @@ TEST_F(ColourPane, AColourModeWithoutItsItemFailsTheOptionPopupsRefresh)
 
 TEST_F(ColourOptionPopups, AFixedColourModeShowsTheColourControlsItemOnThePlainPopupOnly)
 {
-    auto data = classicModel();
+    auto data = classicModelData();
     data.get("Ranges").set("NVIJ_CMat", platform::Value::array({ "0" }));
     openBoth({ { "CMat", 0 }, { "CCor", 2 } }, data);
     ASSERT_NE(wrapper("plain"), nullptr);
@@ -480,7 +480,7 @@ TEST_F(ColourOptionPopups, AFixedColourModeShowsTheColourControlsItemOnThePlainP
 
 TEST_F(ColourOptionPopups, ThePlainSubMenuListsEveryIntentAndTheDynamicOneTheAllowed)
 {
-    auto data = classicModel();
+    auto data = classicModelData();
     data.set("AllRanges", platform::Value::dictionary());
     for (const auto& [key, range] : data.get("Ranges").asDictionary())
         data.get("AllRanges").set(key, range);

@@ -2,6 +2,7 @@
 // its layout gets, its height with the advanced area and the alert, the job summary, and a media and a
 // mode choice carried through the driver's link rules.
 #include "CalderinTestSupport.h"
+#include "ClassicModelSupport.h"
 
 #include <calderin/CDRXV2ControlContainer.h>
 #include <calderin/CDRXV2PrintSettingPDEViewController.h>
@@ -15,8 +16,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <fstream>
-#include <sstream>
 
 using namespace calderin_test;
 
@@ -31,12 +30,10 @@ class PrintSettingPane : public ::testing::Test, public OpenPane {
 protected:
     void SetUp() override { platform::ui::Application::resetShared(); }
 
-    void openClassic(platform::Value data = classicModel(), std::string layout = classicLayout())
+    void openClassic(platform::Value data = classicModelData(), std::string layout = classicLayout())
     {
         // The plug-in's own pictures and layouts, with the layout under test.
-        std::map<std::string, std::string> resources;
-        for (const auto& entry : std::filesystem::directory_iterator(CALDERIN_UI_RESOURCES))
-            resources.emplace(entry.path().filename().string(), readText(entry.path()));
+        auto resources = plugInUIResources();
         resources["PrintSetting_C208.layout"] = std::move(layout);
         sandbox.writePlugInBundle(resources);
         open(std::move(data));
@@ -134,7 +131,7 @@ TEST_F(PrintSettingPane, APaneIsNeverLowerThan173Points)
     auto layout = classicLayout();
     const std::string tabFrame = R"(frame="20 40 460 180")";
     layout.replace(layout.find(tabFrame), tabFrame.size(), R"(frame="20 40 460 560")");
-    openClassic(classicModel(), layout);
+    openClassic(classicModelData(), layout);
     EXPECT_EQ(controller->getPDEViewHeightInfo()->mCollapsePDEViewHeight, 173) << "600 less a 560-pt advanced area";
     for (std::int64_t alert : { 0, 1 }) {
         SCOPED_TRACE(alert);
@@ -174,7 +171,7 @@ TEST_F(PrintSettingPane, TheJobSummaryListsTheSettingsOfItsPrinterKind)
     };
     for (const auto& entry : cases) {
         SCOPED_TRACE(entry.name);
-        auto data = classicModel();
+        auto data = classicModelData();
         entry.change(data);
         openClassic(data);
         set("Bdls", entry.borderless);
@@ -190,7 +187,7 @@ TEST_F(PrintSettingPane, TheJobSummaryListsTheSettingsOfItsPrinterKind)
 
 TEST_F(PrintSettingPane, ASummaryWithAnUnknownOrFailingSettingIsNone)
 {
-    auto data = classicModel();
+    auto data = classicModelData();
     data.get("Options").set("0", platform::Value::array({ "NVIJ_PSrc" }));
     openClassic(data);
     auto* panel = dynamic_cast<CDRXV2PrintSettingPanelObject*>(system->panel(0));
@@ -277,7 +274,7 @@ TEST_F(PrintSettingPane, TheUtilityButtonStartsOnlyTheSystemsOwnUtilityWithTheQu
                 platform::Value::dictionary(
                     { { "CFBundleIdentifier", "com.norvo.PrinterUtility4" }, { "CFBundleVersion", "4.12" } }));
         entry.change(installed);
-        auto data = classicModel();
+        auto data = classicModelData();
         data.get("MachineAttributes").set("APPrinterUtilityPath", entry.attribute);
         openClassic(data);
         auto* button = pane->findView<platform::ui::Button>("utility");
