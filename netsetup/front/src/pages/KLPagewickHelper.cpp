@@ -169,18 +169,54 @@ void KLPagewickHelper::GetParameter(CKLHBK* facade, std::string* modelName, std:
 
 bool KLPagewickHelper::IsRunning() const
 {
-    return (m_task && !m_task->hasTerminated()) || m_timer.isActive();
+    return (m_task && !m_task->hasTerminated()) || m_timer.isActive() || m_handingOver;
 }
+
+namespace {
+
+// Cancels the pending busy answers of `delegate` and drops them with those already delivered.
+template <typename Delegate>
+void forgetBusyAnswers(std::vector<std::pair<Delegate*, platform::TimerHandle>>& answers, Delegate* delegate)
+{
+    std::erase_if(answers, [delegate](auto& answer) {
+        if (answer.first == delegate)
+            answer.second.cancel();
+        return !answer.second.isActive();
+    });
+}
+
+template <typename Delegate>
+void dropDeliveredAnswers(std::vector<std::pair<Delegate*, platform::TimerHandle>>& answers)
+{
+    std::erase_if(answers, [](auto& answer) { return !answer.second.isActive(); });
+}
+
+} // namespace
 
 void KLPagewickHelper::ForgetDelegate(KLPagewickHelperDelegate* delegate)
 {
     if (m_delegate == delegate)
         m_delegate = nullptr;
+    forgetBusyAnswers(m_busyAnswers, delegate);
+}
+
+void KLPagewickHelper::answerBusy(KLPagewickHelperDelegate* delegate)
+{
+    dropDeliveredAnswers(m_busyAnswers);
+    m_busyAnswers.emplace_back(delegate, platform::RunLoop::main().addSingleShotTimer(0ms, [delegate] {
+        if (delegate)
+            delegate->DoPagewickSettingsComplete(1);
+    }));
 }
 
 void KLPagewickHelper::DoPagewickSettings(KLPagewickHelperDelegate* delegate, bool skip, const std::string* modelName,
                                           const std::string* macAddress, bool scannerSupport, bool dummy)
 {
+    // Taking this caller's delegate and flags now would leave the running caller without its end.
+    if (IsRunning()) {
+        answerBusy(delegate);
+        return;
+    }
     m_delegate = delegate;
     m_skip = skip;
     m_scannerSupport = scannerSupport;
@@ -255,7 +291,10 @@ void KLPagewickHelper::finish(Program program, std::optional<int> status)
     int result = ResultOf(program, status, !m_scannerSupport || m_dummy, m_skip);
     if (result == 10) {
         // The utility hands over to the settings application, without the pause of a report.
+        // The utility's task goes outside its own handler; until then the run is still under way.
+        m_handingOver = true;
         platform::RunLoop::main().post([this] {
+            m_handingOver = false;
             m_task.reset();
             RunPagewickSettings(false);
         });
@@ -290,6 +329,16 @@ void KLTLYCHelper::ForgetDelegate(KLTLYCHelperDelegate* delegate)
 {
     if (m_delegate == delegate)
         m_delegate = nullptr;
+    forgetBusyAnswers(m_busyAnswers, delegate);
+}
+
+void KLTLYCHelper::answerBusy(KLTLYCHelperDelegate* delegate)
+{
+    dropDeliveredAnswers(m_busyAnswers);
+    m_busyAnswers.emplace_back(delegate, platform::RunLoop::main().addSingleShotTimer(0ms, [delegate] {
+        if (delegate)
+            delegate->DoTLYCComplete(-1, 0);
+    }));
 }
 
 std::optional<std::vector<std::string>> KLTLYCHelper::Arguments(int mode, const Value& option)
@@ -341,10 +390,14 @@ std::optional<std::vector<std::string>> KLTLYCHelper::Arguments(int mode, const 
 
 void KLTLYCHelper::Run(KLTLYCHelperDelegate* delegate, int mode, const Value& option)
 {
+    if ((m_task && !m_task->hasTerminated()) || m_timer.isActive()) {
+        answerBusy(delegate);
+        return;
+    }
     m_delegate = delegate;
     std::filesystem::path executable = hostPath(KLTallyscanPath);
     std::optional<std::vector<std::string>> arguments = Arguments(mode, option);
-    if (!isExecutable(executable) || !arguments || (m_task && !m_task->hasTerminated()) || m_timer.isActive()) {
+    if (!isExecutable(executable) || !arguments) {
         report(-1, 0);
         return;
     }

@@ -237,6 +237,46 @@ TEST(KLTLYCHelper, AMissingApplicationAnswersMinusOne)
     EXPECT_EQ(*delegate.result, -1);
 }
 
+TEST(KLPagewickHelper, AnotherCallerWhileARunIsUnderWayIsAnsweredAtOnce)
+{
+    KLPagewickHelper* helper = KLPagewickHelper::SharedPagewickHelper();
+    MainLoopPump pump;
+    ScannerSoftware software;
+    software.install(KLPagewick2UtilityPath, 0);
+    std::string model = "NV 40", mac = "001122334455";
+    SettingsDelegate running, whileRunning, whileSettling;
+    helper->DoPagewickSettings(&running, false, &model, &mac, true, false);
+    ASSERT_TRUE(helper->IsProgramRunning());
+    helper->DoPagewickSettings(&whileRunning, true, &model, &mac, true, false);
+    ASSERT_TRUE(pump.until([&] { return whileRunning.result.has_value(); }));
+    EXPECT_EQ(*whileRunning.result, 1);
+    // After the program, while its end settles, the run is still under way.
+    ASSERT_TRUE(pump.until([&] { return !helper->IsProgramRunning(); }, [&] { return helper->IsProgramRunning(); }));
+    ASSERT_TRUE(helper->IsRunning());
+    helper->DoPagewickSettings(&whileSettling, false, nullptr, nullptr, true, false);
+    ASSERT_TRUE(pump.until([&] { return running.result.has_value(); }));
+    EXPECT_EQ(*running.result, 0);
+    EXPECT_EQ(whileSettling.result, std::optional<int>(1));
+    EXPECT_EQ(ScannerSoftware::calls(KLPagewick2UtilityPath), "-ADD\tNAME\tNV 40\tMAC\t001122334455\n");
+}
+
+TEST(KLTLYCHelper, AnotherCallerWhileTheProgramRunsIsAnsweredAtOnce)
+{
+    KLTLYCHelper* helper = KLTLYCHelper::SharedHelper();
+    MainLoopPump pump;
+    ScannerSoftware software;
+    software.install(KLTallyscanPath, 5);
+    ScanningDelegate running, second;
+    helper->Run(&running, 10006, Value::dictionary({{"DisplayName", "Office"}}));
+    ASSERT_TRUE(helper->IsProgramRunning());
+    helper->Run(&second, 10006, Value::dictionary({{"DisplayName", "Hall"}}));
+    ASSERT_TRUE(pump.until([&] { return running.result && second.result; }, [&] { return helper->IsProgramRunning(); }));
+    EXPECT_EQ(*second.result, -1);
+    EXPECT_EQ(*running.result, 0);
+    EXPECT_EQ(running.status, 5);
+    EXPECT_EQ(ScannerSoftware::calls(KLTallyscanPath), "-RESETPREFDEV\tDNAME\tOffice\n");
+}
+
 namespace {
 
 fs::path targetFile()

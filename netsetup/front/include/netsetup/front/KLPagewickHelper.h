@@ -13,6 +13,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 class CKLHBK;
@@ -37,7 +38,8 @@ public:
     static KLPagewickHelper* SharedPagewickHelper();
 
     // Result 1 at once (later on the loop) when a text is missing without skip; with skip, 0 about
-    // 3.1 s later; otherwise the programs run and the result follows their end.
+    // 3.1 s later; otherwise the programs run and the result follows their end. While a run is under
+    // way another caller gets 1 at once, and the running one keeps its delegate and its program.
     void DoPagewickSettings(KLPagewickHelperDelegate* delegate, bool skip, const std::string* modelName,
                             const std::string* macAddress, bool scannerSupport, bool dummy);
     void GetParameter(CKLHBK* facade, std::string* modelName, std::string* macAddress, bool* scannerSupport,
@@ -78,7 +80,11 @@ private:
     void finish(Program program, std::optional<int> status);
     void report(int result, bool now);
 
+    void answerBusy(KLPagewickHelperDelegate* delegate);
+
     KLPagewickHelperDelegate* m_delegate = nullptr;
+    // Callers answered 1 while another run was under way, each until its answer is delivered.
+    std::vector<std::pair<KLPagewickHelperDelegate*, platform::TimerHandle>> m_busyAnswers;
     bool m_skip = false;
     bool m_scannerSupport = false;
     bool m_dummy = false;
@@ -86,6 +92,7 @@ private:
     std::string m_macAddress;
     std::unique_ptr<platform::Task> m_task;
     platform::TimerHandle m_timer;
+    bool m_handingOver = false;
 };
 
 class KLTLYCHelperDelegate {
@@ -98,7 +105,8 @@ class KLTLYCHelper {
 public:
     static KLTLYCHelper* SharedHelper();
     // Mode 10005 add, 10006 reset preferred device, 10007 check pairing; the result (0 ran, -1 not)
-    // and the program's exit status come later on the main run loop.
+    // and the program's exit status come later on the main run loop. While a program runs another
+    // caller gets -1 at once, and the running one keeps its delegate and its program.
     void Run(KLTLYCHelperDelegate* delegate, int mode, const platform::Value& option);
     void ForgetDelegate(KLTLYCHelperDelegate* delegate);
     bool IsProgramRunning() const { return m_task && m_task->isRunning(); }
@@ -110,7 +118,10 @@ private:
     KLTLYCHelper() = default;
     void report(int result, int status);
 
+    void answerBusy(KLTLYCHelperDelegate* delegate);
+
     KLTLYCHelperDelegate* m_delegate = nullptr;
+    std::vector<std::pair<KLTLYCHelperDelegate*, platform::TimerHandle>> m_busyAnswers;
     std::unique_ptr<platform::Task> m_task;
     platform::TimerHandle m_timer;
 };
