@@ -66,7 +66,8 @@ TEST(ClassicDialogOverAQueue, thePaneFollowsTheLinksOpensTheStatusDisplayOnTheRe
     EXPECT_TRUE(shows("selected=\"High\""));
     // A drag reaches a view of the pane; one without points, with a malformed point or on no view does not.
     step("drag qualityPicture 4,4 20,30 40,40");
-    for (const char* bad : { "drag qualityPicture", "drag qualityPicture 4;4", "drag qualityPicture 4,x", "drag nothing 1,1" }) {
+    for (const char* bad :
+        { "drag qualityPicture", "drag qualityPicture 4;4", "drag qualityPicture 4,x", "drag nothing 1,1" }) {
         SCOPED_TRACE(bad);
         EXPECT_FALSE(host.run(bad));
     }

@@ -28,7 +28,10 @@ inline std::map<std::string, std::string> plugInUIResources()
     return resources;
 }
 
-inline platform::Value captionEntry(const char* text) { return platform::Value::array({ text, "" }); }
+inline platform::Value captionEntry(const char* text)
+{
+    return platform::Value::array({ text, "" });
+}
 
 // The classic model with the display's texts and the captions of the printer's paper sizes.
 inline platform::Value classicModelWithStatusTexts()
@@ -41,7 +44,8 @@ inline platform::Value classicModelWithStatusTexts()
              { "NVIJUI_PrinterStatusButtonGuide", "Shows the paper loaded in the printer." },
              { "NVIJUI_PrinterStatusCustomPaperSize", "Custom" }, { "Millimeters", "mm" }, { "Inches", "in" } })
         captions.set(key, platform::Value::dictionary({ { "", captionEntry(text) } }));
-    captions.set("NVIJ_Size", platform::Value::dictionary({ { "0", captionEntry("A4") }, { "1", captionEntry("Letter") } }));
+    captions.set(
+        "NVIJ_Size", platform::Value::dictionary({ { "0", captionEntry("A4") }, { "1", captionEntry("Letter") } }));
     return model;
 }
 

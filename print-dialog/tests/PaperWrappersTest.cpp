@@ -102,8 +102,8 @@ TEST(PaperInfoTest, readsNamesAndRectanglesOfFourNumbersOnly)
     ASSERT_EQ(info->getUnadjustedPageRect(rect), 0);
     expectRect(rect, { 8.5, 8, 834, 587 });
     rect = PMRect { 1, 2, 3, 4 };
-    for (const char* key : { CDRXV2PMPaperInfo::adjustedPaperRectKey, CDRXV2PMPaperInfo::adjustedPageRectKey,
-             "Five", "Infinite", "Missing", CDRXV2PMPaperInfo::paperNameKey }) {
+    for (const char* key : { CDRXV2PMPaperInfo::adjustedPaperRectKey, CDRXV2PMPaperInfo::adjustedPageRectKey, "Five",
+             "Infinite", "Missing", CDRXV2PMPaperInfo::paperNameKey }) {
         SCOPED_TRACE(key);
         EXPECT_EQ(info->getValue(key, rect), -50);
         expectRect(rect, { 1, 2, 3, 4 });
@@ -215,8 +215,9 @@ TEST(PageFormatTest, refusesWhatCannotBeReckoned)
                 { CDRXV2PMPaperInfo::unadjustedPaperRectKey, Value::array({ 0, 0, 800, 600 }) },
                 { CDRXV2PMPaperInfo::unadjustedPageRectKey, Value::array({ 0, 0, 800, 600 }) } }) },
         { "edges far out of range",
-            Value::dictionary({ { CDRXV2PMPaperInfo::unadjustedPaperRectKey, Value::array({ -1e308, -1e308, 1e308, 1e308 }) },
-                { CDRXV2PMPaperInfo::unadjustedPageRectKey, Value::array({ 0, 0, 10, 10 }) } }) },
+            Value::dictionary(
+                { { CDRXV2PMPaperInfo::unadjustedPaperRectKey, Value::array({ -1e308, -1e308, 1e308, 1e308 }) },
+                    { CDRXV2PMPaperInfo::unadjustedPageRectKey, Value::array({ 0, 0, 10, 10 }) } }) },
         { "margins that meet",
             Value::dictionary({ { CDRXV2PMPaperInfo::unadjustedPaperRectKey, Value::array({ 0, 0, 800, 600 }) },
                 { CDRXV2PMPaperInfo::unadjustedPageRectKey, Value::array({ 500, 0, 300, 600 }) } }) },

@@ -118,7 +118,10 @@ protected:
         return button() ? dynamic_cast<CDRXV2PrinterStatusDisplayDialogView*>(button()->getDialogView()) : nullptr;
     }
     platform::ui::Window* dialogWindow() { return button() ? button()->getDialogWindow() : nullptr; }
-    std::string alertText(int row) { return dialog()->findView<platform::ui::TextField>("alertMessage" + std::to_string(row))->stringValue(); }
+    std::string alertText(int row)
+    {
+        return dialog()->findView<platform::ui::TextField>("alertMessage" + std::to_string(row))->stringValue();
+    }
     bool alertIconShown(int row)
     {
         return dialog()->findView<platform::ui::ImageView>("alertIcon" + std::to_string(row))->image() != nullptr;

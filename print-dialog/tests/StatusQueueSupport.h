@@ -40,8 +40,9 @@ public:
         if (!::mkdtemp(pattern))
             return;
         m_folder = pattern;
-        fs::permissions(m_folder, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec
-                | fs::perms::others_read | fs::perms::others_exec);
+        fs::permissions(m_folder,
+            fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec | fs::perms::others_read
+                | fs::perms::others_exec);
         for (const char* sub : { "cups/filter", "cups/backend" })
             fs::create_directories(m_folder / sub);
         fs::create_symlink(commandFilter, m_folder / "cups/filter/command-filter");
@@ -103,7 +104,8 @@ public:
         while (std::chrono::steady_clock::now() < deadline) {
             platform::Value state;
             cups_job_t* jobs = nullptr;
-            const int active = jobsEnded ? cupsGetJobs2(CUPS_HTTP_DEFAULT, &jobs, queueName, 0, CUPS_WHICHJOBS_ACTIVE) : 0;
+            const int active
+                = jobsEnded ? cupsGetJobs2(CUPS_HTTP_DEFAULT, &jobs, queueName, 0, CUPS_WHICHJOBS_ACTIVE) : 0;
             cupsFreeJobs(active, jobs);
             if (active == 0 && m_queue->copyState(state) == kDRXNoErr) {
                 std::vector<std::string> reasons;
@@ -119,7 +121,8 @@ public:
     // The filter posts a reply in several lines, and its job ends only after the scheduler has read them all.
     bool waitForReply()
     {
-        return waitForReasons([](const auto& reasons) { return countOf(reasons, "com.norvo.status-reply.") > 0; }, true);
+        return waitForReasons(
+            [](const auto& reasons) { return countOf(reasons, "com.norvo.status-reply.") > 0; }, true);
     }
     // The scheduler takes "offline-report" away when the job ends (the queue is no USB one), so the silent
     // printer shows only while the filter's job runs.

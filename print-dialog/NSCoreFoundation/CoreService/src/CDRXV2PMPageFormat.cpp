@@ -93,10 +93,10 @@ OSStatus CDRXV2PMPageFormat::getPaper(CDRXV2PMPaper& outPaper) const
         info.attach(mPageFormat);
         const bool fromPPD = info.getPPDPaperName(ppdName) == kDRXNoErr && !ppdName.empty();
         const PMRect margins = marginsOf(paper, page);
-        auto made = platform::print::Paper::make(name, fromPPD ? ppdName : std::string(), name,
-            UDRXV2PMRect::width(paper), UDRXV2PMRect::height(paper),
-            { margins.top, margins.left, margins.bottom, margins.right },
-            !fromPPD && mPageFormat.get(customPaperKey).toBoolean(true));
+        auto made
+            = platform::print::Paper::make(name, fromPPD ? ppdName : std::string(), name, UDRXV2PMRect::width(paper),
+                UDRXV2PMRect::height(paper), { margins.top, margins.left, margins.bottom, margins.right },
+                !fromPPD && mPageFormat.get(customPaperKey).toBoolean(true));
         DRX_REQUIRE(made, kDRXParamErr);
         outPaper.attach(made->leak(), false);
     });

@@ -24,8 +24,8 @@ public:
 
     // BadSize for a width or height that is not a finite number above 0, a margin that is not finite, or
     // margins that leave no printable area. `ppdName` is empty for a custom paper.
-    static Expected<Ref<Paper>> make(std::string id, std::string ppdName, std::string localizedName,
-        double width, double height, Margins margins, bool custom);
+    static Expected<Ref<Paper>> make(std::string id, std::string ppdName, std::string localizedName, double width,
+        double height, Margins margins, bool custom);
 
     // The identifier the print system gives the paper; for a PPD's paper its choice name.
     const std::string& id() const { return m_id; }

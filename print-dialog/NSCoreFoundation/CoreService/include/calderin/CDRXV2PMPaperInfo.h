@@ -22,7 +22,10 @@ public:
     static constexpr const char* adjustedPageRectKey = "com.apple.print.PageFormat.PMAdjustedPageRect";
 
     // Holds `dictionary` as it is (anything but a dictionary holds nothing).
-    void attach(platform::Value dictionary) { mDictionaryP = dictionary.isDictionary() ? std::move(dictionary) : platform::Value(); }
+    void attach(platform::Value dictionary)
+    {
+        mDictionaryP = dictionary.isDictionary() ? std::move(dictionary) : platform::Value();
+    }
     const platform::Value& getPMPaperInfoDictionary() const { return mDictionaryP; }
 
     // -50 when the key holds no such value.

@@ -231,7 +231,8 @@ OSStatus CDRXV2PrinterStatusDisplayProgressSpinning::updateControlData(SNSUpdate
 
 // ---- The dialog view
 
-OSStatus CDRXV2PrinterStatusDisplayDialogView::createPDEViewController(platform::Ref<CDRXV2PDEViewController>& outController)
+OSStatus CDRXV2PrinterStatusDisplayDialogView::createPDEViewController(
+    platform::Ref<CDRXV2PDEViewController>& outController)
 {
     outController = platform::makeRef<CDRXV2PrinterStatusDisplayDialogPDEViewController>();
     return kDRXNoErr;
@@ -313,8 +314,10 @@ OSStatus CDRXV2PrinterStatusDisplayDialogPDEViewController::initAlertItems()
         mAlertItemSetArrayP.clear();
         for (std::int32_t k = 0; k < static_cast<std::int32_t>(kAlertRowCount); ++k) {
             AlertItem item;
-            DRX_REQUIRE(container->findControlWithKindOfClass(111 + 10 * k, "CDRXV2TextField", item.message), kDRXParamErr);
-            DRX_REQUIRE(container->findControlWithKindOfClass(110 + 10 * k, "CDRXV2ImageView", item.icon), kDRXParamErr);
+            DRX_REQUIRE(
+                container->findControlWithKindOfClass(111 + 10 * k, "CDRXV2TextField", item.message), kDRXParamErr);
+            DRX_REQUIRE(
+                container->findControlWithKindOfClass(110 + 10 * k, "CDRXV2ImageView", item.icon), kDRXParamErr);
             if (auto* field = static_cast<CDRXV2TextField*>(item.message.get())->getTextField())
                 field->setStringValue("");
             DRX_CHECK(static_cast<CDRXV2ImageView*>(item.icon.get())->setImage(nullptr));
@@ -386,7 +389,8 @@ OSStatus CDRXV2PrinterStatusDisplayDialogPDEViewController::offsetViewSizeWithAl
         auto current = dialog->frame();
         setFrameKeepingTop(*dialog, { current.x, current.y, current.width, mDialogInitialFrame.height });
         auto alert = mAlertAreaViewP->frame();
-        setFrameKeepingTop(*mAlertAreaViewP, { alert.x, mAlertAreaInitialFrame.y, alert.width, mAlertAreaInitialFrame.height });
+        setFrameKeepingTop(
+            *mAlertAreaViewP, { alert.x, mAlertAreaInitialFrame.y, alert.width, mAlertAreaInitialFrame.height });
         auto table = mTableAreaViewP->frame();
         mTableAreaViewP->setFrame({ table.x, mTableAreaInitialFrame.y, table.width, mTableAreaInitialFrame.height });
 
@@ -404,7 +408,8 @@ OSStatus CDRXV2PrinterStatusDisplayDialogPDEViewController::offsetViewSizeWithAl
         // The areas moved down with the dialog's top edge; the alert area loses the rows not shown and the
         // list comes up under it.
         alert = mAlertAreaViewP->frame();
-        setFrameKeepingTop(*mAlertAreaViewP, { alert.x, alert.y + offset, alert.width, mAlertAreaInitialFrame.height - offset });
+        setFrameKeepingTop(
+            *mAlertAreaViewP, { alert.x, alert.y + offset, alert.width, mAlertAreaInitialFrame.height - offset });
         table = mTableAreaViewP->frame();
         mTableAreaViewP->setFrame({ table.x, table.y + offset, table.width, table.height });
     });
@@ -426,9 +431,13 @@ CDRXV2PrinterStatusDisplayDialogPDEViewController::getPaperSettingInfoPrinterSta
 
 class CDRXV2PrinterStatusDisplayTableView::Source final : public platform::ui::TableViewDataSource {
 public:
-    explicit Source(CDRXV2PrinterStatusDisplayTableView* owner) : m_owner(owner) { }
+    explicit Source(CDRXV2PrinterStatusDisplayTableView* owner)
+        : m_owner(owner)
+    {
+    }
     std::size_t numberOfRows(platform::ui::TableView&) override { return m_owner->numberOfRows(); }
-    platform::Value objectValue(platform::ui::TableView&, const platform::ui::TableColumn& column, std::size_t row) override
+    platform::Value objectValue(
+        platform::ui::TableView&, const platform::ui::TableColumn& column, std::size_t row) override
     {
         const auto text = m_owner->cellText(column.identifier(), static_cast<std::uint32_t>(row));
         return text.empty() ? platform::Value() : platform::Value(text);
@@ -438,7 +447,10 @@ private:
     CDRXV2PrinterStatusDisplayTableView* m_owner;
 };
 
-CDRXV2PrinterStatusDisplayTableView::CDRXV2PrinterStatusDisplayTableView() : mSourceP(std::make_shared<Source>(this)) { }
+CDRXV2PrinterStatusDisplayTableView::CDRXV2PrinterStatusDisplayTableView()
+    : mSourceP(std::make_shared<Source>(this))
+{
+}
 
 CDRXV2PrinterStatusDisplayTableView::~CDRXV2PrinterStatusDisplayTableView() = default;
 
@@ -502,7 +514,8 @@ std::string CDRXV2PrinterStatusDisplayTableView::captionOf(const char* code, std
     auto* localize = model ? model->getLocalizeManager() : nullptr;
     std::string caption;
     if (value == kInvalidValue || !localize
-        || localize->getLocalizeStringByDataID(UDRXV2DataTranslation::getDataIDFromString(code), value, &caption, nullptr)
+        || localize->getLocalizeStringByDataID(
+               UDRXV2DataTranslation::getDataIDFromString(code), value, &caption, nullptr)
             != kDRXNoErr
         || caption.empty())
         return "-";
@@ -545,7 +558,8 @@ std::string CDRXV2PrinterStatusDisplayTableView::getPrinterPaperSizeStringWithIn
     if (model->isUserDefinitionPaperSizeDataWithIndex(row)) {
         std::string unit;
         std::uint16_t width = 0, height = 0;
-        if (model->getUserDefinitionsPaperDataWithIndex(row, unit, width, height) != kDRXNoErr || width == 0 || height == 0)
+        if (model->getUserDefinitionsPaperDataWithIndex(row, unit, width, height) != kDRXNoErr || width == 0
+            || height == 0)
             return "-";
         const std::string name = titleOf("NVIJUI_PrinterStatusCustomPaperSize");
         if (name.empty())
@@ -566,7 +580,10 @@ std::string CDRXV2PrinterStatusDisplayTableView::getPrinterPaperSizeStringWithIn
 
 namespace {
 
-bool clicksComeAsNotifications() { return !UDRXV2Env::isAboveOSVersion(0x1070); }
+bool clicksComeAsNotifications()
+{
+    return !UDRXV2Env::isAboveOSVersion(0x1070);
+}
 
 } // namespace
 
