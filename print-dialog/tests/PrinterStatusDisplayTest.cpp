@@ -6,6 +6,7 @@
 #include <calderin/CDRXV2ControlContainer.h>
 #include <calderin/CDRXV2PaperSettingInfoPrinterStatus.h>
 #include <calderin/CDRXV2PrintSettingPDEViewController.h>
+#include <calderin/CDRXV2PrintSettingPanelObject.h>
 #include <calderin/CDRXV2PrinterStatusDisplayButton.h>
 #include <calderin/CDRXV2PrinterStatusDisplayDialogPDEViewController.h>
 #include <calderin/CDRXV2PrinterStatusDisplayDialogView.h>
@@ -187,6 +188,24 @@ TEST_F(PrinterStatusDisplay, theButtonAndTheSpinnerFollowTheUpdate)
     auto* controller = dynamic_cast<CDRXV2PrintSettingPDEViewController*>(pane->getPDEViewController());
     ASSERT_EQ(controller->hideDialog(), 0);
     EXPECT_FALSE(dialogWindow()->isVisible());
+}
+
+TEST_F(PrinterStatusDisplay, thePaneHandsOutItsStatusModelOnlyWhenItKnowsThePrintersPaper)
+{
+    openClassic();
+    auto* panel = dynamic_cast<CDRXV2PrintSettingPanelObject*>(system->panel(0));
+    ASSERT_NE(panel, nullptr);
+    ASSERT_NE(ScriptedPaperStatus::last, nullptr);
+    EXPECT_EQ(panel->getPaperSettingInfoPrinterStatusDataManager(), ScriptedPaperStatus::last);
+
+    // A status model of the plain kind: none, and the display built on it opens nothing.
+    m_window->setContentView(nullptr);
+    CDRXV2PrinterStatusDataManager::setFactory([] { return platform::makeRef<CDRXV2PrinterStatusDataManager>(); });
+    openClassic();
+    panel = dynamic_cast<CDRXV2PrintSettingPanelObject*>(system->panel(0));
+    ASSERT_NE(panel, nullptr);
+    ASSERT_NE(panel->getPrinterStatusDataManager(), nullptr);
+    EXPECT_EQ(panel->getPaperSettingInfoPrinterStatusDataManager(), nullptr);
 }
 
 TEST_F(PrinterStatusDisplay, aPoolShowsNeitherButtonNorSpinner)

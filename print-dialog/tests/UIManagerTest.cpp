@@ -1,9 +1,20 @@
 // The UI manager: panes by identifier, the registry of live panes that ends the system, and menus.
 #include "CalderinTestSupport.h"
 
+#include <calderin/CDRXV2ColorManagementPanelObject.h>
+#include <calderin/CDRXV2DoubleSidePrintPanelObject.h>
+#include <calderin/CDRXV2ExpandMarginPanelObject.h>
+#include <calderin/CDRXV2ExtensionSettingPanelObject.h>
 #include <calderin/CDRXV2MediaGroupingMenu.h>
 #include <calderin/CDRXV2Menu.h>
+#include <calderin/CDRXV2OutputBinPanelObject.h>
+#include <calderin/CDRXV2PageLayoutOptionPanelObject.h>
+#include <calderin/CDRXV2PaperConfigurationPanelObject.h>
+#include <calderin/CDRXV2PrintSettingPanelObject.h>
+#include <calderin/CDRXV2RollPaperOptionPanelObject.h>
 #include <calderin/CDRXV2UIManager.h>
+
+#include <functional>
 
 using namespace calderin_test;
 
@@ -29,6 +40,42 @@ TEST_F(UIManager, IdentifiersOutsideThePaneTableCreateNoPane)
     platform::Ref<CDRXV2PDEPanelObject> large;
     ASSERT_EQ(manager->createNSPDEPanelObject(paneEntry("NVIJ_Pane_LFPV2_PrintSetting", "Large", "L.nib"), large), 0);
     EXPECT_EQ(large->panelName(), "Large");
+}
+
+template <class T> bool isA(CDRXV2PDEPanelObject* panel) { return dynamic_cast<T*>(panel) != nullptr; }
+
+TEST_F(UIManager, EachClassicIdentifierMakesAPaneObjectOfItsClassSetUpWithItsEntry)
+{
+    PaneSystem system;
+    auto* manager = system->getNSUIManager();
+    const struct {
+        const char* identifier;
+        std::function<bool(CDRXV2PDEPanelObject*)> isOfClass;
+    } cases[] = {
+        { "NVIJ_Pane_PrintSetting", isA<CDRXV2PrintSettingPanelObject> },
+        { "NVIJ_Pane_ColorManagement", isA<CDRXV2ColorManagementPanelObject> },
+        { "NVIJ_Pane_ExpandMargin", isA<CDRXV2ExpandMarginPanelObject> },
+        { "NVIJ_Pane_ExtensionSetting", isA<CDRXV2ExtensionSettingPanelObject> },
+        { "NVIJ_Pane_DoubleSidePrint", isA<CDRXV2DoubleSidePrintPanelObject> },
+        { "NVIJ_Pane_PaperConfiguration", isA<CDRXV2PaperConfigurationPanelObject> },
+        { "NVIJ_Pane_RollPaperOption", isA<CDRXV2RollPaperOptionPanelObject> },
+        { "NVIJ_Pane_PageLayoutOption", isA<CDRXV2PageLayoutOptionPanelObject> },
+        { "NVIJ_Pane_OutputBin", isA<CDRXV2OutputBinPanelObject> },
+    };
+    std::vector<platform::Ref<CDRXV2PDEPanelObject>> panels;
+    for (const auto& entry : cases) {
+        SCOPED_TRACE(entry.identifier);
+        platform::Ref<CDRXV2PDEPanelObject> panel;
+        ASSERT_EQ(manager->createNSPDEPanelObject(paneEntry(entry.identifier, "Title", "Pane.nib"), panel), 0);
+        ASSERT_TRUE(panel);
+        EXPECT_TRUE(entry.isOfClass(panel.get()));
+        EXPECT_EQ(panel->getPanelIdentifier(), entry.identifier);
+        EXPECT_EQ(panel->panelName(), "Title");
+        for (const auto& other : cases)
+            if (other.identifier != entry.identifier && other.isOfClass(panel.get()))
+                ADD_FAILURE() << "also a pane object of " << other.identifier;
+        panels.push_back(std::move(panel));
+    }
 }
 
 TEST_F(UIManager, TwoPanesOfOneIdentifierKeepTheSystemUntilTheLastHasGone)
