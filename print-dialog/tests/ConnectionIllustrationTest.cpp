@@ -7,7 +7,7 @@
 
 #include <calderin/CDRXV2ConnectionIllustrationPreview.h>
 #include <calderin/CDRXV2ControlContainer.h>
-#include <calderin/CDRXV2LFPV2ColorControlOptionTabView.h>
+#include <calderin/CDRXV2ColorManagementTabViews.h>
 #include <calderin/CDRXV2PrinterStatusDataManager.h>
 
 #include <platform/core/Clock.h>
