@@ -1,8 +1,8 @@
 // The classic print dialog end to end: the headless print-panel host over the classic model, for a queue
-// of a private scheduler whose command filter asks the simulated printer. The print-setting pane is built
-// from its layout with the stand-in's captions, a media choice brings its paper source and a mode its
-// quality through the link rules, the printer's reply opens the status display, and the job carries the
-// chosen settings.
+// of a private scheduler whose command filter asks the simulated printer. The print-setting and colour
+// panes are built from their layouts with the stand-in's captions, a media choice brings its paper source
+// and a mode its quality through the link rules, a drag on the tone circle tints the preview, the
+// printer's reply opens the status display, and the job carries the chosen settings.
 #include "ClassicModelSupport.h"
 #include "StatusQueueSupport.h"
 
@@ -11,7 +11,9 @@
 #include <platform/core/Clock.h>
 #include <platform/print/PrintPanelHost.h>
 #include <platform/ui/Application.h>
-#include <platform/ui/TableView.h>
+#include <platform/ui/BitmapImageRep.h>
+#include <platform/ui/Window.h>
+
 
 using namespace calderin_test;
 using namespace std::chrono_literals;
@@ -27,7 +29,7 @@ platform::ui::Window* shownStatusDisplay()
     return nullptr;
 }
 
-TEST(ClassicDialogOverAQueue, thePaneFollowsTheLinksOpensTheStatusDisplayOnTheReplyAndPrintsTheChoices)
+TEST(ClassicDialogOverAQueue, thePanesFollowTheUserTheReplyOpensTheStatusDisplayAndTheJobCarriesTheChoices)
 {
     platform::ui::Application::resetShared();
     StatusQueueRig rig(R"({"name": "NV-Office 208", "kind": "network", "status": {"codes": [4],
@@ -39,7 +41,14 @@ TEST(ClassicDialogOverAQueue, thePaneFollowsTheLinksOpensTheStatusDisplayOnTheRe
     platform::Clock::install(clock);
     DriverSandbox sandbox;
     sandbox.writePlugInBundle(plugInUIResources());
-    ScopedModelData model(classicModelWithStatusTexts());
+    // The monochrome-photo ink as the driver's default (the dialog loads the defaults for a new printer),
+    // so that the colour pane shows the tone circle.
+    auto data = classicModelWithStatusTexts();
+    data.get("Defaults").set("NVIJ_Ink_", "3");
+    // The tone settings the ZELO preview's engine pass reads, neutral.
+    for (const char* code : { "MoGm", "Mobr", "MoCo", "ShTo", "HiTo", "MxOD", "HiPS" })
+        data.get("Defaults").set(std::string("NVIJ_") + code, code == std::string_view("MoGm") ? "3" : "0");
+    ScopedModelData model(data);
 
     auto opened = platform::print::PrintPanelHost::open(
         { StatusQueueRig::queueName, std::string(SUITE_BUNDLE_DIR) + "/Calderin.plugin" });
@@ -83,6 +92,30 @@ TEST(ClassicDialogOverAQueue, thePaneFollowsTheLinksOpensTheStatusDisplayOnTheRe
     EXPECT_EQ(display->title(), "Printer Status");
     EXPECT_TRUE(display->worksWhenModal());
 
+    // The colour pane from its layout: a drag on the tone circle towards its red end tints the preview.
+    // The colour pane from its layout, in the monochrome-photo ink: a drag on the tone circle towards
+    // its red end tints the ZELO preview.
+    step("show Colour");
+    EXPECT_TRUE(shows("selected=\"InSw.1\"")) << step("dump");
+    EXPECT_TRUE(shows("MenuItem=\"Vivid\"")) << "the intents' captions";
+    auto previewPixel = [&] {
+        auto* preview = host.window().findView("zeloPreview");
+        EXPECT_NE(preview, nullptr);
+        auto rep = preview->bitmapImageRepForCachingDisplay();
+        preview->cacheDisplay(rep);
+        return rep->colorAt(10, 20);
+    };
+    const auto grey = previewPixel();
+    step("drag circle 75,75 140,75 160,75");
+    EXPECT_TRUE(shows("#circleX tag=601 frame=(190, 420, 50, 22) text=\"75\"")) << step("dump");
+    const auto tinted = previewPixel();
+    EXPECT_GT(tinted.red, tinted.green + 0.05) << "the grey patch shows reddish";
+    EXPECT_NE(tinted, grey);
+    // Back on the print-setting pane, its choices are still there.
+    step("show Print Settings");
+    EXPECT_TRUE(shows("selected=\"Printable Disc\"")) << step("dump");
+    EXPECT_TRUE(shows("selected=\"High\""));
+
     // The job carries the choices among the driver options, with the dialog's own fields.
     ASSERT_TRUE(rig.server().pause(StatusQueueRig::queueName)) << "the job stays to be read back";
     const auto page = rig.folder() / "page.txt";
@@ -96,6 +129,9 @@ TEST(ClassicDialogOverAQueue, thePaneFollowsTheLinksOpensTheStatusDisplayOnTheRe
     EXPECT_EQ(attributes["NVIJ_PSrc"], "7");
     EXPECT_EQ(attributes["NVIJ_Mode"], "3") << "the mode popup's third entry";
     EXPECT_EQ(attributes["NVIJ_Qual"], "3");
+    EXPECT_EQ(attributes["NVIJ_Ink_"], "3");
+    EXPECT_EQ(attributes["NVIJ_CirX"], "75");
+    EXPECT_EQ(attributes["NVIJ_CirY"], "0");
     EXPECT_EQ(attributes["copies"], "2");
     EXPECT_EQ(attributes["job-name"], "Disc job");
     platform::Clock::install(nullptr);

@@ -138,6 +138,10 @@ Expected<void> PrintPanelHost::show(std::string_view paneName)
             return {};
         if (m_shown && !m_shown->shouldHide())
             return hostError(EventRefused, "the shown pane does not let itself be hidden");
+        // As the system dialog does: the pane that goes saves its values into the print settings, from
+        // which the next one reloads them as it shows.
+        if (m_shown && !m_shown->saveValuesAndReturnError(nullptr))
+            return hostError(EventRefused, "the shown pane could not save its values");
         placePane(panel->panelView());
         m_shown = panel;
         panel->willShow();
@@ -202,6 +206,8 @@ const std::map<std::string, std::string>& PrintPanelHost::driverOptions() const
 
 Expected<int> PrintPanelHost::print(const std::filesystem::path& file)
 {
+    if (m_shown && !m_shown->saveValuesAndReturnError(nullptr))
+        return hostError(PrintRefused, "pane \"" + m_shown->panelName() + "\" could not save its values");
     for (const auto& pane : m_panes.asArray())
         if (auto* panel = dynamic_cast<PDEPanel*>(pane.object()); panel && !panel->shouldPrint())
             return hostError(PrintRefused, "pane \"" + panel->panelName() + "\" refuses to print");

@@ -7,7 +7,8 @@
 // and feeds the same operations. Main thread only.
 //
 // Script lines (one command each; "#" starts a remark):
-//   show PANE            the pane of that name becomes the shown one (willShow / shouldHide)
+//   show PANE            the pane of that name becomes the shown one (shouldHide and saveValues of the
+//                        pane that goes, willShow of the new one)
 //   click ID | choose ID INDEX | type ID TEXT     user events on the shown pane
 //   drag ID X,Y [X,Y ...]    presses at the first point of view ID's bounds, drags through the others
 //                        and releases at the last
@@ -15,7 +16,8 @@
 //   copies N | pages FIRST-LAST | collate on|off | job-name TEXT    the dialog's own fields
 //   dump                 the shown pane's view tree
 //   settings             the print settings the panes changed, and the driver options they chose
-//   print FILE           every pane's shouldPrint, then the job; answers "job N"
+//   print FILE           the shown pane's saveValues, every pane's shouldPrint, then the job; answers
+//                        "job N"
 #pragma once
 
 #include <platform/core/Bundle.h>
