@@ -14,7 +14,6 @@
 #include <platform/ui/BitmapImageRep.h>
 #include <platform/ui/Window.h>
 
-
 using namespace calderin_test;
 using namespace std::chrono_literals;
 
@@ -117,14 +116,10 @@ TEST(ClassicDialogOverAQueue, thePanesFollowTheUserTheReplyOpensTheStatusDisplay
     EXPECT_TRUE(shows("selected=\"High\""));
 
     // The job carries the choices among the driver options, with the dialog's own fields.
-    ASSERT_TRUE(rig.server().pause(StatusQueueRig::queueName)) << "the job stays to be read back";
-    const auto page = rig.folder() / "page.txt";
-    ASSERT_TRUE(platform::File::writeAtomically(page, "one page of text\n"));
     step("copies 2");
     step("job-name Disc job");
-    const std::string printed = step("print " + page.string());
-    ASSERT_TRUE(printed.starts_with("job ")) << printed;
-    auto attributes = PrivateCupsServer::jobAttributes(std::stoi(printed.substr(4)));
+    auto attributes = rig.printPage(host);
+    ASSERT_FALSE(attributes.empty());
     EXPECT_EQ(attributes["NVIJ_Medi"], "5");
     EXPECT_EQ(attributes["NVIJ_PSrc"], "7");
     EXPECT_EQ(attributes["NVIJ_Mode"], "3") << "the mode popup's third entry";

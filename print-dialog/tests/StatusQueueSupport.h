@@ -15,6 +15,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -129,6 +130,18 @@ public:
     bool waitForOffline()
     {
         return waitForReasons([](const auto& reasons) { return countOf(reasons, "offline-report") > 0; });
+    }
+    // Prints one page of text from a print-panel host onto the queue, paused so that the job stays, and
+    // reads the job's attributes back over IPP; none when the queue cannot be paused or the host refuses.
+    template <class Host> std::map<std::string, std::string> printPage(Host& host)
+    {
+        const auto page = m_folder / "page.txt";
+        if (!m_server->pause(queueName) || !platform::File::writeAtomically(page, "one page of text\n"))
+            return {};
+        auto printed = host.run("print " + page.string());
+        if (!printed || !printed->starts_with("job "))
+            return {};
+        return PrivateCupsServer::jobAttributes(std::stoi(printed->substr(4)));
     }
     static int countOf(const std::vector<std::string>& reasons, std::string_view text)
     {

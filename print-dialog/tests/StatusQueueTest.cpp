@@ -133,8 +133,6 @@ protected:
             "paper": {"paperPath": [3, 0], "rollWidth": [8640], "media": [1, 20], "hardware": "48000000"}}})",
             SUITE_SOURCE_DIR, STATUS_COMMAND_FILTER, STATUS_VEKP_BACKEND, STATUS_PRINTER_SIM);
         ASSERT_TRUE(m_rig->ready());
-        m_folder = m_rig->folder();
-        m_server = &m_rig->server();
         m_queue = m_rig->queue();
         // A second behind the wall clock: the filter stamps its reply in whole seconds of real time, which
         // must not fall before the request's time on this clock.
@@ -152,8 +150,6 @@ protected:
     bool waitForOffline() { return m_rig->waitForOffline(); }
 
     std::unique_ptr<StatusQueueRig> m_rig;
-    fs::path m_folder;
-    PrivateCupsServer* m_server = nullptr;
     std::shared_ptr<platform::VirtualClock> m_clock;
     platform::Ref<CDRXV2PMPrinter> m_queue;
     platform::Ref<CDRXV2PrinterStatusReply> m_reply = platform::makeRef<CDRXV2PrinterStatusReply>();
@@ -202,15 +198,11 @@ TEST_F(StatusQueue, theHostShowsThePrintersRollAppliesItsWidthAndPrintsWithIt)
     EXPECT_NE(step("dump").find("selected=\"24 in\""), std::string::npos) << step("dump");
 
     // The job carries the applied width among the driver options, with the dialog's own fields.
-    ASSERT_TRUE(m_server->pause("Wide_24")) << "the job stays to be read back";
-    const auto page = m_folder / "page.txt";
-    ASSERT_TRUE(platform::File::writeAtomically(page, "one page of text\n"));
     step("copies 2");
     step("pages 1-1");
     step("job-name Roll job");
-    const std::string printed = step("print " + page.string());
-    ASSERT_TRUE(printed.starts_with("job ")) << printed;
-    auto attributes = PrivateCupsServer::jobAttributes(std::stoi(printed.substr(4)));
+    auto attributes = m_rig->printPage(host);
+    ASSERT_FALSE(attributes.empty());
     EXPECT_EQ(attributes["NVIJ_RoWd"], "1");
     EXPECT_EQ(attributes["NVIJ_Medi"], "5");
     EXPECT_EQ(attributes["copies"], "2");
