@@ -11,7 +11,7 @@ class IKLWispelIF {
 public:
     virtual ~IKLWispelIF() = default;
 
-    // Hands one task dictionary (decimal texts, Part of the message protocol) to the reply channel.
+    // Hands one task dictionary (decimal texts, as the message protocol has them) to the reply channel.
     virtual void messageFromWispel(const platform::Value& message) = 0;
 
     // The highest progress step reported in this run (1 to 4); pages report a step only once.

@@ -37,7 +37,8 @@ public:
     KLMainViewController& operator=(const KLMainViewController&) = delete;
 
     // 0: the facade is starting and KLMainViewControllerSetupCompletedNotification follows; 16 or a
-    // start result of the facade handle (11 refused option, 20, 21, 6): nothing follows.
+    // start result of the facade handle (11 refused option; 4, 6, 18, 20, 21, 24 the facade's own):
+    // nothing follows.
     int SetupWithOptions(const platform::Value& options);
 
     void SetupCurrentSSIDDictionary();
