@@ -1,5 +1,7 @@
 // What the tests of the classic option panes share: one pane of the plug-in's own layouts opened over the
-// classic model's fixture, its wrappers found by view identifier in the pane's controller and its children.
+// classic model's fixture, its wrappers found by view identifier in the pane's controller and its children;
+// a pane view of the real classes whose controller counts the refreshes that writes cause; the page
+// layout the sheet-orientation timers follow.
 #pragma once
 
 #include "ClassicModelSupport.h"
@@ -7,6 +9,9 @@
 
 #include <calderin/CDRXV2Control.h>
 #include <calderin/CDRXV2ControlContainer.h>
+#include <calderin/CDRXV2PDEDataManager.h>
+#include <calderin/CDRXV2PMPageFormat.h>
+#include <calderin/CDRXV2PMPrintSettings.h>
 #include <calderin/CDRXV2PDEViewController.h>
 #include <calderin/CDRXV2PrinterStatusDataManager.h>
 #include <calderin/UDRXV2DataTranslation.h>
@@ -37,6 +42,50 @@ inline std::string replacedOnce(std::string text, const std::string& from, const
     if (at != std::string::npos)
         text.replace(at, from.size(), to);
     return text;
+}
+
+// The layout with every use of its root view class replaced (the opening and the closing tag).
+inline std::string withRootClass(std::string layout, const std::string& from, const std::string& to)
+{
+    for (auto at = layout.find(from); at != std::string::npos; at = layout.find(from, at + to.size()))
+        layout.replace(at, from.size(), to);
+    return layout;
+}
+
+// How many refreshes writes caused (clicks, the timers' and the queued writes) in every counting pane.
+inline int& writeRefreshes()
+{
+    static int count = 0;
+    return count;
+}
+
+template <class Controller> class CountingController : public Controller {
+public:
+    OSStatus onControlClicked(CDRXV2Control* control, CDRXV2DataArray* dataArray) override
+    {
+        ++writeRefreshes();
+        return Controller::onControlClicked(control, dataArray);
+    }
+};
+
+// A pane view of the real class whose controller is the real one, counting.
+template <class View, class Controller> class CountingPaneView : public View {
+public:
+    OSStatus createPDEViewController(platform::Ref<CDRXV2PDEViewController>& out) override
+    {
+        out = platform::makeRef<CountingController<Controller>>();
+        return kDRXNoErr;
+    }
+};
+
+// The page orientation (1 portrait to 4 reverse landscape) and the pages-per-sheet layout.
+inline void setPageLayout(CDRXV2PDEDataManager& settings, std::uint16_t orientation, std::int32_t rows, std::int32_t columns)
+{
+    ASSERT_EQ(settings.getPMPageFormat()->setOrientation(orientation), 0);
+    auto* print = settings.getPMPrintSettings();
+    ASSERT_EQ(print->setCFTypeRef("com.apple.print.PrintSettings.PMLayoutNUp", rows * columns > 1, false), 0);
+    ASSERT_EQ(print->setCFTypeRef("com.apple.print.PrintSettings.PMLayoutRows", rows, false), 0);
+    ASSERT_EQ(print->setCFTypeRef("com.apple.print.PrintSettings.PMLayoutColumns", columns, false), 0);
 }
 
 // Lets the driver keep every value of the settings it knew, and allows only the default (`one`) or none.

@@ -1,6 +1,7 @@
 // The 0.1-second timer of the output-bin and double-sided panes that keeps the printed sheet's
 // orientation ("OSOr") in step with the page format, on the virtual clock.
 #include "CalderinTestSupport.h"
+#include "ClassicPaneTestSupport.h"
 #include "PaneTestClasses.h"
 
 #include <calderin/CDRXV2PMPageFormat.h>
@@ -66,13 +67,7 @@ protected:
     }
     void setPage(std::uint16_t orientation, std::int32_t rows, std::int32_t columns)
     {
-        auto* settings = system->get()->getPDEDataManager();
-        ASSERT_EQ(settings->getPMPageFormat()->setOrientation(orientation), 0);
-        auto* print = settings->getPMPrintSettings();
-        const bool nUp = rows * columns > 1;
-        ASSERT_EQ(print->setCFTypeRef("com.apple.print.PrintSettings.PMLayoutNUp", nUp, false), 0);
-        ASSERT_EQ(print->setCFTypeRef("com.apple.print.PrintSettings.PMLayoutRows", rows, false), 0);
-        ASSERT_EQ(print->setCFTypeRef("com.apple.print.PrintSettings.PMLayoutColumns", columns, false), 0);
+        setPageLayout(*system->get()->getPDEDataManager(), orientation, rows, columns);
     }
     static std::size_t writes()
     {

@@ -47,17 +47,13 @@ OSStatus CDRXV2PDEPanelObject::updateSheetOrientationSetting()
         DRX_CHECK(settings->getSheetOrientationValue(wanted));
         if (wanted == current)
             return;
-        DRX_CHECK(settings->setDataByDataID(sheetOrientation, wanted));
-        // The refresh carries what the write changed, so controls bound to linked settings follow it
-        // exactly once, as after a click.
-        platform::Ref<CDRXV2DataArray> changed;
-        if (settings->getChangedDataArray(changed) != kDRXNoErr || !changed)
-            changed = platform::makeRef<CDRXV2DataArray>();
-        if (!changed->findData(sheetOrientation, nullptr, nullptr))
-            DRX_CHECK(changed->addDataToTop(sheetOrientation, wanted));
         auto* view = getPDEView();
         auto* controller = view ? view->getPDEViewController() : nullptr;
         DRX_REQUIRE(controller, kDRXMemFullErr);
-        DRX_CHECK(controller->onControlClicked(nullptr, changed.get()));
+        // Written as a click is, so controls bound to linked settings follow it exactly once.
+        auto values = platform::makeRef<CDRXV2DataArray>();
+        DRX_REQUIRE(values && values->isValid(), kDRXMemFullErr);
+        DRX_CHECK(values->addData(sheetOrientation, wanted));
+        DRX_CHECK(controller->changeDataAndUpdateControls(*values));
     });
 }

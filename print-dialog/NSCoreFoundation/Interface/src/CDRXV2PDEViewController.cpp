@@ -1,9 +1,12 @@
 #include <calderin/CDRXV2PDEViewController.h>
 
+#include <calderin/CDRXV2Control.h>
 #include <calderin/CDRXV2ControlContainer.h>
+#include <calderin/CDRXV2PDEDataManager.h>
 #include <calderin/CDRXV2PDEPanelObject.h>
 #include <calderin/CDRXV2PDESuperView.h>
 
+#include <platform/core/RunLoop.h>
 #include <platform/ui/Box.h>
 #include <platform/ui/Button.h>
 #include <platform/ui/ImageView.h>
@@ -159,6 +162,19 @@ OSStatus CDRXV2PDEViewController::resetControlCreationData(SNSControlCreationDat
     return kDRXNoErr;
 }
 
+OSStatus CDRXV2PDEViewController::setControlCreationDataOfRow(
+    platform::ui::View* view, const char* className, DataID dataID, SNSControlCreationData& record)
+{
+    return drxStatus([&] {
+        record.mDataID = dataID;
+        if (className && CDRXV2Control::isRegisteredControlClass(className)) {
+            record.mControlClassNameP = className;
+            return;
+        }
+        DRX_CHECK(getControlCreationDataByClass(view, record));
+    });
+}
+
 OSStatus CDRXV2PDEViewController::getControlCreationDataByClass(
     platform::ui::View* view, SNSControlCreationData& record)
 {
@@ -284,6 +300,63 @@ OSStatus CDRXV2PDEViewController::onControlClicked(CDRXV2Control* control, CDRXV
         DRX_CHECK(mControlContainerP->updateControlsDataByDataChanged(nullptr, dataArray));
         for (const auto& child : mChildPDEViewControllersP)
             child->onControlClicked(control, dataArray);
+    });
+}
+
+OSStatus CDRXV2PDEViewController::queueChangeDataAfterRefresh(DataID dataID, std::int64_t value)
+{
+    if (mParentPDEViewControllerP)
+        return mParentPDEViewControllerP->queueChangeDataAfterRefresh(dataID, value);
+    return drxStatus([&] {
+        DRX_REQUIRE(dataID != 0, kDRXParamErr);
+        const bool posted = mQueuedChangeDataP && !mQueuedChangeDataP->isEmpty();
+        if (!mQueuedChangeDataP)
+            mQueuedChangeDataP = platform::makeRef<CDRXV2DataArray>();
+        DRX_REQUIRE(mQueuedChangeDataP && mQueuedChangeDataP->isValid(), kDRXMemFullErr);
+        DRX_CHECK(mQueuedChangeDataP->addData(dataID, value));
+        if (posted)
+            return;
+        platform::RunLoop::current().post([alive = std::weak_ptr<CDRXV2PDEViewController*>(mSelfP)] {
+            if (auto self = alive.lock())
+                (void)(*self)->writeQueuedChangeData();
+        });
+    });
+}
+
+OSStatus CDRXV2PDEViewController::writeQueuedChangeData()
+{
+    if (!mQueuedChangeDataP || mQueuedChangeDataP->isEmpty())
+        return kDRXNoErr;
+    const auto queued = std::move(mQueuedChangeDataP);
+    return changeDataAndUpdateControls(*queued);
+}
+
+OSStatus CDRXV2PDEViewController::changeDataAndUpdateControls(const CDRXV2DataArray& values)
+{
+    return drxStatus([&] {
+        auto* settings = getPDEDataManager();
+        DRX_REQUIRE(settings, kDRXMemFullErr);
+        // Keeps the controller alive through the refresh, which may end the pane's last other holder.
+        platform::Ref<CDRXV2PDEViewController> self(this, platform::retainRef);
+        auto changed = platform::makeRef<CDRXV2DataArray>();
+        DRX_REQUIRE(changed && changed->isValid(), kDRXMemFullErr);
+        OSStatus written = kDRXNoErr;
+        for (const auto& entry : values.getDataArray()) {
+            std::int64_t current = 0;
+            if (settings->getDataByDataID(entry->getDataID(), current) == kDRXNoErr && current == entry->getDataValue())
+                continue;
+            platform::Ref<CDRXV2DataArray> entryChanged;
+            written = settings->onChangeData(entry->getDataID(), entry->getDataValue(), entryChanged);
+            if (written != kDRXNoErr)
+                break;
+            DRX_CHECK(changed->appendData(entryChanged.get()));
+            // The refresh carries the write itself even where the driver reports only what followed it.
+            if (!changed->isExistData(entry->getDataID()))
+                DRX_CHECK(changed->addDataToTop(entry->getDataID(), entry->getDataValue()));
+        }
+        if (!changed->isEmpty())
+            DRX_CHECK(onControlClicked(nullptr, changed.get()));
+        DRX_CHECK(written);
     });
 }
 

@@ -8,6 +8,7 @@
 #pragma once
 
 #include <calderin/CDRXV2ControlRecords.h>
+#include <calderin/CDRXV2DataArray.h>
 #include <calderin/CDRXV2EventHandler.h>
 
 #include <platform/ui/Geometry.h>
@@ -80,12 +81,27 @@ public:
         platform::ui::View* view, SNSControlCreationData& record);
     virtual OSStatus getControlCreationDataByNSViewClass(platform::ui::View* view, SNSControlCreationData& record);
     OSStatus resetControlCreationData(SNSControlCreationData& record);
+    // A tag table's row into the record: its setting code, and its wrapper class where it names one that
+    // is built; otherwise the class rule of the view chooses the wrapper.
+    OSStatus setControlCreationDataOfRow(
+        platform::ui::View* view, const char* className, DataID dataID, SNSControlCreationData& record);
 
     // ControlContainerMethod: the base makes a plain container.
     virtual OSStatus createControlContainer(platform::Ref<CDRXV2ControlContainer>& outContainer);
 
     // ControlEventMethod
     OSStatus onControlClicked(CDRXV2Control* control, CDRXV2DataArray* dataArray) override;
+
+    // A write a control wants while it is being refreshed. Written at once, it would pass by the controls
+    // refreshed before it; so it waits for the refresh to end and is then written as a click is, with one
+    // refresh (reason 3) for all that waited. A setting queued twice is written once, with the later value;
+    // a value the setting holds by then is not written. Queued on a child, it waits on its parent.
+    OSStatus queueChangeDataAfterRefresh(DataID dataID, std::int64_t value);
+    // Writes what waits now (nothing when nothing does).
+    OSStatus writeQueuedChangeData();
+    // Writes the values as a click does and refreshes the pane once (reason 3) with every setting that
+    // changed; values the settings already hold are skipped, and nothing changed refreshes nothing.
+    OSStatus changeDataAndUpdateControls(const CDRXV2DataArray& values);
 
     // ChildPDEViewControllerMethod
     OSStatus addChildPDEViewController(const platform::Ref<CDRXV2PDEViewController>& child);
@@ -131,4 +147,7 @@ private:
     CDRXV2PDEViewController* mParentPDEViewControllerP = nullptr;
     std::vector<platform::Ref<CDRXV2PDEViewController>> mChildPDEViewControllersP;
     std::vector<platform::Ref<CDRXV2Control>> mFloatControlsP;
+    platform::Ref<CDRXV2DataArray> mQueuedChangeDataP;
+    // The posted write holds this weakly, so a controller gone before it runs is left alone.
+    std::shared_ptr<CDRXV2PDEViewController*> mSelfP = std::make_shared<CDRXV2PDEViewController*>(this);
 };

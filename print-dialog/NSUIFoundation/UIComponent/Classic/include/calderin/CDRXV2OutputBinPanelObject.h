@@ -8,4 +8,7 @@ class CDRXV2OutputBinPanelObject : public CDRXV2PDEPanelObject {
 public:
     OSStatus onWillShow(SNSPDEPanelObjectWillShow* record) override;
     OSStatus updateOSControls() override { return updateSheetOrientationSetting(); }
+    // Output bin, output method and stapling, those the driver lists, in that order; -50 and none when it
+    // lists none. A line that cannot be made is left out.
+    OSStatus getAutoSetupSummaryInfoDictionary(platform::Value& outSummary) override;
 };
