@@ -243,7 +243,10 @@ TEST_F(DoubleSidePrintPane, APaperSizeWithoutDensityHidesTheFieldsAndShowsTheDef
     } cases[] = { { "A4", false, 2 }, { "Postcard", true, 0 } };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.pageSize);
-        openDoubleSided({ { "DSPr", 1 }, { "OpAv", 1 }, { "IkDt", 2 } });
+        // A density of five steps, as the layout's slider has.
+        auto data = classicModelFixture();
+        data.get("Ranges").set("NVIJ_IkDt", platform::Value::array({ "-2", "-1", "0", "1", "2" }));
+        openDoubleSided({ { "DSPr", 1 }, { "OpAv", 1 }, { "IkDt", 2 } }, data);
         setPageSize(c.pageSize);
         ASSERT_EQ(pane->updateControlsData(1), 0);
         EXPECT_EQ(view("densityText")->isHidden(), c.hidden);

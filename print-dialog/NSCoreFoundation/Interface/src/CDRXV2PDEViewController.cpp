@@ -1,6 +1,5 @@
 #include <calderin/CDRXV2PDEViewController.h>
 
-#include <calderin/CDRXV2Control.h>
 #include <calderin/CDRXV2ControlContainer.h>
 #include <calderin/CDRXV2PDEDataManager.h>
 #include <calderin/CDRXV2PDEPanelObject.h>
@@ -160,19 +159,6 @@ OSStatus CDRXV2PDEViewController::resetControlCreationData(SNSControlCreationDat
     record.mControlClassNameP.clear();
     record.mIsControlOfMyClass = false;
     return kDRXNoErr;
-}
-
-OSStatus CDRXV2PDEViewController::setControlCreationDataOfRow(
-    platform::ui::View* view, const char* className, DataID dataID, SNSControlCreationData& record)
-{
-    return drxStatus([&] {
-        record.mDataID = dataID;
-        if (className && CDRXV2Control::isRegisteredControlClass(className)) {
-            record.mControlClassNameP = className;
-            return;
-        }
-        DRX_CHECK(getControlCreationDataByClass(view, record));
-    });
 }
 
 OSStatus CDRXV2PDEViewController::getControlCreationDataByClass(

@@ -81,10 +81,6 @@ public:
         platform::ui::View* view, SNSControlCreationData& record);
     virtual OSStatus getControlCreationDataByNSViewClass(platform::ui::View* view, SNSControlCreationData& record);
     OSStatus resetControlCreationData(SNSControlCreationData& record);
-    // A tag table's row into the record: its setting code, and its wrapper class where it names one that
-    // is built; otherwise the class rule of the view chooses the wrapper.
-    OSStatus setControlCreationDataOfRow(
-        platform::ui::View* view, const char* className, DataID dataID, SNSControlCreationData& record);
 
     // ControlContainerMethod: the base makes a plain container.
     virtual OSStatus createControlContainer(platform::Ref<CDRXV2ControlContainer>& outContainer);

@@ -66,7 +66,7 @@ bool isDensityDisabledForPageSize(const CDRXV2Control& control)
 
 } // namespace
 
-bool CDRXV2DoubleSideSettingTabView::isMyClassView(const platform::ui::View* view)
+bool CDRXV2DoubleSideSettingTabView::isMyClassView(const platform::ui::View* view, const SNSControlCreationData*)
 {
     return drxIsTabViewWithFirstItem(view, { "DSVw" });
 }
@@ -76,7 +76,7 @@ OSStatus CDRXV2DoubleSideSettingTabView::updateControlData(SNSUpdateControlInfo&
     return drxStatus([&] { DRX_CHECK(setEnable(readSetting(*this, getDataID()) == 1)); });
 }
 
-bool CDRXV2OutputSettingTabView::isMyClassView(const platform::ui::View* view)
+bool CDRXV2OutputSettingTabView::isMyClassView(const platform::ui::View* view, const SNSControlCreationData*)
 {
     return drxIsTabViewWithFirstItem(view, { "OPVw.0", "OPVw.1" });
 }
@@ -103,17 +103,17 @@ OSStatus CDRXV2OutputSettingTabView::updateControlData(SNSUpdateControlInfo&)
     });
 }
 
-bool CDRXV2DoubleSideAdvancedControlTabView::isMyClassView(const platform::ui::View* view)
+bool CDRXV2DoubleSideAdvancedControlTabView::isMyClassView(const platform::ui::View* view, const SNSControlCreationData*)
 {
     return drxIsTabViewWithFirstItem(view, { "AvSt.DoubleSide" });
 }
 
-bool CDRXV2FaceDownAdvancedControlTabView::isMyClassView(const platform::ui::View* view)
+bool CDRXV2FaceDownAdvancedControlTabView::isMyClassView(const platform::ui::View* view, const SNSControlCreationData*)
 {
     return drxIsTabViewWithFirstItem(view, { "AvSt.FaceDown" });
 }
 
-bool CDRXV2OutputOptionTabView::isMyClassView(const platform::ui::View* view)
+bool CDRXV2OutputOptionTabView::isMyClassView(const platform::ui::View* view, const SNSControlCreationData*)
 {
     return drxIsTabViewWithFirstItem(view, { "OOVw" });
 }

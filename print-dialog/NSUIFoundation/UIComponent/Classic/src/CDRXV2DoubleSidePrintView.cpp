@@ -5,50 +5,37 @@
 #include <calderin/CDRXV2DoubleSidePrintControls.h>
 #include <calderin/CDRXV2PDEDataManager.h>
 #include <calderin/CDRXV2PDESuperView.h>
+#include <calderin/UDRXV2PaneTagTable.h>
 #include <calderin/UDRXV2TabView.h>
 
 #include <platform/ui/TabView.h>
 
 #include <algorithm>
-#include <initializer_list>
 
 namespace {
 
-struct TagRow {
-    std::initializer_list<std::int32_t> tags;
-    const char* className; // none: the class rule of the view
-    DataID dataID;
+const SNSPaneTagRow tagTable[] = {
+    { { 1 }, "CDRXV2CheckBox", "DSPr" },
+    { { 2 }, "CDRXV2SystemIconImageView", "DbSidAlK" },
+    { { 3 }, "CDRXV2MessageTextField", "DbSidAlK" },
+    { { 6 }, "CDRXV2FaceDownCheckBox", "FDwn" },
+    { { 7, 200 }, nullptr, "DPDT" },
+    { { 8, 400 }, nullptr, "FDDT" },
+    { { 10 }, nullptr, "DbSidBin" },
+    { { 11 }, "CDRXV2PaneResizingMessageTextField", "DbSidAlK" },
+    { { 12 }, nullptr, "Bklt" },
+    { { 13 }, nullptr, "BlBd" },
+    { { 100 }, nullptr, "Bind" },
+    { { 205, 405 }, "CDRXV2AdvancedDisclosure", "OpAv" },
+    { { 300 }, "CDRXV2DoubleSidePrintDensitySlider", "IkDt" },
+    { { 301 }, "CDRXV2DoubleSidePrintDensityEditTextField", "IkDt" },
+    { { 302, 303 }, nullptr, "DrTm" },
+    { { 500, 501 }, nullptr, "FDID" },
+    { { 502, 503 }, nullptr, "FDDr" },
+    { { 600 }, "CDRXV2DoubleSidePrintDensityUnitTextField", "IkDt" },
 };
 
-const TagRow tagTable[] = {
-    { { 1 }, "CDRXV2CheckBox", drxDataID("DSPr") },
-    { { 2 }, "CDRXV2SystemIconImageView", drxDataID("DbSidAlK") },
-    { { 3 }, "CDRXV2MessageTextField", drxDataID("DbSidAlK") },
-    { { 6 }, "CDRXV2FaceDownCheckBox", drxDataID("FDwn") },
-    { { 7, 200 }, nullptr, drxDataID("DPDT") },
-    { { 8, 400 }, nullptr, drxDataID("FDDT") },
-    { { 10 }, nullptr, drxDataID("DbSidBin") },
-    { { 11 }, "CDRXV2PaneResizingMessageTextField", drxDataID("DbSidAlK") },
-    { { 12 }, nullptr, drxDataID("Bklt") },
-    { { 13 }, nullptr, drxDataID("BlBd") },
-    { { 100 }, nullptr, drxDataID("Bind") },
-    { { 205, 405 }, "CDRXV2AdvancedDisclosure", drxDataID("OpAv") },
-    { { 300 }, "CDRXV2DoubleSidePrintDensitySlider", drxDataID("IkDt") },
-    { { 301 }, "CDRXV2DoubleSidePrintDensityEditTextField", drxDataID("IkDt") },
-    { { 302, 303 }, nullptr, drxDataID("DrTm") },
-    { { 500, 501 }, nullptr, drxDataID("FDID") },
-    { { 502, 503 }, nullptr, drxDataID("FDDr") },
-    { { 600 }, "CDRXV2DoubleSidePrintDensityUnitTextField", drxDataID("IkDt") },
-};
-
-struct TabRule {
-    bool (*recognises)(const platform::ui::View*);
-    std::int32_t paneID;
-    DataID dataID;
-    const char* className;
-};
-
-bool hasMoveItem(const platform::ui::View* view)
+bool hasMoveItem(const platform::ui::View* view, const SNSControlCreationData*)
 {
     auto* tabView = dynamic_cast<const platform::ui::TabView*>(view);
     platform::ui::TabViewItem* item = nullptr;
@@ -56,14 +43,12 @@ bool hasMoveItem(const platform::ui::View* view)
 }
 
 // Tested in this order; the first that recognises the tab view decides.
-const TabRule tabRules[] = {
-    { CDRXV2DoubleSideSettingTabView::isMyClassView, 4, drxDataID("DSPr"), "CDRXV2DoubleSideSettingTabView" },
-    { CDRXV2OutputSettingTabView::isMyClassView, 5, drxDataID("DSPr"), "CDRXV2OutputSettingTabView" },
-    { CDRXV2DoubleSideAdvancedControlTabView::isMyClassView, 206, drxDataID("OpAv"),
-        "CDRXV2DoubleSideAdvancedControlTabView" },
-    { CDRXV2FaceDownAdvancedControlTabView::isMyClassView, 406, drxDataID("OpAv"),
-        "CDRXV2FaceDownAdvancedControlTabView" },
-    { hasMoveItem, 9, drxDataID("OpAv"), "CDRXV2MoveTabView" },
+const SNSPaneTabViewRule tabRules[] = {
+    { CDRXV2DoubleSideSettingTabView::isMyClassView, 4, "DSPr", "CDRXV2DoubleSideSettingTabView" },
+    { CDRXV2OutputSettingTabView::isMyClassView, 5, "DSPr", "CDRXV2OutputSettingTabView" },
+    { CDRXV2DoubleSideAdvancedControlTabView::isMyClassView, 206, "OpAv", "CDRXV2DoubleSideAdvancedControlTabView" },
+    { CDRXV2FaceDownAdvancedControlTabView::isMyClassView, 406, "OpAv", "CDRXV2FaceDownAdvancedControlTabView" },
+    { hasMoveItem, 9, "OpAv", "CDRXV2MoveTabView" },
 };
 
 double heightOf(const CDRXV2Control& control)
@@ -83,23 +68,14 @@ OSStatus CDRXV2DoubleSidePrintView::createPDEViewController(platform::Ref<CDRXV2
 OSStatus CDRXV2DoubleSidePrintPDEViewController::getControlCreationDataByTagID(
     platform::ui::View* view, std::int32_t tag, SNSControlCreationData& record)
 {
-    for (const auto& row : tagTable)
-        if (std::find(row.tags.begin(), row.tags.end(), tag) != row.tags.end())
-            return setControlCreationDataOfRow(view, row.className, row.dataID, record);
-    return kDRXParamErr;
+    return UDRXV2PaneTagTable::fillControlCreationData(*this, tagTable, view, tag, record);
 }
 
 OSStatus CDRXV2DoubleSidePrintPDEViewController::getControlCreationDataByNSTabViewClass(
     platform::ui::View* view, SNSControlCreationData& record)
 {
-    for (const auto& rule : tabRules) {
-        if (!rule.recognises(view))
-            continue;
-        record.mPaneID = rule.paneID;
-        record.mDataID = rule.dataID;
-        record.mControlClassNameP = rule.className;
+    if (UDRXV2PaneTagTable::fillTabViewCreationData(tabRules, view, record))
         return kDRXNoErr;
-    }
     return CDRXV2PDEViewController::getControlCreationDataByNSTabViewClass(view, record);
 }
 
@@ -110,10 +86,8 @@ OSStatus CDRXV2DoubleSidePrintPDEViewController::initializeControls()
         auto* container = getControlContainer();
         DRX_REQUIRE(container, kDRXMemFullErr);
         // Each step stands alone: a view the layout lacks costs only its own step.
-        constexpr std::int32_t greyedWithoutChoices[]
-            = { 100, 200, 7, 300, 301, 600, 302, 303, 400, 8, 500, 501, 502, 503, 10, 12, 13 };
-        (void)container->setSubControlDataIDInfoControlStateWithPaneIDs(
-            greyedWithoutChoices, std::size(greyedWithoutChoices), 3, 9);
+        UDRXV2PaneTagTable::applyStates(
+            *container, { { { 100, 200, 7, 300, 301, 600, 302, 303, 400, 8, 500, 501, 502, 503, 10, 12, 13 }, 3, 9 } });
         for (auto [field, slider] : { std::pair { 301, 300 }, { 303, 302 }, { 501, 500 }, { 503, 502 } })
             (void)container->linkEditTextToSliderBar(field, slider);
         for (auto [paneID, picture] : { std::pair { 201, "DocTypeText.png" }, { 401, "DocTypeText.png" },

@@ -4,30 +4,24 @@
 #include <calderin/CDRXV2ControlContainer.h>
 #include <calderin/CDRXV2PDEDataManager.h>
 #include <calderin/CDRXV2PDESuperView.h>
+#include <calderin/UDRXV2PaneTagTable.h>
 
 #include <platform/ui/Box.h>
 
 #include <algorithm>
 #include <charconv>
-#include <initializer_list>
 
 namespace {
 
-struct TagRow {
-    std::initializer_list<std::int32_t> tags;
-    const char* className; // none: the class rule of the view
-    DataID dataID;
-};
-
-const TagRow tagTable[] = {
-    { { 1 }, "CDRXV2OutputBinOutputBinPopUpButton", drxDataID("OBin") },
-    { { 2, 11 }, nullptr, drxDataID("OMth") },
-    { { 3, 12 }, nullptr, drxDataID("Stpl") },
-    { { 4 }, "CDRXV2OutputBinOutputPreviewImageView", drxDataID("OBOutPrv") },
-    { { 5 }, "CDRXV2OutputBinPrinterPreviewImageView", drxDataID("OBPrnPrv") },
-    { { 10 }, nullptr, drxDataID("OBin") },
-    { { 13 }, "CDRXV2OutputBinIconPreviewDisclosure", drxDataID("IconPrev") },
-    { { 14 }, nullptr, drxDataID("IconPrev") },
+const SNSPaneTagRow tagTable[] = {
+    { { 1 }, "CDRXV2OutputBinOutputBinPopUpButton", "OBin" },
+    { { 2, 11 }, nullptr, "OMth" },
+    { { 3, 12 }, nullptr, "Stpl" },
+    { { 4 }, "CDRXV2OutputBinOutputPreviewImageView", "OBOutPrv" },
+    { { 5 }, "CDRXV2OutputBinPrinterPreviewImageView", "OBPrnPrv" },
+    { { 10 }, nullptr, "OBin" },
+    { { 13 }, "CDRXV2OutputBinIconPreviewDisclosure", "IconPrev" },
+    { { 14 }, nullptr, "IconPrev" },
 };
 
 // A title that is the whole number and nothing else.
@@ -50,10 +44,7 @@ OSStatus CDRXV2OutputBinView::createPDEViewController(platform::Ref<CDRXV2PDEVie
 OSStatus CDRXV2OutputBinPDEViewController::getControlCreationDataByTagID(
     platform::ui::View* view, std::int32_t tag, SNSControlCreationData& record)
 {
-    for (const auto& row : tagTable)
-        if (std::find(row.tags.begin(), row.tags.end(), tag) != row.tags.end())
-            return setControlCreationDataOfRow(view, row.className, row.dataID, record);
-    return kDRXParamErr;
+    return UDRXV2PaneTagTable::fillControlCreationData(*this, tagTable, view, tag, record);
 }
 
 OSStatus CDRXV2OutputBinPDEViewController::getControlCreationDataByNSBoxClass(
@@ -75,11 +66,8 @@ OSStatus CDRXV2OutputBinPDEViewController::initializeControls()
         auto* container = getControlContainer();
         DRX_REQUIRE(container, kDRXMemFullErr);
         // A setting without choices still shows its popup, greyed; the companions stay usable.
-        constexpr std::int32_t popups[] = { 1, 2, 3 };
-        constexpr std::int32_t companions[] = { 10, 11, 12 };
-        container->setSubControlDataIDInfoControlStateWithPaneIDs(popups, 3, 3, 9);
-        container->setSubControlDataIDInfoControlStateWithPaneIDs(companions, 3, 3, 5);
-        container->setSubControlDataIDInfoControlStateWithPaneIDs(companions, 3, 2, 5);
+        UDRXV2PaneTagTable::applyStates(
+            *container, { { { 1, 2, 3 }, 3, 9 }, { { 10, 11, 12 }, 3, 5 }, { { 10, 11, 12 }, 2, 5 } });
     });
 }
 

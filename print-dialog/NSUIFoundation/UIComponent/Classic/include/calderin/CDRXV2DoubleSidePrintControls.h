@@ -21,7 +21,7 @@ class View;
 // Enabled exactly while double-sided printing is on.
 class CDRXV2DoubleSideSettingTabView : public CDRXV2TabView {
 public:
-    static bool isMyClassView(const platform::ui::View* view);
+    static bool isMyClassView(const platform::ui::View* view, const SNSControlCreationData* record = nullptr);
     OSStatus updateControlData(SNSUpdateControlInfo& info) override;
 };
 
@@ -29,7 +29,7 @@ public:
 // reverse output order), hidden otherwise.
 class CDRXV2OutputSettingTabView : public CDRXV2TabView {
 public:
-    static bool isMyClassView(const platform::ui::View* view);
+    static bool isMyClassView(const platform::ui::View* view, const SNSControlCreationData* record = nullptr);
     OSStatus updateControlData(SNSUpdateControlInfo& info) override;
     // The print settings' output order is reverse; no when it cannot be read.
     bool isReversOrder() const;
@@ -51,7 +51,7 @@ protected:
 
 class CDRXV2DoubleSideAdvancedControlTabView : public CDRXV2OutputAdvancedControlTabView {
 public:
-    static bool isMyClassView(const platform::ui::View* view);
+    static bool isMyClassView(const platform::ui::View* view, const SNSControlCreationData* record = nullptr);
 
 protected:
     DataID modeDataID() const override { return drxDataID("DSPr"); }
@@ -61,7 +61,7 @@ protected:
 
 class CDRXV2FaceDownAdvancedControlTabView : public CDRXV2OutputAdvancedControlTabView {
 public:
-    static bool isMyClassView(const platform::ui::View* view);
+    static bool isMyClassView(const platform::ui::View* view, const SNSControlCreationData* record = nullptr);
 
 protected:
     DataID modeDataID() const override { return drxDataID("FDwn"); }
@@ -71,7 +71,7 @@ protected:
 
 class CDRXV2OutputOptionTabView : public CDRXV2TabView {
 public:
-    static bool isMyClassView(const platform::ui::View* view);
+    static bool isMyClassView(const platform::ui::View* view, const SNSControlCreationData* record = nullptr);
 };
 
 // Shows the default density while the paper size allows no density ("IkDt").
