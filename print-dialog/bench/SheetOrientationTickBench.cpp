@@ -25,7 +25,7 @@ struct OutputBin : ClassicPaneTest {
     OutputBin()
     {
         ClassicPaneTest::SetUp();
-        auto data = classicModelFixture();
+        auto data = classicModelData();
         data.get("Defaults").set("NVIJ_OSOr", "0");
         data.get("Ranges").set("NVIJ_OSOr", platform::Value::array({ "0", "1" }));
         openPane("NVIJ_Pane_OutputBin", "OutputBin_C208", std::move(data));

@@ -38,7 +38,7 @@ protected:
     // The pane shown, then the settings changed as the dialog would have them, and the pane refreshed;
     // what that refresh queued is written.
     void openDoubleSided(std::initializer_list<std::pair<const char*, std::int64_t>> settings = {},
-        platform::Value data = classicModelFixture())
+        platform::Value data = classicModelData())
     {
         openPane("NVIJ_Pane_DoubleSidePrint", "DoubleSidePrint_C208", std::move(data),
             withRootClass(pluginLayout("DoubleSidePrint_C208"), "CDRXV2DoubleSidePrintView", "CountingDoubleSidePrintView"));
@@ -168,7 +168,7 @@ TEST_F(DoubleSidePrintPane, TheModesChooseTheAreasAndThePaneHeight)
 
 TEST_F(DoubleSidePrintPane, ThePaneIsNeverLowerThan173Points)
 {
-    openPane("NVIJ_Pane_DoubleSidePrint", "DoubleSidePrint_C208", classicModelFixture(),
+    openPane("NVIJ_Pane_DoubleSidePrint", "DoubleSidePrint_C208", classicModelData(),
         replacedOnce(pluginLayout("DoubleSidePrint_C208"), R"(identifier="doubleSidedArea" tabViewType="noTabs" frame="20 90 460 170")",
             R"(identifier="doubleSidedArea" tabViewType="noTabs" frame="20 90 460 400")"));
     auto* controller = dynamic_cast<CDRXV2DoubleSidePrintPDEViewController*>(pane->getPDEViewController());
@@ -244,7 +244,7 @@ TEST_F(DoubleSidePrintPane, APaperSizeWithoutDensityHidesTheFieldsAndShowsTheDef
     for (const auto& c : cases) {
         SCOPED_TRACE(c.pageSize);
         // A density of five steps, as the layout's slider has.
-        auto data = classicModelFixture();
+        auto data = classicModelData();
         data.get("Ranges").set("NVIJ_IkDt", platform::Value::array({ "-2", "-1", "0", "1", "2" }));
         openDoubleSided({ { "DSPr", 1 }, { "OpAv", 1 }, { "IkDt", 2 } }, data);
         setPageSize(c.pageSize);
@@ -280,7 +280,7 @@ TEST_F(DoubleSidePrintPane, TheSummaryShowsEachFamilyOnlyWhileItsModeIsOn)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        auto data = classicModelFixture();
+        auto data = classicModelData();
         if (!c.outputTray) {
             auto options = platform::Value::array();
             for (const auto& key : data.get("Options").get("0").asArray())
@@ -296,7 +296,7 @@ TEST_F(DoubleSidePrintPane, TheSummaryShowsEachFamilyOnlyWhileItsModeIsOn)
             EXPECT_EQ(summary.get("    Drying Time s").toString(), "0");
         }
     }
-    auto data = classicModelFixture();
+    auto data = classicModelData();
     data.get("Options").set("0", platform::Value::array({ "NVIJ_PSrc" }));
     openPane("NVIJ_Pane_DoubleSidePrint", "DoubleSidePrint_C208", std::move(data));
     platform::Value summary = platform::Value::dictionary();
@@ -315,7 +315,7 @@ TEST_F(DoubleSidePrintPane, TheDocumentTypePopupShowsItsPicturesAt16Points)
 </layout>
 )";
     paneTagTable() = { { 7, { "CDRXV2DocTypeIconPopupButton", "DPDT" } } };
-    openPane("NVIJ_Pane_DoubleSidePrint", "DocType", classicModelFixture(), std::string(layout));
+    openPane("NVIJ_Pane_DoubleSidePrint", "DocType", classicModelData(), std::string(layout));
     auto* popup = dynamic_cast<CDRXV2DocTypeIconPopupButton*>(wrapperOf("documentType"));
     ASSERT_NE(popup, nullptr);
     auto menu = popup->getMenu();

@@ -26,7 +26,7 @@ protected:
         ClassicPaneTest::SetUp();
         registerPaneTestClasses();
     }
-    void openOutputBin(platform::Value data = classicModelFixture(), std::optional<std::string> layout = std::nullopt)
+    void openOutputBin(platform::Value data = classicModelData(), std::optional<std::string> layout = std::nullopt)
     {
         openPane("NVIJ_Pane_OutputBin", "OutputBin_C208", std::move(data), std::move(layout));
     }
@@ -97,7 +97,7 @@ TEST_F(OutputBinPane, OnlyABoxTitledFifteenIsThePreviewArea)
     } cases[] = { { "15", true }, { "15 ", false }, { "015x", false }, { "16", false }, { "", false } };
     for (const auto& entry : cases) {
         SCOPED_TRACE(std::string("title \"") + entry.title + "\"");
-        openOutputBin(classicModelFixture(),
+        openOutputBin(classicModelData(),
             replacedOnce(pluginLayout("OutputBin_C208"), R"(title="15")", std::string("title=\"") + entry.title + "\""));
         auto* box = wrapperOf("previewArea");
         ASSERT_NE(box, nullptr);
@@ -108,7 +108,7 @@ TEST_F(OutputBinPane, OnlyABoxTitledFifteenIsThePreviewArea)
 
 TEST_F(OutputBinPane, APopupWithoutChoicesStaysShownGreyedAndItsLabelUsable)
 {
-    auto data = classicModelFixture();
+    auto data = classicModelData();
     // Its choices exist, but none is allowed now.
     data.set("AllRanges", platform::Value::dictionary({ { "NVIJ_OMth", platform::Value::array({ "0", "1" }) } }));
     data.get("Ranges").set("NVIJ_OMth", platform::Value::array());
@@ -189,7 +189,7 @@ TEST_F(OutputBinPane, ALayerNamedOutsideTheResourcesClearsThePicture)
 {
     for (const char* name : { "../OBFinisher.png", "/OBFinisher.png", "sub/OBFinisher.png", "Missing.png" }) {
         SCOPED_TRACE(name);
-        auto data = classicModelFixture();
+        auto data = classicModelData();
         data.get("Captions").get("NVIJ_OBFinPrv").set("1", platform::Value::array({ name, "" }));
         openOutputBin(data);
         // A picture of that name beside the resources folder must never be read.
@@ -232,7 +232,7 @@ TEST_F(OutputBinPane, TheSummaryListsTrayMethodAndStapling)
     EXPECT_EQ(summary.get("Output Tray").toString(), "Face Down Tray");
     EXPECT_EQ(summary.get("Stapling").toString(), "Top Left");
 
-    auto data = classicModelFixture();
+    auto data = classicModelData();
     data.get("Options").set("0", platform::Value::array({ "NVIJ_PSrc", "NVIJ_OSOr" }));
     openOutputBin(data);
     summary = platform::Value::dictionary();

@@ -74,7 +74,7 @@ TEST_F(OutputPanesSheetOrientation, EachChangeIsWrittenOnceAndRefreshesThePaneOn
     };
     for (const auto& kind : panes) {
         SCOPED_TRACE(kind.identifier);
-        auto data = classicModelFixture();
+        auto data = classicModelData();
         // The double-sided pane keeps the sheet only for printers that print booklets.
         data.get("Defaults").set("NVIJ_OSOr", "0");
         data.get("Ranges").set("NVIJ_OSOr", platform::Value::array({ "0", "1" }));
