@@ -404,12 +404,9 @@ void ditherKernel(uint8_t* const* lines, const ToneTable* tone, const DITHER_MAT
     const int32_t width = static_cast<int32_t>(m->width), height = m->height, vShift = m->vShift;
     int32_t h = phase->h, v = phase->v;
     uint32_t j = static_cast<uint32_t>(v) * m->width + 2u * static_cast<uint32_t>(h);
-    uint32_t outA = 0, outB = 0, edge = 0;
-    int word = 0;
-    for (int blk = 0; 2 * blk < n; ++blk) {
-        const int x = 2 * blk;
-        if (x % 64 == 0)
-            edge = edges[x / 64];
+    // A block's two dots of a row shift in at the low end of that row's word, so every shift is a
+    // constant; a word's first block ends at its top.
+    auto block = [&](int blk, uint32_t edge, uint32_t& outA, uint32_t& outB) {
         const uint32_t value = ink[blk];
         const uint32_t* t = cells + j;
         uint32_t tl, tr, bl, br;
@@ -427,9 +424,8 @@ void ditherKernel(uint8_t* const* lines, const ToneTable* tone, const DITHER_MAT
             tr = level(v8, t[2]);
             br = level(v8, t[3]);
         }
-        const int shift = 32 - Bits * (x % perWord + 1);
-        outA |= (tl << shift) | (tr << (shift - Bits));
-        outB |= (bl << shift) | (br << (shift - Bits));
+        outA = (outA << 2 * Bits) | (tl << Bits) | tr;
+        outB = (outB << 2 * Bits) | (bl << Bits) | br;
         h += 2;
         if (h < width) {
             j += 4;
@@ -440,16 +436,25 @@ void ditherKernel(uint8_t* const* lines, const ToneTable* tone, const DITHER_MAT
                 v -= height;
             j = static_cast<uint32_t>(v) * m->width + 2u * static_cast<uint32_t>(h);
         }
-        if ((x + 2) % perWord == 0) {
-            store(outA, outB, word++, 4);
-            outA = outB = 0;
+    };
+    constexpr int perBlockWord = perWord / 2;
+    const int blocks = (n + 1) / 2;
+    // A last part word's blocks move up to the word's top; an odd count whose padding pixel
+    // completed the last word has nothing left, and storing it again would write past the band.
+    for (int word = 0, blk = 0; blk < blocks; ++word) {
+        const int count = std::min(perBlockWord, blocks - blk);
+        const uint32_t edge = edges[blk / 32];
+        uint32_t outA = 0, outB = 0;
+        for (int k = 0; k < count; ++k, ++blk)
+            block(blk, edge, outA, outB);
+        if (count == perBlockWord) {
+            store(outA, outB, word, 4);
+        } else {
+            const int shift = 2 * Bits * (perBlockWord - count);
+            const int rest = n % perWord;
+            store(outA << shift, outB << shift, word, Bits == 1 ? (rest + 7) / 8 : (rest + 3) / 4);
         }
     }
-    // An odd count whose padding pixel completed the last word has nothing left: storing it
-    // again would write past the band.
-    const int rest = n % perWord;
-    if (rest > 0 && ((n + 1) & ~1) % perWord != 0)
-        store(outA, outB, word, Bits == 1 ? (rest + 7) / 8 : (rest + 3) / 4);
 }
 
 } // namespace
