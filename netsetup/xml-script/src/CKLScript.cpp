@@ -77,6 +77,8 @@ struct KLScriptProgram {
         FUSE_ARGUMENT,
         FUSE_RETURN_ARITHMETIC,
         FUSE_CALL,
+        // "v = f(...)" of an integer variable and a script answered without a frame.
+        FUSE_ASSIGN_CALL,
     };
     // The arguments of fused calls, each a variable or a number.
     struct Operand {
@@ -222,9 +224,11 @@ int32_t fusedArithmetic(uint8_t op, int32_t l, int32_t r)
 // in registers, so a loop's test, body and step go round without the interpreter's dispatch.
 // Each run does what its handler in the interpreter does and then takes the jumps that follow it
 // at once, except that a value a balanced program would drop at such a jump is not pushed at all. Stops before the first instruction
-// it cannot take, with the program counter and stack top there.
+// it cannot take, with the program counter and stack top there. `leafCall` answers a fused call
+// whose script needs no frame, or says it cannot.
+template <class LeafCall>
 void quickRuns(const KLScriptProgram::Instruction* code, size_t count, bool balanced, Frame& frame, size_t& pcAt,
-               size_t& topAt)
+               size_t& topAt, const LeafCall& leafCall)
 {
     using V = KLScriptVariantAccess;
     using P = KLScriptProgram;
@@ -274,6 +278,17 @@ void quickRuns(const KLScriptProgram::Instruction* code, size_t count, bool bala
             if (!to || V::type(*to) != KL_VT_INT || !integer(in.a, in.aConstant, l) || !integer(in.b, in.bConstant, r))
                 break;
             V::storeInteger(*to, fusedArithmetic(in.fusedOp, l, r));
+            pc = in.next;
+            if (balanced && in.nextJumps)
+                top = 0;
+            else
+                V::setReference(slot(), to);
+        } else if (in.fuse == P::FUSE_ASSIGN_CALL) {
+            // LOAD, the call's value pushed, ASSIGN of an integer into an integer.
+            CKLVariant* to = variable(in.index);
+            if (!to || V::type(*to) != KL_VT_INT || !leafCall(code[pc + 1], l))
+                break;
+            V::storeInteger(*to, l);
             pc = in.next;
             if (balanced && in.nextJumps)
                 top = 0;
@@ -522,6 +537,16 @@ void fuse(KLScriptProgram& program, const std::vector<bool>& landingAtOffset)
             in.fusedOp = code[k + 1].op;
         }
     }
+    // A variable loaded just before a fused call whose value is assigned to it.
+    for (size_t k = 0; k + 1 < n; ++k) {
+        In& in = code[k];
+        const In& call = code[k + 1];
+        if (in.op == SC_LOAD && in.fuse == KLScriptProgram::FUSE_NONE && call.fuse == KLScriptProgram::FUSE_CALL
+            && call.target + 1 < n && code[call.target + 1].op == SC_ASSIGN && inside(k, call.target + 2 - k)) {
+            in.fuse = KLScriptProgram::FUSE_ASSIGN_CALL;
+            in.target = call.target + 1;
+        }
+    }
     // Every jump's target is known now: the places the quick loop lands on after a run.
     auto land = [&](size_t to, uint32_t& at, bool& jumped) {
         jumped = false;
@@ -538,6 +563,8 @@ void fuse(KLScriptProgram& program, const std::vector<bool>& landingAtOffset)
             land(in.target, in.elseNext, in.elseJumps);
         } else if (in.fuse == KLScriptProgram::FUSE_ASSIGN_ARITHMETIC) {
             land(k + 5, in.next, in.nextJumps);
+        } else if (in.fuse == KLScriptProgram::FUSE_ASSIGN_CALL) {
+            land(in.target + 1, in.next, in.nextJumps);
         } else if (in.fuse == KLScriptProgram::FUSE_STEP) {
             land(k + 2, in.next, in.nextJumps);
             in.stepTests = in.nextJumps && in.next < n && code[in.next].fuse == KLScriptProgram::FUSE_COMPARE_BRANCH;
@@ -998,6 +1025,33 @@ void CKLScript::run(const CKLScriptParams* list, const CKLVariant* args, int arg
         return true;
     };
 
+    // The value of a fused call of a script that only returns the sum, difference or product of
+    // its integer parameters, when every argument is an integer: what its run would bind and return.
+    auto leafCall = [&](const KLScriptProgram::Instruction& call, int32_t& out) {
+        const KLScriptProgram::Operand* operands = program.callOperands.data() + call.a;
+        size_t n = call.arguments;
+        for (size_t i = 0; i < n; ++i)
+            if (!operands[i].constant && !variable(operands[i].value))
+                return false;
+        CKLScript* script = callee(code[call.target].index);
+        const KLScriptProgram* leaf = script ? script->m_program : nullptr;
+        if (!leaf || !leaf->leaf || !script->m_image || !script->m_code || t_nesting >= kMaxNesting
+            || n != leaf->params.size())
+            return false;
+        for (size_t i = 0; i < n; ++i)
+            if (!operands[i].constant && V::type(*variable(operands[i].value)) != KL_VT_INT)
+                return false;
+        auto argument = [&](int at, uint32_t value) {
+            if (at < 0)
+                return static_cast<int32_t>(value);
+            const KLScriptProgram::Operand& from = operands[at];
+            return from.constant ? static_cast<int32_t>(from.value) : V::integer(*variable(from.value));
+        };
+        const KLScriptProgram::Instruction& body = leaf->code[0];
+        out = fusedArithmetic(body.fusedOp, argument(leaf->leafA, body.a), argument(leaf->leafB, body.b));
+        return true;
+    };
+
     try {
         while (pc < count) {
             current = pc;
@@ -1012,9 +1066,9 @@ void CKLScript::run(const CKLScriptParams* list, const CKLVariant* args, int arg
             // falls to its plain instructions, as do the others' runs whose operands are not plain.
             if (quick
                 && (in.fuse == KLScriptProgram::FUSE_COMPARE_BRANCH || in.fuse == KLScriptProgram::FUSE_ASSIGN_ARITHMETIC
-                    || in.fuse == KLScriptProgram::FUSE_STEP)) {
+                    || in.fuse == KLScriptProgram::FUSE_STEP || in.fuse == KLScriptProgram::FUSE_ASSIGN_CALL)) {
                 size_t at = pc - 1;
-                quickRuns(code, count, balanced, frame, at, top);
+                quickRuns(code, count, balanced, frame, at, top, leafCall);
                 if (at != pc - 1) {
                     pc = at;
                     continue;
@@ -1023,36 +1077,21 @@ void CKLScript::run(const CKLScriptParams* list, const CKLVariant* args, int arg
             if (quick && in.fuse == KLScriptProgram::FUSE_CALL) {
                 const KLScriptProgram::Operand* operands = program.callOperands.data() + in.a;
                 size_t n = in.arguments;
+                int32_t answer;
+                if (leafCall(in, answer)) {
+                    CKLVariant value;
+                    V::setInteger(value, answer);
+                    frame.result.Clear();
+                    frame.result.Assign(value);
+                    push(frame.result);
+                    V::reset(frame.result);
+                    pc = in.target + 1;
+                    continue;
+                }
                 bool ready = true;
                 for (size_t i = 0; i < n; ++i)
                     ready = ready && (operands[i].constant || variable(operands[i].value));
                 CKLScript* script = ready ? callee(code[in.target].index) : nullptr;
-                const KLScriptProgram* leaf = script ? script->m_program : nullptr;
-                if (leaf && leaf->leaf && script->m_image && script->m_code && t_nesting < kMaxNesting
-                    && n == leaf->params.size()) {
-                    // What the callee's run would bind and return, when every argument is an integer.
-                    bool integers = true;
-                    for (size_t i = 0; i < n && integers; ++i)
-                        integers = operands[i].constant || V::type(*variable(operands[i].value)) == KL_VT_INT;
-                    if (integers) {
-                        auto argument = [&](int at, uint32_t value) {
-                            if (at < 0)
-                                return static_cast<int32_t>(value);
-                            const KLScriptProgram::Operand& from = operands[at];
-                            return from.constant ? static_cast<int32_t>(from.value) : V::integer(*variable(from.value));
-                        };
-                        const KLScriptProgram::Instruction& body = leaf->code[0];
-                        CKLVariant value;
-                        V::setInteger(value, fusedArithmetic(body.fusedOp, argument(leaf->leafA, body.a),
-                                                             argument(leaf->leafB, body.b)));
-                        frame.result.Clear();
-                        frame.result.Assign(value);
-                        push(frame.result);
-                        V::reset(frame.result);
-                        pc = in.target + 1;
-                        continue;
-                    }
-                }
                 if (script) {
                     // The arguments as LOAD or PUSH_INT would leave them, then the call.
                     size_t base = top;

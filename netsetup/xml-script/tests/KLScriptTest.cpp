@@ -656,7 +656,8 @@ TEST(KLScriptRun, CallsGiveTheAnswersOfTheListRoad)
         "int Fact(int n) { if (n <= 1) { return 1; } return n * Fact(n - 1); }\n"
         "int Deep(int n) { return Deep(n); }\n"
         "int Sub(int a, int b) { return a - b; }\n"
-        "int Twice(int a) { return 2 * a; }\n";
+        "int Twice(int a) { return 2 * a; }\n"
+        "int Add(int a, int b) { return a + b; }\n";
     struct Case {
         const char* body;
         const char* trace;
@@ -672,6 +673,12 @@ TEST(KLScriptRun, CallsGiveTheAnswersOfTheListRoad)
         {"int x; x = 3; return Sub(x, 3);", "6[0](is modify)"},
         {"int x; x = 3; return Sub(Twice(x), 3) + Sub(-2147483647, 2);", "6[-2147483646](is modify)"},
         {"uint u; u = 7; return Twice(u) + Twice(\"4\");", "6[22](is modify)"},
+        {"int i; int s; s = 0; for (i = 0; i < 5; i++) { s = Add(s, i); } return s;", "6[10](is modify)"},
+        {"int s; s = 1; return Twice(s = Add(s, 2)) + s;", "6[9](is modify)"},
+        {"string t; t = \"x\"; t = Sub(5, 2); return t;", "14[3][binary:33](is modify)"},
+        {"int s; s = 2; s = Fact(Add(s, 1)); return s;", "6[6](is modify)"},
+        {"int s; string a; a = \"4\"; s = 1; s = Add(s, a); return s;", "6[5](is modify)"},
+        {"uint u; u = 1; u = Sub(u, 3); return u;", "7[4294967294](is modify)"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.body);
