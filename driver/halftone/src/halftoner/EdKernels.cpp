@@ -869,9 +869,9 @@ void edKernel(const ClassInfo& c, uint8_t* const* rows, ED_LINE_RECORD* lines, c
         }
         if (Bits == 2)
             walk.next();
-        const int shift = 32 - Bits * (x % perWord + 1);
-        outA |= (level[0] << shift) | (level[1] << (shift - Bits));
-        outB |= (level[2] << shift) | (level[3] << (shift - Bits));
+        // Each block's dots shift in at the low end of its row's word, so no shift depends on x.
+        outA = (outA << 2 * Bits) | (level[0] << Bits) | level[1];
+        outB = (outB << 2 * Bits) | (level[2] << Bits) | level[3];
         if ((x + 2) % perWord == 0)
             store(4);
     }
@@ -882,8 +882,13 @@ void edKernel(const ClassInfo& c, uint8_t* const* rows, ED_LINE_RECORD* lines, c
     }
     // As in the dither kernel: an odd count may have completed its last word already.
     const int rest = count % perWord;
-    if (rest > 0 && ((count + 1) & ~1) % perWord != 0)
+    if (rest > 0 && ((count + 1) & ~1) % perWord != 0) {
+        // The last part word's blocks move up to its top.
+        const int shift = 2 * Bits * (perWord / 2 - ((count + 1) / 2) % (perWord / 2));
+        outA <<= shift;
+        outB <<= shift;
         store(Bits == 1 ? (rest + 7) / 8 : (rest + 3) / 4);
+    }
     *phase = {walk.h, walk.v};
 }
 
