@@ -9,6 +9,7 @@
 #include <calderin/CDRXV2PrinterIllustrationPreview.h>
 
 #include <platform/ui/BitmapImageRep.h>
+#include <platform/ui/GraphicsContext.h>
 
 #include <gtest/gtest.h>
 
@@ -129,4 +130,29 @@ TEST_F(PrinterIllustration, NoOptionsForThePictureLeaveTheViewEmpty)
     std::vector<std::string> names;
     EXPECT_EQ(preview()->getLayerImageFileNameArray(names), kDRXParamErr);
     EXPECT_TRUE(near(draw()->colorAt(8, 8), Color::clear()));
+}
+
+TEST_F(PrinterIllustration, APartialRedrawDrawsTheWholeStackAndAViewOfAnotherClassGetsNone)
+{
+    open(platform::Value::array({ "NVIJ_Body", "NVIJ_Roll" }),
+        platform::Value::dictionary({ { "NVIJ_Body", "1" }, { "NVIJ_Roll", "1" } }),
+        platform::Value::dictionary({ { "NVIJ_Body", platform::Value::dictionary({ { "1", caption("Body.png") } }) },
+            { "NVIJ_Roll", platform::Value::dictionary({ { "1", caption("Roll.png") } }) } }));
+    ASSERT_NE(preview(), nullptr);
+    const auto full = draw();
+    auto* view = preview()->getNibPrinterIllustrationPreview();
+    ASSERT_NE(view, nullptr);
+    auto partial = *platform::ui::BitmapImageRep::create(16, 16);
+    platform::ui::GraphicsContext::setCurrent(platform::ui::GraphicsContext::withBitmapImageRep(partial));
+    const auto status = preview()->nibPrinterIllustrationPreview(view, { 0, 0, 4, 4 });
+    platform::ui::GraphicsContext::setCurrent(nullptr);
+    ASSERT_EQ(status, 0);
+    for (std::uint32_t y : { 2u, 8u, 12u })
+        for (std::uint32_t x : { 1u, 8u, 14u })
+            EXPECT_TRUE(near(partial->colorAt(x, y), full->colorAt(x, y))) << x << ", " << y;
+
+    auto other = platform::makeRef<CDRXV2PrinterIllustrationPreview>();
+    ASSERT_EQ(other->onInitialize(nullptr, std::make_shared<platform::ui::View>(), {}), 0);
+    EXPECT_EQ(other->getNibPrinterIllustrationPreview(), nullptr);
+    EXPECT_EQ(other->setupDataSource(), kDRXMemFullErr) << "a nib view of another class";
 }
