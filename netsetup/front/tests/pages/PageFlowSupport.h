@@ -1,0 +1,197 @@
+// Helpers of the setup-flow tests: a recording principal object, a sandbox facade settings tree with
+// dummy printers, and a pump of the main run loop on the virtual clock.
+#pragma once
+
+#include "FacadeTestSupport.h"
+
+#include <netsetup/front/IKLWispelIF.h>
+#include <netsetup/front/KLHBKHandle.h>
+#include <netsetup/front/KLMainViewController.h>
+
+#include <platform/core/NotificationCenter.h>
+#include <platform/core/RunLoop.h>
+
+#include <optional>
+
+#include <net/if.h>
+#include <sched.h>
+#include <sys/ioctl.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <cstring>
+
+// Keeps every reply and the run's step and first code, as the principal object does.
+class RecordingWispel : public IKLWispelIF {
+public:
+    void messageFromWispel(const platform::Value& message) override { messages.push_back(message); }
+    int GetCurrentStepID() const override { return step; }
+    void SetCurrentStepID(int value) override { step = value; }
+    void setLastCode(int code, const std::string& text) override
+    {
+        if (hasCode)
+            return;
+        hasCode = true;
+        lastCode = code;
+        lastText = text;
+    }
+    bool getLastCode(int& code, std::string& text) const override
+    {
+        code = lastCode;
+        text = lastText;
+        return hasCode;
+    }
+
+    // "TaskID/TaskState/TaskResult" of each reply.
+    std::vector<std::string> summaries() const
+    {
+        std::vector<std::string> lines;
+        for (const platform::Value& message : messages)
+            lines.push_back(summary(message));
+        return lines;
+    }
+    static std::string summary(const platform::Value& message)
+    {
+        return message.get("TaskID").toString() + "/" + message.get("TaskState").toString() + "/" +
+               message.get("TaskResult").toString();
+    }
+
+    std::vector<platform::Value> messages;
+    int step = 0;
+    bool hasCode = false;
+    int lastCode = 0;
+    std::string lastText;
+};
+
+// Every dummy command answers at once; `extra` adds properties (<Property .../> lines).
+inline std::string dummyPropertyInfo(const std::string& extra = "")
+{
+    std::string sleeps;
+    for (int command = 0; command < 15; ++command)
+        sleeps += "    <Property path=\"DebugMode.Dummy.CommandSleep." + std::to_string(command) +
+                  "\" dataType=\"ULong\" value=\"0\"/>\n";
+    return R"(<?xml version="1.0" encoding="utf-8"?>
+<DummyPropertyInfo xmlns="http://schemas.norvo.example/norvo-net/2009/05/dummy-property-info">
+  <DummyPropertySet hardwareType="default">
+    <Property path="KLPC.00_0005.NICSupportOperation" dataType="ULong" value="2"/>
+    <Property path="KLPC.00_0005.NICEnableOperation" dataType="ULong" value="2"/>
+    <Property path="SupportDevice" dataType="ULong" value="1"/>
+    <Property path="KLPC.00_0008.SupportTopology" dataType="ULong" value="1"/>
+    <Property path="KLPC.00_0008.CurrentTopology" dataType="ULong" value="1"/>
+    <Property path="KLPC.02_0000_01.ModelName" dataType="String" value="Dummy"/>
+)" + sleeps + extra +
+           R"(  </DummyPropertySet>
+</DummyPropertyInfo>
+)";
+}
+
+inline std::string dummyPrinter(const char* mac, const char* address)
+{
+    return std::string("  <DummyPrinter macAddress=\"") + mac + "\" connectType=\"network\" ipAddress=\"" + address +
+           "\" hardwareType=\"30\"/>\n";
+}
+
+// A network of the test's own: a wired or wireless search also sends its directed broadcasts, and
+// in a fresh network namespace those reach nothing outside this process. Made before any thread,
+// so that every thread of the run lives in it. False where namespaces cannot be made (not root).
+inline bool enterPrivateNetwork()
+{
+    static const bool entered = [] {
+        if (::unshare(CLONE_NEWNET) != 0)
+            return false;
+        // The loopback interface of the new network starts down.
+        int fd = ::socket(AF_INET, SOCK_DGRAM, 0);
+        if (fd < 0)
+            return false;
+        ifreq request {};
+        std::strncpy(request.ifr_name, "lo", IFNAMSIZ - 1);
+        bool up = ::ioctl(fd, SIOCGIFFLAGS, &request) == 0;
+        request.ifr_flags |= IFF_UP;
+        up = up && ::ioctl(fd, SIOCSIFFLAGS, &request) == 0;
+        ::close(fd);
+        return up;
+    }();
+    return entered;
+}
+
+// One setup through the main page controller on dummy printers, which the dummy probe reports.
+struct PageFlow {
+    bool isolated = enterPrivateNetwork();
+    explicit PageFlow(const std::string& printers, const std::string& extraProperties = "")
+    {
+        root.writeSettings(root.useDummyPrinters(dummyPrinterList(printers), dummyPropertyInfo(extraProperties)));
+        KLHBKHandle::SetSettingsFolder(root.path());
+        KLHBKHandle::ClearErrorInfo();
+        platform::RunLoop::setMain(platform::RunLoop::current());
+        completed = platform::NotificationCenter::defaultCenter().addObserver(
+            KLMainViewControllerSetupCompletedNotification, {},
+            [this](const platform::Notification& note) {
+                setupResult = static_cast<int>(note.userInfo.get("Result").toInteger(-1));
+            });
+    }
+    ~PageFlow()
+    {
+        main.reset();
+        platform::NotificationCenter::defaultCenter().removeObserver(completed);
+        KLHBKHandle::SetSettingsFolder("");
+    }
+
+    // Starts the setup and waits for the pages to be made; answers the start-up's result.
+    int start(const platform::Value& options)
+    {
+        main = std::make_unique<KLMainViewController>(wispel);
+        int started = main->SetupWithOptions(options);
+        if (started != 0)
+            return started;
+        if (!spin([&] { return setupResult.has_value(); }))
+            return -100;
+        return *setupResult;
+    }
+
+    // Pumps the main run loop and advances the virtual clock 10 ms a step until `done`.
+    template <typename Done> bool spin(Done&& done, int steps = 20000)
+    {
+        using namespace std::chrono_literals;
+        for (int step = 0; step < steps; ++step) {
+            if (done())
+                return true;
+            while (platform::RunLoop::main().pumpOnce(platform::RunLoop::WaitMode::PollForEvents) > 0) {
+            }
+            clock.clock().advance(10ms);
+            std::this_thread::yield();
+        }
+        return done();
+    }
+    // Waits for a reply beyond the first `seen` ones; null when none comes.
+    platform::Value next(std::size_t& seen, int steps = 20000)
+    {
+        if (!spin([&] { return wispel.messages.size() > seen; }, steps))
+            return {};
+        return wispel.messages[seen++];
+    }
+    // Waits for the next request (TaskState 3 or -1) or the final reply, skipping progress.
+    platform::Value nextQuestion(std::size_t& seen)
+    {
+        for (;;) {
+            platform::Value message = next(seen);
+            if (message.isNull())
+                return message;
+            std::string state = message.get("TaskState").toString();
+            std::string task = message.get("TaskID").toString();
+            if (state == "3" || state == "-1" || (task == "100" && state == "2"))
+                return message;
+        }
+    }
+    void answer(platform::Value message)
+    {
+        message.set("TaskState", "4");
+        main->messageFromApp(message.freeze());
+    }
+
+    platform::ScopedVirtualClock clock;
+    SandboxRoot root;
+    RecordingWispel wispel;
+    std::unique_ptr<KLMainViewController> main;
+    platform::ObserverToken completed;
+    std::optional<int> setupResult;
+};
