@@ -259,13 +259,16 @@ void CKLECM::Terminate()
         CKLThreadLock lock(&m_InitializeSync);
         if (!lock.Lock() || !m_bInitialized)
             return;
+        // The dispatch thread is told first: a callback pausing there holds the callback lock
+        // waited for below, and its pause ends once the thread's end is asked.
+        m_bRequestEndDispatch = true;
+        SetRequestEnd(true);
+        m_dispatchWake.Post();
         {
             CKLThreadLock callbackLock(&m_CallbackSync);
             if (callbackLock.Lock())
                 m_bCallbackNotification = false;
         }
-        m_bRequestEndDispatch = true;
-        m_dispatchWake.Post();
         End();
         m_ProbeInstance.Terminate();
         {

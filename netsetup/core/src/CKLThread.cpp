@@ -25,11 +25,19 @@ void CKLThreadController::Initialize(CKLThread* owner, KLThreadFunction function
     m_argument = argument;
 }
 
+namespace {
+thread_local CKLThreadController* t_currentController = nullptr;
+} // namespace
+
+CKLThreadController* CKLThreadController::Current() { return t_currentController; }
+
 void* CKLThreadController::controllerThreadFunction(void* argument)
 {
     CKLThreadController* controller = static_cast<CKLThreadController*>(argument);
+    t_currentController = controller;
     if (controller->m_function)
         controller->m_function(controller->m_argument);
+    t_currentController = nullptr;
     controller->ExitThread();
     return nullptr;
 }
@@ -78,9 +86,27 @@ bool CKLThreadController::IsStarted()
 
 void CKLThreadController::SetRequestEnd(bool flag)
 {
-    CKLThreadLock lock(&m_sync);
-    lock.Lock();
-    m_requestEnd = flag;
+    {
+        CKLThreadLock lock(&m_sync);
+        lock.Lock();
+        m_requestEnd = flag;
+    }
+    if (flag) {
+        // Taken once, so a sleeper that saw no request yet is already waiting when told.
+        { std::lock_guard wake(m_sleepMutex); }
+        m_sleepWake.notify_all();
+    }
+}
+
+void CKLThreadController::SleepUnlessEnded(int milliseconds)
+{
+    platform::Clock& clock = platform::Clock::current();
+    const auto deadline = clock.deadlineAfter(std::chrono::milliseconds(milliseconds));
+    std::unique_lock lock(m_sleepMutex);
+    while (!IsRequestEnd()) {
+        if (!clock.waitUntil(m_sleepWake, lock, deadline))
+            return;
+    }
 }
 
 bool CKLThreadController::IsRequestEnd()
@@ -205,5 +231,8 @@ void CKLThread::Sleep(int milliseconds)
 {
     if (milliseconds <= 0)
         return;
-    platform::Clock::current().sleepFor(std::chrono::milliseconds(milliseconds));
+    if (CKLThreadController* controller = CKLThreadController::Current())
+        controller->SleepUnlessEnded(milliseconds);
+    else
+        platform::Clock::current().sleepFor(std::chrono::milliseconds(milliseconds));
 }

@@ -96,7 +96,11 @@ void CKLSock::CallMethod(CKLModuleInstance*, CKLModuleParamCollection*) {}
 
 void CKLSock::Stop(CKLModuleInstance*, CKLModuleParamCollection*)
 {
-    m_stop = true;
+    {
+        std::lock_guard lock(m_stopMutex);
+        m_stop = true;
+    }
+    m_stopChanged.notify_all();
     Close();
 }
 
@@ -290,14 +294,14 @@ bool CKLSock::errno_65_retry_sleep()
     platform::Clock& clock = platform::Clock::current();
     auto second = [&clock] { return duration_cast<seconds>(clock.wallNow().time_since_epoch()).count(); };
     const auto deadline = second() + 3;
-    if (m_stop)
-        return true;
+    // A stop ends the pause at once: the thread that stops may be waiting for this one to end.
+    std::unique_lock lock(m_stopMutex);
     for (;;) {
-        if (second() > deadline)
-            return false;
-        CKLThread::Sleep(100);
         if (m_stop)
             return true;
+        if (second() > deadline)
+            return false;
+        clock.waitFor(m_stopChanged, lock, milliseconds(100));
     }
 }
 
@@ -479,12 +483,22 @@ void CKLSock::Write(const unsigned char* data, int count)
     KL_TRY
     {
         beginTransfer();
-        InstanceLock hold(this);
-        for (auto& socket : m_sockets) {
-            if (!socket->IsOpen())
-                continue;
+        // The pause before a retry is taken without the instance lock: a Stop waits for that lock,
+        // and the pause itself ends only once the stop is seen (or on a clock the stopping thread
+        // may be the one to move).
+        std::vector<std::shared_ptr<CKLSocket>> sockets;
+        {
+            InstanceLock hold(this);
+            sockets = m_sockets;
+        }
+        for (auto& socket : sockets) {
             for (int attempts = 3;;) {
                 try {
+                    InstanceLock hold(this);
+                    if (m_stop)
+                        refuseStopped();
+                    if (!socket->IsOpen())
+                        break;
                     if (m_protocol == KL_PROTOCOL_TCP) {
                         socket->Send(data, count);
                     } else {

@@ -5,13 +5,16 @@
 #include "FacadeTestSupport.h"
 
 #include <netsetup/front/IKLWispelIF.h>
+#include <netsetup/front/KLEasyNIFList.h>
 #include <netsetup/front/KLHBKHandle.h>
 #include <netsetup/front/KLMainViewController.h>
 
 #include <platform/core/NotificationCenter.h>
 #include <platform/core/RunLoop.h>
 
+#include <chrono>
 #include <optional>
+#include <thread>
 
 #include <net/if.h>
 #include <sched.h>
@@ -119,6 +122,9 @@ struct PageFlow {
     bool isolated = enterPrivateNetwork();
     explicit PageFlow(const std::string& printers, const std::string& extraProperties = "")
     {
+        for (std::size_t at = printers.find("<DummyPrinter "); at != std::string::npos;
+             at = printers.find("<DummyPrinter ", at + 1))
+            ++printerCount;
         root.writeSettings(root.useDummyPrinters(dummyPrinterList(printers), dummyPropertyInfo(extraProperties)));
         KLHBKHandle::SetSettingsFolder(root.path());
         KLHBKHandle::ClearErrorInfo();
@@ -157,10 +163,26 @@ struct PageFlow {
                 return true;
             while (platform::RunLoop::main().pumpOnce(platform::RunLoop::WaitMode::PollForEvents) > 0) {
             }
-            clock.clock().advance(10ms);
+            if (!awaitingReports())
+                clock.clock().advance(10ms);
             std::this_thread::yield();
         }
         return done();
+    }
+    // The dummy probe reports its printers on a thread of its own, in real time; the list's next
+    // report (5 s on the clock) must not come before every printer is in, or the flow would take
+    // a single printer found for the only one. Bounded, for a printer the list leaves out.
+    bool awaitingReports()
+    {
+        KLEasyNIFList* list = main ? main->GetNIFList() : nullptr;
+        if (!list || !list->IsProbing() || list->Total() >= printerCount) {
+            gatedSince.reset();
+            return false;
+        }
+        auto now = std::chrono::steady_clock::now();
+        if (!gatedSince)
+            gatedSince = now;
+        return now - *gatedSince < std::chrono::seconds(20);
     }
     // Waits for a reply beyond the first `seen` ones; null when none comes.
     platform::Value next(std::size_t& seen, int steps = 20000)
@@ -194,4 +216,6 @@ struct PageFlow {
     std::unique_ptr<KLMainViewController> main;
     platform::ObserverToken completed;
     std::optional<int> setupResult;
+    std::size_t printerCount = 0;
+    std::optional<std::chrono::steady_clock::time_point> gatedSince;
 };

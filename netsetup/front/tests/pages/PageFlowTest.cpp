@@ -30,7 +30,7 @@ TEST(PageFlow, WiredSetupAsksForThePrinterAndEndsWithTheDeviceList)
     std::size_t seen = 0;
 
     Value list = flow.nextQuestion(seen);
-    ASSERT_EQ(RecordingWispel::summary(list), "101/3/0");
+    ASSERT_EQ(RecordingWispel::summary(list), "101/3/0") << ::testing::PrintToString(flow.wispel.summaries());
     EXPECT_EQ(list.get("ConnectionType").toString(), "3");
     ASSERT_EQ(list.get("DeviceList").size(), 2u);
     Value first = list.get("DeviceList").at(0);
@@ -121,13 +121,13 @@ TEST(PageFlow, CheckPasswordSevenAsksForTheAdministratorPassword)
     std::size_t seen = 0;
     runToPrintAndScan(flow, seen);
     flow.main->GetNIFList()->SetDetail();
-    Value asked = flow.next(seen, 200);
+    Value asked = flow.next(seen);
     EXPECT_EQ(RecordingWispel::summary(asked), "104/3/0");
     EXPECT_EQ(asked.get("CanDoBack").toString(), "true");
     flow.answer(Value::dictionary({{"TaskID", "104"}, {"Password", "secret"}}));
-    EXPECT_EQ(RecordingWispel::summary(flow.next(seen, 200)), "105/1/0");
+    EXPECT_EQ(RecordingWispel::summary(flow.next(seen)), "105/1/0") << ::testing::PrintToString(flow.wispel.summaries());
     // The typed password is sent and then gone from the list.
-    ASSERT_TRUE(flow.spin([&] { return !flow.main->GetNIFList()->Contents().at(0).contains("NIFPassword"); }, 200));
+    ASSERT_TRUE(flow.spin([&] { return !flow.main->GetNIFList()->Contents().at(0).contains("NIFPassword"); }));
     EXPECT_FALSE(flow.main->GetNIFList()->Contents().at(0).contains("InputPassword"));
 }
 

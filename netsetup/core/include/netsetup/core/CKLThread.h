@@ -9,6 +9,8 @@
 #include <netsetup/core/CKLLockableObject.h>
 
 #include <atomic>
+#include <condition_variable>
+#include <mutex>
 #include <pthread.h>
 
 class CKLThread;
@@ -32,6 +34,11 @@ public:
     virtual void Release(bool fromThread);
     virtual void ExitThread();
 
+    // Sleeps on the platform clock until `milliseconds` have passed or the end is requested.
+    void SleepUnlessEnded(int milliseconds);
+    // The controller of the engine thread that calls, null on any other thread.
+    static CKLThreadController* Current();
+
 private:
     static void* controllerThreadFunction(void* controller);
 
@@ -43,6 +50,9 @@ private:
     bool m_started;
     bool m_created;
     pthread_t m_thread;
+    // Wakes the thread's own sleeps when its end is requested.
+    std::mutex m_sleepMutex;
+    std::condition_variable_any m_sleepWake;
 };
 
 class CKLThread {
@@ -63,7 +73,9 @@ public:
     virtual void OnThread(void* argument);
     virtual CKLThreadController* createController();
 
-    // Sleeps on the platform clock.
+    // Sleeps on the platform clock. On an engine thread the sleep ends early once that thread's
+    // end is requested, so an owner waiting for the thread never waits out a pause (nor, on a
+    // clock that only the owner moves, for ever).
     static void Sleep(int milliseconds);
 
 private:

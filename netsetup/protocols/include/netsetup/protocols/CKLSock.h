@@ -26,8 +26,10 @@
 #include <netsetup/modules/IKLModInstanceIF.h>
 
 #include <atomic>
+#include <condition_variable>
 #include <deque>
 #include <list>
+#include <mutex>
 #include <map>
 #include <memory>
 #include <string>
@@ -170,4 +172,7 @@ private:
     std::atomic<CKLSocket*> m_selected{nullptr};
     std::atomic<bool> m_reading{false};
     std::atomic<bool> m_stop{false};
+    // Wakes the retry pauses when the instance is stopped.
+    std::mutex m_stopMutex;
+    std::condition_variable_any m_stopChanged;
 };
