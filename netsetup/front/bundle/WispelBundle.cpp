@@ -1,5 +1,6 @@
 // The network-setup bundle's code: its principal class.
 #include <netsetup/front/CWispelImpl.h>
+#include <netsetup/front/WispelPages.h>
 
 #include <cstring>
 
@@ -7,5 +8,6 @@ extern "C" __attribute__((visibility("default"))) platform::Object* SuiteCreateP
 {
     if (!className || std::strcmp(className, "CWispel") != 0)
         return nullptr;
+    WispelUsePages();
     return new CWispelImpl();
 }

@@ -33,7 +33,16 @@ platform::Clock::Duration seconds(double value)
 
 bool beginsWithDirect(const Value& name) { return name.isString() && name.asString().starts_with("DIRECT-"); }
 
+std::mutex g_scannerTasksMutex;
+CWispelImpl::ScannerTasksFactory g_scannerTasksFactory;
+
 } // namespace
+
+void CWispelImpl::setScannerTasksFactory(ScannerTasksFactory factory)
+{
+    std::lock_guard lock(g_scannerTasksMutex);
+    g_scannerTasksFactory = std::move(factory);
+}
 
 CWispelImpl::CWispelImpl()
     : m_nwInfo(platform::makeRef<CWispel_NWInfo>(this))
@@ -45,6 +54,7 @@ CWispelImpl::CWispelImpl()
 CWispelImpl::~CWispelImpl()
 {
     *m_self = nullptr;
+    m_scannerTasks.reset();
     transport_GetSSIDList_Cancel();
     m_nwInfo->stopNWInfoTimer();
     stopWirelessSSIDTimer();
@@ -130,8 +140,21 @@ int CWispelImpl::transport(const Value& given)
     case WispelConnection::ScanAddDevice:
     case WispelConnection::ScanResetPreferredDevice:
     case WispelConnection::ScanCheckPairing:
-        // The scanner applications' launchers are not part of this bundle yet.
-        result = -1;
+        if (!m_scannerTasks) {
+            ScannerTasksFactory factory;
+            {
+                std::lock_guard lock(g_scannerTasksMutex);
+                factory = g_scannerTasksFactory;
+            }
+            if (factory)
+                m_scannerTasks = factory(*this);
+        }
+        if (!m_scannerTasks)
+            result = -1;
+        else if (type == WispelConnection::ScannerSettings)
+            result = m_scannerTasks->transport_Pagewick(request);
+        else
+            result = m_scannerTasks->transport_TLYC(request);
         break;
     case 2:
         result = request.contains("InfraCheck") ? transport_Start_WithSSID(request, 2) : transport_Start(request);

@@ -16,6 +16,7 @@ namespace {
 
 std::mutex g_factoryMutex;
 WispelController::PagesFactory g_factory;
+WispelController::PagesFactory g_mainViewControllerFactory;
 
 std::unique_ptr<WispelController::Pages> makePages(IKLWispelIF& owner)
 {
@@ -55,6 +56,22 @@ void WispelController::setPagesFactory(PagesFactory factory)
 {
     std::lock_guard lock(g_factoryMutex);
     g_factory = std::move(factory);
+}
+
+void WispelController::setMainViewControllerFactory(PagesFactory factory)
+{
+    std::lock_guard lock(g_factoryMutex);
+    g_mainViewControllerFactory = std::move(factory);
+}
+
+std::unique_ptr<WispelController::Pages> WispelController::MakeMainViewController(IKLWispelIF& owner)
+{
+    PagesFactory factory;
+    {
+        std::lock_guard lock(g_factoryMutex);
+        factory = g_mainViewControllerFactory;
+    }
+    return factory ? factory(owner) : nullptr;
 }
 
 WispelController::WispelController(IKLWispelIF& owner) : m_owner(owner)

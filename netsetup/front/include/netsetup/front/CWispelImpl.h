@@ -22,6 +22,7 @@
 #include <atomic>
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -30,6 +31,19 @@
 // What the SSID-list worker and the main thread share; it outlives whichever of the two ends last.
 struct WispelSSIDListShared;
 
+class CWispelImpl;
+
+// The scanner applications' tasks (10004 to 10007), which run the launchers of the pages' library;
+// that library puts their maker in (WispelUsePages). Main thread only; dropped with the principal
+// object, after which no report of a launcher reaches it.
+class WispelScannerTasks {
+public:
+    virtual ~WispelScannerTasks() = default;
+    // 0 when accepted (the replies follow), -1 when refused.
+    virtual int transport_Pagewick(const platform::Value& request) = 0;
+    virtual int transport_TLYC(const platform::Value& request) = 0;
+};
+
 class CWispelImpl final : public CWispel, public IKLWispelIF {
 public:
     // The SSID-list task's states.
@@ -37,6 +51,10 @@ public:
 
     CWispelImpl();
     ~CWispelImpl() override;
+
+    using ScannerTasksFactory = std::function<std::unique_ptr<WispelScannerTasks>(CWispelImpl&)>;
+    // Without a maker, requests 10004 to 10007 are refused.
+    static void setScannerTasksFactory(ScannerTasksFactory factory);
 
     // The assistant's side.
     void setDelegate(std::weak_ptr<CWispelDelegate> delegate) override;
@@ -112,6 +130,7 @@ private:
     int m_lastChainTaskID = 0;
     double m_replyDelay = 0;
     int m_stepID = 0;
+    std::unique_ptr<WispelScannerTasks> m_scannerTasks;
     std::shared_ptr<WispelSSIDListShared> m_ssidList;
     platform::TimerHandle m_ssidCheckTimer;
     platform::TimerHandle m_pacingTimer;

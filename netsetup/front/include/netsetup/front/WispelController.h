@@ -49,7 +49,10 @@ public:
 
     // Tests put pages of their own in place of the main page controller; an empty factory restores it.
     static void setPagesFactory(PagesFactory factory);
-    // The main page controller behind the Pages interface; null while the pages are not built in.
+    // The maker of the main page controller, put in by the library of the pages (WispelUsePages),
+    // which is built on this one.
+    static void setMainViewControllerFactory(PagesFactory factory);
+    // The main page controller behind the Pages interface; null while the pages are not put in.
     static std::unique_ptr<Pages> MakeMainViewController(IKLWispelIF& owner);
 
 private:

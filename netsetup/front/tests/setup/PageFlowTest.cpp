@@ -16,10 +16,6 @@ Value options(std::initializer_list<std::pair<const std::string, Value>> entries
 
 } // namespace
 
-// The searches of a wired setup run only inside the test's own network.
-#define REQUIRE_PRIVATE_NETWORK(flow)                                                                  \
-    if (!(flow).isolated)                                                                              \
-    GTEST_SKIP() << "no network namespace of its own"
 
 TEST(PageFlow, WiredSetupAsksForThePrinterAndEndsWithTheDeviceList)
 {
@@ -30,7 +26,7 @@ TEST(PageFlow, WiredSetupAsksForThePrinterAndEndsWithTheDeviceList)
     std::size_t seen = 0;
 
     Value list = flow.nextQuestion(seen);
-    ASSERT_EQ(RecordingWispel::summary(list), "101/3/0") << ::testing::PrintToString(flow.wispel.summaries());
+    ASSERT_EQ(FlowPump::summary(list), "101/3/0") << ::testing::PrintToString(flow.summaries());
     EXPECT_EQ(list.get("ConnectionType").toString(), "3");
     ASSERT_EQ(list.get("DeviceList").size(), 2u);
     Value first = list.get("DeviceList").at(0);
@@ -41,15 +37,15 @@ TEST(PageFlow, WiredSetupAsksForThePrinterAndEndsWithTheDeviceList)
     flow.answer(Value::dictionary({{"TaskID", "101"}, {"MACAddress", "00:00:00:00:A0:02"}}));
 
     Value final = flow.nextQuestion(seen);
-    ASSERT_FALSE(final.isNull()) << ::testing::PrintToString(flow.wispel.summaries());
-    EXPECT_EQ(RecordingWispel::summary(final), "100/2/0") << ::testing::PrintToString(flow.wispel.summaries());
+    ASSERT_FALSE(final.isNull()) << ::testing::PrintToString(flow.summaries());
+    EXPECT_EQ(FlowPump::summary(final), "100/2/0") << ::testing::PrintToString(flow.summaries());
     ASSERT_EQ(final.get("DeviceList").size(), 1u);
     EXPECT_EQ(final.get("DeviceList").at(0).get("MACAddress").toString(), "00:00:00:00:A0:02");
     EXPECT_FALSE(final.contains("CanDoBack"));
     // The list's progress step went out once, before its question; the list page's end and the
     // print-and-scan progress came before the final reply. A printer already on the wired network
     // needs no settings, so the facade's sequence sends none.
-    EXPECT_EQ(flow.wispel.summaries(),
+    EXPECT_EQ(flow.summaries(),
               (std::vector<std::string>{"101/2/0", "101/3/0", "101/1/0", "205/2/0", "100/2/0"}));
 }
 
@@ -60,9 +56,9 @@ TEST(PageFlow, AnAnswerNamingNoListedPrinterIsRejectedAndTheQuestionStaysOpen)
     ASSERT_EQ(flow.start(options({{"ConnectionType", "3"}, {"ProductType", "0"}})), 0);
     flow.main->firstPage();
     std::size_t seen = 0;
-    ASSERT_EQ(RecordingWispel::summary(flow.nextQuestion(seen)), "101/3/0");
+    ASSERT_EQ(FlowPump::summary(flow.nextQuestion(seen)), "101/3/0");
     flow.answer(Value::dictionary({{"TaskID", "101"}, {"MACAddress", "00:00:00:00:FF:FF"}}));
-    EXPECT_EQ(RecordingWispel::summary(flow.nextQuestion(seen)), "101/-1/-1");
+    EXPECT_EQ(FlowPump::summary(flow.nextQuestion(seen)), "101/-1/-1");
     EXPECT_EQ(flow.main->GetKLHBK()->GetCurrentPageID(), 2);
 }
 
@@ -75,12 +71,12 @@ void runToPrintAndScan(PageFlow& flow, std::size_t& seen)
     ASSERT_EQ(flow.start(Value::dictionary({{"ConnectionType", "3"}, {"ProductType", "0"}})), 0);
     flow.main->firstPage();
     Value list = flow.nextQuestion(seen);
-    ASSERT_EQ(RecordingWispel::summary(list), "101/3/0");
+    ASSERT_EQ(FlowPump::summary(list), "101/3/0");
     flow.answer(Value::dictionary({{"TaskID", "101"}, {"MACAddress", list.get("DeviceList").at(0).get("MACAddress")}}));
     for (;;) {
         Value message = flow.next(seen);
         ASSERT_FALSE(message.isNull());
-        if (RecordingWispel::summary(message) == "205/2/0")
+        if (FlowPump::summary(message) == "205/2/0")
             return;
     }
 }
@@ -97,7 +93,7 @@ TEST(PageFlow, AWrongFixedAddressIsRefusedWithItsCheckCode)
     ASSERT_NE(page, nullptr);
     page->PrepareVisible();
     Value asked = flow.wispel.messages.back();
-    EXPECT_EQ(RecordingWispel::summary(asked), "102/3/0");
+    EXPECT_EQ(FlowPump::summary(asked), "102/3/0");
     page->messageFromApp(Value::dictionary({{"TaskState", "4"},
                                             {"AutoIP", "false"},
                                             {"IPAddress", "300.1.2.3"},
@@ -122,10 +118,10 @@ TEST(PageFlow, CheckPasswordSevenAsksForTheAdministratorPassword)
     runToPrintAndScan(flow, seen);
     flow.main->GetNIFList()->SetDetail();
     Value asked = flow.next(seen);
-    EXPECT_EQ(RecordingWispel::summary(asked), "104/3/0");
+    EXPECT_EQ(FlowPump::summary(asked), "104/3/0");
     EXPECT_EQ(asked.get("CanDoBack").toString(), "true");
     flow.answer(Value::dictionary({{"TaskID", "104"}, {"Password", "secret"}}));
-    EXPECT_EQ(RecordingWispel::summary(flow.next(seen)), "105/1/0") << ::testing::PrintToString(flow.wispel.summaries());
+    EXPECT_EQ(FlowPump::summary(flow.next(seen)), "105/1/0") << ::testing::PrintToString(flow.summaries());
     // The typed password is sent and then gone from the list.
     ASSERT_TRUE(flow.spin([&] { return !flow.main->GetNIFList()->Contents().at(0).contains("NIFPassword"); }));
     EXPECT_FALSE(flow.main->GetNIFList()->Contents().at(0).contains("InputPassword"));

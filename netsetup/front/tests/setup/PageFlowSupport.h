@@ -45,20 +45,6 @@ public:
         return hasCode;
     }
 
-    // "TaskID/TaskState/TaskResult" of each reply.
-    std::vector<std::string> summaries() const
-    {
-        std::vector<std::string> lines;
-        for (const platform::Value& message : messages)
-            lines.push_back(summary(message));
-        return lines;
-    }
-    static std::string summary(const platform::Value& message)
-    {
-        return message.get("TaskID").toString() + "/" + message.get("TaskState").toString() + "/" +
-               message.get("TaskResult").toString();
-    }
-
     std::vector<platform::Value> messages;
     int step = 0;
     bool hasCode = false;
@@ -66,8 +52,15 @@ public:
     std::string lastText;
 };
 
-// Every dummy command answers at once; `extra` adds properties (<Property .../> lines).
-inline std::string dummyPropertyInfo(const std::string& extra = "")
+// One <Property .../> line of a dummy property set.
+inline std::string dummyProperty(const char* path, const char* type, const std::string& value)
+{
+    return std::string("    <Property path=\"") + path + "\" dataType=\"" + type + "\" value=\"" + value + "\"/>\n";
+}
+
+// Every dummy command answers at once; `extra` adds properties (<Property .../> lines) to the
+// default set, `otherSets` whole <DummyPropertySet> elements of other hardware types.
+inline std::string dummyPropertyInfo(const std::string& extra = "", const std::string& otherSets = "")
 {
     std::string sleeps;
     for (int command = 0; command < 15; ++command)
@@ -83,15 +76,14 @@ inline std::string dummyPropertyInfo(const std::string& extra = "")
     <Property path="KLPC.00_0008.CurrentTopology" dataType="ULong" value="1"/>
     <Property path="KLPC.02_0000_01.ModelName" dataType="String" value="Dummy"/>
 )" + sleeps + extra +
-           R"(  </DummyPropertySet>
-</DummyPropertyInfo>
-)";
+           "  </DummyPropertySet>\n" + otherSets + "</DummyPropertyInfo>\n";
 }
 
-inline std::string dummyPrinter(const char* mac, const char* address)
+inline std::string dummyPrinter(const char* mac, const char* address, const char* hardwareType = "30",
+                                const char* attributes = "")
 {
     return std::string("  <DummyPrinter macAddress=\"") + mac + "\" connectType=\"network\" ipAddress=\"" + address +
-           "\" hardwareType=\"30\"/>\n";
+           "\" hardwareType=\"" + hardwareType + "\"" + attributes + "/>\n";
 }
 
 // A network of the test's own: a wired or wireless search also sends its directed broadcasts, and
@@ -117,25 +109,119 @@ inline bool enterPrivateNetwork()
     return entered;
 }
 
-// One setup through the main page controller on dummy printers, which the dummy probe reports.
-struct PageFlow {
-    bool isolated = enterPrivateNetwork();
-    explicit PageFlow(const std::string& printers, const std::string& extraProperties = "")
+// Entered while the program starts, before any thread: every thread of every run lives in it.
+inline const bool g_privateNetwork = enterPrivateNetwork();
+
+// The searches of a wired or wireless setup run only inside the test's own network.
+#define REQUIRE_PRIVATE_NETWORK(flow)                                                                  \
+    if (!(flow).isolated)                                                                              \
+    GTEST_SKIP() << "no network namespace of its own"
+
+// Pumps the main run loop on the virtual clock for a run on dummy printers.
+class FlowPump {
+public:
+    explicit FlowPump(const std::string& printers)
     {
         for (std::size_t at = printers.find("<DummyPrinter "); at != std::string::npos;
              at = printers.find("<DummyPrinter ", at + 1))
             ++printerCount;
+        platform::RunLoop::setMain(platform::RunLoop::current());
+    }
+    virtual ~FlowPump() = default;
+
+    // Pumps the main run loop and advances the virtual clock 10 ms a step until `done`.
+    template <typename Done> bool spin(Done&& done, int steps = 20000)
+    {
+        using namespace std::chrono_literals;
+        for (int step = 0; step < steps; ++step) {
+            if (done())
+                return true;
+            while (platform::RunLoop::main().pumpOnce(platform::RunLoop::WaitMode::PollForEvents) > 0) {
+            }
+            if (!awaitingReports())
+                clock.clock().advance(10ms);
+            std::this_thread::yield();
+        }
+        return done();
+    }
+    // Waits for a reply beyond the first `seen` ones; null when none comes.
+    platform::Value next(std::size_t& seen, int steps = 20000)
+    {
+        if (!spin([&] { return replies().size() > seen; }, steps))
+            return {};
+        return replies()[seen++];
+    }
+    // Waits for the next request (TaskState 3 or -1) or the final reply, skipping progress.
+    platform::Value nextQuestion(std::size_t& seen)
+    {
+        for (;;) {
+            platform::Value message = next(seen);
+            if (message.isNull())
+                return message;
+            std::string state = message.get("TaskState").toString();
+            std::string task = message.get("TaskID").toString();
+            if (state == "3" || state == "-1" || (task == "100" && state == "2"))
+                return message;
+        }
+    }
+    // "TaskID/TaskState/TaskResult" of a reply and of each reply so far.
+    static std::string summary(const platform::Value& message)
+    {
+        return message.get("TaskID").toString() + "/" + message.get("TaskState").toString() + "/" +
+               message.get("TaskResult").toString();
+    }
+    std::vector<std::string> summaries() const
+    {
+        std::vector<std::string> lines;
+        for (const platform::Value& message : const_cast<FlowPump*>(this)->replies())
+            lines.push_back(summary(message));
+        return lines;
+    }
+
+    platform::ScopedVirtualClock clock;
+    std::size_t printerCount = 0;
+
+protected:
+    virtual std::vector<platform::Value>& replies() = 0;
+    // The run's main page controller; null when there is none (yet, or any more).
+    virtual KLMainViewController* mainViewController() = 0;
+
+private:
+    // The dummy probe reports its printers on a thread of its own, in real time; the list's next
+    // report (5 s on the clock) must not come before every printer is in, or the flow would take
+    // a single printer found for the only one. Bounded, for a printer the list leaves out.
+    bool awaitingReports()
+    {
+        KLMainViewController* main = mainViewController();
+        KLEasyNIFList* list = main ? main->GetNIFList() : nullptr;
+        if (!list || !list->IsProbing() || list->Total() >= printerCount) {
+            m_gatedSince.reset();
+            return false;
+        }
+        auto now = std::chrono::steady_clock::now();
+        if (!m_gatedSince)
+            m_gatedSince = now;
+        return now - *m_gatedSince < std::chrono::seconds(20);
+    }
+
+    std::optional<std::chrono::steady_clock::time_point> m_gatedSince;
+};
+
+// One setup through the main page controller on dummy printers, which the dummy probe reports.
+struct PageFlow : FlowPump {
+    bool isolated = g_privateNetwork;
+    explicit PageFlow(const std::string& printers, const std::string& extraProperties = "") : FlowPump(printers)
+    {
         root.writeSettings(root.useDummyPrinters(dummyPrinterList(printers), dummyPropertyInfo(extraProperties)));
         KLHBKHandle::SetSettingsFolder(root.path());
         KLHBKHandle::ClearErrorInfo();
-        platform::RunLoop::setMain(platform::RunLoop::current());
         completed = platform::NotificationCenter::defaultCenter().addObserver(
             KLMainViewControllerSetupCompletedNotification, {},
             [this](const platform::Notification& note) {
                 setupResult = static_cast<int>(note.userInfo.get("Result").toInteger(-1));
             });
     }
-    ~PageFlow()
+    ~PageFlow() override
     {
         main.reset();
         platform::NotificationCenter::defaultCenter().removeObserver(completed);
@@ -153,69 +239,19 @@ struct PageFlow {
             return -100;
         return *setupResult;
     }
-
-    // Pumps the main run loop and advances the virtual clock 10 ms a step until `done`.
-    template <typename Done> bool spin(Done&& done, int steps = 20000)
-    {
-        using namespace std::chrono_literals;
-        for (int step = 0; step < steps; ++step) {
-            if (done())
-                return true;
-            while (platform::RunLoop::main().pumpOnce(platform::RunLoop::WaitMode::PollForEvents) > 0) {
-            }
-            if (!awaitingReports())
-                clock.clock().advance(10ms);
-            std::this_thread::yield();
-        }
-        return done();
-    }
-    // The dummy probe reports its printers on a thread of its own, in real time; the list's next
-    // report (5 s on the clock) must not come before every printer is in, or the flow would take
-    // a single printer found for the only one. Bounded, for a printer the list leaves out.
-    bool awaitingReports()
-    {
-        KLEasyNIFList* list = main ? main->GetNIFList() : nullptr;
-        if (!list || !list->IsProbing() || list->Total() >= printerCount) {
-            gatedSince.reset();
-            return false;
-        }
-        auto now = std::chrono::steady_clock::now();
-        if (!gatedSince)
-            gatedSince = now;
-        return now - *gatedSince < std::chrono::seconds(20);
-    }
-    // Waits for a reply beyond the first `seen` ones; null when none comes.
-    platform::Value next(std::size_t& seen, int steps = 20000)
-    {
-        if (!spin([&] { return wispel.messages.size() > seen; }, steps))
-            return {};
-        return wispel.messages[seen++];
-    }
-    // Waits for the next request (TaskState 3 or -1) or the final reply, skipping progress.
-    platform::Value nextQuestion(std::size_t& seen)
-    {
-        for (;;) {
-            platform::Value message = next(seen);
-            if (message.isNull())
-                return message;
-            std::string state = message.get("TaskState").toString();
-            std::string task = message.get("TaskID").toString();
-            if (state == "3" || state == "-1" || (task == "100" && state == "2"))
-                return message;
-        }
-    }
     void answer(platform::Value message)
     {
         message.set("TaskState", "4");
         main->messageFromApp(message.freeze());
     }
 
-    platform::ScopedVirtualClock clock;
     SandboxRoot root;
     RecordingWispel wispel;
     std::unique_ptr<KLMainViewController> main;
     platform::ObserverToken completed;
     std::optional<int> setupResult;
-    std::size_t printerCount = 0;
-    std::optional<std::chrono::steady_clock::time_point> gatedSince;
+
+protected:
+    std::vector<platform::Value>& replies() override { return wispel.messages; }
+    KLMainViewController* mainViewController() override { return main.get(); }
 };
