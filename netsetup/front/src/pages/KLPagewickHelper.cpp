@@ -195,8 +195,15 @@ void dropDeliveredAnswers(std::vector<std::pair<Delegate*, platform::TimerHandle
 
 void KLPagewickHelper::ForgetDelegate(KLPagewickHelperDelegate* delegate)
 {
-    if (m_delegate == delegate)
+    if (m_delegate == delegate) {
         m_delegate = nullptr;
+        // A report nobody waits for would keep the helper busy for the next run; a program still
+        // running (or handing over) keeps it busy until its end.
+        if (!(m_task && !m_task->hasTerminated()) && !m_handingOver) {
+            m_timer.cancel();
+            m_timer = {};
+        }
+    }
     forgetBusyAnswers(m_busyAnswers, delegate);
 }
 
@@ -305,6 +312,10 @@ void KLPagewickHelper::finish(Program program, std::optional<int> status)
 
 void KLPagewickHelper::report(int result, bool now)
 {
+    if (!m_delegate) {
+        m_timer = {};
+        return;
+    }
     auto deliver = [this, result] {
         m_task.reset();
         m_timer = {};

@@ -1,8 +1,10 @@
 // The built network-setup bundle as the assistant sees it: loaded by path, driven through its entry
 // points, answering on the main run loop of the virtual clock.
+#include "PrivateNetwork.h"
 #include "WispelHost.h"
 
 #include <platform/core/PropertyList.h>
+#include <platform/core/SystemRoot.h>
 
 #include <gtest/gtest.h>
 
@@ -43,6 +45,17 @@ protected:
             std::this_thread::yield();
         }
         FAIL() << "the list worker never scanned " << count << " times";
+    }
+
+    // Moves the clock on 10 ms at a time until `count` replies came; false when they do not.
+    bool awaitReplies(std::size_t count, double seconds)
+    {
+        for (double waited = 0; waited < seconds && host->replies.size() < count; waited += 0.01) {
+            platform::RunLoop::current().pumpOnce(platform::RunLoop::WaitMode::PollForEvents);
+            host->advance(0.01);
+            std::this_thread::yield();
+        }
+        return host->replies.size() >= count;
     }
 
     // Once the worker waits for its next cycle, what it handed over is taken and delivered.
@@ -195,6 +208,32 @@ TEST_F(WispelBundleHost, OneShotSSIDListIsOneFinalReply)
     }
     ASSERT_EQ(host->keys(), std::vector<std::string>({ "10008/100/2/0" }));
     EXPECT_EQ(host->replies[0].message.get("SSIDList").size(), 1u);
+}
+
+TEST_F(WispelBundleHost, ScannerSettingsTaskRunsTheLauncherOfTheBuiltBundle)
+{
+    // No scanner program stands under this system root: the task ends with its failure code after
+    // the launcher's pause.
+    platform::testing::TempFolder systemRoot;
+    platform::ScopedSystemRoot scoped(systemRoot.path());
+    ASSERT_EQ(host->wispel->transport(
+                  request({ { "ConnectionType", "10004" }, { "ModelName", "Norvo X1" }, { "MACAddress", "00:11:22:33:44:55" } })),
+        0);
+    ASSERT_TRUE(awaitReplies(2, 10));
+    EXPECT_EQ(host->keys(), std::vector<std::string>({ "10004/205/2/0", "10004/100/2/-3000" }));
+    EXPECT_GE(host->replies[1].at - host->replies[0].at, 3.1);
+    EXPECT_FALSE(std::filesystem::exists(platform::SystemRoot::resolve("/private/tmp/norvotempTG.plist")));
+}
+
+TEST_F(WispelBundleHost, WiredSetupRunsThroughThePagesOfTheBuiltBundle)
+{
+    // In the program's own network the search finds no printer and the setup ends at its time-out.
+    if (!g_privateNetwork)
+        GTEST_SKIP() << "no network namespace of its own";
+    ASSERT_EQ(host->wispel->transport(request({ { "ConnectionType", "3" }, { "ProductType", "0" } })), 0);
+    ASSERT_TRUE(awaitReplies(1, 300));
+    EXPECT_EQ(host->keys(), std::vector<std::string>({ "3/100/2/-3001" }));
+    EXPECT_GE(host->replies[0].at, 60.0);
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "FacadeTestSupport.h"
+#include "PrivateNetwork.h"
 
 #include <netsetup/front/IKLWispelIF.h>
 #include <netsetup/front/KLEasyNIFList.h>
@@ -13,16 +14,10 @@
 #include <platform/core/RunLoop.h>
 
 #include <chrono>
+#include <functional>
 #include <optional>
 #include <thread>
 
-#include <net/if.h>
-#include <sched.h>
-#include <sys/ioctl.h>
-#include <sys/socket.h>
-#include <unistd.h>
-
-#include <cstring>
 
 // Keeps every reply and the run's step and first code, as the principal object does.
 class RecordingWispel : public IKLWispelIF {
@@ -86,37 +81,6 @@ inline std::string dummyPrinter(const char* mac, const char* address, const char
            "\" hardwareType=\"" + hardwareType + "\"" + attributes + "/>\n";
 }
 
-// A network of the test's own: a wired or wireless search also sends its directed broadcasts, and
-// in a fresh network namespace those reach nothing outside this process. Made before any thread,
-// so that every thread of the run lives in it. False where namespaces cannot be made (not root).
-inline bool enterPrivateNetwork()
-{
-    static const bool entered = [] {
-        if (::unshare(CLONE_NEWNET) != 0)
-            return false;
-        // The loopback interface of the new network starts down.
-        int fd = ::socket(AF_INET, SOCK_DGRAM, 0);
-        if (fd < 0)
-            return false;
-        ifreq request {};
-        std::strncpy(request.ifr_name, "lo", IFNAMSIZ - 1);
-        bool up = ::ioctl(fd, SIOCGIFFLAGS, &request) == 0;
-        request.ifr_flags |= IFF_UP;
-        up = up && ::ioctl(fd, SIOCSIFFLAGS, &request) == 0;
-        ::close(fd);
-        return up;
-    }();
-    return entered;
-}
-
-// Entered while the program starts, before any thread: every thread of every run lives in it.
-inline const bool g_privateNetwork = enterPrivateNetwork();
-
-// The searches of a wired or wireless setup run only inside the test's own network.
-#define REQUIRE_PRIVATE_NETWORK(flow)                                                                  \
-    if (!(flow).isolated)                                                                              \
-    GTEST_SKIP() << "no network namespace of its own"
-
 // Pumps the main run loop on the virtual clock for a run on dummy printers.
 class FlowPump {
 public:
@@ -133,13 +97,16 @@ public:
     template <typename Done> bool spin(Done&& done, int steps = 20000)
     {
         using namespace std::chrono_literals;
-        for (int step = 0; step < steps; ++step) {
+        // Only steps that move the clock count; a hold is bounded in real time.
+        for (int step = 0; step < steps;) {
             if (done())
                 return true;
             while (platform::RunLoop::main().pumpOnce(platform::RunLoop::WaitMode::PollForEvents) > 0) {
             }
-            if (!awaitingReports())
+            if (!awaitingReports()) {
                 clock.clock().advance(10ms);
+                ++step;
+            }
             std::this_thread::yield();
         }
         return done();
@@ -180,6 +147,8 @@ public:
 
     platform::ScopedVirtualClock clock;
     std::size_t printerCount = 0;
+    // True while a run's event is on its way in real time and the clock must wait for it.
+    std::function<bool()> holdClock;
 
 protected:
     virtual std::vector<platform::Value>& replies() = 0;
@@ -194,7 +163,8 @@ private:
     {
         KLMainViewController* main = mainViewController();
         KLEasyNIFList* list = main ? main->GetNIFList() : nullptr;
-        if (!list || !list->IsProbing() || list->Total() >= printerCount) {
+        bool reporting = list && list->IsProbing() && list->Total() < printerCount;
+        if (!reporting && !(holdClock && holdClock())) {
             m_gatedSince.reset();
             return false;
         }

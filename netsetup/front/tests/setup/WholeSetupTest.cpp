@@ -4,6 +4,7 @@
 #include "FakeWiFiHelper.h"
 #include "PageFlowSupport.h"
 
+#include <netsetup/facade/CKLHBK.h>
 #include <netsetup/front/CWispelImpl.h>
 #include <netsetup/front/KLPagewickHelper.h>
 #include <netsetup/front/WispelPages.h>
@@ -47,11 +48,11 @@ struct WholeSetup : FlowPump {
     bool isolated = g_privateNetwork;
 
     explicit WholeSetup(const std::string& printers, const std::string& extraProperties = "",
-                        const std::string& otherSets = "")
+                        const std::string& propertyInfo = "")
         : FlowPump(printers)
     {
-        root.writeSettings(
-            root.useDummyPrinters(dummyPrinterList(printers), dummyPropertyInfo(extraProperties, otherSets)));
+        root.writeSettings(root.useDummyPrinters(
+            dummyPrinterList(printers), propertyInfo.empty() ? dummyPropertyInfo(extraProperties) : propertyInfo));
         KLHBKHandle::SetSettingsFolder(root.path());
         script = fakeWiFiScript();
         if (script)
