@@ -410,10 +410,9 @@ bool CKLHBK::GetDeviceProtertyFromXML(const char* name, CKLString& value)
 
 _KLHBK_RESULT CKLHBK::AddCallbackIF(IKLHBKCallbackIF* callback)
 {
+    // Without the access lock: a listener may register from inside a callback, which holds the
+    // callback lock that the start-up takes while it holds the access lock.
     return KLHBKResultOf([&] {
-        CKLThreadLock lock(&m_accessLock);
-        if (!lock.Lock())
-            return KLHBK_RESULT_UNEXPECTED_ERROR;
         if (!callback)
             return KLHBK_RESULT_INVALID_PARAMETER;
         if (!m_initialized)
@@ -430,9 +429,6 @@ _KLHBK_RESULT CKLHBK::AddCallbackIF(IKLHBKCallbackIF* callback)
 
 void CKLHBK::RemoveCallbackIF(IKLHBKCallbackIF* callback)
 {
-    CKLThreadLock lock(&m_accessLock);
-    if (!lock.Lock())
-        return;
     CKLThreadLock listLock(&m_listenerListLock);
     listLock.Lock();
     m_additionalCallbacks.erase(std::remove(m_additionalCallbacks.begin(), m_additionalCallbacks.end(), callback),

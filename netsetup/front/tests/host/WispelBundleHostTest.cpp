@@ -21,6 +21,8 @@ class WispelBundleHost : public ::testing::Test {
 protected:
     void SetUp() override
     {
+        // The host's thread runs the main run loop, as the assistant's does.
+        platform::RunLoop::setMain(platform::RunLoop::current());
         script = fakeWiFiScript();
         ASSERT_NE(script, nullptr);
         script->SetCurrentNetwork(network("home"));

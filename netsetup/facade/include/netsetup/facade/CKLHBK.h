@@ -9,6 +9,8 @@
 // so that a relay copies it without the access lock, which the facade holds while it stops probes.
 #pragma once
 
+#include <atomic>
+
 #include <netsetup/core/CKLThread.h>
 #include <netsetup/core/CKLThreadSync.h>
 #include <netsetup/facade/CKLHBKDeviceFilterInfo.h>
@@ -221,7 +223,8 @@ private:
     // are told, so that a listener's next call is not refused.
     std::atomic<bool> m_runActive{false};
     _KLHBK_INITIALIZEINFO m_initializeInfo;
-    bool m_initialized = false;
+    // Read without the access lock by the listener list, which has a lock of its own.
+    std::atomic<bool> m_initialized{false};
     CKLString m_rootPath;
     // Read by listeners on the configuration manager's threads (record names) as well.
     std::atomic<IKLHBKStringProviderIF*> m_stringProvider{nullptr};
