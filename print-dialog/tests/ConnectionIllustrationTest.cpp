@@ -20,6 +20,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 using namespace calderin_test;
 using platform::ui::Color;
 
@@ -202,6 +204,22 @@ TEST_F(ConnectionIllustration, OnAPaneOfAnotherKindTheRefreshFailsAndThePictureS
     EXPECT_EQ(refresh(), kDRXParamErr);
     EXPECT_TRUE(same(shown(), Color::clear()));
     EXPECT_TRUE(pane->findView("connection")->isHidden());
+}
+
+TEST_F(ConnectionIllustration, AMissingPictureFailsTheRefreshAndKeepsThePictureShown)
+{
+    openAs("NVIJ_Pane_LFPV2_PrintSetting");
+    ASSERT_NE(preview(), nullptr);
+    ASSERT_EQ(refresh(), 0);
+    ASSERT_TRUE(same(shown(), neutral));
+    std::size_t removed = 0;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(sandbox.host(sandbox.pdeFolder())))
+        if (entry.path().filename() == "PrevConnect2.png")
+            removed += std::filesystem::remove(entry.path());
+    ASSERT_EQ(removed, 1u);
+    system->panel(0)->setPrinterStatusReplyUpdateControlReason(2);
+    EXPECT_EQ(refresh(), kDRXParamErr);
+    EXPECT_TRUE(same(shown(), neutral));
 }
 
 TEST(LargeFormatColourOptionTabView, IsKnownByTheInkIdentifierOfItsFirstItem)
