@@ -6,7 +6,9 @@
 #include "PaneTestClasses.h"
 
 #include <calderin/CDRXV2AppletDataManager.h>
+#include <calderin/CDRXV2ColorControlOptionFlatMenu.h>
 #include <calderin/CDRXV2ColorControlOptionPopupButton.h>
+#include <calderin/CDRXV2UIManager.h>
 #include <calderin/CDRXV2ColorManagementControls.h>
 #include <calderin/CDRXV2ColorManagementPanelObject.h>
 #include <calderin/CDRXV2ControlContainer.h>
@@ -492,4 +494,49 @@ TEST_F(ColourOptionPopups, ThePlainSubMenuListsEveryIntentAndTheDynamicOneTheAll
     openBoth({ { "CMat", 0 }, { "CCor", 2 } }, data);
     EXPECT_EQ(intents("plain"), (std::vector<std::string> { "None", "-Photo", "Vivid", "-Tint", "-Natural" }));
     EXPECT_EQ(intents("dynamic"), (std::vector<std::string> { "None", "Vivid" }));
+}
+
+TEST_F(ColourPane, TheFlatMenuListsEverySubChoiceOnceUnderItsChoicesValue)
+{
+    const auto choice = [](const char* value, const char* title, std::vector<platform::Value> subChoices) {
+        auto children = platform::Value::array();
+        for (auto& sub : subChoices)
+            children.append(sub);
+        return node("NVIJ_CMat", value, title, subChoices.empty() ? platform::Value() : children);
+    };
+    const struct {
+        const char* name;
+        std::vector<platform::Value> choices;
+        OSStatus status;
+        std::vector<std::string> items;
+    } cases[] = {
+        { "one sub-choice each, and two under Glint",
+            { choice("0", "Colour Controls", { node("NVIJ_CCor", "1", "Photo") }),
+                choice("1", "Glint", { node("NVIJ_CCor", "1", "Photo"), node("NVIJ_CCor", "2", "Vivid") }),
+                choice("3", "None", { node("NVIJ_CMat", "3", "No Colour Adjustment") }) },
+            0, { "Photo=0", "Photo=1", "Vivid=1", "No Colour Adjustment=3" } },
+        { "a choice without sub-choices: no list at all",
+            { choice("0", "Colour Controls", { node("NVIJ_CCor", "1", "Photo") }), choice("3", "None", {}) }, -50, {} },
+        { "a sub-choice without a title", { choice("0", "Colour Controls", { node("NVIJ_CCor", "1") }) }, -50, {} },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto data = classicModelData();
+        auto children = platform::Value::array();
+        for (const auto& entry : c.choices)
+            children.append(entry);
+        data.get("MenuInfo").set("NVIJ_CumColMu", node("NVIJ_CumColMu", "0", "Colour Mode", children));
+        open({ { "Ink_", 1 } }, {}, data);
+        auto flat = platform::makeRef<CDRXV2ColorControlOptionFlatMenu>();
+        ASSERT_EQ(flat->onInitializeWithMenu(wrapperOf("option"), std::make_shared<platform::ui::Menu>()), 0);
+        EXPECT_EQ(system->get()->getNSUIManager()->buildUIMenu(11, flat.get()), c.status);
+        std::vector<std::string> items;
+        for (const auto& item : flat->getMenu()->items()) {
+            items.push_back(item->title() + "=" + std::to_string(item->tag()));
+            auto* typed = dynamic_cast<CDRXV2ColorControlOptionMenuItem*>(item.get());
+            ASSERT_NE(typed, nullptr);
+            EXPECT_NE(typed->getColorControlOptionInfoDic(), nullptr) << "each item keeps its node";
+        }
+        EXPECT_EQ(items, c.items);
+    }
 }

@@ -1,6 +1,7 @@
 // The UI manager: panes by identifier, the registry of live panes that ends the system, and menus.
 #include "CalderinTestSupport.h"
 
+#include <calderin/CDRXV2ColorControlOptionFlatMenu.h>
 #include <calderin/CDRXV2ColorManagementPanelObject.h>
 #include <calderin/CDRXV2DoubleSidePrintPanelObject.h>
 #include <calderin/CDRXV2ExpandMarginPanelObject.h>

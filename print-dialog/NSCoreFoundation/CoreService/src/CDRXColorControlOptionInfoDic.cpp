@@ -26,10 +26,11 @@ std::int32_t CDRXColorControlOptionInfoDic::getColorControlOptionInfoDicType() c
     return -1;
 }
 
-OSStatus CDRXColorControlOptionInfoDic::createFlatItems(std::vector<std::pair<std::string, std::int64_t>>& outItems) const
+OSStatus CDRXColorControlOptionInfoDic::createFlatNodes(
+    std::vector<std::pair<platform::Ref<CDRXColorControlOptionInfoDic>, std::int64_t>>& outNodes) const
 {
     return drxStatus([&] {
-        std::vector<std::pair<std::string, std::int64_t>> items;
+        std::vector<std::pair<platform::Ref<CDRXColorControlOptionInfoDic>, std::int64_t>> nodes;
         const auto count = getSubItemsCount();
         for (std::uint32_t i = 0; i < count; ++i) {
             platform::Value childDictionary;
@@ -42,10 +43,25 @@ OSStatus CDRXColorControlOptionInfoDic::createFlatItems(std::vector<std::pair<st
             for (std::uint32_t j = 0; j < subCount; ++j) {
                 platform::Value subDictionary;
                 DRX_CHECK(choice.getSubItemInfoDictionary(j, subDictionary));
-                std::optional<std::string> title;
-                DRX_CHECK(CDRXColorControlOptionInfoDic(subDictionary).getTitleString(title));
-                items.emplace_back(std::move(*title), value);
+                auto node = colorControlOptionInfoDicWithNSDictionary(subDictionary);
+                DRX_REQUIRE(node, kDRXParamErr);
+                nodes.emplace_back(std::move(node), value);
             }
+        }
+        outNodes = std::move(nodes);
+    });
+}
+
+OSStatus CDRXColorControlOptionInfoDic::createFlatItems(std::vector<std::pair<std::string, std::int64_t>>& outItems) const
+{
+    return drxStatus([&] {
+        std::vector<std::pair<platform::Ref<CDRXColorControlOptionInfoDic>, std::int64_t>> nodes;
+        DRX_CHECK(createFlatNodes(nodes));
+        std::vector<std::pair<std::string, std::int64_t>> items;
+        for (const auto& [node, value] : nodes) {
+            std::optional<std::string> title;
+            DRX_CHECK(node->getTitleString(title));
+            items.emplace_back(std::move(*title), value);
         }
         outItems = std::move(items);
     });

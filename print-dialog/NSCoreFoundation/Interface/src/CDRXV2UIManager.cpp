@@ -1,6 +1,7 @@
 #include <calderin/CDRXV2UIManager.h>
 
 #include <calderin/CDRXV2CocoaPDESystem.h>
+#include <calderin/CDRXV2ColorControlOptionFlatMenu.h>
 #include <calderin/CDRXV2ColorManagementPanelObject.h>
 #include <calderin/CDRXV2DoubleSidePrintPanelObject.h>
 #include <calderin/CDRXV2ExpandMarginPanelObject.h>

@@ -30,4 +30,7 @@ public:
     // sub-choice, each tagged with the choice's value, so no entry is repeated or lost; a choice without
     // sub-choices, or a node without title or value, fails with -50 and gives no list.
     OSStatus createFlatItems(std::vector<std::pair<std::string, std::int64_t>>& outItems) const;
+    // The same list as the sub-choices' nodes with the tags.
+    OSStatus createFlatNodes(
+        std::vector<std::pair<platform::Ref<CDRXColorControlOptionInfoDic>, std::int64_t>>& outNodes) const;
 };

@@ -90,8 +90,3 @@ public:
     using CDRXV2Menu::CDRXV2Menu;
     virtual OSStatus buildOutputSizeSettingMenu() { return kDRXParamErr; }
 };
-class CDRXV2ColorControlOptionFlatMenu : public CDRXV2Menu {
-public:
-    using CDRXV2Menu::CDRXV2Menu;
-    virtual OSStatus buildColorControlOptionFlatMenu() { return kDRXParamErr; }
-};
