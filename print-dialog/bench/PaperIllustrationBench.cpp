@@ -10,10 +10,11 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <stdexcept>
 #include <string>
-#include <unistd.h>
 
 namespace {
 
@@ -24,8 +25,10 @@ struct Sheet {
 
     Sheet()
     {
-        folder = std::filesystem::temp_directory_path() / ("calderin-bench-" + std::to_string(::getpid()));
-        std::filesystem::create_directories(folder);
+        std::string pattern = (std::filesystem::temp_directory_path() / "calderin-bench-XXXXXX").string();
+        if (!::mkdtemp(pattern.data()))
+            throw std::runtime_error("cannot make a folder for the pictures");
+        folder = pattern;
         auto picture = *platform::ui::BitmapImageRep::create(64, 64);
         for (std::uint32_t y = 0; y < 64; ++y)
             for (std::uint32_t x = 0; x < 64; ++x)
