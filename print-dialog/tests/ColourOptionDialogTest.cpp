@@ -29,7 +29,8 @@ public:
     {
         return drxStatus([&] {
             platform::Ref<CDRXV2Control> found;
-            DRX_REQUIRE(getControlContainer()->findControlWithKindOfClass(203, "CDRXV2DialogOpenButton", found), kDRXParamErr);
+            DRX_REQUIRE(
+                getControlContainer()->findControlWithKindOfClass(203, "CDRXV2DialogOpenButton", found), kDRXParamErr);
             auto view = std::static_pointer_cast<CDRXV2PDEDialogView>(dialogView->shared_from_this());
             DRX_CHECK(static_cast<CDRXV2DialogOpenButton*>(found.get())->setupDialogView(view));
         });
@@ -94,22 +95,28 @@ protected:
         platform::RunLoop::main().runUntilIdle();
         paneTagTable().clear();
     }
-    void openWith(std::initializer_list<std::pair<std::string, std::int64_t>> settings, platform::Value data = classicModelData())
+    void openWith(
+        std::initializer_list<std::pair<std::string, std::int64_t>> settings, platform::Value data = classicModelData())
     {
-        data.get("Captions").set("NVIJUI_Dialog_ColorControlOption",
-            platform::Value::dictionary({ { "", platform::Value::array({ "Colour Settings", "" }) } }));
-        data.get("Captions").set("NVIJUI_Alert_OverConfigurationRange",
-            platform::Value::dictionary({ { "", platform::Value::array({ "A value is out of range.", "" }) } }));
-        data.get("Captions").set("NVIJUI_Alert_ChangeConfiguration",
-            platform::Value::dictionary({ { "", platform::Value::array({ "Enter a value within the range.", "" }) } }));
-        data.get("Captions").set(
-            "NVIJUI_OkButton", platform::Value::dictionary({ { "", platform::Value::array({ "OK", "" }) } }));
+        data.get("Captions")
+            .set("NVIJUI_Dialog_ColorControlOption",
+                platform::Value::dictionary({ { "", platform::Value::array({ "Colour Settings", "" }) } }));
+        data.get("Captions")
+            .set("NVIJUI_Alert_OverConfigurationRange",
+                platform::Value::dictionary({ { "", platform::Value::array({ "A value is out of range.", "" }) } }));
+        data.get("Captions")
+            .set("NVIJUI_Alert_ChangeConfiguration",
+                platform::Value::dictionary(
+                    { { "", platform::Value::array({ "Enter a value within the range.", "" }) } }));
+        data.get("Captions")
+            .set("NVIJUI_OkButton", platform::Value::dictionary({ { "", platform::Value::array({ "OK", "" }) } }));
         open(std::move(data));
         ASSERT_NE(pane, nullptr);
         pane->onWillShow();
         for (const auto& [code, value] : settings)
             ASSERT_EQ(system->get()->getPDEDataManager()->setDataByDataID(
-                          UDRXV2DataTranslation::getDataIDFromString(code), value), 0);
+                          UDRXV2DataTranslation::getDataIDFromString(code), value),
+                0);
         pane->updateControlsData(1);
     }
     CDRXV2ColorControlOptionDialogOpenButton* opener()
@@ -216,7 +223,8 @@ TEST_F(ColourOptionDialog, CloseOverALimitPutsTheStoredValuesBackShowsTheAlertAn
     ASSERT_NE(dialog(), nullptr);
     const bool stayedOpen = runDialog([this] {
         ASSERT_TRUE(platform::ui::UserEvents::typeText(dialogWindow(), "brightnessText", "80"));
-        ASSERT_TRUE(platform::ui::UserEvents::endEditing(dialogWindow(), "brightnessText", platform::ui::TextMovement::Return));
+        ASSERT_TRUE(
+            platform::ui::UserEvents::endEditing(dialogWindow(), "brightnessText", platform::ui::TextMovement::Return));
         ASSERT_TRUE(platform::ui::UserEvents::click(dialogWindow(), "close"));
     });
     EXPECT_TRUE(stayedOpen) << "the close button did not end the dialog";
@@ -232,7 +240,8 @@ TEST_F(ColourOptionDialog, CloseWithinTheLimitsEndsTheDialog)
     openWith({ { "Ink_", 1 }, { "CMat", 0 } });
     const bool stayedOpen = runDialog([this] {
         ASSERT_TRUE(platform::ui::UserEvents::typeText(dialogWindow(), "brightnessText", "20"));
-        ASSERT_TRUE(platform::ui::UserEvents::endEditing(dialogWindow(), "brightnessText", platform::ui::TextMovement::Return));
+        ASSERT_TRUE(
+            platform::ui::UserEvents::endEditing(dialogWindow(), "brightnessText", platform::ui::TextMovement::Return));
         ASSERT_TRUE(platform::ui::UserEvents::click(dialogWindow(), "close"));
     });
     EXPECT_FALSE(stayedOpen);

@@ -8,13 +8,13 @@
 #include <calderin/CDRXV2AppletDataManager.h>
 #include <calderin/CDRXV2ColorControlOptionFlatMenu.h>
 #include <calderin/CDRXV2ColorControlOptionPopupButton.h>
-#include <calderin/CDRXV2UIManager.h>
 #include <calderin/CDRXV2ColorManagementControls.h>
 #include <calderin/CDRXV2ColorManagementPanelObject.h>
 #include <calderin/CDRXV2ControlContainer.h>
-#include <calderin/CDRXV2PMPrintSettings.h>
 #include <calderin/CDRXV2PDEViewController.h>
+#include <calderin/CDRXV2PMPrintSettings.h>
 #include <calderin/CDRXV2QRVColorPreview.h>
+#include <calderin/CDRXV2UIManager.h>
 #include <calderin/UDRXV2DataTranslation.h>
 
 #include <platform/ui/Application.h>
@@ -26,7 +26,6 @@
 #include <platform/ui/TextField.h>
 #include <platform/ui/UserEvents.h>
 #include <platform/ui/Window.h>
-
 
 using namespace calderin_test;
 
@@ -199,21 +198,20 @@ TEST_F(ColourPane, TheSummaryListsWhatTheColourModeApplies)
         std::initializer_list<std::pair<std::string, std::int64_t>> settings;
         Lines lines;
     } cases[] = {
-        { "colour controls on a colour job",
-            { { "Ink_", 1 }, { "CMat", 0 }, { "CCor", 2 }, { "Gamm", 2 } },
-            { { "Colour Mode", "Colour Controls" }, { "Advanced Colour Settings", "" }, { "    Colour Correction", "Vivid" },
-                { "    Gamma", "2.2" }, { "    Red-Eye Correction", "Off" }, { "    Brightness", "0" },
-                { "    Contrast", "0" }, { "    Saturation", "0" }, { "    Cyan", "0" }, { "    Magenta", "0" },
-                { "    Yellow", "0" } } },
-        { "colour controls on a black job: no correction or colour lines",
-            { { "Ink_", 0 }, { "CMat", 0 } },
+        { "colour controls on a colour job", { { "Ink_", 1 }, { "CMat", 0 }, { "CCor", 2 }, { "Gamm", 2 } },
+            { { "Colour Mode", "Colour Controls" }, { "Advanced Colour Settings", "" },
+                { "    Colour Correction", "Vivid" }, { "    Gamma", "2.2" }, { "    Red-Eye Correction", "Off" },
+                { "    Brightness", "0" }, { "    Contrast", "0" }, { "    Saturation", "0" }, { "    Cyan", "0" },
+                { "    Magenta", "0" }, { "    Yellow", "0" } } },
+        { "colour controls on a black job: no correction or colour lines", { { "Ink_", 0 }, { "CMat", 0 } },
             { { "Colour Mode", "Colour Controls" }, { "Advanced Colour Settings", "" }, { "    Gamma", "2.2" },
                 { "    Red-Eye Correction", "Off" }, { "    Brightness", "0" }, { "    Contrast", "0" } } },
-        { "Glint with beautiful skin",
-            { { "Ink_", 1 }, { "CMat", 1 }, { "ACam", 1 }, { "DCCT", 1 }, { "REye", 1 } },
+        { "Glint with beautiful skin", { { "Ink_", 1 }, { "CMat", 1 }, { "ACam", 1 }, { "DCCT", 1 }, { "REye", 1 } },
             { { "Colour Mode", "Glint" }, { "Advanced Colour Settings", "" }, { "    Auto Photo Fix", "Off" },
-                { "    Red-Eye Correction", "On" }, { "    Camera Correction", "On" }, { "    Beautiful Skin", "On" } } },
-        { "no colour adjustment: the mode alone", { { "Ink_", 1 }, { "CMat", 3 } }, { { "Colour Mode", "No Colour Adjustment" } } },
+                { "    Red-Eye Correction", "On" }, { "    Camera Correction", "On" },
+                { "    Beautiful Skin", "On" } } },
+        { "no colour adjustment: the mode alone", { { "Ink_", 1 }, { "CMat", 3 } },
+            { { "Colour Mode", "No Colour Adjustment" } } },
     };
     auto data = classicModelData();
     data.get("Options").get("0").append("NVIJ_ATon");
@@ -246,7 +244,8 @@ TEST_F(ColourPane, WithoutAColourModeOptionTheAdjustmentLinesAlwaysShow)
     for (const auto& key : result.get("Summary Display Order").asArray())
         lines.push_back(key.asString() + "=" + result.get(key.asString()).toString());
     EXPECT_EQ(lines,
-        (std::vector<std::string> { "Advanced Colour Settings=", "    Colour Correction=None", "    Red-Eye Correction=Off", "    Brightness=0", "    Contrast=0", "    Saturation=0", "    Cyan=0",
+        (std::vector<std::string> { "Advanced Colour Settings=", "    Colour Correction=None",
+            "    Red-Eye Correction=Off", "    Brightness=0", "    Contrast=0", "    Saturation=0", "    Cyan=0",
             "    Magenta=0", "    Yellow=0" }));
 }
 
@@ -317,7 +316,9 @@ TEST_F(ColourPane, ImageViewsShowTheDriversPictureOnlyForTheirValues)
 TEST_F(ColourPane, APictureNameOutsideTheResourcesFolderShowsNothing)
 {
     auto data = classicModelData();
-    data.get("Captions").get("NVIJ_GLTPrvID").set("2", platform::Value::array({ "../Resources/Glint07-AutoPortrait.png", "" }));
+    data.get("Captions")
+        .get("NVIJ_GLTPrvID")
+        .set("2", platform::Value::array({ "../Resources/Glint07-AutoPortrait.png", "" }));
     open({ { "Ink_", 1 }, { "CMat", 1 }, { "ECAv", 1 }, { "GLTPrvID", 1 } }, {}, data);
     auto* image = pane->findView<platform::ui::ImageView>("glintPicture");
     ASSERT_NE(image->image(), nullptr);
@@ -359,7 +360,8 @@ TEST_F(ColourPane, TheIntentNineItemMatchesOnlyUnderColourControls)
     layout.replace(layout.find(first), first.size(), R"(<TabViewItem identifier="CCor.9" label="Tint"/>)" + first);
     for (const auto& [matching, page] : { std::pair<std::int64_t, const char*> { 0, "CCor.9" }, { 1, "CMOp.1" } }) {
         SCOPED_TRACE(matching);
-        open({ { "Ink_", 1 }, { "CMat", matching }, { "CCor", 9 } }, { { "ColorManagement_C208.layout", layout } }, data);
+        open({ { "Ink_", 1 }, { "CMat", matching }, { "CCor", 9 } }, { { "ColorManagement_C208.layout", layout } },
+            data);
         EXPECT_EQ(selected("optionPage"), page);
     }
 }
@@ -412,11 +414,15 @@ protected:
         ColourPane::TearDown();
         paneTagTable().clear();
     }
-    void openBoth(std::initializer_list<std::pair<std::string, std::int64_t>> settings, platform::Value data = classicModelData())
+    void openBoth(
+        std::initializer_list<std::pair<std::string, std::int64_t>> settings, platform::Value data = classicModelData())
     {
         open(settings, { { "ColorManagement_C208.layout", bothPopupsLayout } }, std::move(data));
     }
-    platform::ui::PopUpButton* popup(const char* identifier) { return pane->findView<platform::ui::PopUpButton>(identifier); }
+    platform::ui::PopUpButton* popup(const char* identifier)
+    {
+        return pane->findView<platform::ui::PopUpButton>(identifier);
+    }
     CDRXV2ColorControlOptionPopupButton* wrapper(const char* identifier)
     {
         return dynamic_cast<CDRXV2ColorControlOptionPopupButton*>(wrapperOf(identifier));

@@ -197,7 +197,8 @@ OSStatus CDRXV2ColorControlOptionDialogCloseButton::onClicked(platform::ui::UIOb
         DRX_CHECK(localize->getLocalizeTitleStringByPPDOption("NVIJUI_OkButton", &ok, nullptr));
         auto alert = platform::makeRef<CDRXV2AlertPanel>();
         DRX_REQUIRE(alert, kDRXMemFullErr);
-        DRX_CHECK(alert->onInitialize(CDRXV2AlertPanel::kWarningAlertStyle, title, message, ok, std::nullopt, std::nullopt));
+        DRX_CHECK(
+            alert->onInitialize(CDRXV2AlertPanel::kWarningAlertStyle, title, message, ok, std::nullopt, std::nullopt));
         (void)alert->showAlertPanelWithResult();
     });
 }

@@ -16,7 +16,8 @@ OSStatus CDRXV2ColorControlOptionMenuItem::onInitializeWithColorControlOptionInf
     });
 }
 
-OSStatus CDRXV2ColorControlOptionFlatMenu::getColorControlOptionInfoDic(platform::Ref<CDRXColorControlOptionInfoDic>& outRoot) const
+OSStatus CDRXV2ColorControlOptionFlatMenu::getColorControlOptionInfoDic(
+    platform::Ref<CDRXColorControlOptionInfoDic>& outRoot) const
 {
     return drxStatus([&] {
         auto* data = getPDEDataManager();

@@ -33,7 +33,8 @@ std::optional<CDRXV2DataIDRelatedSubMenuInfoDic> CDRXV2ColorControlOptionPopupBu
 {
     if (!parentItem)
         return CDRXV2DataIDRelatedSubMenuPopupButton::onSetupDataIDRelatedSubMenuInfo(menu, parentItem);
-    return CDRXV2DataIDRelatedSubMenuInfoDic { kCCor, std::static_pointer_cast<platform::ui::MenuItem>(parentItem->shared_from_this()) };
+    return CDRXV2DataIDRelatedSubMenuInfoDic { kCCor,
+        std::static_pointer_cast<platform::ui::MenuItem>(parentItem->shared_from_this()) };
 }
 
 OSStatus CDRXV2ColorControlOptionPopupButton::setupDataIDRelatedSubMenuInfo()
@@ -167,7 +168,8 @@ OSStatus CDRXV2ColorControlOptionPopupButton::updateCellMenuItem(std::int64_t va
     });
 }
 
-OSStatus CDRXV2ColorControlOptionDynamicPopupButton::updateCellMenuItem(std::int64_t value, const CDRXV2DataRange& range)
+OSStatus CDRXV2ColorControlOptionDynamicPopupButton::updateCellMenuItem(
+    std::int64_t value, const CDRXV2DataRange& range)
 {
     return drxStatus([&] {
         if (value != kColorControlsTag || !range.isDisable()) {

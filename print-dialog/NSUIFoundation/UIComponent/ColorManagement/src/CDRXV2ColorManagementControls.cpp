@@ -15,7 +15,8 @@
 bool drxIsNCAHidingApplication(CDRXV2PDEDataManager& data)
 {
     const bool uiType = data.isUIType("AppleUI_WW") || data.isUIType("AppleLFPUI_WW");
-    return uiType && (UDRXV2Env::isCurrentApplicationName("Photoshop") || UDRXV2Env::isCurrentApplicationName("Lightroom"));
+    return uiType
+        && (UDRXV2Env::isCurrentApplicationName("Photoshop") || UDRXV2Env::isCurrentApplicationName("Lightroom"));
 }
 
 bool drxIsVendorColorMatching(CDRXV2PDEDataManager& data)
@@ -54,8 +55,7 @@ OSStatus CDRXV2ColorMatchingMatrix::hideNCAMatrixCell()
             DRX_REQUIRE(matrix->removeRow(index / std::max<std::size_t>(matrix->numberOfColumns(), 1)), kDRXParamErr);
             return;
         }
-        if (mNoColorAdjustmentCellP
-            && std::find(cells.begin(), cells.end(), mNoColorAdjustmentCellP) == cells.end())
+        if (mNoColorAdjustmentCellP && std::find(cells.begin(), cells.end(), mNoColorAdjustmentCellP) == cells.end())
             matrix->addCell(mNoColorAdjustmentCellP);
     });
 }

@@ -31,15 +31,16 @@ OSStatus CDRXV2ColorManagementPanelObject::getAutoSetupSummaryInfoDictionary(pla
         auto* settings = getPDEDataManager();
         DRX_REQUIRE(settings, kDRXMemFullErr);
         std::vector<DataID> codes;
-        for (const char* code : { "CMat", "ECAv", "CCor", "Gamm", "ATon", "REye", "Brit", "Cont", "Satu", "Cyan", "Mage",
-                 "Yell", "ACam", "DCCT" })
+        for (const char* code : { "CMat", "ECAv", "CCor", "Gamm", "ATon", "REye", "Brit", "Cont", "Satu", "Cyan",
+                 "Mage", "Yell", "ACam", "DCCT" })
             codes.push_back(UDRXV2DataTranslation::getDataIDFromString(code));
         std::vector<DataID> offered;
         DRX_CHECK(settings->getAutoSetupSummaryDataOptions(codes, codes.size(), offered));
         DRX_REQUIRE(!offered.empty(), kDRXParamErr);
         auto summary = platform::Value::dictionary();
         auto order = platform::Value::array();
-        using Rule = OSStatus (CDRXV2ColorManagementPanelObject::*)(std::string_view, platform::Value&, platform::Value*);
+        using Rule
+            = OSStatus (CDRXV2ColorManagementPanelObject::*)(std::string_view, platform::Value&, platform::Value*);
         const auto ruleOf = [](DataID dataID) -> Rule {
             const auto is = [dataID](std::initializer_list<const char*> list) {
                 for (const char* code : list)

@@ -14,7 +14,8 @@
 
 class CDRXV2ColorControlOptionDialogPDEViewController : public CDRXV2PDEDialogViewController {
 public:
-    OSStatus getControlCreationDataByTagID(platform::ui::View* view, std::int32_t tag, SNSControlCreationData& record) override;
+    OSStatus getControlCreationDataByTagID(
+        platform::ui::View* view, std::int32_t tag, SNSControlCreationData& record) override;
     OSStatus getControlCreationDataByNSViewClass(platform::ui::View* view, SNSControlCreationData& record) override;
     OSStatus getControlCreationDataByNSTabViewClass(platform::ui::View* view, SNSControlCreationData& record) override;
     // Links fields to sliders, hides what the driver does not allow, and titles the dialog; only the

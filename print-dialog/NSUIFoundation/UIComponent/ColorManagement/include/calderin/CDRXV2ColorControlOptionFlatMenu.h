@@ -12,7 +12,10 @@ public:
     // Keeps the node and takes its title; -108 without a title.
     OSStatus onInitializeWithColorControlOptionInfoDic(
         CDRXV2ControlMenu* controlMenu, platform::Ref<CDRXColorControlOptionInfoDic> node, std::int64_t tag);
-    const CDRXColorControlOptionInfoDic* getColorControlOptionInfoDic() const { return mColorControlOptionInfoDicP.get(); }
+    const CDRXColorControlOptionInfoDic* getColorControlOptionInfoDic() const
+    {
+        return mColorControlOptionInfoDicP.get();
+    }
 
 private:
     platform::Ref<CDRXColorControlOptionInfoDic> mColorControlOptionInfoDicP;

@@ -16,7 +16,8 @@ public:
         std::string_view key, platform::Value& summary, platform::Value* order);
     OSStatus addColorAdjustmentFamilyOnColorSummaryInfoByDataValue(
         std::string_view key, platform::Value& summary, platform::Value* order);
-    OSStatus addGlintFamilySummaryInfoByDataValue(std::string_view key, platform::Value& summary, platform::Value* order);
+    OSStatus addGlintFamilySummaryInfoByDataValue(
+        std::string_view key, platform::Value& summary, platform::Value* order);
     // Under the Glint mode: the beautiful-skin caption with the camera-correction caption for on or off;
     // -108 without either caption.
     OSStatus addBeautifulSkinSummaryInfoByDataValue(
