@@ -1,26 +1,30 @@
 // The classic print-setting pane over the classic model's fixture: which wrapper and setting each view of
 // its layout gets, its height with the advanced area and the alert, the job summary, and a media and a
 // mode choice carried through the driver's link rules.
+<<<<<<< HEAD
 #include "CalderinTestSupport.h"
 #include "ClassicModelSupport.h"
+=======
+#include "PrintSettingPaneSupport.h"
+>>>>>>> ab40dda (Print-setting pane: its own controls (media, grouped media, paper and feed source popups built through the UI manager, the always-shown paper source, mode captions, single-value captions, quality captions and picture, automatic priority, clear ink), its tab views, the media icon against the printer's paper settings, the alert that follows the folding greyscale area; the FY07 layout splitting its switch items between the print settings and the colour management, and the small-print layout; their layouts and fixture entries)
 
-#include <calderin/CDRXV2ControlContainer.h>
-#include <calderin/CDRXV2PrintSettingPDEViewController.h>
 #include <calderin/CDRXV2PrintSettingPanelObject.h>
-#include <calderin/UDRXV2DataTranslation.h>
 
-#include <platform/ui/Application.h>
 #include <platform/ui/Button.h>
 #include <platform/ui/PopUpButton.h>
 
 #include <sys/stat.h>
 #include <unistd.h>
 
+<<<<<<< HEAD
 
+=======
+>>>>>>> ab40dda (Print-setting pane: its own controls (media, grouped media, paper and feed source popups built through the UI manager, the always-shown paper source, mode captions, single-value captions, quality captions and picture, automatic priority, clear ink), its tab views, the media icon against the printer's paper settings, the alert that follows the folding greyscale area; the FY07 layout splitting its switch items between the print settings and the colour management, and the small-print layout; their layouts and fixture entries)
 using namespace calderin_test;
 
 namespace {
 
+<<<<<<< HEAD
 std::string classicLayout()
 {
     return readText(std::filesystem::path(CALDERIN_UI_RESOURCES) / "PrintSetting_C208.layout");
@@ -60,40 +64,46 @@ protected:
         auto* panel = dynamic_cast<CDRXV2PrintSettingPanelObject*>(system->panel(0));
         EXPECT_NE(panel, nullptr);
         platform::Value result;
+=======
+platform::Value summaryOf(PaneSystem& system)
+{
+    auto* panel = dynamic_cast<CDRXV2PrintSettingPanelObject*>(system.panel(0));
+    EXPECT_NE(panel, nullptr);
+    platform::Value result;
+    if (panel) {
+>>>>>>> ab40dda (Print-setting pane: its own controls (media, grouped media, paper and feed source popups built through the UI manager, the always-shown paper source, mode captions, single-value captions, quality captions and picture, automatic priority, clear ink), its tab views, the media icon against the printer's paper settings, the alert that follows the folding greyscale area; the FY07 layout splitting its switch items between the print settings and the colour management, and the small-print layout; their layouts and fixture entries)
         EXPECT_EQ(panel->getAutoSetupSummaryInfoDictionary(result), 0);
-        return result;
     }
-
-    CDRXV2PrintSettingPDEViewController* controller = nullptr;
-};
+    return result;
+}
 
 TEST_F(PrintSettingPane, EachViewGetsTheWrapperSettingAndPaneIDOfItsTableOrViewRule)
 {
     openClassic();
-    // Classes the tables name that are still to come take the class rule of their view.
+    // A row without a class takes the class rule of its view.
     const struct {
         const char* identifier;
         std::int32_t paneID;
         const char* className;
         const char* code;
     } cases[] = {
-        { "paperSource", 1, "CDRXV2PopupButton", "PSrc" },
-        { "media", 2, "CDRXV2PopupButton", "Medi" },
+        { "paperSource", 1, "CDRXV2PaperSourcePopupButton", "PSrc" },
+        { "media", 2, "CDRXV2MediaPopupButton", "Medi" },
         { "mode", 5, "CDRXV2PopupButton", "Mode" },
-        { "qualityPicture", 8, "CDRXV2ImageView", "QualReID" },
+        { "qualityPicture", 8, "CDRXV2QualityImageView", "QualReID" },
         { "feedSource", 9, "CDRXV2PopupButton", "FdSo" },
         { "quality", 300, "CDRXV2PopupButton", "Qual" },
         { "borderless", 1001, "CDRXV2CheckBox", "Bdls" },
         { "extension", 1002, "CDRXV2Slider", "exmg" },
         { "monochrome", 1000, "CDRXV2ReversalCheckBox", "Ink_" },
         { "hiddenBevel", 15, "CDRXV2BevelButton", "" },
-        { "modes", 3, "CDRXV2TabView", "Mode" },
-        { "grayscale", 1101, "CDRXV2TabView", "ECAv" },
+        { "modes", 3, "CDRXV2ModeOptionTabView", "Mode" },
+        { "grayscale", 1101, "CDRXV2AdvancedGrayscaleControlTabView", "ECAv" },
         { "status", 38, "CDRXV2PrinterStatusDisplayButton", "" },
         { "spinner", 39, "CDRXV2PrinterStatusDisplayProgressSpinning", "" },
         { "brightnessText", 1103, "CDRXV2EditTextField", "Brit" },
         { "contrast", 1106, "CDRXV2Slider", "Cont" },
-        { "alert", 329, "CDRXV2TextField", "PrStgAlK" },
+        { "alert", 329, "CDRXV2PrintSettingPaneResizingMessageTextField", "PrStgAlK" },
     };
     for (const auto& entry : cases) {
         SCOPED_TRACE(entry.identifier);
@@ -175,7 +185,7 @@ TEST_F(PrintSettingPane, TheJobSummaryListsTheSettingsOfItsPrinterKind)
         entry.change(data);
         openClassic(data);
         set("Bdls", entry.borderless);
-        auto result = summary();
+        auto result = summaryOf(*system);
         ASSERT_TRUE(result.isDictionary());
         std::vector<std::string> order;
         for (const auto& caption : result.get("Summary Display Order").asArray())

@@ -20,13 +20,7 @@
 
 namespace {
 
-// One row of a tag table: the tags it covers, the wrapper class (none: the view's class rule) and the
-// setting code (none: 0).
-struct TagRow {
-    std::initializer_list<std::int32_t> tags;
-    const char* className;
-    const char* code;
-};
+using TagRow = CDRXV2PrintSettingPDEViewController::TagRow;
 
 // The main print-setting view.
 constexpr TagRow tableA[] = {
@@ -124,14 +118,6 @@ constexpr TagRow tableD[] = {
     { { 1005 }, "CDRXV2PrintSettingPaneResizingMessageTextField", "MPEnvAlK" },
 };
 
-template <std::size_t N> const TagRow* findRow(const TagRow (&table)[N], std::int32_t tag)
-{
-    for (const auto& row : table)
-        if (std::find(row.tags.begin(), row.tags.end(), tag) != row.tags.end())
-            return &row;
-    return nullptr;
-}
-
 DataID codeOf(const char* code)
 {
     return code ? UDRXV2DataTranslation::getDataIDFromString(code) : 0;
@@ -184,16 +170,22 @@ void applyStates(CDRXV2ControlContainer& container, std::initializer_list<StateR
 
 } // namespace
 
-OSStatus CDRXV2PrintSettingPDEViewController::fillRecord(
-    platform::ui::View* view, const char* className, DataID dataID, SNSControlCreationData& record)
+OSStatus CDRXV2PrintSettingPDEViewController::fillFromRows(const TagRow* rows, std::size_t count,
+    platform::ui::View* view, std::int32_t tag, SNSControlCreationData& record)
 {
+    const auto* end = rows + count;
+    const auto* row = std::find_if(rows, end, [&](const TagRow& entry) {
+        return std::find(entry.tags.begin(), entry.tags.end(), tag) != entry.tags.end();
+    });
+    if (row == end)
+        return kDRXParamErr;
     return drxStatus([&] {
-        if (className) {
-            record.mControlClassNameP = className;
+        if (row->className) {
+            record.mControlClassNameP = row->className;
         } else {
             DRX_CHECK(getControlCreationDataByClass(view, record));
         }
-        record.mDataID = dataID;
+        record.mDataID = codeOf(row->code);
     });
 }
 
@@ -215,10 +207,7 @@ OSStatus CDRXV2PrintSettingPDEViewController::getControlCreationDataByTagID(
     OSStatus CDRXV2PrintSettingPDEViewController::name(                                                                \
         platform::ui::View* view, std::int32_t tag, SNSControlCreationData& record)                                     \
     {                                                                                                                  \
-        const auto* row = findRow(table, tag);                                                                         \
-        if (!row)                                                                                                      \
-            return kDRXParamErr;                                                                                       \
-        return fillRecord(view, row->className, codeOf(row->code), record);                                            \
+        return fillFromTable(table, view, tag, record);                                                                \
     }
 
 DRX_TAG_TABLE(getControlCreationDataByTagIDForPrintSettingView, tableA)
@@ -368,12 +357,19 @@ platform::ui::Rect CDRXV2PrintSettingPDEViewController::frame() const
         return current;
     }
     rect = frameByAlertStatus(rect);
-    if (rect.height != current.height) {
-        auto changed = current;
-        changed.height = rect.height;
-        view->setFrame(changed);
-    }
+    setPaneHeight(view, rect.height);
     return rect;
+}
+
+void CDRXV2PrintSettingPDEViewController::setPaneHeight(CDRXV2PDESuperView* view, double height)
+{
+    if (!view)
+        return;
+    auto changed = view->getPDEViewFrame();
+    if (changed.height == height)
+        return;
+    changed.height = height;
+    view->setFrame(changed);
 }
 
 platform::ui::Rect CDRXV2PrintSettingPDEViewController::frameByAlertStatus(platform::ui::Rect rect) const

@@ -6,6 +6,10 @@
 
 #include <calderin/CDRXV2PDEViewController.h>
 
+#include <cstddef>
+#include <initializer_list>
+
+class CDRXV2PDESuperView;
 class CDRXV2PrintSettingPanelObject;
 
 class CDRXV2PrintSettingPDEViewController : public CDRXV2PDEViewController {
@@ -34,6 +38,8 @@ public:
     platform::ui::Rect frame() const override;
     // The rectangle without the alert's height while no alert shows, and never below 173 points.
     platform::ui::Rect frameByAlertStatus(platform::ui::Rect rect) const;
+    // Gives the pane view that height when it has another; the layouts' `frame` share it.
+    static void setPaneHeight(CDRXV2PDESuperView* view, double height);
 
     OSStatus setDialogView(CDRXV2PDEDialogView* dialogView) override;
     OSStatus hideDialog();
@@ -43,7 +49,23 @@ public:
     // None when the pane's panel object is of another class.
     CDRXV2PrintSettingPanelObject* getPrintSettingPanelObject() const;
 
+    // One row of a tag table: the tags it covers, the wrapper class (none: the view's class rule) and the
+    // setting code (none: 0).
+    struct TagRow {
+        std::initializer_list<std::int32_t> tags;
+        const char* className;
+        const char* code;
+    };
+
+protected:
+    // The record of the row that covers the tag; -50 for a tag no row covers.
+    template <std::size_t N>
+    OSStatus fillFromTable(const TagRow (&table)[N], platform::ui::View* view, std::int32_t tag, SNSControlCreationData& record)
+    {
+        return fillFromRows(table, N, view, tag, record);
+    }
+
 private:
-    // Fills the record from a table row; a row without a class takes the class rule of the view.
-    OSStatus fillRecord(platform::ui::View* view, const char* className, DataID dataID, SNSControlCreationData& record);
+    OSStatus fillFromRows(const TagRow* rows, std::size_t count, platform::ui::View* view, std::int32_t tag,
+        SNSControlCreationData& record);
 };
