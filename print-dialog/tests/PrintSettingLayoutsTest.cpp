@@ -57,35 +57,27 @@ TEST_F(FY07PrintSetting, SplitsItsItemsBetweenItsChildren)
 {
     openFY07();
     const struct {
-        const char* identifier;
         int side;
-        std::int32_t paneID;
-        const char* className;
-        const char* code;
+        WrapperRow row;
     } cases[] = {
-        { "switch", 0, 2001, "CDRXV2PrintSettingSwitchSegmentedControl", "PrStSlID" },
-        { "preview", 0, 2002, "CDRXV2CheckBox", "PPrv" },
-        { "sides", 0, 2000, "CDRXV2PrintSettingSwitchTabView", "PrStSlID" },
-        { "paperSource", 1, 1, "CDRXV2PaperSourcePopupButton", "PSrc" },
-        { "quality", 1, 300, "CDRXV2PopupButton", "Qual" },
-        { "monochrome", 1, 1000, "CDRXV2ReversalCheckBox", "Ink_" },
-        { "alert", 1, 329, "CDRXV2PrintSettingPaneResizingMessageTextField", "PrStgAlK" },
+        { 0, { "switch", 2001, "CDRXV2PrintSettingSwitchSegmentedControl", "PrStSlID" } },
+        { 0, { "preview", 2002, "CDRXV2CheckBox", "PPrv" } },
+        { 0, { "sides", 2000, "CDRXV2PrintSettingSwitchTabView", "PrStSlID" } },
+        { 1, { "paperSource", 1, "CDRXV2PaperSourcePopupButton", "PSrc" } },
+        { 1, { "quality", 300, "CDRXV2PopupButton", "Qual" } },
+        { 1, { "monochrome", 1000, "CDRXV2ReversalCheckBox", "Ink_" } },
+        { 1, { "alert", 329, "CDRXV2PrintSettingPaneResizingMessageTextField", "PrStgAlK" } },
         // The same tags on the other side mean what the colour management's table says.
-        { "brightnessText", 2, 300, "CDRXV2EditTextField", "Brit" },
-        { "autoFilter", 2, 1000, "CDRXV2CheckBox", "AFil" },
+        { 2, { "brightnessText", 300, "CDRXV2EditTextField", "Brit" } },
+        { 2, { "autoFilter", 1000, "CDRXV2CheckBox", "AFil" } },
     };
     for (const auto& entry : cases) {
-        SCOPED_TRACE(entry.identifier);
+        SCOPED_TRACE(entry.row.identifier);
+        expectWrappers({ entry.row }, container(entry.side));
         for (int side = 0; side < 3; ++side) {
-            auto* control = wrapperOf(entry.identifier, container(side));
             if (side != entry.side) {
-                EXPECT_EQ(control, nullptr) << "side " << side << " holds it too";
-                continue;
+                EXPECT_EQ(wrapperOf(entry.row.identifier, container(side)), nullptr) << "side " << side << " holds it too";
             }
-            ASSERT_NE(control, nullptr);
-            EXPECT_EQ(control->getPaneID(), entry.paneID);
-            EXPECT_EQ(control->getControlClassName(), entry.className);
-            EXPECT_EQ(control->getDataID(), UDRXV2DataTranslation::getDataIDFromString(entry.code));
         }
     }
 }
@@ -178,12 +170,7 @@ protected:
 TEST_F(SmallPrintPrintSetting, ItsTablesComeBeforeTheClassicOnes)
 {
     openSmallPrint();
-    const struct {
-        const char* identifier;
-        std::int32_t paneID;
-        const char* className;
-        const char* code;
-    } cases[] = {
+    expectWrappers({
         { "paperSource", 1, "CDRXV2PaperSourcePopupButton", "PSrc" },
         { "fineDetail", 1000, "CDRXV2CheckBox", "EnhFinDe" },
         { "printAlert", 1001, "CDRXV2MessageTextField", "PrStgAlK" },
@@ -193,15 +180,7 @@ TEST_F(SmallPrintPrintSetting, ItsTablesComeBeforeTheClassicOnes)
         { "extension", 1100, "CDRXV2Slider", "exmg" },
         { "extensionNote", 307, "CDRXV2MessageTextField", "ExMgnAlK" },
         { "expansionAlert", 1101, "CDRXV2PrintSettingPaneResizingMessageTextField", "ExMgnAlK" },
-    };
-    for (const auto& entry : cases) {
-        SCOPED_TRACE(entry.identifier);
-        auto* control = wrapperOf(entry.identifier);
-        ASSERT_NE(control, nullptr);
-        EXPECT_EQ(control->getPaneID(), entry.paneID);
-        EXPECT_EQ(control->getControlClassName(), entry.className);
-        EXPECT_EQ(control->getDataID(), UDRXV2DataTranslation::getDataIDFromString(entry.code));
-    }
+    });
 }
 
 TEST_F(SmallPrintPrintSetting, ItsHeightFollowsOnlyTheExpansionAlert)

@@ -41,6 +41,14 @@ inline std::string classicLayout()
     return paneLayout("PrintSetting_C208");
 }
 
+// What a view of a layout is expected to become.
+struct WrapperRow {
+    const char* identifier;
+    std::int32_t paneID;
+    const char* className;
+    const char* code;
+};
+
 class PrintSettingPane : public ::testing::Test, public OpenPane {
 protected:
     void SetUp() override { platform::ui::Application::resetShared(); }
@@ -76,6 +84,18 @@ protected:
         if (!target || !container || !container->findControlByView(target, found))
             return nullptr;
         return found.get();
+    }
+    // Each view has its wrapper in that container, with the row's pane ID, class and setting.
+    void expectWrappers(std::initializer_list<WrapperRow> rows, CDRXV2ControlContainer* container = nullptr)
+    {
+        for (const auto& row : rows) {
+            SCOPED_TRACE(row.identifier);
+            auto* control = wrapperOf(row.identifier, container);
+            ASSERT_NE(control, nullptr);
+            EXPECT_EQ(control->getPaneID(), row.paneID);
+            EXPECT_EQ(control->getControlClassName(), row.className);
+            EXPECT_EQ(control->getDataID(), UDRXV2DataTranslation::getDataIDFromString(row.code));
+        }
     }
     void set(const char* code, std::int64_t value)
     {

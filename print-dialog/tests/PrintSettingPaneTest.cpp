@@ -81,12 +81,7 @@ TEST_F(PrintSettingPane, EachViewGetsTheWrapperSettingAndPaneIDOfItsTableOrViewR
 {
     openClassic();
     // A row without a class takes the class rule of its view.
-    const struct {
-        const char* identifier;
-        std::int32_t paneID;
-        const char* className;
-        const char* code;
-    } cases[] = {
+    expectWrappers({
         { "paperSource", 1, "CDRXV2PaperSourcePopupButton", "PSrc" },
         { "media", 2, "CDRXV2MediaPopupButton", "Medi" },
         { "mode", 5, "CDRXV2PopupButton", "Mode" },
@@ -104,15 +99,7 @@ TEST_F(PrintSettingPane, EachViewGetsTheWrapperSettingAndPaneIDOfItsTableOrViewR
         { "brightnessText", 1103, "CDRXV2EditTextField", "Brit" },
         { "contrast", 1106, "CDRXV2Slider", "Cont" },
         { "alert", 329, "CDRXV2PrintSettingPaneResizingMessageTextField", "PrStgAlK" },
-    };
-    for (const auto& entry : cases) {
-        SCOPED_TRACE(entry.identifier);
-        auto* control = wrapperOf(entry.identifier);
-        ASSERT_NE(control, nullptr);
-        EXPECT_EQ(control->getPaneID(), entry.paneID);
-        EXPECT_EQ(control->getControlClassName(), entry.className);
-        EXPECT_EQ(control->getDataID(), UDRXV2DataTranslation::getDataIDFromString(entry.code));
-    }
+    });
     EXPECT_TRUE(pane->findView<platform::ui::View>("hiddenBevel")->isHidden()) << "pane 15 is hidden";
 }
 

@@ -100,46 +100,28 @@ OSStatus CDRXV2FY07PrintSettingPDEViewController::onSetupPDEViewHeightInfo()
     return drxStatus([&] {
         DRX_CHECK(CDRXV2PDEViewController::onSetupPDEViewHeightInfo());
         auto* child = getPrintSettingPDEViewController();
-        auto* container = child ? child->getControlContainer() : nullptr;
-        platform::Ref<CDRXV2Control> alert;
-        if (!container || !container->findControl(kAlertPaneID, alert))
-            return;
-        auto& info = *getPDEViewHeightInfo();
-        auto* field = alert->getNibControl();
-        info.mExpandPDEViewHeight = getViewHeight();
-        info.mAlertControlHeight = field ? field->frame().height : 0;
-        info.mAlertDataID = alert->getDataID();
+        CDRXV2PrintSettingPDEViewController::takeAlertHeight(
+            *this, child ? child->getControlContainer() : nullptr, kAlertPaneID);
     });
 }
 
 platform::ui::Rect CDRXV2FY07PrintSettingPDEViewController::frame() const
 {
-    const auto current = getPDEViewFrame();
-    const auto& info = getPDEViewHeightInfo();
-    if (info.mExpandPDEViewHeight <= 0)
-        return current;
-    auto rect = current;
-    rect.height = info.mExpandPDEViewHeight;
-    rect = frameByAlertStatus(rect);
-    CDRXV2PrintSettingPDEViewController::setPaneHeight(getPDEView(), rect.height);
-    return rect;
+    return CDRXV2PrintSettingPDEViewController::expandedFrame(
+        *this, [this](platform::ui::Rect rect) { return frameByAlertStatus(rect); });
 }
 
 platform::ui::Rect CDRXV2FY07PrintSettingPDEViewController::frameByAlertStatus(platform::ui::Rect rect) const
 {
-    const auto& info = getPDEViewHeightInfo();
-    auto* settings = getPDEDataManager();
-    std::int64_t alert = 0;
-    if (!settings || info.mAlertDataID == 0 || settings->getDataByDataID(info.mAlertDataID, alert) != kDRXNoErr)
+    auto shrunk = CDRXV2PrintSettingPDEViewController::shrinkByAlert(*this, rect);
+    if (!shrunk)
         return rect;
-    if (alert == 0)
-        rect.height -= info.mAlertControlHeight;
     // The colour management has no alert line to give up.
     std::int64_t shown = 0;
-    if (settings->getDataByDataID(kPrStSlID, shown) == kDRXNoErr && shown != 0)
-        rect.height = info.mExpandPDEViewHeight;
-    rect.height = std::max(rect.height, CDRXV2PrintSettingPDEViewController::kMinimumPaneHeight);
-    return rect;
+    if (auto* settings = getPDEDataManager(); settings && settings->getDataByDataID(kPrStSlID, shown) == kDRXNoErr && shown != 0)
+        shrunk->height = getPDEViewHeightInfo().mExpandPDEViewHeight;
+    shrunk->height = std::max(shrunk->height, CDRXV2PrintSettingPDEViewController::kMinimumPaneHeight);
+    return *shrunk;
 }
 
 OSStatus CDRXV2FY07PrintSettingPDEViewController::setDialogView(CDRXV2PDEDialogView* dialogView)
@@ -156,16 +138,10 @@ OSStatus CDRXV2FY07PrintSettingPDEViewController::hideDialog()
 
 OSStatus CDRXV2FY07PrintSettingPDEViewController::updateWithPrinterStatusReply()
 {
-    return drxStatus([&] {
-        auto* panel = getPDEPanelObject();
-        DRX_REQUIRE(panel, kDRXMemFullErr);
-        panel->stopStatusReplyTimer();
-        // The display button opens its dialog itself once the status display is there; a pane without one
-        // is only refreshed.
-        auto* view = getPDEView();
-        DRX_REQUIRE(view, kDRXMemFullErr);
-        DRX_CHECK(view->updateControlsData(kDRXUpdateReasonShowAgain));
-    });
+    // A pane without the display button is only refreshed.
+    auto* child = getPrintSettingPDEViewController();
+    return CDRXV2PrintSettingPDEViewController::showPrinterStatusReply(
+        *this, child ? child->getControlContainer() : nullptr, false);
 }
 
 OSStatus CDRXV2FY07PrintSettingPDEViewController::setFloatWindowController(const std::shared_ptr<platform::ui::Window>& window)

@@ -67,6 +67,17 @@ OSStatus CDRXV2BuiltMenuPopupButton::onCreateFinish(const SNSControlCreationData
     return drxStatus([&] {
         DRX_CHECK(CDRXV2PopupButton::onCreateFinish(record));
         DRX_CHECK(rebuildMenu());
+        if (isSourceMenu())
+            setState(*this, kDRXControlStateTypeOne, kHideDisable);
+    });
+}
+
+OSStatus CDRXV2BuiltMenuPopupButton::updateControlData(SNSUpdateControlInfo& info)
+{
+    return drxStatus([&] {
+        if (isSourceMenu() && isRebuildMenu(*allowedValues(*this)))
+            DRX_CHECK(rebuildMenu());
+        DRX_CHECK(CDRXV2PopupButton::updateControlData(info));
     });
 }
 
@@ -88,23 +99,6 @@ OSStatus CDRXV2MediaPopupButton::createControlMenuInstance(platform::Ref<CDRXV2C
 OSStatus CDRXV2PaperSourcePopupButton::createControlMenuInstance(platform::Ref<CDRXV2ControlMenu>& outMenu)
 {
     return makeMenu<CDRXV2PaperSourceMenu>(outMenu);
-}
-
-OSStatus CDRXV2PaperSourcePopupButton::onCreateFinish(const SNSControlCreationData& record)
-{
-    return drxStatus([&] {
-        DRX_CHECK(CDRXV2BuiltMenuPopupButton::onCreateFinish(record));
-        setState(*this, kDRXControlStateTypeOne, kHideDisable);
-    });
-}
-
-OSStatus CDRXV2PaperSourcePopupButton::updateControlData(SNSUpdateControlInfo& info)
-{
-    return drxStatus([&] {
-        if (isRebuildMenu(*allowedValues(*this)))
-            DRX_CHECK(rebuildMenu());
-        DRX_CHECK(CDRXV2BuiltMenuPopupButton::updateControlData(info));
-    });
 }
 
 OSStatus CDRXV2PaperSourcePopupButton::onClicked()
@@ -150,23 +144,6 @@ OSStatus CDRXV2DisplayAlwaysPaperSourcePopupButton::updateMenuItemState(
 OSStatus CDRXV2FeedSourcePopupButton::createControlMenuInstance(platform::Ref<CDRXV2ControlMenu>& outMenu)
 {
     return makeMenu<CDRXV2FeedSourceMenu>(outMenu);
-}
-
-OSStatus CDRXV2FeedSourcePopupButton::onCreateFinish(const SNSControlCreationData& record)
-{
-    return drxStatus([&] {
-        DRX_CHECK(CDRXV2BuiltMenuPopupButton::onCreateFinish(record));
-        setState(*this, kDRXControlStateTypeOne, kHideDisable);
-    });
-}
-
-OSStatus CDRXV2FeedSourcePopupButton::updateControlData(SNSUpdateControlInfo& info)
-{
-    return drxStatus([&] {
-        if (allowedValues(*this)->getAvailableRangeCount() >= 2)
-            DRX_CHECK(rebuildMenu());
-        DRX_CHECK(CDRXV2BuiltMenuPopupButton::updateControlData(info));
-    });
 }
 
 OSStatus CDRXV2ManualPresetPopupButton::createControlMenuInstance(platform::Ref<CDRXV2ControlMenu>& outMenu)

@@ -327,14 +327,36 @@ OSStatus CDRXV2PrintSettingPDEViewController::onSetupPDEViewHeightInfo()
             info.mCollapsePDEViewHeight = std::max(paneHeight - heightOf(*found), kMinimumPaneHeight);
         }
         // The envelope alert, when there, wins over the print-setting alert.
-        for (std::int32_t paneID : { 329, 1005 }) {
-            if (!container->findControl(paneID, found))
-                continue;
-            info.mExpandPDEViewHeight = paneHeight;
-            info.mAlertControlHeight = heightOf(*found);
-            info.mAlertDataID = found->getDataID();
-        }
+        for (std::int32_t paneID : { 329, 1005 })
+            takeAlertHeight(*this, container, paneID);
     });
+}
+
+void CDRXV2PrintSettingPDEViewController::takeAlertHeight(
+    CDRXV2PDEViewController& controller, CDRXV2ControlContainer* container, std::int32_t alertPaneID)
+{
+    platform::Ref<CDRXV2Control> alert;
+    if (!container || !container->findControl(alertPaneID, alert))
+        return;
+    auto& info = *controller.getPDEViewHeightInfo();
+    auto* field = alert->getNibControl();
+    info.mExpandPDEViewHeight = controller.getViewHeight();
+    info.mAlertControlHeight = field ? field->frame().height : 0;
+    info.mAlertDataID = alert->getDataID();
+}
+
+platform::ui::Rect CDRXV2PrintSettingPDEViewController::expandedFrame(
+    const CDRXV2PDEViewController& controller, const std::function<platform::ui::Rect(platform::ui::Rect)>& byAlert)
+{
+    const auto current = controller.getPDEViewFrame();
+    const auto& info = controller.getPDEViewHeightInfo();
+    if (info.mExpandPDEViewHeight <= 0)
+        return current;
+    auto rect = current;
+    rect.height = info.mExpandPDEViewHeight;
+    rect = byAlert(rect);
+    setPaneHeight(controller.getPDEView(), rect.height);
+    return rect;
 }
 
 platform::ui::Rect CDRXV2PrintSettingPDEViewController::frame() const
@@ -374,14 +396,23 @@ void CDRXV2PrintSettingPDEViewController::setPaneHeight(CDRXV2PDESuperView* view
 
 platform::ui::Rect CDRXV2PrintSettingPDEViewController::frameByAlertStatus(platform::ui::Rect rect) const
 {
-    const auto& info = getPDEViewHeightInfo();
-    auto* settings = getPDEDataManager();
+    auto shrunk = shrinkByAlert(*this, rect);
+    if (!shrunk)
+        return rect;
+    shrunk->height = std::max(shrunk->height, kMinimumPaneHeight);
+    return *shrunk;
+}
+
+std::optional<platform::ui::Rect> CDRXV2PrintSettingPDEViewController::shrinkByAlert(
+    const CDRXV2PDEViewController& controller, platform::ui::Rect rect)
+{
+    const auto& info = controller.getPDEViewHeightInfo();
+    auto* settings = controller.getPDEDataManager();
     std::int64_t alert = 0;
     if (!settings || info.mAlertDataID == 0 || settings->getDataByDataID(info.mAlertDataID, alert) != kDRXNoErr)
-        return rect;
+        return std::nullopt;
     if (alert == 0)
         rect.height -= info.mAlertControlHeight;
-    rect.height = std::max(rect.height, kMinimumPaneHeight);
     return rect;
 }
 
@@ -417,16 +448,22 @@ OSStatus CDRXV2PrintSettingPDEViewController::hideDialog()
 
 OSStatus CDRXV2PrintSettingPDEViewController::updateWithPrinterStatusReply()
 {
+    return showPrinterStatusReply(*this, getControlContainer(), true);
+}
+
+OSStatus CDRXV2PrintSettingPDEViewController::showPrinterStatusReply(
+    CDRXV2PDEViewController& controller, CDRXV2ControlContainer* container, bool buttonRequired)
+{
     return drxStatus([&] {
-        auto* panel = getPDEPanelObject();
-        DRX_REQUIRE(panel, kDRXMemFullErr);
+        auto* panel = controller.getPDEPanelObject();
+        auto* view = controller.getPDEView();
+        DRX_REQUIRE(panel && view && container, kDRXMemFullErr);
         panel->stopStatusReplyTimer();
-        auto* container = getControlContainer();
-        DRX_REQUIRE(container, kDRXMemFullErr);
         auto* button = statusDisplayButtonOf(container);
-        DRX_REQUIRE(button, kDRXParamErr);
-        DRX_CHECK(button->showModelessDialog());
-        DRX_CHECK(getPDEView()->updateControlsData(kDRXUpdateReasonShowAgain));
+        DRX_REQUIRE(button || !buttonRequired, kDRXParamErr);
+        if (button)
+            DRX_CHECK(button->showModelessDialog());
+        DRX_CHECK(view->updateControlsData(kDRXUpdateReasonShowAgain));
     });
 }
 

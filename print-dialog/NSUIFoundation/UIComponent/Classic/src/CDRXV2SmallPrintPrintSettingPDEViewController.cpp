@@ -79,30 +79,13 @@ OSStatus CDRXV2SmallPrintPrintSettingPDEViewController::onSetupPDEViewHeightInfo
     return drxStatus([&] {
         // The classic heights (advanced area, print-setting alert) play no part in this layout.
         DRX_CHECK(CDRXV2PDEViewController::onSetupPDEViewHeightInfo());
-        auto* container = getControlContainer();
-        DRX_REQUIRE(container, kDRXMemFullErr);
-        platform::Ref<CDRXV2Control> alert;
-        if (!container->findControl(kExpansionAlertPaneID, alert))
-            return;
-        auto& info = *getPDEViewHeightInfo();
-        auto* field = alert->getNibControl();
-        info.mExpandPDEViewHeight = getViewHeight();
-        info.mAlertControlHeight = field ? field->frame().height : 0;
-        info.mAlertDataID = alert->getDataID();
+        takeAlertHeight(*this, getControlContainer(), kExpansionAlertPaneID);
     });
 }
 
 platform::ui::Rect CDRXV2SmallPrintPrintSettingPDEViewController::frame() const
 {
-    const auto current = getPDEViewFrame();
-    const auto& info = getPDEViewHeightInfo();
-    if (info.mExpandPDEViewHeight <= 0)
-        return current;
-    auto rect = current;
-    rect.height = info.mExpandPDEViewHeight;
-    rect = frameByAlertStatus(rect);
-    setPaneHeight(getPDEView(), rect.height);
-    return rect;
+    return expandedFrame(*this, [this](platform::ui::Rect rect) { return frameByAlertStatus(rect); });
 }
 
 OSStatus CDRXV2ColorOptionPreview::updateControlData(SNSUpdateControlInfo&)

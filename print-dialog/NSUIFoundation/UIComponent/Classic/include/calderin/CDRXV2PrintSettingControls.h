@@ -17,16 +17,21 @@
 class CDRXV2MediaGroupingMediaMenuItem;
 class CDRXV2MediaGroupingMenu;
 
-// A popup whose menu wrapper is made by the class and filled by the UI manager's build of one kind.
+// A popup whose menu wrapper is made by the class and filled by the UI manager's build of one kind. The
+// kinds that stand for a choice of sources hide with a single value and are built again at a refresh.
 class CDRXV2BuiltMenuPopupButton : public CDRXV2PopupButton {
 public:
     bool isRemoveAllMenuItemsAtCreateFinish() const override { return true; }
     OSStatus onCreateFinish(const SNSControlCreationData& record) override;
+    OSStatus updateControlData(SNSUpdateControlInfo& info) override;
     // Empties the menu and builds it again through the UI manager.
     OSStatus rebuildMenu();
 
 protected:
     virtual std::int32_t menuKind() const = 0;
+    virtual bool isSourceMenu() const { return false; }
+    // For a source menu: whether a refresh over these allowed values builds the menu again.
+    virtual bool isRebuildMenu(const CDRXV2DataRange& range) const { return range.getAvailableRangeCount() >= 2; }
 };
 
 class CDRXV2MediaPopupButton : public CDRXV2BuiltMenuPopupButton {
@@ -49,8 +54,6 @@ private:
 class CDRXV2PaperSourcePopupButton : public CDRXV2BuiltMenuPopupButton {
 public:
     OSStatus createControlMenuInstance(platform::Ref<CDRXV2ControlMenu>& outMenu) override;
-    OSStatus onCreateFinish(const SNSControlCreationData& record) override;
-    OSStatus updateControlData(SNSUpdateControlInfo& info) override;
     // The base click, then the paper-size bookkeeping learns that the paper source caused the change.
     using CDRXV2PopupButton::onClicked;
     OSStatus onClicked() override;
@@ -58,7 +61,7 @@ public:
 
 protected:
     std::int32_t menuKind() const override { return 2; }
-    virtual bool isRebuildMenu(const CDRXV2DataRange& range) const { return range.getAvailableRangeCount() >= 2; }
+    bool isSourceMenu() const override { return true; }
 };
 
 // Always shown and enabled; while the paper source allows nothing, the first item shows.
@@ -74,12 +77,11 @@ protected:
 class CDRXV2FeedSourcePopupButton : public CDRXV2BuiltMenuPopupButton {
 public:
     OSStatus createControlMenuInstance(platform::Ref<CDRXV2ControlMenu>& outMenu) override;
-    OSStatus onCreateFinish(const SNSControlCreationData& record) override;
-    OSStatus updateControlData(SNSUpdateControlInfo& info) override;
     OSStatus updateFeedSourceMenu() { return rebuildMenu(); }
 
 protected:
     std::int32_t menuKind() const override { return 7; }
+    bool isSourceMenu() const override { return true; }
 };
 
 class CDRXV2ManualPresetPopupButton : public CDRXV2BuiltMenuPopupButton {

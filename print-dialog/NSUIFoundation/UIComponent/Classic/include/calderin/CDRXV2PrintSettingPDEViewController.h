@@ -7,8 +7,11 @@
 #include <calderin/CDRXV2PDEViewController.h>
 
 #include <cstddef>
+#include <functional>
 #include <initializer_list>
+#include <optional>
 
+class CDRXV2ControlContainer;
 class CDRXV2PDESuperView;
 class CDRXV2PrintSettingPanelObject;
 
@@ -38,8 +41,22 @@ public:
     platform::ui::Rect frame() const override;
     // The rectangle without the alert's height while no alert shows, and never below 173 points.
     platform::ui::Rect frameByAlertStatus(platform::ui::Rect rect) const;
-    // Gives the pane view that height when it has another; the layouts' `frame` share it.
+    // What the layouts' controllers share. The pane view gets that height when it has another.
     static void setPaneHeight(CDRXV2PDESuperView* view, double height);
+    // The alert message at that pane ID of the container, when there, sets the expanded height (the
+    // pane's), the alert's height and its setting.
+    static void takeAlertHeight(CDRXV2PDEViewController& controller, CDRXV2ControlContainer* container,
+        std::int32_t alertPaneID);
+    // With an expanded height, that height as the alert rule changes it, given to the pane view; the
+    // pane's frame otherwise.
+    static platform::ui::Rect expandedFrame(const CDRXV2PDEViewController& controller,
+        const std::function<platform::ui::Rect(platform::ui::Rect)>& byAlert);
+    // Without the alert's height while the alert setting is 0; none when that setting cannot be read.
+    static std::optional<platform::ui::Rect> shrinkByAlert(const CDRXV2PDEViewController& controller, platform::ui::Rect rect);
+    // Stops the status timer, shows the reply on the display button of the container (missing: -50 when it
+    // is required, and nothing refreshed) and refreshes the pane (reason 1).
+    static OSStatus showPrinterStatusReply(
+        CDRXV2PDEViewController& controller, CDRXV2ControlContainer* container, bool buttonRequired);
 
     OSStatus setDialogView(CDRXV2PDEDialogView* dialogView) override;
     OSStatus hideDialog();
