@@ -17,6 +17,7 @@
 #include <platform/ui/Menu.h>
 #include <platform/ui/PopUpButton.h>
 #include <platform/ui/Slider.h>
+#include <platform/ui/TabView.h>
 #include <platform/ui/TextField.h>
 
 #include <algorithm>
@@ -39,6 +40,14 @@ void setRange(platform::Value& data, const char* code, std::vector<const char*> 
     for (const auto* choice : choices)
         range.append(choice);
     data.get("Ranges").set(std::string("NVIJ_") + code, range);
+}
+
+// The smaller controls, each in a pane of its own over settings the fixture is given for it.
+std::string layoutWith(const std::string& views)
+{
+    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<layout>\n  <CDRXV2PrintSettingView identifier=\"pane\" "
+           "frame=\"0 0 400 300\">\n"
+        + views + "  </CDRXV2PrintSettingView>\n</layout>\n";
 }
 
 class PrintSettingControls : public PrintSettingPane {
@@ -155,6 +164,62 @@ TEST_F(PrintSettingControls, FoldingTheGreyscaleAreaHidesItShrinksThePaneOnceAnd
     }
 }
 
+TEST_F(PrintSettingControls, TheQualityPictureTakesOnlyAPlainPictureNameFromTheDriver)
+{
+    auto data = classicModel();
+    auto captions = data.get("Captions").get("NVIJ_QualReID");
+    captions.set("1", platform::Value::array({ "../UIPluginResources/Quality_Fast.png", "" }));
+    captions.set("3", platform::Value::array({ "", "" }));
+    openClassic(data);
+    auto* picture = view<platform::ui::ImageView>("qualityPicture");
+    const auto standard = picture->image();
+    ASSERT_TRUE(standard) << "Quality_Standard.png";
+    // Draft names a picture through a folder: refused, the picture stays.
+    ASSERT_TRUE(view<platform::ui::PopUpButton>("mode")->chooseItem(1));
+    EXPECT_EQ(setting("QualReID"), 1);
+    EXPECT_EQ(picture->image(), standard);
+    // High names none: no picture.
+    ASSERT_TRUE(view<platform::ui::PopUpButton>("mode")->chooseItem(2));
+    EXPECT_EQ(setting("QualReID"), 3);
+    EXPECT_FALSE(picture->image());
+}
+
+TEST_F(PrintSettingControls, TheAdvancedAndDisableTabViewsEnableByModeAndPaperSource)
+{
+    const struct {
+        const char* mode;
+        std::vector<const char*> sources;
+        bool advanced, sourceArea;
+    } cases[] = {
+        { "3", { "1", "3" }, true, true },
+        { "2", { "1" }, false, true },
+        { "1", {}, false, false },
+    };
+    for (const auto& entry : cases) {
+        SCOPED_TRACE(entry.mode);
+        auto data = classicModel();
+        setChoices(data, { { "Mode", entry.mode }, { "Medi", "1" } });
+        setRange(data, "PSrc", entry.sources);
+        openClassic(data, layoutWith(R"(<TabView identifier="advancedArea" tabViewType="noTabs" frame="20 150 360 100">
+      <TabViewItem identifier="AvSt.Mode.3" label="Advanced">
+        <Button identifier="inner" tag="1001" buttonType="checkBox" title="NVIJ_Bdls" frame="10 10 200 20"/>
+      </TabViewItem>
+      <TabViewItem identifier="AvSt.Mode.1" label="Plain"/>
+    </TabView>
+    <TabView identifier="sourceArea" tabViewType="noTabs" frame="20 20 360 100">
+      <TabViewItem identifier="PSDs" label="Source"/>
+    </TabView>
+)"));
+        expectWrappers({ { "advancedArea", 309, "CDRXV2AdvancedSettingTabView", "Mode" },
+            { "sourceArea", 29, "CDRXV2PrintSettingDisableTabView", "PSrc" } });
+        EXPECT_EQ(wrapperOf("advancedArea")->isEnabled(), entry.advanced);
+        EXPECT_EQ(view<platform::ui::Button>("inner")->isEnabled(), entry.advanced) << "the area's controls with it";
+        EXPECT_EQ(view<platform::ui::TabView>("advancedArea")->selectedItem()->identifier(), "AvSt.Mode.3")
+            << "no item is chosen by the setting";
+        EXPECT_EQ(wrapperOf("sourceArea")->isEnabled(), entry.sourceArea);
+    }
+}
+
 // A printer whose paper settings the test gives; it never asks the queue.
 class ScriptedPaperStatus : public CDRXV2LFPPaperSettingInfoPrinterStatusDataManager {
 public:
@@ -243,14 +308,6 @@ TEST_F(MediaAlertIcon, HidesWithoutThePrintersPaperSettings)
     openClassic();
     EXPECT_TRUE(view<platform::ui::ImageView>("mediaAlert")->isHidden());
     EXPECT_FALSE(wrapperOf("mediaAlert")->getFloatWindowController()->getFloatMessage());
-}
-
-// The smaller controls, each in a pane of its own over settings the fixture is given for it.
-std::string layoutWith(const std::string& views)
-{
-    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<layout>\n  <CDRXV2PrintSettingView identifier=\"pane\" "
-           "frame=\"0 0 400 300\">\n"
-        + views + "  </CDRXV2PrintSettingView>\n</layout>\n";
 }
 
 TEST_F(PrintSettingControls, TheClearInkBoxTicksForThreeAndShowsNothingForOtherValues)
