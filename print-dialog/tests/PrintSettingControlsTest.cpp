@@ -76,7 +76,7 @@ TEST_F(PrintSettingControls, AMediaClickRebuildsThePaperSourcePopupThroughTheLin
     };
     for (const auto& entry : cases) {
         SCOPED_TRACE(entry.name);
-        auto data = classicModel();
+        auto data = classicModelData();
         setChoices(data, entry.before);
         openClassic(data);
         EXPECT_EQ(titles("paperSource"), (std::vector<std::string> { "Rear Tray", "Cassette", "Disc Tray" }))
@@ -113,7 +113,7 @@ TEST_F(PrintSettingControls, TheQualityCaptionsFollowModeAndQual)
     };
     for (const auto& entry : cases) {
         SCOPED_TRACE(entry.name);
-        auto data = classicModel();
+        auto data = classicModelData();
         openClassic(data);
         for (int level = 1; level <= 5; ++level)
             EXPECT_FALSE(view<platform::ui::TextField>(("qualityLevel" + std::to_string(level)).c_str())->isEnabled())
@@ -131,7 +131,7 @@ TEST_F(PrintSettingControls, TheQualityCaptionsFollowModeAndQual)
 
 TEST_F(PrintSettingControls, FoldingTheGreyscaleAreaHidesItShrinksThePaneOnceAndMovesTheAlertUp)
 {
-    auto data = classicModel();
+    auto data = classicModelData();
     setChoices(data, { { "PrStgAlK", "1" } });
     openClassic(data);
     auto* area = view<platform::ui::View>("grayscale");
@@ -166,10 +166,9 @@ TEST_F(PrintSettingControls, FoldingTheGreyscaleAreaHidesItShrinksThePaneOnceAnd
 
 TEST_F(PrintSettingControls, TheQualityPictureTakesOnlyAPlainPictureNameFromTheDriver)
 {
-    auto data = classicModel();
-    auto captions = data.get("Captions").get("NVIJ_QualReID");
+    auto data = classicModelData();
+    auto captions = data.get("Captions").get("NVIJ_IconQual");
     captions.set("1", platform::Value::array({ "../UIPluginResources/Quality_Fast.png", "" }));
-    captions.set("3", platform::Value::array({ "", "" }));
     openClassic(data);
     auto* picture = view<platform::ui::ImageView>("qualityPicture");
     const auto standard = picture->image();
@@ -178,10 +177,11 @@ TEST_F(PrintSettingControls, TheQualityPictureTakesOnlyAPlainPictureNameFromTheD
     ASSERT_TRUE(view<platform::ui::PopUpButton>("mode")->chooseItem(1));
     EXPECT_EQ(setting("QualReID"), 1);
     EXPECT_EQ(picture->image(), standard);
-    // High names none: no picture.
+    // High names its own picture.
     ASSERT_TRUE(view<platform::ui::PopUpButton>("mode")->chooseItem(2));
     EXPECT_EQ(setting("QualReID"), 3);
-    EXPECT_FALSE(picture->image());
+    ASSERT_TRUE(picture->image());
+    EXPECT_NE(picture->image(), standard);
 }
 
 TEST_F(PrintSettingControls, TheAdvancedAndDisableTabViewsEnableByModeAndPaperSource)
@@ -197,7 +197,7 @@ TEST_F(PrintSettingControls, TheAdvancedAndDisableTabViewsEnableByModeAndPaperSo
     };
     for (const auto& entry : cases) {
         SCOPED_TRACE(entry.mode);
-        auto data = classicModel();
+        auto data = classicModelData();
         setChoices(data, { { "Mode", entry.mode }, { "Medi", "1" } });
         setRange(data, "PSrc", entry.sources);
         openClassic(data, layoutWith(R"(<TabView identifier="advancedArea" tabViewType="noTabs" frame="20 150 360 100">
@@ -289,7 +289,7 @@ TEST_F(MediaAlertIcon, ShowsTheTrashBinWhenThePrinterHasTheMediaAndTheCautionOth
         std::filesystem::create_directories(table.parent_path());
         std::filesystem::copy_file(
             SUITE_SOURCE_DIR "/print-dialog/tests/data/LFP.cmd", table, std::filesystem::copy_options::overwrite_existing);
-        auto data = classicModel();
+        auto data = classicModelData();
         setChoices(data, { { "Medi", "5" }, { "PSrc", "7" }, { "FdSo", "3" } });
         openClassic(data);
         auto* icon = view<platform::ui::ImageView>("mediaAlert");
@@ -319,7 +319,7 @@ TEST_F(PrintSettingControls, TheClearInkBoxTicksForThreeAndShowsNothingForOtherV
     } cases[] = { { "3", false, true, 0 }, { "0", false, false, 3 }, { "1", true, false, -1 } };
     for (const auto& entry : cases) {
         SCOPED_TRACE(entry.value);
-        auto data = classicModel();
+        auto data = classicModelData();
         setChoices(data, { { "CInk", entry.value } });
         setRange(data, "CInk", { "0", "3" });
         openClassic(data, layoutWith(R"(<Button identifier="clearInk" tag="328" buttonType="checkBox" title="Clear" frame="20 20 120 20"/>)"));
@@ -345,7 +345,7 @@ TEST_F(PrintSettingControls, TheAutomaticPrioritySliderHasAPositionPerAllowedVal
     } cases[] = { { "1", { "0", "1", "2" }, false, 2, 3 }, { "3", { "0", "1", "2" }, true, 2, 3 }, { "0", { "0" }, true, 0, 1 } };
     for (const auto& entry : cases) {
         SCOPED_TRACE(entry.value);
-        auto data = classicModel();
+        auto data = classicModelData();
         setChoices(data, { { "APri", entry.value } });
         setRange(data, "APri", entry.allowed);
         openClassic(data, layoutWith(R"(<Slider identifier="priority" tag="102" minValue="-5" maxValue="5" frame="20 20 200 24"/>)"));
@@ -359,7 +359,7 @@ TEST_F(PrintSettingControls, TheAutomaticPrioritySliderHasAPositionPerAllowedVal
 
 TEST_F(PrintSettingControls, TheAlwaysShownPaperSourceStaysEnabledWithNoSourceAllowed)
 {
-    auto data = classicModel();
+    auto data = classicModelData();
     // Matte paper brings no paper source of its own.
     setChoices(data, { { "Medi", "1" }, { "PSrc", "3" } });
     setRange(data, "PSrc", {});
@@ -385,7 +385,7 @@ TEST_F(PrintSettingControls, TheModePopupShowsItsCaptionsAndIsDisabledWithOneMod
     } cases[] = { { { "0", "1" }, true, { "Quick", "Careful" } }, { { "1" }, false, { "Careful" } } };
     for (const auto& entry : cases) {
         SCOPED_TRACE(entry.allowed.size());
-        auto data = classicModel();
+        auto data = classicModelData();
         setChoices(data, { { "PrntMode", "1" } });
         setRange(data, "PrntMode", entry.allowed);
         data.get("Captions").set("NVIJ_PrntMode",
@@ -406,7 +406,7 @@ TEST_F(PrintSettingControls, TheModePopupShowsItsCaptionsAndIsDisabledWithOneMod
 
 TEST_F(PrintSettingControls, AGroupedMediaClickWritesANewMediaAndNotesEveryMediaClick)
 {
-    openClassic(classicModel(), layoutWith(R"(<PopUpButton identifier="grouped" tag="21" frame="20 20 200 26"/>
+    openClassic(classicModelData(), layoutWith(R"(<PopUpButton identifier="grouped" tag="21" frame="20 20 200 26"/>
 )"));
     auto* wrapper = dynamic_cast<CDRXV2MediaGroupingPopupButton*>(wrapperOf("grouped"));
     ASSERT_NE(wrapper, nullptr);

@@ -18,18 +18,9 @@ namespace {
 constexpr const char* fy07 = "PrintSetting_FY07";
 constexpr const char* smallPrint = "PrintSetting_SmallPrint";
 
-std::string replaced(std::string text, const std::string& from, const std::string& to)
-{
-    const auto at = text.find(from);
-    EXPECT_NE(at, std::string::npos) << from;
-    if (at != std::string::npos)
-        text.replace(at, from.size(), to);
-    return text;
-}
-
 class FY07PrintSetting : public PrintSettingPane {
 protected:
-    void openFY07(platform::Value data = classicModel(), std::optional<std::string> layout = {})
+    void openFY07(platform::Value data = classicModelData(), std::optional<std::string> layout = {})
     {
         openLayout(std::move(data), fy07, std::move(layout));
         fy07Controller = dynamic_cast<CDRXV2FY07PrintSettingPDEViewController*>(pane->getPDEViewController());
@@ -37,17 +28,22 @@ protected:
         ASSERT_NE(fy07Controller->getPrintSettingPDEViewController(), nullptr);
         ASSERT_NE(fy07Controller->getColorManagementPDEViewController(), nullptr);
     }
-    // The FY07 container (0), the print settings' (1) and the colour management's (2).
-    CDRXV2ControlContainer* container(int side) const
+    // The FY07 controller (0), the print settings' (1) and the colour management's (2).
+    CDRXV2PDEViewController* side(int index) const
     {
-        switch (side) {
+        switch (index) {
         case 1:
-            return fy07Controller->getPrintSettingPDEViewController()->getControlContainer();
+            return fy07Controller->getPrintSettingPDEViewController();
         case 2:
-            return fy07Controller->getColorManagementPDEViewController()->getControlContainer();
+            return fy07Controller->getColorManagementPDEViewController();
         default:
-            return fy07Controller->getControlContainer();
+            return fy07Controller;
         }
+    }
+    bool holds(int index, const char* identifier) const
+    {
+        platform::Ref<CDRXV2Control> found;
+        return side(index)->getControlContainer()->findControlByView(pane->findView<platform::ui::View>(identifier), found);
     }
 
     CDRXV2FY07PrintSettingPDEViewController* fy07Controller = nullptr;
@@ -73,10 +69,12 @@ TEST_F(FY07PrintSetting, SplitsItsItemsBetweenItsChildren)
     };
     for (const auto& entry : cases) {
         SCOPED_TRACE(entry.row.identifier);
-        expectWrappers({ entry.row }, container(entry.side));
-        for (int side = 0; side < 3; ++side) {
-            if (side != entry.side) {
-                EXPECT_EQ(wrapperOf(entry.row.identifier, container(side)), nullptr) << "side " << side << " holds it too";
+        auto row = entry.row;
+        row.owner = side(entry.side);
+        expectWrappers({ row });
+        for (int other = 0; other < 3; ++other) {
+            if (other != entry.side) {
+                EXPECT_FALSE(holds(other, entry.row.identifier)) << "side " << other << " holds it too";
             }
         }
     }
@@ -84,13 +82,13 @@ TEST_F(FY07PrintSetting, SplitsItsItemsBetweenItsChildren)
 
 TEST_F(FY07PrintSetting, ASwitchWithOnlyThePrintSettingsGivesTheColourManagementNothing)
 {
-    auto layout = paneLayout(fy07);
+    auto layout = pluginLayout(fy07);
     const auto from = layout.find(R"(<TabViewItem identifier="PSSw.1")");
     const auto to = layout.find("</TabViewItem>", from) + std::string("</TabViewItem>").size();
     layout.erase(from, to - from);
-    openFY07(classicModel(), layout);
-    EXPECT_EQ(container(2)->controlCount(), 0u);
-    EXPECT_NE(wrapperOf("paperSource", container(1)), nullptr);
+    openFY07(classicModelData(), layout);
+    EXPECT_EQ(side(2)->getControlContainer()->controlCount(), 0u);
+    EXPECT_TRUE(holds(1, "paperSource"));
 }
 
 TEST_F(FY07PrintSetting, TheSegmentsTurnTheSwitchAndTheColourSegmentIsOffWithoutColourAdjustment)
@@ -116,7 +114,7 @@ TEST_F(FY07PrintSetting, TheSegmentsTurnTheSwitchAndTheColourSegmentIsOffWithout
     };
     for (const auto& entry : cases) {
         SCOPED_TRACE(entry.name);
-        auto data = classicModel();
+        auto data = classicModelData();
         data.get("Defaults").set("NVIJ_CMat", std::to_string(entry.matching));
         auto range = platform::Value::array();
         for (const auto* value : entry.allowed)
@@ -146,8 +144,8 @@ TEST_F(FY07PrintSetting, KeepsTheFullHeightForTheColourManagementAndDropsTheAler
     };
     for (const auto& entry : cases) {
         SCOPED_TRACE(testing::Message() << entry.layoutHeight << " shown " << entry.shown << " alert " << entry.alert);
-        openFY07(classicModel(),
-            replaced(paneLayout(fy07), R"(identifier="pane" frame="0 0 520 560")",
+        openFY07(classicModelData(),
+            replacedOnce(pluginLayout(fy07), R"(identifier="pane" frame="0 0 520 560")",
                 std::string(R"(identifier="pane" frame="0 0 520 )") + entry.layoutHeight + "\""));
         set("PrStSlID", entry.shown);
         set("PrStgAlK", entry.alert);
@@ -160,7 +158,7 @@ TEST_F(FY07PrintSetting, KeepsTheFullHeightForTheColourManagementAndDropsTheAler
 
 class SmallPrintPrintSetting : public PrintSettingPane {
 protected:
-    void openSmallPrint(platform::Value data = classicModel(), std::optional<std::string> layout = {})
+    void openSmallPrint(platform::Value data = classicModelData(), std::optional<std::string> layout = {})
     {
         openLayout(std::move(data), smallPrint, std::move(layout));
         ASSERT_NE(dynamic_cast<CDRXV2SmallPrintPrintSettingPDEViewController*>(controller), nullptr);
@@ -199,8 +197,8 @@ TEST_F(SmallPrintPrintSetting, ItsHeightFollowsOnlyTheExpansionAlert)
     };
     for (const auto& entry : cases) {
         SCOPED_TRACE(testing::Message() << entry.layoutHeight << " alert " << entry.alert);
-        openSmallPrint(classicModel(),
-            replaced(paneLayout(smallPrint), R"(identifier="pane" frame="0 0 400 300")",
+        openSmallPrint(classicModelData(),
+            replacedOnce(pluginLayout(smallPrint), R"(identifier="pane" frame="0 0 400 300")",
                 std::string(R"(identifier="pane" frame="0 0 400 )") + entry.layoutHeight + "\""));
         set("ExMgnAlK", entry.alert);
         set("PrStgAlK", entry.printAlert);
@@ -218,7 +216,7 @@ TEST_F(SmallPrintPrintSetting, TheMarginsShowWhereBorderlessPrintingExpandsByIts
     } cases[] = { { "1", true }, { "3", false }, { "7", false } };
     for (const auto& entry : cases) {
         SCOPED_TRACE(entry.source);
-        auto data = classicModel();
+        auto data = classicModelData();
         // A media without a paper source of its own, so the source stays.
         data.get("Defaults").set("NVIJ_Medi", "1");
         data.get("Defaults").set("NVIJ_PSrc", entry.source);

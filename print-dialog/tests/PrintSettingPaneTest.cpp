@@ -1,12 +1,8 @@
 // The classic print-setting pane over the classic model's fixture: which wrapper and setting each view of
 // its layout gets, its height with the advanced area and the alert, the job summary, and a media and a
 // mode choice carried through the driver's link rules.
-<<<<<<< HEAD
 #include "CalderinTestSupport.h"
 #include "ClassicModelSupport.h"
-=======
-#include "PrintSettingPaneSupport.h"
->>>>>>> ab40dda (Print-setting pane: its own controls (media, grouped media, paper and feed source popups built through the UI manager, the always-shown paper source, mode captions, single-value captions, quality captions and picture, automatic priority, clear ink), its tab views, the media icon against the printer's paper settings, the alert that follows the folding greyscale area; the FY07 layout splitting its switch items between the print settings and the colour management, and the small-print layout; their layouts and fixture entries)
 
 #include <calderin/CDRXV2PrintSettingPanelObject.h>
 
@@ -16,15 +12,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-<<<<<<< HEAD
 
-=======
->>>>>>> ab40dda (Print-setting pane: its own controls (media, grouped media, paper and feed source popups built through the UI manager, the always-shown paper source, mode captions, single-value captions, quality captions and picture, automatic priority, clear ink), its tab views, the media icon against the printer's paper settings, the alert that follows the folding greyscale area; the FY07 layout splitting its switch items between the print settings and the colour management, and the small-print layout; their layouts and fixture entries)
 using namespace calderin_test;
 
 namespace {
 
-<<<<<<< HEAD
 std::string classicLayout()
 {
     return readText(std::filesystem::path(CALDERIN_UI_RESOURCES) / "PrintSetting_C208.layout");
@@ -64,14 +56,6 @@ protected:
         auto* panel = dynamic_cast<CDRXV2PrintSettingPanelObject*>(system->panel(0));
         EXPECT_NE(panel, nullptr);
         platform::Value result;
-=======
-platform::Value summaryOf(PaneSystem& system)
-{
-    auto* panel = dynamic_cast<CDRXV2PrintSettingPanelObject*>(system.panel(0));
-    EXPECT_NE(panel, nullptr);
-    platform::Value result;
-    if (panel) {
->>>>>>> ab40dda (Print-setting pane: its own controls (media, grouped media, paper and feed source popups built through the UI manager, the always-shown paper source, mode captions, single-value captions, quality captions and picture, automatic priority, clear ink), its tab views, the media icon against the printer's paper settings, the alert that follows the folding greyscale area; the FY07 layout splitting its switch items between the print settings and the colour management, and the small-print layout; their layouts and fixture entries)
         EXPECT_EQ(panel->getAutoSetupSummaryInfoDictionary(result), 0);
     }
     return result;
