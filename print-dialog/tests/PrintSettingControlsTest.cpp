@@ -145,11 +145,12 @@ TEST_F(PrintSettingControls, FoldingTheGreyscaleAreaHidesItShrinksThePaneOnceAnd
     EXPECT_EQ(icon->frame().y, 190);
     EXPECT_FALSE(alert->isHidden());
 
+    EXPECT_EQ(view<platform::ui::View>("paperSource")->frame().y, 380) << "560 in the layout, as far from the top";
     const struct {
         std::int64_t open;
         bool hidden;
-        double height, alertY, iconY;
-    } steps[] = { { 1, false, 600, 0, 10 }, { 0, true, 420, 180, 190 }, { 1, false, 600, 0, 10 } };
+        double height, alertY, iconY, sourceY;
+    } steps[] = { { 1, false, 600, 0, 10, 560 }, { 0, true, 420, 180, 190, 380 }, { 1, false, 600, 0, 10, 560 } };
     for (const auto& step : steps) {
         SCOPED_TRACE(step.open);
         const auto resizes = system->callback().m_resizes;
@@ -161,6 +162,7 @@ TEST_F(PrintSettingControls, FoldingTheGreyscaleAreaHidesItShrinksThePaneOnceAnd
         EXPECT_EQ(alert->frame().y, step.alertY);
         EXPECT_EQ(icon->frame().y, step.iconY);
         EXPECT_EQ(alert->frame().x, 44) << "only the height moves";
+        EXPECT_EQ(view<platform::ui::View>("paperSource")->frame().y, step.sourceY);
     }
 }
 

@@ -143,6 +143,7 @@ void registerKitClasses(ClassRegistry& r)
         .property("tag", &View::setTag)
         .property("toolTip", &View::setToolTip)
         .property("tracksMouse", &View::setTracksMouse)
+        .property("autoresizingMask", &View::setAutoresizingMask)
         .enumProperty("cursor", &View::setCursor,
             { { "arrow", Cursor::Arrow }, { "pointingHand", Cursor::PointingHand }, { "iBeam", Cursor::IBeam } });
 

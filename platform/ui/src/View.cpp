@@ -13,11 +13,39 @@ View::~View()
         view->m_superview = nullptr;
 }
 
+namespace {
+
+// The share of `delta` each flexible part of one axis takes: the first part (the low margin), the size.
+std::pair<double, double> axisChange(double delta, bool lowMargin, bool size, bool highMargin)
+{
+    const int parts = int(lowMargin) + int(size) + int(highMargin);
+    if (parts == 0)
+        return { 0, 0 };
+    const double share = delta / parts;
+    return { lowMargin ? share : 0, size ? share : 0 };
+}
+
+} // namespace
+
 void View::setFrame(Rect frame)
 {
     if (frame == m_frame)
         return;
+    const Rect old = m_frame;
     m_frame = frame;
+    if (frame.width != old.width || frame.height != old.height) {
+        for (const auto& view : m_subviews) {
+            const auto mask = view->m_autoresizingMask;
+            if (mask == 0)
+                continue;
+            const auto [dx, dw] = axisChange(frame.width - old.width, mask & FlexibleMinXMargin, mask & FlexibleWidth,
+                mask & FlexibleMaxXMargin);
+            const auto [dy, dh] = axisChange(frame.height - old.height, mask & FlexibleMinYMargin, mask & FlexibleHeight,
+                mask & FlexibleMaxYMargin);
+            const Rect f = view->m_frame;
+            view->setFrame({ f.x + dx, f.y + dy, std::max(0.0, f.width + dw), std::max(0.0, f.height + dh) });
+        }
+    }
     setNeedsDisplay();
 }
 

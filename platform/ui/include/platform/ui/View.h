@@ -36,6 +36,19 @@ public:
     // The frame moved to the origin.
     Rect bounds() const { return { 0, 0, m_frame.width, m_frame.height }; }
 
+    // Which parts of the frame follow a change of the superview's size: the margins and the size that are
+    // flexible share the change equally. With none (the default) the frame stays as it is.
+    enum AutoresizingMask : std::uint32_t {
+        FlexibleMinXMargin = 1,
+        FlexibleWidth = 2,
+        FlexibleMaxXMargin = 4,
+        FlexibleMinYMargin = 8,
+        FlexibleHeight = 16,
+        FlexibleMaxYMargin = 32,
+    };
+    std::uint32_t autoresizingMask() const { return m_autoresizingMask; }
+    void setAutoresizingMask(std::uint32_t mask) { m_autoresizingMask = mask & 63; }
+
     bool isHidden() const { return m_hidden; }
     virtual void setHidden(bool hidden);
     // Hidden itself or inside a hidden view.
@@ -133,6 +146,7 @@ private:
     void setWindow(Window* window);
 
     Rect m_frame;
+    std::uint32_t m_autoresizingMask = 0;
     bool m_hidden = false;
     bool m_needsDisplay = false;
     bool m_tracksMouse = false;
