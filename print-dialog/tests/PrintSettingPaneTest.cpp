@@ -1,8 +1,7 @@
 // The classic print-setting pane over the classic model's fixture: which wrapper and setting each view of
 // its layout gets, its height with the advanced area and the alert, the job summary, and a media and a
 // mode choice carried through the driver's link rules.
-#include "CalderinTestSupport.h"
-#include "ClassicModelSupport.h"
+#include "PrintSettingPaneSupport.h"
 
 #include <calderin/CDRXV2PrintSettingPanelObject.h>
 
@@ -12,50 +11,16 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-
 using namespace calderin_test;
 
 namespace {
 
-std::string classicLayout()
+platform::Value summaryOf(PaneSystem& system)
 {
-    return readText(std::filesystem::path(CALDERIN_UI_RESOURCES) / "PrintSetting_C208.layout");
-}
-
-class PrintSettingPane : public ::testing::Test, public OpenPane {
-protected:
-    void SetUp() override { platform::ui::Application::resetShared(); }
-
-    void openClassic(platform::Value data = classicModelData(), std::string layout = classicLayout())
-    {
-        // The plug-in's own pictures and layouts, with the layout under test.
-        auto resources = plugInUIResources();
-        resources["PrintSetting_C208.layout"] = std::move(layout);
-        sandbox.writePlugInBundle(resources);
-        open(std::move(data));
-        ASSERT_NE(pane, nullptr);
-        pane->onWillShow();
-        controller = dynamic_cast<CDRXV2PrintSettingPDEViewController*>(pane->getPDEViewController());
-        ASSERT_NE(controller, nullptr);
-    }
-    CDRXV2Control* wrapperOf(const char* identifier)
-    {
-        platform::Ref<CDRXV2Control> found;
-        auto* target = pane->findView<platform::ui::View>(identifier);
-        if (!target || !controller->getControlContainer()->findControlByView(target, found))
-            return nullptr;
-        return found.get();
-    }
-    void set(const char* code, std::int64_t value)
-    {
-        ASSERT_EQ(system->get()->getPDEDataManager()->setDataByDataID(
-                      UDRXV2DataTranslation::getDataIDFromString(code), value), 0);
-    }
-    platform::Value summary()
-    {
-        auto* panel = dynamic_cast<CDRXV2PrintSettingPanelObject*>(system->panel(0));
-        EXPECT_NE(panel, nullptr);
-        platform::Value result;
+    auto* panel = dynamic_cast<CDRXV2PrintSettingPanelObject*>(system.panel(0));
+    EXPECT_NE(panel, nullptr);
+    platform::Value result;
+    if (panel) {
         EXPECT_EQ(panel->getAutoSetupSummaryInfoDictionary(result), 0);
     }
     return result;
