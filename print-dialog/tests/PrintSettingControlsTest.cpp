@@ -406,6 +406,30 @@ TEST_F(PrintSettingControls, TheModePopupShowsItsCaptionsAndIsDisabledWithOneMod
     }
 }
 
+TEST_F(PrintSettingControls, TheCombinedColourPopupListsOnlyTheAllowedIntents)
+{
+    const struct {
+        std::vector<const char*> intents;
+        std::vector<std::string> items;
+    } cases[] = { { { "0", "2" }, { "None", "Vivid" } }, { {}, {} } };
+    for (const auto& entry : cases) {
+        SCOPED_TRACE(entry.intents.size());
+        auto data = classicModelData();
+        setRange(data, "CCor", entry.intents);
+        openClassic(data, layoutWith(R"(<PopUpButton identifier="colour" tag="43" frame="20 20 200 26"/>
+)"));
+        EXPECT_EQ(wrapperOf("colour")->getControlClassName(), "CDRXV2ColorControlOptionCombinedPopupButton");
+        auto* popup = view<platform::ui::PopUpButton>("colour");
+        auto* controls = popup->menu()->itemWithTag(0);
+        ASSERT_NE(controls, nullptr) << "the colour controls' item";
+        ASSERT_TRUE(controls->submenu()) << "an intent that allows none is no failure";
+        std::vector<std::string> items;
+        for (const auto& item : controls->submenu()->items())
+            items.push_back(item->title());
+        EXPECT_EQ(items, entry.items);
+    }
+}
+
 TEST_F(PrintSettingControls, AGroupedMediaClickWritesANewMediaAndNotesEveryMediaClick)
 {
     openClassic(classicModelData(), layoutWith(R"(<PopUpButton identifier="grouped" tag="21" frame="20 20 200 26"/>

@@ -33,6 +33,8 @@ template <class T> void addControl(const char* name, const char* base)
     addControl<CDRXV2QualityImageView>("CDRXV2QualityImageView", "CDRXV2ImageView");
     addControl<CDRXV2AutoPrioritySlider>("CDRXV2AutoPrioritySlider", "CDRXV2Slider");
     addControl<CDRXV2ClearInkCheckBox>("CDRXV2ClearInkCheckBox", "CDRXV2CheckBox");
+    addControl<CDRXV2ColorControlOptionCombinedPopupButton>(
+        "CDRXV2ColorControlOptionCombinedPopupButton", "CDRXV2ColorControlOptionPopupButton");
 
     addControl<CDRXV2PrintSettingSwitchTabView>("CDRXV2PrintSettingSwitchTabView", "CDRXV2TabView");
     addControl<CDRXV2ModeOptionTabView>("CDRXV2ModeOptionTabView", "CDRXV2TabView");

@@ -413,3 +413,13 @@ OSStatus CDRXV2ClearInkCheckBox::updateControlState(std::int64_t value, const CD
         : kDRXControlStateTypeItemNotFound;
     return getControlDataIDInfo()->setControlState(type);
 }
+
+OSStatus CDRXV2ColorControlOptionCombinedPopupButton::getIntentRange(platform::Ref<CDRXV2DataRange>& outRange) const
+{
+    return drxStatus([&] {
+        auto* data = getPDEDataManager();
+        DRX_REQUIRE(data, kDRXMemFullErr);
+        DRX_CHECK(data->getDataRangeByDataID(drxDataID("CCor"), outRange));
+        DRX_REQUIRE(outRange, kDRXMemFullErr);
+    });
+}

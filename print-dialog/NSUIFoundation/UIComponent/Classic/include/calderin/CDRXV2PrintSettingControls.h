@@ -7,6 +7,7 @@
 #pragma once
 
 #include <calderin/CDRXV2CheckBox.h>
+#include <calderin/CDRXV2ColorControlOptionPopupButton.h>
 #include <calderin/CDRXV2DataRange.h>
 #include <calderin/CDRXV2ImageView.h>
 #include <calderin/CDRXV2PopupButton.h>
@@ -198,4 +199,11 @@ public:
     std::int64_t getControlValue() const override;
     OSStatus setControlValue(std::int64_t value) override;
     OSStatus updateControlState(std::int64_t value, const CDRXV2DataRange& range) override;
+};
+
+// The colour-control popup of the print-setting pane: its intent sub-menu lists only the intents allowed
+// now, and an intent that allows none leaves the sub-menu empty without failing.
+class CDRXV2ColorControlOptionCombinedPopupButton : public CDRXV2ColorControlOptionPopupButton {
+protected:
+    OSStatus getIntentRange(platform::Ref<CDRXV2DataRange>& outRange) const override;
 };
