@@ -50,17 +50,17 @@ TEST(Environment, VersionChecksIncludeTheVersionItselfAndFailWithoutOne)
 
 TEST(Environment, TheApplicationIsKnownByNameAndIdentifier)
 {
-    ScopedMainBundle main("Adobe Photoshop Elements", "com.adobe.PhotoshopElements", "11.0");
-    EXPECT_EQ(UDRXV2Env::getCurrentApplicationName(), "Adobe Photoshop Elements");
+    ScopedMainBundle main("Studio Photoshop Edition", "com.example.PhotoshopEdition", "11.0");
+    EXPECT_EQ(UDRXV2Env::getCurrentApplicationName(), "Studio Photoshop Edition");
     EXPECT_TRUE(UDRXV2Env::isCurrentApplicationName("Photoshop"));
     EXPECT_FALSE(UDRXV2Env::isCurrentApplicationName("Preview"));
-    EXPECT_TRUE(UDRXV2Env::isCurrentAppBundleIdentifier("com.adobe.PhotoshopElements"));
-    EXPECT_FALSE(UDRXV2Env::isCurrentAppBundleIdentifier("com.adobe"));
+    EXPECT_TRUE(UDRXV2Env::isCurrentAppBundleIdentifier("com.example.PhotoshopEdition"));
+    EXPECT_FALSE(UDRXV2Env::isCurrentAppBundleIdentifier("com.example"));
     EXPECT_TRUE(UDRXV2Env::hasCurrentAppBundleIdentifierPrefix("Photoshop"));
-    EXPECT_TRUE(UDRXV2Env::getCurrentApplicationPath().value_or("").ends_with("Adobe Photoshop Elements.app"));
+    EXPECT_TRUE(UDRXV2Env::getCurrentApplicationPath().value_or("").ends_with("Studio Photoshop Edition.app"));
     EXPECT_EQ(UDRXV2Env::getCurrentAppMainBundleShortVersion(), "11.0");
     EXPECT_EQ(UDRXV2Env::getCurrentAppMainBundleInfoDictionary().get("CFBundleName").toString(),
-        "Adobe Photoshop Elements");
+        "Studio Photoshop Edition");
 }
 
 TEST(Environment, RemoveListsFollowTheSystemVersionAndTheApplication)

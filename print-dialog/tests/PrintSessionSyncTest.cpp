@@ -192,8 +192,8 @@ TEST_F(PrintSessionSync, PhotoApplicationsUnderDriverMatchingLoadTheirColourMatc
         const char* matching;
         const char* loaded;
     } cases[] = {
-        { "Adobe Photoshop CS6", "3", "0" },
-        { "Adobe Photoshop CS6", "2", "2" },
+        { "Studio Photoshop 6", "3", "0" },
+        { "Studio Photoshop 6", "2", "2" },
         { "TextEdit", "3", "3" },
     };
     for (const auto& entry : cases) {

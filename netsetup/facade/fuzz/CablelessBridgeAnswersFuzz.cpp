@@ -12,6 +12,7 @@
 #include <condition_variable>
 #include <cstring>
 #include <mutex>
+#include <thread>
 
 namespace {
 
@@ -123,5 +124,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         waiter.waitFor(before + 1);
     }
     helper->AbortWirelessLANOperation();
+    // A worker still reporting would outlive this input, and at the end the shared helper objects.
+    while (helper->GetBridge() && helper->GetBridge()->RunningWorkers() > 0)
+        std::this_thread::yield();
     return 0;
 }
