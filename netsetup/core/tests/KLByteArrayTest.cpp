@@ -12,6 +12,7 @@
 #include <fstream>
 #include <functional>
 #include <string>
+#include <unistd.h>
 
 
 TEST(KLByteOrder, ReadsAndWritesInTheGivenOrder)
@@ -129,7 +130,7 @@ TEST(KLByteArray, BuffersRangesAndComparison)
 
 TEST(KLByteArray, ReadAllOpensAndClosesAClosedStream)
 {
-    std::string path = testing::TempDir() + "klcore_readall.bin";
+    std::string path = testing::TempDir() + "klcore_readall_" + std::to_string(getpid()) + ".bin";
     std::ofstream(path, std::ios::binary) << "0123456789";
     CKLFileStream stream;
     stream.SetFilePath(path.c_str());

@@ -11,6 +11,7 @@
 #include <fstream>
 #include <string>
 #include <vector>
+#include <unistd.h>
 
 namespace {
 
@@ -18,7 +19,8 @@ class KLEETest : public testing::Test {
 protected:
     void SetUp() override
     {
-        m_path = testing::TempDir() + "klcore_klee_" + testing::UnitTest::GetInstance()->current_test_info()->name();
+        m_path = testing::TempDir() + "klcore_klee_" + std::to_string(getpid()) + "_"
+            + testing::UnitTest::GetInstance()->current_test_info()->name();
         std::remove(m_path.c_str());
     }
     void TearDown() override { std::remove(m_path.c_str()); }

@@ -75,7 +75,7 @@ TEST(KLProcessCommunicator, RefusesALinkOrAPlainFile)
 {
     std::string name = channelName("link");
     std::string path = "/tmp/" + name;
-    std::string target = testing::TempDir() + "klcore_link_target";
+    std::string target = testing::TempDir() + "klcore_link_target_" + std::to_string(getpid());
     std::FILE* f = std::fopen(target.c_str(), "w");
     std::fclose(f);
     ASSERT_EQ(symlink(target.c_str(), path.c_str()), 0);
@@ -125,10 +125,12 @@ TEST(KLProcessCommunicator, ShortFrameEndsAfterOneSecondOnTheClock)
 
 TEST(KLProcessStartCheck, LockFileProbeAndRelease)
 {
-    const char* name = "klcore/test:lock\\file";
+    // The process ID keeps another run of this test off the same lock file.
+    const std::string ownName = "klcore/test:lock\\file" + std::to_string(getpid());
+    const char* name = ownName.c_str();
     char path[256];
     CKLProcessStartCheck::MakeLockFilePath(name, path, sizeof path);
-    EXPECT_EQ(std::string(path), "/tmp/klcore-test-lock-file");
+    EXPECT_EQ(std::string(path), "/tmp/klcore-test-lock-file" + std::to_string(getpid()));
     int id = 0;
     std::remove(path);
     EXPECT_EQ(CKLProcessStartCheck::GetProcessIDForLockFile(path, id), 2);
@@ -189,7 +191,7 @@ TEST(KLOSVersion, ParsesTheCompatibilitySetting)
 TEST(KLDebugLogger, SilentChannelsAndTheDateTimeName)
 {
     CKLDebugLogger logger;
-    std::string path = testing::TempDir() + "klcore_never.log";
+    std::string path = testing::TempDir() + "klcore_never_" + std::to_string(getpid()) + ".log";
     EXPECT_TRUE(logger.OpenLog(path.c_str(), true, true, true));
     EXPECT_FALSE(logger.IsOpenLog());
     logger.WriteLog("text");

@@ -10,6 +10,7 @@
 #include <fstream>
 #include <string>
 #include <vector>
+#include <unistd.h>
 
 namespace {
 
@@ -17,7 +18,8 @@ class KLFileStreamTest : public testing::Test {
 protected:
     void SetUp() override
     {
-        m_path = testing::TempDir() + "klcore_file_" + testing::UnitTest::GetInstance()->current_test_info()->name();
+        m_path = testing::TempDir() + "klcore_file_" + std::to_string(getpid()) + "_"
+            + testing::UnitTest::GetInstance()->current_test_info()->name();
         std::remove(m_path.c_str());
         m_stream.SetFilePath(m_path.c_str());
     }

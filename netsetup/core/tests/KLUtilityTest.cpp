@@ -11,6 +11,7 @@
 #include <dlfcn.h>
 #include <filesystem>
 #include <fstream>
+#include <unistd.h>
 
 TEST(KLMACAddress, ParseTable)
 {
@@ -50,7 +51,7 @@ TEST(KLMACAddress, PrintAndEmpty)
 
 TEST(KLFileUtility, PathsAndExistence)
 {
-    std::string folder = testing::TempDir() + "klcore_fu";
+    std::string folder = testing::TempDir() + "klcore_fu_" + std::to_string(getpid());
     std::filesystem::create_directories(folder);
     EXPECT_TRUE(CKLFileUtility::IsExist(folder.c_str(), KLFU_EXIST_FOLDER));
     EXPECT_FALSE(CKLFileUtility::IsExist(folder.c_str(), KLFU_EXIST_FILE));
@@ -81,7 +82,7 @@ TEST(KLFileUtility, PathsAndExistence)
 
 TEST(KLLocalizeUtility, LanguagesAndFallback)
 {
-    std::string root = testing::TempDir() + "klcore_loc";
+    std::string root = testing::TempDir() + "klcore_loc_" + std::to_string(getpid());
     std::filesystem::create_directories(root + "/ja");
     std::filesystem::create_directories(root + "/fr");
     std::ofstream(root + "/ja/strings.xml") << "x";
