@@ -17,28 +17,37 @@
 
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
 class RecordingModule : public CKLModule {
 public:
+    // Instances are stopped and destroyed from several threads at once in some tests; the drivers
+    // of one framework share its log.
+    void record(std::string line)
+    {
+        static std::mutex mutex;
+        std::lock_guard lock(mutex);
+        log.push_back(std::move(line));
+    }
     struct Object : IKLModInstanceIF {
         explicit Object(RecordingModule& owner) : owner(owner) {}
         void DestroyInstance(CKLModuleInstance* instance, CKLModuleParamCollection* params) override
         {
-            owner.log.push_back("destroy " + std::string(static_cast<const char*>(instance->GetName())));
+            owner.record("destroy " + std::string(static_cast<const char*>(instance->GetName())));
             if (owner.onDestroy)
                 owner.onDestroy(instance, params);
         }
         void CallMethod(CKLModuleInstance* instance, CKLModuleParamCollection* params) override
         {
-            owner.log.push_back("call " + std::string(static_cast<const char*>(params->GetMethodName())));
+            owner.record("call " + std::string(static_cast<const char*>(params->GetMethodName())));
             if (owner.onCall)
                 owner.onCall(instance, params);
         }
         void Stop(CKLModuleInstance* instance, CKLModuleParamCollection* params) override
         {
-            owner.log.push_back("stop " + std::string(static_cast<const char*>(instance->GetName())));
+            owner.record("stop " + std::string(static_cast<const char*>(instance->GetName())));
             if (owner.onStop)
                 owner.onStop(instance, params);
         }
@@ -48,7 +57,7 @@ public:
         : log(log), tag(tag), packets(packets)
     {
     }
-    ~RecordingModule() override { log.push_back(tag + " destroyed"); }
+    ~RecordingModule() override { record(tag + " destroyed"); }
     int GetPacketCount(const char*) const override { return packets; }
     bool failInitialize = false;
     std::vector<std::string>& log;
@@ -61,15 +70,15 @@ public:
 protected:
     void onInitialize(CKLModuleParamCollection*) override
     {
-        log.push_back(tag + " initialize");
+        record(tag + " initialize");
         if (failInitialize)
             KL_THROW(EKLOpenException, "test", "RecordingModule", "definitions", 2);
     }
-    void onTerminate(CKLModuleParamCollection*) override { log.push_back(tag + " terminate"); }
+    void onTerminate(CKLModuleParamCollection*) override { record(tag + " terminate"); }
     IKLModInstanceIF* onNew() override { return new Object(*this); }
     void onDelete(IKLModInstanceIF* object) override
     {
-        log.push_back(tag + " delete instance");
+        record(tag + " delete instance");
         delete object;
     }
 };
