@@ -3,6 +3,7 @@
 #pragma once
 
 #include "FacadeTestSupport.h"
+#include "FakeWiFiHelper.h"
 #include "PrivateNetwork.h"
 
 #include <netsetup/front/IKLWispelIF.h>
@@ -89,6 +90,9 @@ public:
         for (std::size_t at = printers.find("<DummyPrinter "); at != std::string::npos;
              at = printers.find("<DummyPrinter ", at + 1))
             ++printerCount;
+        // The bundle search remembers what it found first: the sandbox bundle with the fake Wi-Fi
+        // helper is there from the first run of the program on.
+        engineBundleSandbox();
         platform::RunLoop::setMain(platform::RunLoop::current());
     }
     virtual ~FlowPump() = default;

@@ -1,6 +1,7 @@
 // Whole setups as the assistant runs them: requests into the principal object, which starts the
 // per-transport controller and the real pages over the facade, on dummy printers and the fake Wi-Fi
 // helper, every reply taken from the reply channel on the virtual clock.
+#include "CablelessTestSupport.h"
 #include "FakeWiFiHelper.h"
 #include "PageFlowSupport.h"
 
@@ -8,6 +9,8 @@
 #include <netsetup/front/CWispelImpl.h>
 #include <netsetup/front/KLPagewickHelper.h>
 #include <netsetup/front/WispelPages.h>
+#include <netsetup/managers/CHBKCablelessSetupHelper.h>
+#include <netsetup/managers/CHBKCablelessSetupManager.h>
 
 #include <platform/core/PropertyList.h>
 #include <platform/core/SystemRoot.h>
@@ -277,4 +280,84 @@ TEST(WholeSetup, ScannerSettingsTaskStartsTheSettingsApplicationAndKeepsTheAddre
     auto kept = platform::PropertyList::readFile(platform::SystemRoot::resolve(KLTargetMACAddressFile));
     ASSERT_TRUE(kept);
     EXPECT_EQ(kept->get("TargetMACAddress").toString(), "00:11:22:33:44:55");
+}
+
+namespace {
+
+// A printer that sets itself up without a cable; it tells its type in its answers to a search too,
+// which the search back on the home network filters by.
+std::string cablelessPropertyInfo()
+{
+    std::string info = cableless::kPropertyInfo;
+    const std::string set = "<DummyPropertySet hardwareType=\"default\">\n";
+    info.insert(info.find(set) + set.size(), dummyProperty("KLPC.00_0005.HardwareType", "ULong", "31"));
+    return info;
+}
+
+// True while a Wi-Fi report or the printer's first answer of the cableless run is on its way in
+// real time.
+bool cablelessReportDue(WholeSetup& run)
+{
+    KLMainViewController* main = run.main();
+    CKLHBK* facade = main ? main->GetKLHBK() : nullptr;
+    // The helper lives while the cableless pages show; the facade's end takes it on another thread.
+    int page = facade ? facade->GetCurrentPageID() : 0;
+    CHBKCablelessSetupManager* manager = page >= 10 && page <= 12 ? facade->GetCablelessSetupManager() : nullptr;
+    if (!manager)
+        return false;
+    auto* helper = dynamic_cast<CHBKCablelessSetupHelper*>(manager->GetHelper());
+    if (helper && helper->GetBridge() && helper->GetBridge()->RunningWorkers() > 0)
+        return true;
+    std::list<CKLString> answered;
+    facade->GetProbeNIFInfoMACAddressList(answered);
+    return manager->IsCanDoStop() && answered.empty();
+}
+
+} // namespace
+
+TEST(WholeSetup, CablelessSetupMovesToThePrinterAndBackAndEndsWithSuccess)
+{
+    WholeSetup run(cableless::printer("00:26:AB:12:34:56", "127.0.0.1"), "", cablelessPropertyInfo());
+    REQUIRE_PRIVATE_NETWORK(run);
+    ASSERT_NE(run.script, nullptr);
+    // The computer is on its own network, with the record its Wi-Fi keeps of it. Its address on the
+    // printer's network comes only once the printer has opened that network, after the opening time.
+    run.script->SetCurrentNetwork(cableless::homeNetwork());
+    run.script->SetAnnouncedAddress(Value(), Value());
+    run.script->SetAnswer("GetCurrentIPAddressInfo",
+                          Value::dictionary({{"IPAddress", Value("127.0.0.1")}, {"SubnetMask", Value("255.0.0.0")}}));
+    run.holdClock = [&] { return cablelessReportDue(run); };
+    // The assistant names the type of printer a cableless run looks for and its two time limits.
+    ASSERT_EQ(run.transport({{"ConnectionType", "8"},
+                             {"ProductType", "0"},
+                             {"HardwareType", "1F"},
+                             {"CablelessTimeout1", "5"},
+                             {"CablelessTimeout2", "60"}}),
+              0);
+    std::size_t seen = 0;
+    // The opening time over, the flow shows the operation page.
+    Value operation = run.next(seen);
+    ASSERT_EQ(FlowPump::summary(operation), "201/2/0") << ::testing::PrintToString(run.summaries());
+    EXPECT_EQ(operation.get("ConnectionType").toString(), "8");
+    run.script->SetAnnouncedAddress(Value("127.0.0.1"), Value("255.0.0.0"));
+    run.script->Announce();
+
+    Value final = run.nextQuestion(seen);
+    ASSERT_EQ(FlowPump::summary(final), "100/2/0") << ::testing::PrintToString(run.summaries());
+    EXPECT_EQ(final.get("ConnectionType").toString(), "8");
+    // Found again on its own network, the printer gets its print-and-scan step.
+    EXPECT_EQ(run.summaries(), (std::vector<std::string>{"201/2/0", "101/2/0", "202/2/0", "205/2/0", "100/2/0"}));
+    // Moved to the printer's network once and brought back to its own.
+    auto calls = [&](const char* name) {
+        int count = 0;
+        Value log = run.script->Log();
+        for (std::size_t i = 0; i < log.size(); ++i)
+            count += log.at(i).get("Call").toString() == name;
+        return count;
+    };
+    EXPECT_EQ(calls("RunCablelessSetupWithHWType"), 1);
+    EXPECT_EQ(calls("EndCablelessSetup"), 1);
+    EXPECT_EQ(KLSFBundleHelper::SharedAirPort()->GetCurrentWirelessProperty().get("apsESSID"),
+              cableless::bytes("HomeNet"));
+    EXPECT_TRUE(run.spin([&] { return run.main() == nullptr; }));
 }
