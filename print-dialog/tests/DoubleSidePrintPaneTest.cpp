@@ -86,12 +86,7 @@ TEST_F(DoubleSidePrintPane, EachViewGetsTheWrapperSettingAndPaneIDOfItsTables)
     openDoubleSided();
     // The advanced disclosure's class comes with the colour controls; until then its view's class rule.
     const bool disclosureBuilt = CDRXV2Control::isRegisteredControlClass("CDRXV2AdvancedDisclosure");
-    const struct {
-        const char* identifier;
-        std::int32_t paneID;
-        const char* className;
-        const char* code;
-    } cases[] = {
+    expectWrappers({
         { "doubleSided", 1, "CDRXV2CheckBox", "DSPr" },
         { "caution", 2, "CDRXV2SystemIconImageView", "DbSidAlK" },
         { "alertMessage", 3, "CDRXV2MessageTextField", "DbSidAlK" },
@@ -111,15 +106,7 @@ TEST_F(DoubleSidePrintPane, EachViewGetsTheWrapperSettingAndPaneIDOfItsTables)
         { "faceDownArea", 406, "CDRXV2FaceDownAdvancedControlTabView", "OpAv" },
         { "faceDownDensity", 500, "CDRXV2Slider", "FDID" },
         { "densityUnit", 600, "CDRXV2DoubleSidePrintDensityUnitTextField", "IkDt" },
-    };
-    for (const auto& entry : cases) {
-        SCOPED_TRACE(entry.identifier);
-        auto* control = wrapperOf(entry.identifier);
-        ASSERT_NE(control, nullptr);
-        EXPECT_EQ(control->getPaneID(), entry.paneID);
-        EXPECT_EQ(control->getControlClassName(), entry.className);
-        EXPECT_EQ(control->getDataID(), UDRXV2DataTranslation::getDataIDFromString(entry.code));
-    }
+    });
     EXPECT_TRUE(pane->findView<platform::ui::ImageView>("photoPicture")->image()) << "the document-type pictures";
     EXPECT_TRUE(pane->findView<platform::ui::ImageView>("caution")->image()) << "the caution icon";
 }

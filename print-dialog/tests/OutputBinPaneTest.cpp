@@ -59,12 +59,7 @@ protected:
 TEST_F(OutputBinPane, EachViewGetsTheWrapperSettingAndPaneIDOfTheTable)
 {
     openOutputBin();
-    const struct {
-        const char* identifier;
-        std::int32_t paneID;
-        const char* className;
-        const char* code;
-    } cases[] = {
+    expectWrappers({
         { "outputTray", 1, "CDRXV2OutputBinOutputBinPopUpButton", "OBin" },
         { "outputMethod", 2, "CDRXV2PopupButton", "OMth" },
         { "stapling", 3, "CDRXV2PopupButton", "Stpl" },
@@ -76,15 +71,7 @@ TEST_F(OutputBinPane, EachViewGetsTheWrapperSettingAndPaneIDOfTheTable)
         { "disclosure", 13, "CDRXV2OutputBinIconPreviewDisclosure", "IconPrev" },
         { "previewLabel", 14, "CDRXV2TextField", "IconPrev" },
         { "previewArea", 15, "CDRXV2OutputBinPreviewAreaBox", "IconPrev" },
-    };
-    for (const auto& entry : cases) {
-        SCOPED_TRACE(entry.identifier);
-        auto* control = wrapperOf(entry.identifier);
-        ASSERT_NE(control, nullptr);
-        EXPECT_EQ(control->getPaneID(), entry.paneID);
-        EXPECT_EQ(control->getControlClassName(), entry.className);
-        EXPECT_EQ(control->getDataID(), UDRXV2DataTranslation::getDataIDFromString(entry.code));
-    }
+    });
     EXPECT_EQ(pane->findView<platform::ui::PopUpButton>("outputTray")->titleOfSelectedItem(), "Face Down Tray");
     EXPECT_EQ(pane->findView<platform::ui::Button>("disclosure")->title(), "Preview") << "never localized";
 }
