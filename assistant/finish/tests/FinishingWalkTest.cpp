@@ -116,6 +116,18 @@ protected:
         ZULAirPrintAlertSheetController::setPrinterSearch({});
         FinishCupsTest::TearDown();
     }
+    // From the connection's completion page through the queue page, which registers the demo model's
+    // queue on the scheduler.
+    void registerTheQueue()
+    {
+        startMainArea(Value::dictionary({ { "Default", Value::dictionary({ { "Result", 52 } }) } }));
+        answerAlerts();
+        click("next");
+        ASSERT_EQ(current(), 57u);
+        click("right");
+        advance(20);
+        ASSERT_EQ(queues(), (std::vector<std::string> { "NV_Demo_300_445566" }));
+    }
     void setStatus(const std::string& printer, std::vector<std::shared_ptr<QBPrinterStatusReply>> replies)
     {
         std::lock_guard lock(m_statusMutex);
@@ -387,13 +399,7 @@ TEST_F(FinishingPages, AWalkFromTheConnectionToTheCompletionPage)
     setStatus("Office", { statusReply(17, "SN0042"), statusReply(4, "SN0042") });
     caches().connectionType = 2;
     caches().selectedPrinter = ZULPrinter::initWithProductName(demoModel, 2, "001122334455", "127.0.0.1");
-    startMainArea(Value::dictionary({ { "Default", Value::dictionary({ { "Result", 52 } }) } }));
-    answerAlerts();
-    click("next");
-    ASSERT_EQ(current(), 57u);
-    click("right");
-    advance(20);
-    EXPECT_EQ(queues(), (std::vector<std::string> { "NV_Demo_300_445566" }));
+    ASSERT_NO_FATAL_FAILURE(registerTheQueue());
     ASSERT_EQ(current(), 58u) << "the paper guide";
     click("next");
     ASSERT_EQ(current(), 59u) << "the ink charge";
@@ -477,13 +483,7 @@ protected:
     // printer receives whole; the run stays on the test-print page.
     void walkThroughTheTestPrint(SimulatedPrinter& printer)
     {
-        startMainArea(Value::dictionary({ { "Default", Value::dictionary({ { "Result", 52 } }) } }));
-        answerAlerts();
-        click("next");
-        ASSERT_EQ(current(), 57u);
-        click("right");
-        advance(20);
-        ASSERT_EQ(queues(), (std::vector<std::string> { "NV_Demo_300_445566" }));
+        ASSERT_NO_FATAL_FAILURE(registerTheQueue());
         // Listed by the scheduler with the printer's address, as the machine's tools see it.
         auto listed = platform::Task::run("/usr/bin/lpstat", { "-h", server->socketPath(), "-v" });
         ASSERT_TRUE(listed);
