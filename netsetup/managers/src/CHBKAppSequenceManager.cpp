@@ -322,7 +322,14 @@ IESScreenInfoIF& CHBKAppSequenceManager::getCurrentScreenInfoRef() const
     return *screen;
 }
 
-int CHBKAppSequenceManager::getCurrentScreenID() const { return getCurrentScreenInfoRef().GetScreenID(); }
+int CHBKAppSequenceManager::getCurrentScreenID() const
+{
+    // Pages ask from the main thread while the facade's ending thread may destroy the sequence.
+    CKLThreadLock lock(const_cast<CHBKAppSequenceManager*>(this)->getAccessSyncObject());
+    if (!lock.Lock())
+        throw KLHBK_RESULT_ENGINE_ERROR;
+    return getCurrentScreenInfoRef().GetScreenID();
+}
 
 int CHBKAppSequenceManager::getNextScreenID(int event, bool flag) const
 {
