@@ -34,6 +34,8 @@ std::string mapping(const std::string& probeConsts, const std::string& pathConst
 struct Listener : IKLFunctionListener {
     void OnProbe(CKLCMApi*, CKLModuleInstance*, CKLTarget* target, CKLCallbackInfo* info) override
     {
+        // A later answer may merge into this target meanwhile; merges hold the target's lock.
+        CKLTargetLock hold(target);
         CKLProperty* mac = target->GetRootProperty()->PathToProperty("MAC", false);
         devices.push_back(mac ? static_cast<const char*>(mac->ToString("")) : "-");
         merged.push_back(info->IsMarge());
