@@ -558,6 +558,8 @@ bool KLEasyNIFList::OnExecuteCablelessSetupWithNIFInfoProperty(CKLHBKNIFInfo* re
         m_objContents.append(entry);
         m_iSelectionIndex = static_cast<int>(m_objContents.size()) - 1;
     }
+    if (m_lastStepHeldBack.exchange(false))
+        SendNotificationToMainThread(KLNextViewAutoChangeNotification, Value::dictionary({{PROPKEY_Step, Value::integer(9)}}));
     SendNotificationToMainThread(KLCablelessSetupCompletedNotification, info);
     return true;
 }
@@ -570,7 +572,13 @@ bool KLEasyNIFList::OnCablelessSetupProgressWithInfoProperty(const Value& info)
     if (CKLHBK* facade = GetKLHBK())
         facade->SetCablelessSetupProgressStep(static_cast<_KLECS_STEP>(step.asInteger()));
     std::int64_t value = step.asInteger();
-    if (value == 2 || value == 5 || value == 9)
+    // The page after the last step starts a new search, which frees the record the run hands over
+    // next: it is shown once that record has been read.
+    if (value == 9) {
+        m_lastStepHeldBack = true;
+        return true;
+    }
+    if (value == 2 || value == 5)
         SendNotificationToMainThread(KLNextViewAutoChangeNotification, Value::dictionary({{PROPKEY_Step, step}}));
     return true;
 }

@@ -213,3 +213,42 @@ TEST(KLEasyNIFListMerge, ProbeReportsMergeIntoOneEntryPerDevice)
         EXPECT_EQ(list.FindNIFIndexWithMACAddress("0011223344"), -1);
     }
 }
+
+// The page after a successful run starts a new search, which frees the run's record: the last
+// step's page change waits until the record has been read, then comes before the completion.
+TEST(KLEasyNIFListCableless, TheLastStepsPageFollowsTheRunsRecordAndPrecedesItsCompletion)
+{
+    MainLoopPump pump;
+    ScriptedWispel wispel;
+    ScriptedNIFList list(wispel);
+    std::vector<std::string> posted;
+    std::vector<platform::ObserverToken> tokens;
+    for (const char* name : {KLNextViewAutoChangeNotification, KLCablelessSetupCompletedNotification})
+        tokens.push_back(platform::NotificationCenter::defaultCenter().addObserver(
+            name, list.NotificationObject(), [&](const platform::Notification& note) {
+                posted.push_back(note.name + ":" + std::to_string(note.userInfo.get(PROPKEY_Step).toInteger(-1)));
+            }));
+    auto step = [&](int value) { list.OnCablelessSetupProgressWithInfoProperty(Value::dictionary({{PROPKEY_Step, Value::integer(value)}})); };
+    step(2);
+    step(5);
+    step(9);
+    platform::RunLoop::main().runUntilIdle();
+    EXPECT_EQ(posted, (std::vector<std::string>{std::string(KLNextViewAutoChangeNotification) + ":2",
+                                                std::string(KLNextViewAutoChangeNotification) + ":5"}));
+
+    auto record = probedRecord("00:11:22:33:44:55", "192.168.0.20", "Model-A");
+    list.OnExecuteCablelessSetupWithNIFInfoProperty(record.get(), Value::dictionary({{PROPKEY_Result, Value::integer(0)}}));
+    record.reset();
+    platform::RunLoop::main().runUntilIdle();
+    ASSERT_EQ(posted.size(), 4u);
+    EXPECT_EQ(posted[2], std::string(KLNextViewAutoChangeNotification) + ":9");
+    EXPECT_EQ(posted[3], std::string(KLCablelessSetupCompletedNotification) + ":-1");
+
+    // A run that failed has no last step: its completion comes alone.
+    list.OnExecuteCablelessSetupWithNIFInfoProperty(nullptr, Value::dictionary({{PROPKEY_Result, Value::integer(16)}}));
+    platform::RunLoop::main().runUntilIdle();
+    ASSERT_EQ(posted.size(), 5u);
+    EXPECT_EQ(posted[4], std::string(KLCablelessSetupCompletedNotification) + ":-1");
+    for (auto& token : tokens)
+        platform::NotificationCenter::defaultCenter().removeObserver(token);
+}

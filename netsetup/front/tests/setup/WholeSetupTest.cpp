@@ -305,6 +305,9 @@ bool cablelessReportDue(WholeSetup& run)
     CHBKCablelessSetupManager* manager = page >= 10 && page <= 12 ? facade->GetCablelessSetupManager() : nullptr;
     if (!manager)
         return false;
+    // Past its last step the run only hands over its result, which no clock time waits for.
+    if (facade->GetAppSequenceManager()->GetCablelessSetupProgressStep() == 9 && manager->IsStarted())
+        return true;
     auto* helper = dynamic_cast<CHBKCablelessSetupHelper*>(manager->GetHelper());
     if (helper && helper->GetBridge() && helper->GetBridge()->RunningWorkers() > 0)
         return true;

@@ -159,6 +159,7 @@ private:
     int m_OpeningTimeOut = 0;
     int m_OperationTimeOut = 0;
     std::atomic<int> m_ChangeWiFiFrequency{0};
+    std::atomic<bool> m_lastStepHeldBack{false};
     // Threads waiting in the Wi-Fi frequency question; the destructor waits until none is left.
     std::mutex m_waitLock;
     std::condition_variable_any m_waitDone;

@@ -9,6 +9,7 @@
 // page operation, on its thread.
 #pragma once
 
+#include <atomic>
 #include <netsetup/core/CKLDebugLogger.h>
 #include <netsetup/facade/CESProcProviders.h>
 #include <netsetup/managers/CHBKManagerBase.h>
@@ -347,7 +348,8 @@ private:
     uint32_t m_savedNetworkSettingMode = 0;
     std::map<int, _KLHBK_PAGE> m_screenPages;
     CKLDebugLogger m_logger;
-    _KLECS_STEP m_cablelessStep = 0;
+    // Written by the cableless run's thread, read by the pages.
+    std::atomic<_KLECS_STEP> m_cablelessStep{0};
     _KLECS_RESULT m_cablelessResult = 0;
     std::map<int, ESEQ_PHASE_ID> m_screenPhases;
     int m_rememberedCategory = 0;
