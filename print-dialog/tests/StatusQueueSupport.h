@@ -28,10 +28,11 @@ class StatusQueueRig {
 public:
     static constexpr const char* queueName = "Wide_24";
 
-    // Starts the printer on `printerFixture` (the simulator's JSON) and the scheduler with the queue;
-    // `ready()` tells whether all of it came up.
+    // Starts the printer on `printerFixture` (the simulator's JSON) and the scheduler with the queue over
+    // `ppdFile` (below the source folder; the classic model's by default); `ready()` tells whether all of
+    // it came up.
     StatusQueueRig(const std::string& printerFixture, const char* sourceDir, const char* commandFilter,
-        const char* vekpBackend, const char* printerSim)
+        const char* vekpBackend, const char* printerSim, const char* ppdFile = "platform/print/tests/data/model7.ppd")
     {
         namespace fs = std::filesystem;
         // One time zone for the filter's stamps and the dialog's reading of them.
@@ -63,7 +64,7 @@ public:
         m_server = std::make_unique<PrivateCupsServer>(options);
         if (!m_server->isReady())
             return;
-        std::ifstream in(std::string(sourceDir) + "/platform/print/tests/data/model7.ppd");
+        std::ifstream in(std::string(sourceDir) + "/" + ppdFile);
         std::stringstream text;
         text << in.rdbuf();
         std::string ppd = text.str();

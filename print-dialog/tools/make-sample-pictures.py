@@ -7,7 +7,7 @@ Each is a 68 x 48 8-bit RGB PNG in three bands of 16 rows:
   rows 32-47  red, green, blue, cyan, magenta, yellow, 11 pixels each (the last 13).
 The greyscale sample has the same first two bands and the primaries' grey levels in the third.
 
-It also writes the illustrations' and the print-setting pane's pictures: 16 x 16 8-bit RGBA PNGs of one flat colour each (the
+It also writes the illustrations' and the print-setting panes' pictures: 16 x 16 8-bit RGBA PNGs of one flat colour each (the
 printer layers are transparent outside their band), so the order in which they are drawn shows in
 the pixels.
 """
@@ -70,6 +70,12 @@ FLAT_PICTURES = {
     "ZELOColorCircle.png": (200, 170, 120, 255),
     "CMCyan.png": (0, 255, 255, 255), "CMMagenta.png": (255, 0, 255, 255), "CMYellow.png": (255, 255, 0, 255),
 }
+# The large-format panes' pictures: the status icon of a finished exchange, the paper-size arrow and one
+# picture per purpose of the large-format model, each of its own colour.
+FLAT_PICTURES.update({"connect.png": (40, 170, 70, 255), "BottomArrow.png": (80, 80, 80, 255)})
+for purpose in range(103, 112):
+    step = purpose - 103
+    FLAT_PICTURES["Purpose%d.png" % purpose] = (30 + step * 25, 220 - step * 20, 90 + step * 15, 255)
 for page in range(2, 17):
     level = 40 + page * 12
     FLAT_PICTURES["Nup_%d.png" % page] = (level, 200 - level // 2, 255 - level, 255)
