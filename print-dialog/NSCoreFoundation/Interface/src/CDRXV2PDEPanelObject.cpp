@@ -512,7 +512,7 @@ OSStatus CDRXV2PDEPanelObject::onGetPanelKind(SNSPDEPanelObjectGetPanelKind* rec
             std::string model;
             DRX_CHECK(bundle->getBundleIdentifier(identifier));
             DRX_CHECK(dataManager->getModelName(model));
-            auto code = panelKindCode(getMachinePluginType());
+            auto code = getPanelKindCode();
             DRX_REQUIRE(code, kDRXParamErr);
             mPanelKindP = identifier + "." + model + "." + std::string(*code);
         }

@@ -136,6 +136,7 @@ void CDRXV2PDEPanelObject::replyPritnerStatusFireMethod()
         return;
     if (status->sendReplyPritnerStatusMessage() == kDRXStatusReplyQueueStopped) {
         stopStatusReplyTimer();
+        willShowPrinterStatusResult(kDRXStatusReplyQueueStopped);
         updateViewControllerWithPrinterStatusReply();
         return;
     }
@@ -159,6 +160,7 @@ void CDRXV2PDEPanelObject::getPritnerStatusFireMethod()
         return;
     }
     stopStatusReplyTimer();
+    willShowPrinterStatusResult(result);
     updateViewControllerWithPrinterStatusReply();
 }
 

@@ -104,6 +104,8 @@ public:
     virtual std::uint32_t getMachinePluginType() const;
     // The kind code of a type ("PrntSetg" for 10); none outside 10 to 18.
     static std::optional<std::string_view> panelKindCode(std::uint32_t machinePluginType);
+    // The kind code of this pane's type, the last part of its panel kind.
+    virtual std::optional<std::string_view> getPanelKindCode() const { return panelKindCode(getMachinePluginType()); }
 
     // ShowHelpMethod
     OSStatus showHelp();
@@ -196,6 +198,8 @@ protected:
     OSStatus initializeClass_CDRXPDEPanelObject();
     // Yes for panes whose status timer ends before printing and when the print window closes.
     virtual bool isStopStatusReplyTimerOnPrint() const { return false; }
+    // A finished status poll's result (1 to 4) just before the pane's view controller is given it.
+    virtual void willShowPrinterStatusResult(std::int32_t) { }
     OSStatus cleanUpClass_CDRXPDEPanelObject();
 
     // A second timer slot for subclasses that run a periodic timer of their own.

@@ -1,5 +1,10 @@
-// The large-format panes' wrapper classes enter the wrapper class registry when the framework loads.
+// The large-format panes' wrapper and layout classes enter their registries when the framework loads.
+#include <calderin/CDRXV2ColorManagementTabViews.h>
 #include <calderin/CDRXV2ConnectionIllustrationPreview.h>
+#include <calderin/CDRXV2LFPPurposeSettingColorStaticTextField.h>
+#include <calderin/CDRXV2LFPV2_PrintSettingPDEViewController.h>
+
+#include <platform/ui/ClassRegistry.h>
 
 namespace {
 
@@ -11,6 +16,12 @@ template <class T> void addControl(const char* name, const char* base)
 
 [[maybe_unused]] const bool registered = [] {
     addControl<CDRXV2ConnectionIllustrationPreview>("CDRXV2ConnectionIllustrationPreview", "CDRXV2ImageView");
+    addControl<CDRXV2LFPPurposeSettingColorStaticTextField>(
+        "CDRXV2LFPPurposeSettingColorStaticTextField", "CDRXV2TextField");
+    CDRXV2LFPV2_PrintSettingPDEViewController::registerTabViewClassTest(
+        "CDRXV2LFPV2ColorControlOptionTabView", &CDRXV2LFPV2ColorControlOptionTabView::isMyClassView);
+    auto& layouts = platform::ui::ClassRegistry::shared();
+    layouts.add<CDRXV2LFPV2_PrintSettingView>("CDRXV2LFPV2_PrintSettingView", "CDRXV2PDEView");
     return true;
 }();
 

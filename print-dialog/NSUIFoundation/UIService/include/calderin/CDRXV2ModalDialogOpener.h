@@ -15,12 +15,21 @@
 #include <cstdint>
 #include <memory>
 
-template <class Base> class CDRXV2ModalDialogOpener : public Base {
+// What a pane knows of any control that opens a dialog, whatever control it is.
+class CDRXV2DialogViewOpener {
+public:
+    virtual ~CDRXV2DialogViewOpener() = default;
+    virtual OSStatus setupDialogView(std::shared_ptr<CDRXV2PDEDialogView> dialogView) = 0;
+    virtual CDRXV2PDEDialogView* getDialogView() const = 0;
+    virtual OSStatus showModalDialog() = 0;
+};
+
+template <class Base> class CDRXV2ModalDialogOpener : public Base, public CDRXV2DialogViewOpener {
 public:
     // Refreshes the dialog (reason 0), takes the snapshot, runs the window modally until a close or
     // cancel button ends the run, orders it out and refreshes the opener's own view (reason 1). Without a
     // dialog view nothing happens; a failed step stops the opening.
-    OSStatus showModalDialog()
+    OSStatus showModalDialog() override
     {
         if (!mDialogViewP)
             return kDRXNoErr;
@@ -72,7 +81,7 @@ public:
     }
 
     // Holds the dialog view and makes the opener's view controller its parent; none does nothing.
-    OSStatus setupDialogView(std::shared_ptr<CDRXV2PDEDialogView> dialogView)
+    OSStatus setupDialogView(std::shared_ptr<CDRXV2PDEDialogView> dialogView) override
     {
         if (!dialogView)
             return kDRXNoErr;
@@ -81,7 +90,7 @@ public:
         mDialogViewP = std::move(dialogView);
         return kDRXNoErr;
     }
-    CDRXV2PDEDialogView* getDialogView() const { return mDialogViewP.get(); }
+    CDRXV2PDEDialogView* getDialogView() const override { return mDialogViewP.get(); }
     platform::ui::Window* getDialogWindow() const { return mWindowP.get(); }
 
 protected:
