@@ -103,6 +103,11 @@ void BM_FullRefreshOfTheLargeFormatPrintSettingPane(benchmark::State& state)
         return;
     }
     auto* settings = panes.system->get()->getPDEDataManager();
+    auto* status = settings->getPrinterStatusDataManager();
+    if (!status || status->getStatusReplyRollPaperWidthDot() != 8554 || !status->isWarningByMismatchRollPaperWidth()) {
+        state.SkipWithError("the printer's roll did not reach the pane");
+        return;
+    }
     const auto wrappers = panes.container()->gerControlPaneIDs();
     const auto refresh = [&] { benchmark::DoNotOptimize(panes.pane->updateControlsData(kDRXUpdateReasonShowAgain)); };
     const auto reads = [&] {

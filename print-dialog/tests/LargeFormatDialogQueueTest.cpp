@@ -1,0 +1,93 @@
+// The large-format print dialog end to end: the headless print-panel host over the large-format model, for
+// a queue of a private scheduler (over the large-format model's PPD) whose command filter asks the
+// simulated large-format printer, whose roll is 6 mm narrower than the 24 inches the settings say. The
+// panes are built from their layouts, the first status cycle finds the roll off, and the job carries the
+// chosen purpose and the roll width.
+#include "LargeFormatPaneTestSupport.h"
+#include "StatusQueueSupport.h"
+
+#include <calderin/CDRXV2LFPV2_PrintSettingPDEViewController.h>
+
+#include <platform/core/Clock.h>
+#include <platform/print/PrintPanelHost.h>
+#include <platform/ui/Application.h>
+#include <platform/ui/Window.h>
+
+#include <filesystem>
+
+using namespace calderin_test;
+using namespace std::chrono_literals;
+
+namespace {
+
+// The print-setting pane's status model, reached from the pane the host shows.
+CDRXV2PrinterStatusDataManager* statusOfShownPane(platform::print::PrintPanelHost& host)
+{
+    auto* view = dynamic_cast<CDRXV2PDEView*>(host.window().findView("pane"));
+    auto* controller
+        = view ? dynamic_cast<CDRXV2LFPV2_PrintSettingPDEViewController*>(view->getPDEViewController()) : nullptr;
+    return controller ? controller->getPrinterStatusDataManager() : nullptr;
+}
+
+TEST(LargeFormatDialogOverAQueue, thePanesComeFromTheirLayoutsTheRollOffIsFoundAndTheJobCarriesTheChoices)
+{
+    platform::ui::Application::resetShared();
+    StatusQueueRig rig(readText(SUITE_SOURCE_DIR "/outside/printer-sim/fixtures/large-format-printer.json"),
+        SUITE_SOURCE_DIR, STATUS_COMMAND_FILTER, STATUS_VEKP_BACKEND, STATUS_PRINTER_SIM,
+        "platform/print/tests/data/large-format.ppd");
+    ASSERT_TRUE(rig.ready());
+    // A second behind the wall clock, which stamps the filter's reply.
+    auto clock = std::make_shared<platform::VirtualClock>(std::chrono::system_clock::now() - 1s);
+    platform::Clock::install(clock);
+    DriverSandbox sandbox;
+    sandbox.writePlugInBundle(plugInUIResources());
+    const auto table
+        = sandbox.host(std::string(driverBasePath) + "/CmdData/LX3600Cmd.bundle/Contents/Resources/LFP.cmd");
+    std::filesystem::create_directories(table.parent_path());
+    std::filesystem::copy_file(SUITE_SOURCE_DIR "/print-dialog/tests/data/large-format-LFP.cmd", table);
+    ScopedModelData model(largeFormatModelData());
+
+    auto opened = platform::print::PrintPanelHost::open(
+        { StatusQueueRig::queueName, std::string(SUITE_BUNDLE_DIR) + "/Calderin.plugin" });
+    ASSERT_TRUE(opened) << opened.error().describe();
+    auto& host = **opened;
+    auto step = [&](const std::string& line) {
+        auto output = host.run(line);
+        EXPECT_TRUE(output) << line << ": " << (output ? "" : output.error().describe());
+        return output ? *output : std::string();
+    };
+    auto shows = [&](const char* text) { return step("dump").find(text) != std::string::npos; };
+
+    // The print-setting pane from its layout, with the model's captions.
+    step("show Print Settings");
+    EXPECT_TRUE(shows("#rollWidth tag=3")) << step("dump");
+    EXPECT_TRUE(shows("selected=\"24 in\\t(610 mm)\"")) << step("dump");
+
+    // Showing the pane asked the printer: the request at the first tick, the reply read at the next one.
+    clock->advance(500ms);
+    ASSERT_TRUE(rig.waitForReply());
+    clock->advance(500ms);
+    auto* status = statusOfShownPane(host);
+    ASSERT_NE(status, nullptr);
+    EXPECT_TRUE(status->hasAnyStatusReplies());
+    EXPECT_EQ(status->getStatusReplyRollPaperWidthDot(), 8554);
+    EXPECT_TRUE(status->isWarningByMismatchRollPaperWidth()) << "603.5 mm is 6 mm off 24 inches";
+    std::int64_t applicable = -1;
+    ASSERT_EQ(status->getApplicableRollPaperWidth(applicable), kDRXNoErr);
+    EXPECT_EQ(applicable, 4) << "the widest roll width the printer's roll holds: A1";
+
+    // The purpose for line drawings.
+    step("choose purpose 4");
+    EXPECT_TRUE(shows("selected=\"Line Drawing\"")) << step("dump");
+
+    step("copies 2");
+    step("job-name Roll job");
+    auto attributes = rig.printPage(host);
+    ASSERT_FALSE(attributes.empty());
+    EXPECT_EQ(attributes["NVIJ_Manu"], "107");
+    EXPECT_EQ(attributes["copies"], "2");
+    EXPECT_EQ(attributes["job-name"], "Roll job");
+    platform::Clock::install(nullptr);
+}
+
+} // namespace
