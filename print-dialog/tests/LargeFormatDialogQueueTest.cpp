@@ -7,6 +7,7 @@
 #include "StatusQueueSupport.h"
 
 #include <calderin/CDRXV2LFPV2_PrintSettingPDEViewController.h>
+#include <calderin/CDRXV2PaperSettingInfoPrinterStatus.h>
 
 #include <platform/core/Clock.h>
 #include <platform/print/PrintPanelHost.h>
@@ -75,6 +76,15 @@ TEST(LargeFormatDialogOverAQueue, thePanesComeFromTheirLayoutsTheRollOffIsFoundA
     std::int64_t applicable = -1;
     ASSERT_EQ(status->getApplicableRollPaperWidth(applicable), kDRXNoErr);
     EXPECT_EQ(applicable, 4) << "the widest roll width the printer's roll holds: A1";
+    // The printer's paper-setting entry, converted by the driver, serves the roll source with the plain
+    // paper the settings chose.
+    auto* paperSettings = dynamic_cast<CDRXV2LFPPaperSettingInfoPrinterStatusDataManager*>(status);
+    ASSERT_NE(paperSettings, nullptr);
+    std::int64_t media = -1, userMedia = 0;
+    ASSERT_EQ(paperSettings->getStatusReplyPaperSettingDataMediaWithPaperPath(11, kDRXInvalidDataValue, media, userMedia),
+        kDRXNoErr);
+    EXPECT_EQ(media, 0);
+    EXPECT_EQ(userMedia, kDRXInvalidDataValue);
 
     // The purpose for line drawings.
     step("choose purpose 4");
