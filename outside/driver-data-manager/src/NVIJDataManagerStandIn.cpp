@@ -373,7 +373,14 @@ std::int32_t answer(State& s, Context& context, std::uint32_t code, void* block)
         return 0;
     case kNVIJDMGetPresetDatas: {
         auto* b = static_cast<NVIJDMKeyArgumentObjectBlock*>(block);
-        auto entry = section(fixture, "PresetDatas").get(textOf(b->key));
+        const auto key = textOf(b->key);
+        auto entry = section(fixture, "PresetDatas").get(key);
+        // A preset per choice of one option of the conditions (the purpose, say).
+        if (auto byChoice = section(fixture, "PresetDatasByChoice").get(key); byChoice.isDictionary()) {
+            auto conditions = Value::retained(static_cast<platform::Object*>(b->argument));
+            auto choice = conditions.isDictionary() ? conditions.get(byChoice.get("Option").toString()) : Value();
+            entry = choice.isString() ? byChoice.get("Choices").get(choice.asString()) : Value();
+        }
         if (!entry.isDictionary())
             return kFailed;
         b->object = out.lend(entry.deepCopy());

@@ -12,3 +12,13 @@ OSStatus CDRXV2HelpButton::onClicked(platform::ui::UIObject*)
         DRX_CHECK(panel->showHelp());
     });
 }
+
+OSStatus CDRXV2HelpButton::showHelpOfDialog(std::uint32_t dialogType)
+{
+    return drxStatus([&] {
+        auto* container = getControlContainer();
+        auto* panel = container ? container->getPDEPanelObject() : nullptr;
+        DRX_REQUIRE(panel, kDRXMemFullErr);
+        DRX_CHECK(panel->showHelpOnDialog(dialogType));
+    });
+}

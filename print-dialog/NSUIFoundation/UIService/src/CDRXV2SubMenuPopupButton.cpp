@@ -1,9 +1,12 @@
 #include <calderin/CDRXV2SubMenuPopupButton.h>
 
 #include <calderin/CDRXV2AppletDataManager.h>
+#include <calderin/CDRXV2ControlContainer.h>
 #include <calderin/CDRXV2DataArray.h>
 #include <calderin/CDRXV2DataRange.h>
 #include <calderin/CDRXV2PDEDataManager.h>
+#include <calderin/CDRXV2PDESuperView.h>
+#include <calderin/CDRXV2PDEViewController.h>
 #include <calderin/UDRXV2Menu.h>
 
 #include <platform/ui/PopUpButton.h>
@@ -109,6 +112,31 @@ OSStatus CDRXV2SubMenuPopupButton::updateCellMenuItem(std::int64_t value)
         DRX_REQUIRE(item, kDRXParamErr);
         // The face shows the value's item wherever it sits in the tree.
         popup->setTitle(item->title());
+    });
+}
+
+OSStatus CDRXV2SubMenuPopupButton::refreshAfterGroupItemClick()
+{
+    return drxStatus([&] {
+        auto* container = getControlContainer();
+        auto* controller = container ? container->getPDEViewController() : nullptr;
+        auto* view = controller ? controller->getPDEView() : nullptr;
+        DRX_REQUIRE(view, kDRXMemFullErr);
+        DRX_CHECK(view->updateControlsData(kDRXUpdateReasonShowAgain));
+    });
+}
+
+OSStatus CDRXV2SubMenuPopupButton::changeToChosenValue(std::int64_t value)
+{
+    return drxStatus([&] {
+        if (value != getControlValue()) {
+            auto values = platform::makeRef<CDRXV2DataArray>();
+            DRX_REQUIRE(values && values->isValid(), kDRXMemFullErr);
+            DRX_CHECK(values->addDataToTop(getDataID(), value));
+            DRX_CHECK(onCallChangeData(*values));
+        }
+        if (auto* usage = getAppletDataManager())
+            usage->addChangeSettingData(getDataID());
     });
 }
 

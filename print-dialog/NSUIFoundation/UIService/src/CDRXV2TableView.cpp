@@ -194,6 +194,12 @@ OSStatus CDRXV2TableView::setControlValue(std::int64_t value)
     });
 }
 
+void CDRXV2TableView::withoutClicks(const std::function<void()>& change)
+{
+    Refreshing refreshing(mBridgeP->m_refreshing);
+    change();
+}
+
 std::size_t CDRXV2TableView::numberOfRowsInTableView() const
 {
     return drxObject<std::size_t>([&]() -> std::size_t {

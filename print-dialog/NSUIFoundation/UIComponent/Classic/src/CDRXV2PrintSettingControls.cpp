@@ -299,25 +299,14 @@ OSStatus CDRXV2MediaGroupingPopupButton::onClicked()
         DRX_REQUIRE(event, kDRXMemFullErr);
         DRX_CHECK(event->getControlClickSenderAsNSMenuItem(clicked));
         if (dynamic_cast<CDRXV2MediaGroupingMenuItem*>(clicked)) {
-            auto* container = getControlContainer();
-            auto* controller = container ? container->getPDEViewController() : nullptr;
-            auto* view = controller ? controller->getPDEView() : nullptr;
-            DRX_REQUIRE(view, kDRXMemFullErr);
-            DRX_CHECK(view->updateControlsData(kDRXUpdateReasonShowAgain));
+            DRX_CHECK(refreshAfterGroupItemClick());
             return;
         }
         auto* media = dynamic_cast<CDRXV2MediaGroupingMediaMenuItem*>(clicked);
         DRX_REQUIRE(media && media->getMediaGroupingInfoDic(), kDRXParamErr);
         std::int64_t mediaID = 0;
         DRX_CHECK(media->getMediaGroupingInfoDic()->getMediaID(mediaID));
-        if (mediaID != getControlValue()) {
-            auto values = platform::makeRef<CDRXV2DataArray>();
-            DRX_REQUIRE(values && values->isValid(), kDRXMemFullErr);
-            DRX_CHECK(values->addDataToTop(getDataID(), mediaID));
-            DRX_CHECK(onCallChangeData(*values));
-        }
-        if (auto* usage = getAppletDataManager())
-            usage->addChangeSettingData(getDataID());
+        DRX_CHECK(changeToChosenValue(mediaID));
     });
 }
 

@@ -205,10 +205,5 @@ OSStatus CDRXV2ColorControlOptionDialogCloseButton::onClicked(platform::ui::UIOb
 
 OSStatus CDRXV2ColorControlOptionDialogHelpButton::onClicked(platform::ui::UIObject*)
 {
-    return drxStatus([&] {
-        auto* container = getControlContainer();
-        auto* panel = container ? container->getPDEPanelObject() : nullptr;
-        DRX_REQUIRE(panel, kDRXMemFullErr);
-        DRX_CHECK(panel->showHelpOnDialog(2));
-    });
+    return showHelpOfDialog(2);
 }

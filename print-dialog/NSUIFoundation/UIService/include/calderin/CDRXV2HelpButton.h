@@ -4,7 +4,13 @@
 
 #include <calderin/CDRXV2Button.h>
 
+#include <cstdint>
+
 class CDRXV2HelpButton : public CDRXV2Button {
 public:
     OSStatus onClicked(platform::ui::UIObject* sender) override;
+
+protected:
+    // The help of a dialog of that type, at its anchor.
+    OSStatus showHelpOfDialog(std::uint32_t dialogType);
 };

@@ -31,6 +31,12 @@ public:
 
 protected:
     OSStatus updateMenuTree(platform::ui::Menu& menu, std::int64_t value, const CDRXV2DataRange& range, int depth);
+    // For the popups whose groups are items of their own: a group's item writes nothing, and the
+    // controls of the popup's view are refreshed (reason 1), which puts the current value back.
+    OSStatus refreshAfterGroupItemClick();
+    // Writes the chosen value of the popup's setting unless it is the current one; either way the
+    // setting counts as changed in the usage data, unless the write was refused.
+    OSStatus changeToChosenValue(std::int64_t value);
 };
 
 // A menu's setting and the item of the enclosing menu that opens it.

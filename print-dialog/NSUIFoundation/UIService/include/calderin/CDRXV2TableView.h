@@ -5,6 +5,7 @@
 
 #include <calderin/CDRXV2Control.h>
 
+#include <functional>
 #include <memory>
 
 namespace platform::ui {
@@ -40,9 +41,13 @@ public:
     OSStatus setControlValue(std::int64_t value) override;
 
     // The table's data source and delegate.
-    std::size_t numberOfRowsInTableView() const;
+    virtual std::size_t numberOfRowsInTableView() const;
     // The caption of the allowed value at the row; none on failure or without a setting.
-    platform::Value objectValueForRow(std::size_t row) const;
+    virtual platform::Value objectValueForRow(std::size_t row) const;
+
+protected:
+    // Runs `change` as the wrapper's own: the selections it makes are no clicks.
+    void withoutClicks(const std::function<void()>& change);
 
 private:
     class Bridge;
