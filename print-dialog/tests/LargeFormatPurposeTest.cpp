@@ -20,6 +20,8 @@
 #include <platform/ui/Menu.h>
 #include <platform/ui/MenuItem.h>
 #include <platform/ui/TableView.h>
+#include <platform/ui/UserEvents.h>
+#include <platform/ui/Window.h>
 
 #include <sstream>
 
@@ -188,6 +190,7 @@ platform::Value purposeModelData()
     data.get("Captions").set("NVIJ_PurpImag", pictures);
     data.get("Captions").set("NVIJ_Bi_D", captions({ { "", "Bidirectional" }, { "0", "Off" }, { "1", "On" } }));
     data.get("Captions").set("NVIJ_FDet", captions({ { "", "Fine detail" }, { "0", "Off" }, { "1", "On" } }));
+    data.get("Captions").set("NVIJ_HdofClSp", captions({ { "", "Hide colour space" }, { "0", "No" } }));
     for (const auto& [key, text] : std::initializer_list<std::pair<const char*, const char*>> {
              { "NVIJUI_Dialog_PrintSummary", "Purpose Details" }, { "NVIJUI_PrntSumm_Alert", "No preset for this purpose." },
              { "NVIJUI_PrntSumm_PrintSetting", "Print settings" }, { "NVIJUI_PrntSumm_ColorSetting", "Colour settings" },
@@ -227,6 +230,8 @@ std::string pictureOf(unsigned char width, unsigned char height)
     return std::string("\x89PNG\r\n\x1a\n\0\0\0\x0dIHDR\0\0\0", 19) + static_cast<char>(width) + std::string(3, '\0')
         + static_cast<char>(height) + std::string("\x08\x06\0\0\0", 5) + std::string(4, '\0');
 }
+
+using Lines = std::vector<std::string>;
 
 class LargeFormatPurpose : public ::testing::Test, public OpenPane {
 protected:
@@ -278,6 +283,47 @@ protected:
         auto* item = pane->findView<platform::ui::TabView>(identifier)->selectedItem();
         return item ? item->identifier() : std::string();
     }
+    CDRXV2PurposeSettingDetailsDialogButton* opener() { return paneControl<CDRXV2PurposeSettingDetailsDialogButton>(103); }
+    CDRXV2PDEDialogView* dialog() { return opener() ? opener()->getDialogView() : nullptr; }
+    template <class T> T* dialogControl(std::int32_t paneID)
+    {
+        platform::Ref<CDRXV2Control> found;
+        dialog()->getPDEDialogViewController()->getControlContainer()->findControl(paneID, found);
+        return dynamic_cast<T*>(found.get());
+    }
+    template <class T = platform::ui::View> T* dialogView(const char* identifier)
+    {
+        return dynamic_cast<T*>(dialog()->findView(identifier));
+    }
+    // Opens the dialog with the details button and runs `inside` within its modal run, which the close
+    // button ends.
+    void runDialog(std::function<void()> inside)
+    {
+        platform::RunLoop::main().post([this, inside] {
+            inside();
+            EXPECT_TRUE(dialogView<platform::ui::Button>("purposeClose")->performClick());
+        });
+        ASSERT_TRUE(pane->findView<platform::ui::Button>("details")->performClick());
+        platform::RunLoop::main().runUntilIdle();
+    }
+    // The outline's groups, each with its rows as "key = value".
+    Lines outlineRows()
+    {
+        auto* outline = dialogControl<CDRXV2PurposeSettingDetailsOutlineView>(3);
+        Lines lines;
+        if (!outline)
+            return lines;
+        for (std::size_t group = 0; group < outline->numberOfChildrenOfItem(nullptr); ++group) {
+            auto* groupItem = outline->childOfItem(group, nullptr);
+            lines.push_back(outline->objectValueForTableColumn("Key", groupItem).toString() + ":");
+            for (std::size_t row = 0; row < outline->numberOfChildrenOfItem(groupItem); ++row) {
+                auto* item = outline->childOfItem(row, groupItem);
+                lines.push_back("  " + outline->objectValueForTableColumn("Key", item).toString() + " = "
+                    + outline->objectValueForTableColumn("Value", item).toString());
+            }
+        }
+        return lines;
+    }
     static std::size_t writes()
     {
         const auto codes = standInMessages();
@@ -310,8 +356,6 @@ protected:
         return lines;
     }
 };
-
-using Lines = std::vector<std::string>;
 
 } // namespace
 
@@ -487,4 +531,129 @@ TEST_F(LargeFormatPurpose, TheColourCaptionNamesTheCorrectionOrTheColourModeByIn
         EXPECT_EQ(pane->findView<platform::ui::TextField>("colourCaption")->stringValue(), c.caption);
         EXPECT_FALSE(pane->findView("colourCaption")->isHidden());
     }
+}
+
+TEST_F(LargeFormatPurpose, TheDialogListsEveryPurposeButTheFirstAndOpensOnThePurposeInUse)
+{
+    openWith({ { "Manu", 107 } });
+    ASSERT_NE(dialog(), nullptr);
+    EXPECT_NE(dynamic_cast<CDRXV2PurposeSetingDetailsDialogView*>(dialog()), nullptr);
+    EXPECT_EQ(dialog()->priorityID(), 2u);
+    EXPECT_EQ(dialog()->dialogTitle(), "Purpose Details");
+    const struct {
+        std::int32_t paneID;
+        const char* className;
+    } wrappers[] = { { 1, "CDRXV2PurposeSettingListTableView" }, { 2, "CDRXV2PurposeSettingImageView" },
+        { 3, "CDRXV2PurposeSettingDetailsOutlineView" }, { 4, "CDRXV2PurposeAlertSystemIconImageView" },
+        { 5, "CDRXV2PurposeAlertTextField" }, { 1000, "CDRXV2DialogCloseButton" },
+        { 9999, "CDRXV2PurposeSettingDetailsDialogHelpButton" } };
+    for (const auto& w : wrappers) {
+        SCOPED_TRACE(w.className);
+        auto* control = dialogControl<CDRXV2Control>(w.paneID);
+        ASSERT_NE(control, nullptr);
+        EXPECT_EQ(control->getControlClassName(), w.className);
+    }
+    auto* list = dialogView<platform::ui::TableView>("purposeList");
+    ASSERT_NE(list, nullptr);
+    Lines rows;
+    platform::ui::Rect firstFrame {};
+    runDialog([&] {
+        for (std::size_t row = 0; row < list->numberOfRows(); ++row)
+            rows.push_back(list->objectValue(*list->columns().front(), row).toString());
+        EXPECT_EQ(list->selectedRow(), 4) << "Poster, the purpose in use";
+        EXPECT_EQ(list->lastScrolledRow(), 4);
+        EXPECT_EQ(dialogView<platform::ui::TextField>("purposeSummary")->stringValue(), "About purpose 107");
+        firstFrame = opener()->getDialogWindow()->frame();
+    });
+    EXPECT_EQ(rows, (Lines { "Document", "Presentation", "Draft text", "Photo", "Poster", "Monochrome poster",
+                        "CAD colour", "CAD lines", "Plain drawing" }))
+        << "no row for the first value";
+    auto* window = opener()->getDialogWindow();
+    ASSERT_NE(window, nullptr);
+    EXPECT_TRUE(window->style().resizable);
+    EXPECT_EQ(window->minSize().width, firstFrame.width);
+    EXPECT_EQ(window->maxSize().height, firstFrame.height * 1.5);
+    // Later openings keep the limits the first one fixed.
+    window->setFrame({ 0, 0, firstFrame.width * 1.2, firstFrame.height * 1.2 });
+    set("Manu", 0);
+    runDialog([&] { EXPECT_EQ(list->selectedRow(), -1) << "the first value has no row"; });
+    EXPECT_EQ(window->minSize().width, firstFrame.width);
+    EXPECT_EQ(window->maxSize().width, firstFrame.width * 1.5);
+}
+
+TEST_F(LargeFormatPurpose, ChoosingInTheDialogExplainsThePurposeAndWritesNothing)
+{
+    openWith();
+    const struct {
+        const char* name;
+        std::size_t row;
+        const char* text;
+        bool caution;
+        bool picture;
+    } cases[] = {
+        { "an allowed purpose", 6, "About purpose 109", false, true },
+        { "one not allowed now", 5, "About purpose 108", true, true },
+        { "one without a preset", 7, "No preset for this purpose.", false, false },
+    };
+    NVIJDMStandIn_ClearMessages();
+    runDialog([&] {
+        auto* list = dialogView<platform::ui::TableView>("purposeList");
+        for (const auto& c : cases) {
+            SCOPED_TRACE(c.name);
+            ASSERT_TRUE(list->clickRow(c.row));
+            EXPECT_EQ(dialogView<platform::ui::TextField>("purposeSummary")->stringValue(), c.text);
+            EXPECT_FALSE(dialogView("purposeSummary")->isHidden());
+            EXPECT_EQ(!dialogView("purposeAlert")->isHidden(), c.caution);
+            EXPECT_EQ(dialogView<platform::ui::ImageView>("purposePicture")->image() != nullptr, c.picture);
+        }
+        EXPECT_EQ(outlineRows(), (Lines { "Print settings:", "  Colour = -", "  Colour Mode = -", "  Colour Correction = -",
+                                     "  Print Quality = -", "  Bidirectional = -", "  Fine detail = -", "Colour settings:",
+                                     "  Gamma = -", "  Brightness = -", "  Contrast = -", "  Saturation = -", "  Cyan = -",
+                                     "  Magenta = -", "  Yellow = -" }))
+            << "no preset: every value is a dash";
+    });
+    EXPECT_EQ(writes(), 0u);
+    EXPECT_EQ(setting("Manu"), 104) << "closing keeps the purpose";
+    EXPECT_EQ(popup().title(), "Presentation");
+}
+
+TEST_F(LargeFormatPurpose, TheOutlineListsTheSettingsOfThePurposesColourKind)
+{
+    const Lines greyPrint = { "Print settings:", "  Colour = Black and White", "  Colour Mode = Photo",
+        "  Print Quality = Fast", "  Bidirectional = On", "  Fine detail = Off" };
+    const Lines colourPrint = { "Print settings:", "  Colour = Colour", "  Colour Mode = Colour Controls",
+        "  Colour Correction = Photo", "  Print Quality = High", "  Bidirectional = On", "  Fine detail = Off" };
+    const Lines colourSettings = { "Colour settings:", "  Gamma = 2.2", "  Brightness = 0", "  Contrast = 0",
+        "  Saturation = 0", "  Cyan = 0", "  Magenta = 0", "  Yellow = 0" };
+    auto join = [](Lines a, const Lines& b) {
+        a.insert(a.end(), b.begin(), b.end());
+        return a;
+    };
+    const struct {
+        const char* name;
+        std::size_t row;
+        Lines rows;
+    } cases[] = {
+        { "108: grey print settings only, the correction titled as the colour mode", 5,
+            join(greyPrint, { "Colour settings:" }) },
+        { "103: both grey lists", 0,
+            join(greyPrint, { "Colour settings:", "  Gamma = 2.2", "  Brightness = 0", "  Contrast = 0" }) },
+        { "106: both colour lists, no colour-space row from 10.6 on", 3, join(colourPrint, colourSettings) },
+        { "104, the purpose in use: quality, direction and detail as the user set them", 1,
+            join({ "Print settings:", "  Colour = Colour", "  Colour Mode = Colour Controls", "  Colour Correction = Photo",
+                     "  Print Quality = Standard", "  Bidirectional = On", "  Fine detail = Off" },
+                colourSettings) },
+    };
+    openWith();
+    runDialog([&] {
+        auto* list = dialogView<platform::ui::TableView>("purposeList");
+        for (const auto& c : cases) {
+            SCOPED_TRACE(c.name);
+            ASSERT_TRUE(list->clickRow(c.row));
+            EXPECT_EQ(outlineRows(), c.rows);
+        }
+        ScopedOSVersion older("10.5.8");
+        ASSERT_TRUE(list->clickRow(3));
+        EXPECT_EQ(outlineRows().back(), "  Hide colour space = No") << "before 10.6 the colour space has its row";
+    });
 }
