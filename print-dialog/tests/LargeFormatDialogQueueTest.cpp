@@ -86,9 +86,9 @@ TEST(LargeFormatDialogOverAQueue, thePanesComeFromTheirLayoutsTheRollOffIsFoundA
     EXPECT_EQ(media, 0);
     EXPECT_EQ(userMedia, kDRXInvalidDataValue);
 
-    // The purpose for line drawings.
-    step("choose purpose 4");
-    EXPECT_TRUE(shows("selected=\"Line Drawing\"")) << step("dump");
+    // The purpose for line drawings, from the purpose list; the popup ticks it inside its group.
+    step("choose purposeTable 4");
+    EXPECT_TRUE(shows("MenuItem=\"Line Drawing\" tag=107 state=on")) << step("dump");
 
     step("copies 2");
     step("job-name Roll job");
