@@ -222,7 +222,7 @@ OSStatus CDRXV2LFPV2_PrintSettingPDEViewController::getControlCreationDataByNSTa
             return CDRXV2PDEViewController::getControlCreationDataByNSTabViewClass(view, record);
         return kDRXNoErr;
     };
-    if (view && view->isKindOf("CDRXV2PurposeSettingTabView"))
+    if ((view && view->isKindOf("CDRXV2PurposeSettingTabView")) || passesTabViewTest("CDRXV2PurposeSettingTabView", view))
         return take(1001, "Mode", "CDRXV2PurposeSettingTabView");
     if (isSystemVersionMoveTabView(view))
         return take(11, nullptr, "CDRXV2SystemVersionMoveTabView");
