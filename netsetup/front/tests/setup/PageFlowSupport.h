@@ -75,11 +75,24 @@ inline std::string dummyPropertyInfo(const std::string& extra = "", const std::s
            "  </DummyPropertySet>\n" + otherSets + "</DummyPropertyInfo>\n";
 }
 
+// `properties` (<Property .../> lines) are this printer's own, over the default set.
 inline std::string dummyPrinter(const char* mac, const char* address, const char* hardwareType = "30",
-                                const char* attributes = "")
+                                const char* attributes = "", const std::string& properties = "")
 {
-    return std::string("  <DummyPrinter macAddress=\"") + mac + "\" connectType=\"network\" ipAddress=\"" + address +
-           "\" hardwareType=\"" + hardwareType + "\"" + attributes + "/>\n";
+    std::string printer = std::string("  <DummyPrinter macAddress=\"") + mac + "\" connectType=\"network\" ipAddress=\"" +
+                          address + "\" hardwareType=\"" + hardwareType + "\"" + attributes;
+    if (properties.empty())
+        return printer + "/>\n";
+    return printer + ">\n  <DummyPropertySet xmlns=\"http://schemas.norvo.example/norvo-net/2009/05/dummy-property-info\">\n" +
+           properties + "  </DummyPropertySet>\n  </DummyPrinter>\n";
+}
+
+// The properties of a printer that has both networks and is on its wireless one now.
+inline std::string onItsWirelessNetwork()
+{
+    return dummyProperty("KLPC.00_0008.SupportTopology", "ULong", "5") +
+           dummyProperty("KLPC.00_0008.SupportTopologyType2", "ULong", "1") +
+           dummyProperty("KLPC.00_0008.CurrentTopology", "ULong", "4");
 }
 
 // Pumps the main run loop on the virtual clock for a run on dummy printers.

@@ -108,23 +108,44 @@ TEST(PageFlow, AWrongFixedAddressIsRefusedWithItsCheckCode)
     EXPECT_FALSE(refused.contains("CanDoBack"));
 }
 
+namespace {
+
+// Runs a wired setup to the TCP/IP question of the printer `mac`, whose address is unusable. The
+// flow stays there until the question is answered: no timer of the run moves it on meanwhile.
+void runToTheAddressQuestion(PageFlow& flow, std::size_t& seen, const char* mac)
+{
+    ASSERT_EQ(flow.start(Value::dictionary({{"ConnectionType", "3"}, {"ProductType", "0"}})), 0);
+    flow.main->firstPage();
+    ASSERT_EQ(FlowPump::summary(flow.nextQuestion(seen)), "101/3/0") << ::testing::PrintToString(flow.summaries());
+    flow.answer(Value::dictionary({{"TaskID", "101"}, {"MACAddress", mac}}));
+    ASSERT_EQ(FlowPump::summary(flow.nextQuestion(seen)), "102/3/0") << ::testing::PrintToString(flow.summaries());
+}
+
+} // namespace
+
 TEST(PageFlow, CheckPasswordSevenAsksForTheAdministratorPassword)
 {
     // The printer wants its administrator password at the first check and takes the typed one.
-    PageFlow flow(dummyPrinter("00:00:00:00:A2:01", "127.0.162.1") + dummyPrinter("00:00:00:00:A2:02", "127.0.162.2"),
-                  "    <Property path=\"DebugMode.Dummy.CommandResult.CheckPassword.1\" dataType=\"ULong\" value=\"7\"/>\n");
+    PageFlow flow(dummyPrinter("00:00:00:00:A2:01", "127.0.162.1") +
+                      dummyPrinter("00:00:00:00:A2:02", "127.0.162.2", "30", " ipUnicast=\"false\""),
+                  dummyProperty("DebugMode.Dummy.CommandResult.CheckPassword.1", "ULong", "7"));
     REQUIRE_PRIVATE_NETWORK(flow);
     std::size_t seen = 0;
-    runToPrintAndScan(flow, seen);
+    // The exchange needs the clock (the device commands' results are polled for), so it runs while
+    // the flow waits for an answer; on a page that ends on a timer the run could end first.
+    runToTheAddressQuestion(flow, seen, "00:00:00:00:A2:02");
     flow.main->GetNIFList()->SetDetail();
     Value asked = flow.next(seen);
-    EXPECT_EQ(FlowPump::summary(asked), "104/3/0");
+    EXPECT_EQ(FlowPump::summary(asked), "104/3/0") << ::testing::PrintToString(flow.summaries());
     EXPECT_EQ(asked.get("CanDoBack").toString(), "true");
     flow.answer(Value::dictionary({{"TaskID", "104"}, {"Password", "secret"}}));
     EXPECT_EQ(FlowPump::summary(flow.next(seen)), "105/1/0") << ::testing::PrintToString(flow.summaries());
     // The typed password is sent and then gone from the list.
-    ASSERT_TRUE(flow.spin([&] { return !flow.main->GetNIFList()->Contents().at(0).contains("NIFPassword"); }));
-    EXPECT_FALSE(flow.main->GetNIFList()->Contents().at(0).contains("InputPassword"));
+    KLEasyNIFList* list = flow.main->GetNIFList();
+    int chosen = list->FindNIFIndexWithMACAddress("00:00:00:00:A2:02");
+    ASSERT_GE(chosen, 0);
+    ASSERT_TRUE(flow.spin([&] { return !list->Contents().at(chosen).contains("NIFPassword"); }));
+    EXPECT_FALSE(list->Contents().at(chosen).contains("InputPassword"));
 }
 
 TEST(PageFlow, EveryRowOfThePageTableMakesItsPage)

@@ -115,40 +115,60 @@ private:
 } // namespace
 
 // The second printer's address is unusable (it answers no unicast), so a wired setup asks for one.
+// A printer on its wireless network is first switched to its cable: the connection setting is sent
+// and the printer polled after its restart before the address is asked for.
 TEST(WholeSetup, WiredSetupAsksForThePrinterAndItsAddressAndEndsWithTheDeviceList)
 {
-    WholeSetup run(dummyPrinter("00:00:00:00:B0:01", "127.0.176.1") +
-                   dummyPrinter("00:00:00:00:B0:02", "127.0.176.2", "30", " ipUnicast=\"false\""));
-    REQUIRE_PRIVATE_NETWORK(run);
-    ASSERT_NE(run.script, nullptr);
-    ASSERT_EQ(run.transport({{"ConnectionType", "3"}, {"ProductType", "0"}}), 0);
-    std::size_t seen = 0;
+    struct Case {
+        const char* name;
+        std::string properties;
+        std::vector<std::string> replies;
+    };
+    const Case cases[] = {
+        {"on its wired network",
+         "",
+         {"101/2/0", "101/3/0", "101/1/0", "102/2/0", "102/3/0", "102/1/0", "203/2/0", "204/2/0", "205/2/0",
+          "100/2/0"}},
+        {"on its wireless network",
+         onItsWirelessNetwork(),
+         {"101/2/0", "101/3/0", "101/1/0", "201/2/0", "202/2/0", "102/2/0", "102/3/0", "102/1/0", "203/2/0",
+          "204/2/0", "205/2/0", "100/2/0"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        WholeSetup run(dummyPrinter("00:00:00:00:B0:01", "127.0.176.1") +
+                       dummyPrinter("00:00:00:00:B0:02", "127.0.176.2", "30", " ipUnicast=\"false\"", c.properties));
+        REQUIRE_PRIVATE_NETWORK(run);
+        ASSERT_NE(run.script, nullptr);
+        ASSERT_EQ(run.transport({{"ConnectionType", "3"}, {"ProductType", "0"}}), 0);
+        std::size_t seen = 0;
 
-    Value list = run.nextQuestion(seen);
-    ASSERT_EQ(FlowPump::summary(list), "101/3/0") << ::testing::PrintToString(run.summaries());
-    EXPECT_EQ(list.get("ConnectionType").toString(), "3");
-    ASSERT_EQ(list.get("DeviceList").size(), 2u);
-    EXPECT_FALSE(list.contains("UI"));
-    run.answer("3", Value::dictionary({{"TaskID", "101"}, {"MACAddress", "00:00:00:00:B0:02"}}));
+        Value list = run.nextQuestion(seen);
+        ASSERT_EQ(FlowPump::summary(list), "101/3/0") << ::testing::PrintToString(run.summaries());
+        EXPECT_EQ(list.get("ConnectionType").toString(), "3");
+        ASSERT_EQ(list.get("DeviceList").size(), 2u);
+        EXPECT_FALSE(list.contains("UI"));
+        run.answer("3", Value::dictionary({{"TaskID", "101"}, {"MACAddress", "00:00:00:00:B0:02"}}));
 
-    Value address = run.nextQuestion(seen);
-    ASSERT_EQ(FlowPump::summary(address), "102/3/0") << ::testing::PrintToString(run.summaries());
-    run.answer("3", Value::dictionary({{"TaskID", "102"},
-                                       {"AutoIP", "false"},
-                                       {"IPAddress", "192.0.2.10"},
-                                       {"SubnetMask", "255.255.255.0"},
-                                       {"Gateway", "192.0.2.1"}}));
+        Value address = run.nextQuestion(seen);
+        ASSERT_EQ(FlowPump::summary(address), "102/3/0") << ::testing::PrintToString(run.summaries());
+        run.answer("3", Value::dictionary({{"TaskID", "102"},
+                                           {"AutoIP", "false"},
+                                           {"IPAddress", "192.0.2.10"},
+                                           {"SubnetMask", "255.255.255.0"},
+                                           {"Gateway", "192.0.2.1"}}));
 
-    Value final = run.nextQuestion(seen);
-    ASSERT_EQ(FlowPump::summary(final), "100/2/0") << ::testing::PrintToString(run.summaries());
-    EXPECT_EQ(final.get("ConnectionType").toString(), "3");
-    ASSERT_EQ(final.get("DeviceList").size(), 1u);
-    EXPECT_EQ(final.get("DeviceList").at(0).get("MACAddress").toString(), "00:00:00:00:B0:02");
-    // The new address is sent and the printer polled after its restart before the print-and-scan step.
-    EXPECT_EQ(run.summaries(), (std::vector<std::string>{"101/2/0", "101/3/0", "101/1/0", "102/2/0", "102/3/0",
-                                                         "102/1/0", "203/2/0", "204/2/0", "205/2/0", "100/2/0"}));
-    // The run's end released its controller and with it the pages.
-    EXPECT_TRUE(run.spin([&] { return run.main() == nullptr; }));
+        Value final = run.nextQuestion(seen);
+        ASSERT_EQ(FlowPump::summary(final), "100/2/0") << ::testing::PrintToString(run.summaries());
+        EXPECT_EQ(final.get("ConnectionType").toString(), "3");
+        ASSERT_EQ(final.get("DeviceList").size(), 1u);
+        EXPECT_EQ(final.get("DeviceList").at(0).get("MACAddress").toString(), "00:00:00:00:B0:02");
+        // The new address is sent and the printer polled after its restart before the print-and-scan
+        // step.
+        EXPECT_EQ(run.summaries(), c.replies);
+        // The run's end released its controller and with it the pages.
+        EXPECT_TRUE(run.spin([&] { return run.main() == nullptr; }));
+    }
 }
 
 namespace {
@@ -364,3 +384,4 @@ TEST(WholeSetup, CablelessSetupMovesToThePrinterAndBackAndEndsWithSuccess)
               cableless::bytes("HomeNet"));
     EXPECT_TRUE(run.spin([&] { return run.main() == nullptr; }));
 }
+
