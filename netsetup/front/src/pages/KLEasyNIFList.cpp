@@ -7,6 +7,7 @@
 #include <platform/core/Clock.h>
 #include <platform/core/NotificationCenter.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 
@@ -569,17 +570,37 @@ bool KLEasyNIFList::OnCablelessSetupProgressWithInfoProperty(const Value& info)
     Value step = info.get(PROPKEY_Step);
     if (!step.isInteger())
         return true;
-    if (CKLHBK* facade = GetKLHBK())
-        facade->SetCablelessSetupProgressStep(static_cast<_KLECS_STEP>(step.asInteger()));
     std::int64_t value = step.asInteger();
-    // The page after the last step starts a new search, which frees the record the run hands over
-    // next: it is shown once that record has been read.
-    if (value == 9) {
-        m_lastStepHeldBack = true;
-        return true;
+    // Each of these steps moves the flow one page on. The end of the opening (2) is not reported
+    // when the computer joined the printer's network before the opening time was over, yet the
+    // flow needs its move: a later step brings the moves it skipped. A step that comes after a later
+    // one (the opening timer's, late) moves nothing and is not stored over it.
+    constexpr std::int64_t kMovingSteps[] = {2, 5, 9};
+    const bool moving = std::find(std::begin(kMovingSteps), std::end(kMovingSteps), value) != std::end(kMovingSteps);
+    if (value == 0)
+        m_CablelessMovedStep.store(0);
+    std::int64_t moved = m_CablelessMovedStep.load();
+    if (moving) {
+        do {
+            if (value <= moved)
+                return true;
+        } while (!m_CablelessMovedStep.compare_exchange_weak(moved, value));
     }
-    if (value == 2 || value == 5)
-        SendNotificationToMainThread(KLNextViewAutoChangeNotification, Value::dictionary({{PROPKEY_Step, step}}));
+    if (CKLHBK* facade = GetKLHBK())
+        facade->SetCablelessSetupProgressStep(static_cast<_KLECS_STEP>(value));
+    if (!moving)
+        return true;
+    for (std::int64_t skipped : kMovingSteps) {
+        if (skipped <= moved || skipped > value)
+            continue;
+        // The page after the last step starts a new search, which frees the record the run hands
+        // over next: it is shown once that record has been read.
+        if (skipped == 9)
+            m_lastStepHeldBack = true;
+        else
+            SendNotificationToMainThread(KLNextViewAutoChangeNotification,
+                                         Value::dictionary({{PROPKEY_Step, Value::integer(skipped)}}));
+    }
     return true;
 }
 

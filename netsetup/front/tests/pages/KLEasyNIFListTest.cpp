@@ -1,5 +1,6 @@
 // The device-list model's threads: the Wi-Fi frequency question that blocks the cableless thread,
-// and the facade calls made outside the list's lock while the facade's threads report into it.
+// the cableless progress that moves the page flow, and the facade calls made outside the list's lock
+// while the facade's threads report into it.
 #include <netsetup/front/KLEasyNIFList.h>
 
 #include "ScriptedFacade.h"
@@ -84,6 +85,45 @@ TEST(KLEasyNIFListFrequencyQuestion, OtherAlertsAreAnsweredAtOnceWithoutAQuestio
     platform::RunLoop::main().runUntilIdle();
     EXPECT_EQ(asked, 0);
     platform::NotificationCenter::defaultCenter().removeObserver(token);
+}
+
+TEST(KLEasyNIFListCablelessProgress, EachMovingStepMovesTheFlowOnceAndInOrder)
+{
+    struct Case {
+        const char* name;
+        std::vector<int> reported;
+        // The "Step" of each move the flow is asked for, in order.
+        std::vector<int> moves;
+    };
+    const Case cases[] = {
+        {"every step", {0, 1, 2, 3, 4, 5, 6, 7, 8, 9}, {2, 5, 9}},
+        // The computer joined the printer's network before the opening time was over.
+        {"no end of the opening", {0, 1, 3, 4, 5, 6, 7, 8, 9}, {2, 5, 9}},
+        {"the opening timer's step after the printer was found", {0, 1, 3, 4, 5, 2, 6, 9}, {2, 5, 9}},
+        {"a failed run", {0, 1, 2, 3, 4}, {2}},
+        {"a new run starts over", {0, 1, 2, 3, 4, 5, 0, 1, 3, 4, 5}, {2, 5, 2, 5}},
+    };
+    MainLoopPump pump;
+    ScriptedWispel wispel;
+    for (const Case& row : cases) {
+        SCOPED_TRACE(row.name);
+        ScriptedNIFList list(wispel);
+        std::vector<int> moves;
+        auto token = platform::NotificationCenter::defaultCenter().addObserver(
+            KLNextViewAutoChangeNotification, list.NotificationObject(), [&](const platform::Notification& note) {
+                moves.push_back(static_cast<int>(note.userInfo.get(PROPKEY_Step).toInteger(-1)));
+            });
+        // The reports come on the cableless thread, and the run's end after them.
+        std::thread cableless([&] {
+            for (int step : row.reported)
+                list.OnCablelessSetupProgressWithInfoProperty(Value::dictionary({{PROPKEY_Step, Value::integer(step)}}));
+            list.OnExecuteCablelessSetupWithNIFInfoProperty(nullptr, Value::dictionary({{PROPKEY_Result, Value::integer(0)}}));
+        });
+        cableless.join();
+        platform::RunLoop::main().runUntilIdle();
+        EXPECT_EQ(moves, row.moves);
+        platform::NotificationCenter::defaultCenter().removeObserver(token);
+    }
 }
 
 TEST(KLEasyNIFListLocks, TheFacadeIsCalledWithoutTheListsLock)

@@ -340,48 +340,62 @@ bool cablelessReportDue(WholeSetup& run)
 
 TEST(WholeSetup, CablelessSetupMovesToThePrinterAndBackAndEndsWithSuccess)
 {
-    WholeSetup run(cableless::printer("00:26:AB:12:34:56", "127.0.0.1"), "", cablelessPropertyInfo());
-    REQUIRE_PRIVATE_NETWORK(run);
-    ASSERT_NE(run.script, nullptr);
-    // The computer is on its own network, with the record its Wi-Fi keeps of it. Its address on the
-    // printer's network comes only once the printer has opened that network, after the opening time.
-    run.script->SetCurrentNetwork(cableless::homeNetwork());
-    run.script->SetAnnouncedAddress(Value(), Value());
-    run.script->SetAnswer("GetCurrentIPAddressInfo",
-                          Value::dictionary({{"IPAddress", Value("127.0.0.1")}, {"SubnetMask", Value("255.0.0.0")}}));
-    run.holdClock = [&] { return cablelessReportDue(run); };
-    // The assistant names the type of printer a cableless run looks for and its two time limits.
-    ASSERT_EQ(run.transport({{"ConnectionType", "8"},
-                             {"ProductType", "0"},
-                             {"HardwareType", "1F"},
-                             {"CablelessTimeout1", "5"},
-                             {"CablelessTimeout2", "60"}}),
-              0);
-    std::size_t seen = 0;
-    // The opening time over, the flow shows the operation page.
-    Value operation = run.next(seen);
-    ASSERT_EQ(FlowPump::summary(operation), "201/2/0") << ::testing::PrintToString(run.summaries());
-    EXPECT_EQ(operation.get("ConnectionType").toString(), "8");
-    run.script->SetAnnouncedAddress(Value("127.0.0.1"), Value("255.0.0.0"));
-    run.script->Announce();
+    // The computer's address on the printer's network comes once the printer has opened that network,
+    // after the opening time; or at once, when the computer joins before the opening time is over, so
+    // that the end of the opening is never reported. Either way the flow shows each cableless page.
+    for (bool early : {false, true}) {
+        SCOPED_TRACE(early ? "address before the opening time is over" : "address after the opening time");
+        WholeSetup run(cableless::printer("00:26:AB:12:34:56", "127.0.0.1"), "", cablelessPropertyInfo());
+        REQUIRE_PRIVATE_NETWORK(run);
+        ASSERT_NE(run.script, nullptr);
+        // The computer is on its own network, with the record its Wi-Fi keeps of it.
+        run.script->SetCurrentNetwork(cableless::homeNetwork());
+        if (early)
+            run.script->SetAnnouncedAddress(Value("127.0.0.1"), Value("255.0.0.0"));
+        else
+            run.script->SetAnnouncedAddress(Value(), Value());
+        run.script->SetAnswer("GetCurrentIPAddressInfo",
+                              Value::dictionary({{"IPAddress", Value("127.0.0.1")}, {"SubnetMask", Value("255.0.0.0")}}));
+        run.holdClock = [&] { return cablelessReportDue(run); };
+        // The assistant names the type of printer a cableless run looks for and its two time limits.
+        ASSERT_EQ(run.transport({{"ConnectionType", "8"},
+                                 {"ProductType", "0"},
+                                 {"HardwareType", "1F"},
+                                 {"CablelessTimeout1", early ? "30" : "5"},
+                                 {"CablelessTimeout2", "60"}}),
+                  0);
+        std::size_t seen = 0;
+        auto started = run.clock->now();
+        Value operation = run.next(seen);
+        ASSERT_EQ(FlowPump::summary(operation), "201/2/0") << ::testing::PrintToString(run.summaries());
+        EXPECT_EQ(operation.get("ConnectionType").toString(), "8");
+        if (early) {
+            // The printer is found before the opening time is over.
+            EXPECT_LT(run.clock->now() - started, 30s);
+        } else {
+            // The opening time over, the flow shows the operation page.
+            EXPECT_GE(run.clock->now() - started, 5s);
+            run.script->SetAnnouncedAddress(Value("127.0.0.1"), Value("255.0.0.0"));
+            run.script->Announce();
+        }
 
-    Value final = run.nextQuestion(seen);
-    ASSERT_EQ(FlowPump::summary(final), "100/2/0") << ::testing::PrintToString(run.summaries());
-    EXPECT_EQ(final.get("ConnectionType").toString(), "8");
-    // Found again on its own network, the printer gets its print-and-scan step.
-    EXPECT_EQ(run.summaries(), (std::vector<std::string>{"201/2/0", "101/2/0", "202/2/0", "205/2/0", "100/2/0"}));
-    // Moved to the printer's network once and brought back to its own.
-    auto calls = [&](const char* name) {
-        int count = 0;
-        Value log = run.script->Log();
-        for (std::size_t i = 0; i < log.size(); ++i)
-            count += log.at(i).get("Call").toString() == name;
-        return count;
-    };
-    EXPECT_EQ(calls("RunCablelessSetupWithHWType"), 1);
-    EXPECT_EQ(calls("EndCablelessSetup"), 1);
-    EXPECT_EQ(KLSFBundleHelper::SharedAirPort()->GetCurrentWirelessProperty().get("apsESSID"),
-              cableless::bytes("HomeNet"));
-    EXPECT_TRUE(run.spin([&] { return run.main() == nullptr; }));
+        Value final = run.nextQuestion(seen);
+        ASSERT_EQ(FlowPump::summary(final), "100/2/0") << ::testing::PrintToString(run.summaries());
+        EXPECT_EQ(final.get("ConnectionType").toString(), "8");
+        // Found again on its own network, the printer gets its print-and-scan step.
+        EXPECT_EQ(run.summaries(), (std::vector<std::string>{"201/2/0", "101/2/0", "202/2/0", "205/2/0", "100/2/0"}));
+        // Moved to the printer's network once and brought back to its own.
+        auto calls = [&](const char* name) {
+            int count = 0;
+            Value log = run.script->Log();
+            for (std::size_t i = 0; i < log.size(); ++i)
+                count += log.at(i).get("Call").toString() == name;
+            return count;
+        };
+        EXPECT_EQ(calls("RunCablelessSetupWithHWType"), 1);
+        EXPECT_EQ(calls("EndCablelessSetup"), 1);
+        EXPECT_EQ(KLSFBundleHelper::SharedAirPort()->GetCurrentWirelessProperty().get("apsESSID"),
+                  cableless::bytes("HomeNet"));
+        EXPECT_TRUE(run.spin([&] { return run.main() == nullptr; }));
+    }
 }
-

@@ -22,6 +22,7 @@
 #include <atomic>
 #include <condition_variable>
 #include <cstddef>
+#include <cstdint>
 #include <mutex>
 #include <string>
 #include <unordered_map>
@@ -160,6 +161,8 @@ private:
     int m_OperationTimeOut = 0;
     std::atomic<int> m_ChangeWiFiFrequency{0};
     std::atomic<bool> m_lastStepHeldBack{false};
+    // The last cableless step of the run that moved the page flow (0 before any).
+    std::atomic<std::int64_t> m_CablelessMovedStep{0};
     // Threads waiting in the Wi-Fi frequency question; the destructor waits until none is left.
     std::mutex m_waitLock;
     std::condition_variable_any m_waitDone;
