@@ -117,7 +117,8 @@ TEST(KLEasyNIFListCablelessProgress, EachMovingStepMovesTheFlowOnceAndInOrder)
         std::thread cableless([&] {
             for (int step : row.reported)
                 list.OnCablelessSetupProgressWithInfoProperty(Value::dictionary({{PROPKEY_Step, Value::integer(step)}}));
-            list.OnExecuteCablelessSetupWithNIFInfoProperty(nullptr, Value::dictionary({{PROPKEY_Result, Value::integer(0)}}));
+            const int result = row.reported.back() == 9 ? 0 : 16;
+            list.OnExecuteCablelessSetupWithNIFInfoProperty(nullptr, Value::dictionary({{PROPKEY_Result, Value::integer(result)}}));
         });
         cableless.join();
         platform::RunLoop::main().runUntilIdle();
