@@ -178,7 +178,8 @@ OSStatus CDRXV2LFPV2_PrintSettingPanelObject::addOutputSizeSettingInfoByDataValu
             if (text.empty()) {
                 const auto unit = settings->getMesurementUnit();
                 std::string unitTitle;
-                DRX_CHECK(localize->getLocalizeStringWithType(localizedTitle, unit, unitTitle));
+                if (localize->getLocalizeStringWithType(localizedTitle, unit, unitTitle) != kDRXNoErr)
+                    unitTitle = unit;
                 const bool metric = unit != "Inches";
                 // Points at 72 dpi: millimetres with one digit, inches with two.
                 const auto length = [&](double points) {
