@@ -81,7 +81,9 @@ public:
     }
 };
 
-const bool recordingClassesRegistered = [] {
+bool registerRecordingClasses()
+{
+    static const bool registered = [] {
     registerPaneTestClasses();
     auto& registry = platform::ui::ClassRegistry::shared();
     registry.add<RecordingLargeFormatView>("RecordingLargeFormatView", "CDRXV2LFPV2_PrintSettingView");
@@ -89,13 +91,15 @@ const bool recordingClassesRegistered = [] {
         .property("priority", &TestDialogView::setPriority);
     return true;
 }();
+    return registered;
+}
 
 class LargeFormatStatusCycle : public LargeFormatPaneTest {
 protected:
     void SetUp() override
     {
         LargeFormatPaneTest::SetUp();
-        ASSERT_TRUE(recordingClassesRegistered);
+        ASSERT_TRUE(registerRecordingClasses());
         paneLog().clear();
     }
     // The print-setting pane with the recording controller over the model.
@@ -305,7 +309,7 @@ TEST_F(LargeFormatPanelBase, TheSummaryIsBuiltFromTheOptionListThroughThePanesHo
 
 TEST_F(LargeFormatPanelBase, DialogsAreSetUpByPriorityEachWithTheFloatWindow)
 {
-    ASSERT_TRUE(recordingClassesRegistered);
+    ASSERT_TRUE(registerRecordingClasses());
     auto layout = replacedOnce(pluginLayout(printSettingLayout), "  <Window identifier=\"alertFloat\"",
         "  <FloatNotingDialogView identifier=\"later\" priority=\"2\" frame=\"0 0 100 100\"/>\n"
         "  <FloatNotingDialogView identifier=\"sooner\" priority=\"1\" frame=\"0 0 100 100\"/>\n"
