@@ -212,6 +212,22 @@ TEST_F(LargeFormatPrintSettingPane, TheColourOptionDialogGoesToItsButtonAndTheFl
     EXPECT_TRUE(std::any_of(floats.begin(), floats.end(), [&](const auto& entry) { return entry.get() == connection; }));
 }
 
+TEST_F(LargeFormatPrintSettingPane, TheShippedDialogsGoToTheirOpeners)
+{
+    openLargeFormatPane();
+    const struct {
+        std::int32_t opener;
+        const char* dialog;
+    } rows[] = { { 103, "purposeDetails" }, { 203, "colorOptionDialog" } };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.dialog);
+        auto* opener = dynamic_cast<CDRXV2DialogViewOpener*>(control(row.opener));
+        ASSERT_NE(opener, nullptr);
+        ASSERT_NE(opener->getDialogView(), nullptr);
+        EXPECT_EQ(opener->getDialogView()->identifier(), row.dialog);
+    }
+}
+
 TEST_F(LargeFormatPrintSettingPane, ADialogWithoutItsOpenerLeavesThePaneWithoutView)
 {
     auto resources = plugInUIResources();
