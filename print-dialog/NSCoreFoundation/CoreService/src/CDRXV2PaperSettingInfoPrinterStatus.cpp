@@ -1,6 +1,7 @@
 #include <calderin/CDRXV2PaperSettingInfoPrinterStatus.h>
 
 #include <calderin/CDRXV2DataRange.h>
+#include <calderin/CDRXV2LocalizeManager.h>
 #include <calderin/CDRXV2PDEDataManager.h>
 #include <calderin/UDRXV2DataTranslation.h>
 #include <calderin/UDRXV2Env.h>
@@ -576,4 +577,25 @@ std::int64_t CDRXV2LFPPaperSettingInfoPrinterStatusDataManager::getStatusReplyPa
     if (!size.isString() || size.asString() == "InvalidDataValue")
         return kDRXInvalidDataValue;
     return UDRXV2DataTranslation::getDataValueFromString(size.asString());
+}
+
+OSStatus CDRXV2LFPPaperSettingInfoPrinterStatusDataManager::getStatusReplyPaperSettingDataMediaCaptionWithPaperPath(
+    CDRXV2LocalizeManager& localize, std::int64_t paperSource, std::int64_t feedSource,
+    std::optional<std::string>& outCaption) const
+{
+    outCaption.reset();
+    return drxStatus([&] {
+        std::int64_t media = 0, userMedia = 0;
+        if (getStatusReplyPaperSettingDataMediaWithPaperPath(paperSource, feedSource, media, userMedia) != kDRXNoErr)
+            return;
+        std::string caption;
+        if (isStatusReplyPaperSettingDataUserMediaWithPaperPath(paperSource, feedSource)) {
+            char key[64];
+            std::snprintf(key, sizeof key, "NVIJUI_UserMediaNumber,%lld", static_cast<long long>(userMedia));
+            DRX_CHECK(localize.getLocalizeTitleStringByPPDOption(key, &caption, nullptr));
+        } else {
+            DRX_CHECK(localize.getLocalizeStringByDataID(drxDataID("Medi"), media, &caption, nullptr));
+        }
+        outCaption = std::move(caption);
+    });
 }

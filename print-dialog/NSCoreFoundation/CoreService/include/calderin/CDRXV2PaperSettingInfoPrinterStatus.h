@@ -8,6 +8,11 @@
 #include <calderin/CDRXV2PrinterStatusDataManager.h>
 #include <calderin/CDRXV2PrinterStatusReply.h>
 
+#include <optional>
+#include <string>
+
+class CDRXV2LocalizeManager;
+
 class CDRXV2PaperSettingInfoPrinterStatusReply : public CDRXV2PrinterStatusReply {
 public:
     OSStatus onInitialize(platform::Ref<CDRXV2PMPrinter> printer) override;
@@ -98,6 +103,10 @@ public:
         std::int64_t& outMedia, std::int64_t& outUserMediaNumber) const;
     std::int64_t getStatusReplyPaperSettingDataPaperSizeIDWithPaperPath(std::int64_t paperSource,
         std::int64_t feedSource, double* outInchWidth, double* outInchHeight) const;
+    // The name of the medium the printer reports for the paper path: a user medium's numbered title
+    // ("NVIJUI_UserMediaNumber,N"), else the driver medium's caption; none when it reports no medium there.
+    OSStatus getStatusReplyPaperSettingDataMediaCaptionWithPaperPath(CDRXV2LocalizeManager& localize,
+        std::int64_t paperSource, std::int64_t feedSource, std::optional<std::string>& outCaption) const;
 
 protected:
     platform::Ref<CDRXV2PrinterStatusReply> makeStatusReply() override;

@@ -13,7 +13,6 @@
 
 #include <platform/ui/View.h>
 
-#include <cstdio>
 
 namespace {
 
@@ -162,23 +161,9 @@ OSStatus CDRXV2MediaTypeAlertForAutoSettingWithMediaNameSystemIconImageView::get
         DRX_CHECK(data->getCurrentPaperPathWithPaperSource(source, feed));
         if (!status->hasAnyStatusReplies())
             return;
-        std::int64_t media = 0, userMedia = 0;
-        if (status->isStatusReplyPaperSettingDataUserMediaWithPaperPath(source, feed)) {
-            DRX_CHECK(status->getStatusReplyPaperSettingDataMediaWithPaperPath(source, feed, media, userMedia));
-            char key[64];
-            std::snprintf(key, sizeof key, "NVIJUI_UserMediaNumber,%lld", static_cast<long long>(userMedia));
-            std::string title;
-            DRX_CHECK(localize->getLocalizeTitleStringByPPDOption(key, &title, nullptr));
-            outName = title;
-            return;
-        }
-        if (status->getStatusReplyPaperSettingDataMediaWithPaperPath(source, feed, media, userMedia) != kDRXNoErr) {
+        DRX_CHECK(status->getStatusReplyPaperSettingDataMediaCaptionWithPaperPath(*localize, source, feed, outName));
+        if (!outName)
             outName = "-";
-            return;
-        }
-        std::string caption;
-        DRX_CHECK(localize->getLocalizeStringByDataID(kMedi, media, &caption, nullptr));
-        outName = caption;
     });
 }
 
