@@ -385,7 +385,8 @@ OSStatus CDRXV2AutoPaperSettingCheckBox::onClicked(platform::ui::UIObject* sende
         const bool hasReplies = status && status->hasAnyStatusReplies();
         mSaveingValue = getControlValue();
         // The base click writes what the box shows: on only while the printer has reported its paper.
-        DRX_CHECK(setControlValue(hasReplies && mSaveingValue == 1 ? 1 : 0));
+        if (!hasReplies && mSaveingValue != 0)
+            DRX_CHECK(setControlValue(0));
         DRX_CHECK(CDRXV2CheckBox::onClicked(sender));
     });
 }
