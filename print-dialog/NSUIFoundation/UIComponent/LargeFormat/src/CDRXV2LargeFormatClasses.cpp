@@ -2,11 +2,11 @@
 #include <calderin/CDRXV2ColorManagementTabViews.h>
 #include <calderin/CDRXV2ConnectionIllustrationPreview.h>
 #include <calderin/CDRXV2LFPPurposeSettingColorStaticTextField.h>
+#include <calderin/CDRXV2LFPV2_MediaControls.h>
 #include <calderin/CDRXV2LFPV2_PrintSettingPDEViewController.h>
+#include <calderin/CDRXV2LFPV2_RollPaperWidthControls.h>
 
 #include <platform/ui/ClassRegistry.h>
-#include <calderin/CDRXV2LFPV2_MediaControls.h>
-#include <calderin/CDRXV2LFPV2_RollPaperWidthControls.h>
 
 namespace {
 
