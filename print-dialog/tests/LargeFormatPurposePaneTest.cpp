@@ -91,6 +91,12 @@ TEST_F(LargeFormatPurposePane, ThePaneBindsThePurposeViews)
     });
     ASSERT_NE(dialog(), nullptr) << "the pane handed the dialog to its details button";
     EXPECT_EQ(dialog()->dialogTitle(), "Print Target Details");
+    Lines headers;
+    for (const char* identifier : { "purposeList", "purposeSettings" })
+        for (const auto& column : dialogView<platform::ui::TableView>(identifier)->columns())
+            headers.push_back(column->identifier() + ": " + column->title());
+    EXPECT_EQ(headers, (Lines { "Name: Print Target", "Key: Setting", "Value: Value" }))
+        << "the headers' titles are option keys whose captions they show";
     EXPECT_EQ(selectedTab("purposeColor"), "INK.ST") << "a purpose is set";
 }
 

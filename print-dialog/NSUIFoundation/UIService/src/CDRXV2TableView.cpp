@@ -124,22 +124,27 @@ OSStatus CDRXV2TableView::setupLocalizeControl()
 {
     return drxStatus([&] {
         DRX_CHECK(CDRXV2Control::setupLocalizeControl());
-        auto* table = getTableView();
-        auto* dataManager = getPDEDataManager();
-        auto* localize = dataManager ? dataManager->getLocalizeManager() : nullptr;
-        if (!table || !localize)
-            return;
-        for (const auto& column : table->columns()) {
-            std::string title;
-            std::string help;
-            if (localize->getLocalizeStringByPPDOption(column->title(), nullptr, &title, &help) != kDRXNoErr)
-                continue;
-            if (!title.empty())
-                column->setTitle(title);
-            if (!help.empty())
-                column->setHeaderToolTip(help);
-        }
+        if (auto* table = getTableView())
+            localizeColumnHeaders(*this, *table);
     });
+}
+
+void CDRXV2TableView::localizeColumnHeaders(const CDRXV2Control& control, platform::ui::TableView& table)
+{
+    auto* dataManager = control.getPDEDataManager();
+    auto* localize = dataManager ? dataManager->getLocalizeManager() : nullptr;
+    if (!localize)
+        return;
+    for (const auto& column : table.columns()) {
+        std::string title;
+        std::string help;
+        if (localize->getLocalizeStringByPPDOption(column->title(), nullptr, &title, &help) != kDRXNoErr)
+            continue;
+        if (!title.empty())
+            column->setTitle(title);
+        if (!help.empty())
+            column->setHeaderToolTip(help);
+    }
 }
 
 OSStatus CDRXV2TableView::updateControlData(SNSUpdateControlInfo& info)

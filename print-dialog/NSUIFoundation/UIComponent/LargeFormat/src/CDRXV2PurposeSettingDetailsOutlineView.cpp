@@ -3,8 +3,11 @@
 #include <calderin/CDRXV2LocalizeManager.h>
 #include <calderin/CDRXV2PDEDataManager.h>
 #include <calderin/CDRXV2PurposeSettingDetailsDialog.h>
+#include <calderin/CDRXV2TableView.h>
 #include <calderin/UDRXV2DataTranslation.h>
 #include <calderin/UDRXV2Env.h>
+
+#include <platform/ui/TableView.h>
 
 #include <algorithm>
 
@@ -59,7 +62,11 @@ OSStatus CDRXV2PurposeSettingDetailsOutlineView::setupDataSource()
 
 OSStatus CDRXV2PurposeSettingDetailsOutlineView::setupLocalizeControl()
 {
-    return CDRXV2Control::setupLocalizeControl();
+    return drxStatus([&] {
+        DRX_CHECK(CDRXV2Control::setupLocalizeControl());
+        if (auto* table = dynamic_cast<platform::ui::TableView*>(getNibControl()))
+            CDRXV2TableView::localizeColumnHeaders(*this, *table);
+    });
 }
 
 CDRXV2PurposeSettingOutlineRootItem* CDRXV2PurposeSettingDetailsOutlineView::getPrintSettingGroup() const

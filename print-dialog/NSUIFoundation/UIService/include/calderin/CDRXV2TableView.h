@@ -29,6 +29,9 @@ public:
     // The base localization, then each column header by its title as a PPD option key, with the
     // option's tool hint as the header's tool tip.
     OSStatus setupLocalizeControl() override;
+    // Each column header of the table by its title as a PPD option key; a header without a caption keeps
+    // its title.
+    static void localizeColumnHeaders(const CDRXV2Control& control, platform::ui::TableView& table);
     // A table has no title: its value would take a caption for a row.
     std::string getControlTitle() const override { return {}; }
     OSStatus setControlTitle(const std::string&) override { return kDRXNoErr; }
