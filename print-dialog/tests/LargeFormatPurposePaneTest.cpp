@@ -22,13 +22,16 @@ using Lines = std::vector<std::string>;
 
 class LargeFormatPurposePane : public LargeFormatPaneTest {
 protected:
-    // The shipped pane with the dialog's views beside it, as its layout places them.
+    // The shipped pane with the dialog's views beside it, as its layout places them (added here until the
+    // shipped layout holds them).
     void openWithDialog()
     {
         auto layout = pluginLayout(printSettingLayout);
-        const auto end = layout.rfind("</layout>");
-        ASSERT_NE(end, std::string::npos);
-        layout.insert(end, plugInUIResources()["LFPV2_PurposeSettingDetails.snippet.layout"]);
+        if (layout.find("<CDRXV2PurposeSetingDetailsDialogView") == std::string::npos) {
+            const auto end = layout.rfind("</layout>");
+            ASSERT_NE(end, std::string::npos);
+            layout.insert(end, plugInUIResources()["LFPV2_PurposeSettingDetails.snippet.layout"]);
+        }
         if (!platform::ui::ClassRegistry::shared().contains("OutlineView"))
             layout = withRootClass(layout, "OutlineView", "TableView");
         openLargeFormatPane(printSettingPane, printSettingLayout, largeFormatModelData(), layout);
