@@ -657,3 +657,16 @@ TEST_F(LargeFormatPurpose, TheOutlineListsTheSettingsOfThePurposesColourKind)
         EXPECT_EQ(outlineRows().back(), "  Hide colour space = No") << "before 10.6 the colour space has its row";
     });
 }
+
+TEST_F(LargeFormatPurpose, ARefusedWriteFailsTheChoiceAndLeavesNoUsageRecord)
+{
+    openWith();
+    settings().modelData().set("FailingMessages", platform::Value::array({ 3400, 3401 }));
+    auto* item = popup().menu()->itemAtPath({ "CAD", "CAD colour" });
+    ASSERT_NE(item, nullptr);
+    item->perform();
+    EXPECT_EQ(setting("Manu"), 104);
+    const auto& changed = settings().getAppletDataManager()->getChangeSettingsArray();
+    EXPECT_EQ(std::find(changed.begin(), changed.end(), "Manu"), changed.end());
+    EXPECT_EQ(popup().title(), "Presentation");
+}
