@@ -23,8 +23,8 @@ inline platform::Value largeFormatModelData()
 }
 
 // The large-format printer-status model of a test. Results queued in `requests` and `polls` answer the
-// request and the polls, one each; with none queued the request asks nothing and a poll decodes the
-// scripted printer's reply. `replies` and `condition`, when set, stand in for what the model holds.
+// request and the polls, one each; with none queued the request goes to the scripted printer's queue
+// and a poll decodes the reply it posted. `replies` and `condition`, when set, stand in for what the model holds.
 class ScriptedLargeFormatStatus : public ScriptedPaperSettingStatus {
 public:
     static inline ScriptedLargeFormatStatus* last = nullptr;
@@ -44,7 +44,7 @@ public:
     {
         ++requestCount;
         if (requests.empty())
-            return kDRXStatusReplyNone;
+            return ScriptedPaperSettingStatus::sendReplyPritnerStatusMessage();
         const auto result = requests.front();
         requests.pop_front();
         return result;

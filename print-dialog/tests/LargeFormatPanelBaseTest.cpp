@@ -245,6 +245,17 @@ TEST_F(LargeFormatStatusCycle, ConfirmingThePrintOrClosingTheWindowEndsTheUpdate
     }
 }
 
+TEST_F(LargeFormatStatusCycle, ARefusedPrintKeepsTheUpdateGoing)
+{
+    openRecording();
+    showPanel();
+    tick();
+    ASSERT_TRUE(panel()->isUpdatingPrinterStatus());
+    ScopedFailingCalls failing({ "CUPSOptionManager.onWillPrint" });
+    EXPECT_FALSE(system->panel(0)->shouldPrint());
+    EXPECT_TRUE(panel()->isUpdatingPrinterStatus());
+}
+
 TEST_F(LargeFormatPanelBase, TheSheetOrientationFollowsThePageWhileThePaneIsShown)
 {
     openLargeFormatPane();

@@ -9,6 +9,7 @@
 #include <calderin/CDRXV2LFPPurposeSettingColorStaticTextField.h>
 #include <calderin/CDRXV2SystemIconImageView.h>
 
+#include <platform/core/RunLoop.h>
 #include <platform/core/UserDefaults.h>
 #include <platform/ui/Image.h>
 #include <platform/ui/ImageView.h>
@@ -265,6 +266,44 @@ TEST_F(LargeFormatPrintSettingPane, AStatusResultOfAnUnreachablePrinterOnlyRefre
     status()->condition = kDRXStatusReplyTimedOut;
     ASSERT_TRUE(status()->isDisconnectedFromPrinter());
     EXPECT_EQ(controller()->updateWithPrinterStatusReply(), 0) << "no dialog, so no opener is looked for";
+}
+
+// Stands in for the status update button while that class is still to come: it notes that it was asked
+// to run the alert dialog.
+class StandInStatusUpdateButton : public CDRXV2DialogOpenButton {
+public:
+    static inline int shown = 0;
+    OSStatus showModalDialog() override
+    {
+        ++shown;
+        return kDRXNoErr;
+    }
+};
+
+TEST_F(LargeFormatPrintSettingPane, AWarningOfAReachablePrinterRunsTheAlertFromTheStatusButton)
+{
+    const bool standIn = !CDRXV2Control::isRegisteredControlClass("CDRXV2PrinterStatusUpdateButton");
+    if (standIn)
+        CDRXV2Control::registerControlClass("CDRXV2PrinterStatusUpdateButton", "CDRXV2DialogOpenButton",
+            [] { return platform::Ref<CDRXV2Control>(platform::makeRef<StandInStatusUpdateButton>()); });
+    StandInStatusUpdateButton::shown = 0;
+    openLargeFormatPane();
+    // No reply yet: the paper path cannot be judged, which warns.
+    ASSERT_FALSE(status()->isDisconnectedFromPrinter());
+    ASSERT_TRUE(status()->isWarningByDifferentPaperPath());
+    // The real button runs its dialog modally: the run ends at once.
+    platform::RunLoop::main().post([] { platform::ui::Application::shared().stopModal(); });
+    EXPECT_EQ(controller()->updateWithPrinterStatusReply(), 0);
+    if (standIn) {
+        EXPECT_EQ(StandInStatusUpdateButton::shown, 1);
+    }
+
+    // Unreachable, the same warnings open nothing.
+    StandInStatusUpdateButton::shown = 0;
+    status()->condition = kDRXStatusReplyOffline;
+    ASSERT_TRUE(status()->isDisconnectedFromPrinter());
+    EXPECT_EQ(controller()->updateWithPrinterStatusReply(), 0);
+    EXPECT_EQ(StandInStatusUpdateButton::shown, 0);
 }
 
 TEST_F(LargeFormatPrintSettingPane, TheSummaryFollowsTheColourModeAndMatching)

@@ -56,7 +56,6 @@ public:
     void oSControlTimerFireMethod() { updateOSControls(); }
 
 protected:
-    bool isStopStatusReplyTimerOnPrint() const override { return true; }
     // A finished poll's reason: 2 for a new reply, 0 for a stopped queue, a time-out or an offline printer.
     void willShowPrinterStatusResult(std::int32_t result) override;
 };
