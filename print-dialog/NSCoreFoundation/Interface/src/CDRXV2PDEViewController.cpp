@@ -1,6 +1,7 @@
 #include <calderin/CDRXV2PDEViewController.h>
 
 #include <calderin/CDRXV2ControlContainer.h>
+#include <calderin/CDRXV2EditTextField.h>
 #include <calderin/CDRXV2PDEDataManager.h>
 #include <calderin/CDRXV2PDEPanelObject.h>
 #include <calderin/CDRXV2PDESuperView.h>
@@ -413,4 +414,21 @@ CDRXV2EventHandler* CDRXV2PDEViewController::getEventHandler()
     if (mParentPDEViewControllerP)
         return mParentPDEViewControllerP;
     return this;
+}
+
+bool CDRXV2PDEViewController::isLimitOverInputWithEditTextControlWithPaneIDs(
+    const std::int32_t* paneIDs, std::size_t count, std::string_view className) const
+{
+    auto* container = getControlContainer();
+    if (!container || (!paneIDs && count > 0))
+        return false;
+    for (std::size_t index = 0; index < count; ++index) {
+        platform::Ref<CDRXV2Control> found;
+        if (!container->findControlWithKindOfClass(paneIDs[index], className, found))
+            continue;
+        auto* field = dynamic_cast<CDRXV2EditTextField*>(found.get());
+        if (field && field->isLimitOverInput())
+            return true;
+    }
+    return false;
 }

@@ -1,6 +1,9 @@
 #include <calderin/CDRXV2DialogCloseButton.h>
 
+#include <calderin/CDRXV2AlertPanel.h>
 #include <calderin/CDRXV2ControlContainer.h>
+#include <calderin/CDRXV2LocalizeManager.h>
+#include <calderin/CDRXV2PDEDataManager.h>
 #include <calderin/CDRXV2PDEDialogViewController.h>
 
 #include <platform/ui/Application.h>
@@ -19,4 +22,27 @@ CDRXV2PDEDialogViewController* CDRXV2DialogCloseButton::getPDEDialogViewControll
 {
     auto* container = getControlContainer();
     return container ? dynamic_cast<CDRXV2PDEDialogViewController*>(container->getPDEViewController()) : nullptr;
+}
+
+OSStatus CDRXV2DialogCloseButton::refuseCloseOverLimit(const char* titleKey, const char* messageKey)
+{
+    return drxStatus([&] {
+        auto* controller = getPDEDialogViewController();
+        DRX_REQUIRE(controller, kDRXMemFullErr);
+        DRX_CHECK(controller->onUpdateControls(kDRXUpdateReasonShowAgain));
+        auto* data = getPDEDataManager();
+        auto* localize = data ? data->getLocalizeManager() : nullptr;
+        DRX_REQUIRE(localize, kDRXMemFullErr);
+        std::string title;
+        std::string message;
+        std::string ok;
+        DRX_CHECK(localize->getLocalizeTitleStringByPPDOption(titleKey, &title, nullptr));
+        DRX_CHECK(localize->getLocalizeTitleStringByPPDOption(messageKey, &message, nullptr));
+        DRX_CHECK(localize->getLocalizeTitleStringByPPDOption("NVIJUI_OkButton", &ok, nullptr));
+        auto alert = platform::makeRef<CDRXV2AlertPanel>();
+        DRX_REQUIRE(alert, kDRXMemFullErr);
+        DRX_CHECK(
+            alert->onInitialize(CDRXV2AlertPanel::kWarningAlertStyle, title, message, ok, std::nullopt, std::nullopt));
+        (void)alert->showAlertPanelWithResult();
+    });
 }

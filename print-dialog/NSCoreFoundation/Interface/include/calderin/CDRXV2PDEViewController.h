@@ -15,6 +15,7 @@
 
 #include <cstddef>
 #include <memory>
+#include <string_view>
 #include <vector>
 
 namespace platform::ui {
@@ -108,6 +109,11 @@ public:
     virtual OSStatus setDialogView(CDRXV2PDEDialogView* dialogView);
     virtual OSStatus setFloatWindowController(const std::shared_ptr<platform::ui::Window>& window);
     OSStatus closeFloatWindows();
+
+    // Whether an edit field of the class at the pane IDs, walked in order, holds a value beyond its limits;
+    // a pane ID without such a field is passed over.
+    bool isLimitOverInputWithEditTextControlWithPaneIDs(const std::int32_t* paneIDs, std::size_t count,
+        std::string_view className = "CDRXV2EditingEditTextField") const;
 
     // MemberAccessorMethod
     CDRXV2PDESuperView* getPDEView() const { return mPDEViewP; }

@@ -1,6 +1,8 @@
 #include <calderin/UDRXV2PaneTagTable.h>
 
 #include <calderin/CDRXV2ControlContainer.h>
+#include <calderin/CDRXV2DialogOpenButton.h>
+#include <calderin/CDRXV2PDEDialogView.h>
 #include <calderin/CDRXV2PDEViewController.h>
 #include <calderin/UDRXV2DataTranslation.h>
 
@@ -48,4 +50,34 @@ void UDRXV2PaneTagTable::applyStates(CDRXV2ControlContainer& container, std::ini
     for (const auto& rule : rules)
         for (const auto paneID : rule.paneIDs)
             container.setSubControlDataIDInfoControlState(paneID, rule.type, rule.word);
+}
+
+OSStatus UDRXV2PaneTagTable::attachFloatWindows(CDRXV2PDEViewController& controller,
+    const std::shared_ptr<platform::ui::Window>& window, std::initializer_list<std::int32_t> paneIDs,
+    const char* className)
+{
+    return drxStatus([&] {
+        auto* container = controller.getControlContainer();
+        DRX_REQUIRE(container, kDRXMemFullErr);
+        for (const auto paneID : paneIDs) {
+            platform::Ref<CDRXV2Control> icon;
+            if (!container->findControlWithKindOfClass(paneID, className, icon))
+                continue;
+            DRX_CHECK(icon->createFloatWindowController(window));
+            controller.getFloatControls().push_back(icon);
+        }
+    });
+}
+
+OSStatus UDRXV2PaneTagTable::handDialogToOpener(
+    CDRXV2ControlContainer* container, std::int32_t paneID, CDRXV2PDEDialogView* dialogView)
+{
+    return drxStatus([&] {
+        DRX_REQUIRE(container && dialogView, kDRXParamErr);
+        platform::Ref<CDRXV2Control> found;
+        DRX_REQUIRE(container->findControlWithKindOfClass(paneID, "CDRXV2DialogOpenButton", found), kDRXParamErr);
+        auto* opener = dynamic_cast<CDRXV2DialogOpenButton*>(found.get());
+        DRX_REQUIRE(opener, kDRXParamErr);
+        DRX_CHECK(opener->setupDialogView(std::static_pointer_cast<CDRXV2PDEDialogView>(dialogView->shared_from_this())));
+    });
 }

@@ -137,23 +137,6 @@ bool CDRXV2ColorControlOptionDialogPDEViewController::isLimitOverInputWithEditTe
     return isLimitOverInputWithEditTextControlWithPaneIDs(kLimitedFields, std::size(kLimitedFields));
 }
 
-bool CDRXV2ColorControlOptionDialogPDEViewController::isLimitOverInputWithEditTextControlWithPaneIDs(
-    const std::int32_t* paneIDs, std::size_t count) const
-{
-    auto* container = getControlContainer();
-    if (!container || (!paneIDs && count > 0))
-        return false;
-    for (std::size_t index = 0; index < count; ++index) {
-        platform::Ref<CDRXV2Control> found;
-        if (!container->findControlWithKindOfClass(paneIDs[index], "CDRXV2EditingEditTextField", found))
-            continue;
-        auto* field = dynamic_cast<CDRXV2EditingEditTextField*>(found.get());
-        if (field && field->isLimitOverInput())
-            return true;
-    }
-    return false;
-}
-
 OSStatus CDRXV2ColorControlOptionDialogOpenButton::updateControlData(SNSUpdateControlInfo& info)
 {
     return drxStatus([&] {
@@ -184,23 +167,7 @@ OSStatus CDRXV2ColorControlOptionDialogCloseButton::onClicked(platform::ui::UIOb
     auto* controller = getColorControlOptionDialogViewController();
     if (!controller || !controller->isLimitOverInputWithEditTextControls())
         return CDRXV2DialogCloseButton::onClicked(sender);
-    return drxStatus([&] {
-        DRX_CHECK(controller->onUpdateControls(kDRXUpdateReasonShowAgain));
-        auto* data = getPDEDataManager();
-        auto* localize = data ? data->getLocalizeManager() : nullptr;
-        DRX_REQUIRE(localize, kDRXMemFullErr);
-        std::string title;
-        std::string message;
-        std::string ok;
-        DRX_CHECK(localize->getLocalizeTitleStringByPPDOption("NVIJUI_Alert_OverConfigurationRange", &title, nullptr));
-        DRX_CHECK(localize->getLocalizeTitleStringByPPDOption("NVIJUI_Alert_ChangeConfiguration", &message, nullptr));
-        DRX_CHECK(localize->getLocalizeTitleStringByPPDOption("NVIJUI_OkButton", &ok, nullptr));
-        auto alert = platform::makeRef<CDRXV2AlertPanel>();
-        DRX_REQUIRE(alert, kDRXMemFullErr);
-        DRX_CHECK(
-            alert->onInitialize(CDRXV2AlertPanel::kWarningAlertStyle, title, message, ok, std::nullopt, std::nullopt));
-        (void)alert->showAlertPanelWithResult();
-    });
+    return refuseCloseOverLimit("NVIJUI_Alert_OverConfigurationRange", "NVIJUI_Alert_ChangeConfiguration");
 }
 
 OSStatus CDRXV2ColorControlOptionDialogHelpButton::onClicked(platform::ui::UIObject*)

@@ -12,4 +12,9 @@ public:
     OSStatus onClicked(platform::ui::UIObject* sender) override;
     // The view controller of the button's container: the dialog's.
     CDRXV2PDEDialogViewController* getPDEDialogViewController() const;
+
+protected:
+    // A close refused for a value beyond its limits: the dialog's controls show the values in effect again
+    // (reason 1) and an alert titled by the localized keys says why; the dialog stays open.
+    OSStatus refuseCloseOverLimit(const char* titleKey, const char* messageKey);
 };

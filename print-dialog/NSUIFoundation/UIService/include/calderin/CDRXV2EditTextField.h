@@ -26,6 +26,8 @@ public:
     // A field that draws its own background keeps its colour.
     OSStatus setTextColorConformControlEnableState(bool enabled) override;
     OSStatus updateControlData(SNSUpdateControlInfo& info) override;
+    // Whether the text typed lies beyond the setting's limits; the plain field clamps as it writes: never.
+    virtual bool isLimitOverInput() const { return false; }
 
     // An empty text or a lone "-" is the empty-field value; otherwise the number, read with 64-bit
     // saturation; the invalid value when the view is no text field.

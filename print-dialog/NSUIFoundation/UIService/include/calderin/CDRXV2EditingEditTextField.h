@@ -19,7 +19,7 @@ public:
     std::int64_t getControlValue() const override;
     // Whether the text lies outside the allowed values: yes for an empty text or "-", no when the setting
     // allows nothing at all.
-    bool isLimitOverInput() const;
+    bool isLimitOverInput() const override;
     bool isEditing() const { return mIsEditing; }
 
 private:

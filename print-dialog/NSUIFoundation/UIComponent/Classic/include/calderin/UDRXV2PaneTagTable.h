@@ -10,13 +10,18 @@
 
 #include <cstdint>
 #include <initializer_list>
+#include <memory>
 #include <new>
 #include <span>
 
 namespace platform::ui {
 class View;
 }
+namespace platform::ui {
+class Window;
+}
 class CDRXV2ControlContainer;
+class CDRXV2PDEDialogView;
 class CDRXV2PDEViewController;
 
 // One row: the tags it covers, the wrapper class (none: the view-class rule) and the setting code (none: 0).
@@ -55,6 +60,13 @@ public:
         std::span<const SNSPaneTabViewRule> rules, platform::ui::View* view, SNSControlCreationData& record);
     // Applies every rule; a pane ID missing from the nib fails only its own rule, and the answers do not count.
     static void applyStates(CDRXV2ControlContainer& container, std::initializer_list<SNSPaneStateRule> rules);
+    // Gives each icon of the pane IDs, in order, its float window on the layout's window and keeps it among
+    // the controller's float controls; a pane ID without an icon of the class is passed over.
+    static OSStatus attachFloatWindows(CDRXV2PDEViewController& controller,
+        const std::shared_ptr<platform::ui::Window>& window, std::initializer_list<std::int32_t> paneIDs,
+        const char* className = "CDRXV2SystemIconImageView");
+    // Hands the dialog to the opening button (a dialog-open button) of the pane ID; -50 without one.
+    static OSStatus handDialogToOpener(CDRXV2ControlContainer* container, std::int32_t paneID, CDRXV2PDEDialogView* dialogView);
 };
 
 // A new object of the class into the handle (a pane view's controller, a controller's container); -108,

@@ -27,7 +27,6 @@ public:
     // Whether the brightness, contrast, saturation or a colour field holds a value beyond its limits; no
     // when that cannot be told, so a failing check never blocks closing.
     bool isLimitOverInputWithEditTextControls() const;
-    bool isLimitOverInputWithEditTextControlWithPaneIDs(const std::int32_t* paneIDs, std::size_t count) const;
 };
 
 class CDRXV2ColorControlOptionDialogView : public CDRXV2PDEDialogView {
