@@ -102,6 +102,9 @@ OSStatus CDRXV2ControlContainer::createControl(const std::shared_ptr<platform::u
             DRX_CHECK(mPDEViewControllerP->getControlCreationDataByClass(view.get(), record));
             control = CDRXV2Control::createControl(record.mControlClassNameP);
         }
+        // A class rule may name such a class too: the plain view wrapper still keeps the pane ID and setting.
+        if (!control)
+            control = CDRXV2Control::createControl("CDRXV2View");
         DRX_REQUIRE(control, kDRXMemFullErr);
         DRX_CHECK(control->onInitialize(this, view, record));
         record.mFrameBounds = view ? view->frame() : platform::ui::Rect {};
