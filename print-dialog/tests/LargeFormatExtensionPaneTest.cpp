@@ -49,7 +49,7 @@ protected:
         auto summary = platform::Value::dictionary();
         *order = platform::Value::array();
         for (const char* key : keys)
-            EXPECT_EQ(panel().addSummaryInfo(key, summary, order), 0) << key;
+            EXPECT_EQ(panel().addSummaryInfo(key, summary, *order), 0) << key;
         return summary;
     }
     static std::vector<std::string> lines(const platform::Value& order)
@@ -303,5 +303,5 @@ TEST_F(LargeFormatExtensionPane, TheHardDiskLinesFollowTheUnitAndTheExpansionIts
     summaryOf({ "NVIJ_OMAL", "NVIJ_exmg" }, &order);
     EXPECT_TRUE(order.empty());
     auto summary = platform::Value::dictionary();
-    EXPECT_EQ(panel().addSummaryInfo("Resolution", summary, &order), -50) << "a key without a setting code";
+    EXPECT_EQ(panel().addSummaryInfo("Resolution", summary, order), -50) << "a key without a setting code";
 }

@@ -42,7 +42,7 @@ bool allowsAValue(CDRXV2PDEDataManager& settings, DataID dataID)
 } // namespace
 
 OSStatus CDRXV2LFPV2_ExtensionSettingPanelObject::addSummaryInfo(
-    std::string_view key, platform::Value& summary, platform::Value* order)
+    std::string_view key, platform::Value& summary, platform::Value& orderList)
 {
     const auto dataID = UDRXV2DataTranslation::getDataIDFromPPDOptionkey(key);
     switch (dataID) {
@@ -50,7 +50,7 @@ OSStatus CDRXV2LFPV2_ExtensionSettingPanelObject::addSummaryInfo(
         return kDRXParamErr;
     case drxDataID("HDPrntMd"):
     case drxDataID("HDPrSeFi"):
-        return addHDDSettingSummaryInfoByDataValue(key, summary, order);
+        return addHDDSettingSummaryInfoByDataValue(key, summary, &orderList);
     case drxDataID("IkDt"):
     case drxDataID("ColrIkDt"):
     case drxDataID("BlckIkDt"):
@@ -61,17 +61,17 @@ OSStatus CDRXV2LFPV2_ExtensionSettingPanelObject::addSummaryInfo(
     case drxDataID("RpTn"):
     case drxDataID("BPDT"):
     case drxDataID("PGDt"):
-        return addPaperConfigurationSummaryInfoByDataValue(key, summary, order);
+        return addPaperConfigurationSummaryInfoByDataValue(key, summary, &orderList);
     case drxDataID("exmg"):
     case drxDataID("OMAL"):
-        return addExpandMarginSummaryInfoByDataValue(key, summary, order);
+        return addExpandMarginSummaryInfoByDataValue(key, summary, &orderList);
     case drxDataID("ACut"):
     case drxDataID("SRol"):
     case drxDataID("ARot"):
     case drxDataID("PLin"):
-        return addRollPaperOptionSummaryInfoByDataValue(key, summary, order);
+        return addRollPaperOptionSummaryInfoByDataValue(key, summary, &orderList);
     default:
-        return addSummaryInfoByDataValue(key, summary, order);
+        return addSummaryInfoByDataValue(key, summary, &orderList);
     }
 }
 

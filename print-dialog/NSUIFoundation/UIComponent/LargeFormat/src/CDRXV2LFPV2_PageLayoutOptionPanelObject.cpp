@@ -60,7 +60,7 @@ CDRXV2LFPV2_PageLayoutOptionPanelObject::getLFPV2PageLayoutOptionPDEViewControll
 }
 
 OSStatus CDRXV2LFPV2_PageLayoutOptionPanelObject::addSummaryInfo(
-    std::string_view key, platform::Value& summary, platform::Value* order)
+    std::string_view key, platform::Value& summary, platform::Value& orderList)
 {
     switch (UDRXV2DataTranslation::getDataIDFromPPDOptionkey(key)) {
     case 0:
@@ -71,12 +71,12 @@ OSStatus CDRXV2LFPV2_PageLayoutOptionPanelObject::addSummaryInfo(
     case drxDataID("ESizePer"):
     case drxDataID("ESizeTyp"):
     case drxDataID("ExpaPurp"):
-        return addExpandPageSummaryInfoByDataValue(key, summary, order);
+        return addExpandPageSummaryInfoByDataValue(key, summary, &orderList);
     case drxDataID("exmg"):
     case drxDataID("OMAL"):
-        return addExpandMarginSummaryInfoByDataValue(key, summary, order);
+        return addExpandMarginSummaryInfoByDataValue(key, summary, &orderList);
     default:
-        return addSummaryInfoByDataValue(key, summary, order);
+        return addSummaryInfoByDataValue(key, summary, &orderList);
     }
 }
 

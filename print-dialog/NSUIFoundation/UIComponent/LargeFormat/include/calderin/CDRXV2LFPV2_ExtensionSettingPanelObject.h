@@ -6,10 +6,10 @@
 
 class CDRXV2LFPV2_ExtensionSettingPanelObject : public CDRXV2LFPV2_PDEPanelObject {
 public:
-    std::uint32_t getSummaryDataType() const { return 3; }
+    std::uint32_t getSummaryDataType() const override { return 3; }
     // One option of the summary; -50 for a key without a setting code. The roll-paper, paper-configuration
     // and hard-disk lines fail quietly (the line is missing); a failing expansion line fails the summary.
-    OSStatus addSummaryInfo(std::string_view key, platform::Value& summary, platform::Value* order);
+    OSStatus addSummaryInfo(std::string_view key, platform::Value& summary, platform::Value& order) override;
     // Only while the paper source or the feed source is a roll's.
     OSStatus addRollPaperOptionSummaryInfoByDataValue(std::string_view key, platform::Value& summary, platform::Value* order);
     OSStatus addPaperConfigurationSummaryInfoByDataValue(

@@ -12,9 +12,9 @@ public:
     // answers (the job is not printed and the dialog stays); otherwise the large-format base's answer.
     OSStatus onShouldPrint(SNSPDEPanelObjectShouldPrint* record) override;
 
-    std::uint32_t getSummaryDataType() const { return 2; }
+    std::uint32_t getSummaryDataType() const override { return 2; }
     // One option of the summary; -50 for a key without a setting code.
-    OSStatus addSummaryInfo(std::string_view key, platform::Value& summary, platform::Value* order);
+    OSStatus addSummaryInfo(std::string_view key, platform::Value& summary, platform::Value& order) override;
     // The line of the enlargement way in force, under the enlargement heading; nothing while it is off.
     OSStatus addExpandPageSummaryInfoByDataValue(std::string_view key, platform::Value& summary, platform::Value* order);
     // The size line: the size type's choice and the resulting percentage or length ("Width (10.50 cm)").
