@@ -2,6 +2,7 @@
 // tab views that follow the paper path, the hard-disk unit and the ink duties, its dialogs' buttons, the
 // summary's groups under their headings, and a view of a class no wrapper has.
 #include "LargeFormatOptionPaneSupport.h"
+#include "LargeFormatPaneTestSupport.h"
 
 #include <calderin/CDRXV2LFPV2_ExtensionSettingPanelObject.h>
 #include <calderin/CDRXV2HDDSettingDialogView.h>
@@ -304,4 +305,19 @@ TEST_F(LargeFormatExtensionPane, TheHardDiskLinesFollowTheUnitAndTheExpansionIts
     EXPECT_TRUE(order.empty());
     auto summary = platform::Value::dictionary();
     EXPECT_EQ(panel().addSummaryInfo("Resolution", summary, order), -50) << "a key without a setting code";
+}
+
+TEST_F(LargeFormatExtensionPane, OverTheLargeFormatModelTheSummaryFollowsItsOptionList)
+{
+    openExtension(largeFormatModelData());
+    const auto summary = system->panel(0)->summaryInfo();
+    ASSERT_TRUE(summary.isDictionary()) << summary.describe();
+    EXPECT_EQ(lines(summary.get("Summary Display Order")),
+        (std::vector<std::string> { "Roll Paper Options", "    Automatic Cutting", "    Save Roll Paper",
+            "    Automatic Rotation", "    Print Cut Guideline", "Paper Configuration", "    Ink Drying Wait Time (min)",
+            "    Drying Time (sec)", "    Paper Feed Adjustment (%)", "    Paper Thickness (mm)", "    Vacuum Strength",
+            "    Drying Time Between Pages (sec)", "    Borderless Expansion" }))
+        << "no hard-disk lines: the model has no unit";
+    EXPECT_EQ(summary.get("    Paper Thickness (mm)").toString(), "3");
+    EXPECT_EQ(summary.get("Paper Configuration").toString(), "");
 }

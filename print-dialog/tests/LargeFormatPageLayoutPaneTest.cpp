@@ -2,6 +2,7 @@
 // enlargement and borderless tab views, the expansion dialog, the summary of the enlargement, and the
 // refusal to print a size beyond the printer's limits while the pane is shown.
 #include "LargeFormatOptionPaneSupport.h"
+#include "LargeFormatPaneTestSupport.h"
 
 #include <calderin/CDRXV2LFPV2_PageLayoutOptionPDEViewController.h>
 #include <calderin/CDRXV2LFPV2_PageLayoutOptionPanelObject.h>
@@ -238,4 +239,18 @@ TEST_F(LargeFormatPageLayoutPane, TheExpansionLinesNeedBorderlessPrintingAndAKey
     EXPECT_EQ(order.at(0).toString().rfind("    ", 0), 0u) << "indented";
     auto summary = platform::Value::dictionary();
     EXPECT_EQ(panel().addSummaryInfo("Resolution", summary, order), -50);
+}
+
+TEST_F(LargeFormatPageLayoutPane, OverTheLargeFormatModelTheSummaryFollowsItsOptionList)
+{
+    auto data = largeFormatModelData();
+    data.get("Defaults").set("NVIJ_ExpaPage", "1");
+    data.get("Defaults").set("NVIJ_ExpaPurp", "2");
+    openPageLayout(data);
+    const auto summary = system->panel(0)->summaryInfo();
+    ASSERT_TRUE(summary.isDictionary()) << summary.describe();
+    const auto order = summary.get("Summary Display Order");
+    ASSERT_EQ(order.size(), 4u) << order.describe();
+    EXPECT_EQ(order.at(1).toString().rfind("    ", 0), 0u) << "the output paper, under the enlargement's own line";
+    EXPECT_EQ(summary.get(order.at(0).toString()).toString().empty(), false) << "the option's own line is the heading";
 }
