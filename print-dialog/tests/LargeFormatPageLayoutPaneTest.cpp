@@ -254,3 +254,58 @@ TEST_F(LargeFormatPageLayoutPane, OverTheLargeFormatModelTheSummaryFollowsItsOpt
     EXPECT_EQ(order.at(1).toString().rfind("    ", 0), 0u) << "the output paper, under the enlargement's own line";
     EXPECT_EQ(summary.get(order.at(0).toString()).toString().empty(), false) << "the option's own line is the heading";
 }
+
+namespace {
+
+// The pane's controller with the size fields' limit check given by the test.
+class LimitController : public CDRXV2LFPV2_PageLayoutOptionPDEViewController {
+public:
+    static inline bool overLimit = false;
+    bool isLimitOverInputWithExpandSizeControls() const override { return overLimit; }
+};
+
+class LimitPaneView : public CDRXV2LFPV2_PageLayoutOptionView {
+public:
+    OSStatus createPDEViewController(platform::Ref<CDRXV2PDEViewController>& out) override
+    {
+        out = platform::makeRef<LimitController>();
+        return kDRXNoErr;
+    }
+};
+
+} // namespace
+
+TEST_F(LargeFormatPageLayoutPane, ASizeOverTheLimitIsNotPrintedWhileThePaneIsShown)
+{
+    platform::ui::ClassRegistry::shared().add<LimitPaneView>("LimitPaneView", "CDRXV2PDEView");
+    const auto layout = withRootClass(pluginLayout(paneName), "CDRXV2LFPV2_PageLayoutOptionView", "LimitPaneView");
+    const struct {
+        const char* name;
+        bool over, shown;
+        std::int32_t answer; // the alert's
+        bool printed, alerted;
+    } cases[] = {
+        { "within the limits", false, true, 1000, true, false },
+        { "over the limits, the alert answered", true, true, 1000, false, true },
+        { "over the limits, the alert not answered with its button", true, true, -1, false, true },
+        { "over the limits with the pane not shown", true, false, 1000, true, false },
+    };
+    for (const auto& entry : cases) {
+        SCOPED_TRACE(entry.name);
+        alerts.clear();
+        alertAnswer = entry.answer;
+        LimitController::overLimit = entry.over;
+        openPane("NVIJ_Pane_LFPV2_PageLayoutOption", paneName, pageLayoutModel(), layout);
+        system->panel(0)->willShow();
+        if (!entry.shown) {
+            ASSERT_TRUE(system->panel(0)->shouldHide());
+        }
+        EXPECT_EQ(system->panel(0)->shouldPrint(), entry.printed);
+        EXPECT_EQ(alerts.size(), entry.alerted ? 1u : 0u);
+        if (entry.alerted) {
+            EXPECT_EQ(alerts.front(), "The size is over the printable size. / Change the output size.");
+            EXPECT_EQ(alertButtons, (std::vector<std::string> { "OK" }));
+        }
+    }
+    LimitController::overLimit = false;
+}

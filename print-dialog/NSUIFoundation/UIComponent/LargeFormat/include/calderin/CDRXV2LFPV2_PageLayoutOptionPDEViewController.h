@@ -26,7 +26,7 @@ public:
 
     // While enlargement to a size is on: whether the field of the size type in force (width, height or
     // percentage) holds a size beyond the limits. No when that cannot be told.
-    bool isLimitOverInputWithExpandSizeControls() const;
+    virtual bool isLimitOverInputWithExpandSizeControls() const;
     bool isLimitOverInputWithExpandSizeControl(std::int32_t paneID) const;
 };
 
