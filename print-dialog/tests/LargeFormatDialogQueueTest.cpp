@@ -59,8 +59,15 @@ TEST(LargeFormatDialogOverAQueue, thePanesComeFromTheirLayoutsTheRollOffIsFoundA
     };
     auto shows = [&](const char* text) { return step("dump").find(text) != std::string::npos; };
 
-    // The print-setting pane from its layout, with the model's captions.
+    // The three panes, each from its layout, with the model's captions.
+    EXPECT_EQ(host.paneNames(), (std::vector<std::string> { "Print Settings", "Page Layout", "Additional Settings" }));
+    step("show Page Layout");
+    EXPECT_TRUE(shows("CDRXV2LFPV2_PageLayoutOptionView #pane")) << step("dump");
+    EXPECT_TRUE(shows("#percentage tag=107"));
+    step("show Additional Settings");
+    EXPECT_TRUE(shows("CDRXV2LFPV2_ExtensionSettingView #pane")) << step("dump");
     step("show Print Settings");
+    EXPECT_TRUE(shows("CDRXV2LFPV2_PrintSettingView #pane")) << step("dump");
     EXPECT_TRUE(shows("#rollWidth tag=3")) << step("dump");
     EXPECT_TRUE(shows("selected=\"24 in\\t(610 mm)\"")) << step("dump");
 
