@@ -294,3 +294,32 @@ TEST_F(LargeFormatAlertIcons, ThePaperSourceAndRollWidthIconsCompareThePathAndTh
     EXPECT_TRUE(icon(8).first) << "a sheet source against the printer's roll";
     EXPECT_FALSE(icon(9).first) << "no roll width on a sheet source";
 }
+
+TEST_F(LargeFormatAlertIcons, TheMediaIconTellsAMediaTheSettingsDoNotHaveOrOneThePrinterDoesNotKnow)
+{
+    const struct {
+        const char* name;
+        const char* mediaField; // the printer's kind of media, then its media id
+        std::int64_t media;
+        bool shown;
+        const char* message;
+    } cases[] = {
+        { "the settings' media", "0114", 5, false, "<none>" },
+        { "a driver media the settings do not have", "0114", 2, true, differs },
+        { "a user media", "0214", 2, true, "The printer's media is unknown." },
+        { "no media set", "0000", 2, true, "The printer's media is unknown." },
+    };
+    for (const auto& entry : cases) {
+        SCOPED_TRACE(entry.name);
+        openIcons(iconModel(), field(0x06, "0300") + field(0x2D, entry.mediaField));
+        set("Medi", entry.media);
+        const auto [shown, message] = icon(10);
+        EXPECT_EQ(shown, entry.shown);
+        EXPECT_EQ(message, entry.message);
+        set("PrStgAlK", 1);
+        EXPECT_TRUE(icon(10).first) << "the driver's alert shows it in any case";
+        if (entry.shown) {
+            EXPECT_EQ(icon(10).second, std::string(entry.message) + "\n\nThe settings cannot be combined.");
+        }
+    }
+}
