@@ -629,7 +629,12 @@ OSStatus CDRXV2NVIJDataManager::getOutputPaperSizeInfo(
     bool& outFlag, double& outZoom, PMRect& outPaperRect, PMRect& outPageRect, Value& outPaperName)
 {
     return drxStatus([&] {
+        // What the library leaves alone keeps the caller's values.
         NVIJDMOutputPaperBlock block {};
+        block.flag = outFlag ? 1 : 0;
+        block.zoom = outZoom;
+        block.paperRect = toBlock(outPaperRect);
+        block.pageRect = toBlock(outPageRect);
         Value name;
         request(kNVIJDMGetOutputPaperSizeInfo, block, sizeof block, true, [&] {
             auto value = lent(block.paperName);

@@ -8,6 +8,7 @@
 #include <calderin/CDRXV2PMPrintSettings.h>
 #include <calderin/CDRXV2PrinterStatusDataManager.h>
 #include <calderin/UDRXV2Env.h>
+#include <calderin/UDRXV2Formatter.h>
 #include <calderin/UDRXV2Math.h>
 #include <calderin/UDRXV2PMRect.h>
 
@@ -18,11 +19,10 @@ namespace {
 
 constexpr std::string_view kCustomPrefix = "Custom.";
 
+// With the user's decimal separator, as the panes show numbers.
 std::string fixed(double value, int digits)
 {
-    char text[64];
-    std::snprintf(text, sizeof text, "%.*f", digits, value);
-    return text;
+    return UDRXV2Formatter::formattedStringWithDoubleValue(value, static_cast<std::uint32_t>(digits));
 }
 
 } // namespace
@@ -171,6 +171,17 @@ OSStatus CDRXV2PDEDataManager::getPhysicalPaperRect(std::string_view paperName, 
         PMResolution resolution;
         DRX_CHECK(mPMPageFormatP->getResolution(resolution.hRes, resolution.vRes));
         DRX_CHECK(bridge().getPhysicalPaperRect(paperName, resolution, outPaperRect));
+    });
+}
+
+OSStatus CDRXV2PDEDataManager::getOutputPaperSizeInfo(
+    bool& outFlag, double& outZoom, PMRect& outPaperRect, PMRect& outPageRect, std::string& outPaperName)
+{
+    return drxStatus([&] {
+        platform::Value name;
+        DRX_CHECK(bridge().getOutputPaperSizeInfo(outFlag, outZoom, outPaperRect, outPageRect, name));
+        if (name.isString())
+            outPaperName = name.asString();
     });
 }
 

@@ -2,6 +2,7 @@
 
 #include <calderin/CDRXV2CocoaPDESystem.h>
 #include <calderin/CDRXV2ColorControlOptionFlatMenu.h>
+#include <calderin/CDRXV2OutputSizeSettingPopupButton.h>
 #include <calderin/CDRXV2ColorManagementPanelObject.h>
 #include <calderin/CDRXV2DoubleSidePrintPanelObject.h>
 #include <calderin/CDRXV2ExpandMarginPanelObject.h>

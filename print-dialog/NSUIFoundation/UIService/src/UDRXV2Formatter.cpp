@@ -2,6 +2,7 @@
 
 #include <calderin/UDRXV2Math.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
@@ -39,6 +40,9 @@ double leadingDouble(std::string_view part)
     return std::isfinite(value) ? value : 0;
 }
 
+// Digits past this many change no double.
+constexpr std::size_t kMaxFractionDigitsRead = 20;
+
 } // namespace
 
 std::string UDRXV2Formatter::decimalSeparator()
@@ -65,18 +69,23 @@ double UDRXV2Formatter::doubleValueWithFormattedString(std::string_view text)
     const auto first = text.find(separator);
     if (first == std::string_view::npos)
         return leadingDouble(text);
-    const auto integerPart = leadingDouble(text.substr(0, first));
+    const auto integerText = text.substr(0, first);
+    const auto integerPart = leadingDouble(integerText);
     auto rest = text.substr(first + separator.size());
-    const auto second = rest.substr(0, rest.find(separator));
+    // Only the fraction's leading digits count, and no more than a double holds: a long fraction neither
+    // overflows nor reads as an exponent.
+    std::size_t digits = 0;
+    while (digits < rest.size() && rest[digits] >= '0' && rest[digits] <= '9')
+        ++digits;
+    const auto fractionText = rest.substr(0, std::min<std::size_t>(digits, kMaxFractionDigitsRead));
     double fraction = 0;
-    if (!second.empty()) {
-        // Past about 308 characters the power is infinite and the fraction vanishes.
-        const double scale = std::pow(10.0, static_cast<double>(second.size()));
-        fraction = std::isfinite(scale) ? leadingDouble(second) / scale : 0;
-        if (!std::isfinite(fraction))
-            fraction = 0;
-    }
-    return text.front() == '-' ? integerPart - fraction : integerPart + fraction;
+    for (auto digit = fractionText.rbegin(); digit != fractionText.rend(); ++digit)
+        fraction = (fraction + (*digit - '0')) / 10;
+    // "-0.5" has a whole part of -0: the sign is the text's.
+    const auto signAt = integerText.find_first_not_of(" \t");
+    const bool negative = signAt != std::string_view::npos && integerText[signAt] == '-';
+    const double value = negative ? integerPart - fraction : integerPart + fraction;
+    return std::isfinite(value) ? value : 0;
 }
 
 std::string UDRXV2Formatter::formattedStringWithDoubleValue(double value, std::uint32_t fractionalDigits)

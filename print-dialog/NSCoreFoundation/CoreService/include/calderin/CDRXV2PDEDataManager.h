@@ -267,6 +267,10 @@ public:
     OSStatus getPaperInfoUnadjustedPaperRect(PMRect& outPaperRect, PMRect& outPageRect);
     OSStatus getPaperSizeName(std::string& outName);
     OSStatus getCurrentScalingFactor(double& outFactor);
+    // The output paper the enlargement settings lead to (the flag, zoom and rectangles in and out); outputs
+    // the driver leaves alone keep the caller's values, and a missing name leaves `outPaperName` alone.
+    OSStatus getOutputPaperSizeInfo(
+        bool& outFlag, double& outZoom, PMRect& outPaperRect, PMRect& outPageRect, std::string& outPaperName);
     OSStatus getPhysicalPaperRect(std::string_view paperName, PMRect& outPaperRect);
     OSStatus getLocalizedPaperSizeName(std::string* outName);
     OSStatus getCustomPaperSizeFormattedStringWithWidth(double width, double height, std::string& outString);

@@ -84,9 +84,3 @@ public:
 private:
     std::shared_ptr<platform::ui::Menu> mMenuP;
 };
-
-class CDRXV2OutputSizeSettingMenu : public CDRXV2Menu {
-public:
-    using CDRXV2Menu::CDRXV2Menu;
-    virtual OSStatus buildOutputSizeSettingMenu() { return kDRXParamErr; }
-};
