@@ -361,7 +361,7 @@ std::int32_t answer(State& s, Context& context, std::uint32_t code, void* block)
         auto output = fixture.get("OutputPaper");
         if (!output.isDictionary())
             return 0;
-        b->flag = 1;
+        b->flag = output.get("Flag").toBoolean(true) ? 1 : 0;
         b->zoom = output.get("Zoom").toReal(100.0);
         writeRect(b->paperRect, output.get("Paper"));
         writeRect(b->pageRect, output.get("Page"));

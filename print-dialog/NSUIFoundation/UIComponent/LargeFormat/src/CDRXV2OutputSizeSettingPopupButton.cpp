@@ -238,6 +238,8 @@ OSStatus CDRXV2OutputSizeSettingPopupButton::updateCellMenuItem(std::int64_t val
         auto* root = UDRXV2Menu::getRootMenuItem(item);
         DRX_REQUIRE(root, kDRXParamErr);
         popup->selectItemAt(popup->menu()->indexOfItem(*root));
+        // Selecting marks the item; the mark belongs to the current value's own item only.
+        root->setState(root == item ? platform::ui::ControlState::On : platform::ui::ControlState::Off);
     });
 }
 
