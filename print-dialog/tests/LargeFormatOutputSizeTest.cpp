@@ -464,7 +464,9 @@ TEST_F(LargeFormatOutputSize, OutputPaperChoicesOfOddNumbersKeepTheirPlace)
         { "the later of one number stays; the earlier gets tag 0", { "5_X", "5_Y" }, { "0", "5" }, { "5" } },
         // A number beyond 32 bits would wrap onto 1; one at the invalid-value tag would pose as no value.
         { "numbers no tag can carry are refused", { "1_A", "4294967297_X", "2147483647_Y", "-99999999999_Z" }, { "1" }, { "1" } },
-        { "a choice without a number is 0", { "plain" }, { "0" }, { "plain" } },
+        { "a choice without a number is 0", { "plain" }, { "0" }, { "0" } },
+        { "a choice listed twice has one item", { "5_Y", "5_Y" }, { "5" }, { "5" } },
+        { "two spellings of one number are one paper", { "01_A", "1_B", "2_C" }, { "0", "1", "2" }, { "1", "2" } },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -629,9 +629,9 @@ OSStatus CDRXV2NVIJDataManager::getOutputPaperSizeInfo(
     bool& outFlag, double& outZoom, PMRect& outPaperRect, PMRect& outPageRect, Value& outPaperName)
 {
     return drxStatus([&] {
-        // What the library leaves alone keeps the caller's values.
+        // The zoom and rectangles the library leaves alone keep the caller's values; the flag is the
+        // library's answer, off unless it sets it.
         NVIJDMOutputPaperBlock block {};
-        block.flag = outFlag ? 1 : 0;
         block.zoom = outZoom;
         block.paperRect = toBlock(outPaperRect);
         block.pageRect = toBlock(outPageRect);

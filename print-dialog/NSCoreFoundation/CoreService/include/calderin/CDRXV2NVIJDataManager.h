@@ -88,7 +88,8 @@ public:
     OSStatus getPhysicalPaperRect(
         std::string_view paperName, const PMResolution& resolution, PMRect& outPhysicalPaperRect);
     OSStatus getOSPaperNameInfo(std::uint32_t selector, platform::Value& outPaperNameInfo);
-    // A missing paper name comes back as none; outputs the library leaves alone keep the caller's values.
+    // A missing paper name comes back as none; the zoom and rectangles the library leaves alone keep the
+    // caller's values, and the flag is off unless the library sets it.
     OSStatus getOutputPaperSizeInfo(bool& outFlag, double& outZoom, PMRect& outPaperRect, PMRect& outPageRect,
         platform::Value& outPaperName);
     OSStatus setPaperSizeInfoWithUpdateRecommendPaperSourceV2(std::string_view paperName,

@@ -267,8 +267,9 @@ public:
     OSStatus getPaperInfoUnadjustedPaperRect(PMRect& outPaperRect, PMRect& outPageRect);
     OSStatus getPaperSizeName(std::string& outName);
     OSStatus getCurrentScalingFactor(double& outFactor);
-    // The output paper the enlargement settings lead to (the flag, zoom and rectangles in and out); outputs
-    // the driver leaves alone keep the caller's values, and a missing name leaves `outPaperName` alone.
+    // The output paper the enlargement settings lead to; the zoom and rectangles the driver leaves alone
+    // keep the caller's values, the flag is off unless the driver sets it, and a missing name leaves
+    // `outPaperName` alone.
     OSStatus getOutputPaperSizeInfo(
         bool& outFlag, double& outZoom, PMRect& outPaperRect, PMRect& outPageRect, std::string& outPaperName);
     OSStatus getPhysicalPaperRect(std::string_view paperName, PMRect& outPaperRect);

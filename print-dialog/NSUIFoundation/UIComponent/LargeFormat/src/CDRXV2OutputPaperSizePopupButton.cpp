@@ -14,6 +14,7 @@
 #include <platform/ui/PopUpButton.h>
 
 #include <limits>
+#include <set>
 
 namespace {
 
@@ -56,9 +57,12 @@ OSStatus CDRXV2OutputPaperSizePopupButton::setupConversionTable()
         DRX_CHECK(choicesOf(*this, true, choices));
         auto table = platform::Value::dictionary();
         for (const auto& choice : choices.asArray()) {
-            if (!choice.isString() || !choiceNumber(choice.asString()))
+            const auto number = choice.isString() ? choiceNumber(choice.asString()) : std::nullopt;
+            if (!number)
                 continue;
-            table.set(std::string(leadingText(choice.asString())), choice);
+            // Keyed by the number as it is written back ("01_A" under "1"), so that a lookup by an item's
+            // tag finds it and two spellings of one number never make two items of one tag.
+            table.set(std::to_string(*number), choice);
         }
         mConversionTableP = std::move(table);
     });
@@ -106,8 +110,10 @@ OSStatus CDRXV2OutputPaperSizePopupButton::updateControlMenuItem()
         DRX_REQUIRE(choices.size() > 0, kDRXParamErr);
         DRX_CHECK(menu->removeAllMenuItems());
         bool separated = false;
+        // A choice listed twice is one paper, with one item.
+        std::set<std::string> listed;
         for (const auto& choice : choices.asArray()) {
-            if (!choice.isString() || !choiceNumber(choice.asString()))
+            if (!choice.isString() || !choiceNumber(choice.asString()) || !listed.insert(choice.asString()).second)
                 continue;
             const auto number = getDataValueFromPPDChoice(choice.asString());
             if (number >= kSeparatedChoiceNumber && !separated) {

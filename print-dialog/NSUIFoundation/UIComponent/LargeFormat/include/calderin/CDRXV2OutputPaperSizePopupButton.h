@@ -22,7 +22,7 @@ public:
     // one) read as a number; 0 when it holds none. None for a number that no item's tag can carry.
     static std::optional<std::int64_t> choiceNumber(std::string_view choice);
 
-    // The table from all choices: leading text -> choice, the later of two with the same number kept.
+    // The table from all choices: number (as decimal text) -> choice, the later of two with one number kept.
     OSStatus setupConversionTable();
     const platform::Value& getConversionTableP() const { return mConversionTableP; }
     // None for a value the table does not hold.
