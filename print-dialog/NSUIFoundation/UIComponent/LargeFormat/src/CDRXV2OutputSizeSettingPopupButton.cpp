@@ -243,9 +243,9 @@ OSStatus CDRXV2OutputSizeSettingPopupButton::updateCellMenuItem(std::int64_t val
     });
 }
 
-bool CDRXV2OutputSizeSwitchTabView::isMyClassView(platform::ui::View* view)
+bool CDRXV2OutputSizeSwitchTabView::isMyClassView(const platform::ui::View* view)
 {
-    auto* tabView = dynamic_cast<platform::ui::TabView*>(view);
+    auto* tabView = dynamic_cast<const platform::ui::TabView*>(view);
     if (!tabView || tabView->numberOfItems() == 0)
         return false;
     const auto& identifier = tabView->itemAt(0)->identifier();

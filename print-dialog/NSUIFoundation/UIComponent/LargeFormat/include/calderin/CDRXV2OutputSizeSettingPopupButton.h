@@ -70,7 +70,7 @@ public:
 // "EXPA.PU" (the output-paper popup) while "OutSizSt" is 2, "EXPA.ST" (the output paper's text) otherwise.
 class CDRXV2OutputSizeSwitchTabView : public CDRXV2TabView {
 public:
-    static bool isMyClassView(platform::ui::View* view);
+    static bool isMyClassView(const platform::ui::View* view);
     // A failed read counts as 0; a failed selection returns its code.
     OSStatus updateControlData(SNSUpdateControlInfo& info) override;
     // The items follow the setting; the user never switches them.
