@@ -536,15 +536,21 @@ TEST_F(LargeFormatOutputSize, TheLengthFieldsShowThePaperSideInTheUsersUnit)
         const char* units;
         const char* uiType;
         const char* height;
-    } cases[] = { { "Centimeters", "FY17LFPUI", "352.8" }, { "Centimeters", "FY12LFPNewUI", "35.28" }, { "Inches", "FY17LFPUI", "13.89" } };
+        const char* caption;
+        bool captioned = true;
+    } cases[] = { { "Centimeters", "FY17LFPUI", "352.8", "mm" }, { "Centimeters", "FY12LFPNewUI", "35.28", "cm" },
+        { "Inches", "FY17LFPUI", "13.89", "in" }, { "Centimeters", "FY17LFPUI", "352.8", "Millimeters", false } };
     for (const auto& c : cases) {
-        SCOPED_TRACE(std::string(c.units) + " " + c.uiType);
+        SCOPED_TRACE(std::string(c.units) + " " + c.uiType + " " + c.caption);
         ScopedMeasurementUnits units(c.units);
         auto data = sizeModel();
         data.get("MachineAttributes").set("NVIJUIType", c.uiType);
         data.get("OutputPaper").set("Paper", platform::Value::array({ 0.0, 0.0, 1000.0, 500.0 }));
+        if (!c.captioned)
+            data.get("Captions").remove("Millimeters");
         openWith(data);
         EXPECT_EQ(text("height"), c.height);
+        EXPECT_EQ(text("heightUnit"), c.caption) << "a unit without a caption shows its name";
     }
 }
 

@@ -392,8 +392,10 @@ OSStatus CDRXV2SizeLengthUnitTextField::setupLocalizeControl()
         const std::string unit = centimetres && data->isUIType("FY17LFPUI") ? "Millimeters"
             : centimetres                                                  ? "Centimeters"
                                                                            : "Inches";
+        // A unit without a caption shows its name: the control never fails for want of a caption.
         std::string caption;
-        DRX_CHECK(localize->getLocalizeTitleStringByPPDOption(unit, &caption, nullptr));
+        if (localize->getLocalizeTitleStringByPPDOption(unit, &caption, nullptr) != kDRXNoErr || caption.empty())
+            caption = unit;
         DRX_CHECK(setControlTitle(caption));
     });
 }
