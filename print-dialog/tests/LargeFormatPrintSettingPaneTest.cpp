@@ -213,6 +213,27 @@ TEST_F(LargeFormatPrintSettingPane, TheColourOptionDialogGoesToItsButtonAndTheFl
     EXPECT_TRUE(std::any_of(floats.begin(), floats.end(), [&](const auto& entry) { return entry.get() == connection; }));
 }
 
+TEST_F(LargeFormatPrintSettingPane, TheAlertIconsAndTheConnectionShareTheFloatWindowInTheirOrder)
+{
+    openLargeFormatPane();
+    std::vector<std::int32_t> expected;
+    for (const std::int32_t paneID : { 1010, 1011, 8, 9, 10, 24, 205, 19, 20, 21, 1012 }) {
+        const char* className = paneID == 1012 ? "CDRXV2ConnectionIllustrationPreview"
+            : paneID == 205                     ? "CDRXV2AMMAlertSystemIconImageView"
+                                                : "CDRXV2SystemIconImageView";
+        platform::Ref<CDRXV2Control> found;
+        if (pane->getPDEViewController()->getControlContainer()->findControlWithKindOfClass(paneID, className, found))
+            expected.push_back(paneID);
+    }
+    std::vector<std::int32_t> given;
+    for (const auto& entry : controller()->getFloatControls()) {
+        EXPECT_NE(entry->getFloatWindowController(), nullptr) << entry->getPaneID();
+        given.push_back(entry->getPaneID());
+    }
+    EXPECT_EQ(given, expected);
+    EXPECT_GE(given.size(), 2u) << "the connection and the caution icons built so far";
+}
+
 TEST_F(LargeFormatPrintSettingPane, TheShippedDialogsGoToTheirOpeners)
 {
     openLargeFormatPane();
