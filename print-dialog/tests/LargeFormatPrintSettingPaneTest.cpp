@@ -240,7 +240,7 @@ TEST_F(LargeFormatPrintSettingPane, TheShippedDialogsGoToTheirOpeners)
     const struct {
         std::int32_t opener;
         const char* dialog;
-    } rows[] = { { 103, "purposeDetails" }, { 203, "colorOptionDialog" } };
+    } rows[] = { { 103, "purposeDetails" }, { 203, "colorOptionDialog" }, { 15, "outputSizeDialog" } };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.dialog);
         auto* opener = dynamic_cast<CDRXV2DialogViewOpener*>(control(row.opener));
