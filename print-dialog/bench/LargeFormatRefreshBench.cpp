@@ -3,7 +3,8 @@
 // - a full refresh of the print-setting pane (every wrapper reads its value and allowed values, the status
 //   controls read the model's media table "LFP.cmd") against the plain bound of that work, as many value
 //   and range reads of the driver data manager as the pane has wrappers plus one parse of the table;
-// - a keystroke in the page-layout pane's size field against that full refresh.
+// - a keystroke in the page-layout pane's percentage field against that full refresh: the field takes the
+//   text and writes nothing until editing ends.
 // The "ratio" counter is the measured work's time over its baseline's; "wrappers" counts the pane's
 // wrappers, "messages" the driver data manager messages of one measured step.
 #include "ClassicPaneTestSupport.h"
@@ -61,9 +62,10 @@ std::string largeFormatPrinterFields()
         + status_test::field(0x2D, hexOfBytes(paper.get("media"), false)) + status_test::field(0x3F, setting);
 }
 
-// The three large-format panes over the model's fixture, the printer's reply delivered and the panes shown.
+// The three large-format panes over the model's fixture with the choices given, the printer's reply
+// delivered and the panes shown.
 struct LargeFormatPanes : OpenPane {
-    LargeFormatPanes()
+    explicit LargeFormatPanes(std::initializer_list<std::pair<const char*, const char*>> choices = {})
     {
         platform::ui::Application::resetShared();
         sandbox.writePlugInBundle(plugInUIResources());
@@ -74,6 +76,8 @@ struct LargeFormatPanes : OpenPane {
         auto data = platform::PropertyList::readFile(LARGE_FORMAT_MODEL_FIXTURE);
         if (!data)
             return;
+        for (const auto& [key, choice] : choices)
+            data->get("Defaults").set(key, choice);
         open(*data);
         if (!pane || !system->panel(1))
             return;
@@ -134,7 +138,8 @@ BENCHMARK(BM_FullRefreshOfTheLargeFormatPrintSettingPane)->Unit(benchmark::kMill
 
 void BM_SizeFieldKeystroke(benchmark::State& state)
 {
-    LargeFormatPanes panes;
+    // Enlargement to a size given as a percentage, so that the percentage field takes typing.
+    LargeFormatPanes panes({ { "NVIJ_ExpaPage", "1" }, { "NVIJ_ExpaPurp", "1" }, { "NVIJ_ESizeTyp", "2" } });
     platform::Ref<CDRXV2Control> field;
     // The page-layout pane's percentage field (pane ID 107).
     if (panes.layout && panes.layout->getPDEViewController())
@@ -145,19 +150,26 @@ void BM_SizeFieldKeystroke(benchmark::State& state)
         state.SkipWithError("the page-layout pane has no size field");
         return;
     }
-    // Digits typed one at a time, as a user does, and taken back before the text grows long.
-    int typed = 0;
-    const auto keystroke = [&] {
-        const std::string current = text->stringValue();
-        text->replaceText(typed++ % 4 == 3 ? std::string("100") : current + "0");
-    };
+    // Digits typed one at a time and taken back, as a user does: the field's text after each key.
+    static constexpr const char* texts[] = { "1", "12", "125", "12" };
+    std::size_t typed = 0;
+    bool refused = false;
+    const auto keystroke = [&] { refused |= !text->replaceText(texts[typed++ % std::size(texts)]); };
     const auto refresh = [&] { benchmark::DoNotOptimize(panes.pane->updateControlsData(kDRXUpdateReasonShowAgain)); };
     const auto before = messageCount();
     keystroke();
     const auto messages = messageCount() - before;
+    if (refused) {
+        state.SkipWithError("the size field takes no typing");
+        return;
+    }
     for (auto _ : state)
         keystroke();
     const double keystrokeTime = secondsOf(keystroke, 200) / 200;
+    if (refused) {
+        state.SkipWithError("the size field refused a keystroke");
+        return;
+    }
     const double refreshTime = secondsOf(refresh, 20) / 20;
     state.counters["ratio"] = refreshTime > 0 ? keystrokeTime / refreshTime : 0;
     state.counters["messages"] = static_cast<double>(messages);
