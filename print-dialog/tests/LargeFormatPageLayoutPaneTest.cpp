@@ -309,3 +309,26 @@ TEST_F(LargeFormatPageLayoutPane, ASizeOverTheLimitIsNotPrintedWhileThePaneIsSho
     }
     LimitController::overLimit = false;
 }
+
+TEST_F(LargeFormatPageLayoutPane, APercentageTypedOverTheLimitIsNotPrintedWhileThePaneIsShown)
+{
+    auto data = largeFormatModelData();
+    for (const auto& [key, value] : { std::pair { "NVIJ_ExpaPage", "1" }, std::pair { "NVIJ_ExpaPurp", "1" },
+             std::pair { "NVIJ_ESizeTyp", "2" } })
+        data.get("Defaults").set(key, value);
+    openPageLayout(data);
+    system->panel(0)->willShow();
+    refresh();
+    auto* field = find<platform::ui::TextField>("percentage");
+    ASSERT_TRUE(field->replaceText("5"));
+    ASSERT_TRUE(field->typeText("000"));
+    EXPECT_FALSE(system->panel(0)->shouldPrint()) << "5000 % lies beyond what the printer can print";
+    ASSERT_EQ(alerts.size(), 1u);
+    EXPECT_EQ(alertButtons, (std::vector<std::string> { "OK" }));
+
+    // Within the limits again, it prints.
+    alerts.clear();
+    field->setStringValue("100.00");
+    EXPECT_TRUE(system->panel(0)->shouldPrint());
+    EXPECT_TRUE(alerts.empty());
+}
