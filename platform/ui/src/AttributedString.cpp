@@ -151,3 +151,37 @@ std::string AttributedString::describe() const
 }
 
 } // namespace platform::ui
+
+namespace platform::ui {
+namespace {
+
+class AttributedStringObject final : public Object {
+public:
+    explicit AttributedStringObject(AttributedString text) : m_text(std::move(text)) { }
+    const AttributedString& text() const { return m_text; }
+    std::string description() const override
+    {
+        const auto font = m_text.runs().empty() ? std::nullopt : m_text.runs().front().attributes.font;
+        return m_text.string() + (font ? "{" + font->describe() + "}" : "");
+    }
+
+private:
+    AttributedString m_text;
+};
+
+} // namespace
+
+Value attributedStringValue(AttributedString text)
+{
+    return Value::opaque(makeRef<AttributedStringObject>(std::move(text)));
+}
+
+std::optional<AttributedString> attributedStringOf(const Value& value)
+{
+    auto object = value.opaqueAs<AttributedStringObject>();
+    if (!object)
+        return std::nullopt;
+    return object->text();
+}
+
+} // namespace platform::ui

@@ -14,6 +14,7 @@
 #include <platform/ui/Stepper.h>
 #include <platform/ui/TabView.h>
 #include <platform/ui/TabViewItem.h>
+#include <platform/ui/OutlineView.h>
 #include <platform/ui/TableView.h>
 #include <platform/ui/TextField.h>
 #include <platform/ui/TextView.h>
@@ -70,6 +71,8 @@ std::string_view kindOf(const View& view)
         return "WebView";
     if (dynamic_cast<const TabView*>(&view))
         return "TabView";
+    if (dynamic_cast<const OutlineView*>(&view))
+        return "OutlineView";
     if (dynamic_cast<const TableView*>(&view))
         return "TableView";
     if (dynamic_cast<const ScrollView*>(&view))

@@ -17,6 +17,7 @@
 #include <platform/ui/Slider.h>
 #include <platform/ui/Stepper.h>
 #include <platform/ui/TabView.h>
+#include <platform/ui/OutlineView.h>
 #include <platform/ui/TableView.h>
 #include <platform/ui/TextField.h>
 #include <platform/ui/WebView.h>
@@ -242,6 +243,8 @@ void registerKitClasses(ClassRegistry& r)
         .property("allowsMultipleSelection", &TableView::setAllowsMultipleSelection)
         .property("allowsEmptySelection", &TableView::setAllowsEmptySelection)
         .property("allowsColumnSelection", &TableView::setAllowsColumnSelection);
+    r.add<OutlineView>("OutlineView", "TableView")
+        .property("outlineTableColumn", &OutlineView::setOutlineTableColumnIdentifier);
     r.add<TableColumn>("TableColumn", "Object")
         .property("title", &TableColumn::setTitle)
         .property("headerToolTip", &TableColumn::setHeaderToolTip)
@@ -249,7 +252,9 @@ void registerKitClasses(ClassRegistry& r)
         .property("editable", &TableColumn::setEditable)
         .property("hidden", &TableColumn::setHidden)
         .property("sortKey", &TableColumn::setSortKey)
-        .enumProperty("cell", &TableColumn::setCellKind, { { "text", CellKind::Text }, { "checkBox", CellKind::CheckBox } });
+        .enumProperty("cell", &TableColumn::setCellKind, { { "text", CellKind::Text }, { "checkBox", CellKind::CheckBox } })
+        .enumProperty("controlSize", &TableColumn::setControlSize,
+            { { "regular", ControlSize::Regular }, { "small", ControlSize::Small }, { "mini", ControlSize::Mini } });
 
     r.add<PopUpButton>("PopUpButton", "Button").property("pullsDown", &PopUpButton::setPullsDown);
 

@@ -42,19 +42,28 @@ void TableView::reloadData()
 
 std::size_t TableView::numberOfRows() const
 {
-    if (!m_rowCount) {
-        auto source = m_dataSource.lock();
-        m_rowCount = source ? source->numberOfRows(const_cast<TableView&>(*this)) : 0;
-    }
+    if (!m_rowCount)
+        m_rowCount = rowCountFromSource();
     return *m_rowCount;
+}
+
+std::size_t TableView::rowCountFromSource() const
+{
+    auto source = m_dataSource.lock();
+    return source ? source->numberOfRows(const_cast<TableView&>(*this)) : 0;
 }
 
 Value TableView::objectValue(const TableColumn& column, std::size_t row) const
 {
-    auto source = m_dataSource.lock();
-    if (!source || row >= numberOfRows())
+    if (row >= numberOfRows())
         return {};
-    return source->objectValue(const_cast<TableView&>(*this), column, row);
+    return cellFromSource(column, row);
+}
+
+Value TableView::cellFromSource(const TableColumn& column, std::size_t row) const
+{
+    auto source = m_dataSource.lock();
+    return source ? source->objectValue(const_cast<TableView&>(*this), column, row) : Value();
 }
 
 std::int64_t TableView::selectedRow() const { return m_selection.empty() ? -1 : static_cast<std::int64_t>(*m_selection.begin()); }
@@ -93,9 +102,9 @@ void TableView::setSortDescriptors(std::vector<SortDescriptor> descriptors)
 
 bool TableView::applyUserSelection(const IndexSet& proposed)
 {
-    IndexSet chosen = proposed;
+    IndexSet chosen = selectableRows(proposed);
     if (auto d = delegate())
-        chosen = d->selectionIndexesForProposedSelection(*this, proposed);
+        chosen = d->selectionIndexesForProposedSelection(*this, chosen);
     if (chosen.empty() && !m_allowsEmpty)
         chosen = m_selection;
     selectRowIndexes(chosen);

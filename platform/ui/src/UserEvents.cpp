@@ -8,6 +8,7 @@
 #include <platform/ui/Slider.h>
 #include <platform/ui/Stepper.h>
 #include <platform/ui/TabView.h>
+#include <platform/ui/OutlineView.h>
 #include <platform/ui/TableView.h>
 #include <platform/ui/WebView.h>
 
@@ -168,6 +169,14 @@ Expected<void> UserEvents::clickTableCell(Window& window, std::string_view ident
     if (!table)
         return table.error();
     return refusedUnless((*table)->clickCell(row, column), identifier, "no cell " + std::to_string(row) + "/" + std::string(column));
+}
+
+Expected<void> UserEvents::clickDisclosure(Window& window, std::string_view identifier, std::size_t row)
+{
+    auto outline = reachableAs<OutlineView>(window, identifier, "outline");
+    if (!outline)
+        return outline.error();
+    return refusedUnless((*outline)->clickDisclosure(row), identifier, "row " + std::to_string(row) + " does not open");
 }
 
 Expected<void> UserEvents::clickTableHeader(Window& window, std::string_view identifier, std::string_view column)

@@ -20,6 +20,7 @@
 #include <platform/ui/TabView.h>
 #include <platform/ui/TabViewItem.h>
 #include <platform/ui/TableColumn.h>
+#include <platform/ui/OutlineView.h>
 #include <platform/ui/TableView.h>
 #include <platform/ui/TextField.h>
 #include <platform/ui/TextView.h>
@@ -335,6 +336,46 @@ void onTableRowPressed(GtkGestureClick* gesture, int, double, double, gpointer r
         table->clickRow(std::size_t(GPOINTER_TO_SIZE(row)));
 }
 
+void onOutlineDisclosure(GtkButton* button, gpointer row)
+{
+    if (auto outline = kitAs<OutlineView>(GTK_WIDGET(button)))
+        outline->clickDisclosure(GPOINTER_TO_SIZE(row));
+}
+
+// A text cell: styled text as markup, anything else as its text.
+GtkWidget* tableTextCell(const Value& value, const Font& font)
+{
+    GtkWidget* cell = gtk_label_new(nullptr);
+    if (auto styled = attributedStringOf(value))
+        gtk_label_set_markup(GTK_LABEL(cell), markupOf(*styled).c_str());
+    else
+        gtk_label_set_text(GTK_LABEL(cell), value.toString().c_str());
+    gtk_label_set_xalign(GTK_LABEL(cell), 0);
+    gtk_label_set_ellipsize(GTK_LABEL(cell), PANGO_ELLIPSIZE_END);
+    setLabelFont(cell, font);
+    return cell;
+}
+
+// The tree column's cell of an outline row: indented by its level, with a disclosure button where the
+// row opens.
+GtkWidget* outlineTreeCell(OutlineView& outline, std::size_t row, GtkWidget* text)
+{
+    GtkWidget* box = gtk_box_new(GTK_ORIENTATION_HORIZONTAL, 2);
+    gtk_widget_set_margin_start(box, int(16 * std::max<std::int64_t>(outline.levelForRow(row), 0)));
+    const auto item = outline.itemAtRow(row);
+    if (outline.isExpandable(item)) {
+        GtkWidget* disclosure = gtk_button_new_with_label(outline.isItemExpanded(item) ? "\u25be" : "\u25b8");
+        gtk_widget_add_css_class(disclosure, "flat");
+        gtk_widget_add_css_class(disclosure, "kit-disclosure");
+        setKitObject(disclosure, outline.shared_from_this());
+        g_signal_connect(disclosure, "clicked", G_CALLBACK(onOutlineDisclosure), GSIZE_TO_POINTER(row));
+        gtk_box_append(GTK_BOX(box), disclosure);
+    }
+    gtk_widget_set_hexpand(text, true);
+    gtk_box_append(GTK_BOX(box), text);
+    return box;
+}
+
 // A button's label in the kit's font; a button with only an image shows the image.
 void setButtonContent(GtkWidget* widget, const Button& button)
 {
@@ -358,6 +399,8 @@ void fillTable(Node& node, TableView& table)
     while (GtkWidget* child = gtk_widget_get_first_child(grid))
         gtk_grid_remove(GTK_GRID(grid), child);
     auto owner = table.shared_from_this();
+    auto* outline = dynamic_cast<OutlineView*>(&table);
+    const TableColumn* treeColumn = outline ? outline->outlineTableColumn() : nullptr;
     int column = 0;
     for (const auto& tableColumn : table.columns()) {
         if (tableColumn->isHidden())
@@ -382,13 +425,14 @@ void fillTable(Node& node, TableView& table)
                 g_object_set_data_full(G_OBJECT(cell), "kit-column", g_strdup(tableColumn->identifier().c_str()), g_free);
                 g_signal_connect(cell, "toggled", G_CALLBACK(onTableCheck), GSIZE_TO_POINTER(row));
             } else {
-                cell = gtk_label_new(value.toString().c_str());
-                gtk_label_set_xalign(GTK_LABEL(cell), 0);
-                gtk_label_set_ellipsize(GTK_LABEL(cell), PANGO_ELLIPSIZE_END);
-                setLabelFont(cell, table.font());
+                cell = tableTextCell(value, table.font());
                 GtkGesture* click = gtk_gesture_click_new();
                 g_signal_connect(click, "pressed", G_CALLBACK(onTableRowPressed), GSIZE_TO_POINTER(row));
                 gtk_widget_add_controller(cell, GTK_EVENT_CONTROLLER(click));
+                if (outline && tableColumn.get() == treeColumn) {
+                    setKitObject(cell, owner);
+                    cell = outlineTreeCell(*outline, row, cell);
+                }
             }
             setKitObject(cell, owner);
             if (table.selectedRowIndexes().contains(row))
@@ -630,7 +674,7 @@ void buildWidget(Node& node, Window&)
         gtk_scrolled_window_set_child(GTK_SCROLLED_WINDOW(widget), node.part);
         break;
     case WidgetKind::Table:
-        kind = "TableView";
+        kind = dynamic_cast<OutlineView*>(&view) ? "OutlineView" : "TableView";
         widget = gtk_scrolled_window_new();
         node.part = gtk_grid_new();
         gtk_scrolled_window_set_child(GTK_SCROLLED_WINDOW(widget), node.part);

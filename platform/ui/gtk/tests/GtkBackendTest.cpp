@@ -9,6 +9,7 @@
 #include <platform/ui/Button.h>
 #include <platform/ui/Layout.h>
 #include <platform/ui/Font.h>
+#include <platform/ui/OutlineView.h>
 #include <platform/ui/PopUpButton.h>
 #include <platform/ui/TextField.h>
 #include <platform/ui/TableColumn.h>
@@ -164,6 +165,63 @@ TEST_F(GtkBackendTest, APointerClickOnACustomViewReachesItsMouseDownAsTheKitsCli
     ASSERT_EQ(views[1]->downs.size(), 1u);
     EXPECT_NEAR(views[1]->downs[0].x, views[0]->downs[0].x, 1);
     EXPECT_NEAR(views[1]->downs[0].y, views[0]->downs[0].y, 1);
+}
+
+// Two rolls under one width row; the roll in use is bold.
+class Rolls final : public OutlineViewDataSource {
+public:
+    std::size_t numberOfChildrenOfItem(OutlineView&, const OutlineItem& item) override { return item ? (item == m_width ? 2 : 0) : 1; }
+    OutlineItem childOfItem(OutlineView&, std::size_t index, const OutlineItem& item) override
+    {
+        return item ? m_rolls[index] : m_width;
+    }
+    bool isItemExpandable(OutlineView&, const OutlineItem& item) override { return item == m_width; }
+    Value objectValueForItem(OutlineView&, const TableColumn&, const OutlineItem& item) override
+    {
+        if (item == m_width)
+            return Value("Width");
+        AttributedString text(item == m_rolls[0] ? "Roll 1" : "Roll 2");
+        if (item == m_rolls[0])
+            text.setFont(Font::boldSystem(13));
+        return attributedStringValue(std::move(text));
+    }
+
+private:
+    OutlineItem m_width = makeRef<Object>();
+    OutlineItem m_rolls[2] = { makeRef<Object>(), makeRef<Object>() };
+};
+
+// The first widget below `widget` that carries the style class.
+GtkWidget* findStyled(GtkWidget* widget, const char* styleClass)
+{
+    if (gtk_widget_has_css_class(widget, styleClass))
+        return widget;
+    for (GtkWidget* child = gtk_widget_get_first_child(widget); child; child = gtk_widget_get_next_sibling(child))
+        if (GtkWidget* found = findStyled(child, styleClass))
+            return found;
+    return nullptr;
+}
+
+TEST_F(GtkBackendTest, AnOutlineIsDrawnAsATreeThatAPersonOpens)
+{
+    auto window = std::make_shared<Window>(Rect { 0, 0, 300, 200 });
+    auto outline = std::make_shared<OutlineView>(Rect { 10, 10, 280, 180 });
+    outline->setIdentifier("outline");
+    outline->addColumn(std::make_shared<TableColumn>("itemTitle", "Item"));
+    auto rolls = std::make_shared<Rolls>();
+    outline->setOutlineDataSource(rolls);
+    window->contentView()->addSubview(outline);
+    window->makeKeyAndOrderFront();
+    m_windows.push_back(window);
+    ASSERT_TRUE(waitUntilShown(*window));
+    auto* shown = static_cast<GtkWidget*>(shownWidget(*window, "outline"));
+    ASSERT_NE(shown, nullptr);
+    GtkWidget* disclosure = findStyled(shown, "kit-disclosure");
+    ASSERT_NE(disclosure, nullptr) << "the width row opens";
+    g_signal_emit_by_name(disclosure, "clicked");
+    RunLoop::main().runUntilIdle();
+    EXPECT_EQ(outline->numberOfRows(), 3u);
+    EXPECT_EQ(*Backend::current()->shownOutline(*window), outlineViewTree(*window));
 }
 
 // Where GTK draws a check box's box inside the check box's frame: the left or the right half.

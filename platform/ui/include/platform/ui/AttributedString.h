@@ -2,6 +2,7 @@
 // one, and tests read the runs back.
 #pragma once
 
+#include <platform/core/Value.h>
 #include <platform/ui/Color.h>
 #include <platform/ui/Font.h>
 
@@ -70,5 +71,11 @@ private:
     std::string m_text;
     std::vector<Run> m_runs;
 };
+
+// Styled text as a value, as a table or outline cell gives it: an opaque value that describes itself as
+// "text{Bold 11}" (the font of its first run).
+Value attributedStringValue(AttributedString text);
+// The styled text of such a value; none for any other value.
+std::optional<AttributedString> attributedStringOf(const Value& value);
 
 } // namespace platform::ui

@@ -15,6 +15,8 @@
 
 namespace platform::ui {
 
+enum class ControlSize { Regular, Small, Mini };
+
 struct Font {
     static constexpr std::string_view systemFamily = "System";
 
@@ -26,6 +28,11 @@ struct Font {
     static Font system(double size) { return { std::string(systemFamily), size, false, false }; }
     static Font boldSystem(double size) { return { std::string(systemFamily), size, true, false }; }
     static Font named(std::string family, double size) { return { std::move(family), size, false, false }; }
+    // The system font's size for controls of that size: 13, 11 and 9 points.
+    static double systemFontSize(ControlSize size)
+    {
+        return size == ControlSize::Mini ? 9 : size == ControlSize::Small ? 11 : 13;
+    }
 
     // "System 13", "Bold 13" (bold system font), "Arial 35", "Arial Bold 12"; nullopt without a size.
     static std::optional<Font> parse(std::string_view text);

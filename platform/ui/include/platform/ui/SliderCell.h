@@ -5,6 +5,7 @@
 // the bar at the position of tickMarkValueAtIndex(k).
 #pragma once
 
+#include <platform/ui/Font.h>
 #include <platform/ui/Geometry.h>
 
 namespace platform::ui {
@@ -13,7 +14,6 @@ class Slider;
 
 enum class SliderType { Linear, Circular };
 enum class TickMarkPosition { Below, Above, Leading, Trailing };
-enum class ControlSize { Regular, Small, Mini };
 
 class SliderCell {
 public:

@@ -1,6 +1,7 @@
 // One column of a table: identifier, header title, width, and whether its cells are text or check boxes.
 #pragma once
 
+#include <platform/ui/Font.h>
 #include <platform/ui/UIObject.h>
 
 #include <optional>
@@ -26,6 +27,9 @@ public:
     void setHidden(bool hidden) { m_hidden = hidden; }
     CellKind cellKind() const { return m_cellKind; }
     void setCellKind(CellKind kind) { m_cellKind = kind; }
+    // The size of the column's data cells, which sets the size of their system font.
+    ControlSize controlSize() const { return m_controlSize; }
+    void setControlSize(ControlSize size) { m_controlSize = size; }
     // The sort key a click on the header sorts by; none: the header does not sort.
     const std::optional<std::string>& sortKey() const { return m_sortKey; }
     void setSortKey(std::optional<std::string> key) { m_sortKey = std::move(key); }
@@ -40,6 +44,7 @@ private:
     bool m_editable = false;
     bool m_hidden = false;
     CellKind m_cellKind = CellKind::Text;
+    ControlSize m_controlSize = ControlSize::Regular;
     std::optional<std::string> m_sortKey;
 };
 

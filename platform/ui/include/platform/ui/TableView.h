@@ -61,7 +61,7 @@ public:
     std::shared_ptr<TableViewDelegate> delegate() const { return m_delegate.lock(); }
 
     // Reads the row count again and drops selected rows past the end.
-    void reloadData();
+    virtual void reloadData();
     std::size_t numberOfRows() const;
     // Null without a data source or for a row past the end.
     Value objectValue(const TableColumn& column, std::size_t row) const;
@@ -102,6 +102,13 @@ public:
 protected:
     std::string_view kitClassName() const override { return "TableView"; }
     bool clicked() override { return false; }
+    // Where rows and cells come from; an outline serves them from its items.
+    virtual std::size_t rowCountFromSource() const;
+    virtual Value cellFromSource(const TableColumn& column, std::size_t row) const;
+    // The rows a user's selection may take before the delegate is asked; all of them here.
+    virtual IndexSet selectableRows(const IndexSet& proposed) const { return proposed; }
+    // Forgets the row count read before, so the next question reads it again.
+    void forgetRowCount() { m_rowCount.reset(); }
 
 private:
     bool applyUserSelection(const IndexSet& proposed);

@@ -40,6 +40,8 @@ public:
     // Clicks a stepper's up or down arrow.
     static Expected<void> step(Window& window, std::string_view identifier, bool up);
     static Expected<void> clickTableCell(Window& window, std::string_view identifier, std::size_t row, std::string_view column);
+    // The disclosure mark of an outline's row: opens or closes the row's item.
+    static Expected<void> clickDisclosure(Window& window, std::string_view identifier, std::size_t row);
     static Expected<void> clickTableHeader(Window& window, std::string_view identifier, std::string_view column);
     // A link of a web view or of a text field's text, by href, id or text.
     static Expected<void> clickLink(Window& window, std::string_view identifier, std::string_view link);
