@@ -305,6 +305,11 @@ OSStatus CDRXV2MoveTabView::updateControlData(SNSUpdateControlInfo& info)
 {
     if (getDataID() == 0)
         return CDRXV2TabView::updateControlData(info);
+    return moveToCalculatedControlRect();
+}
+
+OSStatus CDRXV2MoveTabView::moveToCalculatedControlRect()
+{
     return drxStatus([&] {
         auto* view = getNibControl();
         DRX_REQUIRE(view, kDRXMemFullErr);

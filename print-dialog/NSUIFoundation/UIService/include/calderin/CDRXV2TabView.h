@@ -89,9 +89,11 @@ public:
         return kDRXNoErr;
     }
     // False when the setting cannot be read.
-    bool isMoveCondition() const;
+    virtual bool isMoveCondition() const;
     platform::ui::Rect calcMovedControlRect() const;
     OSStatus updateControlData(SNSUpdateControlInfo& info) override;
+    // Gives the view the moved rectangle when it is not there yet.
+    OSStatus moveToCalculatedControlRect();
 
 private:
     std::uint64_t mNSMoveTabViewCondition = 0;
