@@ -22,7 +22,7 @@ public:
     OSStatus prepareCreateWindow() override;
     OSStatus willShowModalDialog() override;
     // Sets up the dialog's alert rows and then opens it; a failed setup is answered without opening.
-    OSStatus showModalDialog();
+    OSStatus showModalDialog() override;
 
     bool isFirstDisplay() const { return mIsFirstDisplay; }
     // None (-108 inside) when the pane is not the large-format print-setting pane.
