@@ -121,10 +121,12 @@ protected:
             }
             if (inside)
                 inside();
-            auto* button = dialogView<platform::ui::Button>(closer);
+            // No closer named: the one that keeps the settings, Cancel or, when nothing can be applied, OK.
+            const char* chosen = closer ? closer : shown("printerStatusCancel") ? "printerStatusCancel" : "printerStatusOK";
+            auto* button = dialogView<platform::ui::Button>(chosen);
             // A closer that is not shown cannot end the run: the test fails, the run ends.
             if (button->isHidden() || !button->performClick()) {
-                ADD_FAILURE() << closer << " cannot be clicked";
+                ADD_FAILURE() << chosen << " cannot be clicked";
                 platform::ui::Application::shared().stopModal();
                 return;
             }
@@ -148,10 +150,12 @@ protected:
         ASSERT_EQ(status()->ScriptedPaperSettingStatus::sendGetPritnerStatusMessage(), kDRXStatusReplyReceived);
     }
     // One status cycle whose reply carries the fields; the reply's dialog, if any, runs within it.
-    void statusCycle(const std::string& fields)
+    void statusCycle(const std::string& fields, const std::function<void()>& whileAsking = {})
     {
         decode(fields);
         ASSERT_EQ(panel()->updatePrinterStatus(), 0);
+        if (whileAsking)
+            whileAsking();
         status()->polls = { kDRXStatusReplyReceived };
         for (int i = 0; i < 8 && panel()->isUpdatingPrinterStatus(); ++i)
             tick();
@@ -402,6 +406,49 @@ TEST_F(LargeFormatPrinterStatus, WithTwoRollsTheOutlineShowsEachRollAndTheRollIn
     EXPECT_NE(rows[2].find("24.0 in / 610 mm{Bold 13}"), std::string::npos) << rows[2];
     EXPECT_NE(rows[3].find("\"36.0 in / 914 mm\""), std::string::npos) << "the other roll is plain: " << rows[3];
     EXPECT_EQ(rows[4].substr(0, 9), "row 4: + ");
+}
+
+TEST_F(LargeFormatPrinterStatus, EachOpeningHasARowPerWarningAndTheHeightForThem)
+{
+    open();
+    showPanel();
+    const auto nibHeight = [&] { return dialogController()->dialogInitialFrame().height; };
+    const struct {
+        const char* what;
+        std::string fields;
+        bool userChanges;
+        std::vector<std::string> rows;
+    } cases[] = {
+        { "a roll under every width: only the width that cannot be applied",
+            status_test::field(0x06, "0300") + status_test::field(0x2C, "9c10"), false,
+            { "caut The roll width cannot be applied." } },
+        { "the user changed a setting meanwhile: that row first, with the stop icon", rollOf6mmOff, true,
+            { "stop Settings changed while the status was read.", "caut The roll width differs from the printer's roll." } },
+        { "the printer feeds by hand", status_test::field(0x06, "0200"), false,
+            { "caut The paper source differs from the printer's." } },
+    };
+    for (const auto& entry : cases) {
+        SCOPED_TRACE(entry.what);
+        set("RoWd", 1);
+        std::vector<std::string> rows;
+        double height = 0, windowHeight = 0, minHeight = -1, maxHeight = -1;
+        whenTheDialogRuns(nullptr, [&] {
+            rows = alertRows();
+            height = dialog()->frame().height;
+            auto* window = button()->getDialogWindow();
+            windowHeight = window->frame().height;
+            minHeight = window->minSize().height;
+            maxHeight = window->maxSize().height;
+        });
+        statusCycle(entry.fields, [&] {
+            if (entry.userChanges)
+                set("RoWd", 2);
+        });
+        EXPECT_EQ(rows, entry.rows);
+        EXPECT_EQ(height, nibHeight() - 40.0 * (4 - entry.rows.size()));
+        EXPECT_EQ(minHeight, windowHeight) << "the user cannot change the height";
+        EXPECT_EQ(maxHeight, windowHeight);
+    }
 }
 
 } // namespace
