@@ -12,6 +12,7 @@
 #include <platform/ui/ImageView.h>
 #include <platform/ui/Menu.h>
 #include <platform/ui/MenuItem.h>
+#include <platform/ui/OutlineView.h>
 #include <platform/ui/TableView.h>
 
 using namespace calderin_test;
@@ -32,8 +33,6 @@ protected:
             ASSERT_NE(end, std::string::npos);
             layout.insert(end, plugInUIResources()["LFPV2_PurposeSettingDetails.snippet.layout"]);
         }
-        if (!platform::ui::ClassRegistry::shared().contains("OutlineView"))
-            layout = withRootClass(layout, "OutlineView", "TableView");
         openLargeFormatPane(printSettingPane, printSettingLayout, largeFormatModelData(), layout);
         ASSERT_NE(controller(), nullptr);
     }

@@ -19,6 +19,7 @@
 #include <platform/ui/ImageView.h>
 #include <platform/ui/Menu.h>
 #include <platform/ui/MenuItem.h>
+#include <platform/ui/OutlineView.h>
 #include <platform/ui/TableView.h>
 #include <platform/ui/UserEvents.h>
 #include <platform/ui/Window.h>
@@ -109,8 +110,6 @@ std::string purposeLayout()
   </PurposePaneView>
 )") + plugInUIResources()["LFPV2_PurposeSettingDetails.snippet.layout"]
         + "</layout>\n";
-    if (!platform::ui::ClassRegistry::shared().contains("OutlineView"))
-        layout = withRootClass(layout, "OutlineView", "TableView");
     return layout;
 }
 
@@ -669,4 +668,24 @@ TEST_F(LargeFormatPurpose, ARefusedWriteFailsTheChoiceAndLeavesNoUsageRecord)
     const auto& changed = settings().getAppletDataManager()->getChangeSettingsArray();
     EXPECT_EQ(std::find(changed.begin(), changed.end(), "Manu"), changed.end());
     EXPECT_EQ(popup().title(), "Presentation");
+}
+
+TEST_F(LargeFormatPurpose, TheOutlineOpensItsGroupsOnOpeningOnlyAndRefusesEverySelection)
+{
+    openWith();
+    runDialog([&] {
+        auto* outline = dialogView<platform::ui::OutlineView>("purposeSettings");
+        ASSERT_NE(outline, nullptr);
+        EXPECT_EQ(outline->numberOfRows(), 2u + 6u + 7u) << "both groups open with the colour lists";
+        outline->clickRow(1);
+        EXPECT_EQ(outline->selectedRow(), -1) << "no row can be selected";
+        ASSERT_TRUE(outline->clickDisclosure(0));
+        EXPECT_EQ(outline->numberOfRows(), 2u + 7u);
+        ASSERT_TRUE(dialogView<platform::ui::TableView>("purposeList")->clickRow(3));
+        EXPECT_EQ(outline->numberOfRows(), 2u + 7u) << "a selection's refresh leaves the closed group closed";
+    });
+    runDialog([&] {
+        EXPECT_EQ(dialogView<platform::ui::OutlineView>("purposeSettings")->numberOfRows(), 2u + 6u + 7u)
+            << "opening the dialog opens the groups again";
+    });
 }

@@ -7,7 +7,7 @@
 #include <calderin/UDRXV2DataTranslation.h>
 #include <calderin/UDRXV2Env.h>
 
-#include <platform/ui/TableView.h>
+#include <platform/ui/OutlineView.h>
 
 #include <algorithm>
 
@@ -36,9 +36,70 @@ bool isColorKind(std::int64_t colorValue)
 
 } // namespace
 
-class CDRXV2PurposeSettingDetailsOutlineView::Bridge { };
+// The kit's outline keeps its data source and delegate weakly; this one lives with the control and passes
+// every question on while the control is there.
+class CDRXV2PurposeSettingDetailsOutlineView::Bridge final : public platform::ui::OutlineViewDataSource,
+                                                             public platform::ui::OutlineViewDelegate {
+public:
+    explicit Bridge(std::weak_ptr<CDRXV2Control*> owner) : m_owner(std::move(owner)) { }
 
-CDRXV2PurposeSettingDetailsOutlineView::CDRXV2PurposeSettingDetailsOutlineView() = default;
+    std::size_t numberOfChildrenOfItem(platform::ui::OutlineView&, const platform::ui::OutlineItem& item) override
+    {
+        auto* outline = owner();
+        return outline ? outline->numberOfChildrenOfItem(itemOf(item)) : 0;
+    }
+    platform::ui::OutlineItem childOfItem(
+        platform::ui::OutlineView&, std::size_t index, const platform::ui::OutlineItem& item) override
+    {
+        auto* outline = owner();
+        auto* child = outline ? outline->childOfItem(index, itemOf(item)) : nullptr;
+        return platform::ui::OutlineItem(child, platform::retainRef);
+    }
+    bool isItemExpandable(platform::ui::OutlineView&, const platform::ui::OutlineItem& item) override
+    {
+        auto* outline = owner();
+        return outline && outline->isItemExpandable(itemOf(item));
+    }
+    platform::Value objectValueForItem(
+        platform::ui::OutlineView&, const platform::ui::TableColumn& column, const platform::ui::OutlineItem& item) override
+    {
+        auto* outline = owner();
+        return outline ? outline->objectValueForTableColumn(column.identifier(), itemOf(item)) : platform::Value();
+    }
+    // No row can be selected.
+    platform::ui::IndexSet selectionIndexesForProposedSelection(
+        platform::ui::TableView&, const platform::ui::IndexSet&) override
+    {
+        return {};
+    }
+    bool shouldSelectItem(platform::ui::OutlineView&, const platform::ui::OutlineItem&) override { return false; }
+    bool shouldEditTableColumn(platform::ui::TableView&, const platform::ui::TableColumn&, std::size_t) override
+    {
+        return false;
+    }
+
+private:
+    static const CDRXV2PurposeSettingOutlineItem* itemOf(const platform::ui::OutlineItem& item)
+    {
+        return dynamic_cast<const CDRXV2PurposeSettingOutlineItem*>(item.get());
+    }
+    CDRXV2PurposeSettingDetailsOutlineView* owner() const
+    {
+        auto alive = m_owner.lock();
+        return alive ? static_cast<CDRXV2PurposeSettingDetailsOutlineView*>(*alive) : nullptr;
+    }
+    std::weak_ptr<CDRXV2Control*> m_owner;
+};
+
+CDRXV2PurposeSettingDetailsOutlineView::CDRXV2PurposeSettingDetailsOutlineView()
+    : mBridgeP(std::make_shared<Bridge>(weakSelf()))
+{
+}
+
+platform::ui::OutlineView* CDRXV2PurposeSettingDetailsOutlineView::getOutlineView() const
+{
+    return dynamic_cast<platform::ui::OutlineView*>(getNibControl());
+}
 
 CDRXV2PurposeSettingDetailsOutlineView::~CDRXV2PurposeSettingDetailsOutlineView() = default;
 
@@ -52,12 +113,19 @@ OSStatus CDRXV2PurposeSettingDetailsOutlineView::onCreateFinish(const SNSControl
             DRX_REQUIRE(group, kDRXMemFullErr);
             mSummaryDataItemsArrayP.push_back(std::move(group));
         }
+        if (auto* outline = getOutlineView())
+            outline->setAllowsEmptySelection(true);
     });
 }
 
 OSStatus CDRXV2PurposeSettingDetailsOutlineView::setupDataSource()
 {
-    return kDRXNoErr;
+    return drxStatus([&] {
+        auto* outline = getOutlineView();
+        DRX_REQUIRE(outline, kDRXParamErr);
+        outline->setOutlineDataSource(mBridgeP);
+        outline->setDelegate(mBridgeP);
+    });
 }
 
 OSStatus CDRXV2PurposeSettingDetailsOutlineView::setupLocalizeControl()
@@ -84,6 +152,13 @@ OSStatus CDRXV2PurposeSettingDetailsOutlineView::updateControlData(SNSUpdateCont
     return drxStatus([&] {
         DRX_CHECK(CDRXV2Control::updateControlData(info));
         DRX_CHECK(updateSummaryDataItems());
+        auto* outline = getOutlineView();
+        DRX_REQUIRE(outline, kDRXMemFullErr);
+        outline->reloadData();
+        // Only a first showing opens the groups: a group the user closed stays closed.
+        if (info.mUpdateReason == kDRXUpdateReasonFirstShow)
+            for (const auto& group : mSummaryDataItemsArrayP)
+                outline->expandItem(platform::ui::OutlineItem(group.get(), platform::retainRef));
     });
 }
 

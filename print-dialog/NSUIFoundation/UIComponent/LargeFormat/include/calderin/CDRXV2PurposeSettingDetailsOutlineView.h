@@ -14,6 +14,10 @@
 #include <string_view>
 #include <vector>
 
+namespace platform::ui {
+class OutlineView;
+}
+
 // One row: a PPD option key, or one of the two group keys for a group.
 class CDRXV2PurposeSettingOutlineItem : public platform::Object {
 public:
@@ -53,6 +57,8 @@ public:
     CDRXV2PurposeSettingDetailsOutlineView();
     ~CDRXV2PurposeSettingDetailsOutlineView() override;
 
+    // The wrapped view; none when it is no outline view.
+    platform::ui::OutlineView* getOutlineView() const;
     // Makes the two groups; the outline may have no selection.
     OSStatus onCreateFinish(const SNSControlCreationData& record) override;
     // The control serves the outline's rows and refuses every selection; -50 without an outline view.
