@@ -1,8 +1,6 @@
 #include <calderin/CDRXV2OutputSizeDialog.h>
 
-#include <calderin/CDRXV2AlertPanel.h>
 #include <calderin/CDRXV2ControlContainer.h>
-#include <calderin/CDRXV2LocalizeManager.h>
 #include <calderin/CDRXV2PDEDataManager.h>
 #include <calderin/CDRXV2PDEPanelObject.h>
 #include <calderin/CDRXV2SizeEditControls.h>
@@ -101,12 +99,7 @@ bool CDRXV2OutputSizeDialogPDEViewController::isLimitOverInputWithExpandSizeCont
 
 bool CDRXV2OutputSizeDialogPDEViewController::isLimitOverInputWithExpandSizeControl(std::int32_t paneID) const
 {
-    auto* container = getControlContainer();
-    platform::Ref<CDRXV2Control> found;
-    if (!container || !container->findControlWithKindOfClass(paneID, "CDRXV2SizePercentageEditTextField", found))
-        return false;
-    auto* field = dynamic_cast<CDRXV2SizePercentageEditTextField*>(found.get());
-    return field && field->isLimitOverInput();
+    return isLimitOverInputWithEditTextControlWithPaneIDs(&paneID, 1, "CDRXV2SizePercentageEditTextField");
 }
 
 CDRXV2OutputSizeDialogPDEViewController* CDRXV2OutputSizeDialogCloseButton::getOutputSizeDialogViewController() const
@@ -119,23 +112,7 @@ OSStatus CDRXV2OutputSizeDialogCloseButton::onClicked(platform::ui::UIObject* se
     auto* controller = getOutputSizeDialogViewController();
     if (!controller || !controller->isLimitOverInputWithExpandSizeControls())
         return CDRXV2DialogCloseButton::onClicked(sender);
-    return drxStatus([&] {
-        DRX_CHECK(controller->onUpdateControls(kDRXUpdateReasonShowAgain));
-        auto* data = getPDEDataManager();
-        auto* localize = data ? data->getLocalizeManager() : nullptr;
-        DRX_REQUIRE(localize, kDRXMemFullErr);
-        std::string title;
-        std::string message;
-        std::string ok;
-        DRX_CHECK(localize->getLocalizeTitleStringByPPDOption("NVIJUI_Alert_OverPrintableSize", &title, nullptr));
-        DRX_CHECK(localize->getLocalizeTitleStringByPPDOption("NVIJUI_Alert_ChangeOutputSize", &message, nullptr));
-        DRX_CHECK(localize->getLocalizeTitleStringByPPDOption("NVIJUI_OkButton", &ok, nullptr));
-        auto alert = platform::makeRef<CDRXV2AlertPanel>();
-        DRX_REQUIRE(alert, kDRXMemFullErr);
-        DRX_CHECK(
-            alert->onInitialize(CDRXV2AlertPanel::kWarningAlertStyle, title, message, ok, std::nullopt, std::nullopt));
-        DRX_REQUIRE(alert->showAlertPanelWithResult() == 0, kDRXParamErr);
-    });
+    return refuseCloseOverLimit("NVIJUI_Alert_OverPrintableSize", "NVIJUI_Alert_ChangeOutputSize");
 }
 
 OSStatus CDRXV2OutputSizeDialogHelpButton::onClicked(platform::ui::UIObject*)
