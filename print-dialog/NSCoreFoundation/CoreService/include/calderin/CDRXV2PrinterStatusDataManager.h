@@ -32,6 +32,22 @@ enum : std::int32_t {
     kDRXStatusReplyOffline = 4,
 };
 
+// The caption key telling why the printer could not be asked (queue stopped, time-out, offline);
+// nullptr for a condition that is no such failure.
+inline const char* drxStatusReplyFailureCaptionKey(std::int32_t condition)
+{
+    switch (condition) {
+    case kDRXStatusReplyQueueStopped:
+        return "NVIJUI_PS_Alert_QueueIsStopped";
+    case kDRXStatusReplyTimedOut:
+        return "NVIJUI_PS_Alert_GettingStatusTimeout";
+    case kDRXStatusReplyOffline:
+        return "NVIJUI_PS_Alert_GettingStatusFailed";
+    default:
+        return nullptr;
+    }
+}
+
 class CDRXV2PrinterStatusDataManager : public platform::Object {
 public:
     // The variants the settings model chooses from.

@@ -63,20 +63,9 @@ std::optional<std::string> CDRXV2ConnectionIllustrationPreview::getDisconnectedA
     auto* status = panel ? panel->getPrinterStatusDataManager() : nullptr;
     if (!status)
         return std::nullopt;
-    const char* key = nullptr;
-    switch (status->getStatusReplyErrCondition()) {
-    case 2:
-        key = "NVIJUI_PS_Alert_QueueIsStopped";
-        break;
-    case 3:
-        key = "NVIJUI_PS_Alert_GettingStatusTimeout";
-        break;
-    case 4:
-        key = "NVIJUI_PS_Alert_GettingStatusFailed";
-        break;
-    default:
+    const char* key = drxStatusReplyFailureCaptionKey(status->getStatusReplyErrCondition());
+    if (!key)
         return std::string();
-    }
     auto* model = getPDEDataManager();
     auto* localize = model ? model->getLocalizeManager() : nullptr;
     std::string message;

@@ -207,16 +207,10 @@ std::optional<std::string> CDRXV2PrinterStatusDisconnectedAlertIconImageView::ge
     auto* status = panel ? panel->getPrinterStatusDataManager() : nullptr;
     if (!status)
         return std::nullopt;
-    switch (status->getStatusReplyErrCondition()) {
-    case kDRXStatusReplyQueueStopped:
-        return localizedTitle(*this, "NVIJUI_PS_Alert_QueueIsStopped");
-    case kDRXStatusReplyTimedOut:
-        return localizedTitle(*this, "NVIJUI_PS_Alert_GettingStatusTimeout");
-    case kDRXStatusReplyOffline:
-        return localizedTitle(*this, "NVIJUI_PS_Alert_GettingStatusFailed");
-    default:
+    const char* key = drxStatusReplyFailureCaptionKey(status->getStatusReplyErrCondition());
+    if (!key)
         return std::nullopt;
-    }
+    return localizedTitle(*this, key);
 }
 
 // ---- The spinner
