@@ -53,6 +53,7 @@ public:
     // Merges another tree into this one; the source wins, children only here stay.
     virtual void Marge(const CKLProperty& source);
     virtual void Assign(const CKLProperty& source);
+    using CKLVariant::Assign;
     virtual CKLProperty& operator=(const CKLProperty& source);
     using CKLVariant::operator=;
     virtual void* GetObject() { return this; }
