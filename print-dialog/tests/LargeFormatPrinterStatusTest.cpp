@@ -39,16 +39,21 @@ protected:
         LargeFormatPaneTest::TearDown();
     }
 
-    // The shipped pane with the alert dialog's layout among its views.
-    static std::string paneLayout(std::string layout = pluginLayout("LFPV2_PrintSetting"),
-        std::string snippet = pluginLayout("LFPV2_PrinterStatusAlert.snippet"))
+    // The shipped pane, its alert dialog among its views.
+    static std::string paneLayout() { return pluginLayout("LFPV2_PrintSetting"); }
+    // The shipped pane with the outline in place of the alert dialog's value table.
+    static std::string paneLayoutWithOutline()
     {
-        if (layout.find("CDRXV2PrinterStatusAlertDialogView") != std::string::npos)
+        auto layout = paneLayout();
+        const std::string table = "<TableView identifier=\"printerStatusValues\" tag=\"2\"";
+        const auto begin = layout.find(table);
+        const auto end = begin == std::string::npos ? begin : layout.find("</TableView>", begin);
+        EXPECT_NE(end, std::string::npos);
+        if (end == std::string::npos)
             return layout;
-        const auto begin = snippet.find("<CDRXV2PrinterStatusAlertDialogView");
-        const auto end = snippet.find("</layout>");
-        EXPECT_NE(begin, std::string::npos);
-        return replacedOnce(layout, "</layout>", snippet.substr(begin, end - begin) + "</layout>");
+        layout.replace(end, std::string("</TableView>").size(), "</OutlineView>");
+        layout.replace(begin, table.size(), "<OutlineView identifier=\"printerStatusValues\" tag=\"6\"");
+        return layout;
     }
     void open(platform::Value data = largeFormatModelData(), std::string layout = paneLayout())
     {
@@ -275,7 +280,7 @@ TEST_F(LargeFormatPrinterStatus, WithoutRepliesTheControlsHideAndTheSyMvTabMoves
 {
     auto data = largeFormatModelData();
     data.set("PrinterPool", true);
-    open(data, paneLayout(replacedOnce(pluginLayout("LFPV2_PrintSetting"), "\"SyMv.0.0.0\"", "\"SyMv.0.10.-20\"")));
+    open(data, replacedOnce(paneLayout(), "\"SyMv.0.0.0\"", "\"SyMv.0.10.-20\""));
     showPanel();
     refresh();
     for (const char* identifier : { "statusUpdate", "statusMessage", "disconnectedIcon", "statusSpinner" })
@@ -352,12 +357,7 @@ TEST_F(LargeFormatPrinterStatus, ApplyWritesTheApplicableRollWidthAndCancelResto
 
 TEST_F(LargeFormatPrinterStatus, TheOutlineOpensPerRollAndNeedsTheMultiRollModelForItsCells)
 {
-    // The dialog with the outline in place of the table.
-    auto snippet = pluginLayout("LFPV2_PrinterStatusAlert.snippet");
-    snippet = replacedOnce(snippet, "<TableView identifier=\"printerStatusValues\" tag=\"2\"",
-        "<OutlineView identifier=\"printerStatusValues\" tag=\"6\"");
-    snippet = replacedOnce(snippet, "</TableView>", "</OutlineView>");
-    open(largeFormatModelData(), paneLayout(pluginLayout("LFPV2_PrintSetting"), snippet));
+    open(largeFormatModelData(), paneLayoutWithOutline());
     showPanel();
     std::vector<std::string> rows, opened;
     whenTheDialogRuns("printerStatusCancel", [&] {
@@ -381,11 +381,7 @@ TEST_F(LargeFormatPrinterStatus, TheOutlineOpensPerRollAndNeedsTheMultiRollModel
 TEST_F(LargeFormatPrinterStatus, WithTwoRollsTheOutlineShowsEachRollAndTheRollInUseBold)
 {
     CDRXV2PrinterStatusDataManager::setFactory([] { return platform::makeRef<CDRXV2MultiRollPrinterStatusDataManager>(); });
-    auto snippet = pluginLayout("LFPV2_PrinterStatusAlert.snippet");
-    snippet = replacedOnce(snippet, "<TableView identifier=\"printerStatusValues\" tag=\"2\"",
-        "<OutlineView identifier=\"printerStatusValues\" tag=\"6\"");
-    snippet = replacedOnce(snippet, "</TableView>", "</OutlineView>");
-    open(largeFormatModelData(), paneLayout(pluginLayout("LFPV2_PrintSetting"), snippet));
+    open(largeFormatModelData(), paneLayoutWithOutline());
     printer.bind(*system);
     // Roll 1 24 in, roll 2 36 in; the driver feeds from roll 1.
     printer.deliver(status_test::field(0x06, "030002") + status_test::field(0x2C, "c021a032")
