@@ -1,8 +1,8 @@
 // The large-format print dialog end to end: the headless print-panel host over the large-format model, for
 // a queue of a private scheduler (over the large-format model's PPD) whose command filter asks the
 // simulated large-format printer, whose roll is 6 mm narrower than the 24 inches the settings say. The
-// panes are built from their layouts, the first status cycle finds the roll off, and the job carries the
-// chosen purpose and the roll width.
+// panes are built from their layouts, the first status cycle finds the roll off and opens the alert
+// dialog, Apply writes the width the printer's roll holds, and the job carries it with the chosen purpose.
 #include "LargeFormatPaneTestSupport.h"
 #include "StatusQueueSupport.h"
 
@@ -11,7 +11,10 @@
 
 #include <platform/core/Clock.h>
 #include <platform/print/PrintPanelHost.h>
+#include <platform/core/RunLoop.h>
 #include <platform/ui/Application.h>
+#include <platform/ui/Button.h>
+#include <platform/ui/TextField.h>
 #include <platform/ui/Window.h>
 
 #include <filesystem>
@@ -30,7 +33,34 @@ CDRXV2PrinterStatusDataManager* statusOfShownPane(platform::print::PrintPanelHos
     return controller ? controller->getPrinterStatusDataManager() : nullptr;
 }
 
-TEST(LargeFormatDialogOverAQueue, thePanesComeFromTheirLayoutsTheRollOffIsFoundAndTheJobCarriesTheChoices)
+// Clicks `closer` in the modal dialog once its session runs, after `inside` has seen the dialog. The step
+// is posted to the main loop, which the modal session spins; a dialog without that button is ended.
+struct ModalStep {
+    void whenTheDialogRuns(std::string closer, std::function<void(platform::ui::Window&)> inside)
+    {
+        attempts = 0;
+        step = [this, closer = std::move(closer), inside = std::move(inside)] {
+            auto* window = platform::ui::Application::shared().modalWindow();
+            if (!window) {
+                // The dialog opens later in the poll: look again at the next turn of the loop.
+                if (++attempts < 100)
+                    platform::RunLoop::main().post([this] { step(); });
+                return;
+            }
+            inside(*window);
+            if (auto* button = window->findView<platform::ui::Button>(closer))
+                button->performClick();
+            else
+                platform::ui::Application::shared().abortModal();
+        };
+        platform::RunLoop::main().post([this] { step(); });
+    }
+
+    std::function<void()> step;
+    int attempts = 0;
+};
+
+TEST(LargeFormatDialogOverAQueue, thePanesComeFromTheirLayoutsTheRollOffOpensTheAlertApplyWritesItAndTheJobCarriesIt)
 {
     platform::ui::Application::resetShared();
     StatusQueueRig rig(readText(SUITE_SOURCE_DIR "/outside/printer-sim/fixtures/large-format-printer.json"),
@@ -71,10 +101,22 @@ TEST(LargeFormatDialogOverAQueue, thePanesComeFromTheirLayoutsTheRollOffIsFoundA
     EXPECT_TRUE(shows("#rollWidth tag=3")) << step("dump");
     EXPECT_TRUE(shows("selected=\"24 in\\t(610 mm)\"")) << step("dump");
 
-    // Showing the pane asked the printer: the request at the first tick, the reply read at the next one.
+    // Showing the pane asked the printer: the request at the first tick, the reply read at the next one
+    // opens the alert dialog with the roll's row; Apply closes it.
     clock->advance(500ms);
     ASSERT_TRUE(rig.waitForReply());
+    std::vector<std::string> rows;
+    ModalStep modal;
+    modal.whenTheDialogRuns("printerStatusApply", [&](platform::ui::Window& dialog) {
+        for (int i = 0; i < 4; ++i)
+            if (auto* message = dialog.findView<platform::ui::TextField>("printerStatusAlertMessage" + std::to_string(i));
+                message && !message->stringValue().empty())
+                rows.push_back(message->stringValue());
+    });
     clock->advance(500ms);
+    platform::RunLoop::main().runUntilIdle();
+    EXPECT_EQ(rows, (std::vector<std::string> { "The roll width differs from the printer's roll." }));
+    EXPECT_EQ(platform::ui::Application::shared().modalWindow(), nullptr);
     auto* status = statusOfShownPane(host);
     ASSERT_NE(status, nullptr);
     EXPECT_TRUE(status->hasAnyStatusReplies());
@@ -92,6 +134,8 @@ TEST(LargeFormatDialogOverAQueue, thePanesComeFromTheirLayoutsTheRollOffIsFoundA
         kDRXNoErr);
     EXPECT_EQ(media, 0);
     EXPECT_EQ(userMedia, kDRXInvalidDataValue);
+    // Apply wrote that width.
+    EXPECT_TRUE(shows("selected=\"A1\\t(594 mm)\"")) << step("dump");
 
     // The purpose for line drawings, from the purpose list; the popup ticks it inside its group.
     step("choose purposeTable 4");
@@ -101,6 +145,7 @@ TEST(LargeFormatDialogOverAQueue, thePanesComeFromTheirLayoutsTheRollOffIsFoundA
     step("job-name Roll job");
     auto attributes = rig.printPage(host);
     ASSERT_FALSE(attributes.empty());
+    EXPECT_EQ(attributes["NVIJ_RoWd"], "4");
     EXPECT_EQ(attributes["NVIJ_Manu"], "107");
     EXPECT_EQ(attributes["copies"], "2");
     EXPECT_EQ(attributes["job-name"], "Roll job");
