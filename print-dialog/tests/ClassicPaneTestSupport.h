@@ -7,6 +7,8 @@
 #include "ClassicModelSupport.h"
 #include "StatusReplyTestSupport.h"
 
+#include <utility>
+
 #include <calderin/CDRXV2Control.h>
 #include <calderin/CDRXV2ControlContainer.h>
 #include <calderin/CDRXV2PDEDataManager.h>
@@ -49,6 +51,34 @@ inline std::string withRootClass(std::string layout, const std::string& from, co
 {
     for (auto at = layout.find(from); at != std::string::npos; at = layout.find(from, at + to.size()))
         layout.replace(at, from.size(), to);
+    return layout;
+}
+
+// Where the layout's view of that class lies, opening tag to closing tag; npos when it has none.
+inline std::pair<std::size_t, std::size_t> viewSpan(const std::string& layout, const std::string& viewClass)
+{
+    const auto begin = layout.find("<" + viewClass);
+    const auto close = "</" + viewClass + ">";
+    const auto end = begin == std::string::npos ? begin : layout.find(close, begin);
+    EXPECT_NE(end, std::string::npos) << viewClass;
+    if (end == std::string::npos)
+        return { std::string::npos, 0 };
+    return { begin, end + close.size() - begin };
+}
+
+// The layout's view of that class (a top-level dialog, say), as its text.
+inline std::string viewOf(const std::string& layout, const std::string& viewClass)
+{
+    const auto [at, size] = viewSpan(layout, viewClass);
+    return at == std::string::npos ? std::string() : layout.substr(at, size) + "\n";
+}
+
+// The layout without its view of that class.
+inline std::string withoutView(std::string layout, const std::string& viewClass)
+{
+    const auto [at, size] = viewSpan(layout, viewClass);
+    if (at != std::string::npos)
+        layout.erase(at, size);
     return layout;
 }
 

@@ -105,8 +105,10 @@ protected:
     // The print-setting pane with the recording controller over the model.
     void openRecording(platform::Value data = largeFormatModelData())
     {
+        // Without the alert dialog, which a reply's warnings would run modally.
         openLargeFormatPane(printSettingPane, printSettingLayout, std::move(data),
-            withRootClass(pluginLayout(printSettingLayout), "CDRXV2LFPV2_PrintSettingView", "RecordingLargeFormatView"));
+            withRootClass(withoutView(pluginLayout(printSettingLayout), "CDRXV2PrinterStatusAlertDialogView"),
+                "CDRXV2LFPV2_PrintSettingView", "RecordingLargeFormatView"));
         ASSERT_NE(status(), nullptr);
         paneLog().clear();
     }

@@ -23,16 +23,10 @@ using Lines = std::vector<std::string>;
 
 class LargeFormatPurposePane : public LargeFormatPaneTest {
 protected:
-    // The shipped pane with the dialog's views beside it, as its layout places them (added here until the
-    // shipped layout holds them).
+    // The shipped pane, its dialog beside it.
     void openWithDialog()
     {
-        auto layout = pluginLayout(printSettingLayout);
-        if (layout.find("<CDRXV2PurposeSetingDetailsDialogView") == std::string::npos) {
-            const auto end = layout.rfind("</layout>");
-            ASSERT_NE(end, std::string::npos);
-            layout.insert(end, plugInUIResources()["LFPV2_PurposeSettingDetails.snippet.layout"]);
-        }
+        const auto layout = pluginLayout(printSettingLayout);
         openLargeFormatPane(printSettingPane, printSettingLayout, largeFormatModelData(), layout);
         ASSERT_NE(controller(), nullptr);
     }

@@ -108,7 +108,7 @@ std::string purposeLayout()
     </TabView>
     <TextField identifier="colourCaption" tag="212" editable="false" frame="20 20 300 22"/>
   </PurposePaneView>
-)") + plugInUIResources()["LFPV2_PurposeSettingDetails.snippet.layout"]
+)") + viewOf(pluginLayout("LFPV2_PrintSetting"), "CDRXV2PurposeSetingDetailsDialogView")
         + "</layout>\n";
     return layout;
 }
