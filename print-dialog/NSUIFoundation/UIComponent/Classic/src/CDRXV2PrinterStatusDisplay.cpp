@@ -244,24 +244,6 @@ OSStatus CDRXV2PrinterStatusDisplayDialogView::setupAlertItems()
     return controller ? controller->setupAlertItems() : kDRXParamErr;
 }
 
-void CDRXV2PrinterStatusDisplayDialogView::viewWillDraw()
-{
-    if (auto* shown = window())
-        shown->setLevel(platform::ui::WindowLevel::PopUpMenu);
-}
-
-void CDRXV2PrinterStatusDisplayDialogView::drawRect(platform::ui::Rect dirtyRect)
-{
-    viewWillDraw();
-    CDRXV2PDEDialogView::drawRect(dirtyRect);
-}
-
-void CDRXV2PrinterStatusDisplayDialogView::viewDidMoveToWindow()
-{
-    CDRXV2PDEDialogView::viewDidMoveToWindow();
-    viewWillDraw();
-}
-
 // ---- The dialog's controller
 
 OSStatus CDRXV2PrinterStatusDisplayDialogPDEViewController::getControlCreationDataByTagID(

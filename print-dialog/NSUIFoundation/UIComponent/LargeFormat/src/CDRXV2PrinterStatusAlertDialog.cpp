@@ -32,24 +32,6 @@ OSStatus CDRXV2PrinterStatusAlertDialogView::setupAlertItems()
     return controller ? controller->setupAlertItems() : kDRXNoErr;
 }
 
-void CDRXV2PrinterStatusAlertDialogView::viewWillDraw()
-{
-    if (auto* shown = window())
-        shown->setLevel(platform::ui::WindowLevel::PopUpMenu);
-}
-
-void CDRXV2PrinterStatusAlertDialogView::drawRect(platform::ui::Rect dirtyRect)
-{
-    viewWillDraw();
-    CDRXV2PDEDialogView::drawRect(dirtyRect);
-}
-
-void CDRXV2PrinterStatusAlertDialogView::viewDidMoveToWindow()
-{
-    CDRXV2PDEDialogView::viewDidMoveToWindow();
-    viewWillDraw();
-}
-
 // ---- The dialog's controller
 
 OSStatus CDRXV2PrinterStatusAlertDialogPDEViewController::getControlCreationDataByTagID(
