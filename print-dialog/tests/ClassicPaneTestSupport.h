@@ -7,8 +7,6 @@
 #include "ClassicModelSupport.h"
 #include "StatusReplyTestSupport.h"
 
-#include <utility>
-
 #include <calderin/CDRXV2Control.h>
 #include <calderin/CDRXV2ControlContainer.h>
 #include <calderin/CDRXV2PDEDataManager.h>
@@ -27,6 +25,7 @@
 
 #include <algorithm>
 #include <optional>
+#include <utility>
 
 namespace calderin_test {
 

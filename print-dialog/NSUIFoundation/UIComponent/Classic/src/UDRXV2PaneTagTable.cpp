@@ -7,6 +7,7 @@
 #include <calderin/UDRXV2DataTranslation.h>
 
 #include <algorithm>
+#include <vector>
 
 const SNSPaneTagRow* UDRXV2PaneTagTable::findRow(std::span<const SNSPaneTagRow> table, std::int32_t tag)
 {
@@ -56,15 +57,24 @@ OSStatus UDRXV2PaneTagTable::attachFloatWindows(CDRXV2PDEViewController& control
     const std::shared_ptr<platform::ui::Window>& window, std::initializer_list<std::int32_t> paneIDs,
     const char* className)
 {
+    std::vector<std::pair<std::int32_t, const char*>> controls;
+    for (const auto paneID : paneIDs)
+        controls.emplace_back(paneID, className);
+    return attachFloatWindows(controller, window, controls);
+}
+
+OSStatus UDRXV2PaneTagTable::attachFloatWindows(CDRXV2PDEViewController& controller,
+    const std::shared_ptr<platform::ui::Window>& window, std::span<const std::pair<std::int32_t, const char*>> controls)
+{
     return drxStatus([&] {
         auto* container = controller.getControlContainer();
         DRX_REQUIRE(container, kDRXMemFullErr);
-        for (const auto paneID : paneIDs) {
-            platform::Ref<CDRXV2Control> icon;
-            if (!container->findControlWithKindOfClass(paneID, className, icon))
+        for (const auto& [paneID, className] : controls) {
+            platform::Ref<CDRXV2Control> control;
+            if (!container->findControlWithKindOfClass(paneID, className, control))
                 continue;
-            DRX_CHECK(icon->createFloatWindowController(window));
-            controller.getFloatControls().push_back(icon);
+            DRX_CHECK(control->createFloatWindowController(window));
+            controller.getFloatControls().push_back(control);
         }
     });
 }

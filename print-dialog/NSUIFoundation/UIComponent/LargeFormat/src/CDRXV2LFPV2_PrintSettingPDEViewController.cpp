@@ -273,17 +273,7 @@ OSStatus CDRXV2LFPV2_PrintSettingPDEViewController::setDialogView(CDRXV2PDEDialo
 OSStatus CDRXV2LFPV2_PrintSettingPDEViewController::setFloatWindowController(
     const std::shared_ptr<platform::ui::Window>& window)
 {
-    return drxStatus([&] {
-        auto* container = getControlContainer();
-        DRX_REQUIRE(container, kDRXMemFullErr);
-        for (const auto& [paneID, className] : floatControls) {
-            platform::Ref<CDRXV2Control> control;
-            if (!container->findControlWithKindOfClass(paneID, className, control))
-                continue;
-            DRX_CHECK(control->createFloatWindowController(window));
-            getFloatControls().push_back(control);
-        }
-    });
+    return UDRXV2PaneTagTable::attachFloatWindows(*this, window, floatControls);
 }
 
 OSStatus CDRXV2LFPV2_PrintSettingPDEViewController::updateWithPrinterStatusReply()

@@ -2,7 +2,6 @@
 
 #include <calderin/CDRXV2DataRange.h>
 #include <calderin/CDRXV2LocalizeManager.h>
-#include <calderin/CDRXV2NVIJDataManager.h>
 #include <calderin/CDRXV2PDEDataManager.h>
 #include <calderin/UDRXV2DataTranslation.h>
 #include <calderin/UDRXV2Env.h>
@@ -165,16 +164,12 @@ OSStatus CDRXV2LFPV2_PrintSettingPanelObject::addOutputSizeSettingInfoByDataValu
         if (outputSize == 0 || outputSize == 5) {
             DRX_CHECK(settings->getLocalizedPaperSizeName(&text));
         } else {
-            auto* library = settings->getNVIJDataManager();
-            DRX_REQUIRE(library, kDRXMemFullErr);
             bool flag = false;
             double zoom = 0;
             PMRect paper {};
             PMRect page {};
-            platform::Value name;
-            DRX_CHECK(library->getOutputPaperSizeInfo(flag, zoom, paper, page, name));
-            if (name.isString())
-                text = name.asString();
+            DRX_CHECK(settings->getOutputPaperSizeInfo(flag, zoom, paper, page, text));
+            // Always millimetres in a metric system, unlike the model's custom-size text.
             if (text.empty()) {
                 const auto unit = settings->getMesurementUnit();
                 std::string unitTitle;

@@ -13,6 +13,7 @@
 #include <memory>
 #include <new>
 #include <span>
+#include <utility>
 
 namespace platform::ui {
 class View;
@@ -65,6 +66,10 @@ public:
     static OSStatus attachFloatWindows(CDRXV2PDEViewController& controller,
         const std::shared_ptr<platform::ui::Window>& window, std::initializer_list<std::int32_t> paneIDs,
         const char* className = "CDRXV2SystemIconImageView");
+    // The same for controls of several classes: each pane ID with the class its control must be of.
+    static OSStatus attachFloatWindows(CDRXV2PDEViewController& controller,
+        const std::shared_ptr<platform::ui::Window>& window,
+        std::span<const std::pair<std::int32_t, const char*>> controls);
     // Hands the dialog to the opening button (a dialog-open button) of the pane ID; -50 without one.
     static OSStatus handDialogToOpener(CDRXV2ControlContainer* container, std::int32_t paneID, CDRXV2PDEDialogView* dialogView);
 };
