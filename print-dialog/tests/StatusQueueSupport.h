@@ -11,6 +11,7 @@
 
 #include <platform/core/File.h>
 
+#include <cerrno>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -21,6 +22,10 @@
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace calderin_test {
 
@@ -42,12 +47,20 @@ public:
         if (!::mkdtemp(pattern))
             return;
         m_folder = pattern;
-        fs::permissions(m_folder,
-            fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec | fs::perms::others_read
-                | fs::perms::others_exec);
+        const auto shared = fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec
+            | fs::perms::others_read | fs::perms::others_exec;
+        fs::permissions(m_folder, shared);
         for (const char* sub : { "cups/filter", "cups/backend" })
             fs::create_directories(m_folder / sub);
-        fs::create_symlink(commandFilter, m_folder / "cups/filter/command-filter");
+        // The filter runs through a wrapper that a test can make hold the job (holdJobs), since the
+        // scheduler shows "offline-report" only while the job runs.
+        const std::string hold = "'" + holdPath().string() + "'";
+        const std::string wrapper = "#!/bin/sh\n'" + std::string(commandFilter) + "' \"$@\" || exit $?\n[ -p " + hold
+            + " ] && cat " + hold + " >/dev/null\nexit 0\n";
+        const auto filter = m_folder / "cups/filter/command-filter";
+        if (!platform::File::writeAtomically(filter, wrapper))
+            return;
+        fs::permissions(filter, shared);
         fs::create_symlink(vekpBackend, m_folder / "cups/backend/vekp");
         if (!writeFixture(printerFixture))
             return;
@@ -127,10 +140,27 @@ public:
             [](const auto& reasons) { return countOf(reasons, "com.norvo.status-reply.") > 0; }, true);
     }
     // The scheduler takes "offline-report" away when the job ends (the queue is no USB one), so the silent
-    // printer shows only while the filter's job runs.
+    // printer shows only while the filter's job runs: between holdJobs() and releaseJobs() every command job
+    // stays after its filter has posted.
     bool waitForOffline()
     {
         return waitForReasons([](const auto& reasons) { return countOf(reasons, "offline-report") > 0; });
+    }
+    bool holdJobs() { return ::mkfifo(holdPath().c_str(), 0644) == 0; }
+    // Lets the held job end; false when no job waited.
+    bool releaseJobs()
+    {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(2);
+        int writer = -1;
+        // Opening the hold to write succeeds only once a job waits on it.
+        while ((writer = ::open(holdPath().c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC)) < 0 && errno == ENXIO
+            && std::chrono::steady_clock::now() < deadline)
+            m_printer->nextLine(std::chrono::milliseconds(20));
+        ::unlink(holdPath().c_str());
+        if (writer < 0)
+            return false;
+        ::close(writer);
+        return true;
     }
     // Prints one page of text from a print-panel host onto the queue, paused so that the job stays, and
     // reads the job's attributes back over IPP; none when the queue cannot be paused or the host refuses.
@@ -153,6 +183,8 @@ public:
     }
 
 private:
+    std::filesystem::path holdPath() const { return m_folder / "hold"; }
+
     std::filesystem::path m_folder;
     std::unique_ptr<SimulatedPrinter> m_printer;
     std::unique_ptr<PrivateCupsServer> m_server;

@@ -190,11 +190,13 @@ TEST_F(StatusQueue, theHostShowsThePrintersRollAppliesItsWidthAndPrintsWithIt)
     // The printer falls silent: a new cycle from the pane's button ends with the printer offline, and the
     // settings keep the applied values.
     writeFixture(R"({"name": "NV-Wide 24", "kind": "network", "stall": ["status"]})");
+    ASSERT_TRUE(m_rig->holdJobs());
     step("click update");
     m_clock->advance(500ms);
     ASSERT_TRUE(waitForOffline());
     m_clock->advance(500ms);
     step("wait printer printer offline 0");
+    EXPECT_TRUE(m_rig->releaseJobs());
     EXPECT_NE(step("dump").find("selected=\"24 in\""), std::string::npos) << step("dump");
 
     // The job carries the applied width among the driver options, with the dialog's own fields.
@@ -223,11 +225,13 @@ TEST_F(StatusQueue, theRepliedPaperIsDecodedAndASilentPrinterIsOffline)
     EXPECT_EQ(m_reply->getStatusReplyHDDOption(), 0x40);
 
     writeFixture(R"({"name": "NV-Wide 24", "kind": "network", "stall": ["status"]})");
+    ASSERT_TRUE(m_rig->holdJobs());
     m_clock->advance(500ms);
     ASSERT_EQ(m_reply->sendReplyPritnerStatusMessage(), 0);
     ASSERT_TRUE(waitForOffline());
     m_clock->advance(500ms);
     EXPECT_EQ(m_reply->sendGetPritnerStatusMessage(), 4);
+    EXPECT_TRUE(m_rig->releaseJobs());
     EXPECT_EQ(m_reply->getStatusReplyRollPaperWidthDot(), 8640) << "the values of the last reply stay";
 }
 
