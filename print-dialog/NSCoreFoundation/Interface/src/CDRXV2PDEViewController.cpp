@@ -18,7 +18,9 @@
 #include <platform/ui/TextField.h>
 #include <platform/ui/View.h>
 
+#include <algorithm>
 #include <new>
+#include <utility>
 
 namespace {
 
@@ -292,15 +294,29 @@ OSStatus CDRXV2PDEViewController::onControlClicked(CDRXV2Control* control, CDRXV
 
 OSStatus CDRXV2PDEViewController::queueChangeDataAfterRefresh(DataID dataID, std::int64_t value)
 {
+    return queueChange({ dataID, value, nullptr });
+}
+
+OSStatus CDRXV2PDEViewController::queueChangeDataAfterRefresh(DataID dataID, std::function<bool()> write)
+{
+    if (!write)
+        return kDRXParamErr;
+    return queueChange({ dataID, 0, std::move(write) });
+}
+
+OSStatus CDRXV2PDEViewController::queueChange(QueuedChange change)
+{
     if (mParentPDEViewControllerP)
-        return mParentPDEViewControllerP->queueChangeDataAfterRefresh(dataID, value);
+        return mParentPDEViewControllerP->queueChange(std::move(change));
     return drxStatus([&] {
-        DRX_REQUIRE(dataID != 0, kDRXParamErr);
-        const bool posted = mQueuedChangeDataP && !mQueuedChangeDataP->isEmpty();
-        if (!mQueuedChangeDataP)
-            mQueuedChangeDataP = platform::makeRef<CDRXV2DataArray>();
-        DRX_REQUIRE(mQueuedChangeDataP && mQueuedChangeDataP->isValid(), kDRXMemFullErr);
-        DRX_CHECK(mQueuedChangeDataP->addData(dataID, value));
+        DRX_REQUIRE(change.mDataID != 0, kDRXParamErr);
+        const bool posted = !mQueuedChanges.empty();
+        auto same = std::find_if(mQueuedChanges.begin(), mQueuedChanges.end(),
+            [&](const QueuedChange& queued) { return queued.mDataID == change.mDataID; });
+        if (same != mQueuedChanges.end())
+            *same = std::move(change);
+        else
+            mQueuedChanges.push_back(std::move(change));
         if (posted)
             return;
         platform::RunLoop::current().post([alive = std::weak_ptr<CDRXV2PDEViewController*>(mSelfP)] {
@@ -312,13 +328,21 @@ OSStatus CDRXV2PDEViewController::queueChangeDataAfterRefresh(DataID dataID, std
 
 OSStatus CDRXV2PDEViewController::writeQueuedChangeData()
 {
-    if (!mQueuedChangeDataP || mQueuedChangeDataP->isEmpty())
+    if (mQueuedChanges.empty())
         return kDRXNoErr;
-    const auto queued = std::move(mQueuedChangeDataP);
-    return changeDataAndUpdateControls(*queued);
+    const auto queued = std::exchange(mQueuedChanges, {});
+    return writeChangesAndUpdateControls(queued);
 }
 
 OSStatus CDRXV2PDEViewController::changeDataAndUpdateControls(const CDRXV2DataArray& values)
+{
+    std::vector<QueuedChange> changes;
+    for (const auto& entry : values.getDataArray())
+        changes.push_back({ entry->getDataID(), entry->getDataValue(), nullptr });
+    return writeChangesAndUpdateControls(changes);
+}
+
+OSStatus CDRXV2PDEViewController::writeChangesAndUpdateControls(const std::vector<QueuedChange>& changes)
 {
     return drxStatus([&] {
         auto* settings = getPDEDataManager();
@@ -328,18 +352,34 @@ OSStatus CDRXV2PDEViewController::changeDataAndUpdateControls(const CDRXV2DataAr
         auto changed = platform::makeRef<CDRXV2DataArray>();
         DRX_REQUIRE(changed && changed->isValid(), kDRXMemFullErr);
         OSStatus written = kDRXNoErr;
-        for (const auto& entry : values.getDataArray()) {
+        for (const auto& change : changes) {
+            if (change.mWrite) {
+                bool wrote = false;
+                written = drxStatus([&] { wrote = change.mWrite(); });
+                if (written != kDRXNoErr)
+                    break;
+                if (!wrote)
+                    continue;
+                std::int64_t value = 0;
+                DRX_CHECK(settings->getDataByDataID(change.mDataID, value));
+                platform::Ref<CDRXV2DataArray> entryChanged;
+                if (settings->getChangedDataArray(entryChanged) == kDRXNoErr)
+                    DRX_CHECK(changed->appendData(entryChanged.get()));
+                if (!changed->isExistData(change.mDataID))
+                    DRX_CHECK(changed->addDataToTop(change.mDataID, value));
+                continue;
+            }
             std::int64_t current = 0;
-            if (settings->getDataByDataID(entry->getDataID(), current) == kDRXNoErr && current == entry->getDataValue())
+            if (settings->getDataByDataID(change.mDataID, current) == kDRXNoErr && current == change.mValue)
                 continue;
             platform::Ref<CDRXV2DataArray> entryChanged;
-            written = settings->onChangeData(entry->getDataID(), entry->getDataValue(), entryChanged);
+            written = settings->onChangeData(change.mDataID, change.mValue, entryChanged);
             if (written != kDRXNoErr)
                 break;
             DRX_CHECK(changed->appendData(entryChanged.get()));
             // The refresh carries the write itself even where the driver reports only what followed it.
-            if (!changed->isExistData(entry->getDataID()))
-                DRX_CHECK(changed->addDataToTop(entry->getDataID(), entry->getDataValue()));
+            if (!changed->isExistData(change.mDataID))
+                DRX_CHECK(changed->addDataToTop(change.mDataID, change.mValue));
         }
         if (!changed->isEmpty())
             DRX_CHECK(onControlClicked(nullptr, changed.get()));

@@ -14,6 +14,7 @@
 #include <platform/ui/Geometry.h>
 
 #include <cstddef>
+#include <functional>
 #include <memory>
 #include <string_view>
 #include <vector>
@@ -94,6 +95,10 @@ public:
     // refresh (reason 3) for all that waited. A setting queued twice is written once, with the later value;
     // a value the setting holds by then is not written. Queued on a child, it waits on its parent.
     OSStatus queueChangeDataAfterRefresh(DataID dataID, std::int64_t value);
+    // The same for a write whose value only another model knows when it is made (the printer status
+    // applying the roll width it reports): `write` runs in its turn, answers whether it wrote the setting,
+    // and the refresh carries what it changed. Queued again for that setting, it replaces what waited.
+    OSStatus queueChangeDataAfterRefresh(DataID dataID, std::function<bool()> write);
     // Writes what waits now (nothing when nothing does).
     OSStatus writeQueuedChangeData();
     // Writes the values as a click does and refreshes the pane once (reason 3) with every setting that
@@ -149,7 +154,15 @@ private:
     CDRXV2PDEViewController* mParentPDEViewControllerP = nullptr;
     std::vector<platform::Ref<CDRXV2PDEViewController>> mChildPDEViewControllersP;
     std::vector<platform::Ref<CDRXV2Control>> mFloatControlsP;
-    platform::Ref<CDRXV2DataArray> mQueuedChangeDataP;
+    // A setting's value, or the write that makes it when `mWrite` is set.
+    struct QueuedChange {
+        DataID mDataID = 0;
+        std::int64_t mValue = 0;
+        std::function<bool()> mWrite;
+    };
+    OSStatus queueChange(QueuedChange change);
+    OSStatus writeChangesAndUpdateControls(const std::vector<QueuedChange>& changes);
+    std::vector<QueuedChange> mQueuedChanges;
     // The posted write holds this weakly, so a controller gone before it runs is left alone.
     std::shared_ptr<CDRXV2PDEViewController*> mSelfP = std::make_shared<CDRXV2PDEViewController*>(this);
 };

@@ -3,16 +3,14 @@
 #include <calderin/CDRXV2CocoaPDESystem.h>
 #include <calderin/CDRXV2ControlContainer.h>
 #include <calderin/CDRXV2DataArray.h>
-#include <calderin/CDRXV2EventHandler.h>
 #include <calderin/CDRXV2LocalizeManager.h>
 #include <calderin/CDRXV2PDEDataManager.h>
 #include <calderin/CDRXV2PDEPanelObject.h>
+#include <calderin/CDRXV2PDEViewController.h>
 #include <calderin/CDRXV2PrinterStatusDataManager.h>
 #include <calderin/CDRXV2SettingMenus.h>
 #include <calderin/CDRXV2UIManager.h>
 #include <calderin/UDRXV2String.h>
-
-#include <platform/core/RunLoop.h>
 
 namespace {
 
@@ -71,43 +69,26 @@ OSStatus CDRXV2RollPaperWidthPopupButton::updateControlData(SNSUpdateControlInfo
             std::int64_t autoRotate = 0;
             if (info.mDataArrayP && info.mDataArrayP->findDataValue(kAutoRotate, autoRotate) == kDRXNoErr
                 && autoRotate == 1)
-                queueRollPaperWidthApplied();
+                DRX_CHECK(queueRollPaperWidthApplied());
         }
         DRX_CHECK(CDRXV2PopupButton::updateControlData(info));
     });
 }
 
-void CDRXV2RollPaperWidthPopupButton::queueRollPaperWidthApplied()
+OSStatus CDRXV2RollPaperWidthPopupButton::queueRollPaperWidthApplied()
 {
     // Written inside the refresh, the width would pass by the controls refreshed before this one: it is
-    // written once the refresh has ended, and the pane refreshed for what it changed as for a click.
-    if (mIsApplyQueued)
-        return;
-    mIsApplyQueued = true;
-    platform::RunLoop::current().post([alive = weakSelf()] {
-        auto self = alive.lock();
-        if (!self)
-            return;
-        auto* popup = static_cast<CDRXV2RollPaperWidthPopupButton*>(*self);
-        popup->mIsApplyQueued = false;
-        (void)drxStatus([&] {
-            platform::Ref<CDRXV2Control> keep(popup, platform::retainRef);
-            auto* status = popup->getPaperSettingStatus();
-            auto* settings = popup->getPDEDataManager();
-            auto* handler = popup->getEventHandler();
-            DRX_REQUIRE(status && settings && handler, kDRXMemFullErr);
-            if (!status->setRollPaperWidthApplicableDataValue())
-                return;
-            std::int64_t width = 0;
-            DRX_CHECK(settings->getDataByDataID(kRollPaperWidth, width));
-            platform::Ref<CDRXV2DataArray> changed;
-            if (settings->getChangedDataArray(changed) != kDRXNoErr || !changed)
-                changed = platform::makeRef<CDRXV2DataArray>();
-            DRX_REQUIRE(changed && changed->isValid(), kDRXMemFullErr);
-            if (!changed->isExistData(kRollPaperWidth))
-                DRX_CHECK(changed->addDataToTop(kRollPaperWidth, width));
-            DRX_CHECK(handler->onControlClicked(popup, changed.get()));
-        });
+    // written once the refresh has ended, and the pane refreshed for what it changed as for a click. The
+    // status model writes it, so that it knows the width it applied.
+    return drxStatus([&] {
+        auto* container = getControlContainer();
+        auto* controller = container ? container->getPDEViewController() : nullptr;
+        DRX_REQUIRE(controller, kDRXMemFullErr);
+        DRX_CHECK(controller->queueChangeDataAfterRefresh(kRollPaperWidth, [alive = weakSelf()] {
+            auto self = alive.lock();
+            auto* status = self ? static_cast<CDRXV2RollPaperWidthPopupButton*>(*self)->getPaperSettingStatus() : nullptr;
+            return status && status->setRollPaperWidthApplicableDataValue();
+        }));
     });
 }
 

@@ -1,7 +1,6 @@
 #include <calderin/CDRXV2ColorManagementTabViews.h>
 
 #include <calderin/CDRXV2ControlContainer.h>
-#include <calderin/CDRXV2DataArray.h>
 #include <calderin/CDRXV2PDEDataManager.h>
 #include <calderin/CDRXV2PDESuperView.h>
 #include <calderin/CDRXV2PDEViewController.h>
@@ -9,7 +8,6 @@
 #include <calderin/UDRXV2Env.h>
 #include <calderin/UDRXV2TabView.h>
 
-#include <platform/core/RunLoop.h>
 #include <platform/ui/TabView.h>
 
 namespace {
@@ -66,9 +64,15 @@ OSStatus CDRXV2InkSwitchTabView::updateControlData(SNSUpdateControlInfo& info)
             DRX_CHECK(selectTabViewItemWithIdentifier("InSw.1000"));
             auto* data = getPDEDataManager();
             std::int64_t open = 0;
-            // Only an open setting is closed, so the refresh that follows the write queues nothing more.
-            if (data && data->hasPPDOption(kECAv) && data->getDataByDataID(kECAv, open) == kDRXNoErr && open != 0)
-                queueAdvancedSettingsClosed();
+            // Written inside the refresh, the change would pass by the controls refreshed before this one: it
+            // waits for the refresh to end. Only an open setting is closed, so the refresh that follows the
+            // write queues nothing more.
+            if (data && data->hasPPDOption(kECAv) && data->getDataByDataID(kECAv, open) == kDRXNoErr && open != 0) {
+                auto* container = getControlContainer();
+                auto* controller = container ? container->getPDEViewController() : nullptr;
+                DRX_REQUIRE(controller, kDRXMemFullErr);
+                DRX_CHECK(controller->queueChangeDataAfterRefresh(kECAv, 0));
+            }
             return;
         }
         if (ink != 3) {
@@ -76,25 +80,6 @@ OSStatus CDRXV2InkSwitchTabView::updateControlData(SNSUpdateControlInfo& info)
             return;
         }
         DRX_CHECK(switchWithResize([&] { return selectTabViewItemWithIdentifier("InSw.1"); }));
-    });
-}
-
-void CDRXV2InkSwitchTabView::queueAdvancedSettingsClosed()
-{
-    // Written inside the refresh, the change would pass by the controls refreshed before this one: it is
-    // written once the refresh has ended and the pane refreshed for it as for a click (reason 3).
-    if (mIsAdvancedCloseQueued)
-        return;
-    mIsAdvancedCloseQueued = true;
-    platform::RunLoop::current().post([alive = weakSelf()] {
-        auto self = alive.lock();
-        if (!self)
-            return;
-        auto* tabView = static_cast<CDRXV2InkSwitchTabView*>(*self);
-        tabView->mIsAdvancedCloseQueued = false;
-        auto values = platform::makeRef<CDRXV2DataArray>();
-        if (values && values->isValid() && values->addData(kECAv, 0) == kDRXNoErr)
-            (void)tabView->onCallChangeData(*values);
     });
 }
 

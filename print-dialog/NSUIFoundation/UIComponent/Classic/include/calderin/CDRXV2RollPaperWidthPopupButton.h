@@ -26,8 +26,7 @@ protected:
     CDRXV2LFPPaperSettingInfoPrinterStatusDataManager* getPaperSettingStatus() const;
 
 private:
-    void queueRollPaperWidthApplied();
-    bool mIsApplyQueued = false;
+    OSStatus queueRollPaperWidthApplied();
 };
 
 // Shows the caption of the current roll width with its first tab as a blank and any further tab removed.

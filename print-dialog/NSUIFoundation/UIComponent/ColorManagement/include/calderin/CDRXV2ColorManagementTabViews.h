@@ -29,10 +29,6 @@ public:
     static bool isMyClassView(const platform::ui::View* view) { return drxIsTabViewWithFirstItem(view, { "InSw.0", "InSw.1" }); }
     // Under the application's colour matching the item "InSw.1000" shows and the advanced settings close.
     OSStatus updateControlData(SNSUpdateControlInfo& info) override;
-
-private:
-    void queueAdvancedSettingsClosed();
-    bool mIsAdvancedCloseQueued = false;
 };
 
 class CDRXV2ColorBlackSwitchTabView : public CDRXV2ColorManagementSwitchTabView {
