@@ -35,6 +35,27 @@ template <class Kit> bool isKit(platform::ui::View* view)
     return dynamic_cast<Kit*>(view) != nullptr;
 }
 
+// Writes the value into the setting, or runs `write` when there is one and reads back the value it wrote;
+// yes with what the write changed, no when the setting held the value already or `write` wrote nothing.
+bool writeChange(CDRXV2PDEDataManager& settings, DataID dataID, const std::function<bool()>& write, std::int64_t& value,
+    platform::Ref<CDRXV2DataArray>& outChanged)
+{
+    if (write) {
+        if (!write())
+            return false;
+        DRX_CHECK(settings.getDataByDataID(dataID, value));
+        // Without the driver's list the refresh still carries the written setting.
+        if (settings.getChangedDataArray(outChanged) != kDRXNoErr)
+            outChanged = nullptr;
+        return true;
+    }
+    std::int64_t current = 0;
+    if (settings.getDataByDataID(dataID, current) == kDRXNoErr && current == value)
+        return false;
+    DRX_CHECK(settings.onChangeData(dataID, value, outChanged));
+    return true;
+}
+
 } // namespace
 
 CDRXV2PDEViewController::CDRXV2PDEViewController()
@@ -353,33 +374,18 @@ OSStatus CDRXV2PDEViewController::writeChangesAndUpdateControls(const std::vecto
         DRX_REQUIRE(changed && changed->isValid(), kDRXMemFullErr);
         OSStatus written = kDRXNoErr;
         for (const auto& change : changes) {
-            if (change.mWrite) {
-                bool wrote = false;
-                written = drxStatus([&] { wrote = change.mWrite(); });
-                if (written != kDRXNoErr)
-                    break;
-                if (!wrote)
-                    continue;
-                std::int64_t value = 0;
-                DRX_CHECK(settings->getDataByDataID(change.mDataID, value));
-                platform::Ref<CDRXV2DataArray> entryChanged;
-                if (settings->getChangedDataArray(entryChanged) == kDRXNoErr)
-                    DRX_CHECK(changed->appendData(entryChanged.get()));
-                if (!changed->isExistData(change.mDataID))
-                    DRX_CHECK(changed->addDataToTop(change.mDataID, value));
-                continue;
-            }
-            std::int64_t current = 0;
-            if (settings->getDataByDataID(change.mDataID, current) == kDRXNoErr && current == change.mValue)
-                continue;
+            std::int64_t value = change.mValue;
             platform::Ref<CDRXV2DataArray> entryChanged;
-            written = settings->onChangeData(change.mDataID, change.mValue, entryChanged);
+            bool wrote = false;
+            written = drxStatus([&] { wrote = writeChange(*settings, change.mDataID, change.mWrite, value, entryChanged); });
             if (written != kDRXNoErr)
                 break;
+            if (!wrote)
+                continue;
             DRX_CHECK(changed->appendData(entryChanged.get()));
             // The refresh carries the write itself even where the driver reports only what followed it.
             if (!changed->isExistData(change.mDataID))
-                DRX_CHECK(changed->addDataToTop(change.mDataID, change.mValue));
+                DRX_CHECK(changed->addDataToTop(change.mDataID, value));
         }
         if (!changed->isEmpty())
             DRX_CHECK(onControlClicked(nullptr, changed.get()));
