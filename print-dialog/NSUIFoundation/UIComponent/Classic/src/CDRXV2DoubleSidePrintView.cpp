@@ -112,10 +112,7 @@ OSStatus CDRXV2DoubleSidePrintPDEViewController::onSetupPDEViewHeightInfo()
             heights.mExpandPDEViewHeight = getViewHeight();
             heights.mCollapsePDEViewHeight = std::max(getViewHeight() - heightOf(*found), kMinimumPaneHeight);
         }
-        if (container->findControl(11, found)) {
-            heights.mAlertControlHeight = heightOf(*found);
-            heights.mAlertDataID = found->getDataID();
-        }
+        UDRXV2PaneTagTable::takeAlertHeight(*this, container, 11);
     });
 }
 
@@ -134,13 +131,5 @@ platform::ui::Rect CDRXV2DoubleSidePrintPDEViewController::frame() const
 
 platform::ui::Rect CDRXV2DoubleSidePrintPDEViewController::frameByAlertStatus(platform::ui::Rect rect) const
 {
-    const auto& heights = getPDEViewHeightInfo();
-    auto* settings = getPDEDataManager();
-    std::int64_t alert = 0;
-    if (!settings || heights.mAlertDataID == 0 || settings->getDataByDataID(heights.mAlertDataID, alert) != kDRXNoErr)
-        return rect;
-    if (alert == 0)
-        rect.height -= heights.mAlertControlHeight;
-    rect.height = std::max(rect.height, kMinimumPaneHeight);
-    return rect;
+    return UDRXV2PaneTagTable::frameByAlertStatus(*this, rect);
 }

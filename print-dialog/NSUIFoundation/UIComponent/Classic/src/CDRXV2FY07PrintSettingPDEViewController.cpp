@@ -8,6 +8,7 @@
 #include <calderin/CDRXV2PrintSettingPDEViewController.h>
 #include <calderin/CDRXV2PrintSettingPanelObject.h>
 #include <calderin/CDRXV2PrintSettingTabViews.h>
+#include <calderin/UDRXV2PaneTagTable.h>
 #include <calderin/UDRXV2TabView.h>
 
 #include <platform/ui/SegmentedControl.h>
@@ -100,27 +101,25 @@ OSStatus CDRXV2FY07PrintSettingPDEViewController::onSetupPDEViewHeightInfo()
     return drxStatus([&] {
         DRX_CHECK(CDRXV2PDEViewController::onSetupPDEViewHeightInfo());
         auto* child = getPrintSettingPDEViewController();
-        CDRXV2PrintSettingPDEViewController::takeAlertHeight(
-            *this, child ? child->getControlContainer() : nullptr, kAlertPaneID);
+        UDRXV2PaneTagTable::takeAlertHeight(*this, child ? child->getControlContainer() : nullptr, kAlertPaneID);
     });
 }
 
 platform::ui::Rect CDRXV2FY07PrintSettingPDEViewController::frame() const
 {
-    return CDRXV2PrintSettingPDEViewController::expandedFrame(
-        *this, [this](platform::ui::Rect rect) { return frameByAlertStatus(rect); });
+    return UDRXV2PaneTagTable::expandedFrame(*this, [this](platform::ui::Rect rect) { return frameByAlertStatus(rect); });
 }
 
 platform::ui::Rect CDRXV2FY07PrintSettingPDEViewController::frameByAlertStatus(platform::ui::Rect rect) const
 {
-    auto shrunk = CDRXV2PrintSettingPDEViewController::shrinkByAlert(*this, rect);
+    auto shrunk = UDRXV2PaneTagTable::shrinkByAlert(*this, rect);
     if (!shrunk)
         return rect;
     // The colour management has no alert line to give up.
     std::int64_t shown = 0;
     if (auto* settings = getPDEDataManager(); settings && settings->getDataByDataID(kPrStSlID, shown) == kDRXNoErr && shown != 0)
         shrunk->height = getPDEViewHeightInfo().mExpandPDEViewHeight;
-    shrunk->height = std::max(shrunk->height, CDRXV2PrintSettingPDEViewController::kMinimumPaneHeight);
+    shrunk->height = std::max(shrunk->height, UDRXV2PaneTagTable::kMinimumPaneHeight);
     return *shrunk;
 }
 

@@ -8,8 +8,10 @@
 #include <calderin/CDRXV2PrintSettingPanelObject.h>
 #include <calderin/CDRXV2PrinterStatusDisplayButton.h>
 #include <calderin/CDRXV2PrinterStatusDisplayDialogView.h>
+#include <calderin/CDRXV2PrintSettingTabViews.h>
 #include <calderin/UDRXV2DataTranslation.h>
 #include <calderin/UDRXV2Env.h>
+#include <calderin/UDRXV2PaneTagTable.h>
 #include <calderin/UDRXV2TabView.h>
 
 #include <platform/ui/ProgressIndicator.h>
@@ -20,10 +22,8 @@
 
 namespace {
 
-using TagRow = CDRXV2PrintSettingPDEViewController::TagRow;
-
 // The main print-setting view.
-constexpr TagRow tableA[] = {
+constexpr SNSPaneTagRow tableA[] = {
     { { 1 }, "CDRXV2PaperSourcePopupButton", "PSrc" },
     { { 30 }, "CDRXV2DisplayAlwaysPaperSourcePopupButton", "PSrc" },
     { { 2 }, "CDRXV2MediaPopupButton", "Medi" },
@@ -67,7 +67,7 @@ constexpr TagRow tableA[] = {
 };
 
 // The automatic mode's options.
-constexpr TagRow tableB[] = {
+constexpr SNSPaneTagRow tableB[] = {
     { { 100, 101 }, "CDRXV2LocalizeKeyTextField", "APri" },
     { { 102 }, "CDRXV2AutoPrioritySlider", "APri" },
     { { 103 }, nullptr, "CCor" },
@@ -75,12 +75,12 @@ constexpr TagRow tableB[] = {
 };
 
 // The manual preset.
-constexpr TagRow tableC[] = {
+constexpr SNSPaneTagRow tableC[] = {
     { { 200 }, "CDRXV2ManualPresetPopupButton", "Manu" },
 };
 
 // The advanced options.
-constexpr TagRow tableD[] = {
+constexpr SNSPaneTagRow tableD[] = {
     { { 33 }, "CDRXV2CheckBox", "NCBP" },
     { { 300 }, nullptr, "Qual" },
     { { 301 }, "CDRXV2CheckBox", "FWea" },
@@ -118,76 +118,29 @@ constexpr TagRow tableD[] = {
     { { 1005 }, "CDRXV2PrintSettingPaneResizingMessageTextField", "MPEnvAlK" },
 };
 
-DataID codeOf(const char* code)
+// The move tab views are known by a marker as their first item's first part.
+template <const char* Marker> bool isMoveTabView(const platform::ui::View* view, const SNSControlCreationData*)
 {
-    return code ? UDRXV2DataTranslation::getDataIDFromString(code) : 0;
+    auto* tabView = dynamic_cast<const platform::ui::TabView*>(view);
+    platform::ui::TabViewItem* item = nullptr;
+    return tabView && UDRXV2TabView::findSeparateStringTabViewItem(tabView, 0, Marker, item);
 }
+constexpr char kFeedMoveMarker[] = "FTMv";
+constexpr char kAdvancedMoveMarker[] = "DAMv";
+constexpr char kPaperSourceMoveMarker[] = "CPMv";
 
-// Tab views the pane knows by their items: the first item's identifier, or a marker as an item's first part.
-struct TabRule {
-    std::initializer_list<const char*> firstItems;
-    const char* marker;
-    std::int32_t paneID;
-    const char* code;
-    const char* className;
+constexpr SNSPaneTabViewRule tabRules[] = {
+    { CDRXV2ModeOptionTabView::isMyClassView, 3, "Mode", "CDRXV2ModeOptionTabView" },
+    { CDRXV2AdvancedSettingTabView::isMyClassView, 309, "Mode", "CDRXV2AdvancedSettingTabView" },
+    { isMoveTabView<kFeedMoveMarker>, 10, "FdSo", "CDRXV2MoveTabView" },
+    { isMoveTabView<kAdvancedMoveMarker>, 45, "DispAdOp", "CDRXV2MoveTabView" },
+    { isMoveTabView<kPaperSourceMoveMarker>, 34, "PSrc", "CDRXV2MoveTabView" },
+    { CDRXV2PrintSettingInkSwitchTabView::isMyClassView, 18, "Ink_", "CDRXV2PrintSettingInkSwitchTabView" },
+    { CDRXV2PrintSettingDisableTabView::isMyClassView, 29, "PSrc", "CDRXV2PrintSettingDisableTabView" },
+    { CDRXV2AdvancedGrayscaleControlTabView::isMyClassView, 1101, "ECAv", "CDRXV2AdvancedGrayscaleControlTabView" },
 };
-
-const TabRule tabRules[] = {
-    { { "MoOp.0", "MoOp.1", "MoOp.3" }, nullptr, 3, "Mode", "CDRXV2ModeOptionTabView" },
-    { { "AvSt", "AvSt.Mode.3" }, nullptr, 309, "Mode", "CDRXV2AdvancedSettingTabView" },
-    { {}, "FTMv", 10, "FdSo", "CDRXV2MoveTabView" },
-    { {}, "DAMv", 45, "DispAdOp", "CDRXV2MoveTabView" },
-    { {}, "CPMv", 34, "PSrc", "CDRXV2MoveTabView" },
-    { { "PSIn.0.1", "PSIn.3" }, nullptr, 18, "Ink_", "CDRXV2PrintSettingInkSwitchTabView" },
-    { { "PSDs" }, nullptr, 29, "PSrc", "CDRXV2PrintSettingDisableTabView" },
-    { { "AvSt.Grayscale" }, nullptr, 1101, "ECAv", "CDRXV2AdvancedGrayscaleControlTabView" },
-};
-
-bool matches(const TabRule& rule, const platform::ui::TabView* tabView)
-{
-    if (rule.marker) {
-        platform::ui::TabViewItem* item = nullptr;
-        return UDRXV2TabView::findSeparateStringTabViewItem(tabView, 0, rule.marker, item);
-    }
-    return std::any_of(rule.firstItems.begin(), rule.firstItems.end(), [&](const char* identifier) {
-        return UDRXV2TabView::isEqualTabViewItemIdentifierWithIndex(tabView, identifier, 0);
-    });
-}
-
-// The container's state rules: each (pane IDs, state type, state word); their results do not count.
-struct StateRule {
-    std::initializer_list<std::int32_t> paneIDs;
-    std::uint32_t type;
-    std::uint32_t word;
-};
-
-void applyStates(CDRXV2ControlContainer& container, std::initializer_list<StateRule> rules)
-{
-    for (const auto& rule : rules)
-        container.setSubControlDataIDInfoControlStateWithPaneIDs(
-            rule.paneIDs.begin(), rule.paneIDs.size(), rule.type, rule.word);
-}
 
 } // namespace
-
-OSStatus CDRXV2PrintSettingPDEViewController::fillFromRows(const TagRow* rows, std::size_t count,
-    platform::ui::View* view, std::int32_t tag, SNSControlCreationData& record)
-{
-    const auto* end = rows + count;
-    const auto* row = std::find_if(rows, end, [&](const TagRow& entry) {
-        return std::find(entry.tags.begin(), entry.tags.end(), tag) != entry.tags.end();
-    });
-    if (row == end)
-        return kDRXParamErr;
-    return drxStatus([&] {
-        if (row->className) {
-            record.mControlClassNameP = row->className;
-        } else {
-            DRX_CHECK(getControlCreationDataByClass(view, record));
-        }
-        record.mDataID = codeOf(row->code);
-    });
-}
 
 OSStatus CDRXV2PrintSettingPDEViewController::getControlCreationDataByTagID(
     platform::ui::View* view, std::int32_t tag, SNSControlCreationData& record)
@@ -207,7 +160,7 @@ OSStatus CDRXV2PrintSettingPDEViewController::getControlCreationDataByTagID(
     OSStatus CDRXV2PrintSettingPDEViewController::name(                                                                \
         platform::ui::View* view, std::int32_t tag, SNSControlCreationData& record)                                     \
     {                                                                                                                  \
-        return fillFromTable(table, view, tag, record);                                                                \
+        return UDRXV2PaneTagTable::fillControlCreationData(*this, table, view, tag, record);                           \
     }
 
 DRX_TAG_TABLE(getControlCreationDataByTagIDForPrintSettingView, tableA)
@@ -219,21 +172,8 @@ DRX_TAG_TABLE(getControlCreationDataByTagIDForAdvanceOption, tableD)
 OSStatus CDRXV2PrintSettingPDEViewController::getControlCreationDataByNSTabViewClass(
     platform::ui::View* view, SNSControlCreationData& record)
 {
-    const auto* tabView = dynamic_cast<const platform::ui::TabView*>(view);
-    if (tabView) {
-        for (const auto& rule : tabRules) {
-            if (!matches(rule, tabView))
-                continue;
-            record.mPaneID = rule.paneID;
-            record.mDataID = codeOf(rule.code);
-            if (CDRXV2Control::isRegisteredControlClass(rule.className)) {
-                record.mControlClassNameP = rule.className;
-                return kDRXNoErr;
-            }
-            // A tab view class still to come: the plain tab view, with the pane ID and setting kept.
-            break;
-        }
-    }
+    if (UDRXV2PaneTagTable::fillTabViewCreationData(tabRules, view, record))
+        return kDRXNoErr;
     return CDRXV2PDEViewController::getControlCreationDataByNSTabViewClass(view, record);
 }
 
@@ -265,13 +205,13 @@ OSStatus CDRXV2PrintSettingPDEViewController::initializeControls()
         platform::Ref<CDRXV2Control> found;
         const auto has = [&](std::int32_t paneID) { return container->findControl(paneID, found); };
 
-        applyStates(*container,
+        UDRXV2PaneTagTable::applyStates(*container,
             { { { 4 }, 2, 9 }, { { 46 }, 2, 9 }, { { 6, 17 }, 2, 5 }, { { 102 }, 2, 10 }, { { 14 }, 2, 9 },
                 { { 2, 300 }, 3, 9 } });
         // From 10.6 on the "HdofClSp" controls are hidden and disabled whenever the setting has any value.
         if (UDRXV2Env::isAboveOSVersion(0x1060))
-            applyStates(*container, { { { 23, 32 }, 2, 10 }, { { 23, 32 }, 1, 10 } });
-        applyStates(*container, { { { 100, 101 }, 2, 10 } });
+            UDRXV2PaneTagTable::applyStates(*container, { { { 23, 32 }, 2, 10 }, { { 23, 32 }, 1, 10 } });
+        UDRXV2PaneTagTable::applyStates(*container, { { { 100, 101 }, 2, 10 } });
         for (const auto& [paneID, key] : { std::pair { 100, "PrLocLKy" }, std::pair { 101, "PrLocRKy" } }) {
             if (!has(paneID))
                 continue;
@@ -282,7 +222,7 @@ OSStatus CDRXV2PrintSettingPDEViewController::initializeControls()
         container->linkImageViewToMessageTextField(308, 307);
         container->linkImageViewToMessageTextField(308, 329);
         container->setSubSystemIconImageViewControlIcon(49, drxOSType("caut"));
-        applyStates(*container, { { { 200 }, 3, 5 }, { { 200 }, 2, 5 } });
+        UDRXV2PaneTagTable::applyStates(*container, { { { 200 }, 3, 5 }, { { 200 }, 2, 5 } });
         if (has(28)) {
             auto* button = dynamic_cast<CDRXV2BevelButton*>(found.get());
             DRX_REQUIRE(button, kDRXParamErr);
@@ -298,13 +238,13 @@ OSStatus CDRXV2PrintSettingPDEViewController::initializeControls()
         }
         constexpr std::int32_t fixedColourTexts[] = { 313, 314, 315, 316 };
         container->setChangeTextColorConformControlEnableStateTextFieldCountState(fixedColourTexts, 4, false);
-        applyStates(*container,
+        UDRXV2PaneTagTable::applyStates(*container,
             { { { 35, 27, 24 }, 2, 10 }, { { 1002, 1003 }, 3, 9 }, { { 1002, 1003 }, 2, 9 } });
         container->linkEditTextToSliderBar(1103, 1104);
         container->linkEditTextToSliderBar(1105, 1106);
-        applyStates(*container, { { { 36 }, 2, 10 }, { { 40 }, 2, 5 }, { { 41 }, 2, 10 } });
+        UDRXV2PaneTagTable::applyStates(*container, { { { 36 }, 2, 10 }, { { 40 }, 2, 5 }, { { 41 }, 2, 10 } });
         container->linkImageViewToMessageTextField(1004, 1005);
-        applyStates(*container,
+        UDRXV2PaneTagTable::applyStates(*container,
             { { { 50, 51 }, 3, 10 }, { { 50 }, 2, 9 }, { { 51 }, 2, 5 }, { { 332 }, 2, 9 } });
     });
 }
@@ -328,35 +268,8 @@ OSStatus CDRXV2PrintSettingPDEViewController::onSetupPDEViewHeightInfo()
         }
         // The envelope alert, when there, wins over the print-setting alert.
         for (std::int32_t paneID : { 329, 1005 })
-            takeAlertHeight(*this, container, paneID);
+            UDRXV2PaneTagTable::takeAlertHeight(*this, container, paneID);
     });
-}
-
-void CDRXV2PrintSettingPDEViewController::takeAlertHeight(
-    CDRXV2PDEViewController& controller, CDRXV2ControlContainer* container, std::int32_t alertPaneID)
-{
-    platform::Ref<CDRXV2Control> alert;
-    if (!container || !container->findControl(alertPaneID, alert))
-        return;
-    auto& info = *controller.getPDEViewHeightInfo();
-    auto* field = alert->getNibControl();
-    info.mExpandPDEViewHeight = controller.getViewHeight();
-    info.mAlertControlHeight = field ? field->frame().height : 0;
-    info.mAlertDataID = alert->getDataID();
-}
-
-platform::ui::Rect CDRXV2PrintSettingPDEViewController::expandedFrame(
-    const CDRXV2PDEViewController& controller, const std::function<platform::ui::Rect(platform::ui::Rect)>& byAlert)
-{
-    const auto current = controller.getPDEViewFrame();
-    const auto& info = controller.getPDEViewHeightInfo();
-    if (info.mExpandPDEViewHeight <= 0)
-        return current;
-    auto rect = current;
-    rect.height = info.mExpandPDEViewHeight;
-    rect = byAlert(rect);
-    setPaneHeight(controller.getPDEView(), rect.height);
-    return rect;
 }
 
 platform::ui::Rect CDRXV2PrintSettingPDEViewController::frame() const
@@ -379,41 +292,13 @@ platform::ui::Rect CDRXV2PrintSettingPDEViewController::frame() const
         return current;
     }
     rect = frameByAlertStatus(rect);
-    setPaneHeight(view, rect.height);
+    UDRXV2PaneTagTable::setPaneHeight(view, rect.height);
     return rect;
-}
-
-void CDRXV2PrintSettingPDEViewController::setPaneHeight(CDRXV2PDESuperView* view, double height)
-{
-    if (!view)
-        return;
-    auto changed = view->getPDEViewFrame();
-    if (changed.height == height)
-        return;
-    changed.height = height;
-    view->setFrame(changed);
 }
 
 platform::ui::Rect CDRXV2PrintSettingPDEViewController::frameByAlertStatus(platform::ui::Rect rect) const
 {
-    auto shrunk = shrinkByAlert(*this, rect);
-    if (!shrunk)
-        return rect;
-    shrunk->height = std::max(shrunk->height, kMinimumPaneHeight);
-    return *shrunk;
-}
-
-std::optional<platform::ui::Rect> CDRXV2PrintSettingPDEViewController::shrinkByAlert(
-    const CDRXV2PDEViewController& controller, platform::ui::Rect rect)
-{
-    const auto& info = controller.getPDEViewHeightInfo();
-    auto* settings = controller.getPDEDataManager();
-    std::int64_t alert = 0;
-    if (!settings || info.mAlertDataID == 0 || settings->getDataByDataID(info.mAlertDataID, alert) != kDRXNoErr)
-        return std::nullopt;
-    if (alert == 0)
-        rect.height -= info.mAlertControlHeight;
-    return rect;
+    return UDRXV2PaneTagTable::frameByAlertStatus(*this, rect);
 }
 
 namespace {

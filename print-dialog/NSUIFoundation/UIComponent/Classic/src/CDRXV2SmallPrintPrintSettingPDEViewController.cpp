@@ -4,17 +4,16 @@
 #include <calderin/CDRXV2ControlContainer.h>
 #include <calderin/CDRXV2PDEDataManager.h>
 #include <calderin/CDRXV2PDESuperView.h>
+#include <calderin/UDRXV2PaneTagTable.h>
 
 #include <new>
 
 namespace {
 
-using TagRow = CDRXV2PrintSettingPDEViewController::TagRow;
-
 constexpr std::int32_t kExpansionAlertPaneID = 1101;
 
 // The small-print view; in this layout its tags mean these and not the classic ones.
-constexpr TagRow tableE[] = {
+constexpr SNSPaneTagRow tableE[] = {
     { { 1 }, "CDRXV2PaperSourcePopupButton", "PSrc" },
     { { 1000 }, "CDRXV2CheckBox", "EnhFinDe" },
     { { 1001 }, "CDRXV2MessageTextField", "PrStgAlK" },
@@ -23,7 +22,7 @@ constexpr TagRow tableE[] = {
 };
 
 // The expansion options.
-constexpr TagRow tableF[] = {
+constexpr SNSPaneTagRow tableF[] = {
     { { 307 }, "CDRXV2MessageTextField", "ExMgnAlK" },
     { { 1100 }, nullptr, "exmg" },
     { { kExpansionAlertPaneID }, "CDRXV2PrintSettingPaneResizingMessageTextField", "ExMgnAlK" },
@@ -54,13 +53,13 @@ OSStatus CDRXV2SmallPrintPrintSettingPDEViewController::getControlCreationDataBy
 OSStatus CDRXV2SmallPrintPrintSettingPDEViewController::getControlCreationDataByTagIDForSmallPrintPrintSettingView(
     platform::ui::View* view, std::int32_t tag, SNSControlCreationData& record)
 {
-    return fillFromTable(tableE, view, tag, record);
+    return UDRXV2PaneTagTable::fillControlCreationData(*this, tableE, view, tag, record);
 }
 
 OSStatus CDRXV2SmallPrintPrintSettingPDEViewController::getControlCreationDataByTagIDForExpandMarginOption(
     platform::ui::View* view, std::int32_t tag, SNSControlCreationData& record)
 {
-    return fillFromTable(tableF, view, tag, record);
+    return UDRXV2PaneTagTable::fillControlCreationData(*this, tableF, view, tag, record);
 }
 
 OSStatus CDRXV2SmallPrintPrintSettingPDEViewController::getControlCreationDataByNSTabViewClass(
@@ -79,13 +78,13 @@ OSStatus CDRXV2SmallPrintPrintSettingPDEViewController::onSetupPDEViewHeightInfo
     return drxStatus([&] {
         // The classic heights (advanced area, print-setting alert) play no part in this layout.
         DRX_CHECK(CDRXV2PDEViewController::onSetupPDEViewHeightInfo());
-        takeAlertHeight(*this, getControlContainer(), kExpansionAlertPaneID);
+        UDRXV2PaneTagTable::takeAlertHeight(*this, getControlContainer(), kExpansionAlertPaneID);
     });
 }
 
 platform::ui::Rect CDRXV2SmallPrintPrintSettingPDEViewController::frame() const
 {
-    return expandedFrame(*this, [this](platform::ui::Rect rect) { return frameByAlertStatus(rect); });
+    return UDRXV2PaneTagTable::expandedFrame(*this, [this](platform::ui::Rect rect) { return frameByAlertStatus(rect); });
 }
 
 OSStatus CDRXV2ColorOptionPreview::updateControlData(SNSUpdateControlInfo&)

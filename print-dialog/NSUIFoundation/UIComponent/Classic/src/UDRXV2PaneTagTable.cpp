@@ -2,7 +2,9 @@
 
 #include <calderin/CDRXV2ControlContainer.h>
 #include <calderin/CDRXV2DialogOpenButton.h>
+#include <calderin/CDRXV2PDEDataManager.h>
 #include <calderin/CDRXV2PDEDialogView.h>
+#include <calderin/CDRXV2PDESuperView.h>
 #include <calderin/CDRXV2PDEViewController.h>
 #include <calderin/UDRXV2DataTranslation.h>
 
@@ -90,4 +92,64 @@ OSStatus UDRXV2PaneTagTable::handDialogToOpener(
         DRX_REQUIRE(opener, kDRXParamErr);
         DRX_CHECK(opener->setupDialogView(std::static_pointer_cast<CDRXV2PDEDialogView>(dialogView->shared_from_this())));
     });
+}
+
+void UDRXV2PaneTagTable::takeAlertHeight(
+    CDRXV2PDEViewController& controller, CDRXV2ControlContainer* container, std::int32_t alertPaneID)
+{
+    platform::Ref<CDRXV2Control> alert;
+    if (!container || !container->findControl(alertPaneID, alert))
+        return;
+    auto& info = *controller.getPDEViewHeightInfo();
+    auto* field = alert->getNibControl();
+    info.mExpandPDEViewHeight = controller.getViewHeight();
+    info.mAlertControlHeight = field ? field->frame().height : 0;
+    info.mAlertDataID = alert->getDataID();
+}
+
+std::optional<platform::ui::Rect> UDRXV2PaneTagTable::shrinkByAlert(
+    const CDRXV2PDEViewController& controller, platform::ui::Rect rect)
+{
+    const auto& info = controller.getPDEViewHeightInfo();
+    auto* settings = controller.getPDEDataManager();
+    std::int64_t alert = 0;
+    if (!settings || info.mAlertDataID == 0 || settings->getDataByDataID(info.mAlertDataID, alert) != kDRXNoErr)
+        return std::nullopt;
+    if (alert == 0)
+        rect.height -= info.mAlertControlHeight;
+    return rect;
+}
+
+platform::ui::Rect UDRXV2PaneTagTable::frameByAlertStatus(const CDRXV2PDEViewController& controller, platform::ui::Rect rect)
+{
+    auto shrunk = shrinkByAlert(controller, rect);
+    if (!shrunk)
+        return rect;
+    shrunk->height = std::max(shrunk->height, kMinimumPaneHeight);
+    return *shrunk;
+}
+
+platform::ui::Rect UDRXV2PaneTagTable::expandedFrame(
+    const CDRXV2PDEViewController& controller, const std::function<platform::ui::Rect(platform::ui::Rect)>& byAlert)
+{
+    const auto current = controller.getPDEViewFrame();
+    const auto& info = controller.getPDEViewHeightInfo();
+    if (info.mExpandPDEViewHeight <= 0)
+        return current;
+    auto rect = current;
+    rect.height = info.mExpandPDEViewHeight;
+    rect = byAlert(rect);
+    setPaneHeight(controller.getPDEView(), rect.height);
+    return rect;
+}
+
+void UDRXV2PaneTagTable::setPaneHeight(CDRXV2PDESuperView* view, double height)
+{
+    if (!view)
+        return;
+    auto changed = view->getPDEViewFrame();
+    if (changed.height == height)
+        return;
+    changed.height = height;
+    view->setFrame(changed);
 }

@@ -1,22 +1,23 @@
 #include <calderin/CDRXV2LFPV2_PrintSettingPDEViewController.h>
 
+#include <calderin/CDRXV2ColorManagementTabViews.h>
 #include <calderin/CDRXV2ControlContainer.h>
 #include <calderin/CDRXV2LFPV2_PrintSettingPanelObject.h>
+#include <calderin/CDRXV2LFPV2_RollPaperWidthControls.h>
 #include <calderin/CDRXV2ModalDialogOpener.h>
+#include <calderin/CDRXV2OutputSizeSettingPopupButton.h>
 #include <calderin/CDRXV2PDEDataManager.h>
 #include <calderin/CDRXV2PDEDialogView.h>
 #include <calderin/CDRXV2PrinterStatusDataManager.h>
-#include <calderin/UDRXV2DataTranslation.h>
+#include <calderin/CDRXV2PurposeSettingControls.h>
+#include <calderin/UDRXV2LFPV2Pane.h>
 #include <calderin/UDRXV2PaneTagTable.h>
-#include <calderin/UDRXV2TabView.h>
 
 #include <platform/ui/ClassRegistry.h>
-#include <platform/ui/ProgressIndicator.h>
 #include <platform/ui/TabView.h>
 #include <platform/ui/TabViewItem.h>
 
-#include <map>
-#include <mutex>
+#include <string_view>
 
 namespace {
 
@@ -73,20 +74,44 @@ constexpr SNSPaneTagRow printSettingTable[] = {
     { { 2204 }, "CDRXV2SheetPaperSizeTextField", nullptr },
 };
 
-// The tab views known by their class test, first match first.
-struct TabViewRule {
-    const char* className;
-    std::int32_t paneID;
-    const char* code;
-};
-constexpr TabViewRule tabViewRules[] = {
-    { "CDRXV2LFPV2ColorControlOptionTabView", 201, "Ink_" },
-    { "CDRXV2LFPPSRollPaperWidthSwitchTabView", 2200, nullptr },
-    { "CDRXV2LFPRollPaperWidthSwitchForAutoSettingTabView", 2202, nullptr },
-    { "CDRXV2LFPSimpleSettingTabView", 1014, "SmplMode" },
-    { "CDRXV2LFPPurposeSettingColorTabView", 209, nullptr },
-    { "CDRXV2LFPPurposeSettingColorControlTabView", 211, nullptr },
-    { "CDRXV2OutputSizeSwitchTabView", 16, nullptr },
+// Yes for a tab view with an item whose identifier's first part is "SyMv".
+bool isSystemVersionMoveTabView(const platform::ui::View* view, const SNSControlCreationData*)
+{
+    auto* tabView = dynamic_cast<const platform::ui::TabView*>(view);
+    if (!tabView)
+        return false;
+    for (const auto& item : tabView->items()) {
+        const auto& identifier = item->identifier();
+        if (std::string_view(identifier).substr(0, identifier.find('.')) == "SyMv")
+            return true;
+    }
+    return false;
+}
+
+bool isPurposeSettingTabView(const platform::ui::View* view, const SNSControlCreationData*)
+{
+    return (view && view->isKindOf("CDRXV2PurposeSettingTabView")) || CDRXV2PurposeSettingTabView::isMyClassView(view);
+}
+
+template <bool (*isMyClassView)(const platform::ui::View*)>
+bool byView(const platform::ui::View* view, const SNSControlCreationData*)
+{
+    return isMyClassView(view);
+}
+
+// The tab views the pane knows, first match first.
+constexpr SNSPaneTabViewRule tabViewRules[] = {
+    { isPurposeSettingTabView, 1001, "Mode", "CDRXV2PurposeSettingTabView" },
+    { isSystemVersionMoveTabView, 11, nullptr, "CDRXV2SystemVersionMoveTabView" },
+    { byView<&CDRXV2LFPV2ColorControlOptionTabView::isMyClassView>, 201, "Ink_", "CDRXV2LFPV2ColorControlOptionTabView" },
+    { CDRXV2LFPPSRollPaperWidthSwitchTabView::isMyClassView, 2200, nullptr, "CDRXV2LFPPSRollPaperWidthSwitchTabView" },
+    { CDRXV2LFPRollPaperWidthSwitchForAutoSettingTabView::isMyClassView, 2202, nullptr,
+        "CDRXV2LFPRollPaperWidthSwitchForAutoSettingTabView" },
+    { byView<&CDRXV2LFPSimpleSettingTabView::isMyClassView>, 1014, "SmplMode", "CDRXV2LFPSimpleSettingTabView" },
+    { byView<&CDRXV2LFPPurposeSettingColorTabView::isMyClassView>, 209, nullptr, "CDRXV2LFPPurposeSettingColorTabView" },
+    { byView<&CDRXV2LFPPurposeSettingColorControlTabView::isMyClassView>, 211, nullptr,
+        "CDRXV2LFPPurposeSettingColorControlTabView" },
+    { byView<&CDRXV2OutputSizeSwitchTabView::isMyClassView>, 16, nullptr, "CDRXV2OutputSizeSwitchTabView" },
 };
 
 // The dialogs of the pane and the controls that open them.
@@ -119,54 +144,7 @@ constexpr std::pair<std::int32_t, const char*> floatControls[] = {
 
 constexpr std::int32_t cautionIconPanes[] = { 8, 9, 10, 1011, 205, 19, 20, 21, 24 };
 
-std::mutex tabViewTestsMutex;
-std::map<std::string, CDRXV2LFPV2_PrintSettingPDEViewController::TabViewTest, std::less<>>& tabViewTests()
-{
-    static std::map<std::string, CDRXV2LFPV2_PrintSettingPDEViewController::TabViewTest, std::less<>> tests;
-    return tests;
-}
-
-bool passesTabViewTest(std::string_view className, const platform::ui::View* view)
-{
-    CDRXV2LFPV2_PrintSettingPDEViewController::TabViewTest test;
-    {
-        std::lock_guard lock(tabViewTestsMutex);
-        auto found = tabViewTests().find(className);
-        if (found == tabViewTests().end())
-            return false;
-        test = found->second;
-    }
-    return test && test(view);
-}
-
-// Yes for a tab view with an item whose identifier's first part is "SyMv".
-bool isSystemVersionMoveTabView(platform::ui::View* view)
-{
-    auto* tabView = dynamic_cast<platform::ui::TabView*>(view);
-    if (!tabView)
-        return false;
-    for (const auto& item : tabView->items()) {
-        const auto& identifier = item->identifier();
-        if (std::string_view(identifier).substr(0, identifier.find('.')) == "SyMv")
-            return true;
-    }
-    return false;
-}
-
-// A class still to come leaves the view its plain wrapper under the pane ID.
-void setClassIfBuilt(SNSControlCreationData& record, const char* className)
-{
-    if (CDRXV2Control::isRegisteredControlClass(className))
-        record.mControlClassNameP = className;
-}
-
 } // namespace
-
-void CDRXV2LFPV2_PrintSettingPDEViewController::registerTabViewClassTest(const std::string& className, TabViewTest test)
-{
-    std::lock_guard lock(tabViewTestsMutex);
-    tabViewTests().insert_or_assign(className, std::move(test));
-}
 
 OSStatus CDRXV2LFPV2_PrintSettingView::createPDEViewController(platform::Ref<CDRXV2PDEViewController>& outController)
 {
@@ -190,45 +168,16 @@ OSStatus CDRXV2LFPV2_PrintSettingPDEViewController::getControlCreationDataByTagI
 OSStatus CDRXV2LFPV2_PrintSettingPDEViewController::getControlCreationDataByNSViewClass(
     platform::ui::View* view, SNSControlCreationData& record)
 {
-    const char* className = nullptr;
-    // Three separate tests; a later match wins.
-    if (view && view->isKindOf("CDRXV2NibPaperIllustrationPreview")) {
-        record.mPaneID = 1002;
-        className = "CDRXV2PaperIllustrationPreview";
-    }
-    if (view && view->isKindOf("CDRXV2NibPrinterIllustrationPreview")) {
-        record.mPaneID = 1003;
-        className = "CDRXV2PrinterIllustrationPreview";
-    }
-    if (dynamic_cast<platform::ui::ProgressIndicator*>(view)) {
-        record.mPaneID = 12;
-        className = "CDRXV2PrinterStatusUpdateProgressSpinning";
-    }
-    if (className && CDRXV2Control::isRegisteredControlClass(className)) {
-        record.mControlClassNameP = className;
+    if (UDRXV2LFPV2Pane::fillNSViewCreationData(view, record, 1002, 1003, 12))
         return kDRXNoErr;
-    }
     return CDRXV2PDEViewController::getControlCreationDataByNSViewClass(view, record);
 }
 
 OSStatus CDRXV2LFPV2_PrintSettingPDEViewController::getControlCreationDataByNSTabViewClass(
     platform::ui::View* view, SNSControlCreationData& record)
 {
-    const auto take = [&](std::int32_t paneID, const char* code, const char* className) {
-        record.mPaneID = paneID;
-        record.mDataID = code ? UDRXV2DataTranslation::getDataIDFromString(code) : 0;
-        setClassIfBuilt(record, className);
-        if (record.mControlClassNameP.empty())
-            return CDRXV2PDEViewController::getControlCreationDataByNSTabViewClass(view, record);
+    if (UDRXV2PaneTagTable::fillTabViewCreationData(tabViewRules, view, record))
         return kDRXNoErr;
-    };
-    if ((view && view->isKindOf("CDRXV2PurposeSettingTabView")) || passesTabViewTest("CDRXV2PurposeSettingTabView", view))
-        return take(1001, "Mode", "CDRXV2PurposeSettingTabView");
-    if (isSystemVersionMoveTabView(view))
-        return take(11, nullptr, "CDRXV2SystemVersionMoveTabView");
-    for (const auto& rule : tabViewRules)
-        if (passesTabViewTest(rule.className, view))
-            return take(rule.paneID, rule.code, rule.className);
     return CDRXV2PDEViewController::getControlCreationDataByNSTabViewClass(view, record);
 }
 

@@ -1,5 +1,4 @@
 // The large-format panes' wrapper and layout classes enter their registries when the framework loads.
-#include <calderin/CDRXV2ColorManagementTabViews.h>
 #include <calderin/CDRXV2ConnectionIllustrationPreview.h>
 #include <calderin/CDRXV2LFPPurposeSettingColorStaticTextField.h>
 #include <calderin/CDRXV2LFPV2_MediaControls.h>
@@ -20,8 +19,6 @@ template <class T> void addControl(const char* name, const char* base)
     addControl<CDRXV2ConnectionIllustrationPreview>("CDRXV2ConnectionIllustrationPreview", "CDRXV2ImageView");
     addControl<CDRXV2LFPPurposeSettingColorStaticTextField>(
         "CDRXV2LFPPurposeSettingColorStaticTextField", "CDRXV2TextField");
-    CDRXV2LFPV2_PrintSettingPDEViewController::registerTabViewClassTest(
-        "CDRXV2LFPV2ColorControlOptionTabView", &CDRXV2LFPV2ColorControlOptionTabView::isMyClassView);
     auto& layouts = platform::ui::ClassRegistry::shared();
     layouts.add<CDRXV2LFPV2_PrintSettingView>("CDRXV2LFPV2_PrintSettingView", "CDRXV2PDEView");
     // The paper and roll-width controls.
@@ -45,11 +42,6 @@ template <class T> void addControl(const char* name, const char* base)
         "CDRXV2LFPRollPaperWidthSwitchForAutoSettingTabView", "CDRXV2TabView");
     addControl<CDRXV2LFPRollPaperWidthSwitchForAutoSettingSizeInfoTabView>(
         "CDRXV2LFPRollPaperWidthSwitchForAutoSettingSizeInfoTabView", "CDRXV2TabView");
-    CDRXV2LFPV2_PrintSettingPDEViewController::registerTabViewClassTest("CDRXV2LFPPSRollPaperWidthSwitchTabView",
-        [](const platform::ui::View* view) { return CDRXV2LFPPSRollPaperWidthSwitchTabView::isMyClassView(view); });
-    CDRXV2LFPV2_PrintSettingPDEViewController::registerTabViewClassTest(
-        "CDRXV2LFPRollPaperWidthSwitchForAutoSettingTabView",
-        [](const platform::ui::View* view) { return CDRXV2LFPRollPaperWidthSwitchForAutoSettingTabView::isMyClassView(view); });
     return true;
 }();
 

@@ -1,6 +1,5 @@
 // The large-format output-size classes enter the wrapper and layout class registries when the framework
 // loads.
-#include <calderin/CDRXV2LFPV2_PrintSettingPDEViewController.h>
 #include <calderin/CDRXV2OutputPaperSizePopupButton.h>
 #include <calderin/CDRXV2OutputSizeDialog.h>
 #include <calderin/CDRXV2OutputSizeSettingPopupButton.h>
@@ -39,9 +38,6 @@ template <class T> void addControl(const char* name, const char* base)
     addControl<CDRXV2SizeWidthUnitTextField>("CDRXV2SizeWidthUnitTextField", "CDRXV2SizeLengthUnitTextField");
     addControl<CDRXV2SizeHeightUnitTextField>("CDRXV2SizeHeightUnitTextField", "CDRXV2SizeLengthUnitTextField");
     addControl<CDRXV2SizePercentageUnitTextField>("CDRXV2SizePercentageUnitTextField", "CDRXV2TextField");
-    // The print-setting pane knows the switch tab view by its items.
-    CDRXV2LFPV2_PrintSettingPDEViewController::registerTabViewClassTest(
-        "CDRXV2OutputSizeSwitchTabView", &CDRXV2OutputSizeSwitchTabView::isMyClassView);
     platform::ui::ClassRegistry::shared().add<CDRXV2OutputSizeDialogView>(
         "CDRXV2OutputSizeDialogView", "CDRXV2PDEDialogView");
     return true;

@@ -1,6 +1,5 @@
 // The purpose controls and the purpose details dialog enter the wrapper and layout class registries when
 // the framework loads.
-#include <calderin/CDRXV2LFPV2_PrintSettingPDEViewController.h>
 #include <calderin/CDRXV2PurposeSettingControls.h>
 #include <calderin/CDRXV2PurposeSettingDetailsDialog.h>
 #include <calderin/CDRXV2PurposeSettingDetailsOutlineView.h>
@@ -33,13 +32,6 @@ template <class T> void addControl(const char* name, const char* base)
     addControl<CDRXV2PurposeAlertTextField>("CDRXV2PurposeAlertTextField", "CDRXV2TextField");
     addControl<CDRXV2PurposeSettingDetailsDialogHelpButton>(
         "CDRXV2PurposeSettingDetailsDialogHelpButton", "CDRXV2HelpButton");
-    // The print-setting pane knows these tab views by their first item.
-    for (const auto& [name, test] : { std::pair { "CDRXV2PurposeSettingTabView", &CDRXV2PurposeSettingTabView::isMyClassView },
-             std::pair { "CDRXV2LFPSimpleSettingTabView", &CDRXV2LFPSimpleSettingTabView::isMyClassView },
-             std::pair { "CDRXV2LFPPurposeSettingColorTabView", &CDRXV2LFPPurposeSettingColorTabView::isMyClassView },
-             std::pair { "CDRXV2LFPPurposeSettingColorControlTabView",
-                 &CDRXV2LFPPurposeSettingColorControlTabView::isMyClassView } })
-        CDRXV2LFPV2_PrintSettingPDEViewController::registerTabViewClassTest(name, test);
     platform::ui::ClassRegistry::shared().add<CDRXV2PurposeSetingDetailsDialogView>(
         "CDRXV2PurposeSetingDetailsDialogView", "CDRXV2PDEDialogView");
     return true;

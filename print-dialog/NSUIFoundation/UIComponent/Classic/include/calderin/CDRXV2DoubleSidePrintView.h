@@ -6,10 +6,11 @@
 
 #include <calderin/CDRXV2PDEView.h>
 #include <calderin/CDRXV2PDEViewController.h>
+#include <calderin/UDRXV2PaneTagTable.h>
 
 class CDRXV2DoubleSidePrintPDEViewController : public CDRXV2PDEViewController {
 public:
-    static constexpr double kMinimumPaneHeight = 173;
+    static constexpr double kMinimumPaneHeight = UDRXV2PaneTagTable::kMinimumPaneHeight;
 
     // -50 for a tag outside the table.
     OSStatus getControlCreationDataByTagID(platform::ui::View* view, std::int32_t tag, SNSControlCreationData& record) override;

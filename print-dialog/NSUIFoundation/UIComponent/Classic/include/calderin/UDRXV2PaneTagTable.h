@@ -1,17 +1,20 @@
 // The tables a classic pane's view controller reads: which wrapper class and setting each nib tag gets,
-// which tab views it knows by their items, and which state words its set-up gives groups of controls.
-// Main thread only.
+// which tab views it knows by their items, and which state words its set-up gives groups of controls; and
+// the heights the classic panes share: the alert message's and the 173-point floor. Main thread only.
 #pragma once
 
 #include <calderin/CDRXV2ControlRecords.h>
 #include <calderin/CDRXV2Exception.h>
 
 #include <platform/core/Object.h>
+#include <platform/ui/Geometry.h>
 
 #include <cstdint>
+#include <functional>
 #include <initializer_list>
 #include <memory>
 #include <new>
+#include <optional>
 #include <span>
 #include <utility>
 
@@ -23,6 +26,7 @@ class Window;
 }
 class CDRXV2ControlContainer;
 class CDRXV2PDEDialogView;
+class CDRXV2PDESuperView;
 class CDRXV2PDEViewController;
 
 // One row: the tags it covers, the wrapper class (none: the view-class rule) and the setting code (none: 0).
@@ -72,6 +76,23 @@ public:
         std::span<const std::pair<std::int32_t, const char*>> controls);
     // Hands the dialog to the opening button (a dialog-open button) of the pane ID; -50 without one.
     static OSStatus handDialogToOpener(CDRXV2ControlContainer* container, std::int32_t paneID, CDRXV2PDEDialogView* dialogView);
+
+    // The lowest a classic pane ever gets.
+    static constexpr double kMinimumPaneHeight = 173;
+    // The alert message at that pane ID of the container, when there, sets the expanded height (the
+    // pane's), the alert's height and its setting.
+    static void takeAlertHeight(CDRXV2PDEViewController& controller, CDRXV2ControlContainer* container,
+        std::int32_t alertPaneID);
+    // Without the alert's height while the alert setting is 0; none when that setting cannot be read.
+    static std::optional<platform::ui::Rect> shrinkByAlert(const CDRXV2PDEViewController& controller, platform::ui::Rect rect);
+    // The same, never below 173 points; the rectangle unchanged when the alert setting cannot be read.
+    static platform::ui::Rect frameByAlertStatus(const CDRXV2PDEViewController& controller, platform::ui::Rect rect);
+    // With an expanded height, that height as the alert rule changes it, given to the pane view; the
+    // pane's frame otherwise.
+    static platform::ui::Rect expandedFrame(const CDRXV2PDEViewController& controller,
+        const std::function<platform::ui::Rect(platform::ui::Rect)>& byAlert);
+    // The pane view gets that height when it has another.
+    static void setPaneHeight(CDRXV2PDESuperView* view, double height);
 };
 
 // A new object of the class into the handle (a pane view's controller, a controller's container); -108,

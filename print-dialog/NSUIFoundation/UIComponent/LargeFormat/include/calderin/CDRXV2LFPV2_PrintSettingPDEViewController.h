@@ -9,9 +9,6 @@
 #include <calderin/CDRXV2PDEView.h>
 #include <calderin/CDRXV2PDEViewController.h>
 
-#include <functional>
-#include <string>
-
 class CDRXV2LFPV2_PrintSettingPanelObject;
 class CDRXV2PrinterStatusDataManager;
 
@@ -22,11 +19,6 @@ public:
 
 class CDRXV2LFPV2_PrintSettingPDEViewController : public CDRXV2PDEViewController {
 public:
-    using TabViewTest = std::function<bool(const platform::ui::View*)>;
-    // The class test of a tab-view control class the pane knows by its items (the control class's own
-    // isMyClassView); the classes register it as they load. A class without a test is never matched.
-    static void registerTabViewClassTest(const std::string& className, TabViewTest test);
-
     // The tag table, falling back to the framework's rule for tags outside it.
     OSStatus getControlCreationDataByTagID(
         platform::ui::View* view, std::int32_t tag, SNSControlCreationData& record) override;
