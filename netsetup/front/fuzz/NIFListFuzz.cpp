@@ -88,7 +88,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (!reports.isArray() || reports.size() > 64)
         return 0;
 
-    ScriptedWispel wispel;
+    RecordingWispel wispel;
     ScriptedNIFList list(wispel);
     if (list.Startup(Value::dictionary()) != 0)
         __builtin_trap();

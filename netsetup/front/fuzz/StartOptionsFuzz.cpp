@@ -34,7 +34,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (parameters.connectionMode < 1 || parameters.connectionMode > 11)
         __builtin_trap();
 
-    ScriptedWispel wispel;
+    RecordingWispel wispel;
     ScriptedNIFList list(wispel);
     int started = list.Startup(*options);
     if ((started == 0) != valid || (started != 0 && started != 11))

@@ -36,7 +36,7 @@ TEST(KLEasyNIFListFrequencyQuestion, TheWaitingThreadReadsTheAnswerOrTheModelsRe
         {"model released", [](auto& list) { list.reset(); }, -1, false},
     };
     MainLoopPump pump;
-    ScriptedWispel wispel;
+    RecordingWispel wispel;
     for (const FrequencyCase& row : cases) {
         SCOPED_TRACE(row.name);
         auto list = std::make_unique<ScriptedNIFList>(wispel);
@@ -71,7 +71,7 @@ TEST(KLEasyNIFListFrequencyQuestion, TheWaitingThreadReadsTheAnswerOrTheModelsRe
 TEST(KLEasyNIFListFrequencyQuestion, OtherAlertsAreAnsweredAtOnceWithoutAQuestion)
 {
     MainLoopPump pump;
-    ScriptedWispel wispel;
+    RecordingWispel wispel;
     ScriptedNIFList list(wispel);
     int asked = 0;
     auto token = platform::NotificationCenter::defaultCenter().addObserver(
@@ -104,7 +104,7 @@ TEST(KLEasyNIFListCablelessProgress, EachMovingStepMovesTheFlowOnceAndInOrder)
         {"a new run starts over", {0, 1, 2, 3, 4, 5, 0, 1, 3, 4, 5}, {2, 5, 2, 5}},
     };
     MainLoopPump pump;
-    ScriptedWispel wispel;
+    RecordingWispel wispel;
     for (const Case& row : cases) {
         SCOPED_TRACE(row.name);
         ScriptedNIFList list(wispel);
@@ -140,7 +140,7 @@ TEST(KLEasyNIFListLocks, TheFacadeIsCalledWithoutTheListsLock)
         {"ClearList", [](ScriptedNIFList& list) { list.ClearList(); }},
     };
     MainLoopPump pump;
-    ScriptedWispel wispel;
+    RecordingWispel wispel;
     for (const Case& row : cases) {
         SCOPED_TRACE(row.name);
         ScriptedNIFList list(wispel);
@@ -170,7 +170,7 @@ TEST(KLEasyNIFListLocks, TheFacadeIsCalledWithoutTheListsLock)
 TEST(KLEasyNIFListLocks, SelectionTellsTheFacadeOnlyForAnEntryInTheList)
 {
     MainLoopPump pump;
-    ScriptedWispel wispel;
+    RecordingWispel wispel;
     ScriptedNIFList list(wispel);
     ASSERT_EQ(list.Startup(Value::dictionary()), 0);
     auto record = probedRecord("001122334455", "192.168.0.10", "NV 10");
@@ -224,7 +224,7 @@ TEST(KLEasyNIFListMerge, ProbeReportsMergeIntoOneEntryPerDevice)
          {"00AABBCCDDEE"}},
     };
     MainLoopPump pump;
-    ScriptedWispel wispel;
+    RecordingWispel wispel;
     for (const Case& row : cases) {
         SCOPED_TRACE(row.name);
         ScriptedNIFList list(wispel);
@@ -260,7 +260,7 @@ TEST(KLEasyNIFListMerge, ProbeReportsMergeIntoOneEntryPerDevice)
 TEST(KLEasyNIFListCableless, TheLastStepsPageFollowsTheRunsRecordAndPrecedesItsCompletion)
 {
     MainLoopPump pump;
-    ScriptedWispel wispel;
+    RecordingWispel wispel;
     ScriptedNIFList list(wispel);
     std::vector<std::string> posted;
     std::vector<platform::ObserverToken> tokens;

@@ -121,7 +121,7 @@ TEST(KLHBKHandleStartup, TheFacadesOwnRefusalsKeepTheirCodeAndUnknownOnesBecome2
         {21, 21}, {24, 24}, {2, 20},  {15, 20}, {-1, 20}, {99, 20},
     };
     MainLoopPump pump;
-    ScriptedWispel wispel;
+    RecordingWispel wispel;
     for (const auto& [facadeCode, expected] : cases) {
         SCOPED_TRACE(facadeCode);
         ScriptedNIFList list(wispel, facadeCode);

@@ -49,7 +49,7 @@ TEST(KLSettingPages, AWriteTheFacadeRefusesKeepsThePage)
          {"KLPC.00_0010.NICAutoIP=32768", "KLPC.00_0010.IPAddress=192.168.0.9"}, -1},
     };
     MainLoopPump pump;
-    ScriptedWispel wispel;
+    RecordingWispel wispel;
     for (const WriteCase& row : cases) {
         SCOPED_TRACE(row.name);
         ScriptedNIFList list(wispel);
@@ -79,7 +79,7 @@ TEST(KLSearchPages, ASearchTheFacadeRefusesEndsThePageInsteadOfWaitingOrRetrying
     for (const char* pageName : {"KLProbeViewController", "KLNIFListViewController"}) {
         SCOPED_TRACE(pageName);
         MainLoopPump pump;
-        ScriptedWispel wispel;
+        RecordingWispel wispel;
         ScriptedNIFList list(wispel);
         ASSERT_EQ(list.Startup(Value::dictionary()), 0);
         list.facade()->probeResult = 2;

@@ -1,6 +1,6 @@
 // Helpers of the pages' tests that need no running facade: a facade whose start answer, setup values
-// and refused writes the test scripts, a device-list model that starts on it, a principal object that
-// keeps the replies, and a pump of the main run loop on the virtual clock.
+// and refused writes the test scripts, a device-list model that starts on it, the recording principal
+// object, and a pump of the main run loop on the virtual clock.
 #pragma once
 
 #include <netsetup/facade/CKLHBK.h>
@@ -9,6 +9,7 @@
 #include <netsetup/front/KLEasyNIFList.h>
 
 #include <BundleSearchSandbox.h>
+#include <RecordingWispel.h>
 
 #include <platform/core/Clock.h>
 #include <platform/core/NotificationCenter.h>
@@ -22,40 +23,6 @@
 #include <set>
 #include <string>
 #include <vector>
-
-// Keeps what the pages send and the run's first code.
-class ScriptedWispel : public IKLWispelIF {
-public:
-    void messageFromWispel(const platform::Value& message) override { messages.push_back(message); }
-    int GetCurrentStepID() const override { return step; }
-    void SetCurrentStepID(int value) override { step = value; }
-    void setLastCode(int code, const std::string& text) override
-    {
-        if (!hasCode)
-            lastCode = code, lastText = text, hasCode = true;
-    }
-    bool getLastCode(int& code, std::string& text) const override
-    {
-        code = lastCode;
-        text = lastText;
-        return hasCode;
-    }
-    // "TaskID/TaskState/TaskResult" of each reply.
-    std::vector<std::string> summaries() const
-    {
-        std::vector<std::string> lines;
-        for (const platform::Value& message : messages)
-            lines.push_back(message.get("TaskID").toString() + "/" + message.get("TaskState").toString() + "/" +
-                            message.get("TaskResult").toString());
-        return lines;
-    }
-
-    std::vector<platform::Value> messages;
-    int step = 0;
-    bool hasCode = false;
-    int lastCode = 0;
-    std::string lastText;
-};
 
 // Answers Initialize with the scripted code and never starts a thread; holds setup values in a map
 // and records every write ("key=value"), refusing those of the keys in `refused`.

@@ -5,6 +5,7 @@
 #include "FacadeTestSupport.h"
 #include "FakeWiFiHelper.h"
 #include "PrivateNetwork.h"
+#include "RecordingWispel.h"
 
 #include <netsetup/front/IKLWispelIF.h>
 #include <netsetup/front/KLEasyNIFList.h>
@@ -18,35 +19,6 @@
 #include <functional>
 #include <optional>
 #include <thread>
-
-
-// Keeps every reply and the run's step and first code, as the principal object does.
-class RecordingWispel : public IKLWispelIF {
-public:
-    void messageFromWispel(const platform::Value& message) override { messages.push_back(message); }
-    int GetCurrentStepID() const override { return step; }
-    void SetCurrentStepID(int value) override { step = value; }
-    void setLastCode(int code, const std::string& text) override
-    {
-        if (hasCode)
-            return;
-        hasCode = true;
-        lastCode = code;
-        lastText = text;
-    }
-    bool getLastCode(int& code, std::string& text) const override
-    {
-        code = lastCode;
-        text = lastText;
-        return hasCode;
-    }
-
-    std::vector<platform::Value> messages;
-    int step = 0;
-    bool hasCode = false;
-    int lastCode = 0;
-    std::string lastText;
-};
 
 // One <Property .../> line of a dummy property set.
 inline std::string dummyProperty(const char* path, const char* type, const std::string& value)
@@ -149,18 +121,8 @@ public:
         }
     }
     // "TaskID/TaskState/TaskResult" of a reply and of each reply so far.
-    static std::string summary(const platform::Value& message)
-    {
-        return message.get("TaskID").toString() + "/" + message.get("TaskState").toString() + "/" +
-               message.get("TaskResult").toString();
-    }
-    std::vector<std::string> summaries() const
-    {
-        std::vector<std::string> lines;
-        for (const platform::Value& message : const_cast<FlowPump*>(this)->replies())
-            lines.push_back(summary(message));
-        return lines;
-    }
+    static std::string summary(const platform::Value& message) { return replySummary(message); }
+    std::vector<std::string> summaries() const { return replySummaries(const_cast<FlowPump*>(this)->replies()); }
 
     platform::ScopedVirtualClock clock;
     std::size_t printerCount = 0;
