@@ -16,6 +16,7 @@
 #include <memory>
 #include <new>
 #include <optional>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -68,6 +69,8 @@ struct KLScriptProgram {
         // (set on its start, its arguments and the call); the call's argument count.
         bool direct = false;
         uint32_t arguments = 0;
+        // A loop test that heads an integer loop: its number in `loops`, plus one.
+        uint32_t loop = 0;
     };
     enum Fuse : uint8_t {
         FUSE_NONE,
@@ -86,6 +89,21 @@ struct KLScriptProgram {
         bool constant;
     };
     std::vector<Operand> callOperands;
+    // A loop whose test and whole body are fused integer runs: a quick run takes it round with
+    // its variables in registers, the loop's variables first and its numbers from kLoopNames on.
+    static constexpr size_t kLoopNames = 8, kLoopNumbers = 8, kLoopSteps = 16;
+    struct IntegerLoop {
+        struct Step {
+            uint8_t op, to, a, b;
+        };
+        std::vector<uint32_t> names;
+        std::vector<int32_t> numbers;
+        std::vector<Step> steps;
+        uint8_t test = 0, testA = 0, testB = 0;
+        // Where the run goes on once the test fails.
+        uint32_t exit = 0;
+    };
+    std::vector<IntegerLoop> loops;
     std::vector<Instruction> code;
     // Variables and functions, one entry per distinct name, so a name has one slot per run.
     std::vector<CKLString> names;
@@ -220,6 +238,92 @@ int32_t fusedArithmetic(uint8_t op, int32_t l, int32_t r)
     return static_cast<int32_t>(op == SC_ADD ? ul + ur : op == SC_SUB ? ul - ur : ul * ur);
 }
 
+bool integerTest(uint8_t op, int32_t l, int32_t r)
+{
+    switch (op) {
+    case SC_LT: return l < r;
+    case SC_GT: return l > r;
+    case SC_LE: return l <= r;
+    case SC_GE: return l >= r;
+    case SC_EQ: return l == r;
+    default: return l != r;
+    }
+}
+
+// Goes round an integer loop until its test fails; the registers whose value some step changed.
+// Bodies of up to four steps are laid out one after another, without a loop over them.
+template <size_t Count, class Test>
+uint32_t spinLoop(const KLScriptProgram::IntegerLoop& loop, int32_t* r, Test test)
+{
+    using Step = KLScriptProgram::IntegerLoop::Step;
+    const Step* steps = loop.steps.data();
+    const size_t count = Count ? Count : loop.steps.size();
+    const uint8_t a = loop.testA, b = loop.testB;
+    uint32_t changed = 0;
+    auto take = [&](const Step& step) {
+        int32_t value = fusedArithmetic(step.op, r[step.a], r[step.b]);
+        changed |= static_cast<uint32_t>(value != r[step.to]) << step.to;
+        r[step.to] = value;
+    };
+    while (test(r[a], r[b])) {
+        if constexpr (Count > 0) {
+            [&]<size_t... K>(std::index_sequence<K...>) { (take(steps[K]), ...); }(std::make_index_sequence<Count>());
+        } else {
+            for (size_t k = 0; k < count; ++k)
+                take(steps[k]);
+        }
+    }
+    return changed;
+}
+
+template <class Test>
+uint32_t spinLoop(const KLScriptProgram::IntegerLoop& loop, int32_t* r, Test test)
+{
+    switch (loop.steps.size()) {
+    case 1: return spinLoop<1>(loop, r, test);
+    case 2: return spinLoop<2>(loop, r, test);
+    case 3: return spinLoop<3>(loop, r, test);
+    case 4: return spinLoop<4>(loop, r, test);
+    default: return spinLoop<0>(loop, r, test);
+    }
+}
+
+// Runs an integer loop to its end when every variable it names holds a plain integer, leaving
+// each as the runs one by one would (a variable is marked changed when a store changed it);
+// false, having touched nothing, where the runs must take it.
+bool runIntegerLoop(const KLScriptProgram::IntegerLoop& loop, CKLVariant* const* vars)
+{
+    using V = KLScriptVariantAccess;
+    CKLVariant* cells[KLScriptProgram::kLoopNames];
+    int32_t r[KLScriptProgram::kLoopNames + KLScriptProgram::kLoopNumbers];
+    const size_t n = loop.names.size();
+    for (size_t k = 0; k < n; ++k) {
+        CKLVariant* cell = vars[loop.names[k]];
+        if (!cell || V::type(*cell) != KL_VT_INT)
+            return false;
+        for (size_t j = 0; j < k; ++j)
+            if (cells[j] == cell)
+                return false;
+        cells[k] = cell;
+        r[k] = V::integer(*cell);
+    }
+    for (size_t k = 0; k < loop.numbers.size(); ++k)
+        r[KLScriptProgram::kLoopNames + k] = loop.numbers[k];
+    uint32_t changed;
+    switch (loop.test) {
+    case SC_LT: changed = spinLoop(loop, r, [](int32_t l, int32_t h) { return l < h; }); break;
+    case SC_GT: changed = spinLoop(loop, r, [](int32_t l, int32_t h) { return l > h; }); break;
+    case SC_LE: changed = spinLoop(loop, r, [](int32_t l, int32_t h) { return l <= h; }); break;
+    case SC_GE: changed = spinLoop(loop, r, [](int32_t l, int32_t h) { return l >= h; }); break;
+    case SC_EQ: changed = spinLoop(loop, r, [](int32_t l, int32_t h) { return l == h; }); break;
+    default: changed = spinLoop(loop, r, [](int32_t l, int32_t h) { return l != h; }); break;
+    }
+    for (size_t k = 0; k < n; ++k)
+        if (changed >> k & 1)
+            V::storeInteger(*cells[k], r[k]);
+    return true;
+}
+
 // The fused integer runs and the jumps between them, taken in a loop of their own with its state
 // in registers, so a loop's test, body and step go round without the interpreter's dispatch.
 // Each run does what its handler in the interpreter does and then takes the jumps that follow it
@@ -227,9 +331,11 @@ int32_t fusedArithmetic(uint8_t op, int32_t l, int32_t r)
 // it cannot take, with the program counter and stack top there. `leafCall` answers a fused call
 // whose script needs no frame, or says it cannot.
 template <class LeafCall>
-void quickRuns(const KLScriptProgram::Instruction* code, size_t count, bool balanced, Frame& frame, size_t& pcAt,
-               size_t& topAt, const LeafCall& leafCall)
+void quickRuns(const KLScriptProgram& program, Frame& frame, size_t& pcAt, size_t& topAt, const LeafCall& leafCall)
 {
+    const KLScriptProgram::Instruction* code = program.code.data();
+    const size_t count = program.code.size();
+    const bool balanced = program.balanced;
     using V = KLScriptVariantAccess;
     using P = KLScriptProgram;
     CKLVariant* const* vars = frame.vars.data();
@@ -254,20 +360,16 @@ void quickRuns(const KLScriptProgram::Instruction* code, size_t count, bool bala
             frame.used = top + 1;
         return stack[top++];
     };
-    auto test = [](uint8_t op, int32_t l, int32_t r) {
-        switch (op) {
-        case SC_LT: return l < r;
-        case SC_GT: return l > r;
-        case SC_LE: return l <= r;
-        case SC_GE: return l >= r;
-        case SC_EQ: return l == r;
-        default: return l != r;
-        }
-    };
+    auto test = integerTest;
     while (pc < count) {
         const P::Instruction& in = code[pc];
         int32_t l, r;
         if (in.fuse == P::FUSE_COMPARE_BRANCH) {
+            if (in.loop && runIntegerLoop(program.loops[in.loop - 1], vars)) {
+                pc = program.loops[in.loop - 1].exit;
+                top = 0;
+                continue;
+            }
             if (!integer(in.a, false, l) || !integer(in.b, in.bConstant, r))
                 break;
             pc = test(in.fusedOp, l, r) ? in.next : in.elseNext;
@@ -569,6 +671,67 @@ void fuse(KLScriptProgram& program, const std::vector<bool>& landingAtOffset)
             land(k + 2, in.next, in.nextJumps);
             in.stepTests = in.nextJumps && in.next < n && code[in.next].fuse == KLScriptProgram::FUSE_COMPARE_BRANCH;
         }
+    }
+    // Integer loops: from a test, a chain of sums and steps that comes back to it. A value a
+    // run leaves on the stack inside the chain is dead at the jump back, so none is kept.
+    if (!program.balanced)
+        return;
+    for (size_t k = 0; k < n; ++k) {
+        In& head = code[k];
+        if (head.fuse != KLScriptProgram::FUSE_COMPARE_BRANCH)
+            continue;
+        KLScriptProgram::IntegerLoop loop;
+        bool fits = true;
+        auto reg = [&](uint32_t value, bool constant) -> uint8_t {
+            if (constant) {
+                for (size_t i = 0; i < loop.numbers.size(); ++i)
+                    if (loop.numbers[i] == static_cast<int32_t>(value))
+                        return static_cast<uint8_t>(KLScriptProgram::kLoopNames + i);
+                if (loop.numbers.size() == KLScriptProgram::kLoopNumbers) {
+                    fits = false;
+                    return 0;
+                }
+                loop.numbers.push_back(static_cast<int32_t>(value));
+                return static_cast<uint8_t>(KLScriptProgram::kLoopNames + loop.numbers.size() - 1);
+            }
+            for (size_t i = 0; i < loop.names.size(); ++i)
+                if (loop.names[i] == value)
+                    return static_cast<uint8_t>(i);
+            if (loop.names.size() == KLScriptProgram::kLoopNames) {
+                fits = false;
+                return 0;
+            }
+            loop.names.push_back(value);
+            return static_cast<uint8_t>(loop.names.size() - 1);
+        };
+        loop.test = head.fusedOp;
+        loop.testA = reg(head.a, false);
+        loop.testB = reg(head.b, head.bConstant);
+        loop.exit = head.elseNext;
+        size_t at = head.next;
+        while (fits && at != k) {
+            if (at >= n || loop.steps.size() == KLScriptProgram::kLoopSteps) {
+                fits = false;
+                break;
+            }
+            const In& run = code[at];
+            if (run.fuse == KLScriptProgram::FUSE_ASSIGN_ARITHMETIC) {
+                uint8_t a = reg(run.a, run.aConstant), b = reg(run.b, run.bConstant);
+                loop.steps.push_back({run.fusedOp, reg(run.index, false), a, b});
+            } else if (run.fuse == KLScriptProgram::FUSE_STEP) {
+                bool up = run.fusedOp == SC_POST_INC || run.fusedOp == SC_PRE_INC;
+                uint8_t to = reg(run.index, false);
+                loop.steps.push_back({static_cast<uint8_t>(up ? SC_ADD : SC_SUB), to, to, reg(1, true)});
+            } else {
+                fits = false;
+                break;
+            }
+            at = run.next;
+        }
+        if (!fits || loop.steps.empty())
+            continue;
+        program.loops.push_back(std::move(loop));
+        head.loop = static_cast<uint32_t>(program.loops.size());
     }
 }
 
@@ -1068,7 +1231,7 @@ void CKLScript::run(const CKLScriptParams* list, const CKLVariant* args, int arg
                 && (in.fuse == KLScriptProgram::FUSE_COMPARE_BRANCH || in.fuse == KLScriptProgram::FUSE_ASSIGN_ARITHMETIC
                     || in.fuse == KLScriptProgram::FUSE_STEP || in.fuse == KLScriptProgram::FUSE_ASSIGN_CALL)) {
                 size_t at = pc - 1;
-                quickRuns(code, count, balanced, frame, at, top, leafCall);
+                quickRuns(program, frame, at, top, leafCall);
                 if (at != pc - 1) {
                     pc = at;
                     continue;
