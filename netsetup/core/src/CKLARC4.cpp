@@ -6,6 +6,7 @@
 #include <bit>
 #include <cstring>
 #include <new>
+#include <utility>
 
 #define KL_ARC4_TAG "KLMDKLPCEncrypt"
 #define KL_ARC4_FILE "KLARC4"
@@ -27,13 +28,27 @@ void arcfour_init(ArcfourContext* context, const unsigned char* key, uint32_t ke
 
 namespace {
 
-// The keystream over a state of any cell width: eight bytes gathered a word and applied with one
-// load and one store. Once i is 7 modulo 8, the next eight values of i lie in one aligned run of
-// the state, so each is a fixed offset from one pointer and needs no wrapping of its own.
-template <typename Cell>
+// (a + b) modulo 256 for an a below 256. On x86-64 that is one byte-wide addition, which leaves
+// the higher bits of a clear, so the sum indexes the state as it stands, with no masking step.
+inline uint64_t addModulo256(uint64_t a, uint64_t b)
+{
+#if defined(__x86_64__) && defined(__GNUC__)
+    asm("addb %b1, %b0" : "+r"(a) : "r"(b) : "cc");
+    return a;
+#else
+    return (a + b) & 0xff;
+#endif
+}
+
+// The keystream over a state of any cell width, in blocks of `Block` bytes (a multiple of 8 that
+// divides 256), each eight applied with one load and one store. Once i is one short of a multiple
+// of the block, the next `Block` values of i lie in one aligned run of the state, so each is a
+// fixed offset from one pointer and needs no wrapping of its own; the block is laid out whole.
+template <typename Cell, uint32_t Block>
 void keystream(Cell* __restrict s, uint8_t& iReg, uint8_t& jReg, unsigned char* out, const unsigned char* in,
     uint32_t length)
 {
+    static_assert(Block % 8 == 0 && 256 % Block == 0);
     uint8_t i = iReg, j = jReg;
     auto next = [&]() -> uint64_t {
         ++i;
@@ -45,38 +60,35 @@ void keystream(Cell* __restrict s, uint8_t& iReg, uint8_t& jReg, unsigned char* 
         return s[static_cast<uint8_t>(si + sj)];
     };
     uint32_t k = 0;
-    for (; k < length && (i & 7) != 7; ++k)
+    for (; k < length && (i & (Block - 1)) != Block - 1; ++k)
         out[k] = static_cast<unsigned char>(in[k] ^ next());
-    // j runs unmasked in a full register, masked only where it indexes (its sum modulo 256 is
-    // the same), which leaves one addition per byte on the chain from one byte to the next.
-    uint32_t wideJ = j;
-    for (; k + 8 <= length; k += 8) {
+    uint64_t wideJ = j;
+    for (; k + Block <= length; k += Block) {
         Cell* const run = s + static_cast<uint8_t>(i + 1);
-        uint64_t key = 0;
-        auto step = [&](int q) {
-            const Cell si = run[q];
-            wideJ += si;
-            Cell* const at = s + (wideJ & 0xff);
-            const Cell sj = *at;
-            run[q] = sj;
-            *at = si;
-            key |= static_cast<uint64_t>(s[static_cast<uint8_t>(si + sj)]) << (8 * q);
+        auto word = [&]<size_t W>(std::integral_constant<size_t, W>) {
+            uint64_t key = 0;
+            auto step = [&]<size_t Q>(std::integral_constant<size_t, Q>) {
+                const uint64_t si = run[8 * W + Q];
+                wideJ = addModulo256(wideJ, si);
+                const uint64_t sj = s[wideJ];
+                run[8 * W + Q] = static_cast<Cell>(sj);
+                s[wideJ] = static_cast<Cell>(si);
+                key |= static_cast<uint64_t>(s[addModulo256(si, sj)]) << (8 * Q);
+            };
+            [&]<size_t... Q>(std::index_sequence<Q...>) {
+                (step(std::integral_constant<size_t, Q>()), ...);
+            }(std::make_index_sequence<8>());
+            if constexpr (std::endian::native == std::endian::big)
+                key = __builtin_bswap64(key);
+            uint64_t data;
+            std::memcpy(&data, in + k + 8 * W, 8);
+            data ^= key;
+            std::memcpy(out + k + 8 * W, &data, 8);
         };
-        step(0);
-        step(1);
-        step(2);
-        step(3);
-        step(4);
-        step(5);
-        step(6);
-        step(7);
-        i = static_cast<uint8_t>(i + 8);
-        if constexpr (std::endian::native == std::endian::big)
-            key = __builtin_bswap64(key);
-        uint64_t word;
-        std::memcpy(&word, in + k, 8);
-        word ^= key;
-        std::memcpy(out + k, &word, 8);
+        [&]<size_t... W>(std::index_sequence<W...>) {
+            (word(std::integral_constant<size_t, W>()), ...);
+        }(std::make_index_sequence<Block / 8>());
+        i = static_cast<uint8_t>(i + Block);
     }
     j = static_cast<uint8_t>(wideJ);
     for (; k < length; ++k)
@@ -97,7 +109,7 @@ void arcfour_encrypt(ArcfourContext* context, unsigned char* out, const unsigned
         uint32_t wide[256];
         for (int k = 0; k < 256; ++k)
             wide[k] = context->state[k];
-        keystream(wide, i, j, out, in, length);
+        keystream<uint32_t, 64>(wide, i, j, out, in, length);
         for (int k = 0; k < 256; ++k)
             context->state[k] = static_cast<unsigned char>(wide[k]);
         // The copy is key material: it does not stay behind on the stack.
@@ -105,7 +117,7 @@ void arcfour_encrypt(ArcfourContext* context, unsigned char* out, const unsigned
         for (int k = 0; k < 256; ++k)
             wipe[k] = 0;
     } else {
-        keystream(context->state, i, j, out, in, length);
+        keystream<unsigned char, 8>(context->state, i, j, out, in, length);
     }
     context->i = i;
     context->j = j;

@@ -149,6 +149,49 @@ TEST(KLARC4, LongAndShortCallsGiveOneKeystream)
     EXPECT_EQ(whole, pieces);
 }
 
+// The block paths against a plain byte-at-a-time RC4, entered at every kind of keystream
+// position: a long call starting in mid-block, on a block's edge, long calls back to back.
+TEST(KLARC4, EveryCutGivesThePlainKeystream)
+{
+    const unsigned char key[] = {0x3c, 0, 0xff, 17, 200, 1, 99, 128, 5, 77, 254, 31, 2};
+    std::vector<unsigned char> plain(3 * 4096 + 333);
+    for (size_t k = 0; k < plain.size(); ++k)
+        plain[k] = static_cast<unsigned char>(k * 131 + (k >> 9));
+    std::vector<unsigned char> expected(plain.size());
+    {
+        unsigned char s[256];
+        for (int k = 0; k < 256; ++k)
+            s[k] = static_cast<unsigned char>(k);
+        for (int k = 0, j = 0; k < 256; ++k) {
+            j = (j + s[k] + key[k % sizeof key]) & 0xff;
+            std::swap(s[k], s[j]);
+        }
+        for (size_t k = 0, i = 0, j = 0; k < plain.size(); ++k) {
+            i = (i + 1) & 0xff;
+            j = (j + s[i]) & 0xff;
+            std::swap(s[i], s[j]);
+            expected[k] = static_cast<unsigned char>(plain[k] ^ s[(s[i] + s[j]) & 0xff]);
+        }
+    }
+    // The lengths of the calls before the one that takes the rest.
+    const std::vector<std::vector<int>> cuts = {
+        {}, {1}, {63}, {64}, {65}, {7, 4095}, {4096, 4096}, {4097, 1, 4159}, {100, 4100, 62, 4097}, {5, 13, 8, 8},
+    };
+    for (const std::vector<int>& cut : cuts) {
+        SCOPED_TRACE(::testing::PrintToString(cut));
+        CKLARC4 rc4;
+        rc4.Initialize(key, sizeof key);
+        std::vector<unsigned char> out(plain.size());
+        size_t at = 0;
+        for (int length : cut) {
+            rc4.Encrypt(out.data() + at, plain.data() + at, length);
+            at += static_cast<size_t>(length);
+        }
+        rc4.Encrypt(out.data() + at, plain.data() + at, static_cast<int>(plain.size() - at));
+        EXPECT_EQ(out, expected);
+    }
+}
+
 TEST(KLBase64, Rfc4648AndLineBreaks)
 {
     struct {
