@@ -265,6 +265,29 @@ TEST_F(RollPaperOptionPane, ThePrintersRollWidthIsWrittenAfterTheRefreshAndRefre
     EXPECT_EQ(changeRefreshes().size(), 4u);
 }
 
+// The width the status model applies waits in the controller's one queue: what else waits is written in
+// the same turn and one refresh carries it all; a value queued for the width gives way to the model's write.
+TEST_F(RollPaperOptionPane, TheAppliedWidthWaitsInTheControllersQueueWithTheOtherQueuedWrites)
+{
+    openScripted();
+    set("PSrc", 11);
+    set("PLin", 0);
+    printer.deliver(rollOf36Inches);
+    refresh();
+    ASSERT_EQ(platform::RunLoop::current().runUntilIdle(), 0u);
+    changeRefreshes().clear();
+    auto* controller = pane->getPDEViewController();
+    ASSERT_EQ(controller->queueChangeDataAfterRefresh(drxDataID("RoWd"), 1), 0);
+    ASSERT_EQ(controller->queueChangeDataAfterRefresh(drxDataID("PLin"), 1), 0);
+
+    ASSERT_TRUE(find<platform::ui::Button>("autoRotate")->performClick());
+    EXPECT_EQ(setting("RoWd"), 2) << "nothing is written before the turn";
+    EXPECT_EQ(platform::RunLoop::current().runUntilIdle(), 1u) << "one turn for all that waited";
+    EXPECT_EQ(setting("RoWd"), 3) << "the printer's width, not the value queued before it";
+    EXPECT_EQ(setting("PLin"), 1);
+    EXPECT_EQ(changeRefreshes(), (std::vector<std::string> { "NVIJ_ARot=1", "NVIJ_PLin=1 NVIJ_RoWd=3" }));
+}
+
 TEST_F(RollPaperOptionPane, NothingIsAppliedWhileThePrinterIsDisconnected)
 {
     openScripted();
