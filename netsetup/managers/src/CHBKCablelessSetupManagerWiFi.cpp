@@ -123,6 +123,11 @@ bool CHBKCablelessSetupManager::runWLanOperation(WLanOperation operation, Reques
             auto deadline = clock.deadlineAfter(std::chrono::milliseconds(waitMs));
             bool aborted = false;
             while (!m_bWLanReported) {
+                // A stop that came before this wait posted the semaphore the wait has just replaced.
+                if (kind == WaitKind::StopEnds && IsRequestEnd()) {
+                    m_pHelper->AbortWirelessLANOperation();
+                    return false;
+                }
                 auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - clock.now()).count();
                 int wait = waitSemaphore(m_oWLanOperationSync, m_pWLanOperationSemaphore,
                                          static_cast<int>(std::max<long long>(left, 0)));

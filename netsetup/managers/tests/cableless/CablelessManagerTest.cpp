@@ -8,6 +8,7 @@
 
 #include <atomic>
 #include <cstring>
+#include <functional>
 #include <thread>
 
 using namespace cableless;
@@ -54,10 +55,13 @@ public:
         return readFails ? HBKCSH_PROCESS_FAILED : HBKCSH_PROCESS_SUCCESS;
     }
     void GetCurrentWirelessLANInfo_StartThread(IHBKCablelessSetupHelperCallbackIF*, _HBKCSH_WLANINFO*, bool) override {}
+    std::function<void()> onMove;
     _HBKCSH_PROCESS ChangeWirelessLANConnection(IHBKCablelessSetupHelperCallbackIF* callback, const char*, bool*, bool*,
                                                 _HBKCSH_WLANINFO*) override
     {
         m_callback = callback;
+        if (onMove)
+            onMove();
         return HBKCSH_PROCESS_RUNNING;
     }
     void ChangeWirelessLANConnection_StartThread(IHBKCablelessSetupHelperCallbackIF* callback, const char*, bool*,
@@ -388,6 +392,22 @@ TEST(CablelessManager, AReportOfAnotherHelperChangesNothing)
     scripted.manager.OnChangeWirelessLANConnection(&stranger, HBKCSH_PROCESS_SUCCESS);
     scripted.manager.Stop();
     EXPECT_EQ(scripted.run.listener.result(), "result 15 none -1");
+}
+
+TEST(CablelessManager, AStopJustBeforeTheMoveWaitEndsTheRunWithoutWaitingOutTheMove)
+{
+    auto* helper = new ScriptedHelper();
+    helper->silentMove = true;
+    ScriptedRun scripted(helper);
+    // The stop lands after the move was asked for and before its wait begins.
+    helper->onMove = [&] { scripted.manager.Stop(); };
+    ASSERT_EQ(scripted.manager.Execute(0, 0), KLHBK_RESULT_SUCCESS);
+    auto& clock = scripted.run.clock.clock();
+    const auto start = clock.now();
+    ASSERT_TRUE(advanceUntil(clock, [&] { return !scripted.run.listener.result().empty(); }));
+    EXPECT_EQ(scripted.run.listener.result(), "result 15 none -1");
+    EXPECT_LT(clock.now() - start, std::chrono::milliseconds(CHBKCablelessSetupManager::kMoveWaitMs));
+    EXPECT_EQ(helper->aborts(), 1);
 }
 
 TEST(CablelessManager, TheAlertAnswerIsTheFirstNonZeroOne)
