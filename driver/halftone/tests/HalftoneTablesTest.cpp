@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 using namespace stipplex::tools;
@@ -265,6 +266,97 @@ TEST(DitherKernel, FlatBlockWithZeroByteGetsNoDots)
     EXPECT_EQ(std::vector<uint8_t>(a.begin(), a.begin() + 6), (std::vector<uint8_t>{0, 0, 0, 0, 0, 0xff}))
         << "4 bytes and then 1 byte for 40 positions";
     EXPECT_EQ(counters[1], 0u);
+}
+
+// The one-bit kernel against the plain rule, pixel by pixel: a dot wherever the first size of the
+// pixel's value lies above the threshold of the cell the walk gives it, a smooth block's one value
+// standing for its four pixels and a value of 0 setting none. The tone shapes include a falling
+// step and a first size above the lowest threshold, where no comparison of values alone agrees;
+// matrices narrower than a word's blocks, shifted ones, odd phases and part words are all taken.
+TEST(DitherKernel, OneBitDotsFollowTheToneAndTheMatrixCells)
+{
+    enum Shape { Rising, RisingFromAbove, FallingStep, Flat };
+    struct Case {
+        Shape tone;
+        uint32_t width;
+        int32_t height, vShift;
+        HV_STRUCT_TAG phase;
+        int pixels;
+    } cases[] = {
+        {Rising, 16, 16, 0, {0, 0}, 200},
+        {Rising, 16, 16, 0, {5, 6}, 200},
+        {Rising, 6, 4, 0, {3, 2}, 131},
+        {Rising, 2, 2, 0, {1, 0}, 64},
+        {Rising, 40, 8, 0, {38, 6}, 333},
+        {Rising, 16, 16, 4, {2, 14}, 200},
+        {RisingFromAbove, 16, 16, 0, {0, 0}, 200},
+        {FallingStep, 16, 16, 0, {4, 2}, 200},
+        {Flat, 8, 8, 0, {7, 4}, 96},
+    };
+    uint32_t seed = 7;
+    auto next = [&seed] { return seed = seed * 1103515245u + 12345u, seed >> 8; };
+    for (const Case& c : cases) {
+        SCOPED_TRACE("tone " + std::to_string(c.tone) + ", " + std::to_string(c.width) + " wide, shift "
+            + std::to_string(c.vShift) + ", phase " + std::to_string(c.phase.h) + "," + std::to_string(c.phase.v)
+            + ", " + std::to_string(c.pixels) + " pixels");
+        const uint32_t cells = c.width * static_cast<uint32_t>(c.height);
+        std::vector<uint32_t> thresholds(cells + 2);
+        for (uint32_t k = 0; k < cells; ++k)
+            thresholds[k] = next() % 4080;
+        thresholds[cells] = thresholds[0];
+        thresholds[cells + 1] = thresholds[1];
+        DITHER_MATRIX_INFO_STRUCT_TAG m{};
+        m.thresholds = thresholds.data();
+        m.width = c.width;
+        m.height = c.height;
+        m.vShift = c.vShift;
+        ToneTable tone = {};
+        for (uint32_t v = 0; v < 256; ++v) {
+            switch (c.tone) {
+            case Rising: tone[v][0] = v * 16; break;
+            case RisingFromAbove: tone[v][0] = 900 + v * 12; break;
+            case FallingStep: tone[v][0] = v == 150 ? 100 : v * 16; break;
+            case Flat: tone[v][0] = 2000; break;
+            }
+        }
+        const int blocks = (c.pixels + 1) / 2;
+        std::vector<uint32_t> ink(size_t(blocks) + 16), edges(size_t(blocks) / 32 + 2);
+        for (int b = 0; b < blocks; ++b) {
+            const bool edge = next() % 3 == 0;
+            const uint32_t r = next();
+            edges[size_t(b) / 32] |= uint32_t(edge) << (b % 32);
+            ink[size_t(b)] = edge ? r * 2654435761u : (r % 5 == 0 ? 0 : r & 0xff);
+        }
+        const size_t bytes = (size_t(c.pixels) + 31) / 32 * 4;
+        std::vector<uint8_t> a(bytes + 4, 0xee), b(bytes + 4, 0xee);
+        uint8_t* lines[2] = {a.data(), b.data()};
+        uint32_t counters[7] = {};
+        ink_halftone_dt_1bit(lines, &tone, &m, &c.phase, ink.data(), edges.data(), c.pixels, counters);
+
+        std::vector<uint8_t> wantA(bytes, 0), wantB(bytes, 0);
+        uint32_t dots = 0;
+        MatrixWalk walk(&m, c.phase);
+        for (int blk = 0; blk < blocks; ++blk, walk.next()) {
+            const uint32_t value = ink[size_t(blk)];
+            const bool edge = (edges[size_t(blk) / 32] >> (blk % 32)) & 1;
+            // Upper left, lower left, upper right, lower right, as the cells.
+            const uint32_t pixel[4] = {value >> 24, (value >> 8) & 0xff, (value >> 16) & 0xff, value & 0xff};
+            for (int k = 0; k < 4; ++k) {
+                const uint32_t v = edge ? pixel[k] : value & 0xff;
+                const int x = 2 * blk + k / 2;
+                if ((!edge && v == 0) || tone[v][0] <= walk.cells()[k] || x >= c.pixels + (c.pixels % 2))
+                    continue;
+                auto& line = k % 2 ? wantB : wantA;
+                line[size_t(x) / 8] = static_cast<uint8_t>(line[size_t(x) / 8] | (0x80 >> (x % 8)));
+                ++dots;
+            }
+        }
+        const size_t stored = (size_t(c.pixels) + 7) / 8;
+        EXPECT_EQ(std::vector<uint8_t>(a.begin(), a.begin() + stored), std::vector<uint8_t>(wantA.begin(), wantA.begin() + stored));
+        EXPECT_EQ(std::vector<uint8_t>(b.begin(), b.begin() + stored), std::vector<uint8_t>(wantB.begin(), wantB.begin() + stored));
+        EXPECT_EQ(a[bytes], 0xee) << "nothing past the last word";
+        EXPECT_EQ(counters[1], dots);
+    }
 }
 
 namespace {

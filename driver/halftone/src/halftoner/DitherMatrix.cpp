@@ -7,6 +7,10 @@
 #include <algorithm>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace {
 
 constexpr uint8_t kSwitchKind[4] = {0xfc, 0xf9, 0x2e, 0xb8};
@@ -365,6 +369,94 @@ void countWordFields(uint32_t word, int bits, uint32_t* counters)
 
 namespace {
 
+#if defined(__SSE2__)
+// The one-bit kernel as a byte comparison. Where the tone row's first size never falls as the
+// value rises, "size above threshold t" is "value above g(t)", g(t) being the last value whose
+// size is at most t; comparing each block's four values with the four g bytes of its cells
+// gives the kernel's dots sixteen at a time. A smooth block's one value stands for its four
+// pixels, and a value of 0 sets no dot, which holds only while every g is at least 0. With no
+// vertical shift a band's blocks run through one row pair of the matrix, over and over, so its
+// g bytes are laid out once per band in the walk's order and read in place.
+class CompareRoad {
+public:
+    static constexpr int kMaxPeriod = 4096;
+
+    // False where the road would not give the kernel's dots; nothing is written then.
+    bool prepare(const uint32_t* first, const DITHER_MATRIX_INFO_STRUCT_TAG* m, const HV_STRUCT_TAG* phase)
+    {
+        if (m->vShift != 0 || 2 * uint64_t(m->width) > kMaxPeriod)
+            return false;
+        for (int u = 1; u < 256; ++u)
+            if (first[u] < first[u - 1])
+                return false;
+        width = m->width;
+        period = 2 * width;
+        const uint32_t parity = static_cast<uint32_t>(phase->h) & 1;
+        const uint32_t* row = m->thresholds + static_cast<uint32_t>(phase->v) * width;
+        // Value bytes of a block's word, low first: lower right, lower left, upper right, upper
+        // left; the cells of a block are upper left, lower left, upper right, lower right.
+        static constexpr int kByteOfCell[4] = {3, 1, 2, 0};
+        for (uint32_t b = 0; b < width / 2; ++b) {
+            const uint32_t* cell = row + 2 * (parity + 2 * b);
+            for (int r = 0; r < 4; ++r) {
+                const int above = static_cast<int>(std::upper_bound(first, first + 256, cell[r]) - first);
+                if (above == 0)
+                    return false;
+                g[4 * b + kByteOfCell[r]] = static_cast<uint8_t>((above - 1) ^ 0x80);
+            }
+        }
+        for (uint32_t k = period; k < period + 64; ++k)
+            g[k] = g[k - period];
+        at = 2 * (static_cast<uint32_t>(phase->h) - parity);
+        return true;
+    }
+
+    // The two rows' words of sixteen blocks from `ink`, whose edge bits start at the lowest of
+    // `edge`; moves on by the blocks.
+    void words(const uint32_t* ink, uint32_t edge, uint32_t& outA, uint32_t& outB)
+    {
+        const __m128i lowByte = _mm_set1_epi32(0xff), sign = _mm_set1_epi8(static_cast<char>(0x80));
+        const __m128i bit = _mm_set_epi32(8, 4, 2, 1);
+        uint64_t mask = 0;
+        for (int q = 0; q < 4; ++q) {
+            const __m128i values = _mm_loadu_si128(reinterpret_cast<const __m128i*>(ink + 4 * q));
+            const __m128i edges = _mm_set1_epi32(static_cast<int>((edge >> (4 * q)) & 15));
+            const __m128i isEdge = _mm_cmpeq_epi32(_mm_and_si128(edges, bit), bit);
+            __m128i spread = _mm_and_si128(values, lowByte);
+            spread = _mm_or_si128(spread, _mm_slli_epi32(spread, 8));
+            spread = _mm_or_si128(spread, _mm_slli_epi32(spread, 16));
+            const __m128i v = _mm_or_si128(_mm_and_si128(isEdge, values), _mm_andnot_si128(isEdge, spread));
+            const __m128i t = _mm_loadu_si128(reinterpret_cast<const __m128i*>(g + at + 16 * q));
+            const __m128i dots = _mm_cmpgt_epi8(_mm_xor_si128(v, sign), t);
+            mask |= uint64_t(static_cast<uint16_t>(_mm_movemask_epi8(dots))) << (16 * q);
+        }
+        at += 64;
+        while (at >= period)
+            at -= period;
+        // Each block's nibble holds lower right, lower left, upper right, upper left from its
+        // lowest bit; the words want the first block's pair at their top.
+        outA = gather(mask >> 2);
+        outB = gather(mask);
+    }
+
+private:
+    static uint32_t gather(uint64_t x)
+    {
+        x &= 0x3333333333333333ull;
+        x = (x | x >> 2) & 0x0f0f0f0f0f0f0f0full;
+        x = (x | x >> 4) & 0x00ff00ff00ff00ffull;
+        x = (x | x >> 8) & 0x0000ffff0000ffffull;
+        uint32_t w = static_cast<uint32_t>(x | x >> 16);
+        w = __builtin_bswap32(w);
+        w = ((w >> 4) & 0x0f0f0f0fu) | ((w & 0x0f0f0f0fu) << 4);
+        return ((w >> 2) & 0x33333333u) | ((w & 0x33333333u) << 2);
+    }
+
+    uint32_t width = 0, period = 0, at = 0;
+    uint8_t g[kMaxPeriod + 64];
+};
+#endif
+
 template <int Bits>
 void ditherKernel(uint8_t* const* lines, const ToneTable* tone, const DITHER_MATRIX_INFO_STRUCT_TAG* m,
     const HV_STRUCT_TAG* phase, const uint32_t* ink, const uint32_t* edges, int n, uint32_t* counters)
@@ -439,9 +531,25 @@ void ditherKernel(uint8_t* const* lines, const ToneTable* tone, const DITHER_MAT
     };
     constexpr int perBlockWord = perWord / 2;
     const int blocks = (n + 1) / 2;
+    int word = 0, blk = 0;
+#if defined(__SSE2__)
+    if constexpr (Bits == 1) {
+        CompareRoad road;
+        if (blocks >= perBlockWord && road.prepare(first, m, phase)) {
+            for (; blocks - blk >= perBlockWord; ++word, blk += perBlockWord) {
+                uint32_t outA, outB;
+                road.words(ink + blk, edges[blk / 32] >> (blk % 32), outA, outB);
+                store(outA, outB, word, 4);
+            }
+            const uint64_t column = static_cast<uint64_t>(h) + 2 * uint64_t(blk);
+            h = static_cast<int32_t>(column % static_cast<uint32_t>(width));
+            j = static_cast<uint32_t>(v) * m->width + 2u * static_cast<uint32_t>(h);
+        }
+    }
+#endif
     // A last part word's blocks move up to the word's top; an odd count whose padding pixel
     // completed the last word has nothing left, and storing it again would write past the band.
-    for (int word = 0, blk = 0; blk < blocks; ++word) {
+    for (; blk < blocks; ++word) {
         const int count = std::min(perBlockWord, blocks - blk);
         const uint32_t edge = edges[blk / 32];
         uint32_t outA = 0, outB = 0;
