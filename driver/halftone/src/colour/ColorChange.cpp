@@ -5,6 +5,10 @@
 
 #include <cstdlib>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace {
 
 struct HConvRow {
@@ -275,8 +279,71 @@ void lineGrey(INK_INFO* ink, uint32_t* noise, const uint8_t** planes, const H_CO
     uint32_t prevValue = 0;
     const uint8_t* line0 = planes[0];
     const uint8_t* line1 = planes[1];
+    // One block of pixels a0, a1 over b0, b1 at noise offset n; `edge` as the edge test gave it.
+    auto block = [&](uint32_t b, uint32_t n, int32_t a0, int32_t a1, int32_t b0, int32_t b1, bool edge)
+                     __attribute__((always_inline)) {
+        uint32_t word;
+        if (edge) {
+            word = (at(a0, n) << 24) | (at(a1, n) << 16) | (at(b0, n) << 8) | at(b1, n);
+            prevEdge = true;
+        } else {
+            const int32_t c = pre[(a0 + a1 + b0 + b1 + static_cast<int32_t>((v >> 23) & 3)) >> 2]
+                + static_cast<int32_t>(n / 2);
+            // Averaging a node with itself gives the node, so no test of the two is needed.
+            uint32_t value = (diagonal[c >> 8] + diagonal[(c + 128) >> 8] + ((v >> 22) & 1)) >> 1;
+            if (!prevEdge && a0 - prevGrey <= 8 && prevGrey - a0 <= 8)
+                value = (value + prevValue + ((v >> 20) & 1)) >> 1;
+            prevValue = value;
+            word = value;
+            prevGrey = a0;
+            prevEdge = false;
+        }
+        out[b] = word;
+        v = v * 17u - 1u;
+    };
     int p = begin;
+    // Two source pixels a block on every block: sixteen blocks' edge tests at once, and the
+    // noise offset of every second block the first one's turned half way round.
+    const bool pairs = !Reduce && hConv->read_pattern == 0x22222222u && hConv->step_pattern == 0x22222222u;
+#if defined(__SSE2__)
+    auto edgeMask = [](const uint8_t* top, const uint8_t* bottom) -> uint32_t {
+        const __m128i low = _mm_set1_epi16(0xff), limit = _mm_set1_epi16(25), zero = _mm_setzero_si128();
+        auto far8 = [&](__m128i t, __m128i u) {
+            const __m128i a0 = _mm_and_si128(t, low), a1 = _mm_srli_epi16(t, 8);
+            const __m128i b0 = _mm_and_si128(u, low), b1 = _mm_srli_epi16(u, 8);
+            auto apart = [&](__m128i x, __m128i y) {
+                const __m128i d = _mm_sub_epi16(x, y);
+                return _mm_cmpgt_epi16(_mm_max_epi16(d, _mm_sub_epi16(zero, d)), limit);
+            };
+            return _mm_or_si128(_mm_or_si128(apart(a0, b1), apart(a1, a0)), apart(a1, b0));
+        };
+        auto load = [](const uint8_t* q) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(q)); };
+        const __m128i first = far8(load(top), load(bottom)), second = far8(load(top + 16), load(bottom + 16));
+        return static_cast<uint32_t>(_mm_movemask_epi8(_mm_packs_epi16(first, second)));
+    };
+#endif
     for (; p < end; p += 2) {
+#if defined(__SSE2__)
+        if (pairs && p % 32 == 0 && end - p >= 32) {
+            for (; end - p >= 32; p += 32) {
+                const uint32_t mask = edgeMask(line0, line1);
+                E |= mask << ((p / 2) % 32);
+                for (int k = 0; k < 16; k += 2) {
+                    const uint32_t n = (v >> 24) & 0xfe;
+                    block(uint32_t(p / 2 + k), n, line0[0], line0[1], line1[0], line1[1], (mask >> k) & 1);
+                    block(uint32_t(p / 2 + k + 1), n ^ 128, line0[2], line0[3], line1[2], line1[3], (mask >> (k + 1)) & 1);
+                    line0 += 4;
+                    line1 += 4;
+                }
+                if ((p / 2) % 32 == 16) {
+                    edges[p / 64] = E;
+                    E = 0;
+                }
+            }
+            if (p >= end)
+                break;
+        }
+#endif
         uint32_t n;
         if ((p & 2) == 0) {
             n = (v >> 24) & 0xfe;
@@ -310,29 +377,13 @@ void lineGrey(INK_INFO* ink, uint32_t* noise, const uint8_t** planes, const H_CO
             line0 += step & 15;
             line1 += step & 15;
         }
-        uint32_t word;
-        if (edge) {
+        if (edge)
             E |= 1u << ((p / 2) % 32);
-            word = (at(a0, n) << 24) | (at(a1, n) << 16) | (at(b0, n) << 8) | at(b1, n);
-            prevEdge = true;
-        } else {
-            const int32_t c = pre[(a0 + a1 + b0 + b1 + static_cast<int32_t>((v >> 23) & 3)) >> 2]
-                + static_cast<int32_t>(n / 2);
-            // Averaging a node with itself gives the node, so no test of the two is needed.
-            uint32_t value = (diagonal[c >> 8] + diagonal[(c + 128) >> 8] + ((v >> 22) & 1)) >> 1;
-            if (!prevEdge && a0 - prevGrey <= 8 && prevGrey - a0 <= 8)
-                value = (value + prevValue + ((v >> 20) & 1)) >> 1;
-            prevValue = value;
-            word = value;
-            prevGrey = a0;
-            prevEdge = false;
-        }
-        out[p / 2] = word;
+        block(uint32_t(p / 2), n, a0, a1, b0, b1, edge);
         if ((p / 2) % 32 == 31) {
             edges[p / 64] = E;
             E = 0;
         }
-        v = v * 17u - 1u;
         read >>= 4;
         step >>= 4;
         if (read == 0) {
