@@ -76,6 +76,43 @@ std::string hex(uint64_t v)
     return text;
 }
 
+// The digest of a job's planes, dot counts and ink weights, or of its error code.
+std::string jobDigest(const ResourceSet& set, const HalftoneJob& job, const Image& image)
+{
+    auto result = runHalftone(set, job, image);
+    Digest d;
+    if (!result) {
+        d.add(static_cast<uint32_t>(result.error().code()));
+    } else {
+        for (const InkPlane& plane : result->planes)
+            d.add(plane.levels.data(), plane.levels.size());
+        for (uint32_t v : result->dotCounts)
+            d.add(v);
+        for (uint32_t v : result->inkWeights)
+            d.add(v);
+    }
+    return hex(d.h);
+}
+
+// Runs of equal pixels, and pairs that differ in one channel only, by less than the edge test's
+// limit, while the rows differ by more, so that blocks of equal and of nearly equal pixels are
+// edge blocks.
+Image runs(int width, int height, int channels)
+{
+    Image image{width, height, channels, {}};
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            const int run = x / 3;
+            int c[3] = {(run * 37) % 200 + (y % 2) * 50, (run * 11) % 180 + (y % 2) * 60, 250 - (run * 23) % 190};
+            if (run % 4 == 1 && x % 3 == 2)
+                c[(run / 4) % 3] += 9;
+            for (int k = 0; k < channels; ++k)
+                image.pixels.push_back(static_cast<uint8_t>(c[k]));
+        }
+    }
+    return image;
+}
+
 } // namespace
 
 TEST(RecordedOutput, JobsThroughTheHostKeepTheirPlanesCountsAndWeights)
@@ -136,19 +173,41 @@ TEST(RecordedOutput, JobsThroughTheHostKeepTheirPlanesCountsAndWeights)
             job.hConvType = c.hConvType;
             job.resolutionX = c.resolutionX;
             const ResourceSet set = resourcesAt(c.resolutionX);
-            auto result = runHalftone(set, job, image);
-            Digest d;
-            if (!result) {
-                d.add(static_cast<uint32_t>(result.error().code()));
-            } else {
-                for (const InkPlane& plane : result->planes)
-                    d.add(plane.levels.data(), plane.levels.size());
-                for (uint32_t v : result->dotCounts)
-                    d.add(v);
-                for (uint32_t v : result->inkWeights)
-                    d.add(v);
-            }
-            EXPECT_EQ(hex(d.h), channels == 1 ? c.grey : c.rgb) << name;
+            EXPECT_EQ(jobDigest(set, job, image), channels == 1 ? c.grey : c.rgb) << name;
+        }
+    }
+}
+
+TEST(RecordedOutput, RunsOfEqualAndNearlyEqualPixelsKeepTheirPlanes)
+{
+    struct Case {
+        uint32_t method;
+        int inks;
+        uint32_t dotMode;
+        int hConvType;
+        const char* grey;
+        const char* rgb;
+    };
+    const Case cases[] = {
+        {3, 1, 1, 0, "38b4e95f688aaacf", "d3f182c25b1b8731"},
+        {3, 4, 1, 0, "2ae7a866b090a297", "ae7fdf3cc34a911e"},
+        {3, 4, 2, 0, "fc557f4472a4aa88", "ccf678661036f6ca"},
+        {3, 4, 1, 1, "f16d24ba006c8289", "342ce350daeb5298"},
+        {1, 1, 1, 0, "b670e09b1af92dee", "2e10e2ebb1ede5be"},
+        {1, 4, 1, 0, "113d26ae20c0f92b", "1ab771008d4ad0a3"},
+    };
+    const ResourceSet set = resourcesAt(720);
+    for (int channels : {1, 3}) {
+        const Image image = runs(250, 5, channels);
+        for (const Case& c : cases) {
+            HalftoneJob job;
+            job.method = c.method;
+            job.inks = c.inks;
+            job.dotMode = c.dotMode;
+            job.hConvType = c.hConvType;
+            EXPECT_EQ(jobDigest(set, job, image), channels == 1 ? c.grey : c.rgb)
+                << "method " << c.method << ", " << c.inks << " inks, " << c.dotMode << " bits, type " << c.hConvType
+                << " from " << (channels == 1 ? "grey" : "RGB");
         }
     }
 }

@@ -4,6 +4,7 @@
 #include "QrvStatus.h"
 
 #include <cstdlib>
+#include <cstring>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -419,6 +420,13 @@ void lineRgb4(INK_INFO* ink, uint32_t* noise, const uint8_t** planes, const H_CO
     auto nodeAt = [&](const uint8_t* px, int32_t a) {
         return node((pre[px[0]] + a) >> 8, (pre[px[1]] + a) >> 8, (pre[px[2]] + a) >> 8);
     };
+    // Pixels of one colour share their node: runs of equal pixels are common on a page.
+    auto same = [](const uint8_t* x, const uint8_t* y) {
+        uint32_t a, b;
+        std::memcpy(&a, x, 4);
+        std::memcpy(&b, y, 4);
+        return ((a ^ b) & 0x00ffffffu) == 0;
+    };
     // |x - y| > 25 as one unsigned comparison.
     auto far = [](int32_t x, int32_t y) { return static_cast<uint32_t>(x - y + 25) > 50u; };
     uint32_t v = *noise;
@@ -435,37 +443,14 @@ void lineRgb4(INK_INFO* ink, uint32_t* noise, const uint8_t** planes, const H_CO
     uint32_t prevValues = 0;
     const uint8_t* line0 = planes[0];
     const uint8_t* line1 = planes[1];
-    int p = begin;
-    for (; p < end; p += 2) {
-        uint32_t n;
-        if ((p & 2) == 0) {
-            n = (v >> 24) & 0xfe;
-            m = n;
-        } else {
-            n = m < 128 ? m + 128 : m - 128;
-        }
-        // L0P0, L0P1, L1P0, L1P1
-        const uint8_t *q0 = line0, *q1, *q2 = line1, *q3;
-        bool edge;
-        if ((read & 15) == 1) {
-            q1 = q0;
-            q3 = q2;
-            edge = far(q0[0], q2[0]) | far(q0[1], q2[1]) | far(q0[2], q2[2]);
-        } else {
-            q1 = line0 + 4;
-            q3 = line1 + 4;
-            bool e = false;
-            for (int c = 0; c < 3; ++c)
-                e |= far(q0[c], q3[c]) | far(q1[c], q0[c]) | far(q1[c], q2[c]);
-            edge = e;
-        }
-        line0 += 4 * (step & 15);
-        line1 += 4 * (step & 15);
+    // One block: pixels q0, q1 over q2, q3 at noise offset n; `edge` as the edge test gave it.
+    auto block = [&](uint32_t at, uint32_t n, const uint8_t* q0, const uint8_t* q1, const uint8_t* q2,
+                     const uint8_t* q3, bool edge) __attribute__((always_inline)) {
         uint32_t w0, w1, w2, w3;
         if (edge) {
-            E |= 1u << ((p / 2) % 32);
             const int32_t a = static_cast<int32_t>(n);
-            const uint32_t A = nodeAt(q0, a), B = nodeAt(q1, a), C = nodeAt(q2, a), D = nodeAt(q3, a);
+            const uint32_t A = nodeAt(q0, a), C = nodeAt(q2, a);
+            const uint32_t B = same(q1, q0) ? A : nodeAt(q1, a), D = same(q3, q2) ? C : nodeAt(q3, a);
             const uint32_t t0 = (A & 0xff00ff00u) | ((B >> 8) & 0x00ff00ffu);
             const uint32_t t1 = ((A << 8) & 0xff00ff00u) | (B & 0x00ff00ffu);
             const uint32_t t2 = (C & 0xff00ff00u) | ((D >> 8) & 0x00ff00ffu);
@@ -499,15 +484,90 @@ void lineRgb4(INK_INFO* ink, uint32_t* noise, const uint8_t** planes, const H_CO
             prevB = b;
             prevEdge = false;
         }
-        out0[p / 2] = w0;
-        out1[p / 2] = w1;
-        out2[p / 2] = w2;
-        out3[p / 2] = w3;
+        out0[at] = w0;
+        out1[at] = w1;
+        out2[at] = w2;
+        out3[at] = w3;
+        v = v * 17u - 1u;
+    };
+    int p = begin;
+    // Two source pixels a block on every block: sixteen blocks' edge tests at once, and the
+    // noise offset of every second block the first one's turned half way round.
+    const bool pairs = hConv->read_pattern == 0x22222222u && hConv->step_pattern == 0x22222222u;
+#if defined(__SSE2__)
+    // Bit k for block k of the sixteen whose pixels start at `top` and `bottom`.
+    auto edgeMask = [](const uint8_t* top, const uint8_t* bottom) -> uint32_t {
+        const __m128i colour = _mm_set1_epi64x(0x00ffffff), limit = _mm_set1_epi8(25);
+        auto apart = [](__m128i x, __m128i y) { return _mm_or_si128(_mm_subs_epu8(x, y), _mm_subs_epu8(y, x)); };
+        uint32_t mask = 0;
+        for (int k = 0; k < 8; ++k) {
+            // Two blocks: the first pixel of each in the low half of its quadword, the second
+            // moved down to it.
+            const __m128i t = _mm_loadu_si128(reinterpret_cast<const __m128i*>(top + 16 * k));
+            const __m128i u = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bottom + 16 * k));
+            const __m128i t1 = _mm_srli_epi64(t, 32), u1 = _mm_srli_epi64(u, 32);
+            const __m128i most = _mm_max_epu8(_mm_max_epu8(apart(t, u1), apart(t1, t)), apart(t1, u));
+            const __m128i over = _mm_and_si128(_mm_subs_epu8(most, limit), colour);
+            const int still = _mm_movemask_ps(_mm_castsi128_ps(_mm_cmpeq_epi32(over, _mm_setzero_si128())));
+            mask |= static_cast<uint32_t>((~still & 1) | ((~still >> 1) & 2)) << (2 * k);
+        }
+        return mask;
+    };
+#endif
+    for (; p < end; p += 2) {
+#if defined(__SSE2__)
+        if (pairs && p % 32 == 0 && end - p >= 32) {
+            for (; end - p >= 32; p += 32) {
+                const uint32_t mask = edgeMask(line0, line1);
+                E |= mask << ((p / 2) % 32);
+                for (int k = 0; k < 16; k += 2) {
+                    const uint32_t n = (v >> 24) & 0xfe;
+                    block(uint32_t(p / 2 + k), n, line0, line0 + 4, line1, line1 + 4, (mask >> k) & 1);
+                    block(uint32_t(p / 2 + k + 1), n ^ 128, line0 + 8, line0 + 12, line1 + 8, line1 + 12,
+                        (mask >> (k + 1)) & 1);
+                    line0 += 16;
+                    line1 += 16;
+                }
+                if ((p / 2) % 32 == 16) {
+                    edges[p / 64] = E;
+                    E = 0;
+                }
+            }
+            if (p >= end)
+                break;
+        }
+#endif
+        uint32_t n;
+        if ((p & 2) == 0) {
+            n = (v >> 24) & 0xfe;
+            m = n;
+        } else {
+            n = m < 128 ? m + 128 : m - 128;
+        }
+        // L0P0, L0P1, L1P0, L1P1
+        const uint8_t *q0 = line0, *q1, *q2 = line1, *q3;
+        bool edge;
+        if ((read & 15) == 1) {
+            q1 = q0;
+            q3 = q2;
+            edge = far(q0[0], q2[0]) | far(q0[1], q2[1]) | far(q0[2], q2[2]);
+        } else {
+            q1 = line0 + 4;
+            q3 = line1 + 4;
+            bool e = false;
+            for (int c = 0; c < 3; ++c)
+                e |= far(q0[c], q3[c]) | far(q1[c], q0[c]) | far(q1[c], q2[c]);
+            edge = e;
+        }
+        line0 += 4 * (step & 15);
+        line1 += 4 * (step & 15);
+        if (edge)
+            E |= 1u << ((p / 2) % 32);
+        block(uint32_t(p / 2), n, q0, q1, q2, q3, edge);
         if ((p / 2) % 32 == 31) {
             edges[p / 64] = E;
             E = 0;
         }
-        v = v * 17u - 1u;
         read >>= 4;
         step >>= 4;
         if (read == 0) {
