@@ -43,7 +43,8 @@ inline uint64_t addModulo256(uint64_t a, uint64_t b)
 // The keystream over a state of any cell width, in blocks of `Block` bytes (a multiple of 8 that
 // divides 256), each eight applied with one load and one store. Once i is one short of a multiple
 // of the block, the next `Block` values of i lie in one aligned run of the state, so each is a
-// fixed offset from one pointer and needs no wrapping of its own; the block is laid out whole.
+// fixed offset from one pointer and needs no wrapping of its own; the block is laid out whole
+// (its steps forced inline, which the compiler gives up on past about 64).
 template <typename Cell, uint32_t Block>
 void keystream(Cell* __restrict s, uint8_t& iReg, uint8_t& jReg, unsigned char* out, const unsigned char* in,
     uint32_t length)
@@ -65,9 +66,9 @@ void keystream(Cell* __restrict s, uint8_t& iReg, uint8_t& jReg, unsigned char* 
     uint64_t wideJ = j;
     for (; k + Block <= length; k += Block) {
         Cell* const run = s + static_cast<uint8_t>(i + 1);
-        auto word = [&]<size_t W>(std::integral_constant<size_t, W>) {
+        auto word = [&]<size_t W>(std::integral_constant<size_t, W>) __attribute__((always_inline)) {
             uint64_t key = 0;
-            auto step = [&]<size_t Q>(std::integral_constant<size_t, Q>) {
+            auto step = [&]<size_t Q>(std::integral_constant<size_t, Q>) __attribute__((always_inline)) {
                 const uint64_t si = run[8 * W + Q];
                 wideJ = addModulo256(wideJ, si);
                 const uint64_t sj = s[wideJ];
@@ -75,7 +76,7 @@ void keystream(Cell* __restrict s, uint8_t& iReg, uint8_t& jReg, unsigned char* 
                 s[wideJ] = static_cast<Cell>(si);
                 key |= static_cast<uint64_t>(s[addModulo256(si, sj)]) << (8 * Q);
             };
-            [&]<size_t... Q>(std::index_sequence<Q...>) {
+            [&]<size_t... Q>(std::index_sequence<Q...>) __attribute__((always_inline)) {
                 (step(std::integral_constant<size_t, Q>()), ...);
             }(std::make_index_sequence<8>());
             if constexpr (std::endian::native == std::endian::big)
@@ -85,7 +86,7 @@ void keystream(Cell* __restrict s, uint8_t& iReg, uint8_t& jReg, unsigned char* 
             data ^= key;
             std::memcpy(out + k + 8 * W, &data, 8);
         };
-        [&]<size_t... W>(std::index_sequence<W...>) {
+        [&]<size_t... W>(std::index_sequence<W...>) __attribute__((always_inline)) {
             (word(std::integral_constant<size_t, W>()), ...);
         }(std::make_index_sequence<Block / 8>());
         i = static_cast<uint8_t>(i + Block);
@@ -109,7 +110,7 @@ void arcfour_encrypt(ArcfourContext* context, unsigned char* out, const unsigned
         uint32_t wide[256];
         for (int k = 0; k < 256; ++k)
             wide[k] = context->state[k];
-        keystream<uint32_t, 64>(wide, i, j, out, in, length);
+        keystream<uint32_t, 128>(wide, i, j, out, in, length);
         for (int k = 0; k < 256; ++k)
             context->state[k] = static_cast<unsigned char>(wide[k]);
         // The copy is key material: it does not stay behind on the stack.

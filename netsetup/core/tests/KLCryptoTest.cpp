@@ -175,7 +175,8 @@ TEST(KLARC4, EveryCutGivesThePlainKeystream)
     }
     // The lengths of the calls before the one that takes the rest.
     const std::vector<std::vector<int>> cuts = {
-        {}, {1}, {63}, {64}, {65}, {7, 4095}, {4096, 4096}, {4097, 1, 4159}, {100, 4100, 62, 4097}, {5, 13, 8, 8},
+        {}, {1}, {63}, {64}, {65}, {127}, {128}, {129}, {7, 4095}, {4096, 4096}, {4097, 1, 4159},
+        {100, 4100, 62, 4097}, {5, 13, 8, 8},
     };
     for (const std::vector<int>& cut : cuts) {
         SCOPED_TRACE(::testing::PrintToString(cut));
