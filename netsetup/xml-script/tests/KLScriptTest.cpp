@@ -554,7 +554,8 @@ TEST(KLScriptRun, QuickPathsGiveThePlainAnswers)
         {"int x; int y; x = 7; y = 3; return x * y - x + y;", "6[11](is modify)"},
         {"int i; int s; s = 0; for (i = 0; i < 100; i++) { s = s + i * i; } return s;", "6[328350](is modify)"},
         // Loops of integer sums and steps alone, which a quick run takes round in registers.
-        {"int i; int s; s = 2147483600; for (i = 0; i < 100; i++) { s = s + i; } return s;", "6[-2147478746](is modify)"},
+        {"int i; int s; s = 2147483600; for (i = 0; i < 100; i++) { s = s + i; } return s;",
+         "6[-2147478746](is modify)"},
         {"int i; int p; p = 1; for (i = 10; i >= 1; i--) { p = p * 3; } return p * 100 + i;", "6[5904900](is modify)"},
         {"int i; int n; n = 20; for (i = 0; i < n; i++) { n = n - 1; } return i * 100 + n;", "6[1010](is modify)"},
         {"int i; int s; s = 7; for (i = 5; i < 5; i++) { s = s + 1; } return s * 10 + i;", "6[75](is modify)"},
