@@ -175,6 +175,12 @@ struct KLScriptVariantAccess {
             v.m_modify = true;
         }
     }
+    // An integer some store along the way changed: marked even where it ends as it began.
+    static void storeChangedInteger(CKLVariant& v, int32_t value)
+    {
+        v.m_value.i = value;
+        v.m_modify = true;
+    }
     static CKLString* text(CKLVariant& v) { return v.m_value.str; }
 };
 
@@ -320,7 +326,7 @@ bool runIntegerLoop(const KLScriptProgram::IntegerLoop& loop, CKLVariant* const*
     }
     for (size_t k = 0; k < n; ++k)
         if (changed >> k & 1)
-            V::storeInteger(*cells[k], r[k]);
+            V::storeChangedInteger(*cells[k], r[k]);
     return true;
 }
 
