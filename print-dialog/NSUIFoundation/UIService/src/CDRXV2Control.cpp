@@ -560,6 +560,18 @@ CDRXV2EventHandler* CDRXV2Control::getEventHandler() const
     return controller ? controller->getEventHandler() : nullptr;
 }
 
+OSStatus CDRXV2Control::queueChangeDataAfterRefresh(DataID dataID, std::int64_t value) const
+{
+    auto* controller = mControlContainerP ? mControlContainerP->getPDEViewController() : nullptr;
+    return controller ? controller->queueChangeDataAfterRefresh(dataID, value) : kDRXParamErr;
+}
+
+OSStatus CDRXV2Control::queueChangeDataAfterRefresh(DataID dataID, std::function<bool()> write) const
+{
+    auto* controller = mControlContainerP ? mControlContainerP->getPDEViewController() : nullptr;
+    return controller ? controller->queueChangeDataAfterRefresh(dataID, std::move(write)) : kDRXParamErr;
+}
+
 CDRXV2CocoaPDESystem* CDRXV2Control::getPDESystem() const
 {
     return mControlContainerP ? mControlContainerP->getPDESystem() : nullptr;

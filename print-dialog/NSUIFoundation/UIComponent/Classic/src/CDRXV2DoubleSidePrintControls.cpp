@@ -132,7 +132,7 @@ OSStatus CDRXV2OutputAdvancedControlTabView::updateControlData(SNSUpdateControlI
             // controls refreshed before this one; it is written once the refresh ends, which refreshes
             // the pane again and so resizes it. Only an open area is closed, so that refresh queues nothing.
             if (open != 0)
-                DRX_CHECK(controllerOf(*this)->queueChangeDataAfterRefresh(kOpAv, 0));
+                DRX_CHECK(queueChangeDataAfterRefresh(kOpAv, 0));
             open = 0;
             DRX_CHECK(updatePDEViewSize());
         }
@@ -208,7 +208,7 @@ OSStatus CDRXV2FaceDownCheckBox::updateControlData(SNSUpdateControlInfo& info)
         }
         // Turned off after the refresh, so the controls refreshed before this one learn of it too.
         if (readSettingOrZero(*this, kFDwn) != 0)
-            DRX_CHECK(controllerOf(*this)->queueChangeDataAfterRefresh(kFDwn, 0));
+            DRX_CHECK(queueChangeDataAfterRefresh(kFDwn, 0));
         DRX_CHECK(setControlValue(0));
         DRX_CHECK(setEnable(false));
     });

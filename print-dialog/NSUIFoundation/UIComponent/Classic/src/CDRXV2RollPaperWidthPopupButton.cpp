@@ -6,7 +6,6 @@
 #include <calderin/CDRXV2LocalizeManager.h>
 #include <calderin/CDRXV2PDEDataManager.h>
 #include <calderin/CDRXV2PDEPanelObject.h>
-#include <calderin/CDRXV2PDEViewController.h>
 #include <calderin/CDRXV2PrinterStatusDataManager.h>
 #include <calderin/CDRXV2SettingMenus.h>
 #include <calderin/CDRXV2UIManager.h>
@@ -80,15 +79,10 @@ OSStatus CDRXV2RollPaperWidthPopupButton::queueRollPaperWidthApplied()
     // Written inside the refresh, the width would pass by the controls refreshed before this one: it is
     // written once the refresh has ended, and the pane refreshed for what it changed as for a click. The
     // status model writes it, so that it knows the width it applied.
-    return drxStatus([&] {
-        auto* container = getControlContainer();
-        auto* controller = container ? container->getPDEViewController() : nullptr;
-        DRX_REQUIRE(controller, kDRXMemFullErr);
-        DRX_CHECK(controller->queueChangeDataAfterRefresh(kRollPaperWidth, [alive = weakSelf()] {
-            auto self = alive.lock();
-            auto* status = self ? static_cast<CDRXV2RollPaperWidthPopupButton*>(*self)->getPaperSettingStatus() : nullptr;
-            return status && status->setRollPaperWidthApplicableDataValue();
-        }));
+    return queueChangeDataAfterRefresh(kRollPaperWidth, [alive = weakSelf()] {
+        auto self = alive.lock();
+        auto* status = self ? static_cast<CDRXV2RollPaperWidthPopupButton*>(*self)->getPaperSettingStatus() : nullptr;
+        return status && status->setRollPaperWidthApplicableDataValue();
     });
 }
 

@@ -67,12 +67,8 @@ OSStatus CDRXV2InkSwitchTabView::updateControlData(SNSUpdateControlInfo& info)
             // Written inside the refresh, the change would pass by the controls refreshed before this one: it
             // waits for the refresh to end. Only an open setting is closed, so the refresh that follows the
             // write queues nothing more.
-            if (data && data->hasPPDOption(kECAv) && data->getDataByDataID(kECAv, open) == kDRXNoErr && open != 0) {
-                auto* container = getControlContainer();
-                auto* controller = container ? container->getPDEViewController() : nullptr;
-                DRX_REQUIRE(controller, kDRXMemFullErr);
-                DRX_CHECK(controller->queueChangeDataAfterRefresh(kECAv, 0));
-            }
+            if (data && data->hasPPDOption(kECAv) && data->getDataByDataID(kECAv, open) == kDRXNoErr && open != 0)
+                DRX_CHECK(queueChangeDataAfterRefresh(kECAv, 0));
             return;
         }
         if (ink != 3) {

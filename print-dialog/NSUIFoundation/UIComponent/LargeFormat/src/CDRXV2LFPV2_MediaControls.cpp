@@ -9,7 +9,6 @@
 #include <calderin/CDRXV2LocalizeManager.h>
 #include <calderin/CDRXV2MediaGroupingMenu.h>
 #include <calderin/CDRXV2PDEDataManager.h>
-#include <calderin/CDRXV2PDEViewController.h>
 #include <calderin/CDRXV2PaperSettingInfoPrinterStatus.h>
 #include <calderin/UDRXV2Env.h>
 #include <calderin/UDRXV2Formatter.h>
@@ -412,10 +411,7 @@ OSStatus CDRXV2AutoPaperSettingCheckBox::updateControlData(SNSUpdateControlInfo&
         if (data->getDataByDataID(kAutPprSt, current) != kDRXNoErr || current != wanted) {
             // Written now, the change would pass by the controls refreshed before this one, and a refused
             // write would come back to this refresh for ever: it waits for the refresh to end.
-            auto* container = getControlContainer();
-            auto* controller = container ? container->getPDEViewController() : nullptr;
-            DRX_REQUIRE(controller, kDRXMemFullErr);
-            DRX_CHECK(controller->queueChangeDataAfterRefresh(kAutPprSt, wanted));
+            DRX_CHECK(queueChangeDataAfterRefresh(kAutPprSt, wanted));
         }
         if (before == wanted || mIsUpdatingControlsData)
             return;

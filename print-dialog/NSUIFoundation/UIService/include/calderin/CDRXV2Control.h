@@ -148,6 +148,10 @@ public:
     CDRXV2ControlContainer* getControlContainer() const { return mControlContainerP; }
     // The click receiver of the control's view controller.
     CDRXV2EventHandler* getEventHandler() const;
+    // A write the control wants while it is refreshed, waiting in its view controller's queue (see
+    // CDRXV2PDEViewController::queueChangeDataAfterRefresh); -50 without a controller.
+    OSStatus queueChangeDataAfterRefresh(DataID dataID, std::int64_t value) const;
+    OSStatus queueChangeDataAfterRefresh(DataID dataID, std::function<bool()> write) const;
     CDRXV2CocoaPDESystem* getPDESystem() const;
     CDRXV2PDEDataManager* getPDEDataManager() const;
     CDRXV2AppletDataManager* getAppletDataManager() const;
