@@ -151,9 +151,11 @@ bool edgeTestOneGrey(const Colour& a, const Colour& b)
 
 // Expanding members, and the grey halving member that shares their pair loop.
 template <int Inks, bool GreyReduce>
-void lineExpand(INK_INFO* ink, uint32_t* noise, const uint8_t** planes, const H_CONV_STRUCT_TAG* hConv,
-    const HT_LUT_STRUCT_TAG* table, int begin, int end)
+void lineExpand(INK_INFO* ink, uint32_t* noise, const uint8_t** planes, const COLOR_CHANGE_STRUCT* cc, int begin,
+    int end)
 {
+    const H_CONV_STRUCT_TAG* hConv = &cc->h_conv;
+    const HT_LUT_STRUCT_TAG* table = &cc->lut;
     using L = Lookup<Inks>;
     const L look{table};
     uint32_t v = *noise;
@@ -255,19 +257,21 @@ void lineExpand(INK_INFO* ink, uint32_t* noise, const uint8_t** planes, const H_
 // ink's byte of it is read. The diagonal is copied out once per line into 64 bytes; the values
 // and the noise steps are those of lineExpand<1, Reduce>, byte for byte.
 template <bool Reduce>
-void lineGrey(INK_INFO* ink, uint32_t* noise, const uint8_t** planes, const H_CONV_STRUCT_TAG* hConv,
-    const HT_LUT_STRUCT_TAG* table, int begin, int end)
+void lineGrey(INK_INFO* ink, uint32_t* noise, const uint8_t** planes, const COLOR_CHANGE_STRUCT* cc, int begin,
+    int end)
 {
+    const H_CONV_STRUCT_TAG* hConv = &cc->h_conv;
+    const HT_LUT_STRUCT_TAG* table = &cc->lut;
     const int32_t* pre = table->pre_table;
-    // Node coordinates with the largest offset the kernel adds (254 at an edge, 127 + 128 smooth).
-    if (pre[0] < 0 || ((pre[255] + 255) >> 8) >= 64) {
-        lineExpand<1, Reduce>(ink, noise, planes, hConv, table, begin, end);
+    if (!cc->grey_rows) {
+        lineExpand<1, Reduce>(ink, noise, planes, cc, begin, end);
         return;
     }
+    const uint8_t* const rows = cc->grey_rows;
     uint8_t diagonal[64];
     for (uint32_t i = 0; i < 64; ++i)
         diagonal[i] = static_cast<uint8_t>(table->rebuild_lut[i * 4161u] >> 24);
-    auto at = [&](int32_t c, uint32_t a) -> uint32_t { return diagonal[(pre[c] + static_cast<int32_t>(a)) >> 8]; };
+    auto at = [rows](int32_t c, uint32_t a) -> uint32_t { return rows[(a >> 1) * 256 + static_cast<uint32_t>(c)]; };
     auto far = [](int32_t x, int32_t y) { return x - y > 25 || y - x > 25; };
     uint32_t v = *noise;
     uint32_t* const out = QRVGetInkBuffer(ink, 0);
@@ -409,9 +413,10 @@ inline uint32_t averageBytes(uint32_t a, uint32_t b, uint32_t round)
     return round ? (a | b) - half : (a & b) + half;
 }
 
-void lineRgb4(INK_INFO* ink, uint32_t* noise, const uint8_t** planes, const H_CONV_STRUCT_TAG* hConv,
-    const HT_LUT_STRUCT_TAG* table, int begin, int end)
+void lineRgb4(INK_INFO* ink, uint32_t* noise, const uint8_t** planes, const COLOR_CHANGE_STRUCT* cc, int begin, int end)
 {
+    const H_CONV_STRUCT_TAG* hConv = &cc->h_conv;
+    const HT_LUT_STRUCT_TAG* table = &cc->lut;
     const int32_t* pre = table->pre_table;
     const uint32_t* lut = table->rebuild_lut;
     auto node = [&](int32_t r, int32_t g, int32_t b) {
@@ -585,9 +590,10 @@ void lineRgb4(INK_INFO* ink, uint32_t* noise, const uint8_t** planes, const H_CO
 
 // Halving members of the colour inks: every pair of the stretch carries four values.
 template <int Inks>
-void lineReduce(INK_INFO* ink, uint32_t* noise, const uint8_t** planes, const H_CONV_STRUCT_TAG*,
-    const HT_LUT_STRUCT_TAG* table, int begin, int end)
+void lineReduce(INK_INFO* ink, uint32_t* noise, const uint8_t** planes, const COLOR_CHANGE_STRUCT* cc, int begin,
+    int end)
 {
+    const HT_LUT_STRUCT_TAG* table = &cc->lut;
     using L = Lookup<Inks>;
     const L look{table};
     uint32_t v = *noise;
@@ -799,6 +805,18 @@ COLOR_CHANGE_STRUCT* QRVInitCmyk(const HT_INFO* ht, const LutInfo* lut, const Lu
         return nullptr;
     if ((*status = QRVSetLut3d(&cc->lut, lut, inkCount, inkCodes, 64, memory)) != QRV_OK)
         return nullptr;
+    cc->grey_rows = nullptr;
+    const int32_t* pre = cc->lut.pre_table;
+    // Node coordinates with the largest offset the grey kernel adds (254 at an edge, 127 + 128
+    // smooth) stay on the diagonal.
+    if (inkCount == 1 && pre[0] >= 0 && ((pre[255] + 255) >> 8) < 64) {
+        if (!(cc->grey_rows = QRVMemNew<uint8_t>(memory, status, 128 * 256)))
+            return nullptr;
+        for (uint32_t i = 0; i < 128; ++i)
+            for (uint32_t c = 0; c < 256; ++c)
+                cc->grey_rows[i * 256 + c]
+                    = static_cast<uint8_t>(cc->lut.rebuild_lut[uint32_t((pre[c] + int32_t(2 * i)) >> 8) * 4161u] >> 24);
+    }
     const bool reduce = ht->hConvType == -1;
     cc->func.pix_func = !reduce ? qrv_rgb2_cmyk_1pix_expand
         : inkCount == 1         ? qrv_rgb2_cmyk_1pix_reduce_by_rgb
@@ -855,7 +873,7 @@ int32_t QRVChangeCmyk(INK_INFO* ink, COLOR_CHANGE_STRUCT* cc, const uint8_t* con
         begin = start + (h.type > 0 ? h.type : 0) + 1;
     }
     uint32_t state = v * 17u - 1u;
-    cc->func.line_func(ink, &state, planes, &h, &cc->lut, begin, end & ~1);
+    cc->func.line_func(ink, &state, planes, cc, begin, end & ~1);
     if ((end & 1) && width > 0 && end - 1 >= begin)
         if ((code = get_cmyk_1pix(ink, cc->func, state, planes, h, cc->lut, end - 1, width, start)) != QRV_OK)
             return code;

@@ -22,11 +22,13 @@ struct H_CONV_STRUCT_TAG {
     uint32_t pattern_length;
 };
 
+struct COLOR_CHANGE_STRUCT;
+
 // Returns the bytes each source line advances.
 using PixFunc = int (*)(uint32_t* result, const uint8_t** planes, int type, int inkCount,
     const HT_LUT_STRUCT_TAG* lut, uint32_t noise);
-using LineFunc = void (*)(INK_INFO* ink, uint32_t* noise, const uint8_t** planes, const H_CONV_STRUCT_TAG* hConv,
-    const HT_LUT_STRUCT_TAG* lut, int begin, int end);
+using LineFunc = void (*)(INK_INFO* ink, uint32_t* noise, const uint8_t** planes, const COLOR_CHANGE_STRUCT* converter,
+    int begin, int end);
 
 struct COLOR_CHANGE_FUNC_STRUCT_TAG {
     PixFunc pix_func;
@@ -38,6 +40,9 @@ struct COLOR_CHANGE_STRUCT {
     H_CONV_STRUCT_TAG h_conv;
     HT_LUT_STRUCT_TAG lut;
     CLEAR_INK_INFO* clear_info;
+    // Grey input: the grey diagonal's value of every grey at every even noise offset, row
+    // offset / 2 of 256 bytes; null where the offsets could leave the diagonal.
+    uint8_t* grey_rows;
 };
 
 int32_t QRVIsInkDirect(uint32_t inputKind);
