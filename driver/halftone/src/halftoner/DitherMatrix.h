@@ -64,6 +64,20 @@ void QRVCountWord(uint32_t word, int bits, uint32_t* counters);
 // Any field width, one field at a time.
 void countWordFields(uint32_t word, int bits, uint32_t* counters);
 
+// Set bits of a word. Without a population-count instruction in the target the builtin is a
+// library call per word, slower than counting in the register.
+inline uint32_t popCount(uint32_t x)
+{
+#if defined(__POPCNT__)
+    return static_cast<uint32_t>(__builtin_popcount(x));
+#else
+    x -= (x >> 1) & 0x55555555u;
+    x = (x & 0x33333333u) + ((x >> 2) & 0x33333333u);
+    x = (x + (x >> 4)) & 0x0f0f0f0fu;
+    return (x * 0x01010101u) >> 24;
+#endif
+}
+
 // The counting of QRVCountWord for 1- and 2-bit fields by population counts: every field from
 // the lowest up to the highest non-zero one is counted by its value, an all-zero word counts
 // once as empty.
@@ -77,14 +91,14 @@ inline void countWord(uint32_t word, uint32_t* counters)
     }
     const uint32_t fields = (32u - static_cast<uint32_t>(__builtin_clz(word)) + Bits - 1) / Bits;
     if constexpr (Bits == 1) {
-        const uint32_t dots = static_cast<uint32_t>(__builtin_popcount(word));
+        const uint32_t dots = popCount(word);
         counters[1] += dots;
         counters[0] += fields - dots;
     } else {
         const uint32_t low = word & 0x55555555u, high = (word >> 1) & 0x55555555u;
-        const uint32_t large = static_cast<uint32_t>(__builtin_popcount(low & high));
-        const uint32_t medium = static_cast<uint32_t>(__builtin_popcount(high & ~low));
-        const uint32_t small = static_cast<uint32_t>(__builtin_popcount(low & ~high));
+        const uint32_t large = popCount(low & high);
+        const uint32_t medium = popCount(high & ~low);
+        const uint32_t small = popCount(low & ~high);
         counters[1] += small;
         counters[2] += medium;
         counters[3] += large;
