@@ -3,11 +3,14 @@
 // same. A mismatch prints the case and the digest it gave.
 #include <halftone/Stipplex.h>
 
+#include <SmlTable.h>
+
 #include <halftone/tools/ColourPathResources.h>
 #include <halftone/tools/HalftoneHost.h>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -212,8 +215,31 @@ TEST(RecordedOutput, RunsOfEqualAndNearlyEqualPixelsKeepTheirPlanes)
     }
 }
 
+namespace {
+
+// A host tone callback whose answer changes every second band: the base curves, a lighter and
+// a darker curve in turn, the darker one reaching the top code.
+int changingTone(void*, BrsRequest* request, int linePair, uint32_t** results)
+{
+    // The ink count comes with a handle's first call only.
+    static int inks = 0;
+    if (request->inkCount > 0)
+        inks = request->inkCount;
+    static uint32_t lighter[256], darker[256];
+    for (uint32_t j = 0; j < 256; ++j) {
+        lighter[j] = (j * 3 / 4) << 4;
+        darker[j] = std::min(0xff0u, (j * 5 / 4) << 4);
+    }
+    const int turn = (linePair / 4) % 3;
+    for (int i = 0; i < inks; ++i)
+        results[i] = turn == 0 ? nullptr : turn == 1 ? lighter : darker;
+    return 0;
+}
+
+} // namespace
+
 // Bands that start or end on an odd column or a bit offset take the single-pixel conversion
-// beside the line kernels.
+// beside the line kernels; under a host tone callback each band's tone follows its answer.
 TEST(RecordedOutput, BandsOfOddColumnsAndOffsetsKeepTheirBytes)
 {
     struct Case {
@@ -221,10 +247,12 @@ TEST(RecordedOutput, BandsOfOddColumnsAndOffsetsKeepTheirBytes)
         int inks;
         uint32_t dotMode;
         const char* digest;
+        const char* underCallback;
     };
     const Case cases[] = {
-        {3, 1, 1, "89e8ba24dd97dc4d"}, {3, 1, 2, "a80f78f28e0cc0a4"}, {3, 4, 1, "23b508e6d468e169"}, {3, 4, 2, "6c46c45a6f37d435"},
-        {1, 1, 1, "eacc4419822dd800"}, {1, 1, 2, "135f2c64a8c9f550"}, {1, 4, 1, "f5999d8414e9aeca"}, {1, 4, 2, "a0ba8428a14d5971"},
+        {3, 1, 1, "89e8ba24dd97dc4d", "b77bb43133665856"}, {3, 1, 2, "a80f78f28e0cc0a4", "e6ddbe065f243059"}, {3, 4, 1, "23b508e6d468e169", "1dbe23cb0694c344"},
+        {3, 4, 2, "6c46c45a6f37d435", "3c78e82e4e08a555"}, {1, 1, 1, "eacc4419822dd800", "7001e67a61a8ba02"}, {1, 1, 2, "135f2c64a8c9f550", "2a54de5c0bbcc183"},
+        {1, 4, 1, "f5999d8414e9aeca", "fb0985ca0fd7ca90"}, {1, 4, 2, "a0ba8428a14d5971", "87afc5c521554e5c"},
     };
     struct Band {
         int bitOffset;
@@ -234,6 +262,7 @@ TEST(RecordedOutput, BandsOfOddColumnsAndOffsetsKeepTheirBytes)
         {2, 58, 6, 2}};
     const ResourceSet set = resourcesAt(720);
     const platform::Value dictionary = set.dictionary();
+    for (const bool callback : {false, true})
     for (const Case& c : cases) {
         CMM_INFO cmm{};
         cmm.colorMode = 1;
@@ -248,6 +277,8 @@ TEST(RecordedOutput, BandsOfOddColumnsAndOffsetsKeepTheirBytes)
         info.cmm1 = &cmm;
         info.ht = &ht;
         info.resources = dictionary.object();
+        if (callback)
+            info.brs.callback = reinterpret_cast<void*>(&changingTone);
         HalftoneHandle* handle = nullptr;
         ASSERT_EQ(VemtInit(&handle, 1, &info), 0);
         const int bytes = c.inks == 1 ? 1 : 4;
@@ -280,6 +311,8 @@ TEST(RecordedOutput, BandsOfOddColumnsAndOffsetsKeepTheirBytes)
         for (uint32_t v : counts)
             d.add(v);
         VemtEnd(handle);
-        EXPECT_EQ(hex(d.h), c.digest) << "method " << c.method << ", " << c.inks << " inks, " << c.dotMode << " bits";
+        EXPECT_EQ(hex(d.h), callback ? c.underCallback : c.digest)
+            << "method " << c.method << ", " << c.inks << " inks, " << c.dotMode << " bits"
+            << (callback ? ", tone callback" : "");
     }
 }

@@ -195,6 +195,11 @@ int32_t QRVDoHalftone(uint8_t** output, DO_HALFTONE_STRUCT* driver, MPS_RAND_STR
 
     // Tone tables: row v of each ink is a fractional row of its SML entry, by the modify data.
     for (int i = 0; i < inks; ++i) {
+        const int32_t* modify = driver->correction->modify[i];
+        if (normal->toneBuilt[i] && std::memcmp(normal->toneModify[i], modify, sizeof normal->toneModify[i]) == 0)
+            continue;
+        std::memcpy(normal->toneModify[i], modify, sizeof normal->toneModify[i]);
+        normal->toneBuilt[i] = true;
         const SmlEntry& S = normal->sml->entries[normal->sml->inkEntry[i]];
         for (int v = 0; v < 256; ++v) {
             const int32_t m = driver->correction->modify[i][v];

@@ -19,6 +19,10 @@ using COLOR_ALGO_TYPE = uint32_t;
 struct NORMAL_HT_STRUCT {
     SML_TABLE* sml;
     uint32_t tone[10][256][6];
+    // The modify rows each ink's tone table was last built from, while toneBuilt says so: bands
+    // whose rows are the same keep the table.
+    int32_t toneModify[10][256];
+    bool toneBuilt[10];
     DITHER_MATRIX_TOTAL_INFO_STRUCT_TAG* matrices;
     NML_HT_KINDS_INFO* algorithms;
     COLOR_ALGO_TYPE algorithm[10];
