@@ -282,23 +282,26 @@ TEST(DitherKernel, OneBitDotsFollowTheToneAndTheMatrixCells)
         int32_t height, vShift;
         HV_STRUCT_TAG phase;
         int pixels;
+        int edgeShare;  // one block in this many is an edge block; 0: none
     } cases[] = {
-        {Rising, 16, 16, 0, {0, 0}, 200},
-        {Rising, 16, 16, 0, {5, 6}, 200},
-        {Rising, 6, 4, 0, {3, 2}, 131},
-        {Rising, 2, 2, 0, {1, 0}, 64},
-        {Rising, 40, 8, 0, {38, 6}, 333},
-        {Rising, 16, 16, 4, {2, 14}, 200},
-        {RisingFromAbove, 16, 16, 0, {0, 0}, 200},
-        {FallingStep, 16, 16, 0, {4, 2}, 200},
-        {Flat, 8, 8, 0, {7, 4}, 96},
+        {Rising, 16, 16, 0, {0, 0}, 200, 3},
+        {Rising, 16, 16, 0, {5, 6}, 200, 3},
+        {Rising, 16, 16, 0, {2, 0}, 200, 0},
+        {Rising, 16, 16, 0, {2, 4}, 200, 1},
+        {Rising, 6, 4, 0, {3, 2}, 131, 3},
+        {Rising, 2, 2, 0, {1, 0}, 64, 3},
+        {Rising, 40, 8, 0, {38, 6}, 333, 3},
+        {Rising, 16, 16, 4, {2, 14}, 200, 3},
+        {RisingFromAbove, 16, 16, 0, {0, 0}, 200, 3},
+        {FallingStep, 16, 16, 0, {4, 2}, 200, 3},
+        {Flat, 8, 8, 0, {7, 4}, 96, 3},
     };
     uint32_t seed = 7;
     auto next = [&seed] { return seed = seed * 1103515245u + 12345u, seed >> 8; };
     for (const Case& c : cases) {
         SCOPED_TRACE("tone " + std::to_string(c.tone) + ", " + std::to_string(c.width) + " wide, shift "
             + std::to_string(c.vShift) + ", phase " + std::to_string(c.phase.h) + "," + std::to_string(c.phase.v)
-            + ", " + std::to_string(c.pixels) + " pixels");
+            + ", " + std::to_string(c.pixels) + " pixels, edges " + std::to_string(c.edgeShare));
         const uint32_t cells = c.width * static_cast<uint32_t>(c.height);
         std::vector<uint32_t> thresholds(cells + 2);
         for (uint32_t k = 0; k < cells; ++k)
@@ -322,7 +325,7 @@ TEST(DitherKernel, OneBitDotsFollowTheToneAndTheMatrixCells)
         const int blocks = (c.pixels + 1) / 2;
         std::vector<uint32_t> ink(size_t(blocks) + 16), edges(size_t(blocks) / 32 + 2);
         for (int b = 0; b < blocks; ++b) {
-            const bool edge = next() % 3 == 0;
+            const bool edge = c.edgeShare != 0 && next() % uint32_t(c.edgeShare) == 0;
             const uint32_t r = next();
             edges[size_t(b) / 32] |= uint32_t(edge) << (b % 32);
             ink[size_t(b)] = edge ? r * 2654435761u : (r % 5 == 0 ? 0 : r & 0xff);

@@ -417,41 +417,45 @@ public:
     {
         const __m128i lowByte = _mm_set1_epi32(0xff), sign = _mm_set1_epi8(static_cast<char>(0x80));
         const __m128i bit = _mm_set_epi32(8, 4, 2, 1);
-        uint64_t mask = 0;
+        edge &= 0xffff;
+        __m128i dots[4];
         for (int q = 0; q < 4; ++q) {
-            const __m128i values = _mm_loadu_si128(reinterpret_cast<const __m128i*>(ink + 4 * q));
-            const __m128i edges = _mm_set1_epi32(static_cast<int>((edge >> (4 * q)) & 15));
-            const __m128i isEdge = _mm_cmpeq_epi32(_mm_and_si128(edges, bit), bit);
-            __m128i spread = _mm_and_si128(values, lowByte);
-            spread = _mm_or_si128(spread, _mm_slli_epi32(spread, 8));
-            spread = _mm_or_si128(spread, _mm_slli_epi32(spread, 16));
-            const __m128i v = _mm_or_si128(_mm_and_si128(isEdge, values), _mm_andnot_si128(isEdge, spread));
+            __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(ink + 4 * q));
+            if (edge != 0xffff) {
+                __m128i spread = _mm_and_si128(v, lowByte);
+                spread = _mm_or_si128(spread, _mm_slli_epi32(spread, 8));
+                spread = _mm_or_si128(spread, _mm_slli_epi32(spread, 16));
+                if (edge == 0) {
+                    v = spread;
+                } else {
+                    const __m128i edges = _mm_set1_epi32(static_cast<int>((edge >> (4 * q)) & 15));
+                    const __m128i isEdge = _mm_cmpeq_epi32(_mm_and_si128(edges, bit), bit);
+                    v = _mm_or_si128(_mm_and_si128(isEdge, v), _mm_andnot_si128(isEdge, spread));
+                }
+            }
             const __m128i t = _mm_loadu_si128(reinterpret_cast<const __m128i*>(g + at + 16 * q));
-            const __m128i dots = _mm_cmpgt_epi8(_mm_xor_si128(v, sign), t);
-            mask |= uint64_t(static_cast<uint16_t>(_mm_movemask_epi8(dots))) << (16 * q);
+            dots[q] = _mm_cmpgt_epi8(_mm_xor_si128(v, sign), t);
         }
         at += 64;
         while (at >= period)
             at -= period;
-        // Each block's nibble holds lower right, lower left, upper right, upper left from its
-        // lowest bit; the words want the first block's pair at their top.
-        outA = gather(mask >> 2);
-        outB = gather(mask);
+        // A block's dots lie in its word's bytes as lower right, lower left, upper right, upper
+        // left; each row's pair, as a 16-bit lane, packs eight blocks to a vector whose byte
+        // signs, lanes in reverse, give the row's word with the first block at its top.
+        auto reversed = [](__m128i x) {
+            x = _mm_shuffle_epi32(x, 0x4e);
+            return _mm_shufflehi_epi16(_mm_shufflelo_epi16(x, 0x1b), 0x1b);
+        };
+        auto upper = [](__m128i x) { return _mm_srai_epi32(x, 16); };
+        auto lower = [](__m128i x) { return _mm_srai_epi32(_mm_slli_epi32(x, 16), 16); };
+        auto bits = [&](__m128i a, __m128i b) {
+            return static_cast<uint32_t>(_mm_movemask_epi8(reversed(_mm_packs_epi32(a, b))));
+        };
+        outA = bits(upper(dots[0]), upper(dots[1])) << 16 | bits(upper(dots[2]), upper(dots[3]));
+        outB = bits(lower(dots[0]), lower(dots[1])) << 16 | bits(lower(dots[2]), lower(dots[3]));
     }
 
 private:
-    static uint32_t gather(uint64_t x)
-    {
-        x &= 0x3333333333333333ull;
-        x = (x | x >> 2) & 0x0f0f0f0f0f0f0f0full;
-        x = (x | x >> 4) & 0x00ff00ff00ff00ffull;
-        x = (x | x >> 8) & 0x0000ffff0000ffffull;
-        uint32_t w = static_cast<uint32_t>(x | x >> 16);
-        w = __builtin_bswap32(w);
-        w = ((w >> 4) & 0x0f0f0f0fu) | ((w & 0x0f0f0f0fu) << 4);
-        return ((w >> 2) & 0x33333333u) | ((w & 0x33333333u) << 2);
-    }
-
     uint32_t width = 0, period = 0, at = 0;
     uint8_t g[kMaxPeriod + 64];
 };
