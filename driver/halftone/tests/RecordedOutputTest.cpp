@@ -79,22 +79,49 @@ std::string hex(uint64_t v)
     return text;
 }
 
-// The digest of a job's planes, dot counts and ink weights, or of its error code.
-std::string jobDigest(const ResourceSet& set, const HalftoneJob& job, const Image& image)
+// A job and the digests of its planes, dot counts and ink weights (or of its error code) from a
+// grey and from an RGB image.
+struct JobCase {
+    uint32_t method;
+    int inks;
+    uint32_t dotMode;
+    int hConvType;
+    int resolutionX;
+    const char* grey;
+    const char* rgb;
+};
+
+template <size_t N>
+void expectDigests(const JobCase (&cases)[N], Image (*imageOf)(int channels))
 {
-    auto result = runHalftone(set, job, image);
-    Digest d;
-    if (!result) {
-        d.add(static_cast<uint32_t>(result.error().code()));
-    } else {
-        for (const InkPlane& plane : result->planes)
-            d.add(plane.levels.data(), plane.levels.size());
-        for (uint32_t v : result->dotCounts)
-            d.add(v);
-        for (uint32_t v : result->inkWeights)
-            d.add(v);
+    for (int channels : {1, 3}) {
+        const Image image = imageOf(channels);
+        for (const JobCase& c : cases) {
+            const std::string name = "method " + std::to_string(c.method) + ", " + std::to_string(c.inks) + " inks, "
+                + std::to_string(c.dotMode) + " bits, type " + std::to_string(c.hConvType) + " at "
+                + std::to_string(c.resolutionX) + " from " + (channels == 1 ? "grey" : "RGB");
+            HalftoneJob job;
+            job.method = c.method;
+            job.inks = c.inks;
+            job.dotMode = c.dotMode;
+            job.hConvType = c.hConvType;
+            job.resolutionX = c.resolutionX;
+            const ResourceSet set = resourcesAt(c.resolutionX);
+            auto result = runHalftone(set, job, image);
+            Digest d;
+            if (!result) {
+                d.add(static_cast<uint32_t>(result.error().code()));
+            } else {
+                for (const InkPlane& plane : result->planes)
+                    d.add(plane.levels.data(), plane.levels.size());
+                for (uint32_t v : result->dotCounts)
+                    d.add(v);
+                for (uint32_t v : result->inkWeights)
+                    d.add(v);
+            }
+            EXPECT_EQ(hex(d.h), channels == 1 ? c.grey : c.rgb) << name;
+        }
     }
-    return hex(d.h);
 }
 
 // Runs of equal pixels, and pairs that differ in one channel only, by less than the edge test's
@@ -120,17 +147,8 @@ Image runs(int width, int height, int channels)
 
 TEST(RecordedOutput, JobsThroughTheHostKeepTheirPlanesCountsAndWeights)
 {
-    struct Case {
-        uint32_t method;
-        int inks;
-        uint32_t dotMode;
-        int hConvType;
-        int resolutionX;
-        const char* grey;
-        const char* rgb;
-    };
     // Dither is chosen at 720 only; diffusion picks its kernel from the resolution ratio.
-    const Case cases[] = {
+    const JobCase cases[] = {
         {3, 1, 1, 0, 720, "9431299a980bc30a", "9431299a980bc30a"},
         {3, 1, 2, 0, 720, "098e0e761cb253fa", "098e0e761cb253fa"},
         {3, 1, 1, 1, 720, "1ff340b9e4311283", "1ff340b9e4311283"},
@@ -162,57 +180,21 @@ TEST(RecordedOutput, JobsThroughTheHostKeepTheirPlanesCountsAndWeights)
         {1, 6, 2, 0, 1440, "9ecfc82fb20dca25", "9688ce690171bb89"},
         {1, 6, 2, 2, 720, "b99a4b4635518f5a", "fc6fb32983650c6c"},
     };
-    for (int channels : {1, 3}) {
-        // An odd height ends on a one-line band.
-        const Image image = scene(90, 13, channels);
-        for (const Case& c : cases) {
-            const std::string name = "method " + std::to_string(c.method) + ", " + std::to_string(c.inks) + " inks, "
-                + std::to_string(c.dotMode) + " bits, type " + std::to_string(c.hConvType) + " at "
-                + std::to_string(c.resolutionX) + " from " + (channels == 1 ? "grey" : "RGB");
-            HalftoneJob job;
-            job.method = c.method;
-            job.inks = c.inks;
-            job.dotMode = c.dotMode;
-            job.hConvType = c.hConvType;
-            job.resolutionX = c.resolutionX;
-            const ResourceSet set = resourcesAt(c.resolutionX);
-            EXPECT_EQ(jobDigest(set, job, image), channels == 1 ? c.grey : c.rgb) << name;
-        }
-    }
+    // An odd height ends on a one-line band.
+    expectDigests(cases, [](int channels) { return scene(90, 13, channels); });
 }
 
 TEST(RecordedOutput, RunsOfEqualAndNearlyEqualPixelsKeepTheirPlanes)
 {
-    struct Case {
-        uint32_t method;
-        int inks;
-        uint32_t dotMode;
-        int hConvType;
-        const char* grey;
-        const char* rgb;
+    const JobCase cases[] = {
+        {3, 1, 1, 0, 720, "38b4e95f688aaacf", "d3f182c25b1b8731"},
+        {3, 4, 1, 0, 720, "2ae7a866b090a297", "ae7fdf3cc34a911e"},
+        {3, 4, 2, 0, 720, "fc557f4472a4aa88", "ccf678661036f6ca"},
+        {3, 4, 1, 1, 720, "f16d24ba006c8289", "342ce350daeb5298"},
+        {1, 1, 1, 0, 720, "b670e09b1af92dee", "2e10e2ebb1ede5be"},
+        {1, 4, 1, 0, 720, "113d26ae20c0f92b", "1ab771008d4ad0a3"},
     };
-    const Case cases[] = {
-        {3, 1, 1, 0, "38b4e95f688aaacf", "d3f182c25b1b8731"},
-        {3, 4, 1, 0, "2ae7a866b090a297", "ae7fdf3cc34a911e"},
-        {3, 4, 2, 0, "fc557f4472a4aa88", "ccf678661036f6ca"},
-        {3, 4, 1, 1, "f16d24ba006c8289", "342ce350daeb5298"},
-        {1, 1, 1, 0, "b670e09b1af92dee", "2e10e2ebb1ede5be"},
-        {1, 4, 1, 0, "113d26ae20c0f92b", "1ab771008d4ad0a3"},
-    };
-    const ResourceSet set = resourcesAt(720);
-    for (int channels : {1, 3}) {
-        const Image image = runs(250, 5, channels);
-        for (const Case& c : cases) {
-            HalftoneJob job;
-            job.method = c.method;
-            job.inks = c.inks;
-            job.dotMode = c.dotMode;
-            job.hConvType = c.hConvType;
-            EXPECT_EQ(jobDigest(set, job, image), channels == 1 ? c.grey : c.rgb)
-                << "method " << c.method << ", " << c.inks << " inks, " << c.dotMode << " bits, type " << c.hConvType
-                << " from " << (channels == 1 ? "grey" : "RGB");
-        }
-    }
+    expectDigests(cases, [](int channels) { return runs(250, 5, channels); });
 }
 
 namespace {

@@ -253,6 +253,33 @@ void lineExpand(INK_INFO* ink, uint32_t* noise, const uint8_t** planes, const CO
     *noise = v;
 }
 
+#if defined(__SSE2__)
+// The stretches of sixteen blocks from p on, while a whole one is left, of a line whose every
+// block reads two source pixels of `Bytes` bytes on each line: `edgesOf` tests the sixteen
+// blocks for edges at once, a block pair shares its noise offset turned half way round, and
+// `block` converts one block from its first pixel on each line, stepping the noise.
+template <int Bytes, typename EdgesOf, typename Block>
+[[gnu::always_inline]] inline void pairStretches(int& p, int end, const uint8_t*& line0, const uint8_t*& line1,
+    const uint32_t& noise, uint32_t& E, uint32_t* edges, EdgesOf edgesOf, Block block)
+{
+    for (; end - p >= 32; p += 32) {
+        const uint32_t mask = edgesOf(line0, line1);
+        E |= mask << ((p / 2) % 32);
+        for (int k = 0; k < 16; k += 2) {
+            const uint32_t n = (noise >> 24) & 0xfe;
+            block(uint32_t(p / 2 + k), n, line0, line1, (mask >> k) & 1);
+            block(uint32_t(p / 2 + k + 1), n ^ 128, line0 + 2 * Bytes, line1 + 2 * Bytes, (mask >> (k + 1)) & 1);
+            line0 += 4 * Bytes;
+            line1 += 4 * Bytes;
+        }
+        if ((p / 2) % 32 == 16) {
+            edges[p / 64] = E;
+            E = 0;
+        }
+    }
+}
+#endif
+
 // Grey input: one channel, so every node lies on the grey diagonal of the LUT and only the first
 // ink's byte of it is read. The diagonal is copied out once per line into 64 bytes; the values
 // and the noise steps are those of lineExpand<1, Reduce>, byte for byte.
@@ -307,8 +334,7 @@ void lineGrey(INK_INFO* ink, uint32_t* noise, const uint8_t** planes, const COLO
         v = v * 17u - 1u;
     };
     int p = begin;
-    // Two source pixels a block on every block: sixteen blocks' edge tests at once, and the
-    // noise offset of every second block the first one's turned half way round.
+    // Two source pixels a block on every block: the line runs in stretches of sixteen blocks.
     const bool pairs = !Reduce && hConv->read_pattern == 0x22222222u && hConv->step_pattern == 0x22222222u;
 #if defined(__SSE2__)
     auto edgeMask = [](const uint8_t* top, const uint8_t* bottom) -> uint32_t {
@@ -330,21 +356,9 @@ void lineGrey(INK_INFO* ink, uint32_t* noise, const uint8_t** planes, const COLO
     for (; p < end; p += 2) {
 #if defined(__SSE2__)
         if (pairs && p % 32 == 0 && end - p >= 32) {
-            for (; end - p >= 32; p += 32) {
-                const uint32_t mask = edgeMask(line0, line1);
-                E |= mask << ((p / 2) % 32);
-                for (int k = 0; k < 16; k += 2) {
-                    const uint32_t n = (v >> 24) & 0xfe;
-                    block(uint32_t(p / 2 + k), n, line0[0], line0[1], line1[0], line1[1], (mask >> k) & 1);
-                    block(uint32_t(p / 2 + k + 1), n ^ 128, line0[2], line0[3], line1[2], line1[3], (mask >> (k + 1)) & 1);
-                    line0 += 4;
-                    line1 += 4;
-                }
-                if ((p / 2) % 32 == 16) {
-                    edges[p / 64] = E;
-                    E = 0;
-                }
-            }
+            pairStretches<1>(p, end, line0, line1, v, E, edges, edgeMask,
+                [&](uint32_t b, uint32_t n, const uint8_t* top, const uint8_t* bottom, bool edge)
+                    __attribute__((always_inline)) { block(b, n, top[0], top[1], bottom[0], bottom[1], edge); });
             if (p >= end)
                 break;
         }
@@ -496,8 +510,7 @@ void lineRgb4(INK_INFO* ink, uint32_t* noise, const uint8_t** planes, const COLO
         v = v * 17u - 1u;
     };
     int p = begin;
-    // Two source pixels a block on every block: sixteen blocks' edge tests at once, and the
-    // noise offset of every second block the first one's turned half way round.
+    // Two source pixels a block on every block: the line runs in stretches of sixteen blocks.
     const bool pairs = hConv->read_pattern == 0x22222222u && hConv->step_pattern == 0x22222222u;
 #if defined(__SSE2__)
     // Bit k for block k of the sixteen whose pixels start at `top` and `bottom`.
@@ -522,22 +535,9 @@ void lineRgb4(INK_INFO* ink, uint32_t* noise, const uint8_t** planes, const COLO
     for (; p < end; p += 2) {
 #if defined(__SSE2__)
         if (pairs && p % 32 == 0 && end - p >= 32) {
-            for (; end - p >= 32; p += 32) {
-                const uint32_t mask = edgeMask(line0, line1);
-                E |= mask << ((p / 2) % 32);
-                for (int k = 0; k < 16; k += 2) {
-                    const uint32_t n = (v >> 24) & 0xfe;
-                    block(uint32_t(p / 2 + k), n, line0, line0 + 4, line1, line1 + 4, (mask >> k) & 1);
-                    block(uint32_t(p / 2 + k + 1), n ^ 128, line0 + 8, line0 + 12, line1 + 8, line1 + 12,
-                        (mask >> (k + 1)) & 1);
-                    line0 += 16;
-                    line1 += 16;
-                }
-                if ((p / 2) % 32 == 16) {
-                    edges[p / 64] = E;
-                    E = 0;
-                }
-            }
+            pairStretches<4>(p, end, line0, line1, v, E, edges, edgeMask,
+                [&](uint32_t b, uint32_t n, const uint8_t* top, const uint8_t* bottom, bool edge)
+                    __attribute__((always_inline)) { block(b, n, top, top + 4, bottom, bottom + 4, edge); });
             if (p >= end)
                 break;
         }
