@@ -355,8 +355,10 @@ TEST(DitherKernel, OneBitDotsFollowTheToneAndTheMatrixCells)
             }
         }
         const size_t stored = (size_t(c.pixels) + 7) / 8;
-        EXPECT_EQ(std::vector<uint8_t>(a.begin(), a.begin() + stored), std::vector<uint8_t>(wantA.begin(), wantA.begin() + stored));
-        EXPECT_EQ(std::vector<uint8_t>(b.begin(), b.begin() + stored), std::vector<uint8_t>(wantB.begin(), wantB.begin() + stored));
+        EXPECT_EQ(std::vector<uint8_t>(a.begin(), a.begin() + stored),
+            std::vector<uint8_t>(wantA.begin(), wantA.begin() + stored));
+        EXPECT_EQ(std::vector<uint8_t>(b.begin(), b.begin() + stored),
+            std::vector<uint8_t>(wantB.begin(), wantB.begin() + stored));
         EXPECT_EQ(a[bytes], 0xee) << "nothing past the last word";
         EXPECT_EQ(counters[1], dots);
     }

@@ -232,8 +232,9 @@ TEST(RecordedOutput, BandsOfOddColumnsAndOffsetsKeepTheirBytes)
         const char* underCallback;
     };
     const Case cases[] = {
-        {3, 1, 1, "89e8ba24dd97dc4d", "b77bb43133665856"}, {3, 1, 2, "a80f78f28e0cc0a4", "e6ddbe065f243059"}, {3, 4, 1, "23b508e6d468e169", "1dbe23cb0694c344"},
-        {3, 4, 2, "6c46c45a6f37d435", "3c78e82e4e08a555"}, {1, 1, 1, "eacc4419822dd800", "7001e67a61a8ba02"}, {1, 1, 2, "135f2c64a8c9f550", "2a54de5c0bbcc183"},
+        {3, 1, 1, "89e8ba24dd97dc4d", "b77bb43133665856"}, {3, 1, 2, "a80f78f28e0cc0a4", "e6ddbe065f243059"},
+        {3, 4, 1, "23b508e6d468e169", "1dbe23cb0694c344"}, {3, 4, 2, "6c46c45a6f37d435", "3c78e82e4e08a555"},
+        {1, 1, 1, "eacc4419822dd800", "7001e67a61a8ba02"}, {1, 1, 2, "135f2c64a8c9f550", "2a54de5c0bbcc183"},
         {1, 4, 1, "f5999d8414e9aeca", "fb0985ca0fd7ca90"}, {1, 4, 2, "a0ba8428a14d5971", "87afc5c521554e5c"},
     };
     struct Band {
@@ -244,57 +245,58 @@ TEST(RecordedOutput, BandsOfOddColumnsAndOffsetsKeepTheirBytes)
         {2, 58, 6, 2}};
     const ResourceSet set = resourcesAt(720);
     const platform::Value dictionary = set.dictionary();
-    for (const bool callback : {false, true})
-    for (const Case& c : cases) {
-        CMM_INFO cmm{};
-        cmm.colorMode = 1;
-        HT_INFO ht{};
-        ht.method = c.method;
-        ht.inputKind = c.inks == 1 ? 0 : 1;
-        ht.inkSetCode = c.inks == 1 ? 0 : 1;
-        ht.resolutionX = ht.resolutionY = 720;
-        ht.dotMode = c.dotMode;
-        ht.lineCapacity = 64;
-        HALFTONE_INIT_INFO info{};
-        info.cmm1 = &cmm;
-        info.ht = &ht;
-        info.resources = dictionary.object();
-        if (callback)
-            info.brs.callback = reinterpret_cast<void*>(&changingTone);
-        HalftoneHandle* handle = nullptr;
-        ASSERT_EQ(VemtInit(&handle, 1, &info), 0);
-        const int bytes = c.inks == 1 ? 1 : 4;
-        const Image image = scene(64, 2, 3);
-        std::vector<uint8_t> source(64 * 4 * 2);
-        for (int i = 0; i < 64 * 2; ++i) {
-            const uint8_t* p = image.pixels.data() + 3 * i;
-            if (bytes == 1) {
-                source[size_t(i)] = p[0];
-            } else {
-                for (int k = 0; k < 3; ++k)
-                    source[size_t(4 * i + k)] = p[k];
+    for (const bool callback : {false, true}) {
+        for (const Case& c : cases) {
+            CMM_INFO cmm{};
+            cmm.colorMode = 1;
+            HT_INFO ht{};
+            ht.method = c.method;
+            ht.inputKind = c.inks == 1 ? 0 : 1;
+            ht.inkSetCode = c.inks == 1 ? 0 : 1;
+            ht.resolutionX = ht.resolutionY = 720;
+            ht.dotMode = c.dotMode;
+            ht.lineCapacity = 64;
+            HALFTONE_INIT_INFO info{};
+            info.cmm1 = &cmm;
+            info.ht = &ht;
+            info.resources = dictionary.object();
+            if (callback)
+                info.brs.callback = reinterpret_cast<void*>(&changingTone);
+            HalftoneHandle* handle = nullptr;
+            ASSERT_EQ(VemtInit(&handle, 1, &info), 0);
+            const int bytes = c.inks == 1 ? 1 : 4;
+            const Image image = scene(64, 2, 3);
+            std::vector<uint8_t> source(64 * 4 * 2);
+            for (int i = 0; i < 64 * 2; ++i) {
+                const uint8_t* p = image.pixels.data() + 3 * i;
+                if (bytes == 1) {
+                    source[size_t(i)] = p[0];
+                } else {
+                    for (int k = 0; k < 3; ++k)
+                        source[size_t(4 * i + k)] = p[k];
+                }
             }
+            const unsigned long stride = 24;
+            std::vector<uint8_t> out(stride * size_t(c.inks) * 2);
+            Digest d;
+            unsigned y = 0;
+            for (const Band& band : bands) {
+                std::fill(out.begin(), out.end(), 0xa5);
+                const uint8_t* input[2] = {source.data(), source.data() + 64 * bytes};
+                uint8_t* output[2] = {out.data(), out.data() + stride * size_t(c.inks)};
+                d.add(static_cast<uint32_t>(Halftone(handle, input, output, stride, band.bitOffset, band.pixels, band.x,
+                    band.lines, y, 0, nullptr)));
+                d.add(out.data(), out.size());
+                y += 2;
+            }
+            uint32_t counts[30] = {};
+            d.add(static_cast<uint32_t>(HalftoneGenerateDotCount(handle, counts, 0)));
+            for (uint32_t v : counts)
+                d.add(v);
+            VemtEnd(handle);
+            EXPECT_EQ(hex(d.h), callback ? c.underCallback : c.digest)
+                << "method " << c.method << ", " << c.inks << " inks, " << c.dotMode << " bits"
+                << (callback ? ", tone callback" : "");
         }
-        const unsigned long stride = 24;
-        std::vector<uint8_t> out(stride * size_t(c.inks) * 2);
-        Digest d;
-        unsigned y = 0;
-        for (const Band& band : bands) {
-            std::fill(out.begin(), out.end(), 0xa5);
-            const uint8_t* input[2] = {source.data(), source.data() + 64 * bytes};
-            uint8_t* output[2] = {out.data(), out.data() + stride * size_t(c.inks)};
-            d.add(static_cast<uint32_t>(Halftone(handle, input, output, stride, band.bitOffset, band.pixels, band.x,
-                band.lines, y, 0, nullptr)));
-            d.add(out.data(), out.size());
-            y += 2;
-        }
-        uint32_t counts[30] = {};
-        d.add(static_cast<uint32_t>(HalftoneGenerateDotCount(handle, counts, 0)));
-        for (uint32_t v : counts)
-            d.add(v);
-        VemtEnd(handle);
-        EXPECT_EQ(hex(d.h), callback ? c.underCallback : c.digest)
-            << "method " << c.method << ", " << c.inks << " inks, " << c.dotMode << " bits"
-            << (callback ? ", tone callback" : "");
     }
 }

@@ -335,7 +335,8 @@ void lineGrey(INK_INFO* ink, uint32_t* noise, const uint8_t** planes, const COLO
     };
     int p = begin;
     // Two source pixels a block on every block: the line runs in stretches of sixteen blocks.
-    const bool pairs = !Reduce && hConv->read_pattern == 0x22222222u && hConv->step_pattern == 0x22222222u;
+    [[maybe_unused]] const bool pairs
+        = !Reduce && hConv->read_pattern == 0x22222222u && hConv->step_pattern == 0x22222222u;
 #if defined(__SSE2__)
     auto edgeMask = [](const uint8_t* top, const uint8_t* bottom) -> uint32_t {
         const __m128i low = _mm_set1_epi16(0xff), limit = _mm_set1_epi16(25), zero = _mm_setzero_si128();
@@ -511,7 +512,7 @@ void lineRgb4(INK_INFO* ink, uint32_t* noise, const uint8_t** planes, const COLO
     };
     int p = begin;
     // Two source pixels a block on every block: the line runs in stretches of sixteen blocks.
-    const bool pairs = hConv->read_pattern == 0x22222222u && hConv->step_pattern == 0x22222222u;
+    [[maybe_unused]] const bool pairs = hConv->read_pattern == 0x22222222u && hConv->step_pattern == 0x22222222u;
 #if defined(__SSE2__)
     // Bit k for block k of the sixteen whose pixels start at `top` and `bottom`.
     auto edgeMask = [](const uint8_t* top, const uint8_t* bottom) -> uint32_t {
