@@ -7,6 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdio>
+#include <string>
 #include <vector>
 
 namespace {
@@ -130,4 +133,68 @@ TEST(EdKernel, TwoBitLargeDotsFromTheMatrixStayLarge)
     EXPECT_EQ(band.rowA[5], 0xee);
     EXPECT_EQ(band.counters[3], 2u * 18u);
     EXPECT_EQ(band.counters[1] + band.counters[2], 0u);
+}
+
+// Every set's kernel on twelve bands of 301 pixels that run from blank through every amount band
+// to full blocks, with edge blocks beside flat ones and large dots from a varied matrix: the
+// rows, the error lines and the counts, as digests recorded from the plain kernels.
+TEST(EdKernel, EverySetKeepsItsRecordedBands)
+{
+    struct Case {
+        ED_PARAM_NO set;
+        const char* digest;
+    };
+    const Case cases[] = {{1, "6cc3dcc0df418029"}, {2, "3a334e626088ee24"}, {3, "d12f1f0459bde6bc"},
+        {4, "bce3d1397fd3d7e1"}, {5, "5acfcc39f293395b"}, {6, "623db2b5a8b3d01c"},
+        {7, "aff3974c84809195"}, {8, "6a4c9cdc145eb1bf"}, {9, "684037873387f8fb"},
+        {10, "0cf6201ac3aa6f01"}, {11, "a0930457200648e5"}, {12, "504962ab55fb07d3"},
+        {13, "8696be40b499bb74"}};
+    for (const Case& c : cases) {
+        Band band(c.set, 301);
+        band.cells.resize(4 * 4 + 2);
+        for (size_t k = 0; k < band.cells.size(); ++k)
+            band.cells[k] = uint32_t(k * 613 % 4080);
+        band.matrix.thresholds = band.cells.data();
+        band.matrix.width = 4;
+        band.matrix.height = 4;
+        band.matrix.vShift = 2;
+        for (uint32_t v = 0; v < 256; ++v) {
+            band.tone[v][0] = 16 * v;
+            band.tone[v][1] = 12 * v;
+            band.tone[v][2] = 10 * v;
+        }
+        uint64_t h = 0xcbf29ce484222325ull;
+        auto add = [&h](const void* data, size_t n) {
+            for (size_t i = 0; i < n; ++i)
+                h = (h ^ static_cast<const uint8_t*>(data)[i]) * 0x100000001b3ull;
+        };
+        uint32_t noise = 99;
+        for (int pass = 0; pass < 12; ++pass) {
+            for (size_t i = 0; i < band.ink.size(); ++i) {
+                noise = noise * 1103515245u + 12345u;
+                const uint32_t ramp = (uint32_t(i) * 85 * uint32_t(pass % 3 + 1) / 150 + 37 * uint32_t(pass)) % 300;
+                const uint32_t base = ramp > 255 ? 0 : ramp;  // a blank stretch on every band
+                uint32_t word = 0;
+                for (int p = 0; p < 4; ++p) {
+                    const uint32_t wobble = (noise >> (8 * p)) & 15;
+                    word = word << 8 | std::min<uint32_t>(255, base + wobble / 2);
+                }
+                band.ink[i] = word;
+            }
+            for (size_t i = 0; i < band.edges.size(); ++i) {
+                noise = noise * 1103515245u + 12345u;
+                band.edges[i] = noise ^ (noise << 7);
+            }
+            band.rowA.assign(band.rowA.size(), 0xee);
+            band.rowB = band.rowA;
+            band.run();
+            add(band.rowA.data(), band.rowA.size());
+            add(band.rowB.data(), band.rowB.size());
+        }
+        add(band.buffer.data(), band.buffer.size() * sizeof(int32_t));
+        add(band.counters, sizeof band.counters);
+        char text[20];
+        std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(h));
+        EXPECT_EQ(std::string(text), c.digest) << "set " << c.set;
+    }
 }

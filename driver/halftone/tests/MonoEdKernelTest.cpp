@@ -14,6 +14,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdio>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -210,6 +213,46 @@ TEST(MonoEdKernel, ErrorLeftInTheLinesReachesTheNextCall)
             outputs.push_back(line0);
         }
         EXPECT_NE(outputs[0], outputs[1]) << "the same generator state with carried error";
+    }
+}
+
+// Each kernel on twelve bands of 301 pixels that run from white through every amount band to full
+// blocks with uneven cells: the rows and the error lines, as digests recorded from the plain kernels.
+TEST(MonoEdKernel, EveryKernelKeepsItsRecordedBands)
+{
+    const char* const digests[] = {
+        "e2821e69a2a0773b", "84cf249197d2942e", "05dd6efdc5569119", "37dc189edf4649ef", "cdbdc00e5c21d9b0"};
+    for (size_t k = 0; k < std::size(kKernels); ++k) {
+        const KernelCase& c = kKernels[k];
+        KernelBench bench(c, 301);
+        uint64_t h = 0xcbf29ce484222325ull;
+        auto add = [&h](const void* data, size_t n) {
+            for (size_t i = 0; i < n; ++i)
+                h = (h ^ static_cast<const uint8_t*>(data)[i]) * 0x100000001b3ull;
+        };
+        uint32_t noise = 7;
+        std::vector<uint32_t> words(152);
+        for (int pass = 0; pass < 12; ++pass) {
+            for (size_t i = 0; i < words.size(); ++i) {
+                const uint32_t ramp = (uint32_t(i) * 85 * uint32_t(pass % 3 + 1) / 150 + 37 * uint32_t(pass)) % 300;
+                uint32_t word = 0;
+                for (int p = 0; p < 4; ++p) {
+                    noise = noise * 1103515245u + 12345u;
+                    word = word << 8 | std::min<uint32_t>(255, (ramp > 255 ? 0 : ramp) + ((noise >> 16) & 15));
+                }
+                words[i] = word;
+            }
+            std::vector<uint8_t> line0(80, 0x5A), line1(80, 0x5A);
+            uint8_t* rows[2] = {line0.data(), line1.data()};
+            c.kernel(rows, &bench.table, words.data(), &bench.matrix, 0, 301, 0, 0, &bench.rand, bench.ed, nullptr,
+                3);
+            add(line0.data(), line0.size());
+            add(line1.data(), line1.size());
+        }
+        add(bench.ed->buffer[3], size_t(bench.ed->lineLength) * sizeof(int32_t));
+        char text[20];
+        std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(h));
+        EXPECT_EQ(std::string(text), digests[k]) << "set " << c.parameter;
     }
 }
 

@@ -7,6 +7,7 @@
 
 #include <halftone/tools/ColourPathResources.h>
 #include <halftone/tools/HalftoneHost.h>
+#include <halftone/tools/MonoPathResources.h>
 
 #include <gtest/gtest.h>
 
@@ -64,12 +65,17 @@ Image scene(int width, int height, int channels)
     return image;
 }
 
-ResourceSet resourcesAt(int resolutionX)
+ResourceSet resourcesAt(int resolutionX, bool mono = false, bool lineArt = false)
 {
-    ColourPathResources resources;
-    for (auto& row : resources.base.table.rows)
-        row.resolutionX = resolutionX;
-    return resources.build();
+    auto build = [&](auto resources) {
+        for (auto& row : resources.base.table.rows) {
+            row.resolutionX = resolutionX;
+            if (lineArt)
+                row.method = "LineArt";
+        }
+        return resources.build();
+    };
+    return mono ? build(MonoPathResources()) : build(ColourPathResources());
 }
 
 std::string hex(uint64_t v)
@@ -89,6 +95,7 @@ struct JobCase {
     int resolutionX;
     const char* grey;
     const char* rgb;
+    uint32_t colorMode = 1;  // 7: the monochrome-photo path
 };
 
 template <size_t N>
@@ -99,14 +106,16 @@ void expectDigests(const JobCase (&cases)[N], Image (*imageOf)(int channels))
         for (const JobCase& c : cases) {
             const std::string name = "method " + std::to_string(c.method) + ", " + std::to_string(c.inks) + " inks, "
                 + std::to_string(c.dotMode) + " bits, type " + std::to_string(c.hConvType) + " at "
-                + std::to_string(c.resolutionX) + " from " + (channels == 1 ? "grey" : "RGB");
+                + std::to_string(c.resolutionX) + " from " + (channels == 1 ? "grey" : "RGB")
+                + (c.colorMode == 7 ? " on the monochrome-photo path" : "");
             HalftoneJob job;
             job.method = c.method;
             job.inks = c.inks;
             job.dotMode = c.dotMode;
             job.hConvType = c.hConvType;
             job.resolutionX = c.resolutionX;
-            const ResourceSet set = resourcesAt(c.resolutionX);
+            job.colorMode = c.colorMode;
+            const ResourceSet set = resourcesAt(c.resolutionX, c.colorMode == 7, c.method == 5);
             auto result = runHalftone(set, job, image);
             Digest d;
             if (!result) {
@@ -179,6 +188,17 @@ TEST(RecordedOutput, JobsThroughTheHostKeepTheirPlanesCountsAndWeights)
         {1, 6, 1, 0, 720, "8368bf2fb9900cc2", "c7c462c642eab857"},
         {1, 6, 2, 0, 1440, "9ecfc82fb20dca25", "9688ce690171bb89"},
         {1, 6, 2, 2, 720, "b99a4b4635518f5a", "fc6fb32983650c6c"},
+        // The one-bit kernels of the 1:2 and 4:1 ratios, and line diffusion's sets.
+        {1, 1, 1, 0, 360, "2645c8e369229a3d", "2645c8e369229a3d"},
+        {1, 4, 1, 0, 2880, "40a5efd81e8a14d2", "94dc1ce3bb4c30e6"},
+        {5, 1, 1, 0, 720, "6a79041035ea3346", "6a79041035ea3346"},
+        {5, 4, 1, 0, 360, "f519a773e2859b70", "71ab1a1f99cc60c3"},
+        {5, 4, 2, 0, 360, "438d4b11d0c1692b", "53cfdb9a664eab1a"},
+        // Diffusion of the monochrome-photo path; its kernels are also recorded on bands of their own.
+        {1, 8, 1, 0, 720, "c0ab763f98c3b2cd", "c0ab763f98c3b2cd", 7},
+        {1, 8, 2, 0, 720, "36f0fdcbd112904c", "5e30fce084d18193", 7},
+        {1, 10, 2, 0, 1440, "9a063d5e3a990d95", "edad7ae5db1d59bc", 7},
+        {1, 8, 2, 0, 2880, "7dc5a0ae86463b03", "8d4049a5fbf35701", 7},
     };
     // An odd height ends on a one-line band.
     expectDigests(cases, [](int channels) { return scene(90, 13, channels); });
