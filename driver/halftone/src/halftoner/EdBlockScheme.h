@@ -33,7 +33,15 @@ struct Diffusion {
 struct Noise {
     uint32_t n = 0;
     uint32_t g = 0;
-    void advance(uint32_t multiplier);
+    // A new draw is due every few blocks at no fixed period: taken without a branch.
+    void advance(uint32_t multiplier)
+    {
+        n >>= 4;
+        const uint32_t drawn = g * multiplier - 1;
+        const bool due = n == 0;
+        g = due ? drawn : g;
+        n = due ? drawn >> 16 : n;
+    }
 };
 
 // One stage of one block at error-line position x; a are the amounts TL, TR, BL, BR and level

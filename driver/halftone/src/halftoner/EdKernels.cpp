@@ -17,7 +17,11 @@ namespace edscheme {
 
 namespace {
 
-void propagate(Diffusion& d, const ClassInfo& c, int x, int32_t N)
+// Everything a kernel calls per block is inlined into it, so that the diffusion state and the
+// block's levels stay in registers and each kernel's constant tests fold.
+#define ED_INLINE [[gnu::always_inline]] inline
+
+ED_INLINE void propagate(Diffusion& d, const ClassInfo& c, int x, int32_t N)
 {
     int32_t* E = d.E;
     switch (c.kind) {
@@ -60,7 +64,7 @@ void propagate(Diffusion& d, const ClassInfo& c, int x, int32_t N)
     d.CB = 0;
 }
 
-void emptyBlock(Diffusion& d, const ClassInfo& c, int x)
+ED_INLINE void emptyBlock(Diffusion& d, const ClassInfo& c, int x)
 {
     if (d.zeroRun == 0) {
         d.E[x - 2] = d.E[x - 1] = 0;
@@ -71,18 +75,34 @@ void emptyBlock(Diffusion& d, const ClassInfo& c, int x)
     propagate(d, c, x, d.CT + d.CB + d.E[x] + d.E[x + 1]);
 }
 
-// Pixel order TL, TR, BL, BR; levels are the 2-bit fields (1-bit output uses 0 and 1).
-void placeDot(uint32_t& level, Stage stage)
+// A block's levels are four 2-bit fields in one word, pixel p (TL, TR, BL, BR) at bit 2p; 1-bit
+// output uses 0 and 1. A stage's dot at p, where `on`: one-bit 1, medium adds 2, small 1 where no
+// larger dot is.
+ED_INLINE void placeDot(uint32_t& level, int p, Stage stage, bool on = true)
 {
+    const uint32_t bit = static_cast<uint32_t>(on) << (2 * p);
     if (stage == Stage::OneBit)
-        level = 1;
+        level |= bit;
     else if (stage == Stage::Medium)
-        level |= 2;
-    else if (level < 2)
-        level = 1;
+        level |= bit << 1;
+    else
+        level |= bit & ~(level >> 1);
 }
 
-void coarseSpread(Diffusion& d, int x, int32_t Z, int32_t N, uint32_t corner)
+constexpr uint32_t kHighFields = 0xaa;  // the medium bit of every pixel
+
+ED_INLINE uint32_t packLevels(const uint32_t* level)
+{
+    return level[0] | level[1] << 2 | level[2] << 4 | level[3] << 6;
+}
+
+ED_INLINE void unpackLevels(uint32_t packed, uint32_t* level)
+{
+    for (int p = 0; p < 4; ++p)
+        level[p] = (packed >> (2 * p)) & 3;
+}
+
+ED_INLINE void coarseSpread(Diffusion& d, int x, int32_t Z, int32_t N, uint32_t corner)
 {
     int32_t* E = d.E;
     const int32_t e = N >> 3, s = N >> 4;
@@ -140,7 +160,7 @@ void coarseSpread(Diffusion& d, int x, int32_t Z, int32_t N, uint32_t corner)
     }
 }
 
-void coarseSpread2x1(Diffusion& d, int x, int32_t Z, int32_t N)
+ED_INLINE void coarseSpread2x1(Diffusion& d, int x, int32_t Z, int32_t N)
 {
     int32_t* E = d.E;
     const int32_t e = N >> 3, s = N >> 4;
@@ -187,7 +207,7 @@ struct Band {
     char diffusion;  // 'A', 'B', 'C'; 'a' the variant of A that opens the 2:1 pixel-wise bands
 };
 
-const Band& bandFor(int32_t Z, bool mono)
+ED_INLINE const Band& bandFor(int32_t Z, bool mono)
 {
     static const Band kMono[] = {
         {{0x333, 0x222, 0x444, 0x888}, false, 'A'},
@@ -213,7 +233,7 @@ const Band& bandFor(int32_t Z, bool mono)
     return kBands[4];
 }
 
-const Band& bandFor2x1(int32_t Z)
+ED_INLINE const Band& bandFor2x1(int32_t Z)
 {
     static const Band kBands[] = {
         {{0x33333, 0x222, 0x444, 0x88888}, false, 'A'},
@@ -234,48 +254,34 @@ const Band& bandFor2x1(int32_t Z)
 }
 
 // One pixel's test in a pixel-wise band: against T0, or T1 where recent blocks dotted the same
-// corner; a pixel already dotted by an earlier stage counts as dotted without a test.
+// corner; a pixel already dotted by an earlier stage counts as dotted without a test. Without
+// branches, as a dot is as likely as none.
 struct PixelTest {
-    const Diffusion& d;
+    uint32_t hist;
     const uint32_t* masks;
-    bool gateOpen;
+    // Bit p: pixel p is raised when no mask bit of its own is in the history, and when one is.
+    uint32_t raiseClear, raiseMasked;
     int32_t T0, T1;
     Stage stage;
-    uint32_t* level;
+    uint32_t& level;
     uint32_t dots = 0;
     int32_t extra[4] = {0, 0, 0, 0};
 
-    // Grey-cell rules: per pixel, the raise without a mask bit (R) and with one (gate or Q).
-    const bool* whenClear = nullptr;
-    const bool* whenMasked = nullptr;
-
-    bool raisedAt(int p) const
+    ED_INLINE bool operator()(int p, int32_t& v)
     {
-        const bool masked = (d.hist & masks[p]) != 0;
-        if (whenClear)
-            return masked ? whenMasked[p] : whenClear[p];
-        return masked && gateOpen;
-    }
-
-    bool operator()(int p, int32_t& v)
-    {
-        bool dotted;
-        if (stage != Stage::OneBit && level[p] >= 2) {
-            dotted = true;
-        } else {
-            dotted = v > (raisedAt(p) ? T1 : T0) + extra[p];
-            if (dotted)
-                placeDot(level[p], stage);
-        }
-        if (dotted) {
-            v -= kDot;
-            dots |= 1u << p;
-        }
+        const uint32_t rule = (hist & masks[p]) != 0 ? raiseMasked : raiseClear;
+        const int32_t threshold = (((rule >> p) & 1) != 0 ? T1 : T0) + extra[p];
+        const bool passes = v > threshold;
+        const bool earlier = stage != Stage::OneBit && ((level >> (2 * p + 1)) & 1) != 0;
+        placeDot(level, p, stage, passes & !earlier);
+        const bool dotted = passes | earlier;
+        v -= kDot & -static_cast<int32_t>(dotted);
+        dots |= static_cast<uint32_t>(dotted) << p;
         return dotted;
     }
 };
 
-int32_t raised(int32_t T0, const Noise& noise)
+ED_INLINE int32_t raised(int32_t T0, const Noise& noise)
 {
     return T0 + 32 * static_cast<int32_t>(noise.n & 31) + 192;
 }
@@ -287,7 +293,7 @@ struct GreyRule {
     uint32_t orR;
 };
 
-const GreyRule* greyRuleFor(int32_t Z, int kind)
+ED_INLINE const GreyRule* greyRuleFor(int32_t Z, int kind)
 {
     static const GreyRule kRules[] = {
         {{0x111, 0x222, 0x444, 0x888}, 0xD},
@@ -298,29 +304,15 @@ const GreyRule* greyRuleFor(int32_t Z, int kind)
     return &kRules[Z <= firstEnd ? 0 : Z <= secondEnd ? 1 : 2];
 }
 
-[[gnu::always_inline]] inline void pixelWise(Diffusion& d, int x, const Band& band, const int32_t* a,
-    uint32_t* level, Stage stage, int32_t T0, const Noise& noise, const GreyRule* grey = nullptr)
+// The four pixels of a pixel-wise block by one of the diffusions.
+template <char Kind>
+ED_INLINE void diffuse(Diffusion& d, int x, PixelTest& test, const int32_t* a, uint32_t n)
 {
-    const uint32_t n = noise.n;
-    PixelTest test{d, grey ? grey->masks : band.masks, !band.gate || (n & 6) != 0, T0, raised(T0, noise), stage,
-        level};
-    bool whenClear[4], whenMasked[4];
-    if (grey) {
-        const bool R = (n & 14) == 0, Q = (n & 6) != 0;
-        for (int p = 0; p < 4; ++p) {
-            const bool orR = (grey->orR >> p) & 1;
-            whenClear[p] = orR && R;
-            whenMasked[p] = orR || Q;
-        }
-        test.whenClear = whenClear;
-        test.whenMasked = whenMasked;
-    }
-    bool blDotted = false;
     int32_t* E = d.E;
     int32_t vTL = a[0] + d.CT + E[x];
     test(0, vTL);
-    if (band.diffusion == 'A' || band.diffusion == 'a') {
-        const bool variant = band.diffusion == 'a';
+    if constexpr (Kind == 'A' || Kind == 'a') {
+        constexpr bool variant = Kind == 'a';
         const int32_t k = (vTL >> 3) + (vTL >> 2);
         int32_t vTR = a[1] + k + E[x + 1];
         test(1, vTR);
@@ -334,7 +326,7 @@ const GreyRule* greyRuleFor(int32_t Z, int kind)
         E[x - 2] = d.WL + r;
         E[x - 1] = d.WR + t;
         E[x + 3] += t;
-        if (variant) {
+        if constexpr (variant) {
             E[x - 4] += r;
             d.WL = d.DR + t;
             d.DR = t;
@@ -347,14 +339,14 @@ const GreyRule* greyRuleFor(int32_t Z, int kind)
             d.CT = (vTR >> 3) + q + r + t;
         }
         d.WR = (vBL >> 2) + t;
-    } else if (band.diffusion == 'B') {
+    } else if constexpr (Kind == 'B') {
         int32_t vTR = a[1] + (vTL >> 1) + E[x + 1];
         test(1, vTR);
         int32_t vBL = (vTL >> 2) + d.CB + (vTR >> 2) + a[2];
-        blDotted = test(2, vBL);
-        int32_t toBR = vBL >> 1, toE = vBL >> 2;
-        if ((n & 2) && blDotted)
-            toBR = toE = (vBL >> 3) + (vBL >> 2);
+        const bool blDotted = test(2, vBL);
+        const bool halved = ((n & 2) != 0) & blDotted;
+        const int32_t share = (vBL >> 3) + (vBL >> 2);
+        const int32_t toBR = halved ? share : vBL >> 1, toE = halved ? share : vBL >> 2;
         int32_t vBR = (vTR >> 3) + (vTL >> 3) + a[3] + toBR;
         test(3, vBR);
         E[x - 2] = d.WL;
@@ -365,6 +357,7 @@ const GreyRule* greyRuleFor(int32_t Z, int kind)
         d.CT = (vTR >> 3) + d.CB;
         d.DR = vBR >> 3;
     } else {
+        static_assert(Kind == 'C');
         int32_t vTR = (vTL >> 3) + (vTL >> 2) + a[1] + E[x + 1];
         test(1, vTR);
         int32_t vBL = d.CB + (vTL >> 2) + (vTL >> 3) + (vTR >> 2) + a[2];
@@ -382,7 +375,27 @@ const GreyRule* greyRuleFor(int32_t Z, int kind)
     d.hist = (d.hist << 4) | test.dots;
 }
 
-void coarseSpread4x1(Diffusion& d, int x, int32_t Z, int32_t N)
+ED_INLINE void pixelWise(Diffusion& d, int x, const Band& band, const int32_t* a, uint32_t& level, Stage stage,
+    int32_t T0, const Noise& noise, const GreyRule* grey = nullptr)
+{
+    const uint32_t n = noise.n;
+    PixelTest test{d.hist, band.masks, 0, !band.gate || (n & 6) != 0 ? 15u : 0u, T0, raised(T0, noise), stage,
+        level};
+    if (grey) {
+        const bool R = (n & 14) == 0, Q = (n & 6) != 0;
+        test.masks = grey->masks;
+        test.raiseClear = R ? grey->orR : 0;
+        test.raiseMasked = Q ? 15u : grey->orR;
+    }
+    switch (band.diffusion) {
+    case 'A': diffuse<'A'>(d, x, test, a, n); break;
+    case 'a': diffuse<'a'>(d, x, test, a, n); break;
+    case 'B': diffuse<'B'>(d, x, test, a, n); break;
+    default: diffuse<'C'>(d, x, test, a, n); break;
+    }
+}
+
+ED_INLINE void coarseSpread4x1(Diffusion& d, int x, int32_t Z, int32_t N)
 {
     int32_t* E = d.E;
     const int32_t e = N >> 3, s = N >> 4, h = N >> 5, u = N >> 6, o = N >> 7;
@@ -447,7 +460,7 @@ void coarseSpread4x1(Diffusion& d, int x, int32_t Z, int32_t N)
     E[x - 1] = oldWR + share;
 }
 
-void coarseSpread1x2(Diffusion& d, int x, int32_t Z, int32_t N, uint32_t corner)
+ED_INLINE void coarseSpread1x2(Diffusion& d, int x, int32_t Z, int32_t N, uint32_t corner)
 {
     int32_t* E = d.E;
     const int32_t oldWR = d.WR, oldDR = d.DR;
@@ -477,7 +490,7 @@ void coarseSpread1x2(Diffusion& d, int x, int32_t Z, int32_t N, uint32_t corner)
     d.CB = 0;
 }
 
-void pixelWise1x2(Diffusion& d, int x, int32_t Z, const int32_t* a, uint32_t* level, Stage stage, int32_t T0,
+ED_INLINE void pixelWise1x2(Diffusion& d, int x, int32_t Z, const int32_t* a, uint32_t& level, Stage stage, int32_t T0,
     const Noise& noise)
 {
     static const uint32_t kWide[4] = {0x111, 0x222, 0x444, 0x888}, kNear[4] = {0x11, 0x22, 0x44, 0x88};
@@ -489,7 +502,7 @@ void pixelWise1x2(Diffusion& d, int x, int32_t Z, const int32_t* a, uint32_t* le
     }
     const bool near = Z > 2688;
     const bool gate = Z <= 2048 ? (n & 6) != 0 : near || (n & 12) != 0;
-    PixelTest test{d, near ? kNear : kWide, gate, T0, raised(T0, noise), stage, level};
+    PixelTest test{d.hist, near ? kNear : kWide, 0, gate ? 15u : 0u, T0, raised(T0, noise), stage, level};
     if (Z <= 1280) {
         test.extra[0] = (n & 1) ? 1920 : 0;
         test.extra[1] = (n & 2) ? 1920 : 0;
@@ -528,16 +541,12 @@ void pixelWise1x2(Diffusion& d, int x, int32_t Z, const int32_t* a, uint32_t* le
             d.CT = (vTR >> 2) + (vBR >> 3);
         } else {
             d.WL = oldDR + (vBL >> 3) + (vBL >> 2) + (vBR >> 2);
-            if (!brDotted) {
-                d.WR = (vBR >> 1) + (vBL >> 3);
-                d.CB = (vBR >> 3) + (vTR >> 3);
-                d.CT = vTR >> 2;
-            } else {
-                const bool corner = (n & 3) == 0;
-                d.WR = (vBR >> 2) + (vBL >> 3) + (corner ? vBR >> 3 : 0);
-                d.CB = (vTR >> 3) + (corner ? vBR >> 3 : vBR >> 2);
-                d.CT = (vTR >> 2) + (vBR >> 3);
-            }
+            const bool corner = (n & 3) == 0;
+            const int32_t dottedWR = (vBR >> 2) + (vBL >> 3) + (corner ? vBR >> 3 : 0);
+            const int32_t dottedCB = (vTR >> 3) + (corner ? vBR >> 3 : vBR >> 2);
+            d.WR = brDotted ? dottedWR : (vBR >> 1) + (vBL >> 3);
+            d.CB = brDotted ? dottedCB : (vBR >> 3) + (vTR >> 3);
+            d.CT = (vTR >> 2) + (brDotted ? vBR >> 3 : 0);
         }
         d.DR = vBR >> 3;
     }
@@ -546,7 +555,7 @@ void pixelWise1x2(Diffusion& d, int x, int32_t Z, const int32_t* a, uint32_t* le
 
 const uint32_t kMasks4x1[4] = {0x1f, 0x3f, 0x4f, 0xcf};
 
-void pixelWise4x1(Diffusion& d, int x, int32_t Z, const int32_t* a, uint32_t* level, Stage stage, int32_t T0,
+ED_INLINE void pixelWise4x1(Diffusion& d, int x, int32_t Z, const int32_t* a, uint32_t& level, Stage stage, int32_t T0,
     const Noise& noise)
 {
     if (Z > 5440 && Z <= 11520) {
@@ -554,7 +563,7 @@ void pixelWise4x1(Diffusion& d, int x, int32_t Z, const int32_t* a, uint32_t* le
         pixelWise(d, x, kC, a, level, stage, T0, noise);
         return;
     }
-    PixelTest test{d, kMasks4x1, true, T0, raised(T0, noise), stage, level};
+    PixelTest test{d.hist, kMasks4x1, 0, 15, T0, raised(T0, noise), stage, level};
     int32_t* E = d.E;
     int32_t vTL = a[0] + d.CT + E[x];
     test(0, vTL);
@@ -656,7 +665,7 @@ void pixelWise4x1(Diffusion& d, int x, int32_t Z, const int32_t* a, uint32_t* le
 
 // Inlined where the kernels call it, so that the stage is a constant there and its tests fold.
 [[gnu::always_inline]] inline void stageOf(Diffusion& d, const ClassInfo& c, int x, const int32_t* a,
-    uint32_t* level, Stage stage, const int32_t* thresholds, const Noise& noise)
+    uint32_t& level, Stage stage, const int32_t* thresholds, const Noise& noise)
 {
     const int32_t Z = a[0] + a[1] + a[2] + a[3];
     if (Z == 0) {
@@ -664,10 +673,10 @@ void pixelWise4x1(Diffusion& d, int x, int32_t Z, const int32_t* a, uint32_t* le
         return;
     }
     d.zeroRun = c.zeroRun;
-    const bool anyHigh = level[0] >= 2 || level[1] >= 2 || level[2] >= 2 || level[3] >= 2;
+    const bool anyHigh = (level & kHighFields) != 0;
     if (Z >= kFullBlock) {
         for (int p = 0; p < 4; ++p)
-            placeDot(level[p], stage);
+            placeDot(level, p, stage);
         propagate(d, c, x, d.CT + d.CB + d.E[x] + d.E[x + 1]);
         return;
     }
@@ -680,7 +689,7 @@ void pixelWise4x1(Diffusion& d, int x, int32_t Z, const int32_t* a, uint32_t* le
         if (Z <= 832) {
             if (N > noisy) {
                 const uint32_t corner = noise.n & 3;
-                placeDot(level[corner], stage);
+                placeDot(level, static_cast<int>(corner), stage);
                 coarseSpread1x2(d, x, Z, N - kDot, corner);
             } else {
                 propagate(d, c, x, N);
@@ -707,7 +716,7 @@ void pixelWise4x1(Diffusion& d, int x, int32_t Z, const int32_t* a, uint32_t* le
             if (anyHigh && stage == Stage::Small)
                 N -= kDot;
             if (N > noisy) {
-                placeDot(level[noise.n & 3], stage);
+                placeDot(level, static_cast<int>(noise.n & 3), stage);
                 coarseSpread4x1(d, x, Z, N - kDot);
             } else {
                 propagate(d, c, x, N);
@@ -729,7 +738,7 @@ void pixelWise4x1(Diffusion& d, int x, int32_t Z, const int32_t* a, uint32_t* le
                 propagate(d, c, x, N);
             } else if (Z <= light) {
                 const uint32_t corner = noise.n & 3;
-                placeDot(level[corner], stage);
+                placeDot(level, static_cast<int>(corner), stage);
                 coarseSpread2x1(d, x, Z, N - kDot);
             } else {
                 static const Band kOpening = {{0x333, 0x222, 0x444, 0x888}, false, 'a'};
@@ -747,7 +756,7 @@ void pixelWise4x1(Diffusion& d, int x, int32_t Z, const int32_t* a, uint32_t* le
             N -= kDot;
         if (N > noisy) {
             const uint32_t corner = noise.n & 3;
-            placeDot(level[corner], stage);
+            placeDot(level, static_cast<int>(corner), stage);
             N -= kDot;
             // The two-bit grey variant spreads light blocks by their sum alone.
             const uint32_t spread = c.mono && Z <= 384 ? (Z <= 64 ? 0u : 1u) : corner;
@@ -760,20 +769,12 @@ void pixelWise4x1(Diffusion& d, int x, int32_t Z, const int32_t* a, uint32_t* le
     pixelWise(d, x, bandFor(Z, c.mono), a, level, stage, T0, noise, c.grey ? greyRuleFor(Z, 0) : nullptr);
 }
 
-void runStage(Diffusion& d, const ClassInfo& c, int x, const int32_t* a, uint32_t* level, Stage stage,
-    const int32_t* thresholds, const Noise& noise)
-{
-    stageOf(d, c, x, a, level, stage, thresholds, noise);
-}
-
-void twoBitBlock(Diffusion& medium, Diffusion& small, const ClassInfo& c, int x, const uint32_t* bytes,
-    const ToneTable* tone, const uint32_t* cells, uint32_t* level, const int32_t* thresholds, Noise& noise)
+ED_INLINE void twoBitStages(Diffusion& medium, Diffusion& small, const ClassInfo& c, int x, const uint32_t* bytes,
+    const ToneTable* tone, const uint32_t* cells, uint32_t& level, const int32_t* thresholds, Noise& noise)
 {
     static constexpr int kCell[4] = {0, 2, 1, 3};  // TL, TR, BL, BR in cell order UL, LL, UR, LR
-    for (int p = 0; p < 4; ++p) {
-        if ((*tone)[bytes[p]][2] > cells[kCell[p]])
-            level[p] = 3;
-    }
+    for (int p = 0; p < 4; ++p)
+        level |= static_cast<uint32_t>((*tone)[bytes[p]][2] > cells[kCell[p]]) * (3u << (2 * p));
     int32_t a[4];
     noise.advance(17);
     for (int p = 0; p < 4; ++p)
@@ -785,19 +786,26 @@ void twoBitBlock(Diffusion& medium, Diffusion& small, const ClassInfo& c, int x,
     stageOf(small, c, x, a, level, Stage::Small, thresholds, noise);
 }
 
+void runStage(Diffusion& d, const ClassInfo& c, int x, const int32_t* a, uint32_t* level, Stage stage,
+    const int32_t* thresholds, const Noise& noise)
+{
+    uint32_t packed = packLevels(level);
+    stageOf(d, c, x, a, packed, stage, thresholds, noise);
+    unpackLevels(packed, level);
+}
+
+void twoBitBlock(Diffusion& medium, Diffusion& small, const ClassInfo& c, int x, const uint32_t* bytes,
+    const ToneTable* tone, const uint32_t* cells, uint32_t* level, const int32_t* thresholds, Noise& noise)
+{
+    uint32_t packed = packLevels(level);
+    twoBitStages(medium, small, c, x, bytes, tone, cells, packed, thresholds, noise);
+    unpackLevels(packed, level);
+}
+
 void finishLine(Diffusion& d, int last)
 {
     d.E[last] = d.WL;
     d.E[last + 1] = d.WR;
-}
-
-void Noise::advance(uint32_t multiplier)
-{
-    n >>= 4;
-    if (n == 0) {
-        g = g * multiplier - 1;
-        n = g >> 16;
-    }
 }
 
 } // namespace edscheme
@@ -840,16 +848,10 @@ void edKernel(const ClassInfo& c, uint8_t* const* rows, ED_LINE_RECORD* lines, c
             edge = edges[x / 64];
         const uint32_t w = ink[x / 2];
         const bool isEdge = (edge >> ((x / 2) % 32)) & 1;
-        uint32_t bytes[4];
-        if (isEdge) {
-            bytes[0] = w >> 24;
-            bytes[1] = (w >> 16) & 0xff;
-            bytes[2] = (w >> 8) & 0xff;
-            bytes[3] = w & 0xff;
-        } else {
-            bytes[0] = bytes[1] = bytes[2] = bytes[3] = w & 0xff;
-        }
-        uint32_t level[4] = {0, 0, 0, 0};
+        // A flat block carries its value in the low byte only.
+        const uint32_t pixels = isEdge ? w : (w & 0xff) * 0x01010101u;
+        const uint32_t bytes[4] = {pixels >> 24, (pixels >> 16) & 0xff, (pixels >> 8) & 0xff, pixels & 0xff};
+        uint32_t level = 0;
         const bool blank = !isEdge && (w & 0xff) == 0;
         if (Bits == 1) {
             int32_t a[4];
@@ -865,13 +867,14 @@ void edKernel(const ClassInfo& c, uint8_t* const* rows, ED_LINE_RECORD* lines, c
             emptyBlock(first, c, x);
             emptyBlock(second, c, x);
         } else {
-            twoBitBlock(first, second, c, x, bytes, tone, walk.cells(), level, thresholds, noise);
+            twoBitStages(first, second, c, x, bytes, tone, walk.cells(), level, thresholds, noise);
         }
         if (Bits == 2)
             walk.next();
         // Each block's dots shift in at the low end of its row's word, so no shift depends on x.
-        outA = (outA << 2 * Bits) | (level[0] << Bits) | level[1];
-        outB = (outB << 2 * Bits) | (level[2] << Bits) | level[3];
+        constexpr uint32_t field = (1u << Bits) - 1;
+        outA = (outA << 2 * Bits) | (level & field) << Bits | ((level >> 2) & field);
+        outB = (outB << 2 * Bits) | ((level >> 4) & field) << Bits | ((level >> 6) & field);
         if ((x + 2) % perWord == 0)
             store(4);
     }
