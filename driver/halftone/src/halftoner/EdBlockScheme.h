@@ -38,9 +38,9 @@ struct Noise {
     {
         n >>= 4;
         const uint32_t drawn = g * multiplier - 1;
-        const bool due = n == 0;
-        g = due ? drawn : g;
-        n = due ? drawn >> 16 : n;
+        const uint32_t due = 0u - static_cast<uint32_t>(n == 0);
+        g = (drawn & due) | (g & ~due);
+        n |= (drawn >> 16) & due;
     }
 };
 

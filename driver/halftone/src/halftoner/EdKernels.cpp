@@ -275,7 +275,7 @@ struct PixelTest {
         const bool earlier = stage != Stage::OneBit && ((level >> (2 * p + 1)) & 1) != 0;
         placeDot(level, p, stage, passes & !earlier);
         const bool dotted = passes | earlier;
-        v -= kDot & -static_cast<int32_t>(dotted);
+        v = dotted ? v - kDot : v;
         dots |= static_cast<uint32_t>(dotted) << p;
         return dotted;
     }
@@ -812,8 +812,9 @@ void finishLine(Diffusion& d, int last)
 
 namespace {
 
-template <int Bits>
-void edKernel(const ClassInfo& c, uint8_t* const* rows, ED_LINE_RECORD* lines, const ToneTable* tone,
+// The class is a template argument, so that every test of it folds in each kernel.
+template <int Bits, ClassInfo c>
+void edKernel(uint8_t* const* rows, ED_LINE_RECORD* lines, const ToneTable* tone,
     const DITHER_MATRIX_INFO_STRUCT_TAG* matrix, HV_STRUCT_TAG* phase, const int32_t* thresholds,
     MPS_RAND_STRUCT* rand, const uint32_t* ink, const uint32_t* edges, int count, uint32_t* counters)
 {
@@ -825,6 +826,11 @@ void edKernel(const ClassInfo& c, uint8_t* const* rows, ED_LINE_RECORD* lines, c
     second.E = lines->words[1];
     first.zeroRun = second.zeroRun = c.zeroRun;
     MatrixWalk walk(matrix, *phase);
+    // The one-bit amounts four bytes apart, so that each look-up is one load.
+    int32_t amounts[256];
+    if (Bits == 1)
+        for (int v = 0; v < 256; ++v)
+            amounts[v] = static_cast<int32_t>((*tone)[v][0]);
     uint32_t outA = 0, outB = 0, edge = 0;
     int word = 0, last = 0;
     auto store = [&](int bytes) {
@@ -856,7 +862,7 @@ void edKernel(const ClassInfo& c, uint8_t* const* rows, ED_LINE_RECORD* lines, c
         if (Bits == 1) {
             int32_t a[4];
             for (int p = 0; p < 4; ++p)
-                a[p] = static_cast<int32_t>((*tone)[bytes[p]][0]);
+                a[p] = amounts[bytes[p]];
             if (blank || a[0] + a[1] + a[2] + a[3] == 0) {
                 emptyBlock(first, c, x);
             } else {
@@ -900,8 +906,8 @@ void edKernel(const ClassInfo& c, uint8_t* const* rows, ED_LINE_RECORD* lines, c
         const DITHER_MATRIX_INFO_STRUCT_TAG* matrix, HV_STRUCT_TAG* phase, const int32_t* thresholds,        \
         MPS_RAND_STRUCT* rand, const uint32_t* ink, const uint32_t* edges, int count, uint32_t* counters)     \
     {                                                                                                         \
-        edKernel<bits>({zero, kind, bits == 2, mono, false}, rows, lines, tone, matrix, phase, thresholds, rand, ink, edges, count,  \
-            counters);                                                                                        \
+        edKernel<bits, ClassInfo{zero, kind, bits == 2, mono, false}>(rows, lines, tone, matrix, phase, thresholds, \
+            rand, ink, edges, count, counters);                                                              \
     }
 
 QRV_ED_KERNEL(ink_halftone_ed_1bit_mode1x1, 1, 5, 0, false)
