@@ -33,14 +33,14 @@ struct Diffusion {
 struct Noise {
     uint32_t n = 0;
     uint32_t g = 0;
-    // A new draw is due every few blocks at no fixed period: taken without a branch.
+    // Inlined where the kernels step it; a draw is due about every fourth block.
     void advance(uint32_t multiplier)
     {
         n >>= 4;
-        const uint32_t drawn = g * multiplier - 1;
-        const uint32_t due = 0u - static_cast<uint32_t>(n == 0);
-        g = (drawn & due) | (g & ~due);
-        n |= (drawn >> 16) & due;
+        if (n == 0) {
+            g = g * multiplier - 1;
+            n = g >> 16;
+        }
     }
 };
 

@@ -75,12 +75,17 @@ ED_INLINE void emptyBlock(Diffusion& d, const ClassInfo& c, int x)
     propagate(d, c, x, d.CT + d.CB + d.E[x] + d.E[x + 1]);
 }
 
-// A block's levels are four 2-bit fields in one word, pixel p (TL, TR, BL, BR) at bit 2p; 1-bit
-// output uses 0 and 1. A stage's dot at p, where `on`: one-bit 1, medium adds 2, small 1 where no
-// larger dot is.
+// A block's levels are four fields in one word, pixel p (TL, TR, BL, BR) at field p: one bit
+// wide in one-bit output, two bits wide in two-bit output. A stage's dot at p, where `on`:
+// one-bit 1, medium adds 2, small 1 where no larger dot is.
+constexpr int fieldWidth(Stage stage)
+{
+    return stage == Stage::OneBit ? 1 : 2;
+}
+
 ED_INLINE void placeDot(uint32_t& level, int p, Stage stage, bool on = true)
 {
-    const uint32_t bit = static_cast<uint32_t>(on) << (2 * p);
+    const uint32_t bit = static_cast<uint32_t>(on) << (fieldWidth(stage) * p);
     if (stage == Stage::OneBit)
         level |= bit;
     else if (stage == Stage::Medium)
@@ -89,17 +94,19 @@ ED_INLINE void placeDot(uint32_t& level, int p, Stage stage, bool on = true)
         level |= bit & ~(level >> 1);
 }
 
-constexpr uint32_t kHighFields = 0xaa;  // the medium bit of every pixel
+constexpr uint32_t kHighFields = 0xaa;  // the medium bit of every two-bit field
 
-ED_INLINE uint32_t packLevels(const uint32_t* level)
+ED_INLINE uint32_t packLevels(const uint32_t* level, Stage stage)
 {
-    return level[0] | level[1] << 2 | level[2] << 4 | level[3] << 6;
+    const int w = fieldWidth(stage);
+    return level[0] | level[1] << w | level[2] << 2 * w | level[3] << 3 * w;
 }
 
-ED_INLINE void unpackLevels(uint32_t packed, uint32_t* level)
+ED_INLINE void unpackLevels(uint32_t packed, Stage stage, uint32_t* level)
 {
+    const int w = fieldWidth(stage);
     for (int p = 0; p < 4; ++p)
-        level[p] = (packed >> (2 * p)) & 3;
+        level[p] = (packed >> (w * p)) & ((1u << w) - 1);
 }
 
 ED_INLINE void coarseSpread(Diffusion& d, int x, int32_t Z, int32_t N, uint32_t corner)
@@ -264,7 +271,7 @@ struct PixelTest {
     int32_t T0, T1;
     Stage stage;
     uint32_t& level;
-    uint32_t dots = 0;
+    uint32_t twoBitDots = 0;
     int32_t extra[4] = {0, 0, 0, 0};
 
     ED_INLINE bool operator()(int p, int32_t& v)
@@ -276,9 +283,12 @@ struct PixelTest {
         placeDot(level, p, stage, passes & !earlier);
         const bool dotted = passes | earlier;
         v = dotted ? v - kDot : v;
-        dots |= static_cast<uint32_t>(dotted) << p;
+        if (stage != Stage::OneBit)
+            twoBitDots |= static_cast<uint32_t>(dotted) << p;
         return dotted;
     }
+    // The block's dots, bit p for pixel p; a one-bit block starts without dots, so they are its levels.
+    uint32_t dots() const { return stage == Stage::OneBit ? level : twoBitDots; }
 };
 
 ED_INLINE int32_t raised(int32_t T0, const Noise& noise)
@@ -372,7 +382,7 @@ ED_INLINE void diffuse(Diffusion& d, int x, PixelTest& test, const int32_t* a, u
         d.CT = (vBR >> 3) + (vTR >> 2);
         d.DR = vBR >> 2;
     }
-    d.hist = (d.hist << 4) | test.dots;
+    d.hist = (d.hist << 4) | test.dots();
 }
 
 ED_INLINE void pixelWise(Diffusion& d, int x, const Band& band, const int32_t* a, uint32_t& level, Stage stage,
@@ -550,7 +560,7 @@ ED_INLINE void pixelWise1x2(Diffusion& d, int x, int32_t Z, const int32_t* a, ui
         }
         d.DR = vBR >> 3;
     }
-    d.hist = (d.hist << 4) | test.dots;
+    d.hist = (d.hist << 4) | test.dots();
 }
 
 const uint32_t kMasks4x1[4] = {0x1f, 0x3f, 0x4f, 0xcf};
@@ -586,7 +596,7 @@ ED_INLINE void pixelWise4x1(Diffusion& d, int x, int32_t Z, const int32_t* a, ui
         d.CB = (vBR >> 2) + (vTR >> 2);
         d.CT = (vTR >> 3) + d.CB;
         d.DR = vBR >> 3;
-        d.hist = (d.hist << 4) | test.dots;
+        d.hist = (d.hist << 4) | test.dots();
         return;
     }
     if (Z <= 1472) {
@@ -658,7 +668,7 @@ ED_INLINE void pixelWise4x1(Diffusion& d, int x, int32_t Z, const int32_t* a, ui
         d.CB = (vTL >> 4) + (vBL >> 3) + (vBR >> 2);
         d.DR = vBR >> 3;
     }
-    d.hist = (d.hist << 4) | test.dots;
+    d.hist = (d.hist << 4) | test.dots();
 }
 
 } // namespace
@@ -673,7 +683,7 @@ ED_INLINE void pixelWise4x1(Diffusion& d, int x, int32_t Z, const int32_t* a, ui
         return;
     }
     d.zeroRun = c.zeroRun;
-    const bool anyHigh = (level & kHighFields) != 0;
+    const bool anyHigh = stage != Stage::OneBit && (level & kHighFields) != 0;
     if (Z >= kFullBlock) {
         for (int p = 0; p < 4; ++p)
             placeDot(level, p, stage);
@@ -789,17 +799,17 @@ ED_INLINE void twoBitStages(Diffusion& medium, Diffusion& small, const ClassInfo
 void runStage(Diffusion& d, const ClassInfo& c, int x, const int32_t* a, uint32_t* level, Stage stage,
     const int32_t* thresholds, const Noise& noise)
 {
-    uint32_t packed = packLevels(level);
+    uint32_t packed = packLevels(level, stage);
     stageOf(d, c, x, a, packed, stage, thresholds, noise);
-    unpackLevels(packed, level);
+    unpackLevels(packed, stage, level);
 }
 
 void twoBitBlock(Diffusion& medium, Diffusion& small, const ClassInfo& c, int x, const uint32_t* bytes,
     const ToneTable* tone, const uint32_t* cells, uint32_t* level, const int32_t* thresholds, Noise& noise)
 {
-    uint32_t packed = packLevels(level);
+    uint32_t packed = packLevels(level, Stage::Medium);
     twoBitStages(medium, small, c, x, bytes, tone, cells, packed, thresholds, noise);
-    unpackLevels(packed, level);
+    unpackLevels(packed, Stage::Medium, level);
 }
 
 void finishLine(Diffusion& d, int last)
@@ -811,6 +821,29 @@ void finishLine(Diffusion& d, int last)
 } // namespace edscheme
 
 namespace {
+
+// Row 0 (TL, TR of each block) or row 1 (BL, BR) of an output word from its blocks' levels, the
+// first block at the top.
+template <int Bits>
+uint32_t rowWord(uint64_t blocks, int row)
+{
+    if constexpr (Bits == 1) {
+        // Each nibble holds TL, TR, BL, BR from its low end; the row's pair is left pixel first.
+        const uint64_t left = row == 0 ? blocks << 1 : blocks >> 1, right = row == 0 ? blocks >> 1 : blocks >> 3;
+        uint64_t t = (left & 0x2222222222222222u) | (right & 0x1111111111111111u);
+        t = (t | t >> 2) & 0x0f0f0f0f0f0f0f0fu;
+        t = (t | t >> 4) & 0x00ff00ff00ff00ffu;
+        t = (t | t >> 8) & 0x0000ffff0000ffffu;
+        return static_cast<uint32_t>(t | t >> 16);
+    } else {
+        // Each byte holds TL, TR, BL, BR in two-bit fields from its low end.
+        const uint64_t left = row == 0 ? blocks << 2 : blocks >> 2, right = row == 0 ? blocks >> 2 : blocks >> 6;
+        uint64_t t = (left & 0x0c0c0c0c0c0c0c0cu) | (right & 0x0303030303030303u);
+        t = (t | t >> 4) & 0x00ff00ff00ff00ffu;
+        t = (t | t >> 8) & 0x0000ffff0000ffffu;
+        return static_cast<uint32_t>(t | t >> 16);
+    }
+}
 
 // The class is a template argument, so that every test of it folds in each kernel.
 template <int Bits, ClassInfo c>
@@ -831,9 +864,13 @@ void edKernel(uint8_t* const* rows, ED_LINE_RECORD* lines, const ToneTable* tone
     if (Bits == 1)
         for (int v = 0; v < 256; ++v)
             amounts[v] = static_cast<int32_t>((*tone)[v][0]);
-    uint32_t outA = 0, outB = 0, edge = 0;
+    // A word's blocks gather in one 64-bit word, four fields each, the latest at the low end;
+    // each row's word is drawn from it at the store.
+    uint64_t blocks = 0;
+    uint32_t edge = 0;
     int word = 0, last = 0;
     auto store = [&](int bytes) {
+        const uint32_t outA = rowWord<Bits>(blocks, 0), outB = rowWord<Bits>(blocks, 1);
         if (bytes == 4) {
             storeBigEndian(rows[1] + 4 * word, outB);
             storeBigEndian(rows[0] + 4 * word, outA);
@@ -845,7 +882,7 @@ void edKernel(uint8_t* const* rows, ED_LINE_RECORD* lines, const ToneTable* tone
         }
         countWord<Bits>(outA, counters);
         countWord<Bits>(outB, counters);
-        outA = outB = 0;
+        blocks = 0;
         ++word;
     };
     for (int x = 0; x < count; x += 2) {
@@ -877,10 +914,7 @@ void edKernel(uint8_t* const* rows, ED_LINE_RECORD* lines, const ToneTable* tone
         }
         if (Bits == 2)
             walk.next();
-        // Each block's dots shift in at the low end of its row's word, so no shift depends on x.
-        constexpr uint32_t field = (1u << Bits) - 1;
-        outA = (outA << 2 * Bits) | (level & field) << Bits | ((level >> 2) & field);
-        outB = (outB << 2 * Bits) | ((level >> 4) & field) << Bits | ((level >> 6) & field);
+        blocks = blocks << 4 * Bits | level;
         if ((x + 2) % perWord == 0)
             store(4);
     }
@@ -893,9 +927,7 @@ void edKernel(uint8_t* const* rows, ED_LINE_RECORD* lines, const ToneTable* tone
     const int rest = count % perWord;
     if (rest > 0 && ((count + 1) & ~1) % perWord != 0) {
         // The last part word's blocks move up to its top.
-        const int shift = 2 * Bits * (perWord / 2 - ((count + 1) / 2) % (perWord / 2));
-        outA <<= shift;
-        outB <<= shift;
+        blocks <<= 4 * Bits * (perWord / 2 - ((count + 1) / 2) % (perWord / 2));
         store(Bits == 1 ? (rest + 7) / 8 : (rest + 3) / 4);
     }
     *phase = {walk.h, walk.v};
