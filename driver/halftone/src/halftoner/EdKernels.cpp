@@ -175,8 +175,12 @@ ED_INLINE void coarseSpread2x1(Diffusion& d, int x, int32_t Z, int32_t N)
     if (Z <= 128) {
         for (int k = 3; k <= 11; k += 2)
             E[x - k] += s;
-        for (int k = 4; k <= (Z <= 64 ? 16 : 12); k += 2)
+        for (int k = 4; k <= 12; k += 2)
             E[x + k] += s;
+        // The lightest blocks reach two columns further; a sum rather than a branch, as both are common.
+        const int32_t far = Z <= 64 ? s : 0;
+        E[x + 14] += far;
+        E[x + 16] += far;
         E[x - 1] = d.WR + s;
         d.WL = d.DR + s;
         d.DR = s;
@@ -868,7 +872,7 @@ void edKernel(uint8_t* const* rows, ED_LINE_RECORD* lines, const ToneTable* tone
     // each row's word is drawn from it at the store.
     uint64_t blocks = 0;
     uint32_t edge = 0;
-    int word = 0, last = 0;
+    int word = 0;
     auto store = [&](int bytes) {
         const uint32_t outA = rowWord<Bits>(blocks, 0), outB = rowWord<Bits>(blocks, 1);
         if (bytes == 4) {
@@ -886,7 +890,6 @@ void edKernel(uint8_t* const* rows, ED_LINE_RECORD* lines, const ToneTable* tone
         ++word;
     };
     for (int x = 0; x < count; x += 2) {
-        last = x;
         if (x % 64 == 0)
             edge = edges[x / 64];
         const uint32_t w = ink[x / 2];
@@ -919,6 +922,8 @@ void edKernel(uint8_t* const* rows, ED_LINE_RECORD* lines, const ToneTable* tone
             store(4);
     }
     if (count > 0) {
+        // The last block's x, found again rather than carried through the loop.
+        const int last = (count - 1) & ~1;
         finishLine(first, last);
         if (Bits == 2)
             finishLine(second, last);
