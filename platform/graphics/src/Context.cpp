@@ -247,6 +247,8 @@ bool Context::drawPdfPage(const PdfPage& page)
 {
     auto& state = *page.state();
     std::lock_guard lock(state.mutex);
+    if (!state.imagesDrawable())
+        return false;
     PopplerPage* popplerPage = state.popplerPage(page.number());
     if (!popplerPage)
         return false;

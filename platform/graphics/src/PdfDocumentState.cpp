@@ -33,7 +33,91 @@ QPDFObjectHandle inherited(QPDFObjectHandle page, const std::string& key)
     return QPDFObjectHandle::newNull();
 }
 
+constexpr long long kMaxBitsPerComponent = 16;
+
+bool tooManyBits(QPDFObjectHandle name, QPDFObjectHandle value)
+{
+    return name.isName() && (name.getName() == "/BitsPerComponent" || name.getName() == "/BPC") && value.isInteger()
+        && value.getIntValue() > kMaxBitsPerComponent;
+}
+
+// Finds inline images of too many bits a component: the objects between "BI" and "ID" are the image's
+// dictionary, its keys and values in turn.
+class InlineImageCheck : public QPDFObjectHandle::ParserCallbacks {
+public:
+    bool found = false;
+
+    void handleObject(QPDFObjectHandle object) override
+    {
+        if (object.isOperator()) {
+            m_inDictionary = object.getOperatorValue() == "BI";
+            m_last = QPDFObjectHandle::newNull();
+            return;
+        }
+        if (!m_inDictionary)
+            return;
+        if (tooManyBits(m_last, object)) {
+            found = true;
+            terminateParsing();
+        }
+        m_last = object;
+    }
+    void handleEOF() override { }
+
+private:
+    bool m_inDictionary = false;
+    QPDFObjectHandle m_last = QPDFObjectHandle::newNull();
+};
+
+// Whether a stream can hold drawing operators: pages, forms, patterns and glyphs, not images, fonts,
+// profiles, functions or the file's own structures.
+bool mayHoldContent(QPDFObjectHandle dictionary)
+{
+    QPDFObjectHandle subtype = dictionary.getKey("/Subtype");
+    if (!subtype.isNull() && !(subtype.isName() && subtype.getName() == "/Form"))
+        return false;
+    QPDFObjectHandle type = dictionary.getKey("/Type");
+    if (type.isName() && type.getName() != "/XObject" && type.getName() != "/Pattern")
+        return false;
+    for (const char* key : { "/Length1", "/Length2", "/Length3", "/N", "/FunctionType" })
+        if (dictionary.hasKey(key))
+            return false;
+    return true;
+}
+
 } // namespace
+
+bool PdfDocumentState::imagesDrawable()
+{
+    if (m_imagesDrawable)
+        return *m_imagesDrawable;
+    bool drawable = true;
+    try {
+        for (QPDFObjectHandle object : parse ? parse->qpdf.getAllObjects() : std::vector<QPDFObjectHandle>()) {
+            if (!object.isStream())
+                continue;
+            QPDFObjectHandle dictionary = object.getDict();
+            QPDFObjectHandle subtype = dictionary.getKey("/Subtype");
+            if (subtype.isName() && subtype.getName() == "/Image") {
+                if (tooManyBits(QPDFObjectHandle::newName("/BitsPerComponent"), dictionary.getKey("/BitsPerComponent")))
+                    drawable = false;
+            } else if (mayHoldContent(dictionary)) {
+                InlineImageCheck check;
+                try {
+                    QPDFObjectHandle::parseContentStream(object, &check);
+                } catch (const std::exception&) {
+                    // What cannot be read as content holds no inline image the renderer would draw.
+                }
+                drawable = drawable && !check.found;
+            }
+            if (!drawable)
+                break;
+        }
+    } catch (const std::exception&) {
+    }
+    m_imagesDrawable = drawable;
+    return drawable;
+}
 
 const PdfObject* wrapObject(PdfDocumentState& state, QPDFObjectHandle handle)
 {

@@ -52,6 +52,13 @@ struct PdfDocumentState {
     // The poppler page of page `number` (1-based), opening the poppler document on first use. The caller
     // holds `mutex` and unrefs the page.
     PopplerPage* popplerPage(std::size_t number);
+    // False when the document holds an image of more than 16 bits a component, inline or not: no valid
+    // document has one, and the renderer ends the whole process on some of them. Worked out once; the
+    // caller holds `mutex`.
+    bool imagesDrawable();
+
+private:
+    std::optional<bool> m_imagesDrawable;
 };
 
 } // namespace platform::graphics

@@ -243,6 +243,67 @@ TEST(PdfTest, PageDrawnIntoAnRgbaBitmap)
     EXPECT_TRUE(std::equal(white, white + 4, rgbaAt(p, 100, 70)));
 }
 
+// A one-page document of the given objects after the catalog and page tree; object 3 is the page.
+std::vector<std::uint8_t> pdfOfObjects(const std::vector<std::string>& objects)
+{
+    std::vector<std::string> all = {"<< /Type /Catalog /Pages 2 0 R >>", "<< /Type /Pages /Kids [3 0 R] /Count 1 >>"};
+    all.insert(all.end(), objects.begin(), objects.end());
+    std::string text = "%PDF-1.4\n";
+    std::vector<std::size_t> offsets;
+    for (std::size_t i = 0; i < all.size(); ++i) {
+        offsets.push_back(text.size());
+        text += std::to_string(i + 1) + " 0 obj\n" + all[i] + "\nendobj\n";
+    }
+    const std::size_t xref = text.size();
+    text += "xref\n0 " + std::to_string(all.size() + 1) + "\n0000000000 65535 f \n";
+    for (std::size_t offset : offsets) {
+        char line[32];
+        std::snprintf(line, sizeof line, "%010zu 00000 n \n", offset);
+        text += line;
+    }
+    text += "trailer\n<< /Size " + std::to_string(all.size() + 1) + " /Root 1 0 R >>\nstartxref\n" + std::to_string(xref)
+        + "\n%%EOF\n";
+    return std::vector<std::uint8_t>(text.begin(), text.end());
+}
+
+std::string streamObject(const std::string& dictionary, const std::string& data)
+{
+    return "<< " + dictionary + " /Length " + std::to_string(data.size()) + " >>\nstream\n" + data + "\nendstream";
+}
+
+TEST(PdfTest, AnImageOfMoreThanSixteenBitsAComponentIsNotDrawn)
+{
+    // The renderer ends the process on some of these; no valid document holds one.
+    const std::string pixels = "\x40\xc0\x40\xc0\x40\xc0\x40\xc0";
+    struct Case {
+        const char* name;
+        int bits;
+        bool inlineImage;
+    };
+    const Case cases[] = {{"inline 8", 8, true}, {"inline 30", 30, true}, {"inline 17", 17, true},
+        {"object 8", 8, false}, {"object 28", 28, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string bits = std::to_string(c.bits);
+        std::vector<std::string> objects;
+        if (c.inlineImage) {
+            objects = {"<< /Type /Page /Parent 2 0 R /MediaBox [0 0 50 50] /Contents 4 0 R >>",
+                streamObject("", "q 40 0 0 40 5 5 cm BI /W 2 /H 1 /CS /G /BPC " + bits + " ID " + pixels + " EI Q")};
+        } else {
+            objects = {"<< /Type /Page /Parent 2 0 R /MediaBox [0 0 50 50] /Contents 4 0 R"
+                       " /Resources << /XObject << /Im 5 0 R >> >> >>",
+                streamObject("", "q 40 0 0 40 5 5 cm /Im Do Q"),
+                streamObject("/Type /XObject /Subtype /Image /Width 2 /Height 1 /ColorSpace /DeviceGray"
+                             " /BitsPerComponent " + bits, pixels)};
+        }
+        auto doc = open(pdfOfObjects(objects));
+        ASSERT_TRUE(doc);
+        auto p = makeBitmap(50, 50, 8, 200, ColorSpace::deviceRGB(), std::uint32_t(AlphaInfo::PremultipliedLast));
+        ASSERT_TRUE(p.context);
+        EXPECT_EQ(p.context->drawPdfPage(*doc->page(1)), c.bits <= 16);
+    }
+}
+
 TEST(PdfTest, RotationIsNotAppliedAndTheCropBoxClips)
 {
     auto plain = twoPagePdf();
