@@ -42,7 +42,7 @@ bool tooManyBits(QPDFObjectHandle name, QPDFObjectHandle value)
 }
 
 // Finds inline images of too many bits a component: the objects between "BI" and "ID" are the image's
-// dictionary, its keys and values in turn.
+// dictionary, its keys and values in turn. A stray word among them ends nothing, as the renderer reads on.
 class InlineImageCheck : public QPDFObjectHandle::ParserCallbacks {
 public:
     bool found = false;
@@ -50,7 +50,9 @@ public:
     void handleObject(QPDFObjectHandle object) override
     {
         if (object.isOperator()) {
-            m_inDictionary = object.getOperatorValue() == "BI";
+            const std::string word = object.getOperatorValue();
+            if (word == "BI" || word == "ID")
+                m_inDictionary = word == "BI";
             m_last = QPDFObjectHandle::newNull();
             return;
         }

@@ -279,16 +279,18 @@ TEST(PdfTest, AnImageOfMoreThanSixteenBitsAComponentIsNotDrawn)
         const char* name;
         int bits;
         bool inlineImage;
+        const char* beforeBits = "/W 2 /H 1 /CS /G";
     };
     const Case cases[] = {{"inline 8", 8, true}, {"inline 30", 30, true}, {"inline 17", 17, true},
-        {"object 8", 8, false}, {"object 28", 28, false}};
+        {"inline 30 after a stray word", 30, true, "/W 2 /H 1!/CS /G"}, {"object 8", 8, false},
+        {"object 28", 28, false}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         const std::string bits = std::to_string(c.bits);
         std::vector<std::string> objects;
         if (c.inlineImage) {
             objects = {"<< /Type /Page /Parent 2 0 R /MediaBox [0 0 50 50] /Contents 4 0 R >>",
-                streamObject("", "q 40 0 0 40 5 5 cm BI /W 2 /H 1 /CS /G /BPC " + bits + " ID " + pixels + " EI Q")};
+                streamObject("", "q 40 0 0 40 5 5 cm BI " + std::string(c.beforeBits) + " /BPC " + bits + " ID " + pixels + " EI Q")};
         } else {
             objects = {"<< /Type /Page /Parent 2 0 R /MediaBox [0 0 50 50] /Contents 4 0 R"
                        " /Resources << /XObject << /Im 5 0 R >> >> >>",
