@@ -3,7 +3,7 @@
 // errorOf turns into their text.
 #pragma once
 
-#include "PdfFixture.h"
+#include "../../../platform/graphics/tests/PdfFixture.h"
 #include "PrefilterErrorText.h"
 
 #include "pdf/Dict.h"

@@ -1,5 +1,5 @@
 // Content-stream tokens, values from the parser, the inline-image hand-over and PostScript tokens.
-#include "PdfFixture.h"
+#include "../../../platform/graphics/tests/PdfFixture.h"
 #include "PrefilterErrorText.h"
 
 #include "pdf/Array.h"

@@ -11,6 +11,7 @@
 #include <platform/graphics/PdfDocument.h>
 #include <platform/graphics/PdfPage.h>
 
+#include "PdfFixture.h"
 #include "QpdfRewrite.h"
 
 #include <gtest/gtest.h>
@@ -243,34 +244,6 @@ TEST(PdfTest, PageDrawnIntoAnRgbaBitmap)
     EXPECT_TRUE(std::equal(white, white + 4, rgbaAt(p, 100, 70)));
 }
 
-// A one-page document of the given objects after the catalog and page tree; object 3 is the page.
-std::vector<std::uint8_t> pdfOfObjects(const std::vector<std::string>& objects)
-{
-    std::vector<std::string> all = {"<< /Type /Catalog /Pages 2 0 R >>", "<< /Type /Pages /Kids [3 0 R] /Count 1 >>"};
-    all.insert(all.end(), objects.begin(), objects.end());
-    std::string text = "%PDF-1.4\n";
-    std::vector<std::size_t> offsets;
-    for (std::size_t i = 0; i < all.size(); ++i) {
-        offsets.push_back(text.size());
-        text += std::to_string(i + 1) + " 0 obj\n" + all[i] + "\nendobj\n";
-    }
-    const std::size_t xref = text.size();
-    text += "xref\n0 " + std::to_string(all.size() + 1) + "\n0000000000 65535 f \n";
-    for (std::size_t offset : offsets) {
-        char line[32];
-        std::snprintf(line, sizeof line, "%010zu 00000 n \n", offset);
-        text += line;
-    }
-    text += "trailer\n<< /Size " + std::to_string(all.size() + 1) + " /Root 1 0 R >>\nstartxref\n" + std::to_string(xref)
-        + "\n%%EOF\n";
-    return std::vector<std::uint8_t>(text.begin(), text.end());
-}
-
-std::string streamObject(const std::string& dictionary, const std::string& data)
-{
-    return "<< " + dictionary + " /Length " + std::to_string(data.size()) + " >>\nstream\n" + data + "\nendstream";
-}
-
 TEST(PdfTest, AnImageOfMoreThanSixteenBitsAComponentIsNotDrawn)
 {
     // The renderer ends the process on some of these; no valid document holds one.
@@ -287,18 +260,20 @@ TEST(PdfTest, AnImageOfMoreThanSixteenBitsAComponentIsNotDrawn)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         const std::string bits = std::to_string(c.bits);
-        std::vector<std::string> objects;
+        PdfFixture fixture;
+        fixture.set(2, "<< /Type /Pages /Kids [3 0 R] /Count 1 >>");
         if (c.inlineImage) {
-            objects = {"<< /Type /Page /Parent 2 0 R /MediaBox [0 0 50 50] /Contents 4 0 R >>",
-                streamObject("", "q 40 0 0 40 5 5 cm BI " + std::string(c.beforeBits) + " /BPC " + bits + " ID " + pixels + " EI Q")};
+            fixture.set(3, "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 50 50] /Contents 4 0 R >>");
+            fixture.set(4, PdfFixture::stream("q 40 0 0 40 5 5 cm BI " + std::string(c.beforeBits) + " /BPC " + bits
+                + " ID " + pixels + " EI Q"));
         } else {
-            objects = {"<< /Type /Page /Parent 2 0 R /MediaBox [0 0 50 50] /Contents 4 0 R"
-                       " /Resources << /XObject << /Im 5 0 R >> >> >>",
-                streamObject("", "q 40 0 0 40 5 5 cm /Im Do Q"),
-                streamObject("/Type /XObject /Subtype /Image /Width 2 /Height 1 /ColorSpace /DeviceGray"
-                             " /BitsPerComponent " + bits, pixels)};
+            fixture.set(3, "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 50 50] /Contents 4 0 R"
+                           " /Resources << /XObject << /Im 5 0 R >> >> >>");
+            fixture.set(4, PdfFixture::stream("q 40 0 0 40 5 5 cm /Im Do Q"));
+            fixture.set(5, PdfFixture::stream(pixels, "/Type /XObject /Subtype /Image /Width 2 /Height 1"
+                " /ColorSpace /DeviceGray /BitsPerComponent " + bits));
         }
-        auto doc = open(pdfOfObjects(objects));
+        auto doc = fixture.open();
         ASSERT_TRUE(doc);
         auto p = makeBitmap(50, 50, 8, 200, ColorSpace::deviceRGB(), std::uint32_t(AlphaInfo::PremultipliedLast));
         ASSERT_TRUE(p.context);
