@@ -13,35 +13,28 @@
 #include "pdf/PDFCatalog.h"
 #include "pdf/PDFPage.h"
 #include "pdf/PDFReference.h"
+#include "pdf/ScopedObject.h"
 
 #include <cstring>
 
 namespace {
 
-// Each stream entry's Resources dictionary in an XObject dictionary.
+// Each stream entry's Resources dictionary in an XObject dictionary. Reading a stream's dictionary can
+// raise (a document nested too deep), so what was looked up frees itself.
 template <typename F> void forEachFormResources(const Object& xObjects, F f)
 {
     if (!xObjects.isDict())
         return;
     Dict* dict = xObjects.getDict();
     for (int i = 0; i < dict->getLength(); ++i) {
-        Object xObject;
-        dict->getVal(i, &xObject);
-        if (xObject.isStream()) {
-            Object resources;
-            xObject.streamGetDict()->lookup("Resources", &resources);
-            if (resources.isDict()) {
-                try {
-                    f(resources.getDict());
-                } catch (...) {
-                    resources.free();
-                    xObject.free();
-                    throw;
-                }
-            }
-            resources.free();
-        }
-        xObject.free();
+        ScopedObject xObject;
+        dict->getVal(i, xObject.get());
+        if (!xObject->isStream())
+            continue;
+        ScopedObject resources;
+        xObject->streamGetDict()->lookup("Resources", resources.get());
+        if (resources->isDict())
+            f(resources->getDict());
     }
 }
 
