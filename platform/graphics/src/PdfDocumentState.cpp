@@ -35,10 +35,11 @@ QPDFObjectHandle inherited(QPDFObjectHandle page, const std::string& key)
 
 constexpr long long kMaxBitsPerComponent = 16;
 
-bool tooManyBits(QPDFObjectHandle name, QPDFObjectHandle value)
+bool tooManyBits(QPDFObjectHandle bits) { return bits.isInteger() && bits.getIntValue() > kMaxBitsPerComponent; }
+
+bool isBitsKey(QPDFObjectHandle key)
 {
-    return name.isName() && (name.getName() == "/BitsPerComponent" || name.getName() == "/BPC") && value.isInteger()
-        && value.getIntValue() > kMaxBitsPerComponent;
+    return key.isName() && (key.getName() == "/BitsPerComponent" || key.getName() == "/BPC");
 }
 
 // Finds inline images of too many bits a component: the objects between "BI" and "ID" are the image's
@@ -58,7 +59,7 @@ public:
         }
         if (!m_inDictionary)
             return;
-        if (tooManyBits(m_last, object)) {
+        if (isBitsKey(m_last) && tooManyBits(object)) {
             found = true;
             terminateParsing();
         }
@@ -101,7 +102,7 @@ bool PdfDocumentState::imagesDrawable()
             QPDFObjectHandle dictionary = object.getDict();
             QPDFObjectHandle subtype = dictionary.getKey("/Subtype");
             if (subtype.isName() && subtype.getName() == "/Image") {
-                if (tooManyBits(QPDFObjectHandle::newName("/BitsPerComponent"), dictionary.getKey("/BitsPerComponent")))
+                if (tooManyBits(dictionary.getKey("/BitsPerComponent")))
                     drawable = false;
             } else if (mayHoldContent(dictionary)) {
                 InlineImageCheck check;
