@@ -9,7 +9,6 @@
 #include <calderin/CDRXV2PrinterStatusDisplayTableView.h>
 
 #include <calderin/CDRXV2ControlContainer.h>
-#include <calderin/CDRXV2Icon.h>
 #include <calderin/CDRXV2ImageView.h>
 #include <calderin/CDRXV2LocalizeManager.h>
 #include <calderin/CDRXV2PDEDataManager.h>
@@ -258,33 +257,14 @@ OSStatus CDRXV2PrinterStatusDisplayDialogPDEViewController::getControlCreationDa
     return kDRXNoErr;
 }
 
-OSStatus CDRXV2PrinterStatusDisplayDialogPDEViewController::initializeControls()
-{
-    return drxStatus([&] {
-        DRX_CHECK(CDRXV2PDEDialogViewController::initializeControls());
-        if (auto* dialog = dynamic_cast<CDRXV2PDEDialogView*>(getPDEView()))
-            DRX_CHECK(dialog->setDialogTitleAtPPDOptionTitleKey("NVIJUI_Dialog_PrinterStatus"));
-        DRX_CHECK(initMainAndSubViewInfo());
-        DRX_CHECK(initAlertItems());
-    });
-}
-
 OSStatus CDRXV2PrinterStatusDisplayDialogPDEViewController::initMainAndSubViewInfo()
 {
     return drxStatus([&] {
-        auto* dialog = getPDEView();
         auto* container = getControlContainer();
-        DRX_REQUIRE(dialog && container, kDRXMemFullErr);
-        mDialogInitialFrame = dialog->frame();
+        DRX_REQUIRE(getPDEView() && container, kDRXMemFullErr);
         platform::Ref<CDRXV2Control> message, ok;
         DRX_REQUIRE(container->findControl(111, message) && container->findControl(3, ok), kDRXParamErr);
-        auto* alertArea = message->getNibControl() ? message->getNibControl()->superview() : nullptr;
-        auto* tableArea = ok->getNibControl() ? ok->getNibControl()->superview() : nullptr;
-        DRX_REQUIRE(alertArea && tableArea, kDRXParamErr);
-        mAlertAreaViewP = std::static_pointer_cast<platform::ui::View>(alertArea->shared_from_this());
-        mTableAreaViewP = std::static_pointer_cast<platform::ui::View>(tableArea->shared_from_this());
-        mAlertAreaInitialFrame = alertArea->frame();
-        mTableAreaInitialFrame = tableArea->frame();
+        DRX_CHECK(recordAreas(*message, *ok));
     });
 }
 
@@ -329,70 +309,36 @@ OSStatus CDRXV2PrinterStatusDisplayDialogPDEViewController::setupAlertItem(
     return drxStatus([&] {
         DRX_REQUIRE(index < mAlertItemSetArrayP.size() && iconCode.size() == 4, kDRXParamErr);
         auto& item = mAlertItemSetArrayP[index];
-        std::string text;
-        if (!messageKey.empty()) {
-            auto* model = getPDEDataManager();
-            auto* localize = model ? model->getLocalizeManager() : nullptr;
-            DRX_REQUIRE(localize, kDRXMemFullErr);
-            if (localize->getLocalizeTitleStringByPPDOption(messageKey, &text, nullptr) != kDRXNoErr)
-                text.clear();
-        }
-        auto* field = static_cast<CDRXV2TextField*>(item.message.get())->getTextField();
-        DRX_REQUIRE(field, kDRXMemFullErr);
-        field->setStringValue(text);
-        auto* icon = static_cast<CDRXV2ImageView*>(item.icon.get());
-        if (iconCode == "0000") {
-            DRX_CHECK(icon->setImage(nullptr));
-            return;
-        }
-        auto image = platform::makeRef<CDRXV2Icon>();
-        std::uint32_t type = 0;
-        for (char c : iconCode)
-            type = (type << 8) | static_cast<unsigned char>(c);
-        DRX_CHECK(image->createSystemIconImage(type, drxOSType("il32")));
-        DRX_CHECK(icon->setImage(image->getImage()));
+        const auto key = messageKey.empty() ? std::nullopt : std::optional<std::string_view>(messageKey);
+        DRX_CHECK(setAlertText(*item.message, key, true));
+        DRX_CHECK(setAlertIcon(*item.icon, iconCode));
     });
 }
 
 OSStatus CDRXV2PrinterStatusDisplayDialogPDEViewController::offsetViewSizeWithAlertCount(std::uint32_t count)
 {
     return drxStatus([&] {
-        auto* dialog = getPDEView();
-        DRX_REQUIRE(dialog && mAlertAreaViewP && mTableAreaViewP, kDRXMemFullErr);
+        DRX_REQUIRE(getPDEView() && mAlertAreaViewP && mTableAreaViewP, kDRXMemFullErr);
         DRX_REQUIRE(count <= kAlertRowCount, kDRXParamErr);
-        auto* window = dialog->window();
-        // Laid out away from the window, which would otherwise size the view to itself.
-        std::shared_ptr<platform::ui::View> kept;
-        if (window) {
-            kept = std::static_pointer_cast<platform::ui::View>(dialog->shared_from_this());
-            window->setContentView(nullptr);
-        }
-        // The initial height comes back; origin and width stay as the user left them.
-        auto current = dialog->frame();
-        setFrameKeepingTop(*dialog, { current.x, current.y, current.width, mDialogInitialFrame.height });
-        auto alert = mAlertAreaViewP->frame();
-        setFrameKeepingTop(
-            *mAlertAreaViewP, { alert.x, mAlertAreaInitialFrame.y, alert.width, mAlertAreaInitialFrame.height });
-        auto table = mTableAreaViewP->frame();
-        mTableAreaViewP->setFrame({ table.x, mTableAreaInitialFrame.y, table.width, mTableAreaInitialFrame.height });
-
         const double offset = (kAlertRowCount - count) * kAlertRowHeight;
-        const double height = mDialogInitialFrame.height - offset;
-        current = dialog->frame();
-        setFrameKeepingTop(*dialog, { current.x, current.y, current.width, height });
-        if (window) {
-            window->setContentSize({ current.width, height });
-            window->setContentView(kept);
-            const auto frame = window->frame();
-            window->setMaxSize({ window->maxSize().width, frame.height });
-            window->setMinSize({ window->minSize().width, frame.height });
-        }
+        DRX_CHECK(layOutAwayFromWindow([&](platform::ui::View& dialog) {
+            // The initial height comes back; origin and width stay as the user left them.
+            auto current = dialog.frame();
+            setFrameKeepingTop(dialog, { current.x, current.y, current.width, mDialogInitialFrame.height });
+            auto alert = mAlertAreaViewP->frame();
+            setFrameKeepingTop(
+                *mAlertAreaViewP, { alert.x, mAlertAreaInitialFrame.y, alert.width, mAlertAreaInitialFrame.height });
+            auto table = mTableAreaViewP->frame();
+            mTableAreaViewP->setFrame({ table.x, mTableAreaInitialFrame.y, table.width, mTableAreaInitialFrame.height });
+            current = dialog.frame();
+            setFrameKeepingTop(dialog, { current.x, current.y, current.width, mDialogInitialFrame.height - offset });
+        }));
         // The areas moved down with the dialog's top edge; the alert area loses the rows not shown and the
         // list comes up under it.
-        alert = mAlertAreaViewP->frame();
+        auto alert = mAlertAreaViewP->frame();
         setFrameKeepingTop(
             *mAlertAreaViewP, { alert.x, alert.y + offset, alert.width, mAlertAreaInitialFrame.height - offset });
-        table = mTableAreaViewP->frame();
+        auto table = mTableAreaViewP->frame();
         mTableAreaViewP->setFrame({ table.x, table.y + offset, table.width, table.height });
     });
 }

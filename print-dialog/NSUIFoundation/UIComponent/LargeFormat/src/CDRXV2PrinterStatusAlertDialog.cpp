@@ -6,13 +6,11 @@
 
 #include "LFPV2StatusSupport.h"
 
-#include <calderin/CDRXV2Icon.h>
 #include <calderin/CDRXV2ImageView.h>
 #include <calderin/CDRXV2PrinterStatusDataManager.h>
 #include <calderin/CDRXV2TextField.h>
 
 #include <platform/ui/TextField.h>
-#include <platform/ui/Window.h>
 
 using namespace lfp_status;
 
@@ -46,36 +44,16 @@ OSStatus CDRXV2PrinterStatusAlertDialogPDEViewController::getControlCreationData
     return kDRXNoErr;
 }
 
-OSStatus CDRXV2PrinterStatusAlertDialogPDEViewController::initializeControls()
-{
-    return drxStatus([&] {
-        DRX_CHECK(CDRXV2PDEDialogViewController::initializeControls());
-        if (auto* dialog = dynamic_cast<CDRXV2PDEDialogView*>(getPDEView()))
-            DRX_CHECK(dialog->setDialogTitleAtPPDOptionTitleKey("NVIJUI_Dialog_PrinterStatus"));
-        DRX_CHECK(initMainAndSubViewInfo());
-        DRX_CHECK(initAlertItems());
-    });
-}
-
 OSStatus CDRXV2PrinterStatusAlertDialogPDEViewController::initMainAndSubViewInfo()
 {
     return drxStatus([&] {
-        auto* dialog = getPDEView();
         auto* container = getControlContainer();
-        DRX_REQUIRE(dialog && container, kDRXMemFullErr);
-        mDialogInitialFrame = dialog->frame();
+        DRX_REQUIRE(getPDEView() && container, kDRXMemFullErr);
         platform::Ref<CDRXV2Control> message, apply;
         DRX_REQUIRE(container->findControlWithKindOfClass(111, "CDRXV2TextField", message), kDRXParamErr);
-        auto* alertArea = message->getNibControl() ? message->getNibControl()->superview() : nullptr;
-        DRX_REQUIRE(alertArea, kDRXParamErr);
-        mAlertAreaViewP = std::static_pointer_cast<platform::ui::View>(alertArea->shared_from_this());
-        mAlertAreaInitialFrame = alertArea->frame();
         DRX_REQUIRE(
             container->findControlWithKindOfClass(3, "CDRXV2PrinterStatusAlertDialogApplyButton", apply), kDRXParamErr);
-        auto* tableArea = apply->getNibControl() ? apply->getNibControl()->superview() : nullptr;
-        DRX_REQUIRE(tableArea, kDRXParamErr);
-        mTableAreaViewP = std::static_pointer_cast<platform::ui::View>(tableArea->shared_from_this());
-        mTableAreaInitialFrame = tableArea->frame();
+        DRX_CHECK(recordAreas(*message, *apply));
     });
 }
 
@@ -142,71 +120,34 @@ OSStatus CDRXV2PrinterStatusAlertDialogPDEViewController::setupAlertItem(std::ui
     return drxStatus([&] {
         DRX_REQUIRE(index < mAlertItemSetArrayP.size() && iconType.size() == 4, kDRXParamErr);
         auto& item = mAlertItemSetArrayP[index];
-        auto setText = [&](CDRXV2Control* control, const std::optional<std::string_view>& key) {
-            std::string text;
-            if (key) {
-                auto* model = getPDEDataManager();
-                auto* localize = model ? model->getLocalizeManager() : nullptr;
-                DRX_REQUIRE(localize, kDRXMemFullErr);
-                DRX_CHECK(localize->getLocalizeTitleStringByPPDOption(*key, &text, nullptr));
-            }
-            auto* field = static_cast<CDRXV2TextField*>(control)->getTextField();
-            DRX_REQUIRE(field, kDRXMemFullErr);
-            field->setStringValue(text);
-        };
-        setText(item.message.get(), messageKey);
-        setText(item.informative.get(), informativeKey);
-        auto* icon = static_cast<CDRXV2ImageView*>(item.icon.get());
-        if (iconType == "0000") {
-            DRX_CHECK(icon->setImage(nullptr));
-            return;
-        }
-        auto image = platform::makeRef<CDRXV2Icon>();
-        std::uint32_t type = 0;
-        for (char c : iconType)
-            type = (type << 8) | static_cast<unsigned char>(c);
-        DRX_CHECK(image->createSystemIconImage(type, drxOSType("il32")));
-        DRX_CHECK(icon->setImage(image->getImage()));
+        DRX_CHECK(setAlertText(*item.message, messageKey));
+        DRX_CHECK(setAlertText(*item.informative, informativeKey));
+        DRX_CHECK(setAlertIcon(*item.icon, iconType));
     });
 }
 
 OSStatus CDRXV2PrinterStatusAlertDialogPDEViewController::offsetViewSizeWithAlertCount(std::uint32_t count)
 {
     return drxStatus([&] {
-        auto* dialog = getPDEView();
-        DRX_REQUIRE(dialog && mAlertAreaViewP && mTableAreaViewP, kDRXMemFullErr);
+        DRX_REQUIRE(getPDEView() && mAlertAreaViewP && mTableAreaViewP, kDRXMemFullErr);
         DRX_REQUIRE(count <= kAlertRowCount, kDRXParamErr);
         const double offset = (kAlertRowCount - count) * kAlertRowHeight;
-        auto* window = dialog->window();
-        // Laid out away from the window, which would otherwise size the view to itself.
-        std::shared_ptr<platform::ui::View> kept;
-        if (window) {
-            kept = std::static_pointer_cast<platform::ui::View>(dialog->shared_from_this());
-            window->setContentView(nullptr);
-        }
-        // Back to the layout's heights, with the origins and widths the user left; the views in the
-        // areas follow by their autoresizing, as they did when the rows were taken off.
-        auto current = dialog->frame();
-        mDialogInitialFrame = { current.x, current.y, current.width, mDialogInitialFrame.height };
-        dialog->setFrame(mDialogInitialFrame);
+        DRX_CHECK(layOutAwayFromWindow([&](platform::ui::View& dialog) {
+            // Back to the layout's heights, with the origins and widths the user left; the views in the
+            // areas follow by their autoresizing, as they did when the rows were taken off.
+            auto current = dialog.frame();
+            mDialogInitialFrame = { current.x, current.y, current.width, mDialogInitialFrame.height };
+            dialog.setFrame(mDialogInitialFrame);
+            auto area = mAlertAreaViewP->frame();
+            mAlertAreaInitialFrame = { area.x, mAlertAreaInitialFrame.y, area.width, mAlertAreaInitialFrame.height };
+            mAlertAreaViewP->setFrame(mAlertAreaInitialFrame);
+            area = mTableAreaViewP->frame();
+            mTableAreaInitialFrame = { area.x, mTableAreaInitialFrame.y, area.width, mTableAreaInitialFrame.height };
+            mTableAreaViewP->setFrame(mTableAreaInitialFrame);
+            current = dialog.frame();
+            dialog.setFrame({ current.x, current.y, current.width, mDialogInitialFrame.height - offset });
+        }));
         auto area = mAlertAreaViewP->frame();
-        mAlertAreaInitialFrame = { area.x, mAlertAreaInitialFrame.y, area.width, mAlertAreaInitialFrame.height };
-        mAlertAreaViewP->setFrame(mAlertAreaInitialFrame);
-        area = mTableAreaViewP->frame();
-        mTableAreaInitialFrame = { area.x, mTableAreaInitialFrame.y, area.width, mTableAreaInitialFrame.height };
-        mTableAreaViewP->setFrame(mTableAreaInitialFrame);
-
-        current = dialog->frame();
-        const double height = mDialogInitialFrame.height - offset;
-        dialog->setFrame({ current.x, current.y, current.width, height });
-        if (window) {
-            window->setContentSize({ current.width, height });
-            window->setContentView(kept);
-            const auto frame = window->frame();
-            window->setMaxSize({ window->maxSize().width, frame.height });
-            window->setMinSize({ window->minSize().width, frame.height });
-        }
-        area = mAlertAreaViewP->frame();
         mAlertAreaViewP->setFrame({ area.x, area.y + offset, area.width, mAlertAreaInitialFrame.height - offset });
         area = mTableAreaViewP->frame();
         mTableAreaViewP->setFrame({ area.x, area.y + offset, area.width, area.height });

@@ -3,7 +3,7 @@
 // each row not shown takes 52 points off the dialog, the list moving up with the alert area's bottom.
 #pragma once
 
-#include <calderin/CDRXV2PDEDialogViewController.h>
+#include <calderin/CDRXV2AlertRowsDialogPDEViewController.h>
 
 #include <platform/core/Value.h>
 #include <platform/ui/Geometry.h>
@@ -18,16 +18,15 @@ class CDRXV2PaperSettingInfoPrinterStatusDataManager;
 class CDRXV2PrintSettingPanelObject;
 class CDRXV2TextField;
 
-class CDRXV2PrinterStatusDisplayDialogPDEViewController : public CDRXV2PDEDialogViewController {
+class CDRXV2PrinterStatusDisplayDialogPDEViewController : public CDRXV2AlertRowsDialogPDEViewController {
 public:
     static constexpr double kAlertRowHeight = 52;
     static constexpr std::uint32_t kAlertRowCount = 3;
 
     OSStatus getControlCreationDataByTagID(
         platform::ui::View* view, std::int32_t tag, SNSControlCreationData& record) override;
-    OSStatus initializeControls() override;
-    OSStatus initMainAndSubViewInfo();
-    OSStatus initAlertItems();
+    OSStatus initMainAndSubViewInfo() override;
+    OSStatus initAlertItems() override;
     // The general alert in row 0 when the printer's paper could not be had; the other rows emptied; the
     // layout for the count.
     OSStatus setupAlertItems();
@@ -38,20 +37,10 @@ public:
     CDRXV2PrintSettingPanelObject* getPrintSettingPanelObject() const;
     CDRXV2PaperSettingInfoPrinterStatusDataManager* getPaperSettingInfoPrinterStatusDataManager() const;
 
-    // The frames as the layout placed them; empty before initialisation.
-    const platform::ui::Rect& dialogInitialFrame() const { return mDialogInitialFrame; }
-    const platform::ui::Rect& alertAreaInitialFrame() const { return mAlertAreaInitialFrame; }
-    const platform::ui::Rect& tableAreaInitialFrame() const { return mTableAreaInitialFrame; }
-
 private:
     struct AlertItem {
         platform::Ref<CDRXV2Control> message;
         platform::Ref<CDRXV2Control> icon;
     };
     std::vector<AlertItem> mAlertItemSetArrayP;
-    std::shared_ptr<platform::ui::View> mAlertAreaViewP;
-    std::shared_ptr<platform::ui::View> mTableAreaViewP;
-    platform::ui::Rect mAlertAreaInitialFrame {};
-    platform::ui::Rect mTableAreaInitialFrame {};
-    platform::ui::Rect mDialogInitialFrame {};
 };

@@ -5,7 +5,7 @@
 // them at its bottom and the area below moves up by as much.
 #pragma once
 
-#include <calderin/CDRXV2PDEDialogViewController.h>
+#include <calderin/CDRXV2AlertRowsDialogPDEViewController.h>
 
 #include <platform/ui/Geometry.h>
 
@@ -18,7 +18,7 @@
 class CDRXV2LFPV2_PrintSettingPanelObject;
 class CDRXV2PrinterStatusDataManager;
 
-class CDRXV2PrinterStatusAlertDialogPDEViewController : public CDRXV2PDEDialogViewController {
+class CDRXV2PrinterStatusAlertDialogPDEViewController : public CDRXV2AlertRowsDialogPDEViewController {
 public:
     static constexpr double kAlertRowHeight = 40;
     static constexpr std::uint32_t kAlertRowCount = 4;
@@ -26,12 +26,10 @@ public:
     // Tags 2 to 6; any other tag is made by its layout class (-50).
     OSStatus getControlCreationDataByTagID(
         platform::ui::View* view, std::int32_t tag, SNSControlCreationData& record) override;
-    // The dialog's title, the layout frames and the four rows.
-    OSStatus initializeControls() override;
     // -50 when the first message field or the Apply button is missing.
-    OSStatus initMainAndSubViewInfo();
+    OSStatus initMainAndSubViewInfo() override;
     // -50 at the first missing row control; the rows found before it stay.
-    OSStatus initAlertItems();
+    OSStatus initAlertItems() override;
     // The warnings in their order, one row each; the rest emptied; the dialog sized for them. A failed row
     // ends it with its code, the dialog not resized.
     OSStatus setupAlertItems();
@@ -44,11 +42,8 @@ public:
     CDRXV2LFPV2_PrintSettingPanelObject* getLFPV2PrintSettingPanelObject() const;
     CDRXV2PrinterStatusDataManager* getPrinterStatusDataManager() const;
 
-    // The frames as the layout placed them (the dialog's and areas' width and origin as the user left
-    // them at the last opening); empty before initialisation.
-    const platform::ui::Rect& dialogInitialFrame() const { return mDialogInitialFrame; }
-    const platform::ui::Rect& alertAreaInitialFrame() const { return mAlertAreaInitialFrame; }
-    const platform::ui::Rect& tableAreaInitialFrame() const { return mTableAreaInitialFrame; }
+    // The initial frames keep the dialog's and areas' width and origin as the user left them at the last
+    // opening.
     // The rows in use after the last setup.
     std::uint32_t alertCount() const { return mAlertCount; }
 
@@ -59,10 +54,5 @@ private:
         platform::Ref<CDRXV2Control> icon;
     };
     std::vector<AlertItem> mAlertItemSetArrayP;
-    std::shared_ptr<platform::ui::View> mAlertAreaViewP;
-    std::shared_ptr<platform::ui::View> mTableAreaViewP;
-    platform::ui::Rect mAlertAreaInitialFrame {};
-    platform::ui::Rect mTableAreaInitialFrame {};
-    platform::ui::Rect mDialogInitialFrame {};
     std::uint32_t mAlertCount = 0;
 };
