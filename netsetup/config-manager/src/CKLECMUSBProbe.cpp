@@ -8,6 +8,7 @@
 
 #include <platform/core/Clock.h>
 
+#include <chrono>
 #include <list>
 
 CKLECMUSBProbe::CKLECMUSBProbe() { m_wake.Create(1, 0); }
@@ -112,10 +113,15 @@ void CKLECMUSBProbe::OnThread(void*)
         for (bool first = true;; first = false) {
             if (!first) {
                 auto next = clock.now() + std::chrono::milliseconds(interval);
-                while (clock.now() < next) {
+                for (;;) {
                     if (IsRequestEnd())
                         return;
-                    auto left = std::chrono::duration_cast<std::chrono::milliseconds>(next - clock.now()).count();
+                    // One reading per round, rounded up: a thread that lost the processor between a
+                    // check and a second reading would find the deadline just passed and ask for
+                    // -1 ms, which is a wait without end.
+                    auto left = std::chrono::ceil<std::chrono::milliseconds>(next - clock.now()).count();
+                    if (left <= 0)
+                        break;
                     m_wake.Wait(static_cast<int>(left < 500 ? left : 500));
                 }
             }

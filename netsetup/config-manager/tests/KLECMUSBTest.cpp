@@ -7,12 +7,17 @@
 #include "TestConverter.h"
 #include "USBTestSupport.h"
 
+#include <netsetup/config-manager/CKLECMUSBProbe.h>
 #include <netsetup/config-manager/CUSBConnectionNonD4.h>
 #include <netsetup/config-manager/CUSBDriverWrapper.h>
 
 #include <platform/core/Clock.h>
 
 #include <algorithm>
+#include <atomic>
+#include <memory>
+#include <mutex>
+#include <thread>
 
 namespace {
 
@@ -235,6 +240,121 @@ TEST(CUSBConnectionNonD4, ASilentDeviceIsGivenUpAfterTwentyReadsOrAtOnceWhenCanc
         EXPECT_EQ(link.Read(buffer, sizeof buffer, read, end),
                   cancelAfter ? KLECM_RESULT_STOPPED : KLECM_RESULT_COMMUNICATION_ERROR);
         EXPECT_EQ(link.attempts, cancelAfter ? cancelAfter : 20);
+    }
+}
+
+namespace {
+
+// Time as one thread of a loaded machine sees it: each of its readings comes `late` after the one
+// before (it lost the processor in between) and its bounded waits pass their time at once. Other
+// threads read and wait on the virtual time underneath, which only that thread moves.
+class LateThreadClock final : public platform::Clock {
+public:
+    explicit LateThreadClock(Duration late) : m_late(late) {}
+    // Makes the calling thread the late one.
+    void makeLate() { m_thread = std::this_thread::get_id(); }
+
+    TimePoint now() const override
+    {
+        if (isLate())
+            m_time->advance(m_late);
+        return m_time->now();
+    }
+    WallTime wallNow() const override { return m_time->wallNow(); }
+    void sleepUntil(TimePoint deadline) override
+    {
+        if (isLate() && bounded(deadline))
+            m_time->advanceTo(deadline);
+        else
+            m_time->sleepUntil(deadline);
+    }
+    bool waitUntil(std::condition_variable_any& cv, std::unique_lock<std::mutex>& lock, TimePoint deadline) override
+    {
+        if (!isLate() || !bounded(deadline))
+            return m_time->waitUntil(cv, lock, deadline);
+        m_time->advanceTo(deadline);
+        return false;
+    }
+    PollWait beginPollWait(TimePoint deadline, std::function<void()> wake) override
+    {
+        return m_time->beginPollWait(deadline, std::move(wake));
+    }
+    void endPollWait(std::uint64_t token) override { m_time->endPollWait(token); }
+
+private:
+    bool isLate() const { return m_thread.load() == std::this_thread::get_id(); }
+    // A wait of more than an hour stands for one without end: it stays a wait until it is woken.
+    bool bounded(TimePoint deadline) const { return deadline - m_time->now() <= std::chrono::hours(1); }
+
+    Duration m_late;
+    std::atomic<std::thread::id> m_thread{};
+    std::shared_ptr<platform::VirtualClock> m_time = std::make_shared<platform::VirtualClock>();
+};
+
+// Installs a clock for the scope and puts the previous one back.
+class InstalledClock {
+public:
+    explicit InstalledClock(std::shared_ptr<platform::Clock> clock) : m_previous(platform::Clock::currentShared())
+    {
+        platform::Clock::install(std::move(clock));
+    }
+    ~InstalledClock() { platform::Clock::install(m_previous); }
+
+private:
+    std::shared_ptr<platform::Clock> m_previous;
+};
+
+// Notes the time of each pass's report on the probe's own thread, and makes that thread the late one.
+class PassTimes : public IKLECMUSBProbeCallbackIF {
+public:
+    explicit PassTimes(LateThreadClock& clock) : m_clock(clock) {}
+    void OnUSBProbe(CKLECMUSBProbe*, IKLECMUSBConnectionIF*) override
+    {
+        m_clock.makeLate();
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_times.push_back(m_clock.now());
+    }
+    std::vector<platform::Clock::TimePoint> times()
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        return m_times;
+    }
+
+private:
+    LateThreadClock& m_clock;
+    std::mutex m_mutex;
+    std::vector<platform::Clock::TimePoint> m_times;
+};
+
+} // namespace
+
+TEST(CKLECMUSBProbe, PassesKeepComingAndKeepTheirIntervalWhenTheProbeThreadIsLateBetweenReadings)
+{
+    using std::chrono::microseconds;
+    // On the 20 ms interval of the USB options: 10.75 ms late puts the reading after the check of a
+    // wait 1.5 ms past its deadline; the others land before, on or far past it.
+    for (microseconds late : {microseconds(500), microseconds(10750), microseconds(19500), microseconds(30000)}) {
+        SCOPED_TRACE(late.count());
+        auto clock = std::make_shared<LateThreadClock>(late);
+        InstalledClock installed(clock);
+        // Listed only: the passes' reports go to the test, which asks the device nothing.
+        BusFixture bus("{\"printers\": [" + printerEntry("NV-Sim", "D4", "CMD:D4;", 1) + "]}");
+        SettingsFolder settings;
+        RecordingClient client;
+        CKLECM manager;
+        KLECMOptionMap options = settings.usbOptions();
+        ASSERT_EQ(manager.Initialize(&client, nullptr, nullptr, &options), KLECM_RESULT_SUCCESS);
+        PassTimes passes(*clock);
+        CKLECMUSBProbe probe;
+        probe.Initialize(&manager, &passes);
+        ASSERT_TRUE(probe.StartUSBProbe());
+        EXPECT_TRUE(probe.WaitForPasses(4));
+        probe.StopUSBProbe();
+        std::vector<platform::Clock::TimePoint> times = passes.times();
+        EXPECT_GE(times.size(), 4u);
+        for (std::size_t i = 1; i < times.size(); ++i)
+            EXPECT_GE(times[i] - times[i - 1], std::chrono::milliseconds(20)) << "pass " << i;
+        manager.Terminate();
     }
 }
 
