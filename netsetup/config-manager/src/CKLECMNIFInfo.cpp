@@ -164,6 +164,7 @@ CKLString CKLECMNIFInfo::GetPropertyString(const char* key) const
 bool CKLECMNIFInfo::SetPropertyString(const char* key, const char* text)
 {
     try {
+        CKLObjectLock lock(this);
         CKLProperty* node = GetProperty(key, true);
         if (!node)
             return false;

@@ -197,6 +197,7 @@ _KLECM_RESULT CKLECMNIFInfo::execCheckUnicastWithQOCV(_KLECM_CONNECT_TYPE, IQOSV
             if (opened != KLECM_RESULT_SUCCESS)
                 return opened;
         }
+        CKLObjectLock lock(this);
         CKLProperty* flag = GetProperty("USB.UnicastFlag", true);
         if (!flag)
             return KLECM_RESULT_INTERNAL_ERROR;

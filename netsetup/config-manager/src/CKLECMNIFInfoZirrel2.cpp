@@ -55,6 +55,8 @@ uint16_t CKLECMNIFInfo::lockTimeoutFor(int steps) const
 
 _KLECM_RESULT CKLECMNIFInfo::setLockProperties(unsigned char mode, uint16_t timeout)
 {
+    // The tree's writers hold the record's lock: another road's thread may be filling it meanwhile.
+    CKLObjectLock lock(this);
     CKLProperty* modeNode = GetProperty("KLPC.LockMode", true);
     CKLProperty* timeoutNode = GetProperty("KLPC.LockTimeout", true);
     if (!modeNode || !timeoutNode)
@@ -220,11 +222,14 @@ _KLECM_RESULT CKLECMNIFInfo::execGetSupportInformationWithZirrel2()
 {
     try {
         KLECM_TRY_STEP(refreshNetworkInfo());
-        CKLProperty* mode = GetProperty("KLPC.LockMode", true);
-        if (!mode)
-            return KLECM_RESULT_INTERNAL_ERROR;
-        mode->Set(kLockModeSupportInformation);
-        mode->SetModify(true);
+        {
+            CKLObjectLock lock(this);
+            CKLProperty* mode = GetProperty("KLPC.LockMode", true);
+            if (!mode)
+                return KLECM_RESULT_INTERNAL_ERROR;
+            mode->Set(kLockModeSupportInformation);
+            mode->SetModify(true);
+        }
         _KLECM_RESULT result = executeFunction(kSingle, "GetSupportInformation",
                                                KLECM_TIMEOUT_GET_SUPPORT_INFORMATION, KLECM_SUFFIX_AUTO);
         // A device that answers with an error result still told what it supports.
@@ -344,8 +349,10 @@ _KLECM_RESULT CKLECMNIFInfo::execSetDetailWithZirrel2()
             SetPassword(previous);
             return result;
         }
-        if (enciphered)
+        if (enciphered) {
+            CKLObjectLock lock(this);
             encryption->Set(false);
+        }
         ResetModify();
         return KLECM_RESULT_SUCCESS;
     } catch (...) {
