@@ -3,8 +3,10 @@
 
 #include <platform/core/RunLoop.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
+#include <cstdint>
 #include <condition_variable>
 #include <csignal>
 #include <cstring>
@@ -13,6 +15,7 @@
 
 #include <fcntl.h>
 #include <spawn.h>
+#include <sys/prctl.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
@@ -61,6 +64,7 @@ struct Task::State {
     OutputHandler outputHandler;
     OutputHandler errorHandler;
     TerminationHandler terminationHandler;
+    bool endsWithParent = false;
 
     mutable std::mutex mutex;
     std::condition_variable_any changed;
@@ -188,6 +192,14 @@ void Task::setTerminationHandler(TerminationHandler handler)
 {
     setBeforeLaunch(*m_state, m_state->terminationHandler, std::move(handler));
 }
+void Task::setEndsWithParent(bool ends) { setBeforeLaunch(*m_state, m_state->endsWithParent, ends); }
+
+void Task::endWithParent(pid_t parent)
+{
+    // Asked first, checked after: a parent that dies in between has reparented us already.
+    if (::prctl(PR_SET_PDEATHSIG, SIGKILL) != 0 || ::getppid() != parent)
+        ::_exit(127);
+}
 
 Expected<void> Task::launch() { return launch(RunLoop::current()); }
 
@@ -241,6 +253,96 @@ struct SpawnSetup {
     }
 };
 
+// What the child's standard streams become, read by both ways of starting it.
+struct StreamPlan {
+    // Per descriptor 0..2: the descriptor to put there, -2 for /dev/null, -1 to keep the parent's.
+    int source[3] = { -1, -1, -1 };
+};
+
+// The kernel's own signal calls, below any interceptor a sanitizer puts on the library's: the child of a
+// fork may only make plain system calls.
+struct KernelSignalAction {
+    void (*handler)(int);
+    unsigned long flags;
+    void (*restorer)();
+    std::uint64_t mask;
+};
+
+void resetSignalsInChild()
+{
+    KernelSignalAction standard {};
+    standard.handler = SIG_DFL;
+    for (int signal = 1; signal < 65; ++signal)
+        ::syscall(SYS_rt_sigaction, signal, &standard, nullptr, sizeof standard.mask); // SIGKILL, SIGSTOP refuse.
+    std::uint64_t none = 0;
+    ::syscall(SYS_rt_sigprocmask, SIG_SETMASK, &none, nullptr, sizeof none);
+}
+
+[[noreturn]] void failInChild(int report)
+{
+    int error = errno;
+    while (::write(report, &error, sizeof error) < 0 && errno == EINTR) {
+    }
+    ::_exit(127);
+}
+
+// fork and exec with the child tied to the calling thread; the same streams, folder and descriptors as
+// the spawn. Returns 0 and the pid, or the errno of the step that failed in the child.
+int forkTiedToParent(pid_t& pid, const char* executable, const StreamPlan& plan, const char* directory, char** argv,
+    char** environment)
+{
+    int report[2];
+    if (::pipe2(report, O_CLOEXEC) != 0)
+        return errno;
+    const pid_t parent = ::getpid();
+    // No handler of ours may run in the child before exec: everything stays blocked until it resets them.
+    sigset_t all, previous;
+    sigfillset(&all);
+    pthread_sigmask(SIG_SETMASK, &all, &previous);
+    pid = ::fork();
+    if (pid == 0) {
+        resetSignalsInChild();
+        Task::endWithParent(parent);
+        for (int fd = 0; fd < 3; ++fd) {
+            int source = plan.source[fd];
+            if (source == -2) {
+                source = ::open("/dev/null", fd == 0 ? O_RDONLY : O_WRONLY);
+                if (source < 0)
+                    failInChild(report[1]);
+            }
+            if (source == fd)
+                ::fcntl(fd, F_SETFD, 0);
+            else if (source >= 0 && ::dup2(source, fd) < 0)
+                failInChild(report[1]);
+        }
+        if (directory && ::chdir(directory) != 0)
+            failInChild(report[1]);
+        // Every other descriptor goes, except the report pipe, which closes on exec.
+        if (report[1] > 3)
+            ::syscall(SYS_close_range, 3u, static_cast<unsigned>(report[1] - 1), 0u);
+        ::syscall(SYS_close_range, static_cast<unsigned>(std::max(report[1] + 1, 3)), ~0u, 0u);
+        ::execve(executable, argv, environment);
+        failInChild(report[1]);
+    }
+    int forkError = pid < 0 ? errno : 0;
+    pthread_sigmask(SIG_SETMASK, &previous, nullptr);
+    ::close(report[1]);
+    int childError = 0;
+    ssize_t got;
+    while ((got = ::read(report[0], &childError, sizeof childError)) < 0 && errno == EINTR) {
+    }
+    ::close(report[0]);
+    if (forkError)
+        return forkError;
+    if (got == sizeof childError) {
+        int status;
+        while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+        }
+        return childError ? childError : ECHILD;
+    }
+    return 0;
+}
+
 } // namespace
 
 Expected<void> Task::launch(RunLoop& loop)
@@ -262,18 +364,21 @@ Expected<void> Task::launch(RunLoop& loop)
     // Every descriptor is close-on-exec in the parent; the file actions give the child its three.
     Pipes pipes;
     SpawnSetup setup;
+    StreamPlan plan;
     const Stream streams[3] = { state.input, state.output, state.error };
     for (int fd = 0; fd < 3; ++fd) {
         switch (streams[fd]) {
         case Stream::Inherit:
             break;
         case Stream::Null:
+            plan.source[fd] = -2;
             posix_spawn_file_actions_addopen(&setup.actions, fd, "/dev/null", fd == 0 ? O_RDONLY : O_WRONLY, 0);
             break;
         case Stream::Pipe:
             if (::pipe2(pipes.fds[fd], O_CLOEXEC) != 0)
                 return taskError(errno, "cannot make a pipe for " + state.path);
-            posix_spawn_file_actions_adddup2(&setup.actions, pipes.fds[fd][fd == 0 ? 0 : 1], fd);
+            plan.source[fd] = pipes.fds[fd][fd == 0 ? 0 : 1];
+            posix_spawn_file_actions_adddup2(&setup.actions, plan.source[fd], fd);
             break;
         }
     }
@@ -308,7 +413,11 @@ Expected<void> Task::launch(RunLoop& loop)
     }
 
     pid_t pid;
-    int result = ::posix_spawn(&pid, executable->c_str(), &setup.actions, &setup.attributes, argv.data(), environment);
+    // posix_spawn cannot tie the child to us; a plain fork does the same steps by hand.
+    int result = state.endsWithParent
+        ? forkTiedToParent(pid, executable->c_str(), plan,
+              state.currentDirectory.empty() ? nullptr : state.currentDirectory.c_str(), argv.data(), environment)
+        : ::posix_spawn(&pid, executable->c_str(), &setup.actions, &setup.attributes, argv.data(), environment);
     if (result != 0)
         return taskError(result, "cannot start " + state.path);
 

@@ -296,5 +296,98 @@ TEST(TaskTest, TaskDestroyedWhileRunningCallsNoHandler)
     EXPECT_FALSE(called);
 }
 
+// Whether the process of `processFd` ends within the bound.
+bool processEnds(int processFd)
+{
+    pollfd ended { processFd, POLLIN, 0 };
+    return ::poll(&ended, 1, static_cast<int>(std::chrono::milliseconds(safetyTimeout).count())) == 1;
+}
+
+TEST(TaskTest, ChildTiedToItsParentKeepsEverythingALaunchGives)
+{
+    // The same streams, environment, folder, descriptors and signals as a spawned child, though forked.
+    auto folder = std::filesystem::temp_directory_path() / ("task-tied-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(folder);
+    int leaked = ::open("/dev/null", O_RDONLY);
+    ASSERT_GE(leaked, 3);
+    struct sigaction ignore {}, previous {};
+    ignore.sa_handler = SIG_IGN;
+    ASSERT_EQ(::sigaction(SIGUSR2, &ignore, &previous), 0);
+    sigset_t blocked, mask;
+    sigemptyset(&blocked);
+    sigaddset(&blocked, SIGUSR1);
+    pthread_sigmask(SIG_BLOCK, &blocked, &mask);
+
+    Task task;
+    Captured captured;
+    prepareShell(task, captured,
+        "read line; echo \"$line|$WORD|$(pwd)\"; grep -E '^Sig(Blk|Ign)' /proc/self/status; ls /proc/self/fd; exit 5");
+    task.setEnvironment({ { "WORD", "hello" } });
+    task.setCurrentDirectory(folder.string());
+    task.setEndsWithParent(true);
+    auto launched = task.launch();
+    pthread_sigmask(SIG_SETMASK, &mask, nullptr);
+    ::sigaction(SIGUSR2, &previous, nullptr);
+    ::close(leaked);
+    ASSERT_TRUE(launched) << launched.error().describe();
+    ASSERT_TRUE(task.writeInput("in\n"));
+    task.closeInput();
+    ASSERT_TRUE(task.waitUntilExit(safetyTimeout));
+    EXPECT_EQ(task.exitStatus(), 5);
+    // 0, 1, 2 and the one ls opens to read the folder.
+    EXPECT_EQ(captured.output(), "in|hello|" + std::filesystem::canonical(folder).string()
+            + "\nSigBlk:\t0000000000000000\nSigIgn:\t0000000000000000\n0\n1\n2\n3\n");
+    EXPECT_TRUE(captured.errorChunks.empty());
+    std::filesystem::remove_all(folder);
+}
+
+TEST(TaskTest, ChildTiedToItsParentThatCannotRunGivesAnError)
+{
+    // Executable but no program: exec itself refuses it, in the child, and launch() says so.
+    auto folder = std::filesystem::temp_directory_path() / ("task-tied-bad-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(folder);
+    auto garbage = folder / "garbage";
+    std::ofstream(garbage) << "not a program\n";
+    std::filesystem::permissions(garbage, std::filesystem::perms::owner_all);
+    for (bool tied : { false, true }) {
+        SCOPED_TRACE(tied);
+        Task task;
+        task.setExecutablePath(garbage.string());
+        task.setEndsWithParent(tied);
+        auto launched = task.launch();
+        ASSERT_FALSE(launched);
+        EXPECT_EQ(launched.error().code(), ENOEXEC);
+        EXPECT_FALSE(task.isRunning());
+    }
+    std::filesystem::remove_all(folder);
+}
+
+TEST(TaskTest, ChildTiedToItsParentEndsWithTheThreadThatLaunchedIt)
+{
+    // The kernel follows the launching thread; a thread that ends stands for a process that dies. An
+    // untied child lives on.
+    for (bool tied : { true, false }) {
+        SCOPED_TRACE(tied);
+        int processFd = -1;
+        std::thread launcher([&] {
+            Task task;
+            task.setExecutablePath("/bin/sleep");
+            task.setArguments({ "3600" });
+            task.setEndsWithParent(tied);
+            ASSERT_TRUE(task.launch());
+            processFd = static_cast<int>(::syscall(SYS_pidfd_open, task.processIdentifier(), 0));
+        });
+        launcher.join();
+        ASSERT_GE(processFd, 0);
+        if (!tied) {
+            pollfd running { processFd, POLLIN, 0 };
+            EXPECT_EQ(::poll(&running, 1, 0), 0);
+            ::syscall(SYS_pidfd_send_signal, processFd, SIGKILL, nullptr, 0);
+        }
+        EXPECT_TRUE(processEnds(processFd));
+        ::close(processFd);
+    }
+}
+
 } // namespace
 } // namespace platform

@@ -11,6 +11,9 @@
 // A Task that is destroyed while its process runs does not kill it; the process is reaped in the
 // background when it ends. The handlers never run after the Task is gone; destroy it on the loop's thread
 // (or once it has terminated), so that it cannot go while a handler runs.
+//
+// With setEndsWithParent(), the process is tied to its launcher: the kernel kills it when this process
+// dies in any way, a crash or SIGKILL included (see the setter for the thread it follows).
 #pragma once
 
 #include <platform/core/Clock.h>
@@ -59,6 +62,12 @@ public:
     void setOutputHandler(OutputHandler handler);
     void setErrorHandler(OutputHandler handler);
     void setTerminationHandler(TerminationHandler handler);
+    // The kernel sends the process SIGKILL when the thread that launched it ends, which also happens when
+    // this process dies, however it dies; for helpers that must never outlive their user. Launch it from a
+    // thread that lives as long as the helper is needed (the main thread). The tie holds across exec but
+    // not into a process the program forks in turn: start the long-lived program itself, not a wrapper
+    // that forks it (one that execs it, as "ip netns exec" or a shell's exec, keeps the tie).
+    void setEndsWithParent(bool ends);
 
     // Starts the program; its events are delivered on `loop`. Fails with a "task" error when the Task
     // was launched before, when the executable is missing, not a regular file or not executable, or when
@@ -90,6 +99,13 @@ public:
     bool terminatedBySignal() const;
     int exitStatus() const;
     int terminationSignal() const;
+
+    // For a child made by fork(), before it execs: asks for SIGKILL when the thread that forked it ends,
+    // and ends the child at once (exit status 127) when that thread's process is gone already, so the
+    // child cannot miss the death of a parent that ended during the fork. `parent` is the parent's pid,
+    // read before the fork. Only async-signal-safe calls, so it is safe in the child of a threaded
+    // process. Launches with setEndsWithParent() do this themselves.
+    static void endWithParent(pid_t parent);
 
     // Output of a program run to its end, for callers that only want the result.
     struct Result {
