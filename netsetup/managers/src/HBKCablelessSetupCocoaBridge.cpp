@@ -6,6 +6,7 @@
 
 #include <cstring>
 #include <thread>
+#include <utility>
 
 using platform::Value;
 
@@ -57,8 +58,9 @@ void HBKCablelessSetupCocoaBridge::SetCallbackIF(IHBKCablelessSetupCocoaBridgeCa
 
 void HBKCablelessSetupCocoaBridge::SetCablelessSetup(KLSFAirPort* wifiObject)
 {
+    platform::Ref<KLSFAirPort> held(wifiObject, platform::retainRef);
     std::lock_guard lock(m_stateMutex);
-    m_objCablelessSetup = wifiObject;
+    std::swap(m_objCablelessSetup, held);
 }
 
 KLSFAirPort* HBKCablelessSetupCocoaBridge::GetCablelessSetup() const
@@ -66,9 +68,19 @@ KLSFAirPort* HBKCablelessSetupCocoaBridge::GetCablelessSetup() const
     {
         std::lock_guard lock(m_stateMutex);
         if (m_objCablelessSetup)
-            return m_objCablelessSetup;
+            return m_objCablelessSetup.get();
     }
     return KLSFBundleHelper::SharedAirPort();
+}
+
+HBKCablelessSetupCocoaBridge::WiFiObjects HBKCablelessSetupCocoaBridge::currentObjects(bool withShared) const
+{
+    // Borrowed pointers, retained here on the requester's thread, while the run keeps them.
+    WiFiObjects objects;
+    objects.wifi = platform::Ref<KLSFAirPort>(GetCablelessSetup(), platform::retainRef);
+    if (withShared)
+        objects.shared = platform::Ref<KLSFAirPort>(KLSFBundleHelper::SharedAirPort(), platform::retainRef);
+    return objects;
 }
 
 void HBKCablelessSetupCocoaBridge::SetHWType(const char* text)
@@ -123,10 +135,12 @@ bool HBKCablelessSetupCocoaBridge::IsSkipedConnectionWiFiDirect5GHz()
     return wifi && wifi->IsSkipedConnectionWiFiDirect5GHz();
 }
 
-void HBKCablelessSetupCocoaBridge::UpdateWLANINFO()
+void HBKCablelessSetupCocoaBridge::UpdateWLANINFO() { updateWLanInfo(currentObjects(true)); }
+
+void HBKCablelessSetupCocoaBridge::updateWLanInfo(const WiFiObjects& objects)
 {
-    KLSFAirPort* wifi = GetCablelessSetup();
-    KLSFAirPort* shared = KLSFBundleHelper::SharedAirPort();
+    KLSFAirPort* wifi = objects.wifi.get();
+    KLSFAirPort* shared = objects.shared.get();
     Value properties;
     if (wifi && wifi->IsCablelessSetupNow())
         properties = wifi->GetCablelessSetupWirelessProperty();
@@ -264,10 +278,12 @@ void HBKCablelessSetupCocoaBridge::CablelessSetupStarted(const Value& ipAddress,
 void HBKCablelessSetupCocoaBridge::PerformCallbackFunctionWithID(int identifier, bool result)
 {
     platform::Ref<HBKCablelessSetupCocoaBridge> self(this, platform::retainRef);
+    // Only the read and the move read the current network.
+    WiFiObjects objects = currentObjects(identifier == kCallbackCurrentInfo || identifier == kCallbackChange);
     ++m_workers;
     try {
-        std::thread([self, identifier, result] {
-            self->onThread(identifier, result);
+        std::thread([self, objects = std::move(objects), identifier, result] {
+            self->onThread(identifier, result, objects);
             --self->m_workers;
         }).detach();
     } catch (...) {
@@ -282,14 +298,13 @@ template <typename Report> void HBKCablelessSetupCocoaBridge::report(Report&& ca
         call(*m_pCallbackIF);
 }
 
-void HBKCablelessSetupCocoaBridge::onThread(int identifier, bool result)
+void HBKCablelessSetupCocoaBridge::onThread(int identifier, bool result, const WiFiObjects& objects)
 {
-    // Held for the worker's outside calls: the front may clean the shared objects up meanwhile.
-    platform::Ref<KLSFAirPort> held(GetCablelessSetup(), platform::retainRef);
-    KLSFAirPort* wifi = held.get();
+    // Only the worker's own references: the front may clean the shared objects up meanwhile.
+    KLSFAirPort* wifi = objects.wifi.get();
     switch (identifier) {
     case kCallbackCurrentInfo: {
-        UpdateWLANINFO();
+        updateWLanInfo(objects);
         _HBKCSH_WLANINFO info;
         {
             std::lock_guard lock(m_stateMutex);
@@ -311,7 +326,7 @@ void HBKCablelessSetupCocoaBridge::onThread(int identifier, bool result)
             }
             Value error;
             if (wifi->CheckBeforeCablelessSetupWithHWType(Value(hardwareType), &error)) {
-                UpdateWLANINFO();
+                updateWLanInfo(objects);
                 report([](auto& owner) { owner.CheckBeforeCablelessSetupWithHWTypeCompleted(); });
                 moved = wifi->RunCablelessSetupWithHWType(Value(hardwareType));
             } else if (!error.isNull()) {

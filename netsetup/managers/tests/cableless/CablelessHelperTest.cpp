@@ -5,7 +5,9 @@
 #include <netsetup/managers/CHBKSimpleAPSetupHelper.h>
 
 #include <condition_variable>
+#include <cstdint>
 #include <cstring>
+#include <memory>
 #include <mutex>
 
 using namespace cableless;
@@ -63,6 +65,76 @@ struct HelperFixture {
             script->SetCurrentNetwork(homeNetwork());
     }
     KLSFFakeScript* script;
+};
+
+// A Wi-Fi object whose first IsCablelessSetupNow() holds the calling worker until the test opens the
+// gate, as a Wi-Fi helper that answers late; it tells when it is gone. Every other question answers none.
+struct Gate {
+    std::mutex mutex;
+    std::condition_variable changed;
+    bool entered = false, open = false, destroyed = false;
+    template <typename Done> bool waitUntil(Done&& done)
+    {
+        std::unique_lock lock(mutex);
+        return changed.wait_for(lock, 60s, done); // An event; the bound only guards a hang.
+    }
+    void set(bool Gate::*flag)
+    {
+        std::lock_guard lock(mutex);
+        this->*flag = true;
+        changed.notify_all();
+    }
+};
+
+class GatedAirPort final : public KLSFAirPort {
+public:
+    explicit GatedAirPort(std::shared_ptr<Gate> gate) : m_gate(std::move(gate)) {}
+    ~GatedAirPort() override { m_gate->set(&Gate::destroyed); }
+
+    bool IsCablelessSetupNow() override
+    {
+        m_gate->set(&Gate::entered);
+        m_gate->waitUntil([&] { return m_gate->open; });
+        return false;
+    }
+    Value GetNICAvailability() override { return {}; }
+    Value GetWirelessLANStatus() override { return {}; }
+    Value GetCablelessSetupCapabilityWithHWType(const Value&, bool) override { return {}; }
+    Value GetCablelessSetupCapabilityWithHWType2(const Value&) override { return {}; }
+    Value GetWirelessSSIDInfo(bool) override { return {}; }
+    Value GetSSIDList(const Value&) override { return {}; }
+    Value CheckExistWAC2Network(const Value&) override { return {}; }
+    Value GetDevicePropertyForXMLPath(const Value&, const Value&) override { return {}; }
+    Value GetVersion() override { return {}; }
+    Value GetWirelessLANKeychainPassword() override { return {}; }
+    Value GetKeychainPassword(const Value&) override { return {}; }
+    bool IsPCSupport5GHz() override { return false; }
+    bool IsSupported() override { return true; }
+    bool IsRequireAdminForAirPortControl() override { return false; }
+    bool IsIBSSCreatedForCablelessSetup() override { return false; }
+    bool IsWiFiDirect5GHz() override { return false; }
+    bool IsSkipedConnectionWiFiDirect5GHz() override { return false; }
+    std::int64_t AirPortBundleKind() override { return 0; }
+    std::int64_t ErrorLevel() override { return 0; }
+    Value GetCurrentWirelessProperty() override { return {}; }
+    Value GetCablelessSetupWirelessProperty() override { return {}; }
+    Value GetKeychainPasswordWithESSID(const Value&) override { return {}; }
+    bool HasKeychainPasswordWithESSID(const Value&) override { return false; }
+    bool CheckChannelTo5GHzBandWithWirelessProperty(const Value&) override { return false; }
+    bool CheckIBSSAndWPAWithWirelessProperty(const Value&) override { return false; }
+    bool SetOption(const Value&) override { return true; }
+    bool CheckBeforeCablelessSetupWithHWType(const Value&, Value*) override { return false; }
+    bool RunCablelessSetupWithHWType(const Value&) override { return false; }
+    bool SetAirPortCablelessSetupWithProperty(const Value&) override { return false; }
+    bool EndCablelessSetup() override { return false; }
+    bool CheckAfterCablelessSetup() override { return false; }
+    bool AbortAirPortCablelessSetup() override { return true; }
+    Value GetCurrentIPAddressInfo(bool) override { return {}; }
+    void SetDelegate(KLSFAirPortDelegate*) override {}
+    KLSFAirPortDelegate* Delegate() override { return nullptr; }
+
+private:
+    std::shared_ptr<Gate> m_gate;
 };
 
 } // namespace
@@ -304,4 +376,28 @@ TEST(CablelessHelper, ADescriptionWithoutBSSIDIsCompleteFromTenFourteenOn)
         EXPECT_STREQ(info.SSID, each.ssid);
     }
     helper.Terminate();
+}
+
+TEST(CablelessHelper, AWorkerLeftInAWiFiCallOutlivesItsOwnerAndTheSharedObjectsOnItsOwnReferences)
+{
+    // The worker reads the current network: its Wi-Fi object answers late, meanwhile its owner gives
+    // the run up and goes and the front cleans the shared Wi-Fi object up. The worker then reads that
+    // shared object and ends: on references of its own, never a freed or a newly made object.
+    HelperFixture fixture;
+    ASSERT_NE(fixture.script, nullptr);
+    ASSERT_NE(KLSFBundleHelper::SharedAirPort(), nullptr);
+    auto gate = std::make_shared<Gate>();
+    {
+        platform::Ref<GatedAirPort> gated(new GatedAirPort(gate), platform::adoptRef);
+        platform::Ref<HBKCablelessSetupCocoaBridge> bridge(new HBKCablelessSetupCocoaBridge(), platform::adoptRef);
+        bridge->SetCablelessSetup(gated.get());
+        bridge->GetCurrentWirelessLANInfoRequest();
+        ASSERT_TRUE(gate->waitUntil([&] { return gate->entered; }));
+        bridge->SetCallbackIF(nullptr);
+        bridge->Terminate();
+    }
+    KLSFBundleHelper::CleanupSharedAirPort();
+    gate->set(&Gate::open);
+    // The Wi-Fi object goes with the worker's last reference, once the worker is done with it.
+    EXPECT_TRUE(gate->waitUntil([&] { return gate->destroyed; }));
 }

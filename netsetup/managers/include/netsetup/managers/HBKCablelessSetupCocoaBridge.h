@@ -5,7 +5,10 @@
 // is the Wi-Fi object's delegate and hears the address the computer got.
 //
 // Threads: requests come from the setup thread; each report runs on a new worker thread that holds
-// a reference to the bridge; the delegate message comes on the Wi-Fi helper's thread. The stored
+// a reference to the bridge and to the Wi-Fi objects it uses, taken on the requester's thread while
+// the run holds them: a worker left in an outside call after its run was given up (or at process
+// exit) never looks them up again, so the front's cleanup of the shared objects neither frees them
+// under it nor has it make new ones. The delegate message comes on the Wi-Fi helper's thread. The stored
 // strings, the record and the armed flag sit under one lock; the owner's pointer under another,
 // held while a report is delivered, so that SetCallbackIF(nullptr) returns only once no report is
 // still reaching the owner. No outside call is made under either lock.
@@ -39,7 +42,7 @@ public:
     // Wipes the kept record and key; workers still running are not waited for.
     void Terminate();
     void SetCallbackIF(IHBKCablelessSetupCocoaBridgeCallbackIF* callback);
-    // Not retained; null: the shared KLSFAirPort.
+    // Retained; null: the shared KLSFAirPort.
     void SetCablelessSetup(KLSFAirPort* wifiObject);
     KLSFAirPort* GetCablelessSetup() const;
     void SetHWType(const char* text);
@@ -79,13 +82,22 @@ public:
     int RunningWorkers() const { return m_workers.load(); }
 
 private:
+    // A worker's own references: the Wi-Fi object, and the shared one the current network is read
+    // from when the worker reads it.
+    struct WiFiObjects {
+        platform::Ref<KLSFAirPort> wifi;
+        platform::Ref<KLSFAirPort> shared;
+    };
+
     ~HBKCablelessSetupCocoaBridge() override;
-    void onThread(int identifier, bool result);
+    WiFiObjects currentObjects(bool withShared) const;
+    void updateWLanInfo(const WiFiObjects& objects);
+    void onThread(int identifier, bool result, const WiFiObjects& objects);
     template <typename Report> void report(Report&& call);
     bool check5GHz() const;
 
     mutable std::mutex m_stateMutex;
-    KLSFAirPort* m_objCablelessSetup = nullptr;
+    platform::Ref<KLSFAirPort> m_objCablelessSetup;
     _HBKCSH_WLANINFO m_stWLanInfo;
     bool m_bUsableIPAddressCheck = false;
     bool m_hasAddress = false;
