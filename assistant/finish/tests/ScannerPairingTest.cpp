@@ -187,6 +187,7 @@ TEST_F(ScannerPairing, OnlyTheScanningApplicationEndsTheTestScan)
     platform::Task app;
     app.setExecutablePath(executable.string());
     app.setArguments({ "3600" });
+    app.setEndsWithParent(true);
     ASSERT_TRUE(app.launch());
     platform::DistributedNotificationCenter scanner(platform::DistributedNotificationCenter::configuredBus());
     platform::DistributedNotificationCenter other(platform::DistributedNotificationCenter::configuredBus());

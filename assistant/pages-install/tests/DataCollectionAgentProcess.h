@@ -20,6 +20,7 @@ public:
         std::filesystem::copy_file("/usr/bin/sleep", executable, std::filesystem::copy_options::overwrite_existing);
         m_process.setExecutablePath(executable.string());
         m_process.setArguments({ "3600" });
+        m_process.setEndsWithParent(true);
         m_launched = static_cast<bool>(m_process.launch());
     }
     ~DataCollectionAgentProcess()

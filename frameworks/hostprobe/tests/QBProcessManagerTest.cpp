@@ -4,14 +4,14 @@
 #include "CommandOutput.h"
 #include "FakeHostSystem.h"
 
+#include <platform/core/RunLoop.h>
+#include <platform/core/Task.h>
+
 #include <gtest/gtest.h>
 
-#include <csignal>
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
+#include <chrono>
+#include <map>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -81,44 +81,29 @@ TEST(QBProcessManager, MatchesByExecutableThenBundleIdentifier)
     }
 }
 
-// Starts the probe holding still under the given system root; returns its pid and the write end of its input.
-std::pair<pid_t, int> startHoldingProbe(const std::string& root)
+// Starts the probe holding still under the given system root, tied to the test process; it ends when its
+// input closes. Ready once it has said "ready", an event, not a time.
+void startHoldingProbe(platform::Task& probe, const std::string& root)
 {
-    int input[2], output[2];
-    if (::pipe2(input, O_CLOEXEC) != 0 || ::pipe2(output, O_CLOEXEC) != 0)
-        return {-1, -1};
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, input[0], 0);
-    posix_spawn_file_actions_adddup2(&actions, output[1], 1);
-    char* argv[] = {const_cast<char*>(HOSTPROBE_INSTANCE_PROBE), nullptr};
-    std::vector<std::string> variables;
-    for (char** variable = environ; *variable; ++variable)
-        if (!std::string_view(*variable).starts_with("SUITE_SYSTEM_ROOT="))
-            variables.emplace_back(*variable);
-    variables.push_back("SUITE_SYSTEM_ROOT=" + root);
-    std::vector<char*> environment;
-    for (auto& variable : variables)
-        environment.push_back(variable.data());
-    environment.push_back(nullptr);
-    pid_t pid = -1;
-    int spawned = ::posix_spawn(&pid, HOSTPROBE_INSTANCE_PROBE, &actions, nullptr, argv, environment.data());
-    posix_spawn_file_actions_destroy(&actions);
-    ::close(input[0]);
-    ::close(output[1]);
-    if (spawned != 0) {
-        ::close(input[1]);
-        ::close(output[0]);
-        return {-1, -1};
+    std::map<std::string, std::string> variables;
+    for (char** variable = environ; *variable; ++variable) {
+        std::string_view entry(*variable);
+        if (auto equals = entry.find('='); equals != std::string_view::npos)
+            variables.emplace(entry.substr(0, equals), entry.substr(equals + 1));
     }
-    // Wait for the event "ready", not for a time.
-    std::string line;
-    char c;
-    while (::read(output[0], &c, 1) == 1 && c != '\n')
-        line += c;
-    ::close(output[0]);
-    EXPECT_EQ(line, "ready");
-    return {pid, input[1]};
+    variables["SUITE_SYSTEM_ROOT"] = root;
+    auto said = std::make_shared<std::string>();
+    probe.setExecutablePath(HOSTPROBE_INSTANCE_PROBE);
+    probe.setEnvironment(std::move(variables));
+    probe.setStandardInput(platform::Task::Stream::Pipe);
+    probe.setStandardOutput(platform::Task::Stream::Pipe);
+    probe.setOutputHandler([said](std::string_view chunk) { said->append(chunk); });
+    probe.setEndsWithParent(true);
+    auto launched = probe.launch();
+    ASSERT_TRUE(launched) << launched.error().describe();
+    platform::RunLoop::current().runUntil(
+        [&] { return said->find('\n') != std::string::npos || probe.hasTerminated(); }, std::chrono::minutes(2));
+    EXPECT_EQ(*said, "ready\n");
 }
 
 // Each copy counts only within its own system root, so runs in other sandboxes never meet.
@@ -134,15 +119,16 @@ TEST(QBProcessManager, SecondCopyOfOneExecutableSeesTheFirst)
     const std::string check = checkUnder(first);
     EXPECT_EQ(commandOutput(check), "alone\n");
 
-    auto [pid, input] = startHoldingProbe(first);
-    ASSERT_GT(pid, 0);
+    platform::Task probe;
+    startHoldingProbe(probe, first);
+    ASSERT_TRUE(probe.isRunning());
     EXPECT_EQ(commandOutput(check), "running\n");
     EXPECT_EQ(commandOutput(checkUnder(second)), "alone\n") << "another sandbox's copy";
 
-    ::close(input);
-    int status = 0;
-    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    probe.closeInput();
+    ASSERT_TRUE(probe.waitUntilExit(std::chrono::minutes(2)));
+    EXPECT_FALSE(probe.terminatedBySignal());
+    EXPECT_EQ(probe.exitStatus(), 0);
     EXPECT_EQ(commandOutput(check), "alone\n");
     ::rmdir(first);
     ::rmdir(second);

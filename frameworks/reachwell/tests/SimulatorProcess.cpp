@@ -31,6 +31,8 @@ SimulatorProcess::SimulatorProcess(const char* program, const std::string& fixtu
     m_task.setStandardInput(platform::Task::Stream::Pipe);
     m_task.setStandardOutput(platform::Task::Stream::Pipe);
     m_task.setStandardError(platform::Task::Stream::Inherit);
+    // Killed with the test process, so a crashed test leaves no simulator behind holding its output open.
+    m_task.setEndsWithParent(true);
     m_task.setOutputHandler([this](std::string_view chunk) {
         m_output.append(chunk);
         auto marker = m_output.find(m_marker);

@@ -34,6 +34,8 @@ public:
         m_task.setStandardInput(platform::Task::Stream::Pipe);
         m_task.setStandardOutput(platform::Task::Stream::Pipe);
         m_task.setStandardError(platform::Task::Stream::Inherit);
+        // Killed with the test process; "ip netns exec" execs the printer, which keeps the tie.
+        m_task.setEndsWithParent(true);
         m_task.setOutputHandler([this](std::string_view chunk) {
             m_output.append(chunk);
             auto marker = m_output.find(" klpc=");

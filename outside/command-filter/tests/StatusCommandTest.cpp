@@ -95,6 +95,7 @@ protected:
         task.setStandardInput(platform::Task::Stream::Null);
         task.setStandardOutput(platform::Task::Stream::Pipe);
         task.setStandardError(platform::Task::Stream::Pipe);
+        task.setEndsWithParent(true);
         std::string errors, output;
         task.setOutputHandler([&](std::string_view chunk) { output += chunk; });
         task.setErrorHandler([&](std::string_view chunk) { errors += chunk; });

@@ -1,6 +1,9 @@
 // Test helper: the simulated printer as a child process fed one fixture file, ready once it has written
-// its ready line; it ends when its standard input closes. Its later lines (finished jobs) can be read.
+// its ready line; it ends when its standard input closes, or is killed when the test process dies. Its
+// later lines (finished jobs) can be read.
 #pragma once
+
+#include <platform/core/Task.h>
 
 #include <chrono>
 #include <filesystem>
@@ -27,8 +30,11 @@ public:
         for (auto& word : words)
             argv.push_back(word.data());
         argv.push_back(nullptr);
+        // Forked by hand, as the lines are read here with a limit in real time, not through a run loop.
+        const pid_t parent = getpid();
         m_pid = fork();
         if (m_pid == 0) {
+            platform::Task::endWithParent(parent);
             dup2(input[0], 0);
             dup2(output[1], 1);
             execv(program.c_str(), argv.data());

@@ -63,9 +63,9 @@ public:
         EXPECT_TRUE(platform::File::writeAtomically(m_folder / "etc/cupsd.conf", server));
 
         // Killed with the test process, so a crashed test leaves no scheduler behind holding its output open.
-        m_task.setExecutablePath("/usr/bin/setpriv");
-        m_task.setArguments({ "--pdeathsig", "KILL", "--", "/usr/sbin/cupsd", "-f", "-c", at("etc/cupsd.conf"), "-s",
-            at("etc/cups-files.conf") });
+        m_task.setExecutablePath("/usr/sbin/cupsd");
+        m_task.setArguments({ "-f", "-c", at("etc/cupsd.conf"), "-s", at("etc/cups-files.conf") });
+        m_task.setEndsWithParent(true);
         m_task.setStandardInput(platform::Task::Stream::Null);
         m_task.setStandardOutput(platform::Task::Stream::Null);
         m_task.setStandardError(platform::Task::Stream::Inherit);

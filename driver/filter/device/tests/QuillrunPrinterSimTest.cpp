@@ -9,8 +9,7 @@
 #define QUILLRUN_CONVERT_MANAGER SUITE_BINARY_DIR "/outside/convert-manager/libMorphaneStandIn.so"
 
 #include "../../pipeline/tests/FilterSandbox.h"
-
-#include <poll.h>
+#include "../../../../outside/printer-sim/tests/SimulatedPrinter.h"
 
 using namespace pipeline_test;
 
@@ -18,71 +17,6 @@ namespace {
 
 const char* const kPrinterSim = SUITE_BINARY_DIR "/outside/printer-sim/printer-sim";
 const fs::path kBundles = SUITE_BUNDLE_DIR;
-
-// printer-sim with --watch-stdin: it ends when this object closes its standard input.
-class SimulatedPrinter {
-public:
-    SimulatedPrinter(const fs::path& fixture, const fs::path& printOutput)
-    {
-        int input[2], output[2];
-        if (pipe2(input, O_CLOEXEC) != 0 || pipe2(output, O_CLOEXEC) != 0)
-            return;
-        m_pid = fork();
-        if (m_pid == 0) {
-            dup2(input[0], 0);
-            dup2(output[1], 1);
-            close(input[1]);
-            close(output[0]);
-            // Without a print output the printer refuses print data.
-            if (printOutput.empty())
-                execl(kPrinterSim, kPrinterSim, "--fixture", fixture.c_str(), "--watch-stdin", static_cast<char*>(nullptr));
-            else
-                execl(kPrinterSim, kPrinterSim, "--fixture", fixture.c_str(), "--print-output", printOutput.c_str(),
-                    "--watch-stdin", static_cast<char*>(nullptr));
-            _exit(127);
-        }
-        close(input[0]);
-        close(output[1]);
-        m_input = input[1];
-        readReadyLine(output[0]);
-        close(output[0]);
-    }
-    ~SimulatedPrinter()
-    {
-        if (m_input >= 0)
-            close(m_input);
-        if (m_pid > 0) {
-            int status = 0;
-            waitpid(m_pid, &status, 0);
-        }
-    }
-    // "127.0.0.1:PORT" of the plug-in's wire protocol; empty when the printer did not start.
-    const std::string& endpoint() const { return m_endpoint; }
-
-private:
-    void readReadyLine(int fd)
-    {
-        std::string text;
-        while (text.find('\n') == std::string::npos) {
-            pollfd entry{fd, POLLIN, 0};
-            char buffer[256];
-            ssize_t count = poll(&entry, 1, 10000) == 1 ? read(fd, buffer, sizeof buffer) : -1;
-            if (count <= 0)
-                return;
-            text.append(buffer, std::size_t(count));
-        }
-        const std::string marker = "vekp=";
-        auto start = text.find(marker);
-        if (start == std::string::npos)
-            return;
-        start += marker.size();
-        m_endpoint = text.substr(start, text.find_first_of(" \n", start) - start);
-    }
-
-    pid_t m_pid = -1;
-    int m_input = -1;
-    std::string m_endpoint;
-};
 
 // The filter's sandbox with the build's I/O-support framework in place of the test one, the plug-in
 // next to it, and the queue's device URI naming the simulated printer.
@@ -123,7 +57,7 @@ TEST_F(QuillrunPrinterSimTest, ThePrinterReceivesTheJobsCommandStream)
 {
     FilterSandbox sandbox;
     fs::path fixture = WritePrinterFixture(sandbox), received = sandbox.root() / "received";
-    SimulatedPrinter printer(fixture, received);
+    SimulatedPrinter printer(kPrinterSim, fixture, {"--print-output", received.string()});
     ASSERT_FALSE(printer.endpoint().empty());
     UseBuildIOSupport(sandbox, "vekp://" + printer.endpoint());
     fs::path pdf = sandbox.writePdf(twoPages());
@@ -159,7 +93,8 @@ TEST_F(QuillrunPrinterSimTest, APrinterThatDoesNotAnswerEndsTheJobWithoutPages)
 TEST_F(QuillrunPrinterSimTest, ARefusedWriteShowsThePrinterErrorUntilTheJobIsCancelled)
 {
     FilterSandbox sandbox;
-    SimulatedPrinter printer(WritePrinterFixture(sandbox), "");
+    // Without a print output the printer refuses print data.
+    SimulatedPrinter printer(kPrinterSim, WritePrinterFixture(sandbox));
     ASSERT_FALSE(printer.endpoint().empty());
     UseBuildIOSupport(sandbox, "vekp://" + printer.endpoint());
     fs::path pdf = sandbox.writePdf(twoPages());

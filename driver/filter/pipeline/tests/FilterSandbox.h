@@ -7,6 +7,7 @@
 #include "PipelineTestSupport.h"
 
 #include <platform/core/Bundle.h>
+#include <platform/core/Task.h>
 
 #include <EclDecoder.h>
 #include <EclReplayer.h>
@@ -110,8 +111,11 @@ public:
         for (auto& v : variables)
             envp.push_back(v.data());
         envp.push_back(nullptr);
+        // Forked by hand: the outputs go to files that a test reads while the filter runs.
+        const pid_t parent = getpid();
         pid_t pid = fork();
         if (pid == 0) {
+            platform::Task::endWithParent(parent);
             int in = open(stdinFile.c_str(), O_RDONLY);
             int out = open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
             int err = open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);

@@ -46,6 +46,7 @@ public:
         mock->m_process.setEnvironment({ { "DBUS_SESSION_BUS_ADDRESS", mock->m_bus->address() }, { "PATH", path ? path : "/usr/bin:/bin" } });
         mock->m_process.setStandardInput(platform::Task::Stream::Null);
         mock->m_process.setStandardOutput(platform::Task::Stream::Null);
+        mock->m_process.setEndsWithParent(true);
         if (auto launched = mock->m_process.launch(); !launched)
             return launched.error();
         // The name may have appeared before the signal was asked for.

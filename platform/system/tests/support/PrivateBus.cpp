@@ -19,6 +19,8 @@ Expected<std::unique_ptr<PrivateBus>> PrivateBus::start(Policy policy)
     bus->m_daemon.setStandardInput(Task::Stream::Null);
     bus->m_daemon.setStandardOutput(Task::Stream::Pipe);
     bus->m_daemon.setOutputHandler([printed](std::string_view chunk) { printed->append(chunk); });
+    // Killed with the test process: a crashed test leaves no daemon behind holding its error output open.
+    bus->m_daemon.setEndsWithParent(true);
     if (auto launched = bus->m_daemon.launch(RunLoop::current()); !launched)
         return launched.error();
     // The daemon prints its address once it listens; the limit only guards against a daemon that hangs.

@@ -1,4 +1,5 @@
-// A private D-Bus daemon for tests: started with the test configuration, stopped when the object goes.
+// A private D-Bus daemon for tests: started with the test configuration, stopped when the object goes,
+// and killed with the test process when that dies first, however it dies.
 #pragma once
 
 #include <platform/core/Error.h>
@@ -23,6 +24,7 @@ public:
     ~PrivateBus();
 
     const std::string& address() const { return m_address; }
+    pid_t daemonProcess() const { return m_daemon.processIdentifier(); }
 
 private:
     PrivateBus() = default;

@@ -1,15 +1,14 @@
 // with-xvfb COMMAND [ARGUMENTS...]: runs the command on a display of its own (a fresh Xvfb) and ends
-// with its exit status, so a program's windowed run can be a test.
+// with its exit status, so a program's windowed run can be a test. The command and the display are
+// killed with this program, however it ends.
 #include "XvfbServer.h"
 
-#include <cerrno>
+#include <platform/core/RunLoop.h>
+#include <platform/core/Task.h>
+
 #include <cstdio>
-#include <cstring>
-
-#include <spawn.h>
-#include <sys/wait.h>
-
-extern char** environ;
+#include <string>
+#include <vector>
 
 int main(int argc, char** argv)
 {
@@ -23,16 +22,17 @@ int main(int argc, char** argv)
         return 2;
     }
     (*server)->prepareEnvironment();
-    pid_t pid = -1;
-    if (int failed = posix_spawnp(&pid, argv[1], nullptr, nullptr, argv + 1, environ)) {
-        std::fprintf(stderr, "with-xvfb: %s cannot be started: %s\n", argv[1], std::strerror(failed));
+    platform::Task command;
+    command.setExecutablePath(argv[1]);
+    command.setArguments(std::vector<std::string>(argv + 2, argv + argc));
+    command.setEndsWithParent(true);
+    if (auto launched = command.launch(platform::RunLoop::current()); !launched) {
+        std::fprintf(stderr, "with-xvfb: %s\n", launched.error().describe().c_str());
         return 2;
     }
-    int status = 0;
-    while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
-    }
-    if (WIFEXITED(status))
-        return WEXITSTATUS(status);
-    std::fprintf(stderr, "with-xvfb: %s ended by signal %d\n", argv[1], WIFSIGNALED(status) ? WTERMSIG(status) : 0);
+    command.waitUntilExit();
+    if (!command.terminatedBySignal())
+        return command.exitStatus();
+    std::fprintf(stderr, "with-xvfb: %s ended by signal %d\n", argv[1], command.terminationSignal());
     return 1;
 }

@@ -1,19 +1,14 @@
 // Xvfb for tests.
 #include "XvfbServer.h"
 
+#include <platform/core/RunLoop.h>
+
 #include <cerrno>
-#include <csignal>
+#include <chrono>
 #include <cstdlib>
-#include <cstring>
-#include <vector>
+#include <memory>
 
-#include <fcntl.h>
-#include <poll.h>
-#include <spawn.h>
 #include <sys/wait.h>
-#include <unistd.h>
-
-extern char** environ;
 
 namespace platform::ui::gtk {
 
@@ -25,45 +20,30 @@ Error xvfbError(std::string message) { return Error(std::string(XvfbServer::erro
 
 Expected<std::unique_ptr<XvfbServer>> XvfbServer::start()
 {
-    int fds[2];
-    if (::pipe2(fds, O_CLOEXEC) != 0)
-        return xvfbError(std::string("no pipe for Xvfb: ") + std::strerror(errno));
-    // Xvfb writes to descriptor 3 of its own; the dup2 of the spawn clears close-on-exec there.
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, fds[1], 3);
-    std::vector<std::string> arguments = { "Xvfb", "-displayfd", "3", "-nolisten", "tcp", "-screen", "0", "1280x1024x24", "-noreset" };
-    std::vector<char*> argv;
-    for (auto& argument : arguments)
-        argv.push_back(argument.data());
-    argv.push_back(nullptr);
-    pid_t pid = -1;
-    int spawned = posix_spawnp(&pid, "Xvfb", &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    ::close(fds[1]);
-    if (spawned != 0) {
-        ::close(fds[0]);
-        return xvfbError(std::string("Xvfb cannot be started: ") + std::strerror(spawned));
-    }
     std::unique_ptr<XvfbServer> server(new XvfbServer);
-    server->m_pid = pid;
-    std::string line;
-    for (;;) {
-        char buffer[32];
-        ssize_t n = ::read(fds[0], buffer, sizeof buffer);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            break;
-        line.append(buffer, std::size_t(n));
-        if (line.find('\n') != std::string::npos || line.size() > 16)
-            break;
-    }
-    ::close(fds[0]);
-    auto end = line.find('\n');
-    if (end == std::string::npos || end == 0 || line.find_first_not_of("0123456789") != end)
+    // Shared with the handler, which stays set for Xvfb's whole life.
+    auto line = std::make_shared<std::string>();
+    auto& process = server->m_process;
+    process.setExecutablePath("/usr/bin/Xvfb");
+    // The display number comes on its standard output; its log goes to standard error.
+    process.setArguments({ "-displayfd", "1", "-nolisten", "tcp", "-screen", "0", "1280x1024x24", "-noreset" });
+    process.setStandardInput(Task::Stream::Null);
+    process.setStandardOutput(Task::Stream::Pipe);
+    process.setOutputHandler([line](std::string_view chunk) {
+        if (line->size() < 64)
+            line->append(chunk);
+    });
+    // Killed with the test process, so a crashed test leaves no display behind holding its output open.
+    process.setEndsWithParent(true);
+    if (auto launched = process.launch(RunLoop::current()); !launched)
+        return xvfbError("Xvfb cannot be started: " + launched.error().describe());
+    // The limit only guards against an Xvfb that hangs.
+    RunLoop::current().runUntil(
+        [&] { return line->find('\n') != std::string::npos || process.hasTerminated(); }, std::chrono::minutes(2));
+    auto end = line->find('\n');
+    if (end == std::string::npos || end == 0 || line->find_first_not_of("0123456789") != end)
         return xvfbError("Xvfb ended before it took connections");
-    server->m_display = ":" + line.substr(0, end);
+    server->m_display = ":" + line->substr(0, end);
     return server;
 }
 
@@ -83,11 +63,13 @@ void XvfbServer::prepareEnvironment() const
 
 XvfbServer::~XvfbServer()
 {
-    if (m_pid <= 0)
+    // Also runs at process exit (a test environment is deleted then), when the clock and the run loops
+    // may be gone already: the end is waited for directly, not on a loop.
+    pid_t pid = m_process.processIdentifier();
+    if (!m_process.terminate())
         return;
-    ::kill(m_pid, SIGTERM);
     int status;
-    while (::waitpid(m_pid, &status, 0) < 0 && errno == EINTR) {
+    while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
     }
 }
 

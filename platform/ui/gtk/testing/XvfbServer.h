@@ -1,13 +1,12 @@
 // A virtual X display of a test's own: Xvfb started on a display number it picks itself, ready when it
-// says so, ended with the object.
+// says so, ended with the object, and killed with the process that started it, however that ends.
 #pragma once
 
 #include <platform/core/Error.h>
+#include <platform/core/Task.h>
 
 #include <memory>
 #include <string>
-
-#include <sys/types.h>
 
 namespace platform::ui::gtk {
 
@@ -16,7 +15,8 @@ public:
     static constexpr std::string_view errorDomain = "platform.ui.xvfb";
 
     // Starts Xvfb with -displayfd: it writes its display number once it takes connections, and the start
-    // waits for that line (or for Xvfb's end), not for a time.
+    // waits for that line (or for Xvfb's end), not for a time, on the calling thread's run loop. Call it
+    // on a thread that lives as long as the display is needed: Xvfb is tied to it.
     static Expected<std::unique_ptr<XvfbServer>> start();
     ~XvfbServer();
 
@@ -28,7 +28,7 @@ public:
 
 private:
     XvfbServer() = default;
-    pid_t m_pid = -1;
+    Task m_process;
     std::string m_display;
 };
 
