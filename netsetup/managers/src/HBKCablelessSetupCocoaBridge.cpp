@@ -44,10 +44,40 @@ void HBKCablelessSetupCocoaBridge::Terminate()
 {
     // Workers still in an outside call are not waited for (a Wi-Fi helper that never answers must
     // not hold the caller): each keeps the bridge alive, and reports nothing once the owner is gone.
-    std::lock_guard lock(m_stateMutex);
-    HBKCSHWipe(m_stWLanInfo);
-    wipe(m_objESSIDPassword);
-    m_hasESSIDPassword = false;
+    platform::Ref<KLSFAirPort> delegating;
+    {
+        std::lock_guard lock(m_stateMutex);
+        HBKCSHWipe(m_stWLanInfo);
+        wipe(m_objESSIDPassword);
+        m_hasESSIDPassword = false;
+        m_terminated = true;
+        delegating = std::move(m_delegateOf);
+    }
+    // A run that ends without putting the computer back leaves the bridge the delegate; the Wi-Fi
+    // helper would tell a freed bridge about the next address.
+    if (delegating && delegating->Delegate() == this)
+        delegating->SetDelegate(nullptr);
+}
+
+bool HBKCablelessSetupCocoaBridge::becomeDelegate(const platform::Ref<KLSFAirPort>& wifi)
+{
+    {
+        std::lock_guard lock(m_stateMutex);
+        if (m_terminated)
+            return false;
+        m_delegateOf = wifi;
+    }
+    if (wifi->Delegate() != this)
+        wifi->SetDelegate(this);
+    // A Terminate meanwhile may have looked before the delegate was set.
+    bool terminated;
+    {
+        std::lock_guard lock(m_stateMutex);
+        terminated = m_terminated;
+    }
+    if (terminated)
+        wifi->SetDelegate(nullptr);
+    return !terminated;
 }
 
 void HBKCablelessSetupCocoaBridge::SetCallbackIF(IHBKCablelessSetupCocoaBridgeCallbackIF* callback)
@@ -316,9 +346,8 @@ void HBKCablelessSetupCocoaBridge::onThread(int identifier, bool result, const W
     }
     case kCallbackChange: {
         bool moved = false, ibss = false, canceled = false;
-        if (wifi) {
-            if (wifi->Delegate() != this)
-                wifi->SetDelegate(this);
+        // Once the owner has gone, nobody would put the computer back: no move then.
+        if (wifi && becomeDelegate(objects.wifi)) {
             std::string hardwareType;
             {
                 std::lock_guard lock(m_stateMutex);

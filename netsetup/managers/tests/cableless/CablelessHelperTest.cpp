@@ -9,6 +9,7 @@
 #include <cstring>
 #include <memory>
 #include <mutex>
+#include <thread>
 
 using namespace cableless;
 
@@ -400,4 +401,35 @@ TEST(CablelessHelper, AWorkerLeftInAWiFiCallOutlivesItsOwnerAndTheSharedObjectsO
     gate->set(&Gate::open);
     // The Wi-Fi object goes with the worker's last reference, once the worker is done with it.
     EXPECT_TRUE(gate->waitUntil([&] { return gate->destroyed; }));
+}
+
+TEST(CablelessHelper, AHelperThatEndsWithoutPuttingTheComputerBackIsNoLongerTheWiFiDelegate)
+{
+    // A run given up without the restore (an error too serious to put the computer back) ends its
+    // helper while the moved Wi-Fi object still names the bridge as its delegate; the Wi-Fi helper
+    // then tells about the next address.
+    HelperFixture fixture;
+    ASSERT_NE(fixture.script, nullptr);
+    fixture.script->SetAnnouncedAddress(Value("192.168.9.20"), Value("255.255.255.0"));
+    KLSFAirPort* wifi = KLSFBundleHelper::SharedAirPort();
+    ASSERT_NE(wifi, nullptr);
+    CHBKCablelessSetupHelper helper;
+    ASSERT_TRUE(helper.Initialize());
+    Reports reports;
+    bool ibss = false, errorLevel = false;
+    _HBKCSH_WLANINFO info;
+    helper.ChangeWirelessLANConnection(&reports, "1F", &ibss, &errorLevel, &info);
+    helper.ChangeWirelessLANConnection_StartThread(&reports, "1F", &ibss, &errorLevel, &info);
+    ASSERT_EQ(reports.waitFor("change"), "change 0");
+    platform::Ref<HBKCablelessSetupCocoaBridge> bridge(helper.GetBridge(), platform::retainRef);
+    ASSERT_EQ(wifi->Delegate(), bridge.get());
+    // The worker lets the bridge go right after its report; the bound only guards a hang.
+    for (int turn = 0; turn < 10000000 && bridge->RunningWorkers() > 0; ++turn)
+        std::this_thread::yield();
+    ASSERT_EQ(bridge->RunningWorkers(), 0);
+
+    helper.Terminate();
+    EXPECT_EQ(wifi->Delegate(), nullptr);
+    bridge = nullptr; // The last reference: the bridge is gone.
+    fixture.script->Announce();
 }

@@ -39,7 +39,9 @@ public:
     HBKCablelessSetupCocoaBridge();
 
     void Initialize() {}
-    // Wipes the kept record and key; workers still running are not waited for.
+    // Wipes the kept record and key and stops being the Wi-Fi object's delegate (it holds the bridge
+    // weakly, and the bridge may go now); workers still running are not waited for, nor do they make it
+    // the delegate again.
     void Terminate();
     void SetCallbackIF(IHBKCablelessSetupCocoaBridgeCallbackIF* callback);
     // Retained; null: the shared KLSFAirPort.
@@ -93,6 +95,8 @@ private:
     WiFiObjects currentObjects(bool withShared) const;
     void updateWLanInfo(const WiFiObjects& objects);
     void onThread(int identifier, bool result, const WiFiObjects& objects);
+    // False, and not the delegate, once Terminate has run.
+    bool becomeDelegate(const platform::Ref<KLSFAirPort>& wifi);
     template <typename Report> void report(Report&& call);
     bool check5GHz() const;
 
@@ -109,6 +113,8 @@ private:
     bool m_hasESSIDPassword = false;
     std::string m_objESSIDPassword;
     bool m_bCheckWiFi5GHz = false;
+    bool m_terminated = false;
+    platform::Ref<KLSFAirPort> m_delegateOf;
 
     std::mutex m_callbackMutex;
     IHBKCablelessSetupCocoaBridgeCallbackIF* m_pCallbackIF = nullptr;
