@@ -74,6 +74,8 @@ LocalServerProcess::LocalServerProcess(const std::filesystem::path& fixtures, st
     m_task->setStandardOutput(platform::Task::Stream::Pipe);
     m_task->setStandardError(platform::Task::Stream::Inherit);
     m_task->setOutputHandler([this](std::string_view chunk) { m_output.append(chunk); });
+    // Killed with the test process, so a crashed test leaves no server behind holding its output open.
+    m_task->setEndsWithParent(true);
     auto& loop = platform::RunLoop::current();
     if (!m_task->launch(loop))
         return;

@@ -1,4 +1,5 @@
-// Runs the local servers program over a fixture folder for a test, and waits for its ready line.
+// Runs the local servers program over a fixture folder for a test, and waits for its ready line. The
+// program ends with the object, and is killed with the test process when that dies first.
 #pragma once
 
 #include <platform/core/Task.h>
