@@ -71,6 +71,8 @@ TEST(CablelessRun, OnlyThePrinterTheDisplayFilterNamesIsConfigured)
         CablelessRun run(8, printer("00:26:AB:00:00:01", "127.0.0.1") + printer("00:26:AB:00:00:02", "127.0.0.1"));
         ASSERT_NE(run.script, nullptr);
         run.facade->SetDisplayDeviceFilter(CKLHBKDeviceFilterInfo("1F", nullptr, each.filterMAC));
+        // Without a MAC both printers count; a MAC leaves the other out of the probe's list.
+        run.answersAwaited = each.filterMAC ? 1 : 2;
         ASSERT_EQ(run.facade->ExecuteCablelessSetup(0, 0, false), KLHBK_RESULT_SUCCESS);
         ASSERT_TRUE(run.driveToResult());
         EXPECT_EQ(run.listener.result(), each.result);

@@ -138,14 +138,18 @@ struct CablelessRun {
         auto* helper = dynamic_cast<CHBKCablelessSetupHelper*>(manager().GetHelper());
         return helper && helper->GetBridge() ? helper->GetBridge()->RunningWorkers() : 0;
     }
+    // Whether the printers the run may configure have answered: `answersAwaited` of them, where a
+    // run has more than one such printer (their answers travel in real time; the probe window on the
+    // virtual clock must not close between them).
     bool probeAnswered()
     {
         std::list<CKLString> macs;
         facade->GetProbeNIFInfoMACAddressList(macs);
-        return !macs.empty();
+        return macs.size() >= answersAwaited;
     }
-    // Advances the clock until `done`, never while a Wi-Fi report or the printers' first answer is
-    // still on its way in real time; the count only guards against a hang.
+    std::size_t answersAwaited = 1;
+    // Advances the clock until `done`, never while a Wi-Fi report or the printers' answers are still
+    // on their way in real time; the count only guards against a hang.
     template <typename Done> bool drive(Done&& done)
     {
         for (int step = 0; step < 400000; ++step) {
