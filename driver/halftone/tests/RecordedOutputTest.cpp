@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -317,6 +318,134 @@ TEST(RecordedOutput, BandsOfOddColumnsAndOffsetsKeepTheirBytes)
             EXPECT_EQ(hex(d.h), callback ? c.underCallback : c.digest)
                 << "method " << c.method << ", " << c.inks << " inks, " << c.dotMode << " bits"
                 << (callback ? ", tone callback" : "");
+        }
+    }
+}
+
+namespace {
+
+// A grey band line of stretches 23 pixels long, each of one kind: a gentle ramp (flat blocks that
+// carry on from their neighbour), steps sharper than the edge test's limit, noise, white, black,
+// or a soft texture; the second line of some stretches is far from the first.
+void greyLine(uint8_t* line, int width, int band, int row, uint32_t salt)
+{
+    for (int i = 0; i < width; ++i) {
+        uint32_t s = uint32_t(i + band * 13) / 23 * 2654435761u + salt;
+        s ^= s >> 15;
+        const uint32_t noise
+            = (uint32_t(i) * 2246822519u + uint32_t(band) * 3266489917u + uint32_t(row) * 668265263u + salt) >> 8;
+        int g;
+        switch (s % 6) {
+        case 0: g = (i * 2 + band * 5 + row) & 255; break;
+        case 1: g = (i / 3) % 2 ? 200 : 150; break;
+        case 2: g = int(noise & 0xff); break;
+        case 3: g = 255; break;
+        case 4: g = 0; break;
+        default: g = 100 + int(noise % 7) + ((s >> 8) & 1 ? row * 60 : 0); break;
+        }
+        line[i] = static_cast<uint8_t>(g);
+    }
+}
+
+} // namespace
+
+// One ink from grey, one bit a dot, by every diffusion set and every horizontal conversion: bands
+// of widths from one pixel up, on every bit offset, of one and two lines, under a tone callback
+// that changes every second band, as digests recorded from the two-step conversion and diffusion.
+TEST(RecordedOutput, OneInkDiffusionFromGreyKeepsItsBands)
+{
+    constexpr int kTypes[] = {0, 1, 2, 3, 7, 15, 1027, 2051, -1};
+    struct Case {
+        uint32_t method;
+        int resolutionX;
+        const char* digests[std::size(kTypes)];
+    };
+    const Case cases[] = {
+        {1, 720,
+            {"e87edd04117986f5", "a0696c04d0b1e2da", "54b668f54c499c4f", "8ecf1939c657ea2a", "7d1bd8c8c02540c3",
+                "aa158b635c7c748b", "178e4a20fc7a3ff7", "8d6ca18c47c17d7a", "21fc507fd7f887c0"}},
+        {1, 1440,
+            {"b8993b553a6bb408", "6abfa0c26dc47c4f", "51ffef0fb31c3b67", "e30d8b5fba43c6b4", "ed164c210618d1b7",
+                "1f34b9b592bbda44", "a876abb09f6e0d05", "c284c0350ee3ad04", "6c59c5309e813c94"}},
+        {1, 2880,
+            {"538a6e13b4f61cb2", "f46c528f46e5dc9a", "796cf530652122ab", "81c1099f0e0688cc", "553bd8ae382e01ca",
+                "5db2304c6dfc058a", "5bd4ce2dc411e61c", "5834c40a01c64d9f", "5e1744e6011c7d4b"}},
+        {1, 360,
+            {"11c61a1b8f3d2f5c", "73800db1da0a98e1", "76a3dc17096b3fa1", "a464ef44859d45c5", "beae482181de5a35",
+                "009b7ecc45e7f25f", "4ca72b7b528d4aa7", "9b2249e051983da5", "2948dc020780b2b0"}},
+        {5, 720,
+            {"eb7b9b896060e104", "506bb4da9577a8bb", "2923694c9b03c381", "ff984f29237b77c2", "bbb8f32f99d83868",
+                "a2596b209d84ba92", "0d295bfb180ec2ba", "8cc003369dab1f46", "aba8e02a7d18ae6d"}},
+        {5, 360,
+            {"3c21df78b2083022", "c1ae7f05a9670aa3", "3f083e7d7f0ab923", "b76e83452ec4ef2c", "ce2e7ddc5563a43b",
+                "134f120aeb7a7733", "9ad8aec0b42c7b89", "cff949b6c9c51c5e", "e9bd3f0688eb342c"}},
+    };
+    constexpr unsigned kCapacity = 1200;
+    for (const Case& c : cases) {
+        const ResourceSet set = resourcesAt(c.resolutionX, false, c.method == 5);
+        const platform::Value dictionary = set.dictionary();
+        for (size_t t = 0; t < std::size(kTypes); ++t) {
+            const int type = kTypes[t];
+            CMM_INFO cmm{};
+            cmm.colorMode = 1;
+            HT_INFO ht{};
+            ht.method = c.method;
+            ht.inputKind = 0;
+            ht.inkSetCode = 0;
+            ht.resolutionX = c.resolutionX;
+            ht.resolutionY = 720;
+            ht.dotMode = 1;
+            ht.hConvType = type;
+            ht.lineCapacity = kCapacity;
+            HALFTONE_INIT_INFO info{};
+            info.cmm1 = &cmm;
+            info.ht = &ht;
+            info.resources = dictionary.object();
+            info.brs.callback = reinterpret_cast<void*>(&changingTone);
+            HalftoneHandle* handle = nullptr;
+            ASSERT_EQ(VemtInit(&handle, 1, &info), 0) << "type " << type;
+            // Output pixels per source pixel, and the widths every band of the type has to keep.
+            const unsigned factor = type == -1 ? 1 : type >= 0 && type <= 15 ? unsigned(type) + 1 : 1;
+            const unsigned multiple = type == 1027 ? 4 : type == 2051 ? 8 : type == -1 ? 1 : factor;
+            std::vector<uint8_t> source(2 * (2 * kCapacity + 64));
+            const unsigned long stride = kCapacity / 8 + 8;
+            std::vector<uint8_t> out(stride * 2);
+            Digest d;
+            unsigned y = 0;
+            int band = 0;
+            auto run = [&](int bitOffset, unsigned pixels, unsigned x, unsigned lines) {
+                if (x + pixels > kCapacity)
+                    return;
+                for (unsigned l = 0; l < 2; ++l)
+                    greyLine(source.data() + l * (source.size() / 2), int(source.size() / 2), band, int(l),
+                        uint32_t(t) * 7919u + c.method);
+                std::fill(out.begin(), out.end(), 0xa5);
+                const uint8_t* input[2] = {source.data(), source.data() + source.size() / 2};
+                uint8_t* output[2] = {out.data(), out.data() + stride};
+                d.add(static_cast<uint32_t>(
+                    Halftone(handle, input, output, stride, bitOffset, pixels, x, lines, y, 0, nullptr)));
+                d.add(out.data(), out.size());
+                y += lines;
+                ++band;
+            };
+            for (unsigned w : {1u, 2u, 3u, 5u, 8u, 15u, 16u, 17u, 31u, 32u, 33u, 63u, 64u, 65u, 97u, 130u})
+                for (int offset = 0; offset < 8; offset += (w % 2 ? 3 : 2))
+                    run(offset, w * multiple, unsigned(offset) + 8 * (w % 5), 2);
+            for (unsigned w : {1u, 7u, 40u})
+                run(int(w % 8), w * multiple, w % 8, 1);
+            // Wide bands: many stretches of sixteen blocks, a part word at the end.
+            for (unsigned w : {kCapacity / multiple, (kCapacity - 9) / multiple, 601u / multiple})
+                for (int offset : {0, 3})
+                    if (offset + w * multiple <= kCapacity)
+                        run(offset, w * multiple, unsigned(offset), 2);
+            d.add(static_cast<uint32_t>(HalftonePageEnd(handle)));
+            run(0, 100 * multiple, 0, 2);
+            uint32_t counts[30] = {};
+            d.add(static_cast<uint32_t>(HalftoneGenerateDotCount(handle, counts, 0)));
+            for (uint32_t v : counts)
+                d.add(v);
+            VemtEnd(handle);
+            EXPECT_EQ(hex(d.h), c.digests[t]) << "method " << c.method << " at " << c.resolutionX << ", type " << type;
         }
     }
 }
