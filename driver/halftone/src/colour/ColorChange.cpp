@@ -6,10 +6,6 @@
 #include <cstdlib>
 #include <cstring>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
-
 namespace {
 
 struct HConvRow {
@@ -173,13 +169,7 @@ void lineExpand(INK_INFO* ink, uint32_t* noise, const uint8_t** planes, const CO
     const uint8_t*& line1 = planes[1];
     int p = begin;
     for (; p < end; p += 2) {
-        uint32_t n;
-        if ((p & 2) == 0) {
-            n = (v >> 24) & 0xfe;
-            m = n;
-        } else {
-            n = m < 128 ? m + 128 : m - 128;
-        }
+        const uint32_t n = QRVBlockOffset(p, v, m);
         Colour px[4];  // L0P0, L0P1, L1P0, L1P1
         bool edge;
         if (GreyReduce) {
@@ -253,170 +243,26 @@ void lineExpand(INK_INFO* ink, uint32_t* noise, const uint8_t** planes, const CO
     *noise = v;
 }
 
-#if defined(__SSE2__)
-// The stretches of sixteen blocks from p on, while a whole one is left, of a line whose every
-// block reads two source pixels of `Bytes` bytes on each line: `edgesOf` tests the sixteen
-// blocks for edges at once, a block pair shares its noise offset turned half way round, and
-// `block` converts one block from its first pixel on each line, stepping the noise.
-template <int Bytes, typename EdgesOf, typename Block>
-[[gnu::always_inline]] inline void pairStretches(int& p, int end, const uint8_t*& line0, const uint8_t*& line1,
-    const uint32_t& noise, uint32_t& E, uint32_t* edges, EdgesOf edgesOf, Block block)
-{
-    for (; end - p >= 32; p += 32) {
-        const uint32_t mask = edgesOf(line0, line1);
-        E |= mask << ((p / 2) % 32);
-        for (int k = 0; k < 16; k += 2) {
-            const uint32_t n = (noise >> 24) & 0xfe;
-            block(uint32_t(p / 2 + k), n, line0, line1, (mask >> k) & 1);
-            block(uint32_t(p / 2 + k + 1), n ^ 128, line0 + 2 * Bytes, line1 + 2 * Bytes, (mask >> (k + 1)) & 1);
-            line0 += 4 * Bytes;
-            line1 += 4 * Bytes;
-        }
-        if ((p / 2) % 32 == 16) {
-            edges[p / 64] = E;
-            E = 0;
-        }
-    }
-}
-#endif
-
-// Grey input: one channel, so every node lies on the grey diagonal of the LUT and only the first
-// ink's byte of it is read. The diagonal is copied out once per line into 64 bytes; the values
-// and the noise steps are those of lineExpand<1, Reduce>, byte for byte.
+// Grey input: the blocks of GreyLineWalk stored as ink words, an edge block's four values from
+// the table of the grey diagonal at every even noise offset.
 template <bool Reduce>
 void lineGrey(INK_INFO* ink, uint32_t* noise, const uint8_t** planes, const COLOR_CHANGE_STRUCT* cc, int begin,
     int end)
 {
-    const H_CONV_STRUCT_TAG* hConv = &cc->h_conv;
-    const HT_LUT_STRUCT_TAG* table = &cc->lut;
-    const int32_t* pre = table->pre_table;
     if (!cc->grey_rows) {
         lineExpand<1, Reduce>(ink, noise, planes, cc, begin, end);
         return;
     }
     const uint8_t* const rows = cc->grey_rows;
-    uint8_t diagonal[64];
-    for (uint32_t i = 0; i < 64; ++i)
-        diagonal[i] = static_cast<uint8_t>(table->rebuild_lut[i * 4161u] >> 24);
     auto at = [rows](int32_t c, uint32_t a) -> uint32_t { return rows[(a >> 1) * 256 + static_cast<uint32_t>(c)]; };
-    auto far = [](int32_t x, int32_t y) { return x - y > 25 || y - x > 25; };
-    uint32_t v = *noise;
     uint32_t* const out = QRVGetInkBuffer(ink, 0);
-    uint32_t* const edges = QRVGetEdgeBuffer(ink);
-    uint32_t read = hConv->read_pattern, step = hConv->step_pattern;
-    uint32_t E = QRVGetEdgeUnitLeftVal(ink, begin);
-    uint32_t m = (v >> 24) & 0xfe;
-    bool prevEdge = true;
-    int32_t prevGrey = -9;
-    uint32_t prevValue = 0;
-    const uint8_t* line0 = planes[0];
-    const uint8_t* line1 = planes[1];
-    // One block of pixels a0, a1 over b0, b1 at noise offset n; `edge` as the edge test gave it.
-    auto block = [&](uint32_t b, uint32_t n, int32_t a0, int32_t a1, int32_t b0, int32_t b1, bool edge)
-                     __attribute__((always_inline)) {
-        uint32_t word;
-        if (edge) {
-            word = (at(a0, n) << 24) | (at(a1, n) << 16) | (at(b0, n) << 8) | at(b1, n);
-            prevEdge = true;
-        } else {
-            const int32_t c = pre[(a0 + a1 + b0 + b1 + static_cast<int32_t>((v >> 23) & 3)) >> 2]
-                + static_cast<int32_t>(n / 2);
-            // Averaging a node with itself gives the node, so no test of the two is needed.
-            uint32_t value = (diagonal[c >> 8] + diagonal[(c + 128) >> 8] + ((v >> 22) & 1)) >> 1;
-            if (!prevEdge && a0 - prevGrey <= 8 && prevGrey - a0 <= 8)
-                value = (value + prevValue + ((v >> 20) & 1)) >> 1;
-            prevValue = value;
-            word = value;
-            prevGrey = a0;
-            prevEdge = false;
-        }
-        out[b] = word;
-        v = v * 17u - 1u;
-    };
-    int p = begin;
-    // Two source pixels a block on every block: the line runs in stretches of sixteen blocks.
-    [[maybe_unused]] const bool pairs
-        = !Reduce && hConv->read_pattern == 0x22222222u && hConv->step_pattern == 0x22222222u;
-#if defined(__SSE2__)
-    auto edgeMask = [](const uint8_t* top, const uint8_t* bottom) -> uint32_t {
-        const __m128i low = _mm_set1_epi16(0xff), limit = _mm_set1_epi16(25), zero = _mm_setzero_si128();
-        auto far8 = [&](__m128i t, __m128i u) {
-            const __m128i a0 = _mm_and_si128(t, low), a1 = _mm_srli_epi16(t, 8);
-            const __m128i b0 = _mm_and_si128(u, low), b1 = _mm_srli_epi16(u, 8);
-            auto apart = [&](__m128i x, __m128i y) {
-                const __m128i d = _mm_sub_epi16(x, y);
-                return _mm_cmpgt_epi16(_mm_max_epi16(d, _mm_sub_epi16(zero, d)), limit);
-            };
-            return _mm_or_si128(_mm_or_si128(apart(a0, b1), apart(a1, a0)), apart(a1, b0));
-        };
-        auto load = [](const uint8_t* q) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(q)); };
-        const __m128i first = far8(load(top), load(bottom)), second = far8(load(top + 16), load(bottom + 16));
-        return static_cast<uint32_t>(_mm_movemask_epi8(_mm_packs_epi16(first, second)));
-    };
-#endif
-    for (; p < end; p += 2) {
-#if defined(__SSE2__)
-        if (pairs && p % 32 == 0 && end - p >= 32) {
-            pairStretches<1>(p, end, line0, line1, v, E, edges, edgeMask,
-                [&](uint32_t b, uint32_t n, const uint8_t* top, const uint8_t* bottom, bool edge)
-                    __attribute__((always_inline)) { block(b, n, top[0], top[1], bottom[0], bottom[1], edge); });
-            if (p >= end)
-                break;
-        }
-#endif
-        uint32_t n;
-        if ((p & 2) == 0) {
-            n = (v >> 24) & 0xfe;
-            m = n;
-        } else {
-            n = m < 128 ? m + 128 : m - 128;
-        }
-        int32_t a0, a1, b0, b1;
-        bool edge;
-        if (Reduce) {
-            auto mn = [](uint8_t x, uint8_t y) { return int32_t(x < y ? x : y); };
-            a0 = mn(line0[0], line0[1]);
-            a1 = mn(line0[2], line0[3]);
-            b0 = mn(line1[0], line1[1]);
-            b1 = mn(line1[2], line1[3]);
-            edge = far(a0, b1) || far(a1, a0) || far(a1, b0);
-            line0 += 4;
-            line1 += 4;
-        } else {
-            if ((read & 15) == 1) {
-                a0 = a1 = line0[0];
-                b0 = b1 = line1[0];
-                edge = far(a0, b0);
-            } else {
-                a0 = line0[0];
-                a1 = line0[1];
-                b0 = line1[0];
-                b1 = line1[1];
-                edge = far(a0, b1) || far(a1, a0) || far(a1, b0);
-            }
-            line0 += step & 15;
-            line1 += step & 15;
-        }
-        if (edge)
-            E |= 1u << ((p / 2) % 32);
-        block(uint32_t(p / 2), n, a0, a1, b0, b1, edge);
-        if ((p / 2) % 32 == 31) {
-            edges[p / 64] = E;
-            E = 0;
-        }
-        read >>= 4;
-        step >>= 4;
-        if (read == 0) {
-            read = hConv->read_pattern;
-            step = hConv->step_pattern;
-        }
-    }
-    planes[0] = line0;
-    planes[1] = line1;
-    const int q = p > begin ? p : begin;
-    if ((q / 2) % 32 != 0)
-        edges[(q - 2) / 64] = E;
-    *noise = v;
+    GreyLineWalk<Reduce> walk(ink, *noise, planes, cc, begin);
+    walk.run(end,
+        [&](uint32_t b, uint32_t n, int32_t a0, int32_t a1, int32_t b0, int32_t b1, bool edge, uint32_t value)
+            __attribute__((always_inline)) {
+                out[b] = edge ? (at(a0, n) << 24) | (at(a1, n) << 16) | (at(b0, n) << 8) | at(b1, n) : value;
+            });
+    walk.finish(noise, planes);
 }
 
 // Four inks from RGB: a node is one word holding the four inks' bytes, so the four pixels of an
@@ -543,13 +389,7 @@ void lineRgb4(INK_INFO* ink, uint32_t* noise, const uint8_t** planes, const COLO
                 break;
         }
 #endif
-        uint32_t n;
-        if ((p & 2) == 0) {
-            n = (v >> 24) & 0xfe;
-            m = n;
-        } else {
-            n = m < 128 ? m + 128 : m - 128;
-        }
+        const uint32_t n = QRVBlockOffset(p, v, m);
         // L0P0, L0P1, L1P0, L1P1
         const uint8_t *q0 = line0, *q1, *q2 = line1, *q3;
         bool edge;
@@ -567,19 +407,8 @@ void lineRgb4(INK_INFO* ink, uint32_t* noise, const uint8_t** planes, const COLO
         }
         line0 += 4 * (step & 15);
         line1 += 4 * (step & 15);
-        if (edge)
-            E |= 1u << ((p / 2) % 32);
-        block(uint32_t(p / 2), n, q0, q1, q2, q3, edge);
-        if ((p / 2) % 32 == 31) {
-            edges[p / 64] = E;
-            E = 0;
-        }
-        read >>= 4;
-        step >>= 4;
-        if (read == 0) {
-            read = hConv->read_pattern;
-            step = hConv->step_pattern;
-        }
+        lineBlock(p, edge, E, edges, read, step, *hConv,
+            [&]() __attribute__((always_inline)) { block(uint32_t(p / 2), n, q0, q1, q2, q3, edge); });
     }
     planes[0] = line0;
     planes[1] = line1;
@@ -742,6 +571,18 @@ int32_t get_cmyk_1pix(INK_INFO* ink, const COLOR_CHANGE_FUNC_STRUCT_TAG& func, u
     return QRV_OK;
 }
 
+// The band's source planes: line 0, line 1 (line 0 again for one line), and with two colour
+// infos the attribute planes of both lines.
+void planesOf(ChangeLine& line, const COLOR_CHANGE_STRUCT* cc)
+{
+    const bool attributes = cc->clear_info->mode == 1;
+    const uint8_t* const* input = line.input;
+    line.planes[0] = input[0];
+    line.planes[1] = line.lines == 2 ? input[1] : input[0];
+    line.planes[2] = attributes ? input[2] : nullptr;
+    line.planes[3] = attributes ? (line.lines == 2 ? input[3] : input[2]) : nullptr;
+}
+
 } // namespace
 
 int32_t QRVIsInkDirect(uint32_t)
@@ -815,8 +656,7 @@ COLOR_CHANGE_STRUCT* QRVInitCmyk(const HT_INFO* ht, const LutInfo* lut, const Lu
             return nullptr;
         for (uint32_t i = 0; i < 128; ++i)
             for (uint32_t c = 0; c < 256; ++c)
-                cc->grey_rows[i * 256 + c]
-                    = static_cast<uint8_t>(cc->lut.rebuild_lut[uint32_t((pre[c] + int32_t(2 * i)) >> 8) * 4161u] >> 24);
+                cc->grey_rows[i * 256 + c] = QRVGreyDiagonal(cc->lut, QRVGreyNode(pre, int32_t(c), 2 * i));
     }
     const bool reduce = ht->hConvType == -1;
     cc->func.pix_func = !reduce ? qrv_rgb2_cmyk_1pix_expand
@@ -835,10 +675,10 @@ COLOR_CHANGE_STRUCT* QRVInitCmyk(const HT_INFO* ht, const LutInfo* lut, const Lu
     return cc;
 }
 
-int32_t QRVChangeCmyk(INK_INFO* ink, COLOR_CHANGE_STRUCT* cc, const uint8_t* const* input, MPS_RAND_STRUCT* rand,
-    int width, int start, int lines)
+int32_t QRVChangeCmykHead(INK_INFO* ink, COLOR_CHANGE_STRUCT* cc, const uint8_t* const* input,
+    MPS_RAND_STRUCT* rand, int width, int start, int lines, ChangeLine* line)
 {
-    if (!ink || !cc || !rand || !input)
+    if (!ink || !cc || !rand || !input || !line)
         return QRV_ERR_BAD_OBJECT;
     if (!cc->func.pix_func || !cc->func.line_func || !cc->lut.rebuild_lut || !cc->clear_info)
         return QRV_ERR_BAD_OBJECT;
@@ -852,37 +692,54 @@ int32_t QRVChangeCmyk(INK_INFO* ink, COLOR_CHANGE_STRUCT* cc, const uint8_t* con
     // kernel unconverted.
     if ((start & 1) && h.type != 0 && h.type != 2 && h.type != -1)
         return QRV_ERR_HALFTONE_ARGUMENT;
-    const bool attributes = cc->clear_info->mode == 1;
-    auto planesOf = [&](const uint8_t** planes) {
-        planes[0] = input[0];
-        planes[1] = lines == 2 ? input[1] : input[0];
-        planes[2] = attributes ? input[2] : nullptr;
-        planes[3] = attributes ? (lines == 2 ? input[3] : input[2]) : nullptr;
-    };
-    const uint8_t* planes[4];
-    planesOf(planes);
+    *line = {input, lines, width, start, {}, 0, start, 0};
+    planesOf(*line, cc);
     uint32_t v = QRVGetHtStartRand(rand);
     int32_t code;
     for (int x = 0; x < start; ++x)
         if ((code = QRVSetDummy(ink, x)) != QRV_OK)
             return code;
     const int end = start + width;
-    int begin = start;
     if ((start & 1) && width > 0) {
-        if ((code = get_cmyk_1pix(ink, cc->func, v, planes, h, cc->lut, start, width, start)) != QRV_OK)
+        if ((code = get_cmyk_1pix(ink, cc->func, v, line->planes, h, cc->lut, start, width, start)) != QRV_OK)
             return code;
-        begin = start + (h.type > 0 ? h.type : 0) + 1;
+        line->begin = start + (h.type > 0 ? h.type : 0) + 1;
     }
-    uint32_t state = v * 17u - 1u;
-    cc->func.line_func(ink, &state, planes, cc, begin, end & ~1);
-    if ((end & 1) && width > 0 && end - 1 >= begin)
-        if ((code = get_cmyk_1pix(ink, cc->func, state, planes, h, cc->lut, end - 1, width, start)) != QRV_OK)
+    line->noise = v * 17u - 1u;
+    line->end = end & ~1;
+    return QRV_OK;
+}
+
+int32_t QRVChangeCmykTail(INK_INFO* ink, COLOR_CHANGE_STRUCT* cc, ChangeLine* line)
+{
+    const int end = line->start + line->width;
+    int32_t code;
+    if ((end & 1) && line->width > 0 && end - 1 >= line->begin)
+        if ((code = get_cmyk_1pix(ink, cc->func, line->noise, line->planes, cc->h_conv, cc->lut, end - 1,
+                 line->width, line->start))
+            != QRV_OK)
             return code;
     for (int x = end; x < ((end + 3) & ~3); ++x)
         if ((code = QRVSetDummy(ink, x)) != QRV_OK)
             return code;
-    planesOf(planes);
-    return QRVClearOnOff(ink, cc->clear_info, planes, width, start, &h);
+    planesOf(*line, cc);
+    return QRVClearOnOff(ink, cc->clear_info, line->planes, line->width, line->start, &cc->h_conv);
+}
+
+int32_t QRVChangeCmyk(INK_INFO* ink, COLOR_CHANGE_STRUCT* cc, const uint8_t* const* input, MPS_RAND_STRUCT* rand,
+    int width, int start, int lines)
+{
+    ChangeLine line;
+    int32_t code = QRVChangeCmykHead(ink, cc, input, rand, width, start, lines, &line);
+    if (code != QRV_OK)
+        return code;
+    cc->func.line_func(ink, &line.noise, line.planes, cc, line.begin, line.end);
+    return QRVChangeCmykTail(ink, cc, &line);
+}
+
+bool QRVIsGreyLine(const COLOR_CHANGE_STRUCT* cc)
+{
+    return cc && cc->grey_rows && cc->func.line_func == lineGrey<false>;
 }
 
 const uint32_t* QRVGetRebuildLutCore(const COLOR_CHANGE_STRUCT* cc)

@@ -178,7 +178,8 @@ DO_HALFTONE_STRUCT* QRVInitDoHt(const HT_INFO* ht, const HtResNo* numbers, const
 }
 
 int32_t QRVDoHalftone(uint8_t** output, DO_HALFTONE_STRUCT* driver, MPS_RAND_STRUCT* rand, INK_INFO* ink,
-    DOT_COUNT_INFO* counter, unsigned long stride, int bitOffset, int pixels, int x, int lines, int y)
+    DOT_COUNT_INFO* counter, unsigned long stride, int bitOffset, int pixels, int x, int lines, int y,
+    COLOR_CHANGE_STRUCT* converter, ChangeLine* line)
 {
     if (!ink || !driver || !rand || !driver->normal || !driver->correction)
         return QRV_ERR_BAD_OBJECT;
@@ -231,8 +232,11 @@ int32_t QRVDoHalftone(uint8_t** output, DO_HALFTONE_STRUCT* driver, MPS_RAND_STR
             return QRV_ERR_BAD_OBJECT;
         const HV_STRUCT_TAG phase = phaseOf(M, normal->matrices->offsets[i], x, y, bitOffset);
         const COLOR_ALGO_TYPE algorithm = normal->algorithm[i];
-        const int32_t code = ht_func[algorithm](rows[i], normal->algorithms, rand, ink, &M, &phase,
-            &normal->tone[i], pixels, bitOffset, i, band[i]);
+        const int32_t code = i == 0 && converter
+            ? QRVEdHalftoneGrey(rows[i], normal->algorithms, rand, ink, &normal->tone[i], pixels, bitOffset, band[i],
+                  converter, line)
+            : ht_func[algorithm](rows[i], normal->algorithms, rand, ink, &M, &phase, &normal->tone[i], pixels,
+                  bitOffset, i, band[i]);
         if (code != QRV_OK)
             return code;
     }
@@ -251,6 +255,12 @@ int32_t QRVDoHalftone(uint8_t** output, DO_HALFTONE_STRUCT* driver, MPS_RAND_STR
         }
     }
     return QRVDotCountAdd(counter, &band) == QRV_OK ? QRV_OK : QRV_ERR_BAD_OBJECT;
+}
+
+bool QRVHasGreyKernel(const DO_HALFTONE_STRUCT* driver)
+{
+    return driver && driver->normal && driver->dotMode == 1 && driver->normal->algorithm[0] == 1
+        && driver->normal->algorithms && driver->normal->algorithms->ed && driver->normal->algorithms->ed->greyKernel;
 }
 
 int32_t QRVPageEndDoHt(DO_HALFTONE_STRUCT* driver, int inkCount)

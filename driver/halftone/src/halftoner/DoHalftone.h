@@ -40,7 +40,12 @@ int32_t QRVGetColorAlgo(uint32_t method, int inkCount, COLOR_ALGO_TYPE* algorith
 DO_HALFTONE_STRUCT* QRVInitDoHt(const HT_INFO* ht, const HtResNo* numbers, const SmbTotalInfo* rates,
     const BrsParam* brs, int inkCount, const int32_t* inkCodes, ED_PARAM_NO edNumber, MemManageBlock* memory,
     ResManageInfo* resources, int32_t* status);
+// With a converter and its line, the first ink is diffused by its grey kernel, which converts the
+// line on the way (see QRVChangeCmykHead).
 int32_t QRVDoHalftone(uint8_t** output, DO_HALFTONE_STRUCT* driver, MPS_RAND_STRUCT* rand, INK_INFO* ink,
-    DOT_COUNT_INFO* counter, unsigned long stride, int bitOffset, int pixels, int x, int lines, int y);
+    DOT_COUNT_INFO* counter, unsigned long stride, int bitOffset, int pixels, int x, int lines, int y,
+    COLOR_CHANGE_STRUCT* converter = nullptr, ChangeLine* line = nullptr);
+// Whether the first ink is diffused at one bit a dot by a set with a grey kernel.
+bool QRVHasGreyKernel(const DO_HALFTONE_STRUCT* driver);
 int32_t QRVPageEndDoHt(DO_HALFTONE_STRUCT* driver, int inkCount);
 const DITHER_MATRIX_TOTAL_INFO_STRUCT_TAG* QRVGetDitherMatrix(const DO_HALFTONE_STRUCT* driver);

@@ -5,6 +5,9 @@
 #include "ErrorDiffusion.h"
 #include "EdBlockScheme.h"
 
+#include "ColorChange.h"
+#include "QrvStatus.h"
+
 #include <initializer_list>
 
 namespace {
@@ -849,31 +852,38 @@ uint32_t rowWord(uint64_t blocks, int row)
     }
 }
 
-// The class is a template argument, so that every test of it folds in each kernel.
+// One band's run of a kernel: its diffusion state and the words of blocks it is gathering. The
+// class is a template argument, so that every test of it folds in each kernel.
 template <int Bits, ClassInfo c>
-void edKernel(uint8_t* const* rows, ED_LINE_RECORD* lines, const ToneTable* tone,
-    const DITHER_MATRIX_INFO_STRUCT_TAG* matrix, HV_STRUCT_TAG* phase, const int32_t* thresholds,
-    MPS_RAND_STRUCT* rand, const uint32_t* ink, const uint32_t* edges, int count, uint32_t* counters)
-{
-    constexpr int perWord = 32 / Bits;
+struct KernelRun {
+    static constexpr int kPerWord = 32 / Bits;
+    uint8_t* const* rows;
+    const ToneTable* tone;
+    const int32_t* thresholds;
+    uint32_t* counters;
     Noise noise;
-    noise.g = QRVGetRandUint32(rand);
     Diffusion first, second;
-    first.E = Bits == 1 ? lines->words[1] : lines->words[0];
-    second.E = lines->words[1];
-    first.zeroRun = second.zeroRun = c.zeroRun;
-    MatrixWalk walk(matrix, *phase);
     // The one-bit amounts four bytes apart, so that each look-up is one load.
     int32_t amounts[256];
-    if (Bits == 1)
-        for (int v = 0; v < 256; ++v)
-            amounts[v] = static_cast<int32_t>((*tone)[v][0]);
     // A word's blocks gather in one 64-bit word, four fields each, the latest at the low end;
     // each row's word is drawn from it at the store.
     uint64_t blocks = 0;
-    uint32_t edge = 0;
     int word = 0;
-    auto store = [&](int bytes) {
+
+    ED_INLINE KernelRun(uint8_t* const* rows, ED_LINE_RECORD* lines, const ToneTable* tone, const int32_t* thresholds,
+        MPS_RAND_STRUCT* rand, uint32_t* counters)
+        : rows(rows), tone(tone), thresholds(thresholds), counters(counters)
+    {
+        noise.g = QRVGetRandUint32(rand);
+        first.E = Bits == 1 ? lines->words[1] : lines->words[0];
+        second.E = lines->words[1];
+        first.zeroRun = second.zeroRun = c.zeroRun;
+        if (Bits == 1)
+            for (int v = 0; v < 256; ++v)
+                amounts[v] = static_cast<int32_t>((*tone)[v][0]);
+    }
+    ED_INLINE void store(int bytes)
+    {
         const uint32_t outA = rowWord<Bits>(blocks, 0), outB = rowWord<Bits>(blocks, 1);
         if (bytes == 4) {
             storeBigEndian(rows[1] + 4 * word, outB);
@@ -888,54 +898,132 @@ void edKernel(uint8_t* const* rows, ED_LINE_RECORD* lines, const ToneTable* tone
         countWord<Bits>(outB, counters);
         blocks = 0;
         ++word;
-    };
-    for (int x = 0; x < count; x += 2) {
-        if (x % 64 == 0)
-            edge = edges[x / 64];
-        const uint32_t w = ink[x / 2];
-        const bool isEdge = (edge >> ((x / 2) % 32)) & 1;
+    }
+    ED_INLINE void push(int x, uint32_t level)
+    {
+        blocks = blocks << 4 * Bits | level;
+        if ((x + 2) % kPerWord == 0)
+            store(4);
+    }
+    // A one-bit block at x of amounts a (TL, TR, BL, BR); `blank` for a flat block of value 0.
+    ED_INLINE void oneBit(int x, const int32_t* a, bool blank)
+    {
+        uint32_t level = 0;
+        if (blank || a[0] + a[1] + a[2] + a[3] == 0) {
+            emptyBlock(first, c, x);
+        } else {
+            noise.advance(17);
+            stageOf(first, c, x, a, level, Stage::OneBit, thresholds, noise);
+        }
+        push(x, level);
+    }
+    // The block at x from its ink word w, whose edge bit is isEdge; `cells` its matrix cells in
+    // two-bit output.
+    ED_INLINE void fromInk(int x, uint32_t w, bool isEdge, const uint32_t* cells)
+    {
         // A flat block carries its value in the low byte only.
         const uint32_t pixels = isEdge ? w : (w & 0xff) * 0x01010101u;
         const uint32_t bytes[4] = {pixels >> 24, (pixels >> 16) & 0xff, (pixels >> 8) & 0xff, pixels & 0xff};
-        uint32_t level = 0;
         const bool blank = !isEdge && (w & 0xff) == 0;
         if (Bits == 1) {
             int32_t a[4];
             for (int p = 0; p < 4; ++p)
                 a[p] = amounts[bytes[p]];
-            if (blank || a[0] + a[1] + a[2] + a[3] == 0) {
-                emptyBlock(first, c, x);
-            } else {
-                noise.advance(17);
-                stageOf(first, c, x, a, level, Stage::OneBit, thresholds, noise);
-            }
-        } else if (blank) {
+            oneBit(x, a, blank);
+            return;
+        }
+        uint32_t level = 0;
+        if (blank) {
             emptyBlock(first, c, x);
             emptyBlock(second, c, x);
         } else {
-            twoBitStages(first, second, c, x, bytes, tone, walk.cells(), level, thresholds, noise);
+            twoBitStages(first, second, c, x, bytes, tone, cells, level, thresholds, noise);
         }
+        push(x, level);
+    }
+    ED_INLINE void finish(int count)
+    {
+        if (count > 0) {
+            // The last block's x, found again rather than carried through the loop.
+            const int last = (count - 1) & ~1;
+            finishLine(first, last);
+            if (Bits == 2)
+                finishLine(second, last);
+        }
+        // As in the dither kernel: an odd count may have completed its last word already.
+        const int rest = count % kPerWord;
+        if (rest > 0 && ((count + 1) & ~1) % kPerWord != 0) {
+            // The last part word's blocks move up to its top.
+            blocks <<= 4 * Bits * (kPerWord / 2 - ((count + 1) / 2) % (kPerWord / 2));
+            store(Bits == 1 ? (rest + 7) / 8 : (rest + 3) / 4);
+        }
+    }
+};
+
+template <int Bits, ClassInfo c>
+void edKernel(uint8_t* const* rows, ED_LINE_RECORD* lines, const ToneTable* tone,
+    const DITHER_MATRIX_INFO_STRUCT_TAG* matrix, HV_STRUCT_TAG* phase, const int32_t* thresholds,
+    MPS_RAND_STRUCT* rand, const uint32_t* ink, const uint32_t* edges, int count, uint32_t* counters)
+{
+    KernelRun<Bits, c> run(rows, lines, tone, thresholds, rand, counters);
+    MatrixWalk walk(matrix, *phase);
+    uint32_t edge = 0;
+    for (int x = 0; x < count; x += 2) {
+        if (x % 64 == 0)
+            edge = edges[x / 64];
+        run.fromInk(x, ink[x / 2], (edge >> ((x / 2) % 32)) & 1, walk.cells());
         if (Bits == 2)
             walk.next();
-        blocks = blocks << 4 * Bits | level;
-        if ((x + 2) % perWord == 0)
-            store(4);
     }
-    if (count > 0) {
-        // The last block's x, found again rather than carried through the loop.
-        const int last = (count - 1) & ~1;
-        finishLine(first, last);
-        if (Bits == 2)
-            finishLine(second, last);
-    }
-    // As in the dither kernel: an odd count may have completed its last word already.
-    const int rest = count % perWord;
-    if (rest > 0 && ((count + 1) & ~1) % perWord != 0) {
-        // The last part word's blocks move up to its top.
-        blocks <<= 4 * Bits * (perWord / 2 - ((count + 1) / 2) % (perWord / 2));
-        store(Bits == 1 ? (rest + 7) / 8 : (rest + 3) / 4);
-    }
+    run.finish(count);
     *phase = {walk.h, walk.v};
+}
+
+// One ink from grey at one bit a dot: the line's blocks are diffused as the grey conversion makes
+// them, their amounts looked up by node; the columns before and after the line come from the ink
+// line as the conversion's head and tail write them.
+template <ClassInfo c>
+int32_t edGreyKernel(uint8_t* const* rows, ED_LINE_RECORD* lines, const ToneTable* tone, const int32_t* thresholds,
+    MPS_RAND_STRUCT* rand, INK_INFO* ink, COLOR_CHANGE_STRUCT* cc, ChangeLine* line, int count, uint32_t* counters)
+{
+    KernelRun<1, c> run(rows, lines, tone, thresholds, rand, counters);
+    const uint32_t* const words = QRVGetInkBuffer(ink, 0);
+    const uint32_t* const edges = QRVGetEdgeBuffer(ink);
+    auto fromInk = [&](int x) __attribute__((always_inline)) {
+        run.fromInk(x, words[x / 2], (edges[x / 64] >> ((x / 2) % 32)) & 1, nullptr);
+    };
+    int x = 0;
+    for (; x < line->begin && x < count; x += 2)
+        fromInk(x);
+    // Each node's amount: an edge pixel's value is the diagonal's at its node.
+    int32_t nodeAmounts[64];
+    for (uint32_t i = 0; i < 64; ++i)
+        nodeAmounts[i] = run.amounts[QRVGreyDiagonal(cc->lut, i)];
+    const int32_t* const pre = cc->lut.pre_table;
+    GreyLineWalk<false> walk(ink, line->noise, line->planes, cc, line->begin);
+    walk.run(line->end,
+        [&](uint32_t b, uint32_t n, int32_t a0, int32_t a1, int32_t b0, int32_t b1, bool edge, uint32_t value)
+            __attribute__((always_inline)) {
+                int32_t a[4];
+                if (edge) {
+                    a[0] = nodeAmounts[QRVGreyNode(pre, a0, n)];
+                    a[1] = nodeAmounts[QRVGreyNode(pre, a1, n)];
+                    a[2] = nodeAmounts[QRVGreyNode(pre, b0, n)];
+                    a[3] = nodeAmounts[QRVGreyNode(pre, b1, n)];
+                } else {
+                    a[0] = a[1] = a[2] = a[3] = run.amounts[value];
+                }
+                run.oneBit(int(2 * b), a, !edge && value == 0);
+            });
+    walk.finish(&line->noise, line->planes);
+    if (x < line->end)
+        x = line->end;
+    if (int32_t code = QRVChangeCmykTail(ink, cc, line); code != QRV_OK)
+        return code;
+    for (; x < count; x += 2)
+        fromInk(x);
+    run.finish(count);
+    return QRV_OK;
 }
 
 #define QRV_ED_KERNEL(name, bits, zero, kind, mono)                                                                 \
@@ -958,6 +1046,20 @@ QRV_ED_KERNEL(ink_halftone_ed_2bit_mode2x1, 2, 7, 2, false)
 QRV_ED_KERNEL(ink_halftone_ed_2bit_mode2x1_mono, 2, 7, 2, true)
 QRV_ED_KERNEL(ink_halftone_ed_2bit_mode4x1, 2, 12, 3, false)
 
+#define QRV_ED_GREY_KERNEL(name, zero, kind)                                                                         \
+    int32_t name(uint8_t* const* rows, ED_LINE_RECORD* lines, const ToneTable* tone, const int32_t* thresholds,   \
+        MPS_RAND_STRUCT* rand, INK_INFO* ink, COLOR_CHANGE_STRUCT* cc, ChangeLine* line, int count,              \
+        uint32_t* counters)                                                                                      \
+    {                                                                                                             \
+        return edGreyKernel<ClassInfo{zero, kind, false, false, false}>(rows, lines, tone, thresholds, rand, ink, cc, \
+            line, count, counters);                                                                              \
+    }
+
+QRV_ED_GREY_KERNEL(ink_halftone_ed_grey_1bit_mode1x1, 5, 0)
+QRV_ED_GREY_KERNEL(ink_halftone_ed_grey_1bit_mode1x2, 4, 1)
+QRV_ED_GREY_KERNEL(ink_halftone_ed_grey_1bit_mode2x1, 7, 2)
+QRV_ED_GREY_KERNEL(ink_halftone_ed_grey_1bit_mode4x1, 12, 3)
+
 } // namespace
 
 EdKernel QRVEdKernelFor(ED_PARAM_NO number)
@@ -973,6 +1075,17 @@ EdKernel QRVEdKernelFor(ED_PARAM_NO number)
     case 8: return ink_halftone_ed_1bit_mode2x1;
     case 9: return ink_halftone_ed_1bit_mode4x1;
     case 10: case 13: return ink_halftone_ed_1bit_mode1x2;
+    default: return nullptr;
+    }
+}
+
+EdGreyKernel QRVEdGreyKernelFor(ED_PARAM_NO number)
+{
+    switch (number) {
+    case 7: case 12: return ink_halftone_ed_grey_1bit_mode1x1;
+    case 8: return ink_halftone_ed_grey_1bit_mode2x1;
+    case 9: return ink_halftone_ed_grey_1bit_mode4x1;
+    case 10: case 13: return ink_halftone_ed_grey_1bit_mode1x2;
     default: return nullptr;
     }
 }

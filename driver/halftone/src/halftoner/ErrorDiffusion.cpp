@@ -129,6 +129,7 @@ int32_t QRVInitEdHt(NML_HT_KINDS_INFO* kinds, uint32_t width, int inkCount, ED_P
     if (!ed)
         return status;
     ed->kernel = nullptr;
+    ed->greyKernel = nullptr;
     const uint64_t line = uint64_t(width) + 2 * kEdMargin;
     if (line * 2 > 0x7fffffffu)
         return QRV_ERR_UNSUPPORTED;
@@ -145,6 +146,7 @@ int32_t QRVInitEdHt(NML_HT_KINDS_INFO* kinds, uint32_t width, int inkCount, ED_P
     if (QRVEdThresholdTable(number, ed->thresholds) != QRV_OK)
         return QRV_ERR_BAD_OBJECT;
     ed->kernel = QRVEdKernelFor(number);
+    ed->greyKernel = QRVEdGreyKernelFor(number);
     kinds->ed = ed;
     return QRV_OK;
 }
@@ -163,6 +165,17 @@ int32_t QRVEdHalftone(uint8_t* const* rows, NML_HT_KINDS_INFO* kinds, MPS_RAND_S
     kinds->ed->kernel(rows, &kinds->ed->lines[position], tone, matrix, &local, kinds->ed->thresholds, rand,
         QRVGetInkBuffer(ink, slot), QRVGetEdgeBuffer(ink), pixels + bitOffset, counters);
     return QRV_OK;
+}
+
+int32_t QRVEdHalftoneGrey(uint8_t* const* rows, NML_HT_KINDS_INFO* kinds, MPS_RAND_STRUCT* rand, INK_INFO* ink,
+    const ToneTable* tone, int pixels, int bitOffset, uint32_t* counters, COLOR_CHANGE_STRUCT* converter,
+    ChangeLine* line)
+{
+    if (!kinds || !kinds->ed || !ink || !rand || !tone || !converter || !line || !kinds->ed->greyKernel
+        || !kinds->ed->base[0] || QRVGetOutInkOrder(ink, 0) != 0)
+        return QRV_ERR_BAD_OBJECT;
+    return kinds->ed->greyKernel(rows, &kinds->ed->lines[0], tone, kinds->ed->thresholds, rand, ink, converter, line,
+        pixels + bitOffset, counters);
 }
 
 int32_t QRVClearErrorBuffer(ERROR_DIFFUSION_STRUCT* ed, int inkCount)

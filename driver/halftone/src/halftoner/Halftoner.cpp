@@ -74,6 +74,9 @@ HT_STRUCT* QRVHtInit(MemManageBlock* memory, ResManageInfo* resources, const HtR
     h->dotCount = QRVInitDotCount(rates, inks, memory, status);
     if (!h->dotCount)
         return nullptr;
+    // The conversion's clear ink would change the ink line after the line is made.
+    h->greyRoad = inks == 1 && QRVIsGreyLine(h->converter) && QRVHasGreyKernel(h->driver)
+        && h->converter->clear_info->clearInkPosition == -1;
     *status = QRV_OK;
     return h;
 }
@@ -92,12 +95,24 @@ int32_t QRVHalftone(HT_STRUCT* h, const uint8_t* const* input, uint8_t** output,
     // rounding to whole blocks must fit the ink lines.
     if (bitOffset < 0 || bitOffset > 7 || uint64_t(pixels) + bitOffset + 4 > 2 * uint64_t(h->ink->stride))
         return QRV_ERR_HALFTONE_ARGUMENT;
-    int32_t code = QRVChangeCmyk(h->ink, h->converter, input, h->rand, static_cast<int>(pixels), bitOffset,
-        static_cast<int>(lines));
-    if (code != QRV_OK)
-        return code;
-    code = QRVDoHalftone(output, h->driver, h->rand, h->ink, h->dotCount, stride, bitOffset,
-        static_cast<int>(pixels), static_cast<int>(x), static_cast<int>(lines), static_cast<int>(y));
+    int32_t code;
+    if (h->greyRoad) {
+        ChangeLine line;
+        code = QRVChangeCmykHead(h->ink, h->converter, input, h->rand, static_cast<int>(pixels), bitOffset,
+            static_cast<int>(lines), &line);
+        if (code != QRV_OK)
+            return code;
+        code = QRVDoHalftone(output, h->driver, h->rand, h->ink, h->dotCount, stride, bitOffset,
+            static_cast<int>(pixels), static_cast<int>(x), static_cast<int>(lines), static_cast<int>(y), h->converter,
+            &line);
+    } else {
+        code = QRVChangeCmyk(h->ink, h->converter, input, h->rand, static_cast<int>(pixels), bitOffset,
+            static_cast<int>(lines));
+        if (code != QRV_OK)
+            return code;
+        code = QRVDoHalftone(output, h->driver, h->rand, h->ink, h->dotCount, stride, bitOffset,
+            static_cast<int>(pixels), static_cast<int>(x), static_cast<int>(lines), static_cast<int>(y));
+    }
     if (code != QRV_OK)
         return code;
     return QRVTextEnhance(output, h->textEnhance, input, pixels, static_cast<unsigned>(bitOffset), stride, lines);

@@ -22,6 +22,9 @@ struct HT_STRUCT {
     uint32_t lineCapacity;
     TEXT_ENHANCE_INFO* textEnhance;
     DOT_COUNT_INFO* dotCount;
+    // One ink from grey diffused at one bit a dot: each band's line is converted and diffused in
+    // one pass rather than through the ink line.
+    bool greyRoad;
 };
 
 // The band's line pointers for one or two lines: 0, or 11 for a missing pointer or another count.
