@@ -1,10 +1,13 @@
 #include "QpdfObject.h"
 
+#include <qpdf/Buffer.hh>
+
 #include <glib-object.h>
 #include <poppler.h>
 
 #include <algorithm>
 #include <cmath>
+#include <string_view>
 
 namespace platform::graphics {
 
@@ -88,6 +91,20 @@ bool mayHoldContent(QPDFObjectHandle dictionary)
     return true;
 }
 
+// Whether a content stream may begin an inline image: reading its operators costs far more than
+// looking for the two letters in its bytes, and few streams hold them. Data that cannot be decoded
+// here is read as before.
+bool mayHoldInlineImage(QPDFObjectHandle stream)
+{
+    try {
+        std::shared_ptr<Buffer> data = stream.getStreamData(qpdf_dl_generalized);
+        const std::string_view bytes(reinterpret_cast<const char*>(data->getBuffer()), data->getSize());
+        return bytes.find("BI") != std::string_view::npos;
+    } catch (const std::exception&) {
+        return true;
+    }
+}
+
 } // namespace
 
 bool PdfDocumentState::imagesDrawable()
@@ -104,7 +121,7 @@ bool PdfDocumentState::imagesDrawable()
             if (subtype.isName() && subtype.getName() == "/Image") {
                 if (tooManyBits(dictionary.getKey("/BitsPerComponent")))
                     drawable = false;
-            } else if (mayHoldContent(dictionary)) {
+            } else if (mayHoldContent(dictionary) && mayHoldInlineImage(object)) {
                 InlineImageCheck check;
                 try {
                     QPDFObjectHandle::parseContentStream(object, &check);
