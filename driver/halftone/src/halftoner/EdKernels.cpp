@@ -75,7 +75,7 @@ ED_INLINE void emptyBlock(Diffusion& d, const ClassInfo& c, int x)
         return;
     }
     --d.zeroRun;
-    propagate(d, c, x, d.CT + d.CB + d.E[x] + d.E[x + 1]);
+    propagate(d, c, x, (d.CT + d.CB) + (d.E[x] + d.E[x + 1]));
 }
 
 // A block's levels are four fields in one word, pixel p (TL, TR, BL, BR) at field p: one bit
@@ -326,18 +326,18 @@ template <char Kind>
 ED_INLINE void diffuse(Diffusion& d, int x, PixelTest& test, const int32_t* a, uint32_t n)
 {
     int32_t* E = d.E;
-    int32_t vTL = a[0] + d.CT + E[x];
+    int32_t vTL = d.CT + (a[0] + E[x]);
     test(0, vTL);
     if constexpr (Kind == 'A' || Kind == 'a') {
         constexpr bool variant = Kind == 'a';
         const int32_t k = (vTL >> 3) + (vTL >> 2);
-        int32_t vTR = a[1] + k + E[x + 1];
+        int32_t vTR = k + (a[1] + E[x + 1]);
         test(1, vTR);
         const int32_t q = vTR >> 2;
-        int32_t vBL = (vTL >> 2) + d.CB + q + a[2];
+        int32_t vBL = q + ((vTL >> 2) + d.CB + a[2]);
         test(2, vBL);
         const int32_t r = vBL >> 3;
-        int32_t vBR = k + (vTR >> 3) + (vBL >> 2) + r + a[3] + (variant ? vTR >> 4 : 0);
+        int32_t vBR = ((vBL >> 2) + r) + (k + (vTR >> 3) + a[3] + (variant ? vTR >> 4 : 0));
         test(3, vBR);
         const int32_t t = vBR >> 3;
         E[x - 2] = d.WL + r;
@@ -357,9 +357,9 @@ ED_INLINE void diffuse(Diffusion& d, int x, PixelTest& test, const int32_t* a, u
         }
         d.WR = (vBL >> 2) + t;
     } else if constexpr (Kind == 'B') {
-        int32_t vTR = a[1] + (vTL >> 1) + E[x + 1];
+        int32_t vTR = (vTL >> 1) + (a[1] + E[x + 1]);
         test(1, vTR);
-        int32_t vBL = (vTL >> 2) + d.CB + (vTR >> 2) + a[2];
+        int32_t vBL = (vTR >> 2) + ((vTL >> 2) + d.CB + a[2]);
         const bool blDotted = test(2, vBL);
         const bool halved = ((n & 2) != 0) & blDotted;
         const int32_t share = (vBL >> 3) + (vBL >> 2);
@@ -371,15 +371,15 @@ ED_INLINE void diffuse(Diffusion& d, int x, PixelTest& test, const int32_t* a, u
         d.WL = d.DR + (vBL >> 3) + (vBR >> 2);
         d.WR = (vBL >> 3) + (vBR >> 3);
         d.CB = (vBR >> 2) + (vTR >> 2);
-        d.CT = (vTR >> 3) + d.CB;
+        d.CT = (vBR >> 2) + ((vTR >> 3) + (vTR >> 2));
         d.DR = vBR >> 3;
     } else {
         static_assert(Kind == 'C');
-        int32_t vTR = (vTL >> 3) + (vTL >> 2) + a[1] + E[x + 1];
+        int32_t vTR = ((vTL >> 3) + (vTL >> 2)) + (a[1] + E[x + 1]);
         test(1, vTR);
-        int32_t vBL = d.CB + (vTL >> 2) + (vTL >> 3) + (vTR >> 2) + a[2];
+        int32_t vBL = (vTR >> 2) + (d.CB + (vTL >> 2) + (vTL >> 3) + a[2]);
         test(2, vBL);
-        int32_t vBR = (vTL >> 2) + (vTR >> 2) + (vBL >> 2) + (vBL >> 5) + a[3];
+        int32_t vBR = ((vBL >> 2) + (vBL >> 5)) + ((vTL >> 2) + (vTR >> 2) + a[3]);
         test(3, vBR);
         E[x - 2] = d.WL;
         E[x - 1] = d.WR + (vBL >> 2) - (vBL >> 5);
@@ -527,15 +527,15 @@ ED_INLINE void pixelWise1x2(Diffusion& d, int x, int32_t Z, const int32_t* a, ui
     int32_t* E = d.E;
     const int32_t oldWR = d.WR, oldDR = d.DR;
     E[x - 2] = d.WL;
-    int32_t vTL = d.CT + a[0] + E[x];
+    int32_t vTL = d.CT + (a[0] + E[x]);
     test(0, vTL);
     if (Z <= 1280) {
-        int32_t vTR = (vTL >> 3) + (vTL >> 2) + a[1] + E[x + 1];
+        int32_t vTR = ((vTL >> 3) + (vTL >> 2)) + (a[1] + E[x + 1]);
         test(1, vTR);
         const int32_t q = vTR >> 2;
-        int32_t vBL = d.CB + (vTL >> 2) + (vTL >> 3) + q + a[2];
+        int32_t vBL = q + (d.CB + (vTL >> 2) + (vTL >> 3) + a[2]);
         test(2, vBL);
-        int32_t vBR = (vTL >> 2) + q + (vBL >> 2) + a[3];
+        int32_t vBR = (vBL >> 2) + ((vTL >> 2) + q + a[3]);
         test(3, vBR);
         E[x - 1] = oldWR + (vBL >> 2);
         d.WL = oldDR + (vBL >> 2) + (vBR >> 3);
@@ -544,11 +544,11 @@ ED_INLINE void pixelWise1x2(Diffusion& d, int x, int32_t Z, const int32_t* a, ui
         d.CT = (vBR >> 3) + q;
         d.DR = vBR >> 2;
     } else {
-        int32_t vTR = a[1] + (vTL >> 2) + E[x + 1];
+        int32_t vTR = (vTL >> 2) + (a[1] + E[x + 1]);
         test(1, vTR);
-        int32_t vBL = (vTL >> 1) + d.CB + (vTR >> 3) + a[2];
+        int32_t vBL = (vTR >> 3) + ((vTL >> 1) + d.CB + a[2]);
         test(2, vBL);
-        int32_t vBR = (vTR >> 1) + (vTL >> 2) + (vBL >> 2) + a[3];
+        int32_t vBR = (vBL >> 2) + ((vTR >> 1) + (vTL >> 2) + a[3]);
         const bool brDotted = test(3, vBR);
         E[x - 1] = oldWR + (vBL >> 2);
         if (Z <= 2048) {
@@ -582,14 +582,14 @@ ED_INLINE void pixelWise4x1(Diffusion& d, int x, int32_t Z, const int32_t* a, ui
     }
     PixelTest test{d.hist, kMasks4x1, 0, 15, T0, raised(T0, noise), stage, level};
     int32_t* E = d.E;
-    int32_t vTL = a[0] + d.CT + E[x];
+    int32_t vTL = d.CT + (a[0] + E[x]);
     test(0, vTL);
     int32_t vTR, vBL, vBR;
     if (Z > 11520) {
         // Diffusion B with TL's eighth going to BR.
-        vTR = a[1] + (vTL >> 1) + E[x + 1];
+        vTR = (vTL >> 1) + (a[1] + E[x + 1]);
         test(1, vTR);
-        vBL = (vTL >> 2) + d.CB + (vTR >> 2) + a[2];
+        vBL = (vTR >> 2) + ((vTL >> 2) + d.CB + a[2]);
         const bool blDotted = test(2, vBL);
         int32_t toBR = vBL >> 1, toE = vBL >> 2;
         if ((noise.n & 2) && blDotted)
@@ -601,17 +601,17 @@ ED_INLINE void pixelWise4x1(Diffusion& d, int x, int32_t Z, const int32_t* a, ui
         d.WL = d.DR + (vBL >> 3) + (vBR >> 2);
         d.WR = (vBL >> 3) + (vBR >> 3);
         d.CB = (vBR >> 2) + (vTR >> 2);
-        d.CT = (vTR >> 3) + d.CB;
+        d.CT = (vBR >> 2) + ((vTR >> 3) + (vTR >> 2));
         d.DR = vBR >> 3;
         d.hist = (d.hist << 4) | test.dots();
         return;
     }
     if (Z <= 1472) {
-        vTR = (vTL >> 4) + (vTL >> 2) + (vTL >> 5) + a[1] + E[x + 1];
+        vTR = ((vTL >> 4) + (vTL >> 2)) + ((vTL >> 5) + (a[1] + E[x + 1]));
         test(1, vTR);
-        vBL = d.CB + (vTL >> 3) + (vTR >> 2) + a[2];
+        vBL = (vTR >> 2) + (d.CB + (vTL >> 3) + a[2]);
         test(2, vBL);
-        vBR = (vTL >> 3) + (vTL >> 2) + (vTL >> 4) + (vTL >> 5) + (vTR >> 2) + (vBL >> 3) + (vBL >> 4) + a[3];
+        vBR = ((vBL >> 3) + (vBL >> 4)) + ((vTL >> 3) + (vTL >> 2) + (vTL >> 4) + (vTL >> 5) + (vTR >> 2) + a[3]);
         test(3, vBR);
         const int32_t t = vBR >> 4;
         E[x - 2] = d.WL + t;
@@ -624,11 +624,11 @@ ED_INLINE void pixelWise4x1(Diffusion& d, int x, int32_t Z, const int32_t* a, ui
         d.CT = (vTR >> 3) + (vBL >> 4) + (vBL >> 3) + (vBR >> 2);
         d.DR = vBL >> 4;
     } else if (Z <= 1792) {
-        vTR = (vTL >> 2) + (vTL >> 4) + (vTL >> 5) + a[1] + E[x + 1];
+        vTR = ((vTL >> 2) + (vTL >> 4)) + ((vTL >> 5) + (a[1] + E[x + 1]));
         test(1, vTR);
-        vBL = d.CB + (vTL >> 4) + (vTR >> 3) + (vTR >> 4) + a[2];
+        vBL = ((vTR >> 3) + (vTR >> 4)) + (d.CB + (vTL >> 4) + a[2]);
         test(2, vBL);
-        vBR = (vTL >> 5) + (vTL >> 1) + (vTR >> 2) + (vTR >> 4) + (vTR >> 5) + (vBL >> 3) + (vBL >> 4) + a[3];
+        vBR = ((vBL >> 3) + (vBL >> 4)) + ((vTL >> 5) + (vTL >> 1) + (vTR >> 2) + (vTR >> 4) + (vTR >> 5) + a[3]);
         test(3, vBR);
         const int32_t t = vBR >> 4;
         E[x - 2] = d.WL + t;
@@ -641,11 +641,11 @@ ED_INLINE void pixelWise4x1(Diffusion& d, int x, int32_t Z, const int32_t* a, ui
         d.CT = (vTR >> 5) + (vTR >> 4) + (vBL >> 4) + (vBL >> 3) + (vBR >> 2);
         d.DR = vBL >> 4;
     } else if (Z <= 2880) {
-        vTR = (vTL >> 3) + (vTL >> 2) + (vTL >> 5) + a[1] + E[x + 1];
+        vTR = ((vTL >> 3) + (vTL >> 2)) + ((vTL >> 5) + (a[1] + E[x + 1]));
         test(1, vTR);
-        vBL = d.CB + (vTL >> 4) + (vTL >> 5) + (vTR >> 4) + a[2];
+        vBL = (vTR >> 4) + (d.CB + (vTL >> 4) + (vTL >> 5) + a[2]);
         test(2, vBL);
-        vBR = (vTL >> 3) + (vTL >> 2) + (vTL >> 4) + (vTR >> 2) + (vTR >> 3) + (vTR >> 5) + (vBL >> 3) + a[3];
+        vBR = (vBL >> 3) + ((vTL >> 3) + (vTL >> 2) + (vTL >> 4) + (vTR >> 2) + (vTR >> 3) + (vTR >> 5) + a[3]);
         test(3, vBR);
         const int32_t t = vBR >> 4;
         E[x - 2] = d.WL + t;
@@ -658,11 +658,11 @@ ED_INLINE void pixelWise4x1(Diffusion& d, int x, int32_t Z, const int32_t* a, ui
         d.CT = (vTR >> 3) + (vTR >> 5) + (vBL >> 3) + (vBL >> 4) + (vBR >> 3) + t;
         d.DR = vBL >> 4;
     } else {
-        vTR = (vTL >> 4) + (vTL >> 2) + (vTL >> 5) + a[1] + E[x + 1];
+        vTR = ((vTL >> 4) + (vTL >> 2)) + ((vTL >> 5) + (a[1] + E[x + 1]));
         test(1, vTR);
-        vBL = d.CB + (vTL >> 3) + (vTL >> 5) + (vTR >> 2) + (vTR >> 3) + (vTR >> 5) + a[2];
+        vBL = ((vTR >> 2) + (vTR >> 3)) + ((vTR >> 5) + (d.CB + (vTL >> 3) + (vTL >> 5) + a[2]));
         test(2, vBL);
-        vBR = (vTL >> 3) + (vTL >> 2) + (vTL >> 4) + (vTR >> 2) + (vTR >> 5) + (vBL >> 3) + (vBL >> 4) + a[3];
+        vBR = ((vBL >> 3) + (vBL >> 4)) + ((vTL >> 3) + (vTL >> 2) + (vTL >> 4) + (vTR >> 2) + (vTR >> 5) + a[3]);
         test(3, vBR);
         const int32_t t = vBR >> 4;
         E[x - 2] = d.WL + (vBL >> 4) + t;
@@ -694,13 +694,13 @@ ED_INLINE void pixelWise4x1(Diffusion& d, int x, int32_t Z, const int32_t* a, ui
     if (Z >= kFullBlock) {
         for (int p = 0; p < 4; ++p)
             placeDot(level, p, stage);
-        propagate(d, c, x, d.CT + d.CB + d.E[x] + d.E[x + 1]);
+        propagate(d, c, x, (d.CT + d.CB) + (d.E[x] + d.E[x + 1]));
         return;
     }
     const int32_t T0 = thresholds[Z >> 6];
     const int32_t noisy = T0 + 4 * static_cast<int32_t>(noise.n & 15);
     if (c.kind == 1) {
-        int32_t N = d.CT + d.CB + Z + d.E[x] + d.E[x + 1];
+        int32_t N = (d.CT + d.CB) + (Z + d.E[x] + d.E[x + 1]);
         if (anyHigh && stage == Stage::Medium && Z > 384 && Z <= 1280)
             N -= kDot;
         if (Z <= 832) {
@@ -729,7 +729,7 @@ ED_INLINE void pixelWise4x1(Diffusion& d, int x, int32_t Z, const int32_t* a, ui
     }
     if (c.kind == 3) {
         if (Z <= 640) {
-            int32_t N = d.CT + d.CB + Z + d.E[x] + d.E[x + 1];
+            int32_t N = (d.CT + d.CB) + (Z + d.E[x] + d.E[x + 1]);
             if (anyHigh && stage == Stage::Small)
                 N -= kDot;
             if (N > noisy) {
@@ -746,7 +746,7 @@ ED_INLINE void pixelWise4x1(Diffusion& d, int x, int32_t Z, const int32_t* a, ui
     if (c.kind == 2) {
         const int32_t light = c.twoBit ? 576 : 575;
         if (Z <= 832) {
-            int32_t N = d.CT + d.CB + Z + d.E[x] + d.E[x + 1];
+            int32_t N = (d.CT + d.CB) + (Z + d.E[x] + d.E[x + 1]);
             if (anyHigh && (stage == Stage::Small || (stage == Stage::Medium && Z > light)))
                 N -= kDot;
             const bool opensPlain = (c.twoBit || c.grey) && !c.mono;
@@ -768,7 +768,7 @@ ED_INLINE void pixelWise4x1(Diffusion& d, int x, int32_t Z, const int32_t* a, ui
         return;
     }
     if (Z <= 768) {
-        int32_t N = d.CT + d.CB + Z + d.E[x] + d.E[x + 1];
+        int32_t N = (d.CT + d.CB) + (Z + d.E[x] + d.E[x + 1]);
         if (anyHigh && ((stage == Stage::Medium && Z > 384) || stage == Stage::Small))
             N -= kDot;
         if (N > noisy) {
