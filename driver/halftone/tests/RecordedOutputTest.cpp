@@ -354,7 +354,7 @@ void greyLine(uint8_t* line, int width, int band, int row, uint32_t salt)
 // that changes every second band, as digests recorded from the two-step conversion and diffusion.
 TEST(RecordedOutput, OneInkDiffusionFromGreyKeepsItsBands)
 {
-    constexpr int kTypes[] = {0, 1, 2, 3, 7, 15, 1027, 2051, -1};
+    static constexpr int kTypes[] = {0, 1, 2, 3, 7, 15, 1027, 2051, -1};
     struct Case {
         uint32_t method;
         int resolutionX;
