@@ -95,24 +95,18 @@ int32_t QRVHalftone(HT_STRUCT* h, const uint8_t* const* input, uint8_t** output,
     // rounding to whole blocks must fit the ink lines.
     if (bitOffset < 0 || bitOffset > 7 || uint64_t(pixels) + bitOffset + 4 > 2 * uint64_t(h->ink->stride))
         return QRV_ERR_HALFTONE_ARGUMENT;
-    int32_t code;
-    if (h->greyRoad) {
-        ChangeLine line;
-        code = QRVChangeCmykHead(h->ink, h->converter, input, h->rand, static_cast<int>(pixels), bitOffset,
-            static_cast<int>(lines), &line);
-        if (code != QRV_OK)
-            return code;
-        code = QRVDoHalftone(output, h->driver, h->rand, h->ink, h->dotCount, stride, bitOffset,
-            static_cast<int>(pixels), static_cast<int>(x), static_cast<int>(lines), static_cast<int>(y), h->converter,
-            &line);
-    } else {
-        code = QRVChangeCmyk(h->ink, h->converter, input, h->rand, static_cast<int>(pixels), bitOffset,
-            static_cast<int>(lines));
-        if (code != QRV_OK)
-            return code;
-        code = QRVDoHalftone(output, h->driver, h->rand, h->ink, h->dotCount, stride, bitOffset,
-            static_cast<int>(pixels), static_cast<int>(x), static_cast<int>(lines), static_cast<int>(y));
-    }
+    // On the grey road only the line's head and tail are converted here; the kernel converts the rest.
+    ChangeLine line;
+    int32_t code = h->greyRoad
+        ? QRVChangeCmykHead(h->ink, h->converter, input, h->rand, static_cast<int>(pixels), bitOffset,
+              static_cast<int>(lines), &line)
+        : QRVChangeCmyk(h->ink, h->converter, input, h->rand, static_cast<int>(pixels), bitOffset,
+              static_cast<int>(lines));
+    if (code != QRV_OK)
+        return code;
+    code = QRVDoHalftone(output, h->driver, h->rand, h->ink, h->dotCount, stride, bitOffset,
+        static_cast<int>(pixels), static_cast<int>(x), static_cast<int>(lines), static_cast<int>(y),
+        h->greyRoad ? h->converter : nullptr, h->greyRoad ? &line : nullptr);
     if (code != QRV_OK)
         return code;
     return QRVTextEnhance(output, h->textEnhance, input, pixels, static_cast<unsigned>(bitOffset), stride, lines);
