@@ -1,5 +1,9 @@
 # Compiler flags, sanitizers and the dependencies found once for every component.
 add_compile_options(-Wall -Wextra)
+# The sanitizers' relocation tables and the debug information make up much of every linked test program:
+# packed and compressed, a sanitizer build folder takes far less disk, and debuggers and the sanitizers'
+# symbolizers read it as before.
+add_link_options(-Wl,--compress-debug-sections=zlib -Wl,-z,pack-relative-relocs)
 
 option(SUITE_SANITIZE "Build with AddressSanitizer and UndefinedBehaviorSanitizer" OFF)
 if(SUITE_SANITIZE)
