@@ -82,10 +82,11 @@ void PDFOutCG::restore()
     // would then end the group's state and refuse everything after it.
     if (m_attemptFloor && m_saved.size() <= *m_attemptFloor)
         return;
-    if (!m_saved.empty()) {
-        m_paint = m_saved.back();
-        m_saved.pop_back();
-    }
+    // A restore without its save would put the context into a lasting error.
+    if (m_saved.empty())
+        return;
+    m_paint = m_saved.back();
+    m_saved.pop_back();
     if (m_context)
         m_context->restoreGState();
 }
@@ -105,6 +106,8 @@ void PDFOutCG::SetNextClip()
 void PDFOutCG::startPage(int page, GfxState*)
 {
     m_pageNumber = unsigned(page);
+    // Numbered per page, as pass one numbers them.
+    m_imageCount = 0;
     save();
     m_firstFillPending = true;
 }
@@ -132,6 +135,8 @@ void PDFOutCG::EndPageAttempt(bool keep)
     if (!m_attemptFloor)
         return;
     const std::size_t floor = *m_attemptFloor;
+    while (!m_groupFloors.empty() && m_groupFloors.back() >= floor)
+        endTransparencyGroup(nullptr);
     unwindTo(floor);
     m_attemptFloor.reset();
     if (!m_context) {
@@ -266,6 +271,7 @@ void PDFOutCG::updateBlendMode(GfxState* state)
 void PDFOutCG::beginTransparencyGroup(GfxState*)
 {
     m_inGroup = true;
+    m_groupFloors.push_back(m_saved.size());
     if (m_context)
         cairo_push_group(m_context->cairo());
 }
@@ -274,6 +280,11 @@ void PDFOutCG::endTransparencyGroup(GfxState*)
 {
     m_inGroup = false;
     m_groupAlpha = 1.0;
+    // The group ends at the depth it began: cairo refuses to pop a group over states saved inside it.
+    if (!m_groupFloors.empty()) {
+        unwindTo(m_groupFloors.back());
+        m_groupFloors.pop_back();
+    }
     if (!m_context)
         return;
     cairo_pop_group_to_source(m_context->cairo());
@@ -404,6 +415,11 @@ void PDFOutCG::doRadialShading(GfxState*, GfxRadialShading* shading)
 {
     if (!m_context || !shading)
         return;
+    unwinding([&] { radialShadingBody(shading); });
+}
+
+void PDFOutCG::radialShadingBody(GfxRadialShading* shading)
+{
     save();
     double x0, y0, r0, x1, y1, r1;
     shading->getCoords(&x0, &y0, &r0, &x1, &y1, &r1);
@@ -411,6 +427,10 @@ void PDFOutCG::doRadialShading(GfxState*, GfxRadialShading* shading)
     // The colour is sampled at the gradient's own parameter 0 to 1, as the platform's evaluator was
     // asked for it; enough stops that the steps stay below one 8-bit level for smooth functions.
     constexpr int stops = 256;
+    struct Pattern {
+        cairo_pattern_t* pattern;
+        ~Pattern() { cairo_pattern_destroy(pattern); }
+    } owned{pattern};
     for (int i = 0; i <= stops; ++i) {
         double t = double(i) / stops;
         GfxColor color;
@@ -426,7 +446,6 @@ void PDFOutCG::doRadialShading(GfxState*, GfxRadialShading* shading)
         cairo_set_source(m_context->cairo(), pattern);
         cairo_paint(m_context->cairo());
     }
-    cairo_pattern_destroy(pattern);
     restore();
 }
 
@@ -516,29 +535,29 @@ void PDFOutCG::unwindTo(std::size_t depth)
         restore();
 }
 
-void PDFOutCG::drawImageMask(GfxState* state, Object* xObject, PDFStream* stream, int w, int h, bool invert,
-    bool inlineImage)
+void PDFOutCG::unwinding(const std::function<void()>& body)
 {
-    // A stream that fails to decode raises; the states saved for the image go with it.
+    // A stream that fails to decode, or a function that cannot be evaluated, raises; the states saved
+    // for the drawing go with it.
     const std::size_t depth = m_saved.size();
     try {
-        drawImageMaskBody(state, xObject, stream, w, h, invert, inlineImage);
+        body();
     } catch (...) {
         unwindTo(depth);
         throw;
     }
 }
 
+void PDFOutCG::drawImageMask(GfxState* state, Object* xObject, PDFStream* stream, int w, int h, bool invert,
+    bool inlineImage)
+{
+    unwinding([&] { drawImageMaskBody(state, xObject, stream, w, h, invert, inlineImage); });
+}
+
 void PDFOutCG::drawImage(GfxState* state, Object* xObject, PDFStream* stream, int w, int h, GfxImageColorMap* map,
     int* maskColors, bool inlineImage, int kind)
 {
-    const std::size_t depth = m_saved.size();
-    try {
-        drawImageBody(state, xObject, stream, w, h, map, maskColors, inlineImage, kind);
-    } catch (...) {
-        unwindTo(depth);
-        throw;
-    }
+    unwinding([&] { drawImageBody(state, xObject, stream, w, h, map, maskColors, inlineImage, kind); });
 }
 
 void PDFOutCG::drawImageMaskBody(GfxState* state, Object* xObject, PDFStream* stream, int w, int h, bool invert,
@@ -649,7 +668,8 @@ void PDFOutCG::drawImageBody(GfxState* state, Object* xObject, PDFStream* stream
 
 int PDFOutCG::DoDrawImageGlint(GfxState* state, int* maskColors, int kind)
 {
-    SSamplingImageInfo* piece = m_twoPass ? m_twoPass->FindProcessed(std::int64_t(m_imageCount)) : nullptr;
+    pm_image_param* group = nullptr;
+    SSamplingImageInfo* piece = m_twoPass ? m_twoPass->FindProcessed(std::int64_t(m_imageCount), &group) : nullptr;
     if (!piece || !m_context)
         return 101;
     const std::int64_t w = piece->outputWidth, h = piece->outputHeight;
@@ -660,7 +680,9 @@ int PDFOutCG::DoDrawImageGlint(GfxState* state, int* maskColors, int kind)
     CPrintModeManager* modes = m_parameters ? m_parameters->GetPrintModeManager() : nullptr;
     if (modes && modes->GetSettingManager())
         ThrowIfError(modes->GetSettingManager()->GetData("GlintTone", &tone));
-    const bool wide = m_twoPass->IsAboveGlintVersion(15) && tone != 6;
+    // The pixels are in the space pass one left them in: Adobe RGB (1998) only for the wide working
+    // spaces (code 0); converted into sRGB, or plain RGB, they are drawn as device RGB.
+    const bool wide = m_twoPass->IsAboveGlintVersion(15) && tone != 6 && group && group->colorSpace == 0;
     save();
     setAlpha(maskColors ? 1.0 : state->getFillOpacity());
     const std::size_t pixels = std::size_t(w) * std::size_t(h);

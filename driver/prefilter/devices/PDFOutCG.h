@@ -114,6 +114,9 @@ private:
     void save();
     void restore();
     void unwindTo(std::size_t depth);
+    // Runs the drawing; when it raises, the states it saved are restored before the error goes on.
+    void unwinding(const std::function<void()>& body);
+    void radialShadingBody(GfxRadialShading* shading);
     void drawImageMaskBody(GfxState* state, Object* xObject, PDFStream* stream, int width, int height, bool invert,
         bool inlineImage);
     void drawImageBody(GfxState* state, Object* xObject, PDFStream* stream, int width, int height,
@@ -127,11 +130,13 @@ private:
     bool m_inGroup = false;
     double m_groupAlpha = 1.0;
     std::vector<std::unique_ptr<std::uint8_t[]>> m_imageBlocks;
-    std::uint64_t m_imageCount = 0;
+    std::uint64_t m_imageCount = 0; // drawImage calls on the current page
     std::vector<std::uint8_t> m_softMask;
     bool m_hasSoftMask = false;
     double m_lastRect[4] = {};
     bool m_firstFillPending = false;
+    // The saved-state depth at which each open transparency group began.
+    std::vector<std::size_t> m_groupFloors;
     // The saved-state depth of the open page attempt's group.
     std::optional<std::size_t> m_attemptFloor;
     Paint m_paint;

@@ -1,6 +1,7 @@
 // The PDF writer device: a platform PDF context over the job's output buffer.
 #include "devices/PDFOutPDF.h"
 
+#include "graphics/GfxState.h"
 #include "pdf/PDFCatalog.h"
 #include "pdf/PDFPage.h"
 #include "pdf/PDFReference.h"
@@ -159,12 +160,15 @@ bool PDFOutPDF::DrawUnconvertedPage(short number)
     pg::PdfContext* pdf = pdfOf(m_context.get());
     const pg::PdfDocument* input = m_document ? m_document->GetDocument() : nullptr;
     auto page = input ? input->page(std::size_t(number > 0 ? number : 0)) : platform::Ref<pg::PdfPage>();
-    if (!pdf || !page)
+    if (!pdf || !page || number > m_document->GetNumPages())
         return false;
-    // The platform draws the shown page at its box's corner; the device page has it at the origin.
-    pg::Rect crop = page->box(pg::PdfBox::Crop);
+    // The platform draws the page in its own user space; the interpreter's page matrix (the media box
+    // moved to the origin and turned by the page's /Rotate) puts it where the rewritten page would be.
+    PDFPage* source = m_document->GetCatalog()->GetPage(number);
+    GfxState placement(source->GetMediaBox(), source->GetRotate(), false);
+    const double* m = placement.getCTM();
     pdf->saveGState();
-    pdf->translateCTM(-crop.minX(), -crop.minY());
+    pdf->concatCTM(pg::AffineTransform{float(m[0]), float(m[1]), float(m[2]), float(m[3]), float(m[4]), float(m[5])});
     bool drawn = pdf->drawPdfPage(*page);
     pdf->restoreGState();
     return drawn;

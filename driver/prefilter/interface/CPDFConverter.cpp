@@ -72,6 +72,10 @@ extern "C" int PDFConverterBeginJob(PrintParameter* parameters, void** contextOu
         context->document = new PDFReference(parameters, pdf->GetPDFDocument());
         if (passWord(parameters, 2) == 0 && passWord(parameters, 3) == 0)
             return 1;
+        // Page numbers are 16-bit: a longer document is refused whole rather than cut short, and the
+        // job prints from its own PDF.
+        if (context->document->GetNumPages() > kMaxPages)
+            return int(kDriverParamErr);
         context->pageController = new PageController(context->document->GetNumPages());
         context->document->SetPageController(context->pageController);
         context->twoPass = new TwoPass(parameters);

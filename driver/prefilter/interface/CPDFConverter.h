@@ -23,7 +23,11 @@ struct _PDFConverterContext {
     short page;
 };
 
+// The longest document the rewrite takes: its page numbers are signed 16-bit.
+constexpr int kMaxPages = 32767;
+
 extern "C" {
+// -50 for a document of more than kMaxPages pages.
 int PDFConverterBeginJob(PrintParameter* parameters, void** context);
 int PDFConverterStartPage(void* context);
 int PDFConverterDrawPage(void* context);

@@ -12,9 +12,11 @@
 
 #include <driver/utility/CBuffer.h>
 #include <driver/utility/CCFData.h>
+#include <driver/utility/CCFMutableData.h>
 #include <driver/utility/CCFString.h>
 
 #include <platform/core/File.h>
+#include <platform/core/SystemRoot.h>
 #include <platform/graphics/DataConsumer.h>
 #include <platform/graphics/DataProvider.h>
 #include <platform/graphics/PdfContext.h>
@@ -92,19 +94,22 @@ DriverStatus CPDFtoPDF::PrintOut()
     return DoThrowPassMode();
 }
 
-DriverStatus CPDFtoPDF::Do0PassProcess()
+namespace {
+
+// Where the duplicate spool file lies on this machine: its path is a system path, resolved under the
+// system root like every other.
+DriverStatus duplicateSpoolFile(const CPDFDataManager& pdf, std::string* host)
 {
-    CPDFDataManager* pdf = GetPDFDataManager();
-    OutputData(*pdf->GetPDFData(), nullptr);
     char path[255];
-    DriverStatus status = pdf->GetDuplicateSpoolFilePath(&path);
+    DriverStatus status = pdf.GetDuplicateSpoolFilePath(&path);
     if (status != kDriverNoErr)
         return status;
-    OutputData(*pdf->GetPDFData(), path);
+    auto resolved = platform::SystemRoot::tryResolve(path);
+    if (!resolved)
+        return kDriverParamErr;
+    *host = resolved->string();
     return kDriverNoErr;
 }
-
-namespace {
 
 // The debug manager's dated name with a suffix, as a path of at most 254 bytes.
 DriverStatus debugPath(const CCFString& base, const char* suffix, char (*path)[255])
@@ -119,23 +124,40 @@ DriverStatus debugPath(const CCFString& base, const char* suffix, char (*path)[2
 
 } // namespace
 
+DriverStatus CPDFtoPDF::Do0PassProcess()
+{
+    CPDFDataManager* pdf = GetPDFDataManager();
+    OutputData(*pdf->GetPDFData(), nullptr);
+    std::string path;
+    DriverStatus status = duplicateSpoolFile(*pdf, &path);
+    if (status != kDriverNoErr)
+        return status;
+    OutputData(*pdf->GetPDFData(), path.c_str());
+    return kDriverNoErr;
+}
+
 DriverStatus CPDFtoPDF::Do1_2PassProcess()
 {
     CPDFDataManager* pdf = GetPDFDataManager();
     CPassManager* passes = m_printParameter->GetPassManager();
     CPDFConverter converter;
     DriverStatus status = converter.DoProcess(m_printParameter);
-    if (status != kDriverNoErr || passes->GetNPassMode(3) == 0)
+    if (status != kDriverNoErr || passes->GetNPassMode(3) == 0) {
+        // An abandoned rewrite is no result: the handle hands out nothing of it.
+        CCFMutableData* rewritten = pdf->GetReconstructPDFData();
+        if (rewritten->IsValid())
+            rewritten->Delete(MakeTextRange(0, rewritten->GetLength()));
         return DoThrowPassMode();
-    char duplicate[255] = {};
+    }
+    std::string duplicate;
     const char* destination = nullptr;
     // In memory nothing is written, so no destination is needed.
     if (!m_inMemory && (std::uint32_t(passes->GetNPassMode(3)) & CPassManager::kObjectDistinction)) {
         OutputData(*pdf->GetPDFData(), nullptr);
-        status = pdf->GetDuplicateSpoolFilePath(&duplicate);
+        status = duplicateSpoolFile(*pdf, &duplicate);
         if (status != kDriverNoErr)
             return status;
-        destination = duplicate;
+        destination = duplicate.c_str();
     }
     status = OutputData(*pdf->GetReconstructPDFData(), destination);
     if (status != kDriverNoErr)

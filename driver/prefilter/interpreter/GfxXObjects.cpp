@@ -271,13 +271,18 @@ void Gfx::doForm1(Object* str, Dict* resDict, const double* matrix, const double
         m_baseMatrix[i] = m_state->getCTM()[i];
     }
     // The group, base matrix, state and resources are put back however the form's content ends: an error
-    // inside a group must not leave the device drawing into the group for the rest of the document.
+    // inside a group must not leave the device drawing into the group for the rest of the document. The
+    // states the form's content saved and left (an error inside its q) go first, so the group ends at the
+    // depth it began.
     struct Unwind {
         Gfx* gfx;
         bool group;
         const double* oldBase;
+        int depth;
         ~Unwind()
         {
+            while (gfx->m_saveDepth > depth && gfx->m_state->hasSaves())
+                gfx->restoreState();
             if (group)
                 gfx->m_out->endTransparencyGroup(gfx->m_state);
             for (int i = 0; i < 6; ++i)
@@ -288,6 +293,6 @@ void Gfx::doForm1(Object* str, Dict* resDict, const double* matrix, const double
     };
     if (transpGroup)
         m_out->beginTransparencyGroup(m_state);
-    Unwind unwind{this, transpGroup != 0, oldBase};
+    Unwind unwind{this, transpGroup != 0, oldBase, m_saveDepth};
     runNested(str->getStream());
 }

@@ -70,6 +70,13 @@ PDFOutPassOne::~PDFOutPassOne()
         m_twoPass->ProcessGlint(m_parameters);
 }
 
+void PDFOutPassOne::startPage(int page, GfxState* state)
+{
+    PDFOut::startPage(page, state);
+    if (m_twoPass)
+        m_twoPass->BeginPage();
+}
+
 void PDFOutPassOne::drawImageMask(GfxState* state, Object* xObject, PDFStream* stream, int width, int height,
     bool invert, bool inlineImage)
 {
@@ -127,16 +134,37 @@ void PDFOutPassOne::DoProcessGlintPreSampling(GfxState* state, PDFStream* stream
         record.sourceRect.y1 = record.sourceRect.y0 + height;
     }
     record.bitmap = _StrBitmapInfo {width, height, 24, 4, width * 3, {0, 0, 0}};
-    record.pixels = GetRGBImage(stream, colorMap, width, height);
+    bool samples = false;
+    record.pixels = GetRGBImage(stream, colorMap, width, height, &samples);
     record.colorSpace = 1;
-    if (record.pixels && m_twoPass->IsAboveGlintVersion(15) && UEnv::IsAboveOSVersion(kOSVersion10_6))
+    // Pixels that came through the colour map are device RGB already; only samples still in their own
+    // profile are brought into the framework's working space.
+    if (record.pixels && samples && m_twoPass->IsAboveGlintVersion(15) && UEnv::IsAboveOSVersion(kOSVersion10_6))
         record.pixels = ConvertedPixels(record.pixels, stream->getDict(), width, height, &record.colorSpace);
     record.softMask = m_twoPass->GetSoftMaskFlag();
     m_twoPass->ProcessGlintPreSampling(&record);
 }
 
-std::uint8_t* PDFOutPassOne::GetRGBImage(PDFStream* stream, GfxImageColorMap* colorMap, int width, int height)
+bool PDFOutPassOne::IsPlainRGB(const GfxImageColorMap* colorMap)
 {
+    if (!colorMap || colorMap->getBits() != 8)
+        return false;
+    const int components = colorMap->getNumPixelComps();
+    const GfxColorSpaceMode mode = colorMap->getColorSpace()->getMode();
+    if (!(mode == csDeviceRGB && components == 3) && !(mode == csICCBased && (components == 3 || components == 1)))
+        return false;
+    for (int i = 0; i < components; ++i) {
+        if (colorMap->getDecodeLow(i) != 0 || colorMap->getDecodeHigh(i) != 1)
+            return false;
+    }
+    return true;
+}
+
+std::uint8_t* PDFOutPassOne::GetRGBImage(PDFStream* stream, GfxImageColorMap* colorMap, int width, int height,
+    bool* samples)
+{
+    if (samples)
+        *samples = false;
     if (!stream || !colorMap || width <= 0 || height <= 0)
         return nullptr;
     const std::size_t pixels = std::size_t(width) * std::size_t(height);
@@ -144,8 +172,7 @@ std::uint8_t* PDFOutPassOne::GetRGBImage(PDFStream* stream, GfxImageColorMap* co
     if (!out)
         return nullptr;
     try {
-        const GfxColorSpaceMode mode = colorMap->getColorSpace()->getMode();
-        if ((mode == csDeviceRGB || mode == csICCBased) && colorMap->getBits() == 8) {
+        if (IsPlainRGB(colorMap)) {
             stream->reset();
             const std::uint8_t* bytes = stream->GetBytePtr();
             const int perPixel = stream->IsImageFormatConverted() ? stream->GetBytesPerPixel() : colorMap->getNumPixelComps();
@@ -160,6 +187,8 @@ std::uint8_t* PDFOutPassOne::GetRGBImage(PDFStream* stream, GfxImageColorMap* co
                     }
                 }
                 stream->close();
+                if (samples)
+                    *samples = true;
                 return out;
             }
             stream->close();

@@ -24,6 +24,7 @@ public:
     bool upsideDown() override { return false; }
     bool useDrawChar() override { return false; }
     bool interpretType3Chars() override { return false; }
+    void startPage(int page, GfxState* state) override;
     void drawImageMask(GfxState* state, Object* xObject, PDFStream* stream, int width, int height, bool invert,
         bool inlineImage) override;
     void drawImage(GfxState* state, Object* xObject, PDFStream* stream, int width, int height,
@@ -31,7 +32,13 @@ public:
 
     void DoProcessGlintPreSampling(GfxState* state, PDFStream* stream, int width, int height, GfxImageColorMap* colorMap);
     // Width x height x 3 bytes of 8-bit RGB, the image's first row last; null when decoding fails.
-    static std::uint8_t* GetRGBImage(PDFStream* stream, GfxImageColorMap* colorMap, int width, int height);
+    // Plain 8-bit RGB samples (or the grey samples of a one-component profile, spread over the three)
+    // with the default Decode are taken as they stand, still in the image's own profile (`samples`
+    // true); every other image goes through its colour map into device RGB.
+    static std::uint8_t* GetRGBImage(PDFStream* stream, GfxImageColorMap* colorMap, int width, int height,
+        bool* samples = nullptr);
+    // Whether an image's samples are 8-bit RGB or profiled grey that its Decode array leaves as they are.
+    static bool IsPlainRGB(const GfxImageColorMap* colorMap);
 
     // Colour work on images whose colour space carries an ICC profile: the profile's description
     // decides whether the pixels are brought into sRGB or Adobe RGB (1998) before enhancement.

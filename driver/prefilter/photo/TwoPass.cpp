@@ -311,12 +311,15 @@ void TwoPass::DisposeAllElem()
     m_first = m_last = nullptr;
 }
 
-SSamplingImageInfo* TwoPass::FindProcessed(std::int64_t imageNumber) const
+SSamplingImageInfo* TwoPass::FindProcessed(std::int64_t imageNumber, pm_image_param** group) const
 {
     for (pm_image_param* g = m_first; g; g = g->next) {
         for (SSamplingImageInfo* p = g->firstPiece; p; p = p->next) {
-            if (p->imageNumber == imageNumber)
-                return p->outputPixels ? p : nullptr;
+            if (p->imageNumber != imageNumber)
+                continue;
+            if (group)
+                *group = g;
+            return p->outputPixels ? p : nullptr;
         }
     }
     return nullptr;

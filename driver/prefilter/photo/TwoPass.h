@@ -95,9 +95,12 @@ public:
     void DisposeElem(pm_image_param* group);
     void DisposeAllElem();
 
-    // The processed piece of that image number, or null.
-    SSamplingImageInfo* FindProcessed(std::int64_t imageNumber) const;
+    // The processed piece of that image number on the current page, or null; `group` receives its group.
+    SSamplingImageInfo* FindProcessed(std::int64_t imageNumber, pm_image_param** group = nullptr) const;
     void CountImage() { ++m_imageCount; }
+    // Images are numbered per page, in drawing order: pass one and the rewrite count afresh on every
+    // page, so a page that stops early cannot shift the numbers of the pages after it.
+    void BeginPage() { m_imageCount = 0; }
     std::int64_t GetImageCount() const { return m_imageCount; }
     bool IsStopped() const { return m_stop != 0; }
     std::uint8_t GetSoftMaskFlag() const { return m_softMask; }

@@ -126,3 +126,24 @@ TEST(ConverterStream, ThrowPassTurnsABoxOffTheOriginOntoItsPage)
     EXPECT_TRUE(page.redAt(190, 90));
     EXPECT_FALSE(page.redAt(10, 10));
 }
+
+TEST(ConverterStream, ObjectDistinctionKeepsTheRewriteInTheDuplicateSpoolFileUnderTheSystemRoot)
+{
+    const auto input = cornerPages();
+    StreamJob job;
+    job.sandbox.writeFile("/job.pdf", std::string(input.begin(), input.end()));
+    // The system's caches folder; the driver makes its own folders inside.
+    job.sandbox.makeFolder("/Library/Caches");
+    auto result = job.run(job.sandbox.host("/job.pdf").string(),
+        platform::Value::dictionary({{"ColorManagement", 0}, {"FixRedEye", 0}, {"ObjectDistinction", 1}}));
+    ASSERT_EQ(result.printed, 0);
+    // Standard output receives the job as it came; the rewrite lies in the print cache of the root.
+    EXPECT_EQ(result.out, input);
+    const std::string duplicate =
+        test_support::readFile(job.sandbox.host("/Library/Caches/Norvo/IJPrinter/PrintCache/Model_7_12"));
+    ASSERT_FALSE(duplicate.empty());
+    auto rewritten = pg::PdfDocument::create(pg::DataProvider::withCopy(std::vector<std::uint8_t>(duplicate.begin(), duplicate.end())));
+    ASSERT_TRUE(rewritten.hasValue());
+    ASSERT_EQ((*rewritten)->pageCount(), 2u);
+    EXPECT_TRUE(RenderedPage::of(*(*rewritten)->page(1)).redAt(10, 10));
+}

@@ -11,6 +11,7 @@
 #include "pdf/PDFReference.h"
 
 #include <platform/graphics/BitmapContext.h>
+#include <platform/graphics/ColorProfile.h>
 
 #include <array>
 #include <cstdint>
@@ -33,8 +34,9 @@ public:
     static constexpr int width = 200, height = 100;
 
     // Object 3 is the page, 4 its content, 10, 11 ... the extra bodies.
+    // With `colorManaged`, the bitmap is in sRGB and images tagged with a profile are matched into it.
     explicit DevicePage(const std::string& content, const std::string& resources = "<< >>",
-        const std::vector<std::string>& extra = {})
+        const std::vector<std::string>& extra = {}, TwoPass* twoPass = nullptr, bool colorManaged = false)
     {
         m_fixture.set(2, "<< /Type /Pages /Kids [3 0 R] /Count 1 >>");
         m_fixture.set(3, "<< /Type /Page /MediaBox [0 0 200 100] /Contents 4 0 R /Resources " + resources + " >>");
@@ -43,10 +45,11 @@ public:
             m_fixture.set(int(i) + 10, extra[i]);
         m_document = m_fixture.open();
         m_reference = std::make_unique<PDFReference>(nullptr, m_document.get());
-        device = std::make_unique<PDFOutCG>(m_reference.get(), nullptr, nullptr, nullptr);
+        device = std::make_unique<PDFOutCG>(m_reference.get(), nullptr, nullptr, twoPass);
         m_pixels.assign(std::size_t(width) * height * 4, 0);
         auto bitmap = platform::graphics::BitmapContext::create(m_pixels.data(), width, height, 8, width * 4,
-            platform::graphics::ColorSpace::deviceRGB(),
+            colorManaged ? platform::graphics::ColorSpace::withProfile(platform::graphics::ColorProfile::sRGB())
+                         : platform::graphics::ColorSpace::deviceRGB(),
             std::uint32_t(platform::graphics::AlphaInfo::PremultipliedFirst) | platform::graphics::ByteOrder::Little32);
         EXPECT_TRUE(bitmap.hasValue());
         m_context = *bitmap;

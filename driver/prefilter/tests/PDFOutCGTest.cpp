@@ -8,6 +8,7 @@
 
 #include "GfxObjectFixture.h"
 #include "RecordingDevice.h"
+#include "VersionedTwoPass.h"
 
 #include "graphics/GfxParametricShadings.h"
 
@@ -174,6 +175,44 @@ TEST(PDFOutCG, SoftMaskBecomesTheAlphaOfItsImage)
     ASSERT_TRUE(page.run());
     EXPECT_EQ(page.at(50, 50), red);
     EXPECT_EQ(page.at(150, 50), blue);
+}
+
+TEST(PDFOutCG, AnEnhancedImageIsDrawnInTheSpaceItWasEnhancedIn)
+{
+    // The photo passes left (200, 100, 50) for the page's one image, enhanced with a framework of version
+    // 15; the bitmap is in sRGB. As sRGB or plain RGB (code 1) it is drawn as it is; only in Adobe RGB
+    // (1998) (code 0) is it matched into the bitmap's space, which changes it.
+    const Rgb enhanced{200, 100, 50};
+    for (std::uint32_t code : {1u, 0u}) {
+        SCOPED_TRACE(code);
+        VersionedTwoPass state(15);
+        state.CountImage();
+        PMSampInfoRecord record {};
+        record.bitmap = _StrBitmapInfo {2, 2, 24, 4, 6, {0, 0, 0}};
+        record.pixels = static_cast<std::uint8_t*>(std::calloc(12, 1));
+        record.colorSpace = code;
+        pm_image_param* group = state.ProcessGlintPreSampling(&record);
+        ASSERT_TRUE(group && group->firstPiece);
+        SSamplingImageInfo* piece = group->firstPiece;
+        piece->outputPixels = static_cast<std::uint8_t*>(std::malloc(12));
+        for (int i = 0; i < 4; ++i) {
+            piece->outputPixels[3 * i] = std::uint8_t(enhanced.r);
+            piece->outputPixels[3 * i + 1] = std::uint8_t(enhanced.g);
+            piece->outputPixels[3 * i + 2] = std::uint8_t(enhanced.b);
+        }
+        piece->outputWidth = piece->outputHeight = 2;
+        DevicePage page("q 40 0 0 40 10 10 cm /Im Do Q", "<< /XObject << /Im 10 0 R >> >>",
+            {PdfFixture::stream(std::string(12, '\0'),
+                "/Type /XObject /Subtype /Image /Width 2 /Height 2 /ColorSpace /DeviceRGB /BitsPerComponent 8")},
+            &state, true);
+        page.device->SetPassMode3(0x1);
+        ASSERT_TRUE(page.run());
+        const Rgb drawn = page.at(30, 30);
+        if (code == 1)
+            EXPECT_TRUE(near(drawn, enhanced)) << drawn;
+        else
+            EXPECT_FALSE(near(drawn, enhanced, 6)) << drawn;
+    }
 }
 
 TEST(PDFOutCG, ImageRowsRunFromTheTop)

@@ -2,6 +2,7 @@
 // framework (from version 15 on), and hands every other image's pixels on as they are decoded.
 #include "GfxPageRun.h"
 #include "IccProfiles.h"
+#include "VersionedTwoPass.h"
 
 #include "photo/PDFOutPassOne.h"
 #include "photo/TwoPass.h"
@@ -17,16 +18,6 @@
 using namespace icc_test;
 
 namespace {
-
-// A framework binding that reports a fixed version.
-class VersionedTwoPass : public TwoPass {
-public:
-    explicit VersionedTwoPass(std::uint32_t version) : TwoPass(nullptr), m_version(version) {}
-    bool IsAboveGlintVersion(std::uint32_t version) const override { return m_version >= version; }
-
-private:
-    std::uint32_t m_version;
-};
 
 // The image's samples, first row first (as the PDF holds them).
 const std::vector<std::uint8_t> kRGB = {250, 10, 10, 10, 240, 20, 20, 30, 230, 128, 128, 128};

@@ -82,6 +82,12 @@ struct LumisiftLibrary {
 struct Conversion {
     int initialized = -1, converted = -1, fetched = -1;
     std::vector<std::uint8_t> pdf;
+    // A rewritten page draws its text as outlines; a page printed as it stands keeps its fonts.
+    bool embedsFonts() const
+    {
+        const std::string bytes(pdf.begin(), pdf.end());
+        return bytes.find("/FontFile") != std::string::npos;
+    }
     platform::Ref<platform::graphics::PdfDocument> document() const
     {
         auto opened = platform::graphics::PdfDocument::create(platform::graphics::DataProvider::withCopy(pdf));
@@ -111,7 +117,7 @@ public:
         m_sandbox.writeFile(folder + "/Contents/Resources/Morphane.plist", plist ? *plist : std::string());
     }
 
-    // In-memory mode, as the filter calls it.
+    // In-memory mode, as the filter calls it (an empty PDF is handed over as bytes of length 0).
     Conversion convert(const std::vector<std::uint8_t>& pdf, const platform::Value& settings = photoSettings())
     {
         LumisiftLibrary& library = LumisiftLibrary::shared();
@@ -128,7 +134,8 @@ public:
         parameter.argumentVector = argv.data();
         parameter.environmentVector = envp.data();
         parameter.pdfLength = pdf.size();
-        parameter.pdfBytes = pdf.empty() ? nullptr : pdf.data();
+        static const std::uint8_t none = 0;
+        parameter.pdfBytes = pdf.empty() ? &none : pdf.data();
         parameter.printSetting = settings.isNull() ? nullptr : settings.object();
         Conversion result;
         void* handle = nullptr;

@@ -80,13 +80,31 @@ TEST(Lumisift, EnhancesAndCorrectsPhotosExactlyInsideTheirRectangles)
     EXPECT_TRUE(page.redAt(10, 10));
 }
 
-TEST(Lumisift, WithoutThePhotoFrameworkTheCallerKeepsItsPDF)
+TEST(Lumisift, AConversionThatIsNotUsedHandsOutNothing)
 {
-    LumisiftJob job(false);
-    Conversion result = job.convert(twoPhotos());
-    ASSERT_EQ(result.initialized, 0);
-    // Both photo passes switched themselves off, so the rewrite is not used.
-    EXPECT_EQ(result.converted, -50);
+    // A 4-bit image stops the photo passes for the job; without the framework both switch themselves
+    // off. Either way the rewrite is abandoned and the caller keeps its own PDF.
+    PdfFixture fixture;
+    fixture.set(2, "<< /Type /Pages /Kids [3 0 R] /Count 1 >>");
+    fixture.set(3, "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 200 100] /Contents 4 0 R "
+                   "/Resources << /XObject << /A 5 0 R >> >> >>");
+    fixture.set(4, PdfFixture::stream("1 0 0 rg 5 85 10 10 re f q 60 0 0 40 20 30 cm /A Do Q"));
+    fixture.set(5, PdfFixture::stream(std::string(60 * 40 / 2, '\x5A'), "/Type /XObject /Subtype /Image /Width 60 "
+            "/Height 40 /ColorSpace /DeviceGray /BitsPerComponent 4"));
+    struct Case {
+        const char* name;
+        bool framework;
+        std::vector<std::uint8_t> pdf;
+    } const cases[] = {{"no photo framework", false, twoPhotos()}, {"an image of 4 bits", true, fixture.bytes()}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        LumisiftJob job(c.framework);
+        Conversion result = job.convert(c.pdf);
+        ASSERT_EQ(result.initialized, 0);
+        EXPECT_EQ(result.converted, -50);
+        EXPECT_EQ(result.fetched, 0);
+        EXPECT_TRUE(result.pdf.empty());
+    }
 }
 
 TEST(Lumisift, NoPassBitsRefuseTheConversion)
@@ -142,12 +160,11 @@ TEST(Lumisift, RefusesWhatItCannotOpen)
         std::vector<std::uint8_t> pdf;
         int initialized;
     } const cases[] = {
-        {"no bytes at all", {}, -108},
+        {"bytes of length 0", {}, -108},
         {"not a PDF", {'n', 'o', 'p', 'e'}, -108},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        // No bytes means stream mode: the job's file argument is missing, so nothing can be read.
         EXPECT_EQ(job.convert(c.pdf).initialized, c.initialized);
     }
     LumisiftLibrary& library = LumisiftLibrary::shared();
@@ -190,4 +207,77 @@ TEST(Lumisift, APageThatCannotBeRewrittenPrintsUnconvertedAndTheRestIsRewritten)
     // The inline image itself came through as the job drew it.
     EXPECT_FALSE(isWhite(RenderedPage::of(*document->page(1)).at(70, 30)));
     EXPECT_TRUE(isToned(RenderedPage::of(*document->page(3)).at(50, 50)));
+}
+
+TEST(Lumisift, PhotosAfterAPageThatStoppedEarlyKeepTheirOwnEnhancement)
+{
+    // Page 1: a JPEG that does not decode, then a photo; the page stops at the JPEG and prints from the
+    // job's own data. Page 2: two photos of different greys (100 and 36), which the stand-in lifts to 160
+    // and 96; each must show its own.
+    PdfFixture fixture;
+    fixture.set(2, "<< /Type /Pages /Kids [3 0 R 4 0 R] /Count 2 /MediaBox [0 0 200 100] "
+                   "/Resources << /XObject << /J 5 0 R /P 6 0 R /D 7 0 R >> >> >>");
+    fixture.set(3, "<< /Type /Page /Parent 2 0 R /Contents 8 0 R >>");
+    fixture.set(4, "<< /Type /Page /Parent 2 0 R /Contents 9 0 R >>");
+    fixture.set(5, PdfFixture::stream("\xFF\xD8 not a JPEG at all",
+                       "/Type /XObject /Subtype /Image /Width 8 /Height 8 /ColorSpace /DeviceRGB /BitsPerComponent 8 /Filter /DCTDecode"));
+    fixture.set(6, imageStream(60, 40, photo(60, 40)));
+    fixture.set(7, imageStream(60, 40, std::string(60 * 40 * 3, '\x24')));
+    fixture.set(8, PdfFixture::stream("q 20 0 0 20 150 70 cm /J Do Q q 60 0 0 40 20 30 cm /P Do Q"));
+    fixture.set(9, PdfFixture::stream("q 60 0 0 40 20 30 cm /P Do Q q 60 0 0 40 120 30 cm /D Do Q"));
+    LumisiftJob job;
+    Conversion result = job.convert(fixture.bytes());
+    ASSERT_EQ(result.converted, 0);
+    auto document = result.document();
+    ASSERT_TRUE(document);
+    ASSERT_EQ(document->pageCount(), 2u);
+    RenderedPage second = RenderedPage::of(*document->page(2));
+    EXPECT_TRUE(isToned(second.at(50, 50)));
+    const RenderedPage::Rgb dark = second.at(150, 50);
+    EXPECT_TRUE(std::abs(dark.r - 96) <= 1 && std::abs(dark.g - 96) <= 1 && std::abs(dark.b - 96) <= 1)
+        << dark.r << "," << dark.g << "," << dark.b;
+}
+
+TEST(Lumisift, TextInAFontWithoutItsProgramPrintsThePageAsItStands)
+{
+    // Helvetica is not embedded: the rewrite cannot draw it, so the page is printed from the job's own
+    // data with its text; the photo of page 2 is still enhanced.
+    PdfFixture fixture;
+    fixture.set(2, "<< /Type /Pages /Kids [3 0 R 4 0 R] /Count 2 /MediaBox [0 0 200 100] "
+                   "/Resources << /Font << /F1 5 0 R >> /XObject << /P 6 0 R >> >> >>");
+    fixture.set(3, "<< /Type /Page /Parent 2 0 R /Contents 7 0 R >>");
+    fixture.set(4, "<< /Type /Page /Parent 2 0 R /Contents 8 0 R >>");
+    fixture.set(5, "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>");
+    fixture.set(6, imageStream(60, 40, photo(60, 40)));
+    fixture.set(7, PdfFixture::stream("BT /F1 80 Tf 10 20 Td (II) Tj ET"));
+    fixture.set(8, PdfFixture::stream("q 60 0 0 40 20 30 cm /P Do Q"));
+    LumisiftJob job;
+    Conversion result = job.convert(fixture.bytes());
+    ASSERT_EQ(result.converted, 0);
+    auto document = result.document();
+    ASSERT_TRUE(document);
+    EXPECT_TRUE(result.embedsFonts());
+    RenderedPage first = RenderedPage::of(*document->page(1));
+    int ink = 0;
+    for (std::uint32_t x = 10; x < 60; ++x)
+        ink += first.at(x, 50).r < 100 ? 1 : 0;
+    EXPECT_GT(ink, 5);
+    EXPECT_TRUE(isToned(RenderedPage::of(*document->page(2)).at(50, 50)));
+}
+
+TEST(Lumisift, ADocumentBeyondTheRewritesPageNumbersIsLeftToTheCaller)
+{
+    // 32768 pages, one more than the rewrite numbers: refused whole, never cut short.
+    constexpr int kPages = 32768;
+    PdfFixture fixture;
+    fixture.set(3, PdfFixture::stream("0 0 10 10 re f"));
+    std::string kids;
+    for (int i = 0; i < kPages; ++i)
+        kids += std::to_string(fixture.add("<< /Type /Page /Parent 2 0 R /Contents 3 0 R /Resources << >> >>")) + " 0 R ";
+    fixture.set(2, "<< /Type /Pages /Kids [" + kids + "] /Count " + std::to_string(kPages) + " /MediaBox [0 0 20 20] >>");
+    LumisiftJob job;
+    Conversion result = job.convert(fixture.bytes());
+    ASSERT_EQ(result.initialized, 0);
+    EXPECT_EQ(result.converted, -50);
+    EXPECT_TRUE(result.pdf.empty());
 }

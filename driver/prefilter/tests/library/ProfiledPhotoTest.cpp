@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
 
 using namespace lumisift_test;
@@ -55,10 +56,11 @@ std::vector<std::uint8_t> threePhotos(const std::string (&profiles)[3], const st
     return fixture.bytes();
 }
 
-RenderedPage rewritten(const std::string& glintVersion, const std::vector<std::uint8_t>& pdf)
+RenderedPage rewritten(const std::string& glintVersion, const std::vector<std::uint8_t>& pdf,
+    const platform::Value& settings = photoSettings())
 {
     LumisiftJob job(true, "", glintVersion);
-    Conversion result = job.convert(pdf);
+    Conversion result = job.convert(pdf, settings);
     EXPECT_EQ(result.converted, 0);
     auto document = result.document();
     if (document && document->pageCount() == 1)
@@ -112,5 +114,73 @@ TEST(ProfiledPhoto, AnOlderFrameworkOrAnUnreadableProfileEnhancesTheSamplesAsThe
         EXPECT_TRUE(near(page.at(30, 50), page.at(170, 50), 2));
         EXPECT_TRUE(near(page.at(100, 50), page.at(170, 50), 2));
         EXPECT_FALSE(near(page.at(30, 50), RenderedPage::Rgb{255, 255, 255}, 10));
+    }
+}
+
+namespace {
+
+// The stand-in's tone curve.
+int toned(int value) { return int(std::lround(std::sqrt(double(value) * 255.0))); }
+
+// Enhancement alone: the photos' reds are no eyes to correct.
+platform::Value enhancementOnly()
+{
+    platform::Value settings = photoSettings();
+    settings.set("FixRedEye", 0);
+    return settings;
+}
+
+// A 200 x 100 page with two 40 x 30 photos at x 10 and 150 (y 35..65 from the top), each given by its
+// image dictionary entries, samples and, when not empty, its profile of so many components (objects 7
+// and 8).
+struct Profile {
+    std::string bytes;
+    int components = 3;
+};
+std::vector<std::uint8_t> twoPhotos(const std::string (&entries)[2], const std::string (&samples)[2],
+    const Profile (&profiles)[2])
+{
+    PdfFixture fixture;
+    fixture.set(2, "<< /Type /Pages /Kids [3 0 R] /Count 1 >>");
+    fixture.set(3, "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 200 100] /Contents 4 0 R "
+                   "/Resources << /XObject << /A 5 0 R /B 6 0 R >> >> >>");
+    fixture.set(4, PdfFixture::stream("q 40 0 0 30 10 35 cm /A Do Q q 40 0 0 30 150 35 cm /B Do Q"));
+    for (int i = 0; i < 2; ++i) {
+        fixture.set(5 + i, PdfFixture::stream(samples[i], "/Type /XObject /Subtype /Image /Width 40 /Height 30 "
+                "/BitsPerComponent 8 " + entries[i]));
+        if (!profiles[i].bytes.empty())
+            fixture.set(7 + i, PdfFixture::stream(profiles[i].bytes, "/N " + std::to_string(profiles[i].components)));
+    }
+    return fixture.bytes();
+}
+
+std::string pixels(std::initializer_list<int> components)
+{
+    std::string one;
+    for (int c : components)
+        one += char(c);
+    std::string all;
+    for (int i = 0; i < 40 * 30; ++i)
+        all += one;
+    return all;
+}
+
+} // namespace
+
+TEST(ProfiledPhoto, DecodeArraysAndCMYKProfilesAreEnhancedInTheColoursTheyShow)
+{
+    // A: RGB samples 100 through an inverting Decode array, that is 155, toned; B: pure magenta and yellow
+    // inks under a CMYK profile, a red, which must stay red (its samples read as RGB would be cyan).
+    const std::string entries[2] = {"/ColorSpace /DeviceRGB /Decode [1 0 1 0 1 0]", "/ColorSpace [/ICCBased 8 0 R]"};
+    const std::string samples[2] = {pixels({100, 100, 100}), pixels({0, 255, 255, 0})};
+    const Profile profiles[2] = {{}, {saved(cmykProfile(), "Test CMYK"), 4}};
+    for (const char* version : {"14", "15"}) {
+        SCOPED_TRACE(version);
+        RenderedPage page = rewritten(version, twoPhotos(entries, samples, profiles), enhancementOnly());
+        const auto a = page.at(30, 50), b = page.at(170, 50);
+        EXPECT_TRUE(near(a, RenderedPage::Rgb{toned(155), toned(155), toned(155)}, 2)) << a.r << "," << a.g << "," << a.b;
+        EXPECT_GT(b.r, 200) << b.r << "," << b.g << "," << b.b;
+        EXPECT_LT(b.g, 150);
+        EXPECT_LT(b.b, 150);
     }
 }
