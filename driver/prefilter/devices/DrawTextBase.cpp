@@ -62,17 +62,15 @@ void DrawTextBase::MakeFontData(int mode)
                 int n = m_map->mapUnicode(m_unicode[i], mapped, int(sizeof mapped));
                 m_mappedText.append(mapped, std::size_t(n > 0 ? n : 0));
             }
-        } else {
-            m_codeBytes = {char((m_code >> 8) & 0xFF), char(m_code & 0xFF)};
-            if (m_unicodeCount > 0)
-                m_unicodeBytes = {char((m_unicode[0] >> 8) & 0xFF), char(m_unicode[0] & 0xFF)};
+        } else if (m_unicodeCount > 0) {
+            m_unicodeBytes = {char((m_unicode[0] >> 8) & 0xFF), char(m_unicode[0] & 0xFF)};
         }
-        if (m_unicodeBytes.empty() || m_writingMode != 0)
+        // A CID glyph is found by its code through the embedded unit: Unicode values tell what a glyph
+        // means, not which glyph it is, and many CID fonts carry none.
+        m_codeBytes = {char((m_code >> 8) & 0xFF), char(m_code & 0xFF)};
+        if (m_writingMode != 0)
             return;
-        if (m_unicodeCount > 0 && kind <= fontTypeCIDType0 && kind != fontTypeTrueType)
-            Draw(mode, kRouteCIDUnicode, m_unicode[0]);
-        else
-            Draw(mode, kRouteCode, m_code);
+        Draw(mode, kRouteCode, m_code);
         return;
     }
     unsigned byte = m_code & 0xFF;

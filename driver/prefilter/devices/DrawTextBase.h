@@ -15,9 +15,9 @@ class UnicodeMap;
 
 class DrawTextBase {
 public:
-    // The glyph routes: 0 glyph by code (through the embedded unit), 1 CID glyph by Unicode through a
-    // one-character line, 2 one-byte glyph by Unicode, 3 Type 1 accented composite.
-    enum Route { kRouteCode = 0, kRouteCIDUnicode = 1, kRouteByteUnicode = 2, kRouteSeac = 3 };
+    // The glyph routes: 0 glyph by code (through the embedded unit; CID fonts always take it), 2 one-byte
+    // glyph by Unicode, 3 Type 1 accented composite.
+    enum Route { kRouteCode = 0, kRouteByteUnicode = 2, kRouteSeac = 3 };
     static constexpr int kMaxUnicode = 8;
 
     DrawTextBase(GfxState* state, GfxFont* font, GString* text, UnicodeMap* map, EmbeddedFont* fonts, int length,

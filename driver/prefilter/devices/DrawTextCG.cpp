@@ -81,9 +81,6 @@ void DrawTextCG::Draw(int mode, int route, unsigned)
     case kRouteCode:
         drawByCode();
         break;
-    case kRouteCIDUnicode:
-        drawCIDByUnicode();
-        break;
     case kRouteByteUnicode:
         drawByteByUnicode();
         break;
@@ -95,9 +92,21 @@ void DrawTextCG::Draw(int mode, int route, unsigned)
     }
 }
 
+bool DrawTextCG::isMissing(unsigned short glyph) const
+{
+    platform::graphics::Font* font = m_unit ? m_unit->getPlatformFont() : nullptr;
+    if (!font)
+        return false;
+    return (glyph == 0 && m_code != 0) || glyph >= font->glyphCount();
+}
+
 void DrawTextCG::drawByCode()
 {
     unsigned short glyph = GlyphOfCode();
+    if (isMissing(glyph)) {
+        m_fatal = true;
+        return;
+    }
     if (m_font->getType() == fontTypeType1) {
         SetLeftSideBearing(glyph);
         ShowGlyph(glyph, GetXPosition(m_x, m_y), GetYPosition(m_x, m_y));
@@ -105,11 +114,6 @@ void DrawTextCG::drawByCode()
     }
     m_leftSideBearing = 0;
     ShowGlyph(glyph, GetXPositionFromTextMatrix(m_x, m_y), GetYPosition(m_x, m_y));
-}
-
-void DrawTextCG::drawCIDByUnicode()
-{
-    ShowGlyph(static_cast<unsigned short>(m_unicode[0]), GetXPositionFromTextMatrix(m_x, m_y), GetYPosition(m_x, m_y));
 }
 
 void DrawTextCG::drawByteByUnicode()

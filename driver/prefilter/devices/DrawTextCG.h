@@ -51,7 +51,8 @@ private:
     // Em units to user space, as a 2 x 3 matrix.
     void glyphMatrix(double* m) const;
     void drawByCode();
-    void drawCIDByUnicode();
+    // A code whose glyph the embedded program does not have fails the page rather than vanish.
+    bool isMissing(unsigned short glyph) const;
     void drawByteByUnicode();
     void drawSeac();
 

@@ -78,9 +78,9 @@ TEST(DrawText, RouteOfEachFontKind)
         {"Type 1C", fontTypeType1C, false, false, 0, 1, {{R::kRouteCode, 'A'}}, std::string("\0A", 2)},
         {"TrueType with program", fontTypeTrueType, false, true, 0, 1, {{R::kRouteCode, 'A'}}, std::string("\0A", 2)},
         {"TrueType without program", fontTypeTrueType, false, false, 0, 1, {{R::kRouteByteUnicode, 'A'}}, "A"},
-        {"CID Type 0", fontTypeCIDType0, true, true, 0, 1, {{R::kRouteCIDUnicode, 'A'}}, std::string("\0A", 2)},
+        {"CID Type 0", fontTypeCIDType0, true, true, 0, 1, {{R::kRouteCode, 'A'}}, std::string("\0A", 2)},
         {"CID TrueType", fontTypeCIDType2, true, true, 0, 1, {{R::kRouteCode, 'A'}}, std::string("\0A", 2)},
-        {"CID without Unicode", fontTypeCIDType0, true, true, 0, 0, {}, std::string("\0A", 2)},
+        {"CID without Unicode", fontTypeCIDType0, true, true, 0, 0, {{R::kRouteCode, 'A'}}, std::string("\0A", 2)},
         {"CID written vertically", fontTypeCIDType0, true, true, 1, 1, {}, std::string("\0A", 2)},
     };
     PDFRectangle box{0, 0, 200, 100};

@@ -4,6 +4,7 @@
 #include <ft2build.h>
 #include FT_FREETYPE_H
 #include FT_OUTLINE_H
+#include FT_CID_H
 
 #include <initializer_list>
 
@@ -102,7 +103,11 @@ std::vector<GlyphPathElement> Font::glyphOutline(unsigned glyph) const
     FT_Face face = static_cast<FT_Face>(m_face);
     if (glyph >= unsigned(face->num_glyphs) || !FT_IS_SCALABLE(face))
         return out;
-    if (FT_Load_Glyph(face, glyph, FT_LOAD_NO_SCALE | FT_LOAD_NO_HINTING | FT_LOAD_NO_BITMAP))
+    // FreeType loads the glyphs of a CID-keyed program by their CIDs, not by their indexes.
+    FT_UInt load = glyph;
+    if (FT_IS_CID_KEYED(face) && FT_Get_CID_From_Glyph_Index(face, glyph, &load))
+        return out;
+    if (FT_Load_Glyph(face, load, FT_LOAD_NO_SCALE | FT_LOAD_NO_HINTING | FT_LOAD_NO_BITMAP))
         return out;
     if (face->glyph->format != FT_GLYPH_FORMAT_OUTLINE)
         return out;

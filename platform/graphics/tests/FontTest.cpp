@@ -62,7 +62,8 @@ TEST(Font, BytesThatAreNoFontGiveNull)
 
 TEST(Font, GlyphOutlinesInEmUnits)
 {
-    for (const char* name : {"tiny.ttf", "tiny.cff"}) {
+    // A CID-keyed program's glyphs are asked for by index too.
+    for (const char* name : {"tiny.ttf", "tiny.cff", "cid.cff"}) {
         SCOPED_TRACE(name);
         Ref<Font> font = Font::withDataProvider(DataProvider::withCopy(fixture(name)));
         ASSERT_TRUE(font);

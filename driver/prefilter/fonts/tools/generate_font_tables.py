@@ -99,8 +99,9 @@ def main(out_path):
     standard = builtin_encoding(helvetica)
     win = codec_encoding("cp1252", {0x27: "quotesingle", 0x60: "grave", 0xA0: "space", 0xAD: "hyphen",
                                     0x81: None, 0x8D: None, 0x8F: None, 0x90: None, 0x9D: None})
+    # The ligatures fi and fl have no name in the new-fonts glyph list; the encoding names them.
     mac = codec_encoding("mac_roman", {0x27: "quotesingle", 0x60: "grave", 0xCA: "space", 0xDB: "currency",
-                                       0xF0: None})
+                                       0xDE: "fi", 0xDF: "fl", 0xF0: None})
     symbol = builtin_encoding(read_afm("StandardSymbolsPS"))
     dingbats = builtin_encoding(read_afm("D050000L"))
     latin = set(n for n in standard + win + mac if n)
