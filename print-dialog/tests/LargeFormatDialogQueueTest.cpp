@@ -63,7 +63,7 @@ struct ModalStep {
 TEST(LargeFormatDialogOverAQueue, thePanesComeFromTheirLayoutsTheRollOffOpensTheAlertApplyWritesItAndTheJobCarriesIt)
 {
     platform::ui::Application::resetShared();
-    StatusQueueRig rig(readText(SUITE_SOURCE_DIR "/outside/printer-sim/fixtures/large-format-printer.json"),
+    StatusQueueRig rig(readText(SUITE_SOURCE_DIR "/rigs/printer-sim/fixtures/large-format-printer.json"),
         SUITE_SOURCE_DIR, STATUS_COMMAND_FILTER, STATUS_VEKP_BACKEND, STATUS_PRINTER_SIM,
         "platform/print/tests/data/large-format.ppd");
     ASSERT_TRUE(rig.ready());

@@ -4,7 +4,7 @@
 // state reasons, bounded in real time.
 #pragma once
 
-#include "../../outside/printer-sim/tests/SimulatedPrinter.h"
+#include "../../rigs/printer-sim/tests/SimulatedPrinter.h"
 #include "../../platform/print/tests/PrivateCupsServer.h"
 
 #include <calderin/CDRXV2PMPrinter.h>

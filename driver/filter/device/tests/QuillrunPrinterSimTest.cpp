@@ -9,13 +9,13 @@
 #define QUILLRUN_CONVERT_MANAGER SUITE_BINARY_DIR "/outside/convert-manager/libMorphaneStandIn.so"
 
 #include "../../pipeline/tests/FilterSandbox.h"
-#include "../../../../outside/printer-sim/tests/SimulatedPrinter.h"
+#include "../../../../rigs/printer-sim/tests/SimulatedPrinter.h"
 
 using namespace pipeline_test;
 
 namespace {
 
-const char* const kPrinterSim = SUITE_BINARY_DIR "/outside/printer-sim/printer-sim";
+const char* const kPrinterSim = SUITE_BINARY_DIR "/rigs/printer-sim/printer-sim";
 const fs::path kBundles = SUITE_BUNDLE_DIR;
 
 // The filter's sandbox with the build's I/O-support framework in place of the test one, the plug-in
