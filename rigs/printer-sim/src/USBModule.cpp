@@ -32,8 +32,9 @@ std::string packet(unsigned char id, bool last, const std::string& payload)
 
 } // namespace
 
-USBModule::USBModule(SOAPService& service)
+USBModule::USBModule(SOAPService& service, std::string bindAddress)
     : m_service(service)
+    , m_bindAddress(std::move(bindAddress))
     , m_clients([this](TcpClients<LinkState>::Client& client) {
         for (;;) {
             bool malformed = false;
@@ -115,7 +116,7 @@ bool USBModule::takeLink(SOAPService& service, LinkState& link, const std::strin
 bool USBModule::start(platform::RunLoop& loop, std::uint16_t port)
 {
     m_loop = &loop;
-    m_listener = listenTcp(std::string(), port, m_port, "usb");
+    m_listener = listenTcp(m_bindAddress, port, m_port, "usb");
     if (m_listener < 0)
         return false;
     m_listenNotifier =

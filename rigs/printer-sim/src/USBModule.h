@@ -20,7 +20,8 @@ struct LinkState {
 
 class USBModule : public SimModule {
 public:
-    explicit USBModule(SOAPService& service);
+    // `bindAddress` empty: 127.0.0.1.
+    explicit USBModule(SOAPService& service, std::string bindAddress = {});
     ~USBModule() override;
 
     std::string name() const override { return "usb"; }
@@ -33,6 +34,7 @@ public:
 
 private:
     SOAPService& m_service;
+    std::string m_bindAddress;
     int m_listener = -1;
     std::uint16_t m_port = 0;
     platform::RunLoop* m_loop = nullptr;

@@ -3,6 +3,7 @@
 #include "PrintJobs.h"
 #include "PrintOutput.h"
 #include "SNMPAgent.h"
+#include "TcpListener.h"
 
 #include <io-plugin/VEKWire.h>
 #include <platform/core/Json.h>
@@ -41,23 +42,9 @@ VEKPModule::~VEKPModule()
 bool VEKPModule::start(platform::RunLoop& loop, std::uint16_t port)
 {
     m_loop = &loop;
-    m_listener = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+    m_listener = listenTcp(m_bindAddress, port, m_port, "vekp");
     if (m_listener < 0)
         return false;
-    int one = 1;
-    ::setsockopt(m_listener, SOL_SOCKET, SO_REUSEADDR, &one, sizeof one);
-    sockaddr_in address {};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    address.sin_port = htons(port);
-    socklen_t size = sizeof address;
-    if (::bind(m_listener, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0
-        || ::listen(m_listener, 16) != 0
-        || ::getsockname(m_listener, reinterpret_cast<sockaddr*>(&address), &size) != 0) {
-        std::fprintf(stderr, "printer-sim: vekp: cannot listen: %s\n", std::strerror(errno));
-        return false;
-    }
-    m_port = ntohs(address.sin_port);
     m_listenNotifier = loop.addNotifier(m_listener, platform::RunLoop::Readable, [this](auto) { m_clients.accept(*m_loop, m_listener); });
     return true;
 }

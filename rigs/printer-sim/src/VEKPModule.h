@@ -19,7 +19,9 @@ class SNMPAgent;
 
 class VEKPModule final : public SimModule {
 public:
-    explicit VEKPModule(PacketResponder& responder) : m_responder(responder) { }
+    // `bindAddress` empty: 127.0.0.1.
+    explicit VEKPModule(PacketResponder& responder, std::string bindAddress = {})
+        : m_responder(responder), m_bindAddress(std::move(bindAddress)) { }
     ~VEKPModule() override;
 
     std::string name() const override { return "vekp"; }
@@ -49,6 +51,7 @@ private:
     bool takePrintData(const std::string& payload);
 
     PacketResponder& m_responder;
+    std::string m_bindAddress;
     platform::RunLoop* m_loop = nullptr;
     int m_listener = -1;
     std::uint16_t m_port = 0;

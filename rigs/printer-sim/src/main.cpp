@@ -4,10 +4,12 @@
 //
 //   printer-sim --fixture FILE [--vekp-port N] [--klpc-port N] [--klpc-bind ADDRESS]
 //               [--klpc-multicast GROUP [--klpc-multicast-interface ADDRESS]] [--print-output FILE]
-//               [--soap-port N] [--soap-bind ADDRESS] [--job-dir DIR] [--replay-dir DIR] [--watch-stdin]
+//               [--soap-port N] [--soap-bind ADDRESS] [--bind ADDRESS] [--job-dir DIR] [--replay-dir DIR]
+//               [--watch-stdin]
 // --klpc-bind serves the configuration protocol on another local address (inside a test's network
 // namespace, 0.0.0.0 so that broadcasts reach it). --klpc-multicast joins that group as well, on
-// the interface of the given local address, in place of the fixture's "multicast" entry.
+// the interface of the given local address, in place of the fixture's "multicast" entry. --bind
+// serves the plug-in and USB modules on another local address (a test network's printer: 0.0.0.0).
 // --job-dir keeps each job's print data, --replay-dir its pages as PNG pictures; every finished job is
 // announced with one line on standard output (see PrintJobs.h).
 // With --watch-stdin it ends when its standard input closes, so it never outlives the test that
@@ -37,7 +39,8 @@ int usage()
 {
     std::fprintf(stderr, "usage: printer-sim --fixture FILE [--vekp-port N] [--klpc-port N] [--klpc-bind ADDRESS]"
                          " [--klpc-multicast GROUP [--klpc-multicast-interface ADDRESS]] [--print-output FILE]"
-                         " [--soap-port N] [--soap-bind ADDRESS] [--job-dir DIR] [--replay-dir DIR] [--watch-stdin]\n");
+                         " [--soap-port N] [--soap-bind ADDRESS] [--bind ADDRESS] [--job-dir DIR] [--replay-dir DIR]"
+                         " [--watch-stdin]\n");
     return 2;
 }
 
@@ -55,6 +58,7 @@ int main(int argc, char** argv)
     std::string printOutput;
     std::uint16_t soapPort = 0;
     std::string soapBind;
+    std::string bindAddress;
     std::string jobFolder;
     std::string replayFolder;
     for (int index = 1; index < argc; ++index) {
@@ -86,6 +90,8 @@ int main(int argc, char** argv)
             soapPort = static_cast<std::uint16_t>(port);
         } else if (argument == "--soap-bind" && index + 1 < argc) {
             soapBind = argv[++index];
+        } else if (argument == "--bind" && index + 1 < argc) {
+            bindAddress = argv[++index];
         } else if (argument == "--job-dir" && index + 1 < argc) {
             jobFolder = argv[++index];
         } else if (argument == "--replay-dir" && index + 1 < argc) {
@@ -134,7 +140,7 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "printer-sim: %s\n", snmp.error().describe().c_str());
         return 1;
     }
-    auto vekp = std::make_unique<printersim::VEKPModule>(responder);
+    auto vekp = std::make_unique<printersim::VEKPModule>(responder, bindAddress);
     vekp->setSNMPAgent(snmp.value().get());
     vekp->setPrintOutput(printOutput);
     vekp->setPrintJobs(&jobs.value());
@@ -151,7 +157,7 @@ int main(int argc, char** argv)
     }
     if (soap.value().enabled()) {
         modules.push_back(std::make_unique<printersim::SOAPModule>(soap.value(), soapBind));
-        modules.push_back(std::make_unique<printersim::USBModule>(soap.value()));
+        modules.push_back(std::make_unique<printersim::USBModule>(soap.value(), bindAddress));
     }
 
     std::string ready = "printer-sim ready";
@@ -161,7 +167,9 @@ int main(int argc, char** argv)
         std::uint16_t port = klpc ? klpcPort : soapModule ? soapPort : module->name() == "vekp" ? vekpPort : 0;
         if (!module->start(loop, port))
             return 1;
-        std::string host = klpc && !klpcBind.empty() ? klpcBind : "127.0.0.1";
+        std::string host = bindAddress.empty() ? "127.0.0.1" : bindAddress;
+        if (klpc && !klpcBind.empty())
+            host = klpcBind;
         if (soapModule && !soapBind.empty())
             host = soapBind;
         ready += " " + module->name() + "=" + host + ":" + std::to_string(module->port());
