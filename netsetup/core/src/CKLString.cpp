@@ -69,7 +69,7 @@ CKLString::CKLString(const CKLString& other) : CKLString(KL_CHARSET_UTF8)
 }
 
 CKLString::CKLString(CKLString&& other) noexcept
-    : m_charset(other.m_charset), m_charSize(other.m_charSize), m_block(nullptr)
+    : m_charset(other.m_charset), m_charSize(other.m_charSize), m_block(nullptr), m_noNul(other.m_noNul)
 {
     takeBuffer(other);
 }
@@ -111,9 +111,11 @@ void CKLString::SetCharset(KL_CHARSET charset)
     if (charset == m_charset)
         return;
     m_charset = charset;
+    const int oldSize = m_charSize;
     m_charSize = CKLIconvWrapper::GetCharSize(charset);
     if (m_charSize != 1 && m_charSize != 2 && m_charSize != 4)
         m_charSize = 1;
+    m_noNul = m_noNul && oldSize == 1 && m_charSize == 1;
     if (m_block && m_block->capacity < m_block->length + static_cast<uint32_t>(m_charSize))
         allocBuffer(static_cast<int>(m_block->length), true);
     if (m_block)
@@ -182,6 +184,7 @@ void CKLString::clearBuffer()
         m_block->length = 0;
         writeTerminator();
     }
+    m_noNul = true;
 }
 
 void CKLString::freeBuffer()
@@ -202,6 +205,7 @@ void CKLString::Wipe()
         return;
     explicit_bzero(m_block->data, m_block->capacity);
     m_block->length = 0;
+    m_noNul = true;
 }
 
 void CKLString::Assign(const void* bytes, int length, KL_CHARSET charset)
@@ -236,6 +240,8 @@ void CKLString::Assign(const void* bytes, int length, KL_CHARSET charset)
         }
     }
     m_block->length = static_cast<uint32_t>(stored);
+    // A text of one-byte characters ends at its first NUL; wider ones may hold zero bytes.
+    m_noNul = m_charSize == 1;
     writeTerminator();
 }
 
@@ -262,7 +268,16 @@ void CKLString::Append(const void* bytes, int length)
     allocBuffer(old + length, true);
     std::memcpy(m_block->data + old, bytes, static_cast<size_t>(length));
     m_block->length = static_cast<uint32_t>(old + length);
+    m_noNul = m_noNul && !std::memchr(bytes, 0, static_cast<size_t>(length));
     writeTerminator();
+}
+
+bool CKLString::HasNulByte()
+{
+    if (m_noNul)
+        return false;
+    m_noNul = !m_block || !std::memchr(m_block->data, 0, m_block->length);
+    return !m_noNul;
 }
 
 CKLString& CKLString::operator=(const CKLString& other)
@@ -284,6 +299,7 @@ CKLString& CKLString::operator=(CKLString&& other) noexcept
         freeBuffer();
         m_charset = other.m_charset;
         m_charSize = other.m_charSize;
+        m_noNul = other.m_noNul;
         takeBuffer(other);
     }
     return *this;

@@ -317,7 +317,12 @@ void CKLVariant::Set(const char* text, KL_CHARSET charset)
 void CKLVariant::Set(const CKLString& value)
 {
     AllocValue(KL_VT_STRING);
-    if (m_value.str == &value || m_value.str->Compare(value) == 0)
+    // The same bytes are the same text: one length and memory compare, not a walk by character.
+    const int length = value.GetLength();
+    if (m_value.str == &value
+        || (m_value.str->GetLength() == length
+            && std::memcmp(static_cast<const char*>(*m_value.str), static_cast<const char*>(value),
+                           static_cast<size_t>(length)) == 0))
         return;
     *m_value.str = value;
     m_modify = true;

@@ -208,6 +208,35 @@ TEST(KLString, PiecewiseAppendKeepsEveryByte)
     EXPECT_EQ(bytes(built).substr(5000), "abc");
 }
 
+// The NUL check an in-place append relies on sees every way a NUL gets in or goes away.
+TEST(KLString, HasNulByteFollowsTheText)
+{
+    const char withNul[] = {'a', 0, 'b'};
+    CKLString text("abc");
+    EXPECT_FALSE(text.HasNulByte());
+    text.Append("def", 3);
+    EXPECT_FALSE(text.HasNulByte());
+    text.Append(withNul, 3);
+    EXPECT_TRUE(text.HasNulByte());
+    EXPECT_TRUE(text.HasNulByte());
+    CKLString moved(std::move(text));
+    EXPECT_TRUE(moved.HasNulByte());
+    CKLString copied(moved);
+    EXPECT_FALSE(copied.HasNulByte());
+    EXPECT_EQ(copied.GetLength(), 7);
+    moved.Clear();
+    EXPECT_FALSE(moved.HasNulByte());
+    moved.Append(withNul, 3);
+    moved = "plain";
+    EXPECT_FALSE(moved.HasNulByte());
+    // Two-byte characters hold zero bytes; back to one-byte characters, they are found.
+    CKLString wide(KL_CHARSET_UTF16LE);
+    const char letter[] = {0x41, 0};
+    wide.Assign(letter, 2, KL_CHARSET_UNKNOWN);
+    wide.SetCharset(KL_CHARSET_UTF8);
+    EXPECT_TRUE(wide.HasNulByte());
+}
+
 TEST(KLStringStream, WritesAppendUpToZeroAndReadsFromPosition)
 {
     CKLStringStream stream;

@@ -79,6 +79,17 @@ TEST(KLVariant, NewVariantAndModifiedFlag)
     s.Set("x", KL_CHARSET_UTF16LE);
     EXPECT_FALSE(s.IsModify());
     EXPECT_EQ(s.GetString().GetCharset(), KL_CHARSET_UTF8);
+    // A text is changed by any other length or byte, never by the same bytes.
+    for (const char* other : {"xy", "", "y"}) {
+        SCOPED_TRACE(other);
+        CKLVariant t = text("x");
+        t.ResetModify();
+        t.Set(CKLString(other));
+        EXPECT_TRUE(t.IsModify());
+        t.ResetModify();
+        t.Set(CKLString(other));
+        EXPECT_FALSE(t.IsModify());
+    }
 }
 
 TEST(KLVariant, GettersCopyAssignAndPointers)

@@ -1,7 +1,9 @@
-// The script engine on three micro-programs (10 M integer additions, 1 M string concatenations,
-// 1 M script calls) against the same programs in Lua 5.4 and against a plain C++ loop, all in the
-// same run. Each benchmark reports "speed_vs_lua" (Lua's time over ours: 0.5 or more is within
-// twice Lua's time) and "ratio_vs_cpp" (our time over the C++ loop's).
+// The script engine on its programs (10 M integer additions into a 32-bit and into a 64-bit sum,
+// 1 M string appends of one operand and of two, one text of 1 M appends, 1 M script calls with
+// 32-bit and 64-bit arguments) against the same programs in Lua 5.4 and against a plain C++ loop,
+// all in the same run, taking turns. Each benchmark reports "speed_vs_lua" (Lua's time over ours,
+// the median of the rounds: 1 or more is at or past Lua) and "ratio_vs_cpp" (our time over the
+// C++ loop's).
 #include <netsetup/core/CKLMemoryStream.h>
 #include <netsetup/xml-script/CKLScript.h>
 #include <netsetup/xml-script/CKLScriptCollection.h>
@@ -13,10 +15,12 @@
 #include <ThreadTime.h>
 #include <lua.hpp>
 
+#include <algorithm>
 #include <cstdint>
 #include <ctime>
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -33,7 +37,17 @@ const char* const kSource =
     "  for (j = 0; j < 1000; j++) { s = \"\"; for (i = 0; i < 1000; i++) { s = s + \"abc\"; } n = n + LenB(s); }\n"
     "  return n; }\n"
     "int Add(int a, int b) { return a + b; }\n"
-    "int Calls() { int i; int s; s = 0; for (i = 0; i < 1000000; i++) { s = Add(s, i); } return s; }\n";
+    "int Calls() { int i; int s; s = 0; for (i = 0; i < 1000000; i++) { s = Add(s, i); } return s; }\n"
+    // What a real counter does: a 64-bit sum, 64-bit arguments.
+    "int64 Sum64() { int i; int64 s; s = 0; for (i = 0; i < 10000000; i++) { s = s + i; } return s; }\n"
+    "int64 Add64(int64 a, int64 b) { return a + b; }\n"
+    "int64 Calls64() { int64 i; int64 s; s = 0; for (i = 0; i < 1000000; i++) { s = Add64(s, i); } return s; }\n"
+    // A row of a report built from a separator and a piece at a time.
+    "int Rows() { int j; int i; int n; string row; string sep; string piece; n = 0; sep = \", \"; piece = \"abc\";\n"
+    "  for (j = 0; j < 1000; j++) { row = \"\"; for (i = 0; i < 1000; i++) { row = row + sep + piece; } n = n + LenB(row); }\n"
+    "  return n; }\n"
+    // One long text of 1 M appends.
+    "int Long() { int i; string s; s = \"\"; for (i = 0; i < 1000000; i++) { s = s + \"abc\"; } return LenB(s); }\n";
 
 const char* const kLuaSum = "local s = 0 for i = 0, 9999999 do s = s + i end return s";
 // The same loop as the script's, its condition tested and its variable stepped by the program.
@@ -42,6 +56,10 @@ const char* const kLuaBuild = "local n = 0 for j = 0, 999 do local s = '' for i 
                               "n = n + #s end return n";
 const char* const kLuaCalls = "local function add(a, b) return a + b end local s = 0 "
                               "for i = 0, 999999 do s = add(s, i) end return s";
+const char* const kLuaRows = "local n = 0 local sep, piece = ', ', 'abc' for j = 0, 999 do local row = '' "
+                             "for i = 0, 999 do row = row .. sep .. piece end n = n + #row end return n";
+// Lua's texts are immutable, so a long one is built the way Lua programs build it: in a table.
+const char* const kLuaLong = "local t = {} for i = 1, 1000000 do t[i] = 'abc' end return #table.concat(t)";
 
 struct Scripts {
     CKLScriptCollection collection;
@@ -71,27 +89,36 @@ long long runLua(lua_State* lua, const char* chunk)
     return result;
 }
 
+double median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values.empty() ? 0 : values[values.size() / 2];
+}
+
 void compare(benchmark::State& state, const char* function, const char* luaChunk, long long expected,
              const std::function<long long()>& plain)
 {
     Scripts scripts;
     lua_State* lua = luaL_newstate();
     luaL_openlibs(lua);
-    double ours = 0, peer = 0, cpp = 0;
+    std::vector<double> vsLua, vsCpp;
     for (auto _ : state) {
         long long result = 0, peerResult = 0, plainResult = 0;
-        ours += secondsOf([&] { result = scripts.run(function); });
-        peer += secondsOf([&] { peerResult = runLua(lua, luaChunk); });
-        cpp += secondsOf([&] { plainResult = plain(); });
-        benchmark::DoNotOptimize(peerResult);
-        if (result != expected || plainResult != expected) {
+        const double ours = secondsOf([&] { result = scripts.run(function); });
+        const double peer = secondsOf([&] { peerResult = runLua(lua, luaChunk); });
+        const double cpp = secondsOf([&] { plainResult = plain(); });
+        // Lua's integers are 64-bit: its sum matches the 32-bit programs' in their width.
+        const bool peerAgrees = peerResult == expected || static_cast<int32_t>(peerResult) == expected;
+        if (result != expected || plainResult != expected || !peerAgrees) {
             state.SkipWithError("a program computed another result");
             break;
         }
+        vsLua.push_back(ours > 0 ? peer / ours : 0);
+        vsCpp.push_back(cpp > 0 ? ours / cpp : 0);
     }
     lua_close(lua);
-    state.counters["speed_vs_lua"] = ours > 0 ? peer / ours : 0;
-    state.counters["ratio_vs_cpp"] = cpp > 0 ? ours / cpp : 0;
+    state.counters["speed_vs_lua"] = median(vsLua);
+    state.counters["ratio_vs_cpp"] = median(vsCpp);
 }
 
 // The C++ loops keep their values in memory the optimiser must honour, as the interpreter would.
@@ -134,6 +161,54 @@ long long plainCalls()
     return s;
 }
 
+long long plainSum64()
+{
+    int64_t s = 0;
+    for (int32_t i = 0; i < 10000000; ++i) {
+        s += i;
+        benchmark::DoNotOptimize(s);
+    }
+    return s;
+}
+
+[[gnu::noinline]] int64_t plainAdd64(int64_t a, int64_t b) { return a + b; }
+
+long long plainCalls64()
+{
+    int64_t s = 0;
+    for (int64_t i = 0; i < 1000000; ++i) {
+        s = plainAdd64(s, i);
+        benchmark::DoNotOptimize(s);
+    }
+    return s;
+}
+
+long long plainRows()
+{
+    long long n = 0;
+    const std::string sep = ", ", piece = "abc";
+    for (int j = 0; j < 1000; ++j) {
+        std::string row;
+        for (int i = 0; i < 1000; ++i) {
+            row += sep;
+            row += piece;
+            benchmark::DoNotOptimize(row.data());
+        }
+        n += static_cast<long long>(row.size());
+    }
+    return n;
+}
+
+long long plainLong()
+{
+    std::string s;
+    for (int i = 0; i < 1000000; ++i) {
+        s += "abc";
+        benchmark::DoNotOptimize(s.data());
+    }
+    return static_cast<long long>(s.size());
+}
+
 void BM_ScriptIntegerLoop(benchmark::State& state) { compare(state, "Sum", kLuaSum, plainSum(), plainSum); }
 void BM_ScriptIntegerWhileLoop(benchmark::State& state)
 {
@@ -141,10 +216,18 @@ void BM_ScriptIntegerWhileLoop(benchmark::State& state)
 }
 void BM_ScriptStringBuild(benchmark::State& state) { compare(state, "Build", kLuaBuild, 3000000, plainBuild); }
 void BM_ScriptCalls(benchmark::State& state) { compare(state, "Calls", kLuaCalls, plainCalls(), plainCalls); }
+void BM_ScriptInteger64Loop(benchmark::State& state) { compare(state, "Sum64", kLuaSum, 49999995000000, plainSum64); }
+void BM_ScriptCalls64(benchmark::State& state) { compare(state, "Calls64", kLuaCalls, 499999500000, plainCalls64); }
+void BM_ScriptRowBuild(benchmark::State& state) { compare(state, "Rows", kLuaRows, 5000000, plainRows); }
+void BM_ScriptLongText(benchmark::State& state) { compare(state, "Long", kLuaLong, 3000000, plainLong); }
 
 } // namespace
 
-BENCHMARK(BM_ScriptIntegerLoop)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_ScriptIntegerWhileLoop)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_ScriptStringBuild)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_ScriptCalls)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_ScriptIntegerLoop)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_ScriptIntegerWhileLoop)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_ScriptStringBuild)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_ScriptCalls)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_ScriptInteger64Loop)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_ScriptCalls64)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_ScriptRowBuild)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_ScriptLongText)->Unit(benchmark::kMillisecond)->Iterations(5);

@@ -57,15 +57,23 @@ struct Frame {
 
 thread_local Frame t_frames[CKLScript::kMaxNesting];
 
-// The sum, difference or product of a fused run, wrapping as 32-bit integers do.
-int32_t fusedArithmetic(uint8_t op, int32_t l, int32_t r)
+using Kind = KLScriptIntegerKind;
+
+// The sum, difference or product of two integers, wrapping; the caller cuts it to its kind.
+int64_t fusedArithmetic(uint8_t op, int64_t l, int64_t r)
 {
-    uint32_t ul = static_cast<uint32_t>(l), ur = static_cast<uint32_t>(r);
-    return static_cast<int32_t>(op == SC_ADD ? ul + ur : op == SC_SUB ? ul - ur : ul * ur);
+    uint64_t ul = static_cast<uint64_t>(l), ur = static_cast<uint64_t>(r);
+    return static_cast<int64_t>(op == SC_ADD ? ul + ur : op == SC_SUB ? ul - ur : ul * ur);
 }
 
-bool integerTest(uint8_t op, int32_t l, int32_t r)
+// A comparison of the left operand with the right one read into the left one's kind: signed or
+// unsigned as that kind is.
+bool integerTest(uint8_t op, int64_t l, int64_t r, bool isSigned)
 {
+    if (!isSigned) {
+        l = static_cast<int64_t>(static_cast<uint64_t>(l) ^ (uint64_t{1} << 63));
+        r = static_cast<int64_t>(static_cast<uint64_t>(r) ^ (uint64_t{1} << 63));
+    }
     switch (op) {
     case SC_LT: return l < r;
     case SC_GT: return l > r;
@@ -76,88 +84,234 @@ bool integerTest(uint8_t op, int32_t l, int32_t r)
     }
 }
 
-// Goes round an integer loop until its test fails; the registers whose value some step changed.
-// Bodies of up to four steps are laid out one after another, without a loop over them.
-template <size_t Count, class Test>
-uint32_t spinLoop(const KLScriptProgram::IntegerLoop& loop, int32_t* r, Test test)
+// One sum of an integer loop with the kinds of its registers: the answer takes its left
+// operand's kind, and the store cuts it to the target's.
+// A frameless call in a loop is the same sum with its operands first read into the kinds of the
+// callee's parameters (`intoA`, `intoB`).
+struct LoopStep {
+    uint8_t op, to, a, b;
+    Kind intoA, intoB, left, target;
+    // How the answer is cut: not at all (64-bit kinds), as an "int" both ways, or by every kind.
+    enum Cut : uint8_t { NONE, INT, KINDS } cut;
+};
+
+bool sameKind(Kind x, Kind y) { return x.shift == y.shift && x.isSigned == y.isSigned; }
+
+// `a` and `b` are the kinds the registers hold.
+LoopStep::Cut cutOf(const LoopStep& step, Kind a, Kind b)
 {
-    using Step = KLScriptProgram::IntegerLoop::Step;
-    const Step* steps = loop.steps.data();
-    const size_t count = Count ? Count : loop.steps.size();
-    const uint8_t a = loop.testA, b = loop.testB;
+    const bool reads = (sameKind(step.intoA, a) || step.intoA.shift == 0) && (sameKind(step.intoB, b) || step.intoB.shift == 0);
+    if (!reads)
+        return LoopStep::KINDS;
+    if (step.left.shift == 0 && step.target.shift == 0)
+        return LoopStep::NONE;
+    const Kind plain;
+    if (sameKind(step.left, plain) && sameKind(step.target, plain))
+        return LoopStep::INT;
+    return LoopStep::KINDS;
+}
+
+// The loop's test: the left register against the right one read into the left one's kind, which
+// is cut each time only where the two kinds differ (`cutRight`); unsigned kinds compare with their
+// top bit turned over.
+struct LoopTest {
+    uint8_t a, b;
+    Kind kind;
+    bool cutRight;
+    uint64_t flip;
+};
+
+template <LoopStep::Cut C>
+inline int64_t cut(const LoopStep& step, int64_t value)
+{
+    if constexpr (C == LoopStep::NONE)
+        return value;
+    else if constexpr (C == LoopStep::INT)
+        return static_cast<int32_t>(value);
+    else
+        return step.target.normal(step.left.normal(value));
+}
+
+template <LoopStep::Cut C>
+inline int64_t operandA(const LoopStep& step, int64_t value)
+{
+    if constexpr (C == LoopStep::KINDS)
+        return step.intoA.normal(value);
+    else
+        return value;
+}
+
+template <LoopStep::Cut C>
+inline int64_t operandB(const LoopStep& step, int64_t value)
+{
+    if constexpr (C == LoopStep::KINDS)
+        return step.intoB.normal(value);
+    else
+        return value;
+}
+
+// Goes round an integer loop until its test fails; the registers whose value some step changed.
+// A body of one or two steps is laid out one after another with each step's cut known here;
+// longer ones cut each answer by the kinds.
+template <class Compare, LoopStep::Cut... Cuts>
+uint32_t spinLoop(const LoopStep* steps, size_t count, const LoopTest& loopTest, int64_t* r, Compare compare)
+{
+    constexpr size_t fixed = sizeof...(Cuts);
+    // The steps are copied where no store to a register can reach them, so that their fields
+    // stay in the processor's registers rather than being read again after every store.
+    LoopStep local[fixed > 0 ? fixed : 1];
+    if constexpr (fixed > 0) {
+        (void)count;
+        for (size_t k = 0; k < fixed; ++k)
+            local[k] = steps[k];
+    }
+    const LoopTest t = loopTest;
     uint32_t changed = 0;
-    auto take = [&](const Step& step) {
-        int32_t value = fusedArithmetic(step.op, r[step.a], r[step.b]);
+    auto take = [&]<LoopStep::Cut C>(const LoopStep& step) {
+        const int64_t value =
+            cut<C>(step, fusedArithmetic(step.op, operandA<C>(step, r[step.a]), operandB<C>(step, r[step.b])));
         changed |= static_cast<uint32_t>(value != r[step.to]) << step.to;
         r[step.to] = value;
     };
-    while (test(r[a], r[b])) {
-        if constexpr (Count > 0) {
-            [&]<size_t... K>(std::index_sequence<K...>) { (take(steps[K]), ...); }(std::make_index_sequence<Count>());
+    auto holds = [&] {
+        const int64_t right = t.cutRight ? t.kind.normal(r[t.b]) : r[t.b];
+        return compare(static_cast<int64_t>(static_cast<uint64_t>(r[t.a]) ^ t.flip),
+                       static_cast<int64_t>(static_cast<uint64_t>(right) ^ t.flip));
+    };
+    while (holds()) {
+        if constexpr (fixed > 0) {
+            [&]<size_t... K>(std::index_sequence<K...>) {
+                (take.template operator()<Cuts>(local[K]), ...);
+            }(std::make_index_sequence<fixed>());
         } else {
             for (size_t k = 0; k < count; ++k)
-                take(steps[k]);
+                take.template operator()<LoopStep::KINDS>(steps[k]);
         }
     }
     return changed;
 }
 
-template <class Test>
-uint32_t spinLoop(const KLScriptProgram::IntegerLoop& loop, int32_t* r, Test test)
+template <class Compare, LoopStep::Cut... Known>
+uint32_t spinLoopCut(const LoopStep* steps, size_t count, const LoopTest& t, int64_t* r, Compare compare)
 {
-    switch (loop.steps.size()) {
-    case 1: return spinLoop<1>(loop, r, test);
-    case 2: return spinLoop<2>(loop, r, test);
-    case 3: return spinLoop<3>(loop, r, test);
-    case 4: return spinLoop<4>(loop, r, test);
-    default: return spinLoop<0>(loop, r, test);
+    constexpr size_t known = sizeof...(Known);
+    if constexpr (known < 2) {
+        if (count <= 2 && known < count) {
+            switch (steps[known].cut) {
+            case LoopStep::NONE: return spinLoopCut<Compare, Known..., LoopStep::NONE>(steps, count, t, r, compare);
+            case LoopStep::INT: return spinLoopCut<Compare, Known..., LoopStep::INT>(steps, count, t, r, compare);
+            default: return spinLoopCut<Compare, Known..., LoopStep::KINDS>(steps, count, t, r, compare);
+            }
+        }
     }
+    if constexpr (known == 0)
+        return spinLoop<Compare>(steps, count, t, r, compare);
+    else
+        return spinLoop<Compare, Known...>(steps, count, t, r, compare);
 }
 
-// Runs an integer loop to its end when every variable it names holds a plain integer, leaving
-// each as the runs one by one would (a variable is marked changed when a store changed it);
-// false, having touched nothing, where the runs must take it.
-bool runIntegerLoop(const KLScriptProgram::IntegerLoop& loop, CKLVariant* const* vars)
+// Runs an integer loop to its end when every variable it names holds an integer of a kind a
+// store keeps and every script it calls needs no frame, leaving each variable as the runs one by
+// one would (marked changed when a store changed it); false, having touched nothing, where the
+// runs must take it. `leafOf` gives the program of the script a name calls when it is such a one.
+template <class LeafOf>
+bool runIntegerLoop(const KLScriptProgram::IntegerLoop& loop, CKLVariant* const* vars, const LeafOf& leafOf)
 {
     using V = KLScriptVariantAccess;
-    CKLVariant* cells[KLScriptProgram::kLoopNames];
-    int32_t r[KLScriptProgram::kLoopNames + KLScriptProgram::kLoopNumbers];
+    using P = KLScriptProgram;
+    CKLVariant* cells[P::kLoopNames];
+    // The loop's variables, its numbers, then the numbers of the scripts it calls.
+    constexpr size_t calleeNumbers = P::kLoopNames + P::kLoopNumbers;
+    int64_t r[calleeNumbers + 2 * P::kLoopSteps];
+    Kind kinds[calleeNumbers + 2 * P::kLoopSteps];
     const size_t n = loop.names.size();
     for (size_t k = 0; k < n; ++k) {
         CKLVariant* cell = vars[loop.names[k]];
-        if (!cell || V::type(*cell) != KL_VT_INT)
+        if (!cell || !V::keepsKind(V::type(*cell)))
             return false;
         for (size_t j = 0; j < k; ++j)
             if (cells[j] == cell)
                 return false;
         cells[k] = cell;
-        r[k] = V::integer(*cell);
+        V::integerKind(V::type(*cell), kinds[k]);
+        r[k] = V::integer64(*cell);
     }
-    for (size_t k = 0; k < loop.numbers.size(); ++k)
-        r[KLScriptProgram::kLoopNames + k] = loop.numbers[k];
+    for (size_t k = 0; k < loop.numbers.size(); ++k) {
+        r[P::kLoopNames + k] = loop.numbers[k];
+        kinds[P::kLoopNames + k] = Kind{};
+    }
+    LoopStep steps[P::kLoopSteps];
+    const size_t count = loop.steps.size();
+    for (size_t k = 0; k < count; ++k) {
+        const P::IntegerLoop::Step& step = loop.steps[k];
+        LoopStep& into = steps[k];
+        if (step.op) {
+            into = {step.op, step.to, step.a, step.b, kinds[step.a], kinds[step.b], kinds[step.a], kinds[step.to], {}};
+        } else {
+            // The callee's sum of its parameters or numbers, each parameter its argument's register.
+            const KLScriptProgram* leaf = leafOf(step.callee);
+            if (!leaf || leaf->params.size() != step.argumentCount)
+                return false;
+            const P::Instruction& body = leaf->code[0];
+            auto side = [&](int parameter, uint32_t value, uint8_t& reg, Kind& kind) {
+                if (parameter < 0) {
+                    reg = static_cast<uint8_t>(calleeNumbers + 2 * k + (&reg == &into.b));
+                    r[reg] = static_cast<int32_t>(value);
+                    kinds[reg] = Kind{};
+                    kind = Kind{};
+                    return;
+                }
+                reg = step.arguments[parameter];
+                V::integerKind(V::answerType(leaf->params[parameter].first), kind);
+            };
+            into.op = body.fusedOp;
+            into.to = step.to;
+            side(leaf->leafA, body.a, into.a, into.intoA);
+            side(leaf->leafB, body.b, into.b, into.intoB);
+            into.left = into.intoA;
+            into.target = kinds[step.to];
+        }
+        into.cut = cutOf(into, kinds[into.a], kinds[into.b]);
+    }
+    LoopTest t{loop.testA, loop.testB, kinds[loop.testA], false, 0};
+    t.flip = t.kind.isSigned ? 0 : uint64_t{1} << 63;
+    // A number never changes: it is read into the test's kind once.
+    if (loop.testB >= P::kLoopNames)
+        r[loop.testB] = t.kind.normal(r[loop.testB]);
+    else
+        t.cutRight = kinds[loop.testB].shift != t.kind.shift || kinds[loop.testB].isSigned != t.kind.isSigned;
     uint32_t changed;
+    auto spin = [&](auto compare) { return spinLoopCut<decltype(compare)>(steps, count, t, r, compare); };
     switch (loop.test) {
-    case SC_LT: changed = spinLoop(loop, r, [](int32_t l, int32_t h) { return l < h; }); break;
-    case SC_GT: changed = spinLoop(loop, r, [](int32_t l, int32_t h) { return l > h; }); break;
-    case SC_LE: changed = spinLoop(loop, r, [](int32_t l, int32_t h) { return l <= h; }); break;
-    case SC_GE: changed = spinLoop(loop, r, [](int32_t l, int32_t h) { return l >= h; }); break;
-    case SC_EQ: changed = spinLoop(loop, r, [](int32_t l, int32_t h) { return l == h; }); break;
-    default: changed = spinLoop(loop, r, [](int32_t l, int32_t h) { return l != h; }); break;
+    case SC_LT: changed = spin([](int64_t l, int64_t h) { return l < h; }); break;
+    case SC_GT: changed = spin([](int64_t l, int64_t h) { return l > h; }); break;
+    case SC_LE: changed = spin([](int64_t l, int64_t h) { return l <= h; }); break;
+    case SC_GE: changed = spin([](int64_t l, int64_t h) { return l >= h; }); break;
+    case SC_EQ: changed = spin([](int64_t l, int64_t h) { return l == h; }); break;
+    default: changed = spin([](int64_t l, int64_t h) { return l != h; }); break;
     }
     for (size_t k = 0; k < n; ++k)
         if (changed >> k & 1)
-            V::storeChangedInteger(*cells[k], r[k]);
+            V::storeChangedInteger64(*cells[k], r[k]);
     return true;
 }
+
+// An operand of a fused run: a number (an "int") or a variable holding an integer of any kind.
+struct IntegerOperand {
+    int64_t value;
+    _KL_VALUE_TYPE type;
+    Kind kind;
+};
 
 // The fused integer runs and the jumps between them, taken in a loop of their own with its state
 // in registers, so a loop's test, body and step go round without the interpreter's dispatch.
 // Each run does what its handler in the interpreter does and then takes the jumps that follow it
-// at once, except that a value a balanced program would drop at such a jump is not pushed at all. Stops before the first instruction
-// it cannot take, with the program counter and stack top there. `leafCall` answers a fused call
-// whose script needs no frame, or says it cannot.
-template <class LeafCall>
-void quickRuns(const KLScriptProgram& program, Frame& frame, size_t& pcAt, size_t& topAt, const LeafCall& leafCall)
+// at once, except that a value a balanced program would drop at such a jump is not pushed at
+// all. Stops before the first instruction it cannot take, with the program counter and stack top
+// there. `leafCall` answers a fused call whose script needs no frame, or says it cannot.
+template <class LeafCall, class LeafOf>
+void quickRuns(const KLScriptProgram& program, Frame& frame, size_t& pcAt, size_t& topAt, const LeafCall& leafCall,
+               const LeafOf& leafOf)
 {
     const KLScriptProgram::Instruction* code = program.code.data();
     const size_t count = program.code.size();
@@ -165,17 +319,25 @@ void quickRuns(const KLScriptProgram& program, Frame& frame, size_t& pcAt, size_
     using V = KLScriptVariantAccess;
     using P = KLScriptProgram;
     CKLVariant* const* vars = frame.vars.data();
-    auto variable = [&](uint32_t name) { return vars[name]; };
-    auto integer = [&](uint32_t value, bool constant, int32_t& out) {
+    auto integer = [&](uint32_t value, bool constant, IntegerOperand& out) {
         if (constant) {
-            out = static_cast<int32_t>(value);
+            out = {static_cast<int32_t>(value), KL_VT_INT, Kind{}};
             return true;
         }
-        const CKLVariant* held = variable(value);
-        if (!held || V::type(*held) != KL_VT_INT)
+        const CKLVariant* held = vars[value];
+        if (!held || !V::integerKind(V::type(*held), out.kind))
             return false;
-        out = V::integer(*held);
+        out.value = V::integer64(*held);
+        out.type = V::type(*held);
         return true;
+    };
+    // A variable a quick store may write: an integer of a kind the store keeps.
+    auto target = [&](uint32_t name, Kind& kind) -> CKLVariant* {
+        CKLVariant* to = vars[name];
+        if (!to || !V::keepsKind(V::type(*to)))
+            return nullptr;
+        V::integerKind(V::type(*to), kind);
+        return to;
     };
     size_t pc = pcAt, top = topAt;
     auto slot = [&]() -> CKLVariant& {
@@ -186,26 +348,26 @@ void quickRuns(const KLScriptProgram& program, Frame& frame, size_t& pcAt, size_
             frame.used = top + 1;
         return stack[top++];
     };
-    auto test = integerTest;
     while (pc < count) {
         const P::Instruction& in = code[pc];
-        int32_t l, r;
+        IntegerOperand l, r;
+        Kind kind;
         if (in.fuse == P::FUSE_COMPARE_BRANCH) {
-            if (in.loop && runIntegerLoop(program.loops[in.loop - 1], vars)) {
+            if (in.loop && runIntegerLoop(program.loops[in.loop - 1], vars, leafOf)) {
                 pc = program.loops[in.loop - 1].exit;
                 top = 0;
                 continue;
             }
             if (!integer(in.a, false, l) || !integer(in.b, in.bConstant, r))
                 break;
-            pc = test(in.fusedOp, l, r) ? in.next : in.elseNext;
+            pc = integerTest(in.fusedOp, l.value, l.kind.normal(r.value), l.kind.isSigned) ? in.next : in.elseNext;
             if (balanced)
                 top = 0;
         } else if (in.fuse == P::FUSE_ASSIGN_ARITHMETIC) {
-            CKLVariant* to = variable(in.index);
-            if (!to || V::type(*to) != KL_VT_INT || !integer(in.a, in.aConstant, l) || !integer(in.b, in.bConstant, r))
+            CKLVariant* to = target(in.index, kind);
+            if (!to || !integer(in.a, in.aConstant, l) || !integer(in.b, in.bConstant, r))
                 break;
-            V::storeInteger(*to, fusedArithmetic(in.fusedOp, l, r));
+            V::storeInteger64(*to, kind.normal(l.kind.normal(fusedArithmetic(in.fusedOp, l.value, r.value))));
             pc = in.next;
             if (balanced && in.nextJumps)
                 top = 0;
@@ -213,23 +375,23 @@ void quickRuns(const KLScriptProgram& program, Frame& frame, size_t& pcAt, size_
                 V::setReference(slot(), to);
         } else if (in.fuse == P::FUSE_ASSIGN_CALL) {
             // LOAD, the call's value pushed, ASSIGN of an integer into an integer.
-            CKLVariant* to = variable(in.index);
-            if (!to || V::type(*to) != KL_VT_INT || !leafCall(code[pc + 1], l))
+            CKLVariant* to = target(in.index, kind);
+            if (!to || !leafCall(code[pc + 1], l))
                 break;
-            V::storeInteger(*to, l);
+            V::storeInteger64(*to, kind.normal(l.value));
             pc = in.next;
             if (balanced && in.nextJumps)
                 top = 0;
             else
                 V::setReference(slot(), to);
         } else if (in.fuse == P::FUSE_STEP) {
-            CKLVariant* to = variable(in.index);
-            if (!to || V::type(*to) != KL_VT_INT)
+            CKLVariant* to = target(in.index, kind);
+            if (!to)
                 break;
-            int32_t before = V::integer(*to);
-            bool up = in.fusedOp == SC_POST_INC || in.fusedOp == SC_PRE_INC;
-            int32_t after = static_cast<int32_t>(static_cast<uint32_t>(before) + (up ? 1u : 0xFFFFFFFFu));
-            V::storeInteger(*to, after);
+            const int64_t before = V::integer64(*to);
+            const bool up = in.fusedOp == SC_POST_INC || in.fusedOp == SC_PRE_INC;
+            const int64_t after = kind.normal(fusedArithmetic(SC_ADD, before, up ? 1 : -1));
+            V::storeInteger64(*to, after);
             pc = in.next;
             if (balanced && in.nextJumps) {
                 top = 0;
@@ -237,14 +399,15 @@ void quickRuns(const KLScriptProgram& program, Frame& frame, size_t& pcAt, size_
                 if (in.stepTests) {
                     const P::Instruction& next = code[pc];
                     if (next.a == in.index)
-                        l = after;
+                        l = {after, V::type(*to), kind};
                     else if (!integer(next.a, false, l))
                         continue;
                     if (integer(next.b, next.bConstant, r))
-                        pc = test(next.fusedOp, l, r) ? next.next : next.elseNext;
+                        pc = integerTest(next.fusedOp, l.value, l.kind.normal(r.value), l.kind.isSigned) ? next.next
+                                                                                                        : next.elseNext;
                 }
             } else if (in.fusedOp == SC_POST_INC || in.fusedOp == SC_POST_DEC)
-                V::setInteger(slot(), before);
+                V::setInteger64(slot(), V::type(*to), before);
             else
                 V::setReference(slot(), to);
         } else if (in.op == SC_JUMP) {
@@ -258,7 +421,6 @@ void quickRuns(const KLScriptProgram& program, Frame& frame, size_t& pcAt, size_
     pcAt = pc;
     topAt = top;
 }
-
 } // namespace
 
 void CKLScript::SetInstructionLimit(unsigned long limit) { g_instructionLimit = limit; }
@@ -350,10 +512,13 @@ void CKLScript::run(const CKLScriptParams* list, const CKLVariant* args, int arg
         bool fresh = !frame.params[name];
         CKLVariant* into = slotOf(frame.params, name, parameters, names + name);
         // An integer into a new integer parameter is the integer, marked as set.
-        if (fresh && !debugging && type == KL_VT_INT && V::type(V::target(value)) == KL_VT_INT)
-            V::setInteger(*into, V::integer(V::target(value)));
-        else
+        Kind kind;
+        if (fresh && !debugging && V::keepsKind(type) && V::isInteger(V::type(V::target(value)))) {
+            V::integerKind(type, kind);
+            V::setInteger64(*into, type, kind.normal(V::integer64(V::target(value))));
+        } else {
             into->Convert(type, value);
+        }
     }
 
     KLSCRDBG_DEBUG_INFO debug{this, nullptr, nullptr, 0, extension, debugging ? &*locals : nullptr,
@@ -424,43 +589,124 @@ void CKLScript::run(const CKLScriptParams* list, const CKLVariant* args, int arg
     const bool quick = !debugging && !limit;
     auto variable = [&](uint32_t name) { return frame.vars[name]; };
     // The integer an operand of a fused run stands for; false where the plain instructions
-    // must decide (no such variable here, or no plain integer in it).
-    auto integerOperand = [&](uint32_t value, bool constant, int32_t& out) {
+    // must decide (no such variable here, or no integer in it).
+    auto integerOperand = [&](uint32_t value, bool constant, IntegerOperand& out) {
         if (constant) {
-            out = static_cast<int32_t>(value);
+            out = {static_cast<int32_t>(value), KL_VT_INT, Kind{}};
             return true;
         }
         CKLVariant* held = variable(value);
-        if (!held || V::type(*held) != KL_VT_INT)
+        if (!held || !V::integerKind(V::type(*held), out.kind))
             return false;
-        out = V::integer(*held);
+        out.value = V::integer64(*held);
+        out.type = V::type(*held);
         return true;
     };
 
     // The value of a fused call of a script that only returns the sum, difference or product of
-    // its integer parameters, when every argument is an integer: what its run would bind and return.
-    auto leafCall = [&](const KLScriptProgram::Instruction& call, int32_t& out) {
-        const KLScriptProgram::Operand* operands = program.callOperands.data() + call.a;
-        size_t n = call.arguments;
-        for (size_t i = 0; i < n; ++i)
-            if (!operands[i].constant && !variable(operands[i].value))
-                return false;
-        CKLScript* script = callee(code[call.target].index);
+    // its integer parameters, when every argument is an integer: what its run would bind and
+    // return. Each parameter takes its argument in its own kind; the answer takes the left one's.
+    // The program of the script a name calls when it needs no frame and may be called here.
+    auto leafOf = [&](uint32_t name) -> const KLScriptProgram* {
+        CKLScript* script = callee(name);
         const KLScriptProgram* leaf = script ? script->m_program : nullptr;
-        if (!leaf || !leaf->leaf || !script->m_image || !script->m_code || t_nesting >= kMaxNesting
-            || n != leaf->params.size())
+        if (!leaf || !leaf->leaf || !script->m_image || !script->m_code || t_nesting >= kMaxNesting)
+            return nullptr;
+        return leaf;
+    };
+    auto leafCall = [&](const KLScriptProgram::Instruction& call, IntegerOperand& out) {
+        const KLScriptProgram::Operand* operands = program.callOperands.data() + call.a;
+        const size_t n = call.arguments;
+        const KLScriptProgram* leaf = leafOf(code[call.target].index);
+        if (!leaf || n != leaf->params.size())
             return false;
-        for (size_t i = 0; i < n; ++i)
-            if (!operands[i].constant && V::type(*variable(operands[i].value)) != KL_VT_INT)
+        for (size_t i = 0; i < n; ++i) {
+            const CKLVariant* held = operands[i].constant ? nullptr : variable(operands[i].value);
+            if (!operands[i].constant && (!held || !V::isInteger(V::type(*held))))
                 return false;
-        auto argument = [&](int at, uint32_t value) {
-            if (at < 0)
-                return static_cast<int32_t>(value);
+        }
+        auto side = [&](int at, uint32_t value, IntegerOperand& operand) {
+            if (at < 0) {
+                operand = {static_cast<int32_t>(value), KL_VT_INT, Kind{}};
+                return;
+            }
             const KLScriptProgram::Operand& from = operands[at];
-            return from.constant ? static_cast<int32_t>(from.value) : V::integer(*variable(from.value));
+            const int64_t argument = from.constant ? static_cast<int32_t>(from.value) : V::integer64(*variable(from.value));
+            operand.type = V::answerType(leaf->params[at].first);
+            V::integerKind(operand.type, operand.kind);
+            operand.value = operand.kind.normal(argument);
         };
         const KLScriptProgram::Instruction& body = leaf->code[0];
-        out = fusedArithmetic(body.fusedOp, argument(leaf->leafA, body.a), argument(leaf->leafB, body.b));
+        IntegerOperand l, r;
+        side(leaf->leafA, body.a, l);
+        side(leaf->leafB, body.b, r);
+        out = {l.kind.normal(fusedArithmetic(body.fusedOp, l.value, r.value)), l.type, l.kind};
+        return true;
+    };
+
+    // "s = s + a + b ...", each operand a variable other than `s` or a constant, on a text of
+    // one-byte characters free of NUL bytes: the operands go onto its end in place, each up to
+    // its first NUL as a new text would cut it, which is the new text the sums would give.
+    // False where the plain instructions must take it.
+    auto appendInPlace = [&](size_t at) {
+        const KLScriptProgram::Instruction& head = code[at];
+        CKLVariant* to = variable(head.index);
+        if (!to || V::type(*to) != KL_VT_STRING)
+            return false;
+        CKLString& text = *V::text(*to);
+        if (text.GetCharSize() != 1 || text.HasNulByte())
+            return false;
+        // An operand's bytes up to its first NUL; a number's text is made in `scratch`.
+        struct Piece {
+            const char* bytes;
+            size_t length;
+        };
+        auto pieceAt = [&](size_t i, std::optional<CKLString>& scratch, Piece& out) {
+            const KLScriptProgram::Instruction& piece = code[at + 2 + 2 * i];
+            const CKLString* from = nullptr;
+            if (piece.op == SC_PUSH_STRING) {
+                from = &program.texts[piece.index];
+            } else if (piece.op == SC_PUSH_INT) {
+                scratch.emplace().Int32ToString(static_cast<int32_t>(piece.pattern));
+                from = &*scratch;
+            } else {
+                const CKLVariant* held = variable(piece.index);
+                if (!held || held == to || V::type(*held) > KL_VT_XMLDOCUMENT)
+                    return false;
+                if (V::type(*held) == KL_VT_STRING) {
+                    from = V::text(*held);
+                } else {
+                    scratch.emplace(held->ToString(nullptr));
+                    from = &*scratch;
+                }
+            }
+            const char* bytes = *from;
+            out = {bytes, strnlen(bytes, static_cast<size_t>(from->GetLength()))};
+            return true;
+        };
+        const size_t n = head.pieces;
+        // The whole length is checked before the text changes: a sum too long leaves it as it was.
+        size_t total = 0;
+        for (size_t i = 0; i < n; ++i) {
+            std::optional<CKLString> scratch;
+            Piece piece;
+            if (!pieceAt(i, scratch, piece))
+                return false;
+            total += piece.length;
+            if (total > static_cast<size_t>(maxTextLength) - static_cast<size_t>(text.GetLength())) {
+                current = at + 3 + 2 * i;
+                raise(EKLScriptException::UNEXPECTED_ERROR);
+            }
+        }
+        for (size_t i = 0; i < n; ++i) {
+            std::optional<CKLString> scratch;
+            Piece piece;
+            pieceAt(i, scratch, piece);
+            text.Append(piece.bytes, static_cast<int>(piece.length));
+        }
+        if (total > 0)
+            to->SetModify(true);
+        V::setReference(slot(), to);
         return true;
     };
 
@@ -476,11 +722,15 @@ void CKLScript::run(const CKLScriptParams* list, const CKLVariant* args, int arg
             }
             // Tests, sums and steps of integers go round in the quick loop; a run it cannot take
             // falls to its plain instructions, as do the others' runs whose operands are not plain.
+            if (quick && in.pieces && appendInPlace(pc - 1)) {
+                pc += 2 * in.pieces + 2;
+                continue;
+            }
             if (quick
                 && (in.fuse == KLScriptProgram::FUSE_COMPARE_BRANCH || in.fuse == KLScriptProgram::FUSE_ASSIGN_ARITHMETIC
                     || in.fuse == KLScriptProgram::FUSE_STEP || in.fuse == KLScriptProgram::FUSE_ASSIGN_CALL)) {
                 size_t at = pc - 1;
-                quickRuns(program, frame, at, top, leafCall);
+                quickRuns(program, frame, at, top, leafCall, leafOf);
                 if (at != pc - 1) {
                     pc = at;
                     continue;
@@ -489,10 +739,10 @@ void CKLScript::run(const CKLScriptParams* list, const CKLVariant* args, int arg
             if (quick && in.fuse == KLScriptProgram::FUSE_CALL) {
                 const KLScriptProgram::Operand* operands = program.callOperands.data() + in.a;
                 size_t n = in.arguments;
-                int32_t answer;
+                IntegerOperand answer;
                 if (leafCall(in, answer)) {
                     CKLVariant value;
-                    V::setInteger(value, answer);
+                    V::setInteger64(value, answer.type, answer.value);
                     frame.result.Clear();
                     frame.result.Assign(value);
                     push(frame.result);
@@ -547,10 +797,10 @@ void CKLScript::run(const CKLScriptParams* list, const CKLVariant* args, int arg
                     continue;
                 }
             } else if (quick && in.fuse == KLScriptProgram::FUSE_RETURN_ARITHMETIC) {
-                int32_t l, r;
+                IntegerOperand l, r;
                 if (integerOperand(in.a, in.aConstant, l) && integerOperand(in.b, in.bConstant, r)) {
                     CKLVariant value;
-                    V::setInteger(value, fusedArithmetic(in.fusedOp, l, r));
+                    V::setInteger64(value, V::answerType(l.type), l.kind.normal(fusedArithmetic(in.fusedOp, l.value, r.value)));
                     result.Assign(value);
                     return;
                 }
@@ -616,8 +866,7 @@ void CKLScript::run(const CKLScriptParams* list, const CKLVariant* args, int arg
                     if (to && to == V::reference(stack[top - 2]) && V::type(*to) == KL_VT_STRING
                         && V::text(*to)->GetCharSize() == 1) {
                         CKLString& text = *V::text(*to);
-                        const char* bytes = text;
-                        if (!std::memchr(bytes, 0, static_cast<size_t>(text.GetLength()))) {
+                        if (!text.HasNulByte()) {
                             CKLString tail = stack[top - 1].ToString(nullptr);
                             const char* more = tail;
                             size_t length = strnlen(more, static_cast<size_t>(tail.GetLength()));
@@ -639,11 +888,12 @@ void CKLScript::run(const CKLScriptParams* list, const CKLVariant* args, int arg
                 need(2);
                 const CKLVariant& a = V::target(stack[top - 2]);
                 const CKLVariant& b = V::target(stack[top - 1]);
-                if (V::type(a) == KL_VT_INT && V::type(b) == KL_VT_INT) {
-                    uint32_t l = static_cast<uint32_t>(V::integer(a)), r = static_cast<uint32_t>(V::integer(b));
-                    uint32_t result = in.op == SC_ADD ? l + r : in.op == SC_SUB ? l - r : l * r;
+                Kind kind;
+                if (V::integerKind(V::type(a), kind) && V::isInteger(V::type(b))) {
+                    const _KL_VALUE_TYPE type = V::answerType(V::type(a));
+                    const int64_t value = kind.normal(fusedArithmetic(in.op, V::integer64(a), V::integer64(b)));
                     --top;
-                    V::setInteger(stack[top - 1], static_cast<int32_t>(result));
+                    V::setInteger64(stack[top - 1], type, value);
                     break;
                 }
                 [[fallthrough]];
@@ -674,16 +924,9 @@ void CKLScript::run(const CKLScriptParams* list, const CKLVariant* args, int arg
                 bool result = false;
                 const CKLVariant& a = V::target(stack[top - 2]);
                 const CKLVariant& b = V::target(stack[top - 1]);
-                if (in.op != SC_AND && in.op != SC_OR && V::type(a) == KL_VT_INT && V::type(b) == KL_VT_INT) {
-                    int32_t l = V::integer(a), r = V::integer(b);
-                    switch (in.op) {
-                    case SC_LT: result = l < r; break;
-                    case SC_GT: result = l > r; break;
-                    case SC_LE: result = l <= r; break;
-                    case SC_GE: result = l >= r; break;
-                    case SC_EQ: result = l == r; break;
-                    default: result = l != r; break;
-                    }
+                Kind kind;
+                if (in.op != SC_AND && in.op != SC_OR && V::integerKind(V::type(a), kind) && V::isInteger(V::type(b))) {
+                    result = integerTest(in.op, V::integer64(a), kind.normal(V::integer64(b)), kind.isSigned);
                     --top;
                 } else {
                     CKLVariant right = pop(), left = pop();
@@ -706,8 +949,10 @@ void CKLScript::run(const CKLScriptParams* list, const CKLVariant* args, int arg
                 need(2);
                 CKLVariant* to = V::reference(stack[top - 2]);
                 const CKLVariant& from = V::target(stack[top - 1]);
-                if (to && V::type(*to) == KL_VT_INT && V::type(from) == KL_VT_INT) {
-                    V::storeInteger(*to, V::integer(from));
+                Kind kind;
+                if (to && V::keepsKind(V::type(*to)) && V::isInteger(V::type(from))) {
+                    V::integerKind(V::type(*to), kind);
+                    V::storeInteger64(*to, kind.normal(V::integer64(from)));
                     --top;
                     break;
                 }
@@ -742,13 +987,14 @@ void CKLScript::run(const CKLScriptParams* list, const CKLVariant* args, int arg
             case SC_POST_INC: case SC_POST_DEC: case SC_PRE_INC: case SC_PRE_DEC: {
                 need(1);
                 CKLVariant* to = V::reference(stack[top - 1]);
-                if (to && V::type(*to) == KL_VT_INT) {
-                    int32_t before = V::integer(*to);
-                    bool up = in.op == SC_POST_INC || in.op == SC_PRE_INC;
-                    uint32_t after = static_cast<uint32_t>(before) + (up ? 1u : 0xFFFFFFFFu);
-                    V::storeInteger(*to, static_cast<int32_t>(after));
+                if (to && V::keepsKind(V::type(*to))) {
+                    Kind kind;
+                    V::integerKind(V::type(*to), kind);
+                    const int64_t before = V::integer64(*to);
+                    const bool up = in.op == SC_POST_INC || in.op == SC_PRE_INC;
+                    V::storeInteger64(*to, kind.normal(fusedArithmetic(SC_ADD, before, up ? 1 : -1)));
                     if (in.op == SC_POST_INC || in.op == SC_POST_DEC)
-                        V::setInteger(stack[top - 1], before);
+                        V::setInteger64(stack[top - 1], V::type(*to), before);
                     break;
                 }
                 CKLVariant a = pop();

@@ -117,7 +117,7 @@ void markLeaf(KLScriptProgram& program)
         return;
     const KLScriptProgram::Instruction& in = program.code[0];
     for (size_t i = 0; i < program.params.size(); ++i) {
-        if (program.params[i].first != KL_VT_INT)
+        if (!KLScriptVariantAccess::isInteger(program.params[i].first))
             return;
         for (size_t j = 0; j < i; ++j)
             if (program.params[j].second == program.params[i].second)
@@ -249,6 +249,17 @@ void fuse(KLScriptProgram& program, const std::vector<bool>& landingAtOffset)
             in.fusedOp = code[k + 1].op;
         }
     }
+    // "s = s + a + b ...": the target loaded twice, then each operand and its sum, then the store.
+    auto isPiece = [](uint8_t op) { return op == SC_LOAD || op == SC_PUSH_STRING || op == SC_PUSH_INT; };
+    for (size_t k = 0; k + 1 < n; ++k) {
+        if (code[k].op != SC_LOAD || code[k + 1].op != SC_LOAD || code[k + 1].index != code[k].index)
+            continue;
+        size_t j = k + 2;
+        while (j + 1 < n && isPiece(code[j].op) && code[j + 1].op == SC_ADD)
+            j += 2;
+        if (j > k + 2 && j < n && code[j].op == SC_ASSIGN && inside(k, j + 1 - k))
+            code[k].pieces = static_cast<uint32_t>((j - k - 2) / 2);
+    }
     // A variable loaded just before a fused call whose value is assigned to it.
     for (size_t k = 0; k + 1 < n; ++k) {
         In& in = code[k];
@@ -328,6 +339,20 @@ void fuse(KLScriptProgram& program, const std::vector<bool>& landingAtOffset)
             if (run.fuse == KLScriptProgram::FUSE_ASSIGN_ARITHMETIC) {
                 uint8_t a = reg(run.a, run.aConstant), b = reg(run.b, run.bConstant);
                 loop.steps.push_back({run.fusedOp, reg(run.index, false), a, b});
+            } else if (run.fuse == KLScriptProgram::FUSE_ASSIGN_CALL) {
+                const In& call = code[at + 1];
+                if (call.arguments > KLScriptProgram::kLoopArguments) {
+                    fits = false;
+                    break;
+                }
+                KLScriptProgram::IntegerLoop::Step step{0, reg(run.index, false), 0, 0};
+                step.callee = code[call.target].index;
+                step.argumentCount = static_cast<uint8_t>(call.arguments);
+                for (uint32_t i = 0; i < call.arguments; ++i) {
+                    const KLScriptProgram::Operand& operand = program.callOperands[call.a + i];
+                    step.arguments[i] = reg(operand.value, operand.constant);
+                }
+                loop.steps.push_back(step);
             } else if (run.fuse == KLScriptProgram::FUSE_STEP) {
                 bool up = run.fusedOp == SC_POST_INC || run.fusedOp == SC_PRE_INC;
                 uint8_t to = reg(run.index, false);

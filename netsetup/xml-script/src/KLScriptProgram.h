@@ -10,6 +10,19 @@
 #include <utility>
 #include <vector>
 
+// An integer kind as the operators compute with it: every integer is read as a 64-bit number,
+// sign- or zero-extended from its kind's width, and an answer is cut back to its kind's width.
+struct KLScriptIntegerKind {
+    // 64 less the width.
+    uint8_t shift = 32;
+    bool isSigned = true;
+    int64_t normal(int64_t x) const
+    {
+        const uint64_t up = static_cast<uint64_t>(x) << shift;
+        return isSigned ? static_cast<int64_t>(up) >> shift : static_cast<int64_t>(up >> shift);
+    }
+};
+
 inline uint32_t KLScriptBE32(const unsigned char* p)
 {
     return static_cast<uint32_t>(p[0]) << 24 | static_cast<uint32_t>(p[1]) << 16 | static_cast<uint32_t>(p[2]) << 8
@@ -46,6 +59,9 @@ struct KLScriptProgram {
         uint32_t arguments = 0;
         // A loop test that heads an integer loop: its number in `loops`, plus one.
         uint32_t loop = 0;
+        // "s = s + a + b ...": on the first LOAD, the operands appended (each a variable or a
+        // constant, at `index` of the instructions from here on: 2, 4, ...), their count here.
+        uint32_t pieces = 0;
     };
     enum Fuse : uint8_t {
         FUSE_NONE,
@@ -66,10 +82,15 @@ struct KLScriptProgram {
     std::vector<Operand> callOperands;
     // A loop whose test and whole body are fused integer runs: a quick run takes it round with
     // its variables in registers, the loop's variables first and its numbers from kLoopNames on.
-    static constexpr size_t kLoopNames = 8, kLoopNumbers = 8, kLoopSteps = 16;
+    static constexpr size_t kLoopNames = 8, kLoopNumbers = 8, kLoopSteps = 16, kLoopArguments = 4;
     struct IntegerLoop {
+        // A sum (op ADD, SUB or MUL of registers a and b into to), or "to = f(...)" of a script
+        // that needs no frame (op 0): the callee's name and the registers of its arguments.
         struct Step {
             uint8_t op, to, a, b;
+            uint32_t callee = 0;
+            uint8_t argumentCount = 0;
+            uint8_t arguments[kLoopArguments] = {};
         };
         std::vector<uint32_t> names;
         std::vector<int32_t> numbers;
@@ -157,4 +178,68 @@ struct KLScriptVariantAccess {
         v.m_modify = true;
     }
     static CKLString* text(CKLVariant& v) { return v.m_value.str; }
+    static const CKLString* text(const CKLVariant& v) { return v.m_value.str; }
+
+    // Integers of every kind. A kind keeps itself on a store, except "int32" and "uint32", which
+    // a store makes "int" and "uint"; those are left to the plain instructions as targets.
+    struct IntegerEntry {
+        bool integer, keeps;
+        KLScriptIntegerKind kind;
+    };
+    static const IntegerEntry& entry(_KL_VALUE_TYPE type)
+    {
+        static constexpr IntegerEntry none{false, false, {}};
+        static constexpr IntegerEntry table[] = {
+            none, none,
+            {true, true, {56, true}}, {true, true, {56, false}},   // char, byte
+            {true, true, {48, true}}, {true, true, {48, false}},   // short, ushort
+            {true, true, {32, true}}, {true, true, {32, false}},   // int, uint
+            {true, false, {32, true}}, {true, false, {32, false}}, // int32, uint32
+            {true, true, {0, true}}, {true, true, {0, false}},     // int64, uint64
+        };
+        return static_cast<uint32_t>(type) < sizeof table / sizeof table[0] ? table[type] : none;
+    }
+    static bool integerKind(_KL_VALUE_TYPE type, KLScriptIntegerKind& kind)
+    {
+        const IntegerEntry& e = entry(type);
+        kind = e.kind;
+        return e.integer;
+    }
+    static bool isInteger(_KL_VALUE_TYPE type) { return entry(type).integer; }
+    static bool keepsKind(_KL_VALUE_TYPE type) { return entry(type).keeps; }
+    // The kind of an operator's answer whose left operand has this kind.
+    static _KL_VALUE_TYPE answerType(_KL_VALUE_TYPE type)
+    {
+        return type == KL_VT_INT32 ? KL_VT_INT : type == KL_VT_UINT32 ? KL_VT_UINT : type;
+    }
+    // An integer variant's value, extended to 64 bits as its kind is. The value sits in the low
+    // bytes of the cell.
+    static int64_t integer64(const CKLVariant& v) { return entry(v.m_type).kind.normal(static_cast<int64_t>(v.m_value.raw)); }
+    // Stores a value already cut to the variant's kind, as Set does: marked only when it changes.
+    static void storeInteger64(CKLVariant& v, int64_t value)
+    {
+        if (integer64(v) == value)
+            return;
+        writeInteger64(v, value);
+        v.m_modify = true;
+    }
+    // An integer some store along the way changed: marked even where it ends as it began.
+    static void storeChangedInteger64(CKLVariant& v, int64_t value)
+    {
+        writeInteger64(v, value);
+        v.m_modify = true;
+    }
+    // A fresh integer of the kind, as Set gives it.
+    static void setInteger64(CKLVariant& v, _KL_VALUE_TYPE type, int64_t value)
+    {
+        reset(v);
+        v.m_type = type;
+        writeInteger64(v, value);
+        v.m_modify = true;
+    }
+    // The value in the cell's low bytes and zero above, as a fresh variant holds it.
+    static void writeInteger64(CKLVariant& v, int64_t value)
+    {
+        v.m_value.raw = static_cast<uint64_t>(value) & (~uint64_t{0} >> entry(v.m_type).kind.shift);
+    }
 };

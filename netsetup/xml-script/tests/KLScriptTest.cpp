@@ -599,11 +599,63 @@ TEST(KLScriptRun, QuickPathsGiveThePlainAnswers)
         {"int x; x = 7; return Other(Other(x, 2), x);", "6[16](is modify)"},
         {"return Other(\"4\", 5);", "6[9](is modify)"},
         {"uint u; u = 4294967295; return Other(u, 1);", "6[0](is modify)"},
+        // Every integer kind, in loops, sums, tests, steps and frameless calls: each wraps at its own width.
+        {"char c; int i; c = 120; for (i = 0; i < 10; i++) { c = c + 1; } return c;", "2[-126](is modify)"},
+        {"byte b; int i; b = 250; for (i = 0; i < 10; i++) { b = b + 1; } return b;", "3[4](is modify)"},
+        {"short h; int i; h = 32760; for (i = 0; i < 10; i++) { h = h + 1; } return h;", "4[-32766](is modify)"},
+        {"ushort h; int i; h = 5; for (i = 0; i < 10; i++) { h = h - 1; } return h;", "5[65531](is modify)"},
+        {"int64 s; int i; s = 0; for (i = 0; i < 100000; i++) { s = s + i; } return s;", "10[4999950000](is modify)"},
+        {"int64 s; int64 i; s = 1; for (i = 0; i < 70; i++) { s = s * 3; } return s;", "10[2293070008301402073](is modify)"},
+        {"uint64 u; int i; u = 0; for (i = 0; i < 3; i++) { u = u - 1; } return u;", "11[18446744073709551613](is modify)"},
+        {"uint u; int n; n = 0; for (u = 2; u != -2; u--) { n++; } return n;", "6[4](is modify)"},
+        {"byte b; int n; n = 0; for (b = 250; b > 5; b++) { n++; } return n * 1000 + b;", "6[6000](is modify)"},
+        // 200 read as a "char" is -56.
+        {"char c; int n; n = 0; for (c = 0; c < 200; c++) { n++; } return n;", "6[0](is modify)"},
+        {"int32 x; int i; x = 0; for (i = 0; i < 5; i++) { x = x + i; } return x;", "6[10](is modify)"},
+        {"int i; int64 s; s = 0; for (i = 2147483640; i > 0; i++) { s = s + i; } return s * 10 + i;",
+         "10[169651207832](is modify)"},
+        {"int64 s; s = 2147483647; s = s * 4; return s;", "10[8589934588](is modify)"},
+        {"int64 s; int i; i = 2147483647; s = 10 * i; return s;", "10[-10](is modify)"},
+        {"uint u; int64 s; u = 4294967295; s = u + 1; return s;", "10[0](is modify)"},
+        {"int64 s; uint u; u = 4294967295; s = 0; s = s + u; return s;", "10[4294967295](is modify)"},
+        {"int64 s; s = 0; s = s - 1; return s > 5;", "1[false](is modify)"},
+        {"uint64 u; u = 0; u = u - 1; return u > 5;", "1[true](is modify)"},
+        {"char c; c = -1; return c == 255;", "1[true](is modify)"},
+        {"byte b; b = 255; return b == -1;", "1[true](is modify)"},
+        {"short h; int i; i = 70000; h = i; return h;", "4[4464](is modify)"},
+        {"int64 i; int64 j; i = 5; j = i++; return j * 10 + i;", "10[56](is modify)"},
+        {"ushort h; h = 0; h--; return h;", "5[65535](is modify)"},
+        {"int64 s; int64 i; s = 0; for (i = 0; i < 1000; i++) { s = Wide(s, i); } return s;", "10[499500](is modify)"},
+        {"return Wide(2147483647, 1);", "10[2147483648](is modify)"},
+        {"int64 s; s = Other(2147483647, 1); return s;", "10[-2147483648](is modify)"},
+        {"return Low(250, 10);", "3[4](is modify)"},
+        {"int s; s = Low(250, 10); return s;", "6[4](is modify)"},
+        {"ushort a; a = 1; return Down(a, 2);", "5[65535](is modify)"},
+        {"int64 big; big = 2147483647; big = big * 2; return Other(big, 0);", "6[-2](is modify)"},
+        // Frameless calls inside integer loops.
+        {"int s; int i; s = 0; for (i = 0; i < 300; i++) { s = Low(i, 0); } return s;", "6[43](is modify)"},
+        {"int64 s; int i; s = 0; for (i = 0; i < 2; i++) { s = Down(i, 3); } return s;", "10[65534](is modify)"},
+        {"int s; int i; s = 1; for (i = 0; i < 3; i++) { s = Other(s, s); } return s;", "6[8](is modify)"},
+        {"uint64 s; int i; s = 5; for (i = 0; i < 3; i++) { s = Wide(s, -1); } return s;", "11[2](is modify)"},
+        // Texts built from several operands at once, in place where that gives the same text.
+        {"string s; int i; s = \"a\"; for (i = 0; i < 3; i++) { s = s + \"-\" + i; } return s;",
+         "14[a-0-1-2][binary:612D302D312D32](is modify)"},
+        {"string s; s = \"ab\"; s = s + \"-\" + s; return s;", "14[ab-ab][binary:61622D6162](is modify)"},
+        {"string s; string t; s = \"x\"; t = \"y\"; s = s + t + t + 1 + 2.5; return s;",
+         "14[xyy12.5][binary:78797931322E35](is modify)"},
+        {"string s; s = \"q\"; s = s + \"\" + \"\"; return s;", "14[q][binary:71](is modify)"},
+        {"int x; x = 1; x = x + 2 + 3; return x;", "6[6](is modify)"},
+        {"string s; int64 n; s = \"n\"; n = 2147483647; n = n + 1; s = s + n + \"/\" + n; return s;",
+         "14[n2147483648/2147483648][binary:6E323134373438333634382F32313437343833363438](is modify)"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.body);
         CKLScriptCollection collection;
-        std::string source = std::string("int Other(int a, int b) { return a + b; }\nstring f() { ") + c.body + " }";
+        std::string source = std::string("int Other(int a, int b) { return a + b; }\n"
+                                         "int64 Wide(int64 a, int64 b) { return a + b; }\n"
+                                         "byte Low(byte a, int b) { return a + b; }\n"
+                                         "ushort Down(ushort a, ushort b) { return a - b; }\n"
+                                         "string f() { ") + c.body + " }";
         source.replace(source.find("string f()"), 6, "object");
         try {
             compile(collection, source);
@@ -629,7 +681,9 @@ TEST(KLScriptRun, QuickPathsGiveThePlainAnswers)
 TEST(KLScriptRun, ATextDoublingWithoutEndStopsTheRun)
 {
     for (const char* body : {"string s; s = \"ab\"; for (;;) { s = s + s; } return s;",
-             "string s; string t; s = \"ab\"; for (;;) { t = s + s; s = t; } return s;"}) {
+             "string s; string t; s = \"ab\"; for (;;) { t = s + s; s = t; } return s;",
+             "string s; s = \"ab\"; for (;;) { s = s + \"-\" + s; } return s;",
+             "string s; string t; t = \"abcdefghijklmnopqrstuvwxyz0123456789\"; for (;;) { s = s + t + t; } return s;"}) {
         SCOPED_TRACE(body);
         CKLScriptCollection collection;
         compile(collection, std::string("string f() { ") + body + " }");

@@ -35,6 +35,9 @@ public:
     virtual void Assign(const void* bytes, int length, const char* charsetName);
     // Adds bytes after the text; embedded NUL bytes are kept.
     virtual void Append(const void* bytes, int length);
+    // Whether a byte of the text is NUL. The answer is remembered until an append may change it,
+    // so asking again after each append of NUL-free bytes costs nothing.
+    bool HasNulByte();
     virtual int GetCharSize() const;
 
     virtual CKLString& operator=(const CKLString& other);
@@ -144,6 +147,8 @@ private:
     KL_CHARSET m_charset;
     int32_t m_charSize;
     Block* m_block;
+    // Known to hold no NUL byte; false where nobody looked since the text last changed.
+    bool m_noNul = true;
     alignas(Block) char m_local[offsetof(Block, data) + kLocalCapacity];
 };
 
