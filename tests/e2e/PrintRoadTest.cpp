@@ -14,9 +14,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <csignal>
 #include <fstream>
+#include <limits>
 #include <sstream>
 
 #include <fcntl.h>
@@ -205,8 +207,35 @@ std::vector<std::vector<std::uint8_t>> renderedPages(const fs::path& pdf, const 
     return pages;
 }
 
-// The replay of a job's stream, each page as the grey a viewer would see of its inks.
-std::vector<std::vector<std::uint8_t>> replayedPages(const fs::path& stream, std::vector<std::string>& errors)
+// Ink amounts of a page in percent of the page, in the order cyan, magenta, yellow, black.
+using InkCoverage = std::array<double, 4>;
+
+// Ghostscript's ink amounts of each page of a PDF rendered at the print resolution.
+std::vector<InkCoverage> ghostscriptCoverage(const fs::path& pdf, const fs::path& folder)
+{
+    const fs::path report = folder / "ink-coverage.txt";
+    const std::string command = "gs -q -dSAFER -dBATCH -dNOPAUSE -sDEVICE=ink_cov -r" + std::to_string(kResolution)
+        + " -o " + report.string() + " " + pdf.string();
+    std::vector<InkCoverage> pages;
+    if (std::system(command.c_str()) != 0)
+        return pages;
+    std::istringstream lines(contentsOf(report));
+    InkCoverage page{};
+    while (lines >> page[0] >> page[1] >> page[2] >> page[3]) {
+        pages.push_back(page);
+        lines.ignore(std::numeric_limits<std::streamsize>::max(), '\n');
+    }
+    return pages;
+}
+
+struct ReplayedPage {
+    std::vector<std::uint8_t> grey;
+    InkCoverage coverage{};
+};
+
+// The replay of a job's stream, each page as the grey a viewer would see of its inks and the ink each
+// plane carries (a large dot a whole pixel's ink, a medium two thirds, a small one third).
+std::vector<ReplayedPage> replayedPages(const fs::path& stream, int bitsPerPixel, std::vector<std::string>& errors)
 {
     const std::string bytes = contentsOf(stream);
     const auto decoded = linewright::EclDecoder::decode(
@@ -215,20 +244,33 @@ std::vector<std::vector<std::uint8_t>> replayedPages(const fs::path& stream, std
     settings.width = kWidth;
     settings.height = kHeight;
     settings.hResolution = settings.vResolution = kResolution;
-    settings.bitsPerPixel = 2;
+    settings.bitsPerPixel = bitsPerPixel;
     const auto replay = linewright::EclReplayer::replay(decoded, settings);
     errors = replay.errors;
-    std::vector<std::vector<std::uint8_t>> pages;
+    std::vector<ReplayedPage> pages;
     for (const auto& page : replay.pages) {
         if (page.empty())
             continue;
-        const auto image = linewright::replayImage(page, kWidth, kHeight, 1, 2);
-        std::vector<std::uint8_t> grey(static_cast<std::size_t>(kWidth) * kHeight);
-        for (std::size_t i = 0; i < grey.size(); ++i) {
+        ReplayedPage replayed;
+        const auto image = linewright::replayImage(page, kWidth, kHeight, 1, bitsPerPixel);
+        replayed.grey.resize(static_cast<std::size_t>(kWidth) * kHeight);
+        for (std::size_t i = 0; i < replayed.grey.size(); ++i) {
             const std::uint8_t* p = &image.pixels[i * 3];
-            grey[i] = static_cast<std::uint8_t>(std::lround(0.299 * p[0] + 0.587 * p[1] + 0.114 * p[2]));
+            replayed.grey[i] = static_cast<std::uint8_t>(std::lround(0.299 * p[0] + 0.587 * p[1] + 0.114 * p[2]));
         }
-        pages.push_back(std::move(grey));
+        // The middleware's colour codes: 2 cyan, 1 magenta, 4 yellow, 0 black.
+        const std::pair<int32_t, std::size_t> inks[] = {{2, 0}, {1, 1}, {4, 2}, {0, 3}};
+        for (const auto& [code, at] : inks) {
+            const auto plane = page.find(code);
+            if (plane == page.end())
+                continue;
+            double ink = 0;
+            for (int32_t y = 0; y < plane->second.height; ++y)
+                for (int32_t x = 0; x < plane->second.width; ++x)
+                    ink += linewright::inkOf(plane->second, x, y, bitsPerPixel);
+            replayed.coverage[at] = 100.0 * ink / (double(kWidth) * kHeight);
+        }
+        pages.push_back(std::move(replayed));
     }
     return pages;
 }
@@ -250,13 +292,17 @@ TEST_F(PrintRoadTest, ThreePagesComeOutAsThePdfRenderedAtThePrintResolutionInEac
     struct Case {
         const char* quality;  // the queue's print quality, which chooses the stage's print mode
         const char* mode;
-    } cases[] = {{"Normal", "Standard (dither)"}, {"High", "Fine (error diffusion)"}};
+        int bitsPerPixel;
+    } cases[] = {{"Draft", "Draft (dither, one bit a dot)", 1}, {"Normal", "Standard (dither)", 2},
+        {"High", "Fine (error diffusion)", 2}};
     PrintRoad road(kTwoWayPrinter);
     ASSERT_TRUE(road.isReady());
     const fs::path pdf = road.folder() / "sample.pdf";
     std::ofstream(pdf, std::ios::binary) << suite_demo::sampleDocument();
     const auto rendered = renderedPages(pdf, road.folder());
     ASSERT_EQ(rendered.size(), 3u);
+    const auto inks = ghostscriptCoverage(pdf, road.folder());
+    ASSERT_EQ(inks.size(), 3u) << "Ghostscript is installed by the set-up script";
     int number = 0;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.mode);
@@ -270,15 +316,20 @@ TEST_F(PrintRoadTest, ThreePagesComeOutAsThePdfRenderedAtThePrintResolutionInEac
         EXPECT_NE(line.find(" pages=3"), std::string::npos) << line;
 
         std::vector<std::string> errors;
-        const auto replayed = replayedPages(road.jobFile(number), errors);
+        const auto replayed = replayedPages(road.jobFile(number), c.bitsPerPixel, errors);
         EXPECT_TRUE(errors.empty()) << errors.front();
         ASSERT_EQ(replayed.size(), rendered.size());
         // The demo model's colour tables are synthetic: saturated blues of the picture come out up to a
         // tenth darker than they are drawn, while text, greys and the colour ramp stay within 5 percent.
         const double tolerance[] = {0.05, 0.05, 0.12};
         for (std::size_t page = 0; page < rendered.size(); ++page) {
+            // Each ink's amount is within two percent of the page of what a general-purpose renderer puts down.
+            for (std::size_t ink = 0; ink < 4; ++ink) {
+                SCOPED_TRACE("page " + std::to_string(page + 1) + ", ink " + "CMYK"[ink]);
+                EXPECT_NEAR(replayed[page].coverage[ink], inks[page][ink], 2.0);
+            }
             const auto want = bandDarkness(rendered[page]);
-            const auto got = bandDarkness(replayed[page]);
+            const auto got = bandDarkness(replayed[page].grey);
             for (std::size_t band = 0; band < want.size(); ++band) {
                 SCOPED_TRACE("page " + std::to_string(page + 1) + ", band " + std::to_string(band));
                 if (want[band] == 0.0)

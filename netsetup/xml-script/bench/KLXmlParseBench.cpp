@@ -1,6 +1,7 @@
 // Parsing a 5 MB document into the document model, against libxml2's reader over the same bytes
 // in the same run; the ratio is reported as a counter of the model's run. The model's whole use,
-// load, walk and free, is also measured against libxml2's tree doing the same.
+// load, walk (every name and value read) and free, is also measured against libxml2's tree doing
+// the same, the two taking turns.
 #include <netsetup/core/CKLMemoryStream.h>
 #include <netsetup/xml-script/CKLXmlDocument.h>
 #include <netsetup/xml-script/CKLXmlNamedNodeMap.h>
@@ -14,9 +15,11 @@
 #include <libxml/tree.h>
 #include <libxml/xmlreader.h>
 
+#include <algorithm>
 #include <chrono>
 #include <ctime>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -119,7 +122,7 @@ void BM_ModelAgainstLibxml2Tree(benchmark::State& state)
     stream.Open(KL_OPEN_MODE_WRITE);
     stream.Write(reinterpret_cast<const unsigned char*>(text.data()), static_cast<int>(text.size()));
     stream.Close();
-    double ours = 0, peer = 0;
+    std::vector<double> ratios;
     for (auto _ : state) {
         double start = threadSeconds();
         {
@@ -127,20 +130,22 @@ void BM_ModelAgainstLibxml2Tree(benchmark::State& state)
             model.Load(stream);
             benchmark::DoNotOptimize(walkModel(&model));
         }
-        ours += threadSeconds() - start;
+        const double ours = threadSeconds() - start;
         start = threadSeconds();
         xmlDocPtr tree = xmlReadMemory(text.data(), static_cast<int>(text.size()), nullptr, nullptr, 0);
         benchmark::DoNotOptimize(walkTree(xmlDocGetRootElement(tree)));
         xmlFreeDoc(tree);
-        peer += threadSeconds() - start;
+        const double peer = threadSeconds() - start;
+        ratios.push_back(ours > 0 ? peer / ours : 0);
     }
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * text.size()));
-    // 1 or more: the model is at least as fast as libxml2's tree.
-    state.counters["speed_vs_libxml2_tree"] = ours > 0 ? peer / ours : 0;
+    // 1 or more: the model is at least as fast as libxml2's tree (the median of the rounds).
+    std::sort(ratios.begin(), ratios.end());
+    state.counters["speed_vs_libxml2_tree"] = ratios.empty() ? 0 : ratios[ratios.size() / 2];
 }
 
 } // namespace
 
-BENCHMARK(BM_ModelAgainstLibxml2Tree)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ModelAgainstLibxml2Tree)->Unit(benchmark::kMillisecond)->Iterations(9);
 BENCHMARK(BM_Libxml2Reader)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PullParserIntoModel)->Unit(benchmark::kMillisecond);

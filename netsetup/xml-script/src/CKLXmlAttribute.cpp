@@ -8,8 +8,8 @@ CKLXmlAttribute::CKLXmlAttribute() = default;
 CKLXmlAttribute::~CKLXmlAttribute() = default;
 
 int CKLXmlAttribute::GetNodeType() const { return KL_XML_ATTRIBUTE_NODE; }
-CKLString CKLXmlAttribute::GetNodeName() const { return m_name; }
-CKLString CKLXmlAttribute::GetNodeValue() const { return m_value; }
+const CKLString& CKLXmlAttribute::GetNodeName() const { return m_name; }
+const CKLString& CKLXmlAttribute::GetNodeValue() const { return m_value; }
 void CKLXmlAttribute::SetNodeValue(const char* value) { m_value = value ? value : ""; }
 void CKLXmlAttribute::Destroy() { delete this; }
 void CKLXmlAttribute::Clear() { m_value = ""; }

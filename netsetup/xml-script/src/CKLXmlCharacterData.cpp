@@ -8,12 +8,16 @@
 
 CKLXmlCharacterData::CKLXmlCharacterData() = default;
 CKLXmlCharacterData::~CKLXmlCharacterData() = default;
-CKLString CKLXmlCharacterData::GetNodeValue() const { return m_value; }
+const CKLString& CKLXmlCharacterData::GetNodeValue() const { return m_value; }
 void CKLXmlCharacterData::SetNodeValue(const char* value) { m_value = value ? value : ""; }
 void CKLXmlCharacterData::Clear() { m_value = ""; }
 
 int CKLXmlText::GetNodeType() const { return KL_XML_TEXT_NODE; }
-CKLString CKLXmlText::GetNodeName() const { return CKLString("#text"); }
+const CKLString& CKLXmlText::GetNodeName() const
+{
+    static const CKLString name("#text");
+    return name;
+}
 void CKLXmlText::Destroy() { delete this; }
 
 CKLXmlText& CKLXmlText::operator=(const CKLXmlText& other)
@@ -45,7 +49,11 @@ void CKLXmlText::SaveNode(IKLStream& stream, int, bool, bool)
 }
 
 int CKLXmlComment::GetNodeType() const { return KL_XML_COMMENT_NODE; }
-CKLString CKLXmlComment::GetNodeName() const { return CKLString("#comment"); }
+const CKLString& CKLXmlComment::GetNodeName() const
+{
+    static const CKLString name("#comment");
+    return name;
+}
 void CKLXmlComment::Destroy() { delete this; }
 
 CKLXmlComment& CKLXmlComment::operator=(const CKLXmlComment& other)

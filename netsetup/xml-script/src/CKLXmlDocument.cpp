@@ -48,7 +48,11 @@ CKLXmlDocument::~CKLXmlDocument()
 }
 
 int CKLXmlDocument::GetNodeType() const { return KL_XML_DOCUMENT_NODE; }
-CKLString CKLXmlDocument::GetNodeName() const { return CKLString("#document"); }
+const CKLString& CKLXmlDocument::GetNodeName() const
+{
+    static const CKLString name("#document");
+    return name;
+}
 CKLXmlNodeList* CKLXmlDocument::GetChildNodes() const { return m_children; }
 void CKLXmlDocument::Destroy() { delete this; }
 

@@ -55,14 +55,14 @@ CKLXmlElement::~CKLXmlElement()
 }
 
 int CKLXmlElement::GetNodeType() const { return KL_XML_ELEMENT_NODE; }
-CKLString CKLXmlElement::GetNodeName() const { return m_name; }
+const CKLString& CKLXmlElement::GetNodeName() const { return m_name; }
 CKLXmlNamedNodeMap* CKLXmlElement::GetAttributes() { return attributes(); }
 const CKLXmlNamedNodeMap* CKLXmlElement::GetAttributes() const { return &readAttributes(); }
 CKLXmlNodeList* CKLXmlElement::GetChildNodes() const { return m_children; }
 void CKLXmlElement::Destroy() { delete this; }
 void CKLXmlElement::setNodeName(const char* name) { m_name = name ? name : ""; }
 void CKLXmlElement::SetNodeName(const char* name) { setNodeName(name); }
-CKLString CKLXmlElement::GetTagName() const { return m_name; }
+const CKLString& CKLXmlElement::GetTagName() const { return m_name; }
 
 void CKLXmlElement::Clear()
 {

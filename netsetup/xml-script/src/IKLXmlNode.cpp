@@ -61,7 +61,11 @@ CKLString IKLXmlNode::GetNamespaceURI() const
     return CKLString();
 }
 
-CKLString IKLXmlNode::GetNodeValue() const { return CKLString(); }
+const CKLString& IKLXmlNode::GetNodeValue() const
+{
+    static const CKLString none;
+    return none;
+}
 void IKLXmlNode::SetNodeValue(const char*) {}
 IKLXmlNode* IKLXmlNode::GetParentNode() const { return m_parent; }
 CKLXmlDocument* IKLXmlNode::GetOwnerDocument() const { return m_ownerDocument; }

@@ -1,6 +1,7 @@
 // stipplex-resgen: writes a synthetic resource set for the halftoning library, either as one
 // property list (the dictionary a host hands to the library) or as one file per resource.
-// --demo takes a void-and-cluster dither matrix in place of the Bayer matrix of the tests;
+// --demo takes a void-and-cluster dither matrix in place of the Bayer matrix of the tests (and, with
+// --colour-path, the demo model's separation and one-bit rates);
 // --colour-path writes the set of the colour-path host (four and six inks, dither and diffusion).
 #include <halftone/tools/ColourPathResources.h>
 #include <halftone/tools/MonoPathResources.h>

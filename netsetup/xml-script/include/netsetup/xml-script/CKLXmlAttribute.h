@@ -9,8 +9,8 @@ public:
     ~CKLXmlAttribute() override;
 
     int GetNodeType() const override;
-    CKLString GetNodeName() const override;
-    CKLString GetNodeValue() const override;
+    const CKLString& GetNodeName() const override;
+    const CKLString& GetNodeValue() const override;
     void SetNodeValue(const char* value) override;
     void Destroy() override;
     void Clear() override;

@@ -8,7 +8,7 @@ public:
     CKLXmlCharacterData();
     ~CKLXmlCharacterData() override;
 
-    CKLString GetNodeValue() const override;
+    const CKLString& GetNodeValue() const override;
     void SetNodeValue(const char* value) override;
     void Clear() override;
 

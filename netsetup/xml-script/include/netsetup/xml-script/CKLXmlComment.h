@@ -6,7 +6,7 @@
 class CKLXmlComment : public CKLXmlCharacterData {
 public:
     int GetNodeType() const override;
-    CKLString GetNodeName() const override;
+    const CKLString& GetNodeName() const override;
     void Destroy() override;
     void SaveNode(IKLStream& stream, int depth, bool first, bool inlineFlag) override;
     virtual CKLXmlComment& operator=(const CKLXmlComment& other);

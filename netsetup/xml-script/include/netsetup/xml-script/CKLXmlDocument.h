@@ -26,7 +26,7 @@ public:
     ~CKLXmlDocument() override;
 
     int GetNodeType() const override;
-    CKLString GetNodeName() const override;
+    const CKLString& GetNodeName() const override;
     CKLXmlNodeList* GetChildNodes() const override;
     void Destroy() override;
     void Clear() override;

@@ -19,7 +19,7 @@ public:
     ~CKLXmlElement() override;
 
     int GetNodeType() const override;
-    CKLString GetNodeName() const override;
+    const CKLString& GetNodeName() const override;
     CKLXmlNamedNodeMap* GetAttributes() override;
     const CKLXmlNamedNodeMap* GetAttributes() const override;
     CKLXmlNodeList* GetChildNodes() const override;
@@ -34,7 +34,7 @@ public:
     virtual void CopyChildNodes(const CKLXmlElement* source, bool clear);
     virtual void MargeElement(const CKLXmlElement* source, const char* keyAttribute);
     virtual void RemoveElements(const char* attribute, const char* value, KLXML_JUDGE relation);
-    virtual CKLString GetTagName() const;
+    virtual const CKLString& GetTagName() const;
     virtual CKLString GetAttribute(const char* name) const;
     virtual int GetAttributeInt32Value(const char* name, int defaultValue) const;
     virtual bool GetAttributeBooleanValue(const char* name, bool defaultValue) const;

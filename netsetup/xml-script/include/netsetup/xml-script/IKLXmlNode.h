@@ -26,9 +26,10 @@ public:
     IKLXmlNode& operator=(const IKLXmlNode&) = delete;
 
     virtual int GetNodeType() const = 0;
-    virtual CKLString GetNodeName() const = 0;
+    // Names and values are the node's own: valid until the node changes or goes.
+    virtual const CKLString& GetNodeName() const = 0;
     virtual CKLString GetLocalName() const;
-    virtual CKLString GetNodeValue() const;
+    virtual const CKLString& GetNodeValue() const;
     virtual void SetNodeValue(const char* value);
     virtual IKLXmlNode* GetParentNode() const;
     virtual CKLXmlDocument* GetOwnerDocument() const;
