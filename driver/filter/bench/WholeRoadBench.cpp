@@ -1,13 +1,25 @@
 // The whole road without CUPS: the filter program started as CUPS starts it, on a 10-page A4 PDF at
 // 720 dpi, through the real prefilter, rasterisation and the printer-command stage, its command stream
-// written to a file; against the same filter over a printer-command stage that does nothing, measured in
-// the same run. Reports pages per second of both and the ratio of their times.
+// written to a file; against the same filter over a printer-command stage that does nothing, and
+// against two general-purpose renderers of the same PDF at the same resolution in the same run:
+// Ghostscript to one-bit CMYK (`gs -sDEVICE=bitcmyk -r720`) and cups-filters' `pdftoraster` (a CMYK
+// raster), their output to /dev/null. The rounds take turns; each side's wall time gives its pages per
+// second, its processor time over that the cores it used, and the kernel its peak resident memory.
+// "vs_ghostscript" and "vs_pdftoraster" are the medians of the peer's time over ours (1 or more is at
+// or past the peer).
 #include "../pipeline/tests/FilterSandbox.h"
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
+#include <vector>
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
 
 using namespace pipeline_test;
 
@@ -36,6 +48,53 @@ std::string a4Fixture()
     return plist;
 }
 
+struct Usage {
+    double seconds = 0, cpuSeconds = 0;
+    long peakKilobytes = 0;
+};
+
+// A peer program on the PDF, its output to /dev/null; false when it failed.
+bool runPeer(std::vector<std::string> arguments, Usage& usage)
+{
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+    std::vector<char*> argv;
+    for (auto& a : arguments)
+        argv.push_back(a.data());
+    argv.push_back(nullptr);
+    // pdftoraster without a PPD takes the page and colour from its options.
+    std::vector<std::string> variables;
+    for (char** e = environ; *e; ++e)
+        if (std::string(*e).rfind("PPD=", 0) != 0)
+            variables.push_back(*e);
+    std::vector<char*> envp;
+    for (auto& v : variables)
+        envp.push_back(v.data());
+    envp.push_back(nullptr);
+    pid_t child = -1;
+    const auto started = std::chrono::steady_clock::now();
+    const int spawned = posix_spawn(&child, argv[0], &actions, nullptr, argv.data(), envp.data());
+    posix_spawn_file_actions_destroy(&actions);
+    if (spawned != 0)
+        return false;
+    int status = 0;
+    rusage r{};
+    if (wait4(child, &status, 0, &r) != child)
+        return false;
+    usage.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    usage.cpuSeconds = double(r.ru_utime.tv_sec + r.ru_stime.tv_sec) + double(r.ru_utime.tv_usec + r.ru_stime.tv_usec) * 1e-6;
+    usage.peakKilobytes = r.ru_maxrss;
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+double median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values.empty() ? 0 : values[values.size() / 2];
+}
+
 // A sandbox of the filter with the real prefilter; with `nullStage`, the printer-command stage is the one
 // that does nothing.
 class Road {
@@ -51,20 +110,23 @@ public:
         m_pdf = m_sandbox.writePdf(raster_test::mixedPdf(kA4Width, kA4Height, kPages));
         m_stream = m_sandbox.root() / "command-stream";
     }
-    // One job; its time in seconds, or a negative value when the filter failed.
-    double print(std::string* error) const
+    // One job: its wall time, processor time and peak memory; false when the filter failed.
+    bool print(Usage& usage, std::string* error) const
     {
         ::setenv("QEL_TEST_OUTPUT", m_stream.c_str(), 1);
         auto started = std::chrono::steady_clock::now();
         FilterRun run = m_sandbox.run({"42", "user", "title", "1", "", m_pdf.string()});
-        const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+        usage.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
         ::unsetenv("QEL_TEST_OUTPUT");
+        usage.cpuSeconds = run.cpuSeconds;
+        usage.peakKilobytes = run.peakKilobytes;
         if (run.exitCode != 0) {
             *error = "filter exited with " + std::to_string(run.exitCode) + ": " + run.err;
-            return -1;
+            return false;
         }
-        return seconds;
+        return true;
     }
+    const fs::path& pdf() const { return m_pdf; }
     std::uintmax_t streamBytes() const { return fs::exists(m_stream) ? fs::file_size(m_stream) : 0; }
 
 private:
@@ -76,26 +138,56 @@ void BM_WholeRoad(benchmark::State& state)
 {
     Road road(false), idle(true);
     std::string error;
-    // The filter without the stage, in the same run. A job takes long enough that one run is a fair mean.
-    const double withoutStage = idle.print(&error);
-    if (withoutStage < 0) {
+    // The filter without the stage, in the same run.
+    Usage withoutStage;
+    if (!idle.print(withoutStage, &error)) {
         state.SkipWithError(error.c_str());
         return;
     }
-    double total = 0;
+    const std::string pdf = road.pdf().string();
+    const std::string resolution = std::to_string(int(kDpi));
+    std::vector<double> vsGhostscript, vsPdftoraster, oursPages, gsPages, rasterPages;
+    Usage ours, gs, raster;
+    double oursCores = 0, gsCores = 0, rasterCores = 0;
+    long oursPeak = 0, gsPeak = 0, rasterPeak = 0;
     for (auto _ : state) {
-        const double seconds = road.print(&error);
-        if (seconds < 0) {
+        if (!road.print(ours, &error)) {
             state.SkipWithError(error.c_str());
             return;
         }
-        state.SetIterationTime(seconds);
-        total += seconds;
+        const bool gsDone = runPeer({"/usr/bin/gs", "-q", "-dSAFER", "-dBATCH", "-dNOPAUSE", "-sDEVICE=bitcmyk",
+            "-r" + resolution, "-sOutputFile=/dev/null", pdf}, gs);
+        const bool rasterDone = runPeer({"/usr/lib/cups/filter/pdftoraster", "1", "user", "title", "1",
+            "Resolution=" + resolution + "dpi ColorModel=CMYK media=A4", pdf}, raster);
+        if (!gsDone || !rasterDone) {
+            state.SkipWithError("a peer is missing or failed (the set-up script installs ghostscript and cups-filters)");
+            return;
+        }
+        state.SetIterationTime(ours.seconds);
+        vsGhostscript.push_back(gs.seconds / ours.seconds);
+        vsPdftoraster.push_back(raster.seconds / ours.seconds);
+        oursPages.push_back(kPages / ours.seconds);
+        gsPages.push_back(kPages / gs.seconds);
+        rasterPages.push_back(kPages / raster.seconds);
+        oursCores = std::max(oursCores, ours.cpuSeconds / ours.seconds);
+        gsCores = std::max(gsCores, gs.cpuSeconds / gs.seconds);
+        rasterCores = std::max(rasterCores, raster.cpuSeconds / raster.seconds);
+        oursPeak = std::max(oursPeak, ours.peakKilobytes);
+        gsPeak = std::max(gsPeak, gs.peakKilobytes);
+        rasterPeak = std::max(rasterPeak, raster.peakKilobytes);
     }
-    const double perJob = total / double(state.iterations());
-    state.counters["pages_per_second"] = kPages / perJob;
-    state.counters["pages_per_second_without_stage"] = kPages / withoutStage;
-    state.counters["vs_without_stage"] = perJob / withoutStage;
+    state.counters["pages_per_second"] = median(oursPages);
+    state.counters["gs_pages_per_second"] = median(gsPages);
+    state.counters["pdftoraster_pages_per_second"] = median(rasterPages);
+    state.counters["vs_ghostscript"] = median(vsGhostscript);
+    state.counters["vs_pdftoraster"] = median(vsPdftoraster);
+    state.counters["cores"] = oursCores;
+    state.counters["gs_cores"] = gsCores;
+    state.counters["pdftoraster_cores"] = rasterCores;
+    state.counters["peak_MB"] = double(oursPeak) / 1024;
+    state.counters["gs_peak_MB"] = double(gsPeak) / 1024;
+    state.counters["pdftoraster_peak_MB"] = double(rasterPeak) / 1024;
+    state.counters["pages_per_second_without_stage"] = kPages / withoutStage.seconds;
     state.counters["stream_MB"] = double(road.streamBytes()) / 1e6;
     if (idle.streamBytes() != 0)
         state.SkipWithError("the stage that does nothing wrote a command stream");
@@ -103,4 +195,4 @@ void BM_WholeRoad(benchmark::State& state)
 
 } // namespace
 
-BENCHMARK(BM_WholeRoad)->UseManualTime()->Iterations(1)->Unit(benchmark::kSecond);
+BENCHMARK(BM_WholeRoad)->UseManualTime()->Iterations(3)->Unit(benchmark::kSecond);

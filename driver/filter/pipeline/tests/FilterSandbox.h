@@ -21,6 +21,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/inotify.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -37,6 +38,9 @@ inline const std::string kBase = "/Library/Printers/NORVO/Dropline2";
 struct FilterRun {
     int exitCode = -1;
     std::string out, err;
+    // The filter process's own processor time (user and system) and its peak resident memory.
+    double cpuSeconds = 0;
+    long peakKilobytes = 0;
     std::string trace;  // the printer-command stage's lines: "JOB", "PAGE n", "ENDPAGE n rows=R ink=I" ...
 };
 
@@ -129,8 +133,12 @@ public:
         if (whileRunning)
             whileRunning(pid);
         int status = 0;
-        waitpid(pid, &status, 0);
+        rusage usage{};
+        wait4(pid, &status, 0, &usage);
         result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        result.cpuSeconds = double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec)
+            + double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) * 1e-6;
+        result.peakKilobytes = usage.ru_maxrss;
         result.out = test_support::readFile(outPath);
         result.err = test_support::readFile(errPath);
         result.trace = test_support::readFile(tracePath());
