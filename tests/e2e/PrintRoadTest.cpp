@@ -3,6 +3,7 @@
 // stage, which halftones the bands and weaves them into the command stream that reaches the printer
 // through the I/O plug-in. The printer keeps the stream of each job; the test replays it with the
 // middleware's replayer and compares it with poppler's rendering of the PDF at the print resolution.
+#include "PdfFixture.h"
 #include "PrivateCupsServer.h"
 #include "SimulatedPrinter.h"
 
@@ -16,6 +17,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <map>
 #include <csignal>
 #include <fstream>
 #include <limits>
@@ -47,7 +49,24 @@ struct JobState {
     int state = 0;
     std::string reasons;
     std::string printerMessage;
+    int impressions = -1;
 };
+
+// A PDF of `pages` 4 x 6 in pages, each with a black bar at a height of its own.
+std::string barPages(int pages)
+{
+    PdfFixture fixture;
+    std::string kids;
+    for (int page = 0; page < pages; ++page) {
+        const int number = fixture.add("<< /Type /Page /Parent 2 0 R /MediaBox [0 0 288 432] /Contents "
+            + std::to_string(4 + 2 * page) + " 0 R >>");
+        fixture.add(PdfFixture::stream("0 g 36 " + std::to_string(360 - 60 * page) + " 216 36 re f"));
+        kids += std::to_string(number) + " 0 R ";
+    }
+    fixture.set(2, "<< /Type /Pages /Kids [" + kids + "] /Count " + std::to_string(pages) + " >>");
+    const auto bytes = fixture.bytes();
+    return std::string(bytes.begin(), bytes.end());
+}
 
 // A sandbox with the driver installed in a system root, the simulated printer and a private scheduler
 // with the driver's queue for it.
@@ -89,19 +108,46 @@ public:
     }
 
     bool isReady() const { return m_ready; }
+    // Another queue of the same driver, for a device at `uri`.
+    bool addQueue(const std::string& name, const std::string& uri)
+    {
+        return m_server->addDeviceQueue(name, uri, PRINT_ROAD_QUEUE_PPD);
+    }
+    // The scheduler's page log: one line per page a filter reported.
+    std::string pageLog() const { return contentsOf(m_server->folder() / "log/page_log"); }
     fs::path root() const { return m_folder / "root"; }
     const fs::path& folder() const { return m_folder; }
     SimulatedPrinter& printer() { return *m_printer; }
     fs::path jobFile(int number) const { return m_folder / "jobs" / ("job-" + std::to_string(number) + ".prn"); }
 
     // Submits a file with the options ("name=value ..."); 0 when the scheduler refuses it.
-    int print(const fs::path& file, const std::string& options)
+    int print(const fs::path& file, const std::string& options, const char* queue = kQueue)
     {
         cups_option_t* parsed = nullptr;
         int count = cupsParseOptions(options.c_str(), 0, &parsed);
-        int job = cupsPrintFile2(CUPS_HTTP_DEFAULT, kQueue, file.c_str(), "print road", count, parsed);
+        int job = cupsPrintFile2(CUPS_HTTP_DEFAULT, queue, file.c_str(), "print road", count, parsed);
         cupsFreeOptions(count, parsed);
         return job;
+    }
+
+    // The queue's attributes as text (several values joined by ","), read over IPP.
+    static std::map<std::string, std::string> printerAttributes(const char* queue = kQueue)
+    {
+        ipp_t* request = ippNewRequest(IPP_OP_GET_PRINTER_ATTRIBUTES);
+        char uri[HTTP_MAX_URI];
+        httpAssembleURIf(HTTP_URI_CODING_ALL, uri, sizeof uri, "ipp", nullptr, "localhost", ippPort(), "/printers/%s", queue);
+        ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr, uri);
+        std::map<std::string, std::string> attributes;
+        ipp_t* response = cupsDoRequest(CUPS_HTTP_DEFAULT, request, "/");
+        for (ipp_attribute_t* attribute = ippFirstAttribute(response); attribute; attribute = ippNextAttribute(response)) {
+            if (!ippGetName(attribute))
+                continue;
+            char text[2048];
+            ippAttributeString(attribute, text, sizeof text);
+            attributes[ippGetName(attribute)] = text;
+        }
+        ippDelete(response);
+        return attributes;
     }
 
     JobState state(int job) const
@@ -120,6 +166,8 @@ public:
                 result.reasons += std::string(i ? "," : "") + ippGetString(a, i, nullptr);
         if (ipp_attribute_t* a = ippFindAttribute(response, "job-printer-state-message", IPP_TAG_TEXT))
             result.printerMessage = ippGetString(a, 0, nullptr);
+        if (ipp_attribute_t* a = ippFindAttribute(response, "job-impressions-completed", IPP_TAG_INTEGER))
+            result.impressions = ippGetInteger(a, 0);
         ippDelete(response);
         return result;
     }
@@ -164,6 +212,42 @@ private:
 
 const std::string kTwoWayPrinter = R"({"name": "NV-Demo 300", "kind": "network", "twoWay": true,
     "deviceID": "MFG:NORVO;CMD:D4;MDL:NV-Demo 300;CLS:PRINTER;", "status": {"codes": [4]}})";
+
+// A one-page PDF whose text is set in an embedded compact (Type 1C) font program with the Mac Roman
+// encoding, the program taken from the system's copy of an outline font; empty when it is missing.
+std::string compactFontDocument()
+{
+    const std::string font = contentsOf("/usr/share/fonts/opentype/urw-base35/NimbusSans-Regular.otf");
+    auto word = [&](std::size_t at, int bytes) {
+        std::uint32_t value = 0;
+        for (int i = 0; i < bytes && at + i < font.size(); ++i)
+            value = value << 8 | std::uint8_t(font[at + i]);
+        return value;
+    };
+    std::string program;
+    for (std::uint32_t table = 0; font.size() > 12 && table < word(4, 2); ++table) {
+        const std::size_t entry = 12 + 16 * std::size_t(table);
+        if (font.compare(entry, 4, "CFF ") == 0 && word(entry + 8, 4) + word(entry + 12, 4) <= font.size())
+            program = font.substr(word(entry + 8, 4), word(entry + 12, 4));
+    }
+    if (program.empty())
+        return {};
+    std::string widths;
+    for (int code = 32; code <= 126; ++code)
+        widths += "556 ";
+    PdfFixture fixture;
+    fixture.set(2, "<< /Type /Pages /Kids [3 0 R] /Count 1 >>");
+    fixture.set(3, "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 288 432] /Contents 4 0 R"
+                   " /Resources << /Font << /F1 5 0 R >> >> >>");
+    fixture.set(4, PdfFixture::stream("BT /F1 40 Tf 20 330 Td (Hello Type) Tj 0 -60 Td (One C text) Tj ET"));
+    fixture.set(5, "<< /Type /Font /Subtype /Type1 /BaseFont /QXRTVA+NimbusSans-Regular /FirstChar 32 /LastChar 126"
+                   " /Widths [" + widths + "] /Encoding /MacRomanEncoding /FontDescriptor 6 0 R >>");
+    fixture.set(6, "<< /Type /FontDescriptor /FontName /QXRTVA+NimbusSans-Regular /Flags 32 /FontBBox [-210 -300 1100 950]"
+                   " /ItalicAngle 0 /Ascent 950 /Descent -300 /CapHeight 730 /StemV 90 /FontFile3 7 0 R >>");
+    fixture.set(7, PdfFixture::stream(program, "/Subtype /Type1C"));
+    const auto bytes = fixture.bytes();
+    return std::string(bytes.begin(), bytes.end());
+}
 
 // Darkness (0 white, 1 black) of each band of rows of a grey picture of kWidth x kHeight.
 std::vector<double> bandDarkness(const std::vector<std::uint8_t>& grey)
@@ -379,25 +463,145 @@ TEST_F(PrintRoadTest, APrinterOutOfPaperShowsItsMessageInTheJobsState)
     EXPECT_EQ(waiting.state, IPP_JSTATE_PROCESSING);
     EXPECT_NE(waiting.printerMessage.find("The printer is out of paper. Load paper"), std::string::npos)
         << waiting.printerMessage;
-    // The job waits for paper until it is cancelled.
+    EXPECT_NE(PrintRoad::printerAttributes()["printer-state-reasons"].find("media-empty-error"), std::string::npos);
+    // The job waits for paper until it is cancelled; the condition ends with it.
     EXPECT_EQ(std::system(("cancel " + std::to_string(job)).c_str()), 0);
     const JobState ended = road.waitFor(job, [](const JobState& s) { return s.state >= IPP_JSTATE_CANCELED; });
     EXPECT_EQ(ended.state, IPP_JSTATE_CANCELED);
+    // The scheduler calls the job cancelled at once; the filter removes the reason as it ends.
+    const auto deadline = std::chrono::steady_clock::now() + kLimit;
+    std::string reasons = PrintRoad::printerAttributes()["printer-state-reasons"];
+    while (reasons.find("media-empty-error") != std::string::npos && std::chrono::steady_clock::now() < deadline) {
+        road.printer().nextLine(std::chrono::milliseconds(100));
+        reasons = PrintRoad::printerAttributes()["printer-state-reasons"];
+    }
+    EXPECT_EQ(reasons.find("media-empty-error"), std::string::npos) << reasons;
 }
 
-TEST_F(PrintRoadTest, AFileThatIsNoPdfFailsTheJob)
+TEST_F(PrintRoadTest, ADocumentThatCannotBeReadAndASwitchedOffPrinterEachSayWhy)
 {
     PrintRoad road(kTwoWayPrinter);
     ASSERT_TRUE(road.isReady());
-    const fs::path file = road.folder() / "broken.pdf";
-    std::ofstream(file, std::ios::binary) << "%PDF-1.4\nThis is no PDF: no objects, no cross-reference table.\n";
-    const int job = road.print(file, "document-format=application/pdf");
-    ASSERT_GT(job, 0) << cupsLastErrorString();
+    // Nothing listens on port 1 of the loopback interface.
+    ASSERT_TRUE(road.addQueue("Switched_Off", "vekp://127.0.0.1:1"));
+    std::string noise(4000, '\0');
+    for (std::size_t i = 0; i < noise.size(); ++i)
+        noise[i] = char(i * 7919 % 251);
+    const std::string pages = barPages(2);
+    struct Case {
+        const char* name;
+        std::string file;
+        const char* queue;
+        int state;
+        std::string message;
+    } cases[] = {
+        // The job ends; the queue goes on with the next.
+        {"damaged", "%PDF-1.4\nThis is no PDF: no objects, no cross-reference table.\n", PrintRoad::kQueue,
+            IPP_JSTATE_CANCELED, "The document cannot be read: it is damaged or is no PDF."},
+        {"cut short", pages.substr(0, pages.size() / 2), PrintRoad::kQueue, IPP_JSTATE_CANCELED,
+            "The document cannot be read: it is damaged or is no PDF."},
+        {"random bytes", noise, PrintRoad::kQueue, IPP_JSTATE_CANCELED,
+            "The document cannot be read: it is damaged or is no PDF."},
+        // Held until the scheduler tries it again.
+        {"switched-off printer", pages, "Switched_Off", IPP_JSTATE_HELD, "The printer does not answer"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const fs::path file = road.folder() / "document.pdf";
+        std::ofstream(file, std::ios::binary | std::ios::trunc) << c.file;
+        const int job = road.print(file, "document-format=application/pdf", c.queue);
+        ASSERT_GT(job, 0) << cupsLastErrorString();
+        const JobState ended = road.waitFor(job, [&](const JobState& s) {
+            return s.state == c.state || s.state >= IPP_JSTATE_STOPPED;
+        });
+        EXPECT_EQ(ended.state, c.state) << ended.reasons << " " << ended.printerMessage;
+        EXPECT_EQ(ended.printerMessage, c.message);
+        auto queue = PrintRoad::printerAttributes(c.queue);
+        EXPECT_EQ(queue["printer-is-accepting-jobs"], "true");
+        EXPECT_NE(queue["printer-state"], "stopped") << queue["printer-state-message"];
+        if (c.state == IPP_JSTATE_HELD) {
+            EXPECT_EQ(std::system(("cancel " + std::to_string(job)).c_str()), 0);
+        }
+    }
+    // The queue still prints.
+    const fs::path file = road.folder() / "two.pdf";
+    std::ofstream(file, std::ios::binary) << pages;
+    const int job = road.print(file, "");
+    const JobState done = road.waitFor(job, [](const JobState& s) { return s.state >= IPP_JSTATE_CANCELED; });
+    EXPECT_EQ(done.state, IPP_JSTATE_COMPLETED) << done.reasons << " " << done.printerMessage;
+}
 
-    // The scheduler stops a job whose filter fails, with the failure as its message.
-    const JobState ended = road.waitFor(job, [](const JobState& s) { return s.state >= IPP_JSTATE_STOPPED; });
-    EXPECT_EQ(ended.state, IPP_JSTATE_STOPPED) << ended.reasons << " " << ended.printerMessage;
-    EXPECT_FALSE(ended.printerMessage.empty());
+TEST_F(PrintRoadTest, TheStandardJobOptionsArePrintedOnceEachAndCountedInThePageLog)
+{
+    struct Case {
+        int pages;
+        const char* options;
+        int sheets;
+    } cases[] = {
+        {2, "copies=2", 4},
+        {2, "page-ranges=2", 1},
+        {3, "number-up=2", 2},
+        {3, "copies=2 page-ranges=2-3 number-up=2", 2},
+        {3, "page-set=odd", 2},
+        {2, "number-up=2 com.apple.print.PrintSettings.PMLayoutRows=2 com.apple.print.PrintSettings.PMLayoutColumns=1", 1},
+    };
+    PrintRoad road(kTwoWayPrinter);
+    ASSERT_TRUE(road.isReady());
+    int number = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.options);
+        const fs::path file = road.folder() / "bars.pdf";
+        std::ofstream(file, std::ios::binary | std::ios::trunc) << barPages(c.pages);
+        const int job = road.print(file, c.options);
+        ASSERT_GT(job, 0) << cupsLastErrorString();
+        const JobState done = road.waitFor(job, [](const JobState& s) { return s.state >= IPP_JSTATE_CANCELED; });
+        EXPECT_EQ(done.state, IPP_JSTATE_COMPLETED) << done.reasons << " " << done.printerMessage;
+        const std::string line = road.jobLine();
+        ++number;
+        EXPECT_EQ(line.rfind("printer-sim job " + std::to_string(number) + " end=clean ", 0), 0u) << line;
+        EXPECT_NE(line.find(" pages=" + std::to_string(c.sheets)), std::string::npos) << line;
+        EXPECT_EQ(done.impressions, c.sheets);
+        // The page log's count of the job: "QUEUE USER JOB [DATE] total SHEETS ...".
+        std::istringstream log(road.pageLog());
+        int logged = -1;
+        for (std::string entry; std::getline(log, entry);)
+            if (auto at = entry.find(" " + std::to_string(job) + " ["); at != std::string::npos && entry.find("] total ", at) != std::string::npos)
+                logged = std::atoi(entry.c_str() + entry.find("] total ", at) + 8);
+        EXPECT_EQ(logged, c.sheets) << road.pageLog();
+    }
+}
+
+TEST_F(PrintRoadTest, TheQueueShowsThePrintersInksAndFollowsTheirChange)
+{
+    const std::string printer = R"({"name": "NV-Demo 300", "kind": "network", "twoWay": true,
+        "deviceID": "MFG:NORVO;CMD:D4;MDL:NV-Demo 300;CLS:PRINTER;", "status": {"codes": [4], "ink": "INK"}})";
+    auto withInk = [&](const char* ink) {
+        std::string fixture = printer;
+        fixture.replace(fixture.find("INK"), 3, ink);
+        return fixture;
+    };
+    PrintRoad road(withInk("03400250400530010360"));
+    ASSERT_TRUE(road.isReady());
+    const fs::path file = road.folder() / "one.pdf";
+    std::ofstream(file, std::ios::binary) << barPages(1);
+    struct Case {
+        const char* ink;
+        const char* levels;
+    } cases[] = {{"03400250400530010360", "96,48"}, {"03400250400510010320", "32,16"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.ink);
+        // The printer reads its fixture again when it changed.
+        std::ofstream(road.folder() / "printer.json", std::ios::trunc) << withInk(c.ink);
+        const int job = road.print(file, "");
+        ASSERT_GT(job, 0) << cupsLastErrorString();
+        const JobState done = road.waitFor(job, [](const JobState& s) { return s.state >= IPP_JSTATE_CANCELED; });
+        EXPECT_EQ(done.state, IPP_JSTATE_COMPLETED) << done.reasons;
+        auto queue = PrintRoad::printerAttributes();
+        EXPECT_EQ(queue["marker-names"], "Black,Colour");
+        EXPECT_EQ(queue["marker-colors"], "#000000,#FF00FF#FF80FF");
+        EXPECT_EQ(queue["marker-levels"], c.levels);
+        EXPECT_EQ(queue["marker-types"], "ink-cartridge,ink-cartridge");
+    }
 }
 
 TEST_F(PrintRoadTest, AJobCancelledAtThePrintersPanelEndsBeforeItsLastPageWithTheStreamWhole)
@@ -418,4 +622,35 @@ TEST_F(PrintRoadTest, AJobCancelledAtThePrintersPanelEndsBeforeItsLastPageWithTh
     const std::string line = road.jobLine();
     EXPECT_EQ(line.rfind("printer-sim job 1 end=clean ", 0), 0u) << line;
     EXPECT_EQ(line.find(" pages=3"), std::string::npos) << line;
+}
+
+TEST_F(PrintRoadTest, TextInAnEmbeddedCompactFontPrintsAsItIsDrawn)
+{
+    PrintRoad road(kTwoWayPrinter);
+    ASSERT_TRUE(road.isReady());
+    const std::string document = compactFontDocument();
+    ASSERT_FALSE(document.empty()) << "the outline fonts are installed by the set-up script";
+    const fs::path pdf = road.folder() / "compact-font.pdf";
+    std::ofstream(pdf, std::ios::binary) << document;
+    const auto rendered = renderedPages(pdf, road.folder());
+    ASSERT_EQ(rendered.size(), 1u);
+    const int job = road.print(pdf, "PageSize=4x6");
+    ASSERT_GT(job, 0) << cupsLastErrorString();
+    const JobState done = road.waitFor(job, [](const JobState& s) { return s.state >= IPP_JSTATE_CANCELED; });
+    EXPECT_EQ(done.state, IPP_JSTATE_COMPLETED) << done.reasons << " " << done.printerMessage;
+    EXPECT_NE(road.jobLine().find(" pages=1"), std::string::npos);
+    std::vector<std::string> errors;
+    // The queue's default quality, the standard mode: two bits a dot.
+    const auto replayed = replayedPages(road.jobFile(1), 2, errors);
+    ASSERT_EQ(replayed.size(), 1u);
+    const auto want = bandDarkness(rendered[0]);
+    const auto got = bandDarkness(replayed[0].grey);
+    int textBands = 0;
+    for (std::size_t band = 0; band < want.size(); ++band) {
+        SCOPED_TRACE("band " + std::to_string(band));
+        if (want[band] > 0.01)
+            ++textBands;
+        EXPECT_NEAR(got[band], want[band], 0.05);
+    }
+    EXPECT_GE(textBands, 2) << "both lines of text are drawn";
 }

@@ -1,11 +1,15 @@
 // The CUPS backend of "vekp://127.0.0.1:PORT" queues. The filter writes the job's command stream to the
 // printer itself, through the I/O plug-in, so the backend usually receives nothing; whatever reaches it
-// is passed on to the printer unchanged, through the plug-in's wire protocol.
+// is passed on to the printer unchanged, through the plug-in's wire protocol. A filter that could not
+// print the job leaves its backend code for the job, with which the backend then ends, so that the
+// scheduler retries or ends the job as that code says.
 //
 //   vekp                                    lists the simulated printers named in $VEKP_DEVICES
 //   vekp JOB USER TITLE COPIES OPTIONS [FILE]   passes the data (FILE or standard input) on to $DEVICE_URI
 #include "VEKDeviceDirectory.h"
 #include "VEKWireClient.h"
+
+#include <driver/filter/pipeline/CJobOutcome.h>
 
 #include <cerrno>
 #include <csignal>
@@ -75,7 +79,7 @@ int main(int argc, char** argv)
             return kBackendFailed;
         }
         if (got == 0)
-            return kBackendOK;
+            return job_outcome::Take(argv[1]).value_or(kBackendOK);
         // The printer is asked only once there is something to print.
         if (!client.isConnected() && !client.connect(*endpoint)) {
             std::fprintf(stderr, "ERROR: The printer cannot be reached.\n");

@@ -98,6 +98,18 @@ PdfPage::PdfPage(std::shared_ptr<PdfDocumentState> state, std::size_t number, co
 
 Rect PdfPage::box(PdfBox kind) const { return m_boxes[static_cast<int>(kind)]; }
 
+std::vector<std::uint8_t> PdfPage::asOnePageDocument(Rect mediaBox, const AffineTransform& transform) const
+{
+    if (!m_state || !(mediaBox.width > 0 && mediaBox.height > 0))
+        return {};
+    const Rect crop = box(PdfBox::Crop);
+    const float media[4] = {mediaBox.x, mediaBox.y, mediaBox.width, mediaBox.height};
+    const float clip[4] = {crop.x, crop.y, crop.width, crop.height};
+    const float matrix[6] = {transform.a, transform.b, transform.c, transform.d, transform.tx, transform.ty};
+    std::lock_guard lock(m_state->mutex);
+    return m_state->pageAsDocument(m_number - 1, media, clip, matrix);
+}
+
 AffineTransform PdfPage::drawingTransform(PdfBox kind, Rect rect, int rotate, bool preserveAspectRatio) const
 {
     Rect b = box(kind);

@@ -1,12 +1,16 @@
 #include "QpdfObject.h"
 
 #include <qpdf/Buffer.hh>
+#include <qpdf/QPDFPageDocumentHelper.hh>
+#include <qpdf/QPDFPageObjectHelper.hh>
+#include <qpdf/QPDFWriter.hh>
 
 #include <glib-object.h>
 #include <poppler.h>
 
 #include <algorithm>
 #include <cmath>
+#include <sstream>
 #include <string_view>
 
 namespace platform::graphics {
@@ -228,6 +232,65 @@ PopplerPage* PdfDocumentState::popplerPage(std::size_t number)
     if (!poppler || number == 0 || number > std::size_t(poppler_document_get_n_pages(poppler)))
         return nullptr;
     return poppler_document_get_page(poppler, int(number - 1));
+}
+
+} // namespace platform::graphics
+
+namespace platform::graphics {
+
+namespace {
+
+QPDFObjectHandle rectangleOf(const float box[4])
+{
+    return QPDFObjectHandle::newFromRectangle(
+        QPDFObjectHandle::Rectangle(box[0], box[1], double(box[0]) + box[2], double(box[1]) + box[3]));
+}
+
+} // namespace
+
+std::vector<std::uint8_t> PdfDocumentState::pageAsDocument(std::size_t index, const float mediaBox[4],
+    const float cropBox[4], const float transform[6])
+{
+    if (!parse || index >= parse->pages.size())
+        return {};
+    try {
+        // Printable annotations (filled form fields, stamps) belong to the printed page, as a context
+        // draws them; they become part of each page's content once.
+        if (!m_annotationsFlattened) {
+            m_annotationsFlattened = true;
+            QPDFPageDocumentHelper(parse->qpdf).flattenAnnotations(an_print);
+        }
+        QPDFPageObjectHelper source(parse->pages[index]);
+        QPDFObjectHandle form = source.getFormXObjectForPage(false);
+        form.replaceKey("/BBox", rectangleOf(cropBox));
+        QPDF out;
+        out.setSuppressWarnings(true);
+        out.emptyPDF();
+        QPDFObjectHandle xobjects = QPDFObjectHandle::newDictionary();
+        xobjects.replaceKey("/Fx0", out.copyForeignObject(form));
+        QPDFObjectHandle resources = QPDFObjectHandle::newDictionary();
+        resources.replaceKey("/XObject", xobjects);
+        std::ostringstream content;
+        content.imbue(std::locale::classic());
+        content << "q";
+        for (int i = 0; i < 6; ++i)
+            content << ' ' << double(transform[i]);
+        content << " cm /Fx0 Do Q\n";
+        QPDFObjectHandle page = QPDFObjectHandle::newDictionary();
+        page.replaceKey("/Type", QPDFObjectHandle::newName("/Page"));
+        page.replaceKey("/MediaBox", rectangleOf(mediaBox));
+        page.replaceKey("/Resources", resources);
+        page.replaceKey("/Contents", QPDFObjectHandle::newStream(&out, content.str()));
+        QPDFPageDocumentHelper(out).addPage(QPDFPageObjectHelper(out.makeIndirectObject(page)), false);
+        QPDFWriter writer(out);
+        writer.setOutputMemory();
+        writer.setStaticID(true);
+        writer.write();
+        auto buffer = writer.getBufferSharedPointer();
+        return std::vector<std::uint8_t>(buffer->getBuffer(), buffer->getBuffer() + buffer->getSize());
+    } catch (const std::exception&) {
+        return {};
+    }
 }
 
 } // namespace platform::graphics

@@ -56,9 +56,14 @@ struct PdfDocumentState {
     // document has one, and the renderer ends the whole process on some of them. Worked out once; the
     // caller holds `mutex`.
     bool imagesDrawable();
+    // Page `index` (0-based) as a document of its own (see PdfPage::asOnePageDocument); the boxes are
+    // {x, y, width, height}, the transform {a, b, c, d, tx, ty}. Empty on failure; the caller holds `mutex`.
+    std::vector<std::uint8_t> pageAsDocument(std::size_t index, const float mediaBox[4], const float cropBox[4],
+        const float transform[6]);
 
 private:
     std::optional<bool> m_imagesDrawable;
+    bool m_annotationsFlattened = false;
 };
 
 } // namespace platform::graphics

@@ -306,6 +306,63 @@ TEST(PdfTest, RotationIsNotAppliedAndTheCropBoxClips)
     }
 }
 
+TEST(PdfTest, APageCopiedIntoADocumentOfItsOwnDrawsThroughTheTransformClippedToItsCropBox)
+{
+    struct Case {
+        const char* name;
+        const char* crop;
+        Rect paper;
+        AffineTransform transform;
+        std::uint32_t x, y; // where the square's middle lands, from the top left
+        bool drawn;
+    } cases[] = {
+        {"as it is", nullptr, {0, 0, 200, 100}, AffineTransform::identity(), 30, 70, true},
+        {"turned a quarter", nullptr, {0, 0, 100, 200}, {0, -1, 1, 0, 0, 200}, 30, 30, true},
+        {"outside the crop box", "[60 0 200 100]", {0, 0, 200, 100}, AffineTransform::identity(), 30, 70, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto source = open(rewritten(twoPagePdf(), 0, c.crop));
+        ASSERT_TRUE(source);
+        auto copy = open(source->page(1)->asOnePageDocument(c.paper, c.transform));
+        ASSERT_TRUE(copy);
+        ASSERT_EQ(copy->pageCount(), 1u);
+        EXPECT_EQ(copy->page(1)->box(PdfBox::Media), c.paper);
+        const auto w = std::uint32_t(c.paper.width), h = std::uint32_t(c.paper.height);
+        auto p = makeBitmap(w, h, 8, w * 4, ColorSpace::deviceRGB(), std::uint32_t(AlphaInfo::PremultipliedLast));
+        std::fill(p.bytes.begin(), p.bytes.end(), 0xFF);
+        ASSERT_TRUE(p.context->drawPdfPage(*copy->page(1)));
+        const std::uint8_t* at = rgbaAt(p, c.x, c.y);
+        EXPECT_EQ(at[1], c.drawn ? 0 : 255) << "green of the square's middle";
+    }
+}
+
+TEST(PdfTest, APageCopiedIntoADocumentOfItsOwnKeepsItsFontProgramAsItIs)
+{
+    const std::string program = "compact font program bytes";
+    PdfFixture fixture;
+    fixture.set(2, "<< /Type /Pages /Kids [3 0 R] /Count 1 >>");
+    fixture.set(3, "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 50 50] /Contents 4 0 R"
+                   " /Resources << /Font << /F1 5 0 R >> >> >>");
+    fixture.set(4, PdfFixture::stream("BT /F1 12 Tf 5 5 Td (Hi) Tj ET"));
+    fixture.set(5, "<< /Type /Font /Subtype /Type1 /BaseFont /ABCDEF+Sample /Encoding /MacRomanEncoding"
+                   " /FontDescriptor 6 0 R >>");
+    fixture.set(6, "<< /Type /FontDescriptor /FontName /ABCDEF+Sample /Flags 32 /FontFile3 7 0 R >>");
+    fixture.set(7, PdfFixture::stream(program, "/Subtype /Type1C"));
+    auto source = fixture.open();
+    ASSERT_TRUE(source);
+    auto copy = open(source->page(1)->asOnePageDocument({0, 0, 50, 50}, AffineTransform::identity()));
+    ASSERT_TRUE(copy);
+    const PdfObject* form = copy->page(1)->dictionary()->get("Resources")->get("XObject")->get("Fx0");
+    ASSERT_NE(form, nullptr);
+    const PdfObject* font = form->get("Resources")->get("Font")->get("F1");
+    ASSERT_NE(font, nullptr);
+    EXPECT_EQ(font->get("Encoding")->nameValue(), "MacRomanEncoding");
+    auto data = font->get("FontDescriptor")->get("FontFile3")->streamData();
+    ASSERT_TRUE(data);
+    EXPECT_EQ(std::string(data->begin(), data->end()), program);
+}
+
 TEST(PdfTest, DrawingTransformFitsTheBox)
 {
     auto doc = open(rewritten(twoPagePdf(), 90, nullptr));

@@ -3,7 +3,8 @@
 //
 // With Options::programs, the scheduler runs the system's filters and backends and, beside them, those in
 // the folder's "filter" and "backend" subfolders (a ServerBin of its own that links both); the variables
-// of Options::environment reach every filter and backend of its jobs.
+// of Options::environment reach every filter and backend of its jobs. With Options::models, its models
+// (lpadmin -m) are those of that folder, its other data the system's.
 #pragma once
 
 #include <platform/core/File.h>
@@ -30,6 +31,7 @@ public:
     struct Options {
         std::filesystem::path programs;
         std::vector<std::pair<std::string, std::string>> environment;
+        std::filesystem::path models;
     };
 
     PrivateCupsServer() : PrivateCupsServer(Options{}) { }
@@ -53,7 +55,8 @@ public:
             + at("log/error_log") + "\nAccessLog " + at("log/access_log") + "\nPageLog " + at("log/page_log")
             + "\nPrintcap " + at("state/printcap")
             + "\nServerBin " + (options.programs.empty() ? std::string(kSystemPrograms) : linkPrograms(options.programs))
-            + "\nDataDir /usr/share/cups\nFileDevice Yes\n";
+            + "\nDataDir " + (options.models.empty() ? std::string(kSystemData) : linkData(options.models))
+            + "\nFileDevice Yes\n";
         std::string server = "Listen " + socketPath() + "\nBrowsing Off\nLogLevel warn\nDefaultAuthType None\n"
             "<Location />\nOrder allow,deny\nAllow all\n</Location>\n"
             "<Policy default>\n<Limit All>\nOrder allow,deny\nAllow all\n</Limit>\n</Policy>\n";
@@ -179,6 +182,21 @@ public:
 
 private:
     static constexpr const char* kSystemPrograms = "/usr/lib/cups";
+    static constexpr const char* kSystemData = "/usr/share/cups";
+
+    // A DataDir in the folder: the system's entries, with "model" being `models`.
+    std::string linkData(const std::filesystem::path& models)
+    {
+        namespace fs = std::filesystem;
+        const fs::path data = m_folder / "data";
+        std::error_code error;
+        fs::create_directories(data, error);
+        for (const auto& entry : fs::directory_iterator(kSystemData, error))
+            if (entry.path().filename() != "model")
+                fs::create_symlink(entry.path(), data / entry.path().filename(), error);
+        fs::create_symlink(models, data / "model", error);
+        return data.string();
+    }
 
     // A ServerBin in the folder: each program folder of the system's, with the entries of the same folder
     // of `ours` beside its own.

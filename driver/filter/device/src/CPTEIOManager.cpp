@@ -211,6 +211,8 @@ DriverStatus CPTEIOManager::Open()
         return kDriverParamErr;
     DriverStatus status = m_interface->functions->Open(m_interface);
     m_opened = status == kDriverNoErr;
+    if (!m_opened)
+        m_printerSilent = true;
     return status;
 }
 
@@ -268,8 +270,10 @@ DriverStatus CPTEIOManager::Status(unsigned char* status, bool fresh)
         return kDriverNoErr;
     }
     DriverStatus result = m_interface->functions->Status(m_interface, reinterpret_cast<char*>(status));
-    if (result != kDriverNoErr)
+    if (result != kDriverNoErr) {
+        m_printerSilent = true;
         return result;
+    }
     std::memcpy(m_statusCache, status, kStatusSize);
     return kDriverNoErr;
 }

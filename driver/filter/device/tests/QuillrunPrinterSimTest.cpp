@@ -66,7 +66,7 @@ TEST_F(QuillrunPrinterSimTest, ThePrinterReceivesTheJobsCommandStream)
 
     EXPECT_EQ(run.exitCode, 0) << run.err;
     EXPECT_EQ(run.out, "");
-    EXPECT_EQ(run.err, "INFO:Printing page 1 of 2\nINFO:Printing page 2 of 2\n");
+    EXPECT_EQ(run.err, "INFO:Printing page 1 of 2\nPAGE: 1 1\nINFO:Printing page 2 of 2\nPAGE: 2 1\n");
     EXPECT_EQ(run.trace, "JOB\nPAGE 1\nENDPAGE 1 rows=40 ink=400\nPAGE 2\nENDPAGE 2 rows=40 ink=0\nENDJOB\n");
     const PrintedStream printed = printedStream(test_support::readFile(received), 40, 40);
     EXPECT_TRUE(printed.whole);
@@ -75,7 +75,7 @@ TEST_F(QuillrunPrinterSimTest, ThePrinterReceivesTheJobsCommandStream)
     EXPECT_EQ(printed.dotsPerSheet[1], 0);
 }
 
-TEST_F(QuillrunPrinterSimTest, APrinterThatDoesNotAnswerEndsTheJobWithoutPages)
+TEST_F(QuillrunPrinterSimTest, APrinterThatDoesNotAnswerHasTheJobTriedAgainLater)
 {
     FilterSandbox sandbox;
     // Nothing listens on port 1 of the loopback interface.
@@ -84,8 +84,10 @@ TEST_F(QuillrunPrinterSimTest, APrinterThatDoesNotAnswerEndsTheJobWithoutPages)
 
     FilterRun run = sandbox.run({"42", "user", "title", "1", "", pdf.string()});
 
-    EXPECT_EQ(run.exitCode, 206);
-    EXPECT_EQ(run.err, "");
+    // The backend's retry code, left for the queue's backend too.
+    EXPECT_EQ(run.exitCode, 6);
+    EXPECT_EQ(run.err, "ERROR:The printer does not answer\n");
+    EXPECT_EQ(test_support::readFile(sandbox.root() / "42.vekp-outcome"), "6\n");
     EXPECT_EQ(run.trace.find("PAGE"), std::string::npos);
     EXPECT_EQ(run.out, "");
 }

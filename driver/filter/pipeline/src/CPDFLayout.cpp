@@ -3,6 +3,8 @@
 
 #include <driver/filter/pipeline/CPTEPrintSettings.h>
 
+#include <driver/utility/CCFString.h>
+
 #include <algorithm>
 
 namespace {
@@ -13,6 +15,27 @@ constexpr const char* kLayoutColumns = "com.apple.print.PrintSettings.PMLayoutCo
 constexpr const char* kBorder = "com.apple.print.PrintSettings.PMBorder";
 } // namespace
 
+bool CPDFLayout::IsNUpAppliedBefore() const
+{
+    long pages = 1;
+    m_settings->GetOption("number-up", &pages, 1);
+    return pages > 1;
+}
+
+bool CPDFLayout::IsTurnAppliedBefore() const
+{
+    long orientation = kPortrait;
+    m_settings->GetOption("orientation-requested", &orientation, kPortrait);
+    return orientation == kLandscape || orientation == kLandscape180 || orientation == kPortrait180
+        || m_settings->IsOption("landscape");
+}
+
+bool CPDFLayout::IsPageSetAppliedBefore() const
+{
+    CCFString pageSet;
+    return m_settings->GetOption("page-set", &pageSet) == kDriverNoErr && pageSet.GetUTF8() != "all";
+}
+
 DriverStatus CPDFLayout::GetOrientation(long* orientation) const
 {
     long landscape = 0, rotate180 = 0;
@@ -21,6 +44,8 @@ DriverStatus CPDFLayout::GetOrientation(long* orientation) const
         status = m_settings->GetSetting("Rotate180", &rotate180);
     if (status != kDriverNoErr)
         return status;
+    if (IsTurnAppliedBefore())
+        landscape = rotate180 = 0;
     if (landscape == 1)
         *orientation = rotate180 == 1 ? kLandscape180 : kLandscape;
     else
@@ -53,7 +78,8 @@ DriverStatus CPDFLayout::GetRotationAngle(long* angle) const
 DriverStatus CPDFLayout::GetPageSet(long* pageSet) const
 {
     *pageSet = 0;
-    m_settings->GetSetting("PageSet", pageSet);
+    if (!IsPageSetAppliedBefore())
+        m_settings->GetSetting("PageSet", pageSet);
     return kDriverNoErr;
 }
 
@@ -67,18 +93,18 @@ DriverStatus CPDFLayout::GetLayoutDirection(long* direction) const
 DriverStatus CPDFLayout::GetLayoutRows(long* rows) const
 {
     m_settings->GetOption(kLayoutRows, rows, 1);
-    *rows = std::max(*rows, 1L);
+    *rows = IsNUpAppliedBefore() ? 1 : std::max(*rows, 1L);
     return kDriverNoErr;
 }
 
 DriverStatus CPDFLayout::GetLayoutColums(long* columns) const
 {
     m_settings->GetOption(kLayoutColumns, columns, 1);
-    *columns = std::max(*columns, 1L);
+    *columns = IsNUpAppliedBefore() ? 1 : std::max(*columns, 1L);
     return kDriverNoErr;
 }
 
-bool CPDFLayout::IsBorder() const { return m_settings->IsOption(kBorder); }
+bool CPDFLayout::IsBorder() const { return !IsNUpAppliedBefore() && m_settings->IsOption(kBorder); }
 
 bool CPDFLayout::IsNUpLayout() const
 {

@@ -11,9 +11,13 @@
 #include <driver/filter/raster/CPTEZIDIRuz.h>
 
 #include <driver/filter/device/CPrinterInfoDictionary.h>
+#include <driver/filter/device/CPrinterMarkers.h>
+#include <driver/filter/device/CPrinterStatus.h>
+#include <driver/filter/pipeline/CJobOutcome.h>
 
 #include <driver/utility/CCFDictionary.h>
 #include <driver/utility/CCFString.h>
+#include <driver/utility/CCString.h>
 #include <driver/utility/UPlatformRef.h>
 
 #include <platform/core/Bundle.h>
@@ -44,12 +48,20 @@ DriverStatus CPDFToECL::OnInitialize(unsigned long argc, char** argv, char** env
         status = InitializeProxyManager();
     if (status == kDriverNoErr)
         status = InitializeIOManager();
+    if (status != kDriverNoErr && m_ioManager && m_ioManager->IsPrinterSilent())
+        m_fault = EJobFault::kPrinterNotAnswering;
     if (status == kDriverNoErr)
         status = InitializeZIDIRuz();
-    if (status == kDriverNoErr)
+    if (status == kDriverNoErr) {
         status = InitializeSpoolFileManager();
-    if (status == kDriverNoErr)
+        if (status != kDriverNoErr)
+            m_fault = EJobFault::kDocumentUnreadable;
+    }
+    if (status == kDriverNoErr) {
         status = CheckPrinterWakeup();
+        if (status != kDriverNoErr && m_ioManager->IsPrinterSilent())
+            m_fault = EJobFault::kPrinterNotAnswering;
+    }
     if (status == kDriverNoErr)
         status = InitializePrintSetting();
     if (status == kDriverNoErr)
@@ -146,7 +158,20 @@ DriverStatus CPDFToECL::CheckPrinterWakeup()
         if (result != kDriverNoErr)
             return result;
     }
-    return m_dataManager->SetPrinterStatus(status);
+    result = m_dataManager->SetPrinterStatus(status);
+    if (result == kDriverNoErr)
+        ReportMarkers();
+    return result;
+}
+
+void CPDFToECL::ReportMarkers()
+{
+    unsigned char* status = nullptr;
+    if (m_dataManager->GetPrinterStatus(&status) != kDriverNoErr || !status)
+        return;
+    CPrinterStatus reply;
+    if (reply.Allocate(status, CPTEDataManager::kPrinterStatusSize) == kDriverNoErr)
+        m_proxyManager->DispAttributes(CPrinterMarkers::AttributeText(CPrinterMarkers::FromStatus(reply)));
 }
 
 DriverStatus CPDFToECL::GetBRSData()
@@ -256,6 +281,9 @@ void CPDFToECL::CleanupClass()
     delete printOut;
     delete library;
     delete io;
+    // No notification comes any more: what the printer's conditions set ends with the job.
+    if (m_proxyManager)
+        m_proxyManager->ClearPrinterStateReasons();
     delete m_proxyManager;
     m_proxyManager = nullptr;
     delete m_dataManager;
@@ -289,12 +317,37 @@ extern "C" int FNotificationProc(void* proxyManager, void const* message, void c
     return static_cast<CPTEProxyManager*>(proxyManager)->DispPrinterProxyMessage(copy, &answer);
 }
 
+int CPDFToECL::EndFailedJob()
+{
+    const char* key = nullptr;
+    int code = kDriverParamErr;
+    switch (m_fault) {
+    case EJobFault::kDocumentUnreadable:
+        key = CPTEProxyManager::kDocumentUnreadableError;
+        code = job_outcome::kCancelJob;
+        break;
+    case EJobFault::kPrinterNotAnswering:
+        key = CPTEProxyManager::kPrinterNotAnsweringError;
+        code = job_outcome::kRetryJob;
+        break;
+    case EJobFault::kNone:
+        return kDriverParamErr;
+    }
+    if (m_proxyManager)
+        m_proxyManager->DispJobErrorMessage(key);
+    CCString job;
+    if (m_dataManager && m_dataManager->GetArgument().GetAt(1, &job) == kDriverNoErr && job.c_str())
+        job_outcome::Leave(job.c_str(), code);
+    return code;
+}
+
 int QuillrunMain(int argc, char** argv, char** envp)
 {
     gPDFToECL = nullptr;
     DriverStatus result = kDriverParamErr;
     CPDFToECL* owner = new (std::nothrow) CPDFToECL;
     CTerminationWatcher watcher;
+    int exitStatus = kDriverParamErr;
     if (owner && watcher.Start(owner) == kDriverNoErr) {
         gPDFToECL = owner;
         std::signal(SIGTERM, FPDFToECLCancelJob);
@@ -302,6 +355,8 @@ int QuillrunMain(int argc, char** argv, char** envp)
             if (owner->OnInitialize(static_cast<unsigned long>(argc), argv, envp) == kDriverNoErr
                 && owner->PrintOut() == kDriverNoErr)
                 result = kDriverNoErr;
+            else if (!owner->GetCancelManager()->IsAbort()->load())
+                exitStatus = owner->EndFailedJob();
         } catch (...) {
             result = kDriverParamErr;
         }
@@ -310,5 +365,5 @@ int QuillrunMain(int argc, char** argv, char** envp)
     watcher.Stop();
     gPDFToECL = nullptr;
     delete owner;
-    return result == kDriverNoErr ? 0 : kDriverParamErr;
+    return result == kDriverNoErr ? 0 : exitStatus;
 }

@@ -146,5 +146,7 @@ DriverStatus CPTEPrintOutManager::Printing(unsigned long page)
         status = m_commandLibrary->WriteRasterData(m_rasterManager.get());
     if (status == kDriverNoErr)
         status = m_commandLibrary->EndPage();
+    if (status == kDriverNoErr)
+        status = m_proxyManager->DispPageLog(++m_printedImages);
     return status;
 }

@@ -89,7 +89,61 @@ DriverStatus CPTEProxyManager::DispPrinterProxyMessage(const CCFDictionary& mess
     CCFString text;
     if (message.GetValue(kErrorText, &text) != kDriverNoErr || !UPlatformRef::ValueOf(text.GetTypeRef()).isString())
         text.Create("");
+    std::int32_t kind = 0;
+    message.GetValue(kErrorStringKind, &kind);
+    long event = 0;
+    GetEventCodeValue(message, &event);
+    NoteReason(kind, event, text.GetUTF8());
     return PrintToStdErr(prefix, text, {});
+}
+
+void CPTEProxyManager::NoteReason(long kind, long event, const std::string& reason)
+{
+    if ((kind != 1 && kind != 2) || reason.empty())
+        return;
+    std::lock_guard lock(m_reasonLock);
+    if (event == 4003)
+        m_reasons.erase(reason);
+    else
+        m_reasons.insert(reason);
+}
+
+DriverStatus CPTEProxyManager::ClearPrinterStateReasons()
+{
+    std::set<std::string> reasons;
+    {
+        std::lock_guard lock(m_reasonLock);
+        reasons.swap(m_reasons);
+    }
+    DriverStatus status = kDriverNoErr;
+    for (const auto& reason : reasons)
+        if (DriverStatus written = WriteLine("STATE: -" + reason + "\n"); written != kDriverNoErr)
+            status = written;
+    return status;
+}
+
+DriverStatus CPTEProxyManager::DispPageLog(std::int32_t page)
+{
+    return WriteLine("PAGE: " + std::to_string(page) + " 1\n");
+}
+
+DriverStatus CPTEProxyManager::DispAttributes(const std::string& attributes)
+{
+    if (attributes.empty())
+        return kDriverNoErr;
+    std::string text = attributes;
+    for (char& c : text)
+        if (c == '\n' || c == '\r')
+            c = ' ';
+    return WriteLine("ATTR: " + text + "\n");
+}
+
+DriverStatus CPTEProxyManager::WriteLine(std::string line)
+{
+    if (std::fwrite(line.data(), 1, line.size(), stderr) != line.size())
+        return kDriverParamErr;
+    std::fflush(stderr);
+    return kDriverNoErr;
 }
 
 std::string CPTEProxyManager::FormatIntegers(const std::string& format, const std::vector<std::int32_t>& arguments)
@@ -147,8 +201,5 @@ DriverStatus CPTEProxyManager::PrintToStdErr(const CCFString& prefix, const CCFS
         if (c == '\n')
             c = '\r';
     }
-    std::string line = std::string(prefixText) + (text.empty() ? " " : text) + "\n";
-    std::fwrite(line.data(), 1, line.size(), stderr);
-    std::fflush(stderr);
-    return kDriverNoErr;
+    return WriteLine(std::string(prefixText) + (text.empty() ? " " : text) + "\n");
 }

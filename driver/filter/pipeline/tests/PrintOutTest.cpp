@@ -8,6 +8,8 @@
 
 #include <driver/utility/CBuffer.h>
 
+#include <sstream>
+
 using pipeline_test::SpoolJob;
 using platform::Value;
 
@@ -193,7 +195,12 @@ TEST(PrintOutTest, EachPageIsRasterisedStartedReportedAndEnded)
     EXPECT_EQ(printWithRaster(job, library, &progress), kDriverNoErr);
     EXPECT_EQ(library.calls, (std::vector<std::string>{"job", "page", "end", "page", "end", "endjob"}));
     EXPECT_EQ(library.rowsRead, 2 * kSide);
-    EXPECT_EQ(std::count(progress.begin(), progress.end(), '\n'), 2);
+    // A progress line before each page and a page-log line once it has ended.
+    std::istringstream lines(progress);
+    std::vector<std::string> kinds;
+    for (std::string line; std::getline(lines, line);)
+        kinds.push_back(line.substr(0, line.find(':') + 1) + (line.starts_with("PAGE:") ? line.substr(5) : ""));
+    EXPECT_EQ(kinds, (std::vector<std::string>{"INFO:", "PAGE: 1 1", "INFO:", "PAGE: 2 1"})) << progress;
 }
 
 TEST(PrintOutTest, BackPageBeyondTheDocumentIsRasterisedBlank)

@@ -141,3 +141,33 @@ TEST(ProxyManagerTest, FormatFillsOnlyIntegerConversions)
         EXPECT_EQ(CPTEProxyManager::FormatIntegers(c.format, {2, 3}), c.expected);
     }
 }
+
+TEST(ProxyManagerTest, PageLogAndAttributeLines)
+{
+    CPTEProxyManager proxy;
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(proxy.DispPageLog(3), kDriverNoErr);
+    EXPECT_EQ(proxy.DispAttributes("marker-levels=5\nmarker-names=\"A\""), kDriverNoErr);
+    EXPECT_EQ(proxy.DispAttributes(""), kDriverNoErr);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "PAGE: 3 1\nATTR: marker-levels=5 marker-names=\"A\"\n");
+}
+
+TEST(ProxyManagerTest, ReasonsStillSetAreRemovedAtTheEndOfTheJob)
+{
+    CPTEProxyManager proxy;
+    auto send = [&](int kind, int event, const char* text) {
+        CCFDictionary dictionary(UPlatformRef::Borrow(message(kind, event, text)), 1);
+        EXPECT_EQ(proxy.DispPrinterProxyMessage(dictionary, nullptr), kDriverNoErr);
+    };
+    testing::internal::CaptureStderr();
+    send(1, 4002, "media-empty-error");
+    send(1, 4002, "cover-open-error");
+    send(0, 4002, "Load paper");
+    send(1, 4003, "cover-open-error");
+    EXPECT_EQ(proxy.ClearPrinterStateReasons(), kDriverNoErr);
+    // Once is enough.
+    EXPECT_EQ(proxy.ClearPrinterStateReasons(), kDriverNoErr);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+        "STATE: +media-empty-error\nSTATE: +cover-open-error\n" + std::string("ERROR:") + "recover" + "able:Load paper\n"
+        "STATE: -cover-open-error\nSTATE: -media-empty-error\n");
+}

@@ -28,7 +28,7 @@ TEST(QuillrunProcessTest, PrintsAFileJobWithProgress)
     EXPECT_EQ(run.exitCode, 0) << run.err;
     EXPECT_EQ(run.trace, kTwoPageStream);
     ExpectTwoPrintedPages(run.out);
-    EXPECT_EQ(run.err, "INFO:Printing page 1 of 2\nINFO:Printing page 2 of 2\n");
+    EXPECT_EQ(run.err, "INFO:Printing page 1 of 2\nPAGE: 1 1\nINFO:Printing page 2 of 2\nPAGE: 2 1\n");
 }
 
 TEST(QuillrunProcessTest, TheJobsQualityOptionChoosesTheModelsPrintMode)
@@ -118,18 +118,31 @@ TEST(QuillrunProcessTest, ComposesTwoPagesOnOneSheet)
     EXPECT_NE(run.trace.find("PAGE 1\n"), std::string::npos);
     EXPECT_EQ(run.trace.find("PAGE 2\n"), std::string::npos);
     EXPECT_EQ(printedStream(run.out, 40, 40).dotsPerSheet.size(), 1u);
-    EXPECT_EQ(run.err, "INFO:Printing page 1 of 1\n");
+    EXPECT_EQ(run.err, "INFO:Printing page 1 of 1\nPAGE: 1 1\n");
 }
 
-TEST(QuillrunProcessTest, FailuresExitWith206AndNoMessageOfTheirOwn)
+TEST(QuillrunProcessTest, AFailedJobSaysWhyAndLeavesTheBackendItsCode)
 {
+    // A document that cannot be read ends the job (the backend's cancel code, 5); any other failure of
+    // the filter's own exits with 206 and no message. (A printer that does not answer: the printer test.)
+    const std::string unreadable = "ERROR:The document cannot be read: it is damaged or is no PDF.\n";
+    std::vector<std::uint8_t> damaged = twoPages();
+    damaged.resize(damaged.size() / 2);
+    std::vector<std::uint8_t> noise(3000);
+    for (std::size_t i = 0; i < noise.size(); ++i)
+        noise[i] = std::uint8_t(i * 7919 % 251);
     struct Case {
         const char* name;
-        bool pdf;
+        std::vector<std::uint8_t> file;
         std::string fixtureChange;
+        int exitCode;
+        std::string err, outcome;
     } cases[] = {
-        {"no PDF", false, ""},
-        {"convert manager refuses the job", true, "<key>FailMessage</key><integer>3004</integer><key>FailStatus</key><integer>-1</integer>"},
+        {"one byte", {'x'}, "", 5, unreadable, "5\n"},
+        {"cut short", damaged, "", 5, unreadable, "5\n"},
+        {"random bytes", noise, "", 5, unreadable, "5\n"},
+        {"convert manager refuses the job", twoPages(),
+            "<key>FailMessage</key><integer>3004</integer><key>FailStatus</key><integer>-1</integer>", 206, "", ""},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -139,12 +152,15 @@ TEST(QuillrunProcessTest, FailuresExitWith206AndNoMessageOfTheirOwn)
             plist.replace(plist.find("<dict>"), 6, "<dict>" + c.fixtureChange);
             sandbox.setConvertManagerFixture(plist);
         }
-        fs::path file = c.pdf ? sandbox.writePdf(twoPages()) : sandbox.writePdf(std::vector<std::uint8_t>{'x'});
+        fs::path file = sandbox.writePdf(c.file);
         FilterRun run = sandbox.run({"42", "user", "title", "1", "", file.string()});
-        EXPECT_EQ(run.exitCode, 206);
-        EXPECT_EQ(run.err, "");
+        EXPECT_EQ(run.exitCode, c.exitCode);
+        EXPECT_EQ(run.err, c.err);
         EXPECT_EQ(run.trace.find("PAGE"), std::string::npos);
         EXPECT_EQ(run.out, "");
+        // Left in the job's temporary folder for the queue's backend.
+        const fs::path outcome = sandbox.root() / "42.vekp-outcome";
+        EXPECT_EQ(fs::exists(outcome) ? test_support::readFile(outcome) : "", c.outcome);
     }
 }
 

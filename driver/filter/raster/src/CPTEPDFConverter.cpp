@@ -3,12 +3,16 @@
 #include <driver/filter/pipeline/CPTEDataManager.h>
 #include <driver/filter/raster/CPDFConvertAutoRotate.h>
 
+#include <driver/utility/CCFData.h>
 #include <driver/utility/CCGDataProvider.h>
 #include <driver/utility/CCGPDFContext.h>
 #include <driver/utility/CCGPDFPage.h>
 #include <driver/utility/CException.h>
 
+#include <platform/graphics/PdfPage.h>
+
 #include <new>
+#include <vector>
 
 CPTEPDFConverter::CPTEPDFConverter() = default;
 CPTEPDFConverter::~CPTEPDFConverter() = default;
@@ -35,13 +39,23 @@ DriverStatus CPTEPDFConverter::GetConvertedPDFPage(std::int32_t number, CCGPDFPa
     try {
         platform::graphics::Rect paper;
         ThrowIfError(m_dataManager->GetPrintSettings()->GetPaperAndPage()->GetPDFConvetPaperSize(&paper));
-        CCGPDFContext context;
-        ThrowIfError(context.Create(paper, nullptr));
         CCGPDFPage source;
         ThrowIfError(m_printDocument->GetPDFPage(number, &source));
-        ThrowIfError(ConvertPDFContext(source, &context));
+        // The page is placed into the new document as it is, with its fonts unchanged: a redraw through
+        // the PDF context re-encodes them, which loses the text of some embedded font programs. Only a
+        // page beyond the document (the blank back of an odd two-sided job) is drawn.
+        CCFData placed;
+        if (source.IsValid())
+            ThrowIfError(PlacePage(source, paper, &placed));
         CCGDataProvider provider;
-        ThrowIfError(provider.CreateWithCFData(context.GetData()));
+        if (placed.IsValid()) {
+            ThrowIfError(provider.CreateWithCFData(placed.GetTypeRef()));
+        } else {
+            CCGPDFContext context;
+            ThrowIfError(context.Create(paper, nullptr));
+            ThrowIfError(ConvertPDFContext(source, &context));
+            ThrowIfError(provider.CreateWithCFData(context.GetData()));
+        }
         ThrowIfError(m_onePageDocument.Create(provider));
         ThrowIfError(m_onePageDocument.GetPDFPage(1, page));
         if (!page->IsValid())
@@ -50,6 +64,17 @@ DriverStatus CPTEPDFConverter::GetConvertedPDFPage(std::int32_t number, CCGPDFPa
     } catch (const CException& e) {
         return e.GetErrorCode();
     }
+}
+
+DriverStatus CPTEPDFConverter::PlacePage(const CCGPDFPage& page, const platform::graphics::Rect& paper, CCFData* placed)
+{
+    platform::graphics::AffineTransform turn;
+    DriverStatus status = m_autoRotate ? m_autoRotate->GetTransform(&turn) : kDriverMemFullErr;
+    if (status != kDriverNoErr)
+        return status;
+    const platform::graphics::PdfPage* source = page;
+    const std::vector<std::uint8_t> bytes = source ? source->asOnePageDocument(paper, turn) : std::vector<std::uint8_t>();
+    return bytes.empty() ? kDriverParamErr : placed->CreateData(bytes.data(), std::int32_t(bytes.size()));
 }
 
 DriverStatus CPTEPDFConverter::ConvertPDFContext(const CCGPDFPage& page, CCGPDFContext* context)

@@ -6,7 +6,9 @@
 #include <platform/graphics/PdfObject.h>
 
 #include <cstddef>
+#include <cstdint>
 #include <memory>
+#include <vector>
 
 namespace platform::graphics {
 
@@ -27,6 +29,11 @@ public:
     // when asked.
     AffineTransform drawingTransform(PdfBox kind, Rect rect, int rotate, bool preserveAspectRatio) const;
     const PdfObject* dictionary() const { return m_dictionary; }
+    // A new one-page PDF whose page, of `mediaBox`, shows this page as a context draws it (its user
+    // space, clipped to its crop box, its /Rotate left aside) through `transform`. The page's content,
+    // fonts, images and other resources are copied as they are, never re-encoded. Empty when the page
+    // cannot be copied.
+    std::vector<std::uint8_t> asOnePageDocument(Rect mediaBox, const AffineTransform& transform) const;
 
     const std::shared_ptr<PdfDocumentState>& state() const { return m_state; }
 

@@ -46,6 +46,8 @@ public:
     virtual DriverStatus SetupInterface(CPTEProxyManager* proxyManager, void* reference);
     // The address type is not 12.
     virtual bool IsBiDConnection() const { return m_addressType != kQELAddressTypeUniDirectional; }
+    // Whether the printer did not answer: the connection could not be opened, or a status read failed.
+    bool IsPrinterSilent() const { return m_printerSilent; }
     // Not opened: 0, the buffer untouched. Fresh: the printer's reading, kept; else the kept copy.
     virtual DriverStatus Status(unsigned char* status, bool fresh);
     // -50 unless opened on a two-way connection.
@@ -96,6 +98,7 @@ protected:
     // Read by Cancel on the cancelling thread; the interface is in place before it reads true.
     std::atomic<bool> m_setUp{false};
     bool m_opened = false;
+    std::atomic<bool> m_printerSilent{false};
     long m_addressType = 0;
     CPTECancelManager* m_cancelManager = nullptr;
     unsigned char m_statusCache[kStatusSize] = {};

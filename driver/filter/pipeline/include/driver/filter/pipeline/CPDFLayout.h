@@ -1,5 +1,9 @@
 // The job's orientation, automatic rotation of N-up pages, the N-up grid and its direction, borders and
 // odd/even sheet selection, read from the print settings and the job options.
+//
+// CUPS's own job options for the same (number-up with its layout and border, orientation-requested or
+// landscape, page-set) are applied by the scheduler's PDF filter before this one; where a job carries
+// them, the filter's own words for that are left out, so that nothing is applied twice.
 #pragma once
 
 #include <driver/utility/DriverStatus.h>
@@ -38,5 +42,11 @@ public:
     DriverStatus GetBasePageArea(const platform::graphics::Rect& paper, platform::graphics::Rect* cell) const;
 
 private:
+    // Whether the job's CUPS options asked the scheduler's PDF filter for pages per sheet, a turn, or odd
+    // or even pages.
+    bool IsNUpAppliedBefore() const;
+    bool IsTurnAppliedBefore() const;
+    bool IsPageSetAppliedBefore() const;
+
     CPTEPrintSettings* m_settings = nullptr;
 };

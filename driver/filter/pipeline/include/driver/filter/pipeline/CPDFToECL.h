@@ -36,6 +36,13 @@ public:
 
     CPTECancelManager* GetCancelManager() { return &m_cancelManager; }
 
+    // Why the job failed, where the user can do something about it.
+    enum class EJobFault { kNone, kDocumentUnreadable, kPrinterNotAnswering };
+    EJobFault GetJobFault() const { return m_fault; }
+    // For a failed job: tells CUPS why (an "ERROR:" line), leaves the matching backend code for the
+    // queue's backend and answers the exit status: that code, or -50 for any other failure.
+    int EndFailedJob();
+
 protected:
     // Where the managers come from; tests put their own in place of the outside-facing ones.
     virtual CPTEDataManager* CreateDataManager();
@@ -56,6 +63,8 @@ private:
     DriverStatus GetBRSData();
     DriverStatus BeforePrintCheck();
     DriverStatus InitializePrintOutManager();
+    // The printer's inks from the status just read, as the queue's marker attributes.
+    void ReportMarkers();
     // Makes a manager reachable by the cancel path.
     template <class Manager>
     void Publish(Manager*& member, Manager* manager);
@@ -71,6 +80,7 @@ private:
     // Guards the three managers the cancel path reaches against their creation and release.
     std::mutex m_managerLock;
     std::atomic<bool> m_cancelForwarded{false};
+    EJobFault m_fault = EJobFault::kNone;
 };
 
 extern CPDFToECL* gPDFToECL;
@@ -82,5 +92,5 @@ int FPDFToECLCallBack(unsigned long code, void* owner);
 int FNotificationProc(void* proxyManager, void const* message, void const** reply);
 }
 
-// The process entry: the job's exit status, 0 or -50.
+// The process entry: the job's exit status, 0, a backend code of EndFailedJob or -50.
 int QuillrunMain(int argc, char** argv, char** envp);

@@ -1,11 +1,13 @@
 // The page, copy and collation loop of the job: which page images are printed in which order, each
-// driven through rasterisation and the printer-command library with a progress line.
+// driven through rasterisation and the printer-command library with a progress line, and logged as a
+// page once it reached the printer.
 #pragma once
 
 #include <driver/filter/pipeline/CPTEPageInfoManager.h>
 
 #include <driver/utility/DriverStatus.h>
 
+#include <cstdint>
 #include <memory>
 
 class CPTECancelManager;
@@ -48,4 +50,6 @@ private:
     std::unique_ptr<CPTERasterManager> m_rasterManager;
     CPTEProxyManager* m_proxyManager = nullptr;
     CPTEPageInfoManager m_pageInfo;
+    // Page images that reached the printer, for the page log.
+    std::int32_t m_printedImages = 0;
 };

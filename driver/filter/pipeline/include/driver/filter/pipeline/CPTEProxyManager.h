@@ -1,5 +1,9 @@
-// Lines to CUPS on the error stream: printing progress from the page counters, and printer status and
-// error notifications with their CUPS prefix and localized text.
+// Lines to CUPS on the error stream: printing progress from the page counters, printer status and
+// error notifications with their CUPS prefix and localized text, a page-log line for each page image
+// printed, and the printer's marker attributes.
+//
+// The printer-state reasons that the printer's notifications add are remembered until they are removed,
+// so that the end of the job can remove what is still set: a condition never outlives the job.
 //
 // Each line is one write followed by a flush, so lines from different threads never interleave.
 #pragma once
@@ -7,6 +11,8 @@
 #include <driver/utility/DriverStatus.h>
 
 #include <cstdint>
+#include <mutex>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -19,6 +25,8 @@ public:
     static constexpr const char* kProgressSingular = "Filter.Localize.Key.PrintProgress.Singular";
     static constexpr const char* kProgressPlural = "Filter.Localize.Key.PrintProgress.Plural";
     static constexpr const char* kNoPagesError = "Filter.Localize.Key.Error.NoPages";
+    static constexpr const char* kDocumentUnreadableError = "Filter.Localize.Key.Error.DocumentUnreadable";
+    static constexpr const char* kPrinterNotAnsweringError = "Filter.Localize.Key.Error.PrinterNotAnswering";
 
     virtual ~CPTEProxyManager() = default;
     DriverStatus OnInitialize(CPTEPageInfoManager* pageInfo)
@@ -32,6 +40,12 @@ public:
     DriverStatus DispJobErrorMessage(const char* key);
     // -50 and nothing written without "ErrorStringKind". The reply dictionary is not touched.
     DriverStatus DispPrinterProxyMessage(const CCFDictionary& message, CCFDictionary* reply);
+    // "PAGE: n 1" for the n-th page image that reached the printer.
+    DriverStatus DispPageLog(std::int32_t page);
+    // An "ATTR:" line with the attributes' text; nothing for an empty text.
+    DriverStatus DispAttributes(const std::string& attributes);
+    // Removes every printer-state reason still set by the printer's notifications.
+    DriverStatus ClearPrinterStateReasons();
     DriverStatus MakeMessagePrefix(CCFString* prefix);
     DriverStatus MakeMessagePrefix(const CCFDictionary& message, CCFString* prefix);
     DriverStatus GetEventCodeValue(const CCFDictionary& message, long* code);
@@ -45,5 +59,10 @@ public:
     static std::string FormatIntegers(const std::string& format, const std::vector<std::int32_t>& arguments);
 
 private:
+    static DriverStatus WriteLine(std::string line);
+    void NoteReason(long kind, long event, const std::string& reason);
+
     CPTEPageInfoManager* m_pageInfo = nullptr;
+    std::mutex m_reasonLock;
+    std::set<std::string> m_reasons;
 };

@@ -1,11 +1,15 @@
-// Redraws one page of the print document into a fresh one-page PDF of the conversion paper size,
-// turned by the job's rotation, for the raster thread to render.
+// Puts one page of the print document into a fresh one-page PDF of the conversion paper size, turned by
+// the job's rotation, for the raster thread to render. The page keeps its own content and fonts; only a
+// page that cannot be copied that way is redrawn through a PDF context.
 #pragma once
 
 #include <driver/utility/CCGPDFDocument.h>
 
+#include <platform/graphics/Geometry.h>
+
 #include <memory>
 
+class CCFData;
 class CCGPDFContext;
 class CCGPDFPage;
 class CPDFConvertAutoRotate;
@@ -24,6 +28,8 @@ public:
 
 private:
     DriverStatus InitializeConverters();
+    // The page, unchanged, on a page of `paper` through the job's turn; -50 when it cannot be copied.
+    DriverStatus PlacePage(const CCGPDFPage& page, const platform::graphics::Rect& paper, CCFData* placed);
 
     CPTEDataManager* m_dataManager = nullptr;
     CCGPDFDocument* m_printDocument = nullptr;

@@ -1,0 +1,69 @@
+// How a job that the filter could not print ends, shared by the filter and the queue's backend.
+//
+// The filter talks to the printer itself, so the scheduler learns why a job failed only from the
+// programs' exit codes, and it gives the backend's codes their meaning (retry later, cancel the job),
+// while any filter failure merely stops the job. So the filter exits with the backend code of its
+// failure and leaves that code in the scheduler's temporary folder, named by the job, where the backend
+// reads it once the filter's output has ended, removes it and exits with the same code.
+#pragma once
+
+#include <cstdio>
+#include <cstdlib>
+#include <optional>
+#include <string>
+
+#include <unistd.h>
+
+namespace job_outcome {
+
+// The backend exit codes of the scheduler's backend interface.
+constexpr int kCancelJob = 5; // the job cannot print: it ends, the queue goes on
+constexpr int kRetryJob = 6;  // the printer is away for now: the job is tried again later
+
+// "<TMPDIR>/<job>.vekp-outcome"; none without TMPDIR or with a job name that is no number.
+inline std::optional<std::string> Path(const std::string& job)
+{
+    const char* folder = std::getenv("TMPDIR");
+    if (!folder || !*folder || job.empty() || job.size() > 18 || job.find_first_not_of("0123456789") != std::string::npos)
+        return std::nullopt;
+    return std::string(folder) + "/" + job + ".vekp-outcome";
+}
+
+// Written beside and renamed, so the backend never reads half of it.
+inline bool Leave(const std::string& job, int code)
+{
+    auto path = Path(job);
+    if (!path)
+        return false;
+    const std::string temporary = *path + ".new";
+    std::FILE* file = std::fopen(temporary.c_str(), "w");
+    if (!file)
+        return false;
+    bool written = std::fprintf(file, "%d\n", code) > 0;
+    written = std::fclose(file) == 0 && written;
+    if (!written || std::rename(temporary.c_str(), path->c_str()) != 0) {
+        ::unlink(temporary.c_str());
+        return false;
+    }
+    return true;
+}
+
+// The code left for the job, removed as it is read; none when nothing (or no known code) was left.
+inline std::optional<int> Take(const std::string& job)
+{
+    auto path = Path(job);
+    if (!path)
+        return std::nullopt;
+    std::FILE* file = std::fopen(path->c_str(), "r");
+    if (!file)
+        return std::nullopt;
+    int code = 0;
+    const bool read = std::fscanf(file, "%d", &code) == 1;
+    std::fclose(file);
+    ::unlink(path->c_str());
+    if (!read || (code != kCancelJob && code != kRetryJob))
+        return std::nullopt;
+    return code;
+}
+
+} // namespace job_outcome

@@ -1,0 +1,139 @@
+// The driver as an installation leaves it: `cmake --install` into a folder of the test's own (DESTDIR), a
+// private scheduler whose filters, backends and models are those of that tree beside the system's, a
+// queue made with `lpadmin -m`, a job with CUPS's standard options printed to the simulated printer, the
+// installed PPD checked by cupstestppd, and the Debian package built and listed.
+#include "PrivateCupsServer.h"
+#include "SimulatedPrinter.h"
+
+#include <SampleDocument.h>
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// What a command printed (standard output and error) and its exit status.
+std::pair<int, std::string> run(const std::string& command)
+{
+    std::string output;
+    std::FILE* pipe = ::popen((command + " 2>&1").c_str(), "r");
+    if (!pipe)
+        return {-1, ""};
+    char buffer[4096];
+    for (std::size_t got; (got = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;)
+        output.append(buffer, got);
+    const int status = ::pclose(pipe);
+    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, output};
+}
+
+std::string quoted(const fs::path& path) { return "'" + path.string() + "'"; }
+
+class InstalledDriverTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        char pattern[] = "/tmp/installed-driver-XXXXXX";
+        ASSERT_NE(::mkdtemp(pattern), nullptr);
+        m_folder = pattern;
+        // The scheduler runs the job's programs as its own user, who reads the installed tree in here.
+        fs::permissions(m_folder, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec
+                | fs::perms::others_read | fs::perms::others_exec);
+    }
+    void TearDown() override
+    {
+        std::error_code error;
+        fs::remove_all(m_folder, error);
+    }
+
+    fs::path m_folder;
+};
+
+} // namespace
+
+TEST_F(InstalledDriverTest, AQueueMadeWithLpadminOfTheInstalledModelPrintsWhatTheJobAsks)
+{
+    const fs::path tree = m_folder / "tree";
+    auto [installed, log] = run("DESTDIR=" + quoted(tree) + " cmake --install " + quoted(SUITE_BINARY_DIR));
+    ASSERT_EQ(installed, 0) << log;
+    const fs::path serverBin = tree / fs::path(INSTALL_CUPS_SERVERBIN).relative_path();
+    const fs::path models = tree / fs::path(INSTALL_CUPS_MODEL).relative_path();
+    const fs::path libraries = tree / fs::path(INSTALL_LIBDIR).relative_path();
+    for (const fs::path& piece : {serverBin / "filter/Quillrun", serverBin / "backend/vekp",
+             models / "norvo/NV-Demo-300.ppd", libraries / "Resources/en.lproj/Localizable.strings",
+             tree / "Library/Printers/NORVO/Dropline2/Libraries/Morphane.framework/Contents/MacOS/Morphane.so",
+             tree / "Library/Printers/NORVO/QELSupport/VEKP.plugin"})
+        EXPECT_TRUE(fs::exists(piece)) << piece;
+
+    // The installed PPD finds its filter where it was installed.
+    auto [checked, report] = run("cupstestppd -R " + quoted(tree) + " " + quoted(models / "norvo/NV-Demo-300.ppd"));
+    EXPECT_EQ(checked, 0) << report;
+
+    std::ofstream(m_folder / "printer.json") << R"({"name": "NV-Demo 300", "kind": "network", "twoWay": true,
+        "deviceID": "MFG:NORVO;CMD:D4;MDL:NV-Demo 300;CLS:PRINTER;", "status": {"codes": [4]}})";
+    fs::create_directories(m_folder / "jobs");
+    SimulatedPrinter printer(PRINTER_SIM, m_folder / "printer.json", {"--job-dir", (m_folder / "jobs").string()});
+    ASSERT_FALSE(printer.endpoint().empty());
+    PrivateCupsServer::Options options;
+    options.programs = serverBin;
+    options.models = models;
+    // The tree stands where the system's root would for the driver's system folders.
+    options.environment = {{"SUITE_SYSTEM_ROOT", tree.string()},
+        {"SUITE_BUNDLE_PATH", (tree / "Library/Printers/NORVO/QELSupport").string()},
+        {"LSAN_OPTIONS", std::string("suppressions=") + LSAN_SUPPRESSIONS}};
+    if (const char* asan = std::getenv("ASAN_OPTIONS"))
+        options.environment.emplace_back("ASAN_OPTIONS", asan);
+    PrivateCupsServer server(options);
+    ASSERT_TRUE(server.isReady());
+
+    auto [listed, models_] = run("lpinfo -m");
+    EXPECT_NE(models_.find("norvo/NV-Demo-300.ppd NORVO NV-Demo 300"), std::string::npos) << models_;
+    auto [added, answer] = run("lpadmin -p Demo -E -v vekp://" + printer.endpoint() + " -m norvo/NV-Demo-300.ppd");
+    ASSERT_EQ(added, 0) << answer;
+
+    const fs::path file = m_folder / "sample.pdf";
+    std::ofstream(file, std::ios::binary) << suite_demo::sampleDocument();
+    auto [printed, request] = run("lp -d Demo -n 2 -o page-ranges=2-3 -o number-up=2 " + quoted(file));
+    ASSERT_EQ(printed, 0) << request;
+    // Pages 2 and 3 on one sheet, twice: the printer announces the job once its connection ends.
+    std::string line;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(3);
+    while (!line.starts_with("printer-sim job ") && std::chrono::steady_clock::now() < deadline) {
+        line = printer.nextLine(std::chrono::milliseconds(200));
+        // A job that will not print ends the wait at once.
+        const std::string state = PrivateCupsServer::jobAttributes(1)["job-state"];
+        if (state == "processing-stopped" || state == "canceled" || state == "aborted" || state == "pending-held")
+            break;
+    }
+    std::ifstream errorLog(server.errorLog());
+    std::stringstream scheduler;
+    scheduler << errorLog.rdbuf();
+    EXPECT_EQ(line.rfind("printer-sim job 1 end=clean ", 0), 0u) << line << "\n" << scheduler.str();
+    EXPECT_NE(line.find(" pages=2"), std::string::npos) << line;
+}
+
+TEST_F(InstalledDriverTest, TheDebianPackageHoldsTheDriver)
+{
+    auto [packed, log] = run("cpack -G DEB -B " + quoted(m_folder) + " --config " + quoted(fs::path(SUITE_BINARY_DIR) / "CPackConfig.cmake"));
+    ASSERT_EQ(packed, 0) << log;
+    fs::path package;
+    for (const auto& entry : fs::directory_iterator(m_folder))
+        if (entry.path().extension() == ".deb")
+            package = entry.path();
+    ASSERT_FALSE(package.empty()) << log;
+    auto [listed, contents] = run("dpkg-deb -c " + quoted(package));
+    ASSERT_EQ(listed, 0) << contents;
+    const std::string libraries = fs::path(INSTALL_LIBDIR).string();
+    for (const std::string& piece : {std::string(INSTALL_CUPS_SERVERBIN) + "/filter/Quillrun",
+             std::string(INSTALL_CUPS_SERVERBIN) + "/backend/vekp", std::string(INSTALL_CUPS_MODEL) + "/norvo/NV-Demo-300.ppd",
+             libraries + "/Quillrun", libraries + "/libplatform_core.so",
+             std::string("/Library/Printers/NORVO/Dropline2/Libraries/Vigilo2.framework/Contents/MacOS/Vigilo2.so")})
+        EXPECT_NE(contents.find("." + piece), std::string::npos) << piece << "\n" << contents;
+    auto [described, control] = run("dpkg-deb -f " + quoted(package) + " Package Depends");
+    EXPECT_NE(control.find("Package: norvo-inkjet-printer-driver"), std::string::npos) << control;
+    EXPECT_NE(control.find("cups-filters"), std::string::npos) << control;
+}
