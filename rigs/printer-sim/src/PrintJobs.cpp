@@ -158,38 +158,74 @@ JobSummary PrintJobs::summarise(int number, const Job& job) const
         return summary;
     }
     const auto bytes = std::span(reinterpret_cast<const std::uint8_t*>(data.data()), data.size());
-    const linewright::DecodeResult decoded = linewright::EclDecoder::decode(bytes);
-    summary.clean = !job.overflowed && !decoded.error && !data.empty();
-    summary.ending = decoded.error ? *decoded.error : job.overflowed ? "the job is too large" : "";
-    // A page is what a form feed ends, and the dots after the last one.
+    // The stream's own resolution (base unit and its divisors, vertical first) wins over the fixture's.
+    std::int32_t resolution[2] = {m_resolution[0], m_resolution[1]};
+    std::optional<std::string> error;
+    // The commands of the page being read, led by the colour in force where it began.
+    linewright::DecodeResult page;
+    std::optional<linewright::DecodedCommand> colour;
     bool inkSinceFeed = false;
-    for (const auto& command : decoded.commands) {
-        if (command.code == 11) {
-            ++summary.pages;
-            inkSinceFeed = false;
-        } else if (command.code == 4) {
-            inkSinceFeed = true;
+    std::size_t start = 0, window = m_replayWindow;
+    while (start < bytes.size()) {
+        const std::size_t length = std::min(window, bytes.size() - start);
+        const bool last = start + length == bytes.size();
+        linewright::DecodeResult decoded = linewright::EclDecoder::decode(bytes.subspan(start, length));
+        // Only whole pages of a window are taken: its end may cut a command short.
+        std::size_t take = decoded.commands.size();
+        if (!last) {
+            while (take > 0 && decoded.commands[take - 1].code != 11)
+                --take;
+            if (take == 0) {
+                window *= 2;
+                continue;
+            }
+        } else {
+            error = decoded.error;
         }
+        const std::size_t next = last ? bytes.size() : start + decoded.commands[take - 1].offset + 1;
+        for (std::size_t index = 0; index < take; ++index) {
+            linewright::DecodedCommand& command = decoded.commands[index];
+            if (command.code == 16 && command.p[2] && command.p[3] && command.value / command.p[2] > 0
+                && command.value / command.p[3] > 0) {
+                resolution[1] = static_cast<std::int32_t>(command.value / command.p[2]);
+                resolution[0] = static_cast<std::int32_t>(command.value / command.p[3]);
+            }
+            if (command.code == 11) {
+                ++summary.pages;
+                inkSinceFeed = false;
+                replayPage(page, summary.pages, resolution, summary);
+                page.commands.clear();
+                if (colour)
+                    page.commands.push_back(*colour);
+                continue;
+            }
+            if (command.code == 4)
+                inkSinceFeed = true;
+            if (command.code == 0 || command.code == 1)
+                colour = command;
+            if (!m_replayFolder.empty())
+                page.commands.push_back(std::move(command));
+        }
+        start = next;
+        window = m_replayWindow;
     }
-    if (inkSinceFeed)
+    summary.clean = !job.overflowed && !error && !data.empty();
+    summary.ending = error ? *error : job.overflowed ? "the job is too large" : "";
+    // A page is what a form feed ends, and the dots after the last one.
+    if (inkSinceFeed) {
         ++summary.pages;
-    if (!m_replayFolder.empty())
-        replay(decoded, summary);
+        replayPage(page, summary.pages, resolution, summary);
+    }
     return summary;
 }
 
-void PrintJobs::replay(const linewright::DecodeResult& decoded, JobSummary& summary) const
+void PrintJobs::replayPage(linewright::DecodeResult& page, int number, std::int32_t resolution[2], JobSummary& summary) const
 {
+    if (m_replayFolder.empty())
+        return;
     linewright::ReplaySettings settings;
-    settings.hResolution = m_resolution[0];
-    settings.vResolution = m_resolution[1];
-    // The stream's own resolution (base unit and its divisors, vertical first) wins over the fixture's.
-    for (const auto& command : decoded.commands)
-        if (command.code == 16 && command.p[2] && command.p[3] && command.value / command.p[2] > 0
-            && command.value / command.p[3] > 0) {
-            settings.vResolution = static_cast<std::int32_t>(command.value / command.p[2]);
-            settings.hResolution = static_cast<std::int32_t>(command.value / command.p[3]);
-        }
+    settings.hResolution = resolution[0];
+    settings.vResolution = resolution[1];
     settings.width = static_cast<std::int32_t>(std::lround(m_paper[0] * settings.hResolution));
     settings.height = static_cast<std::int32_t>(std::lround(m_paper[1] * settings.vResolution));
     settings.topMargin = m_topMargin;
@@ -198,17 +234,16 @@ void PrintJobs::replay(const linewright::DecodeResult& decoded, JobSummary& summ
         ++summary.replayErrors;
         return;
     }
-    const linewright::ReplayResult result = linewright::EclReplayer::replay(decoded, settings);
+    const linewright::ReplayResult result = linewright::EclReplayer::replay(page, settings);
     summary.replayErrors += result.errors.size();
-    const std::string stem = "job-" + std::to_string(summary.number);
-    for (int page = 0; page < summary.pages && page < static_cast<int>(result.pages.size()); ++page) {
-        const auto path = m_replayFolder / (stem + "-page-" + std::to_string(page + 1) + ".png");
-        const auto image = linewright::replayImage(result.pages[page], settings.width, settings.height, m_shrink, m_bitsPerPixel);
-        if (linewright::writePng(path.string(), image).empty())
-            summary.pictures.push_back(path);
-        else
-            ++summary.replayErrors;
-    }
+    if (result.pages.empty())
+        return;
+    const auto path = m_replayFolder / ("job-" + std::to_string(summary.number) + "-page-" + std::to_string(number) + ".png");
+    const auto image = linewright::replayImage(result.pages.front(), settings.width, settings.height, m_shrink, m_bitsPerPixel);
+    if (linewright::writePng(path.string(), image).empty())
+        summary.pictures.push_back(path);
+    else
+        ++summary.replayErrors;
 }
 
 JobSummary PrintJobs::end(int number)

@@ -2,7 +2,9 @@
 // job is open the printer reports itself busy, and the fixture's "printing" entry can make it run out of
 // paper, open its cover or cancel the job at its panel part-way through. A finished job is kept as a
 // file, replayed page by page into PNG pictures (through the middleware's command-stream replayer) and
-// announced with one line, so that a test or the demo waits for that event:
+// announced with one line, so that a test or the demo waits for that event. The stream is read a window
+// of a few pages at a time and each page's picture is written before the next is made, so a job of any
+// length replays in the memory of a few pages:
 //
 //   printer-sim job N end=clean|cut bytes=B pages=P [replay=FILE,FILE...] [replay-errors=E]
 //
@@ -19,6 +21,7 @@
 #include <platform/core/Error.h>
 #include <platform/core/Value.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <filesystem>
@@ -63,6 +66,8 @@ public:
     static constexpr std::size_t maximumJobBytes = std::size_t(512) << 20;
     // Replay planes larger than this many printer pixels are not made.
     static constexpr std::int64_t maximumReplayPixels = std::int64_t(120) << 20;
+    // The bytes of a job's stream decoded at once (more when one page is longer).
+    static constexpr std::size_t replayWindowBytes = std::size_t(4) << 20;
 
     static platform::Expected<PrintJobs> fromFixture(const platform::Value& fixture);
 
@@ -72,6 +77,8 @@ public:
     void setReplayFolder(std::filesystem::path folder) { m_replayFolder = std::move(folder); }
     bool keepsJobs() const { return !m_jobFolder.empty() || !m_replayFolder.empty(); }
     void setAnnouncer(std::function<void(const std::string&)> announce) { m_announce = std::move(announce); }
+    // Tests shrink the window to see a job cross several of them.
+    void setReplayWindow(std::size_t bytes) { m_replayWindow = std::max<std::size_t>(bytes, 1); }
 
     int begin();
     void append(int job, std::string_view bytes);
@@ -91,7 +98,9 @@ private:
     };
 
     JobSummary summarise(int number, const Job& job) const;
-    void replay(const linewright::DecodeResult& decoded, JobSummary& summary) const;
+    // Replays one page's commands (after a feed, the last colour selected before them first) into its
+    // picture, the page's number counted from 1.
+    void replayPage(linewright::DecodeResult& page, int number, std::int32_t resolution[2], JobSummary& summary) const;
 
     std::uint8_t m_busyCode = 3;
     std::size_t m_after = 0;
@@ -102,6 +111,7 @@ private:
     std::int32_t m_topMargin = 0;
     std::int32_t m_bitsPerPixel = 1;
     std::int32_t m_shrink = 4;
+    std::size_t m_replayWindow = replayWindowBytes;
 
     std::filesystem::path m_jobFolder;
     std::filesystem::path m_replayFolder;

@@ -129,6 +129,30 @@ TEST(PrintJobs, ACommandStreamIsReplayedIntoOnePicturePerPage)
             + " pages=2 replay=" + summary.pictures[0].string() + "," + summary.pictures[1].string());
 }
 
+TEST(PrintJobs, ALongJobIsReplayedAWindowOfPagesAtATime)
+{
+    // Windows smaller than a page, so that they grow to hold one; each later page draws in the colour the
+    // first one selected.
+    const std::string first = cyanPage();
+    const std::string later = first.substr(first.find("\x1b."));
+    Folder folder;
+    PrintJobs jobs = jobsOf(R"({"replay": {"paper": [0.1, 0.1], "shrink": 1}})");
+    jobs.setReplayFolder(folder.path());
+    jobs.setReplayWindow(8);
+    const int job = jobs.begin();
+    jobs.append(job, first);
+    for (int page = 2; page <= 40; ++page)
+        jobs.append(job, later);
+    const JobSummary summary = jobs.end(job);
+
+    EXPECT_TRUE(summary.clean) << summary.ending;
+    EXPECT_EQ(summary.pages, 40);
+    EXPECT_EQ(summary.replayErrors, 0u);
+    ASSERT_EQ(summary.pictures.size(), 40u);
+    EXPECT_EQ(summary.pictures[39], folder.path() / "job-1-page-40.png");
+    EXPECT_EQ(contentsOf(summary.pictures[39]), contentsOf(summary.pictures[0]));
+}
+
 TEST(PrintJobs, AStreamCutInARasterBlockEndsCut)
 {
     PrintJobs jobs = jobsOf("{}");
