@@ -5,6 +5,7 @@
 #include <platform/ui/Box.h>
 #include <platform/ui/Button.h>
 #include <platform/ui/ImageView.h>
+#include <platform/ui/Matrix.h>
 #include <platform/ui/PopUpButton.h>
 #include <platform/ui/ProgressIndicator.h>
 #include <platform/ui/ScrollView.h>
@@ -97,10 +98,28 @@ std::string_view kindOf(const View& view)
         return "TextField";
     if (dynamic_cast<const Button*>(&view))
         return "Button";
+    if (dynamic_cast<const Matrix*>(&view))
+        return "Matrix";
     return "View";
 }
 
-void outlineView(const View& view, const Rect& frame, double parentHeight, std::size_t depth, std::string& out)
+// A cell of a matrix, as a button of the matrix's.
+void outlineCell(const Matrix& matrix, std::size_t index, std::size_t depth, std::string& out)
+{
+    const auto& cell = *matrix.cells()[index];
+    auto pixels = pixelFrame(matrix.cellFrame(index), matrix.frame().height);
+    int parentPixels = static_cast<int>(std::lround(matrix.frame().height));
+    std::string line(depth * 2, ' ');
+    line += "Button frame=(" + std::to_string(pixels.x) + ", " + std::to_string(parentPixels - pixels.top - pixels.height) + ", "
+        + std::to_string(pixels.width) + ", " + std::to_string(pixels.height) + ")";
+    line += " title=" + ViewDescription::quoted(cell.title());
+    line += std::string(" state=") + std::string(controlStateName(cell.state()));
+    if (!cell.isEnabled() || !matrix.isEnabled())
+        line += " disabled";
+    out += line + "\n";
+}
+
+void outlineView(View& view, const Rect& frame, double parentHeight, std::size_t depth, std::string& out)
 {
     auto pixels = pixelFrame(frame, parentHeight);
     int parentPixels = static_cast<int>(std::lround(parentHeight));
@@ -128,7 +147,15 @@ void outlineView(const View& view, const Rect& frame, double parentHeight, std::
     }
     if (auto* control = dynamic_cast<const Control*>(&view); control && !control->isEnabled())
         line += " disabled";
+    if (kindOf(view) == "View")
+        line += describeDrawn(view.drawContent(dynamic_cast<const Control*>(&view) != nullptr));
     out += line + "\n";
+
+    if (auto* matrix = dynamic_cast<const Matrix*>(&view)) {
+        for (std::size_t index = 0; index < matrix->cells().size(); ++index)
+            outlineCell(*matrix, index, depth + 1, out);
+        return;
+    }
 
     double height = frame.height;
     if (auto* tabs = dynamic_cast<const TabView*>(&view)) {
@@ -154,6 +181,16 @@ void outlineView(const View& view, const Rect& frame, double parentHeight, std::
 }
 
 } // namespace
+
+std::string describeDrawn(const DrawnContent& drawn)
+{
+    if (!drawn.painted)
+        return {};
+    std::string out = " drawn";
+    for (const auto& text : drawn.texts)
+        out += " text=" + ViewDescription::quoted(text);
+    return out;
+}
 
 std::string outlineViewTree(const Window& window)
 {

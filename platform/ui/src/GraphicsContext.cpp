@@ -5,7 +5,10 @@
 #include <platform/graphics/DataProvider.h>
 #include <platform/graphics/Image.h>
 
+#include <pango/pangocairo.h>
+
 #include <algorithm>
+#include <cmath>
 
 namespace platform::ui {
 
@@ -110,6 +113,55 @@ bool GraphicsContext::drawRepresentation(const BitmapImageRep& representation, R
     auto& cg = graphicsContext();
     cg.setBlendMode(graphics::BlendMode::Normal);
     return cg.drawImage({ float(r.x), float(r.y), float(r.width), float(r.height) }, *image);
+}
+
+void GraphicsContext::drawText(std::string_view text, Rect rect, const Font& font, const Color& color, TextAlignment alignment)
+{
+    if (text.empty() || rect.width <= 0 || rect.height <= 0)
+        return;
+    m_drawnTexts.emplace_back(text);
+    // Laid out by Pango on a surface of its own at the representation's density and drawn as an image,
+    // so the context's transform and clip hold for text as for everything else.
+    const Size size = m_representation->size();
+    const double density = size.width > 0 ? m_representation->pixelsWide() / size.width : 1;
+    constexpr double largest = 8192;
+    const int width = int(std::ceil(std::min(rect.width * density, largest)));
+    const int height = int(std::ceil(std::min(rect.height * density, largest)));
+    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
+    cairo_t* cr = cairo_create(surface);
+    cairo_scale(cr, width / rect.width, height / rect.height);
+    PangoLayout* layout = pango_cairo_create_layout(cr);
+    PangoFontDescription* description = pango_font_description_from_string(font.family == Font::systemFamily ? "Sans" : font.family.c_str());
+    pango_font_description_set_absolute_size(description, font.size * PANGO_SCALE);
+    pango_font_description_set_weight(description, font.bold ? PANGO_WEIGHT_BOLD : PANGO_WEIGHT_NORMAL);
+    pango_font_description_set_style(description, font.italic ? PANGO_STYLE_ITALIC : PANGO_STYLE_NORMAL);
+    pango_layout_set_font_description(layout, description);
+    pango_font_description_free(description);
+    pango_layout_set_width(layout, int(rect.width * PANGO_SCALE));
+    pango_layout_set_wrap(layout, PANGO_WRAP_WORD_CHAR);
+    pango_layout_set_alignment(layout, alignment == TextAlignment::Right ? PANGO_ALIGN_RIGHT
+            : alignment == TextAlignment::Center                      ? PANGO_ALIGN_CENTER
+                                                                      : PANGO_ALIGN_LEFT);
+    pango_layout_set_justify(layout, alignment == TextAlignment::Justified);
+    pango_layout_set_text(layout, text.data(), int(text.size()));
+    cairo_set_source_rgba(cr, color.red, color.green, color.blue, color.alpha);
+    pango_cairo_show_layout(cr, layout);
+    g_object_unref(layout);
+    cairo_destroy(cr);
+    cairo_surface_flush(surface);
+    const int stride = cairo_image_surface_get_stride(surface);
+    const auto* data = cairo_image_surface_get_data(surface);
+    std::vector<std::uint8_t> pixels(data, data + std::size_t(stride) * std::size_t(height));
+    cairo_surface_destroy(surface);
+    // Cairo's pixels are premultiplied ARGB in native 32-bit words.
+    graphics::ImageLayout imageLayout { std::uint32_t(width), std::uint32_t(height), 8, 32, std::uint32_t(stride),
+        std::uint32_t(graphics::AlphaInfo::PremultipliedFirst) | graphics::ByteOrder::Little32 };
+    auto image = graphics::Image::create(imageLayout, graphics::ColorSpace::deviceRGB(), graphics::DataProvider::withCopy(pixels));
+    if (!image)
+        return;
+    auto& cg = graphicsContext();
+    cg.setBlendMode(graphics::BlendMode::Normal);
+    cg.drawImage({ float(rect.x), float(rect.y), float(rect.width), float(rect.height) }, **image);
 }
 
 BezierPath BezierPath::withRect(Rect rect)

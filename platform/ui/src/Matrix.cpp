@@ -66,6 +66,16 @@ bool Matrix::removeRow(std::size_t row)
     return true;
 }
 
+Rect Matrix::cellFrame(std::size_t index) const
+{
+    if (index >= m_cells.size())
+        return {};
+    const double width = frame().width / double(m_columns);
+    const double height = frame().height / double(numberOfRows());
+    const auto row = index / m_columns, column = index % m_columns;
+    return { double(column) * width, frame().height - double(row + 1) * height, width, height };
+}
+
 std::optional<std::size_t> Matrix::indexOf(const MatrixCell* cell) const
 {
     for (std::size_t i = 0; i < m_cells.size(); ++i)

@@ -3,7 +3,10 @@
 
 #include <platform/ui/Application.h>
 
+#include <platform/core/RunLoop.h>
+
 #include <algorithm>
+#include <chrono>
 
 namespace platform::ui {
 
@@ -199,21 +202,60 @@ bool Window::sendMouseEvents(std::vector<MouseEvent> events)
     View* hit = m_contentView->hitTest(events.front().locationInWindow);
     if (!hit)
         return false;
-    m_pendingMouseEvents.assign(events.begin() + 1, events.end());
+    m_pendingMouseEvents.insert(m_pendingMouseEvents.end(), events.begin() + 1, events.end());
+    m_tracking = true;
     hit->mouseDownWithEvent(events.front());
+    m_tracking = false;
     m_pendingMouseEvents.clear();
     return true;
 }
 
 std::optional<MouseEvent> Window::nextEventMatchingMask(std::uint64_t mask)
 {
-    while (!m_pendingMouseEvents.empty()) {
-        const auto event = m_pendingMouseEvents.front();
-        m_pendingMouseEvents.pop_front();
-        if (mask & mouseEventMask(event.type))
-            return event;
+    for (;;) {
+        while (!m_pendingMouseEvents.empty()) {
+            const auto event = m_pendingMouseEvents.front();
+            m_pendingMouseEvents.pop_front();
+            if (mask & mouseEventMask(event.type))
+                return event;
+        }
+        if (!m_pointerHeld)
+            return std::nullopt;
+        // A person still holds the button: the next drag or the release comes through the run loop.
+        RunLoop::main().runUntil([this] { return !m_pendingMouseEvents.empty() || !m_pointerHeld; }, std::chrono::hours(24));
     }
-    return std::nullopt;
+}
+
+void Window::pressPointer(Point point)
+{
+    if (m_pointerHeld || m_tracking)
+        return;
+    m_pointerHeld = true;
+    m_pendingMouseEvents.clear();
+    // Delivered from the run loop, not from inside the back end's own event handling, so that the view's
+    // tracking loop can wait for the events that follow.
+    std::weak_ptr<UIObject> weak = weak_from_this();
+    RunLoop::main().post([weak, point] {
+        auto self = std::static_pointer_cast<Window>(weak.lock());
+        if (!self)
+            return;
+        if (!self->sendMouseEvents({ MouseEvent { MouseEvent::LeftMouseDown, point } }))
+            self->m_pendingMouseEvents.clear();
+    });
+}
+
+void Window::dragPointer(Point point)
+{
+    if (m_pointerHeld)
+        m_pendingMouseEvents.push_back({ MouseEvent::LeftMouseDragged, point });
+}
+
+void Window::releasePointer(Point point)
+{
+    if (!m_pointerHeld)
+        return;
+    m_pointerHeld = false;
+    m_pendingMouseEvents.push_back({ MouseEvent::LeftMouseUp, point });
 }
 
 void Window::mouseMovedTo(Point point)

@@ -3,6 +3,7 @@
 // bitmaps, and the system icons.
 #include "TestSupport.h"
 
+#include <platform/ui/Backend.h>
 #include <platform/ui/BitmapImageRep.h>
 #include <platform/ui/GraphicsContext.h>
 #include <platform/ui/Image.h>
@@ -172,6 +173,62 @@ TEST(Drawing, AViewDrawsWithItsSubviewsIntoABitmap)
     EXPECT_TRUE(isColour(*rep, 5, 4, Color::windowBackground())) << "the subview is clipped to its bounds";
     EXPECT_TRUE(isColour(*rep, 8, 2, Color::windowBackground())) << "hidden views are not drawn";
     EXPECT_EQ(GraphicsContext::current(), nullptr);
+}
+
+// Text is drawn from the top of its rectangle, clipped to it, and kept in the context's list of texts.
+TEST(Drawing, TextIsDrawnInItsRectangleFromTheTop)
+{
+    auto rep = bitmap(120, 60);
+    std::vector<std::string> texts;
+    drawInto(rep, [&](GraphicsContext& context) {
+        context.drawText("Printer Status", { 10, 0, 100, 60 }, Font::boldSystem(14), Color::black());
+        context.drawText("", { 0, 0, 120, 60 }, Font::system(13), Color::black());
+        texts = context.drawnTexts();
+    });
+    EXPECT_EQ(texts, std::vector<std::string> { "Printer Status" }) << "an empty text is not kept";
+    int inked = 0, outside = 0, below = 0;
+    for (std::uint32_t y = 0; y < 60; ++y)
+        for (std::uint32_t x = 0; x < 120; ++x) {
+            if (rep->colorAt(x, y).alpha < 0.5)
+                continue;
+            ++inked;
+            outside += x < 10 || x >= 110;
+            below += y >= 30;
+        }
+    EXPECT_GT(inked, 30);
+    EXPECT_EQ(outside, 0) << "clipped to its rectangle";
+    EXPECT_EQ(below, 0) << "one line, at the top";
+}
+
+// A view's own drawing without its subviews, for a back end that shows the subviews itself, and the
+// outline's words for it: a view that paints says so and names its texts, one that paints nothing says
+// nothing.
+TEST(Drawing, AViewsOwnContentAndWhatTheOutlineSaysOfIt)
+{
+    struct Captioned : Swatch {
+        using Swatch::Swatch;
+        void drawRect(Rect dirty) override
+        {
+            Swatch::drawRect(dirty);
+            GraphicsContext::current()->drawText("Start Here", bounds(), Font::system(12), Color::white());
+        }
+    };
+    auto root = std::make_shared<Captioned>(Rect { 0, 0, 100, 40 }, Color::rgb(0, 0, 1));
+    root->addSubview(std::make_shared<Swatch>(Rect { 80, 0, 20, 40 }, Color::rgb(1, 0, 0)));
+    auto own = root->drawContent();
+    ASSERT_NE(own.representation, nullptr);
+    EXPECT_TRUE(own.painted);
+    EXPECT_EQ(own.texts, std::vector<std::string> { "Start Here" });
+    EXPECT_TRUE(isColour(*own.representation, 90, 30, Color::rgb(0, 0, 1))) << "no subview in the view's own content";
+    EXPECT_TRUE(isColour(*root->drawContent(true).representation, 90, 30, Color::rgb(1, 0, 0)));
+    EXPECT_EQ(describeDrawn(own), " drawn text=\"Start Here\"");
+    EXPECT_EQ(describeDrawn(std::make_shared<View>(Rect { 0, 0, 10, 10 })->drawContent()), "");
+
+    Window window({ 0, 0, 100, 40 });
+    window.contentView()->addSubview(root);
+    EXPECT_EQ(outlineViewTree(window), "Window title=\"\" size=(100, 40)\n  View frame=(0, 0, 100, 40)\n"
+                                       "    View frame=(0, 0, 100, 40) drawn text=\"Start Here\"\n"
+                                       "      View frame=(80, 0, 20, 40) drawn\n");
 }
 
 TEST(Drawing, SystemIconsByFileType)

@@ -4,7 +4,10 @@
 
 #include <platform/ui/UserEvents.h>
 
+#include <functional>
+#include <future>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace platform::ui::test {
@@ -28,8 +31,11 @@ public:
     {
         const auto p = convertFromWindowToBounds(event.locationInWindow);
         log.push_back(std::to_string(event.type) + "@" + std::to_string(int(p.x)) + "," + std::to_string(int(p.y)));
+        if (noted)
+            noted();
     }
     std::vector<std::string> log;
+    std::function<void()> noted;
     std::size_t stopAfter = 0;
 };
 
@@ -67,6 +73,41 @@ TEST_F(MouseTracking, EventsTheLoopLeavesAreDroppedWithTheMouseDown)
     tracker->log.clear();
     ASSERT_TRUE(UserEvents::click(*window, "wheel"));
     EXPECT_EQ(tracker->log, (std::vector<std::string> { "1@50,50" }));
+}
+
+// A person's pointer comes one event at a time: the press reaches the view from the run loop, and its
+// tracking loop waits there for the drags and the release, which come from elsewhere while the button
+// is held.
+TEST_F(MouseTracking, APersonsPressWaitsForTheDragsAndTheRelease)
+{
+    const Point inWheel { 20 + 10 + 5, 30 + 5 + 5 };
+    std::promise<void> pressed;
+    tracker->noted = [&] {
+        tracker->noted = nullptr;
+        pressed.set_value();
+    };
+    // The person's hand: it moves on once the view has the press.
+    std::thread person([&, waited = pressed.get_future()]() mutable {
+        waited.wait();
+        RunLoop::main().post([&] { window->dragPointer({ inWheel.x + 20, inWheel.y + 5 }); });
+        RunLoop::main().post([&] { window->releasePointer({ inWheel.x + 30, inWheel.y + 5 }); });
+    });
+    window->pressPointer(inWheel);
+    EXPECT_TRUE(tracker->log.empty()) << "delivered from the run loop, not at once";
+    window->dragPointer({ inWheel.x + 10, inWheel.y });
+    RunLoop::main().runUntil([&] { return !window->isPointerHeld() && tracker->log.size() == 4; }, std::chrono::minutes(1));
+    person.join();
+    EXPECT_EQ(tracker->log, (std::vector<std::string> { "1@5,5", "6@15,5", "6@25,10", "2@35,10" }));
+    EXPECT_FALSE(window->isPointerHeld());
+
+    // Outside a tracking loop what follows the press goes nowhere, and a release ends the hold.
+    tracker->log.clear();
+    window->pressPointer({ 290, 190 });
+    window->dragPointer({ 295, 195 });
+    window->releasePointer({ 295, 195 });
+    RunLoop::main().runUntilIdle();
+    EXPECT_TRUE(tracker->log.empty());
+    EXPECT_FALSE(window->nextEventMatchingMask(~std::uint64_t { 0 }));
 }
 
 TEST_F(MouseTracking, AMaskPassesOverEventsOfOtherTypes)

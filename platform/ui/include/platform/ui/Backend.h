@@ -62,10 +62,14 @@ PixelFrame pixelFrame(const Rect& frame, double parentHeight);
 // The part of a window's view tree a person sees, one line per shown view, indented by depth:
 // "Kind frame=(x, y, w, h) [title="..."] [state=on|off|mixed] [selected=N] [disabled]", where Kind is
 // the kit class the view is built on (a page's own button class shows as Button) and the frame is in
-// whole pixels with the origin at the lower left, as a back end can read it back. The first line is the
-// window: "Window title="..." size=(w, h)". Hidden views, views on tabs that are not selected and the
-// text of secure fields are left out. A windowed back end's shownOutline() gives the same text for the
-// same window when it shows it faithfully.
+// whole pixels with the origin at the lower left, as a back end can read it back. A plain view (or a
+// control of a page's own) that paints something in its drawRect() adds "drawn" and each text it drew
+// (text="..."); a matrix lists its cells as buttons. The first line is the window: "Window title="..."
+// size=(w, h)". Hidden views, views on tabs that are not selected and the text of secure fields are left
+// out. A windowed back end's shownOutline() gives the same text for the same window when it shows it
+// faithfully.
 std::string outlineViewTree(const Window& window);
+// The outline's words for what a view drew: "" when it painted nothing, else " drawn text=..." .
+std::string describeDrawn(const DrawnContent& drawn);
 
 } // namespace platform::ui

@@ -17,8 +17,6 @@
 
 namespace platform::ui {
 
-enum class TextAlignment { Left, Right, Center, Justified, Natural };
-
 class Control : public View {
 public:
     using Action = std::function<void(Control& sender)>;

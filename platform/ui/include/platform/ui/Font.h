@@ -16,6 +16,7 @@
 namespace platform::ui {
 
 enum class ControlSize { Regular, Small, Mini };
+enum class TextAlignment { Left, Right, Center, Justified, Natural };
 
 struct Font {
     static constexpr std::string_view systemFamily = "System";

@@ -9,6 +9,7 @@ class Box;
 class Button;
 class ClassRegistry;
 class Control;
+struct DrawnContent;
 class ImageView;
 class Layout;
 class LayoutOwner;

@@ -31,6 +31,11 @@ struct Rect {
     bool isEmpty() const { return width <= 0 || height <= 0; }
     // Half-open on the far edges, as hit tests are.
     bool contains(Point p) const { return p.x >= x && p.y >= y && p.x < maxX() && p.y < maxY(); }
+    // Whether the two share any area (touching edges do not count).
+    bool intersects(const Rect& other) const
+    {
+        return !isEmpty() && !other.isEmpty() && x < other.maxX() && other.x < maxX() && y < other.maxY() && other.y < maxY();
+    }
     Rect insetBy(double dx, double dy) const { return { x + dx, y + dy, width - 2 * dx, height - 2 * dy }; }
     Rect offsetBy(double dx, double dy) const { return { x + dx, y + dy, width, height }; }
 

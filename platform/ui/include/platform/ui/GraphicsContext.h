@@ -10,11 +10,14 @@
 
 #include <platform/ui/BitmapImageRep.h>
 #include <platform/ui/Color.h>
+#include <platform/ui/Font.h>
 #include <platform/ui/Geometry.h>
 
 #include <platform/graphics/Geometry.h>
 
 #include <memory>
+#include <string>
+#include <string_view>
 #include <vector>
 
 namespace platform::graphics {
@@ -52,10 +55,17 @@ public:
     // The representation scaled into the rectangle over what is there (source over), `fraction`
     // scaling its opacity; false when it cannot be drawn.
     bool drawRepresentation(const BitmapImageRep& representation, Rect rect, double fraction = 1);
+    // The text in the font and colour, from the top of the rectangle down, wrapped at words to its width
+    // (a width of 0 does not wrap), each line placed by the alignment and clipped to the rectangle.
+    void drawText(std::string_view text, Rect rect, const Font& font, const Color& color,
+        TextAlignment alignment = TextAlignment::Left);
+    // Every text drawText() drew into this context, in order; empty texts are not kept.
+    const std::vector<std::string>& drawnTexts() const { return m_drawnTexts; }
 
 private:
     GraphicsContext() = default;
     std::shared_ptr<BitmapImageRep> m_representation;
+    std::vector<std::string> m_drawnTexts;
 };
 
 enum class WindingRule { NonZero, EvenOdd };

@@ -66,6 +66,10 @@ public:
     // False for a row not there.
     bool removeRow(std::size_t row);
 
+    // Where the cell at `index` (reading order) lies in the bounds: the bounds cut evenly into the rows
+    // and columns, the first row at the top. Empty for an index past the cells.
+    Rect cellFrame(std::size_t index) const;
+
     MatrixCell* selectedCell() const;
     // -1 without a selection.
     std::int64_t selectedRow() const;

@@ -23,6 +23,13 @@ namespace platform::ui {
 // The pointer shape over a view (cursor rectangles of the whole view).
 enum class Cursor { Arrow, PointingHand, IBeam };
 
+// What a view drew into a bitmap of its bounds: whether it painted any pixel, and the texts it drew.
+struct DrawnContent {
+    std::shared_ptr<class BitmapImageRep> representation;
+    bool painted = false;
+    std::vector<std::string> texts;
+};
+
 class View : public UIObject {
 public:
     View() = default;
@@ -100,6 +107,10 @@ public:
     std::shared_ptr<class BitmapImageRep> bitmapImageRepForCachingDisplay() const;
     // Draws the view and its shown subviews, back to front, each clipped to its bounds, into the bitmap.
     void cacheDisplay(const std::shared_ptr<class BitmapImageRep>& representation);
+    // Draws the view's own drawRect() alone into a fresh bitmap of its bounds (with `withSubviews`, its
+    // shown subviews over it as cacheDisplay() does): what a windowed back end shows under the widgets
+    // of the subviews, and what an outline says the view drew. Nothing painted for an empty view.
+    DrawnContent drawContent(bool withSubviews = false);
 
     // The deepest shown view at `point` (in the superview's coordinates), nullptr outside.
     virtual View* hitTest(Point point);

@@ -148,12 +148,21 @@ public:
     // is hit or a sheet is attached.
     bool sendMouseEvents(std::vector<MouseEvent> events);
     // The next waiting event whose type is in `mask`, taken from the queue; events before it of other
-    // types are dropped. None when nothing waits: headless, no more input is coming, so a tracking loop
-    // ends there instead of waiting for ever.
+    // types are dropped. None when nothing waits and no person holds the pointer's button: headless, no
+    // more input is coming, so a tracking loop ends there instead of waiting for ever.
     std::optional<MouseEvent> nextEventMatchingMask(std::uint64_t mask);
     // Moves the pointer: views that track the mouse hear mouseExited and mouseEntered as it crosses
     // their frames.
     void mouseMovedTo(Point point);
+    // A person's pointer as a windowed back end reports it, in window coordinates. The press goes on the
+    // next pass of the main run loop to the view the hit test finds, as the first event of
+    // sendMouseEvents() does; while the button is held, each drag and the release join the queue that
+    // view's tracking loop pulls from, and nextEventMatchingMask() waits on the run loop for them. What
+    // no tracking loop takes is dropped. A press while a sheet is attached goes nowhere.
+    void pressPointer(Point point);
+    void dragPointer(Point point);
+    void releasePointer(Point point);
+    bool isPointerHeld() const { return m_pointerHeld; }
 
     // Layout children become subviews of the content view.
     bool addLayoutChild(const std::shared_ptr<UIObject>& child) override;
@@ -188,6 +197,8 @@ private:
     View* m_firstResponder = nullptr;
     View* m_hovered = nullptr;
     std::deque<MouseEvent> m_pendingMouseEvents;
+    bool m_pointerHeld = false;
+    bool m_tracking = false;
     std::weak_ptr<WindowDelegate> m_delegate;
 };
 
