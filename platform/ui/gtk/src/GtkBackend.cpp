@@ -6,8 +6,10 @@
 #include "GtkMirror.h"
 #include "KitCanvas.h"
 
+#include <platform/core/File.h>
 #include <platform/core/RunLoop.h>
 #include <platform/ui/Alert.h>
+#include <platform/ui/UserEvents.h>
 #include <platform/ui/Application.h>
 #include <platform/ui/Button.h>
 #include <platform/ui/Control.h>
@@ -18,6 +20,8 @@
 #include <platform/ui/MenuItem.h>
 #include <platform/ui/ViewTreeDump.h>
 #include <platform/ui/WebView.h>
+
+#include <gdk/x11/gdkx.h>
 
 #include <algorithm>
 #include <cmath>
@@ -89,12 +93,17 @@ public:
 
 private:
     void syncWindow(WindowMirror& mirror);
+    WindowMirror* parentFor(const WindowMirror& mirror);
+    void followKitSize(WindowMirror& mirror, int width, int height);
+    void restack();
     void syncNode(Node& node, Window& window);
     void syncMenu(WindowMirror& mirror);
     void syncAlert();
     std::unique_ptr<WindowMirror> makeMirror(Window& window);
 
     bool m_refreshing = false;
+    // Whether a window came on the screen during this refresh, which may have covered one opened over it.
+    bool m_presented = false;
     std::vector<std::unique_ptr<WindowMirror>> m_mirrors;
     Alert* m_alert = nullptr;
     GtkWidget* m_alertWindow = nullptr;
@@ -141,17 +150,57 @@ gboolean onCloseRequest(GtkWindow* gtkWindow, gpointer)
 
 Point kitPoint(GtkWidget* root, double x, double y) { return { x, gtk_widget_get_height(root) - y }; }
 
-void onRootPressed(GtkGestureClick* gesture, int, double x, double y, gpointer)
+// Whether a press at the view goes to the kit rather than to a widget of GTK's: views drawn on a canvas,
+// plain ones and controls of a page's own (a tone circle), take the mouse themselves.
+bool kitTakesPress(View* hit) { return hit && (!dynamic_cast<Control*>(hit) || widgetKindFor(*hit) == WidgetKind::Canvas); }
+
+std::shared_ptr<Window> pressedWindow(GtkGesture* gesture)
 {
     GtkWidget* root = gtk_event_controller_get_widget(GTK_EVENT_CONTROLLER(gesture));
-    auto window = std::dynamic_pointer_cast<Window>(kitWindowOf(root));
-    if (!window || !window->contentView())
-        return;
+    return std::dynamic_pointer_cast<Window>(kitWindowOf(root));
+}
+
+void onRootDragBegin(GtkGestureDrag* gesture, double x, double y, gpointer)
+{
+    GtkWidget* root = gtk_event_controller_get_widget(GTK_EVENT_CONTROLLER(gesture));
+    auto window = pressedWindow(GTK_GESTURE(gesture));
     Point point = kitPoint(root, x, y);
-    // Controls hear their clicks from their own widgets.
-    View* hit = window->contentView()->hitTest(point);
-    if (hit && !dynamic_cast<Control*>(hit))
-        window->mouseDownAt(point);
+    if (!window || !window->contentView() || window->attachedSheet() || !kitTakesPress(window->contentView()->hitTest(point))) {
+        gtk_gesture_set_state(GTK_GESTURE(gesture), GTK_EVENT_SEQUENCE_DENIED);
+        return;
+    }
+    gtk_gesture_set_state(GTK_GESTURE(gesture), GTK_EVENT_SEQUENCE_CLAIMED);
+    window->pressPointer(point);
+}
+
+// Where the drag is now, from where it began and how far it went.
+Point dragPoint(GtkGestureDrag* gesture, double offsetX, double offsetY)
+{
+    GtkWidget* root = gtk_event_controller_get_widget(GTK_EVENT_CONTROLLER(gesture));
+    double x = 0, y = 0;
+    gtk_gesture_drag_get_start_point(gesture, &x, &y);
+    return kitPoint(root, x + offsetX, y + offsetY);
+}
+
+void onRootDragUpdate(GtkGestureDrag* gesture, double offsetX, double offsetY, gpointer)
+{
+    if (auto window = pressedWindow(GTK_GESTURE(gesture)))
+        window->dragPointer(dragPoint(gesture, offsetX, offsetY));
+}
+
+void onRootDragEnd(GtkGestureDrag* gesture, double offsetX, double offsetY, gpointer)
+{
+    if (auto window = pressedWindow(GTK_GESTURE(gesture)))
+        window->releasePointer(dragPoint(gesture, offsetX, offsetY));
+}
+
+void onRootDragCancel(GtkGesture* gesture, GdkEventSequence*, gpointer)
+{
+    if (auto window = pressedWindow(gesture); window && window->isPointerHeld()) {
+        double x = 0, y = 0;
+        gtk_gesture_drag_get_start_point(GTK_GESTURE_DRAG(gesture), &x, &y);
+        window->releasePointer(kitPoint(gtk_event_controller_get_widget(GTK_EVENT_CONTROLLER(gesture)), x, y));
+    }
 }
 
 void onRootMotion(GtkEventControllerMotion* motion, double x, double y, gpointer)
@@ -208,10 +257,169 @@ void GtkBackendImpl::refresh()
     // Mirrors of windows that went are dropped after the others took their places.
     m_mirrors.swap(kept);
     kept.clear();
+    m_presented = false;
     for (auto& mirror : m_mirrors)
         syncWindow(*mirror);
     syncAlert();
+    if (m_presented)
+        restack();
     m_refreshing = false;
+}
+
+// The views the kit draws of a node and below it are drawn again at the next paint.
+void invalidateDrawings(Node& node)
+{
+    if (node.kind == WidgetKind::Canvas && node.canvas)
+        kitCanvasInvalidate(node.canvas);
+    for (auto& child : node.children)
+        invalidateDrawings(*child);
+}
+
+// A person (or the window manager) gave the window's content another size than the kit's: the kit's
+// window is resized as by the person, within its limits, on the next pass of the loop.
+void resizedByPerson(const std::weak_ptr<UIObject>& weak, int width, int height)
+{
+    auto window = std::dynamic_pointer_cast<Window>(weak.lock());
+    auto* mirror = window && window->style().resizable && g_backend ? g_backend->mirrorOf(*window) : nullptr;
+    if (!mirror)
+        return;
+    std::pair size { width, height };
+    if (mirror->pendingSize) {
+        if (*mirror->pendingSize == size)
+            mirror->pendingSize.reset();
+        return;
+    }
+    if (mirror->resizedTo == size)
+        return;
+    mirror->resizedTo = size;
+    RunLoop::main().post([weak, width, height] {
+        if (auto window = std::dynamic_pointer_cast<Window>(weak.lock()))
+            (void)UserEvents::resize(*window, { double(width), double(height) });
+    });
+}
+
+// How a window opened over another is placed: centred on it, or (a panel the kit put beside a view of
+// its parent) where the kit's frames say, measured from the parent's top left.
+enum class Placement { Centred, AsTheKitHasIt };
+
+Placement placementFor(const Window& window, const Window& parent)
+{
+    if (window.isSheet() || Application::shared().modalWindow() == &window)
+        return Placement::Centred;
+    return window.frame().intersects(parent.frame()) ? Placement::AsTheKitHasIt : Placement::Centred;
+}
+
+// The X display and window of a GTK window; none off X or before it is realised.
+std::optional<std::pair<Display*, ::Window>> xWindowOf(GtkWidget* gtkWindow)
+{
+    GdkSurface* surface = gtk_native_get_surface(GTK_NATIVE(gtkWindow));
+    if (!surface || !GDK_IS_X11_SURFACE(surface))
+        return std::nullopt;
+    return std::pair { gdk_x11_display_get_xdisplay(gdk_surface_get_display(surface)), gdk_x11_surface_get_xid(surface) };
+}
+
+// Where the parent's content lies on the screen: its window's origin and the content's place in it.
+std::optional<std::pair<int, int>> contentOrigin(WindowMirror& parent)
+{
+    auto over = xWindowOf(parent.gtkWindow);
+    if (!over || !parent.root)
+        return std::nullopt;
+    auto [display, parentWindow] = *over;
+    int x = 0, y = 0;
+    ::Window ignored;
+    XTranslateCoordinates(display, parentWindow, DefaultRootWindow(display), 0, 0, &x, &y, &ignored);
+    graphene_point_t origin = GRAPHENE_POINT_INIT(0, 0), inWindow;
+    if (gtk_widget_compute_point(parent.root->widget, parent.gtkWindow, &origin, &inWindow)) {
+        double offsetX = 0, offsetY = 0;
+        gtk_native_get_surface_transform(GTK_NATIVE(parent.gtkWindow), &offsetX, &offsetY);
+        x += int(std::lround(inWindow.x + offsetX));
+        y += int(std::lround(inWindow.y + offsetY));
+    }
+    return std::pair { x, y };
+}
+
+// Places a window that is about to be shown over its parent on the screen, its size `width` by
+// `height`: centred on the parent's content, or at `offset` from the content's top left. Without a
+// window manager nobody else would (it would open at the screen's corner, perhaps under its parent);
+// with one, the manager may place it itself, and the window is transient for its parent in any case.
+void moveOver(GtkWidget* gtkWindow, WindowMirror& parent, int width, int height, std::optional<std::pair<int, int>> offset = {})
+{
+    gtk_widget_realize(gtkWindow);
+    auto child = xWindowOf(gtkWindow);
+    auto origin = contentOrigin(parent);
+    if (!child || !origin)
+        return;
+    int x = origin->first + (offset ? offset->first : (gtk_widget_get_width(parent.root->widget) - width) / 2);
+    int y = origin->second + (offset ? offset->second : (gtk_widget_get_height(parent.root->widget) - height) / 2);
+    XMoveWindow(child->first, child->second, std::max(x, 0), std::max(y, 0));
+}
+
+void placeOver(WindowMirror& mirror, WindowMirror& parent, Placement placement)
+{
+    Rect own = mirror.window->frame();
+    Rect behind = parent.window->frame();
+    std::optional<std::pair<int, int>> offset;
+    if (placement == Placement::AsTheKitHasIt)
+        offset = std::pair { int(std::lround(own.x - behind.x)), int(std::lround(behind.maxY() - own.maxY())) };
+    moveOver(mirror.gtkWindow, parent, int(std::lround(own.width)), int(std::lround(own.height)), offset);
+}
+
+// Keeps every window the kit has in front also in front on the screen, and so each window opened over
+// another above it, whoever mapped or raised a window last.
+void GtkBackendImpl::restack()
+{
+    for (auto it = m_mirrors.rbegin(); it != m_mirrors.rend(); ++it) {
+        auto& mirror = **it;
+        if (!gtk_widget_get_mapped(mirror.gtkWindow) || mirror.parent.expired())
+            continue;
+        if (auto x = xWindowOf(mirror.gtkWindow))
+            XRaiseWindow(x->first, x->second);
+    }
+    if (m_alertWindow && gtk_widget_get_mapped(m_alertWindow))
+        if (auto x = xWindowOf(m_alertWindow))
+            XRaiseWindow(x->first, x->second);
+}
+
+WindowMirror* GtkBackendImpl::parentFor(const WindowMirror& mirror)
+{
+    const Window& window = *mirror.window;
+    if (window.isSheet())
+        return window.sheetParent() ? mirrorOf(*window.sheetParent()) : nullptr;
+    if (Application::shared().modalWindow() != &window && window.level() <= WindowLevel::Normal)
+        return nullptr;
+    // The window right behind it, as the kit orders them front to back.
+    bool behind = false;
+    for (const auto& other : Application::shared().windows()) {
+        if (other.get() == &window) {
+            behind = true;
+            continue;
+        }
+        if (!behind || !other->isVisible() || other->isMiniaturized())
+            continue;
+        if (auto* candidate = mirrorOf(*other); candidate && gtk_widget_get_mapped(candidate->gtkWindow))
+            return candidate;
+    }
+    return nullptr;
+}
+
+void GtkBackendImpl::followKitSize(WindowMirror& mirror, int width, int height)
+{
+    if (mirror.kitWidth == width && mirror.kitHeight == height)
+        return;
+    mirror.kitWidth = width;
+    mirror.kitHeight = height;
+    if (!mirror.window->style().resizable || !gtk_widget_get_mapped(mirror.gtkWindow) || !mirror.root)
+        return;
+    // The program resized its window: the screen follows, and until GTK has laid the content out at
+    // the new size, other sizes are GTK catching up.
+    GtkWidget* canvas = mirror.root->canvas;
+    if (gtk_widget_get_width(canvas) == width && gtk_widget_get_height(canvas) == height)
+        return;
+    mirror.pendingSize = std::pair { width, height };
+    int menu = 0, natural = 0;
+    if (mirror.menuBar)
+        gtk_widget_measure(mirror.menuBar, GTK_ORIENTATION_VERTICAL, width, &menu, &natural, nullptr, nullptr);
+    gtk_window_set_default_size(GTK_WINDOW(mirror.gtkWindow), width, height + natural);
 }
 
 void GtkBackendImpl::syncWindow(WindowMirror& mirror)
@@ -225,10 +433,8 @@ void GtkBackendImpl::syncWindow(WindowMirror& mirror)
     gtk_window_set_deletable(gtkWindow, window.style().closable);
     gtk_window_set_decorated(gtkWindow, window.style().titled || window.isSheet());
     if (window.isSheet()) {
-        if (auto* parent = mirrorOf(*window.sheetParent()); parent && gtk_window_get_transient_for(gtkWindow) != GTK_WINDOW(parent->gtkWindow)) {
-            gtk_window_set_transient_for(gtkWindow, GTK_WINDOW(parent->gtkWindow));
+        if (!gtk_window_get_modal(gtkWindow))
             gtk_window_set_modal(gtkWindow, TRUE);
-        }
     } else {
         syncMenu(mirror);
     }
@@ -245,28 +451,60 @@ void GtkBackendImpl::syncWindow(WindowMirror& mirror)
         if (node->kind != WidgetKind::Canvas && node->kind != WidgetKind::Box)
             node->kind = WidgetKind::Canvas;
         buildWidget(*node, window);
+        // The content takes all the room the window has, which a person may have made larger.
+        gtk_widget_set_vexpand(node->widget, TRUE);
         gtk_box_append(GTK_BOX(column), node->widget);
-        GtkGesture* click = gtk_gesture_click_new();
-        gtk_event_controller_set_propagation_phase(GTK_EVENT_CONTROLLER(click), GTK_PHASE_BUBBLE);
-        g_signal_connect(click, "pressed", G_CALLBACK(onRootPressed), nullptr);
-        gtk_widget_add_controller(node->widget, GTK_EVENT_CONTROLLER(click));
+        // A press on a view the kit draws, and the drag that follows, go to the kit's window.
+        GtkGesture* drag = gtk_gesture_drag_new();
+        gtk_event_controller_set_propagation_phase(GTK_EVENT_CONTROLLER(drag), GTK_PHASE_BUBBLE);
+        g_signal_connect(drag, "drag-begin", G_CALLBACK(onRootDragBegin), nullptr);
+        g_signal_connect(drag, "drag-update", G_CALLBACK(onRootDragUpdate), nullptr);
+        g_signal_connect(drag, "drag-end", G_CALLBACK(onRootDragEnd), nullptr);
+        g_signal_connect(drag, "cancel", G_CALLBACK(onRootDragCancel), nullptr);
+        gtk_widget_add_controller(node->widget, GTK_EVENT_CONTROLLER(drag));
         GtkEventController* motion = gtk_event_controller_motion_new();
         g_signal_connect(motion, "motion", G_CALLBACK(onRootMotion), nullptr);
         gtk_widget_add_controller(node->widget, motion);
+        std::weak_ptr<UIObject> weak = window.shared_from_this();
+        kitCanvasOnResized(node->canvas, [weak](int width, int height) { resizedByPerson(weak, width, height); });
         mirror.root = std::move(node);
     }
     if (mirror.root) {
         PixelFrame size = pixelFrame(window.frame(), window.frame().height);
         kitCanvasSetSize(mirror.root->canvas, size.width, size.height);
+        // A resizable window's content may be made as small as the kit's limits allow.
+        if (window.style().resizable) {
+            Size least = window.sizeWithinLimits({ 0, 0 });
+            kitCanvasSetMinimumSize(mirror.root->canvas, int(std::lround(least.width)), int(std::lround(least.height)));
+        } else {
+            kitCanvasSetMinimumSize(mirror.root->canvas, -1, -1);
+        }
+        followKitSize(mirror, size.width, size.height);
+        auto changes = widgetChanges();
         syncNode(*mirror.root, window);
+        // What a view draws may follow any change of the window's controls, asked for or not.
+        if (widgetChanges() != changes)
+            invalidateDrawings(*mirror.root);
     }
 
     bool shown = window.isVisible() && !window.isMiniaturized();
     bool mapped = gtk_widget_get_visible(mirror.gtkWindow);
     if (shown && !mapped) {
+        if (!mirror.placed) {
+            if (auto* parent = parentFor(mirror)) {
+                mirror.parent = parent->window->shared_from_this();
+                if (gtk_window_get_transient_for(gtkWindow) != GTK_WINDOW(parent->gtkWindow))
+                    gtk_window_set_transient_for(gtkWindow, GTK_WINDOW(parent->gtkWindow));
+                placeOver(mirror, *parent, placementFor(window, *parent->window));
+            }
+            mirror.placed = true;
+        }
         gtk_window_present(gtkWindow);
+        m_presented = true;
         noteWidgetChange();
     } else if (!shown && mapped) {
+        // Shown again later, it opens over whatever window it then opens over.
+        mirror.placed = false;
         gtk_widget_set_visible(mirror.gtkWindow, FALSE);
         noteWidgetChange();
     }
@@ -310,8 +548,8 @@ void GtkBackendImpl::syncNode(Node& node, Window& window)
     std::string signature = kitSignature(view);
     if (signature != node.signature)
         updateWidget(node, signature);
-    else if (node.kind == WidgetKind::Canvas && view.displayRequests() != node.displayRequests)
-        gtk_widget_queue_draw(node.widget);
+    else if (node.kind == WidgetKind::Canvas)
+        kitCanvasFollowRequests(node.canvas, view.displayRequests());
     node.displayRequests = view.displayRequests();
 
     double height = view.frame().height;
@@ -504,9 +742,13 @@ void GtkBackendImpl::syncAlert()
     gtk_window_set_modal(GTK_WINDOW(window), TRUE);
     gtk_window_set_deletable(GTK_WINDOW(window), FALSE);
     gtk_window_set_resizable(GTK_WINDOW(window), FALSE);
-    if (auto* key = Application::shared().keyWindow())
-        if (auto* mirror = mirrorOf(*key))
-            gtk_window_set_transient_for(GTK_WINDOW(window), GTK_WINDOW(mirror->gtkWindow));
+    // Over the window in front, whose answer it is.
+    WindowMirror* parent = nullptr;
+    for (const auto& shown : Application::shared().windows())
+        if (auto* mirror = shown->isVisible() ? mirrorOf(*shown) : nullptr; !parent && mirror && gtk_widget_get_mapped(mirror->gtkWindow))
+            parent = mirror;
+    if (parent)
+        gtk_window_set_transient_for(GTK_WINDOW(window), GTK_WINDOW(parent->gtkWindow));
     GtkWidget* column = gtk_box_new(GTK_ORIENTATION_VERTICAL, 8);
     gtk_widget_set_margin_start(column, 20);
     gtk_widget_set_margin_end(column, 20);
@@ -541,7 +783,15 @@ void GtkBackendImpl::syncAlert()
     gtk_box_append(GTK_BOX(column), buttons);
     gtk_window_set_child(GTK_WINDOW(window), column);
     m_alertWindow = window;
+    if (parent) {
+        int width = 0, height = 0, natural = 0;
+        gtk_widget_measure(column, GTK_ORIENTATION_HORIZONTAL, -1, &width, &natural, nullptr, nullptr);
+        width = natural;
+        gtk_widget_measure(column, GTK_ORIENTATION_VERTICAL, width, &height, &natural, nullptr, nullptr);
+        moveOver(window, *parent, width + 40, natural + 32);
+    }
     gtk_window_present(GTK_WINDOW(window));
+    m_presented = true;
 }
 
 // The outline read back from the widgets.
@@ -567,6 +817,18 @@ std::string titleOf(GtkWidget* widget)
     if (GTK_IS_EDITABLE(widget))
         return gtk_editable_get_text(GTK_EDITABLE(widget));
     return "";
+}
+
+// What a canvas drew of its view, in the outline's words.
+std::string describeDrawing(GtkWidget* canvas)
+{
+    if (!G_TYPE_CHECK_INSTANCE_TYPE(canvas, KIT_TYPE_CANVAS))
+        return {};
+    CanvasDrawing drawing = kitCanvasDrawing(canvas);
+    DrawnContent content;
+    content.painted = drawing.painted;
+    content.texts = std::move(drawing.texts);
+    return describeDrawn(content);
 }
 
 void outlineWidget(GtkWidget* widget, GtkWidget* marked, int depth, std::string& out)
@@ -627,9 +889,12 @@ void outlineWidget(GtkWidget* widget, GtkWidget* marked, int depth, std::string&
     }
     if (!gtk_widget_get_sensitive(widget))
         line += " disabled";
+    if (kindName == "View")
+        line += describeDrawing(widget);
     out += line + "\n";
-    // Controls show no kit views inside; the walk goes on only where kit views can be.
-    if (kindName == "View" || kindName == "Box" || kindName == "TabView" || kindName == "ScrollView")
+    // Controls show no kit views inside; the walk goes on only where kit views can be, and into the
+    // cells of a matrix.
+    if (kindName == "View" || kindName == "Box" || kindName == "TabView" || kindName == "ScrollView" || kindName == "Matrix")
         for (GtkWidget* child = firstChild; child; child = gtk_widget_get_next_sibling(child))
             outlineWidget(child, widget, depth + 1, out);
 }
@@ -648,6 +913,7 @@ Expected<std::string> GtkBackendImpl::shownOutline(Window& window)
     std::string line = "  View frame=(0, 0, " + std::to_string(width) + ", " + std::to_string(height) + ")";
     if (!gtk_widget_get_sensitive(root))
         line += " disabled";
+    line += describeDrawing(root);
     out += line + "\n";
     for (GtkWidget* child = gtk_widget_get_first_child(root); child; child = gtk_widget_get_next_sibling(child))
         outlineWidget(child, root, 2, out);
@@ -742,6 +1008,24 @@ BackendKind startBackend(const std::vector<std::string>& arguments)
     if (chooseBackendKind(arguments, std::getenv("DISPLAY"), std::getenv("WAYLAND_DISPLAY")) == BackendKind::Headless)
         return BackendKind::Headless;
     return startWindowed() ? BackendKind::Windowed : BackendKind::Headless;
+}
+
+Expected<void> keepScreenshot(Window& window, const std::filesystem::path& file, std::chrono::seconds timeout)
+{
+    if (!g_backend)
+        return backendError(Backend::Headless, "no windowed back end runs");
+    RunLoop::main().runUntil([&] { return g_backend && g_backend->shownOutline(window).hasValue(); }, timeout);
+    if (!g_backend)
+        return backendError(Backend::Headless, "no windowed back end runs");
+    auto shown = g_backend->shownOutline(window);
+    if (!shown)
+        return shown.error();
+    auto png = g_backend->snapshotPNG(window);
+    if (!png)
+        return png.error();
+    if (auto written = File::writeAtomically(file, std::string(png->begin(), png->end())); !written)
+        return backendError(Backend::Failed, "the screenshot cannot be kept at " + file.string() + ": " + written.error().describe());
+    return {};
 }
 
 void* shownWidget(Window& window, std::string_view identifier)

@@ -9,6 +9,7 @@
 #include <platform/ui/Button.h>
 #include <platform/ui/Image.h>
 #include <platform/ui/ImageView.h>
+#include <platform/ui/Matrix.h>
 #include <platform/ui/PopUpButton.h>
 #include <platform/ui/ProgressIndicator.h>
 #include <platform/ui/ScrollView.h>
@@ -310,6 +311,42 @@ void onStackPageChanged(GObject* stack, GParamSpec*, gpointer)
             gtk_stack_set_visible_child(GTK_STACK(stack), page);
 }
 
+void syncMatrixCells(GtkWidget* widget, const Matrix& matrix)
+{
+    SyncScope sync;
+    std::size_t index = 0;
+    for (GtkWidget* cell = gtk_widget_get_first_child(widget); cell; cell = gtk_widget_get_next_sibling(cell), ++index) {
+        if (index >= matrix.cells().size())
+            break;
+        const auto& kitCell = *matrix.cells()[index];
+        gtk_check_button_set_label(GTK_CHECK_BUTTON(cell), kitCell.title().c_str());
+        if (GtkWidget* label = gtk_widget_get_last_child(cell); label && GTK_IS_LABEL(label))
+            setLabelFont(label, matrix.font());
+        gtk_check_button_set_active(GTK_CHECK_BUTTON(cell), kitCell.state() == ControlState::On);
+        gtk_widget_set_sensitive(cell, kitCell.isEnabled() && matrix.isEnabled());
+        gtk_widget_set_tooltip_text(cell, kitCell.toolTip().empty() ? nullptr : kitCell.toolTip().c_str());
+        kitCanvasPlace(cell, pixelFrame(matrix.cellFrame(index), matrix.frame().height));
+    }
+}
+
+void onMatrixCellToggled(GtkCheckButton* cell, gpointer index)
+{
+    if (isSyncing())
+        return;
+    auto matrix = kitAs<Matrix>(GTK_WIDGET(cell));
+    if (!matrix)
+        return;
+    // The cell that went off hears it first; the one turned on clicks the kit, which turns the others
+    // off itself, and then every cell shows what the kit holds.
+    if (!gtk_check_button_get_active(cell))
+        return;
+    std::size_t at = GPOINTER_TO_SIZE(index);
+    matrix->clickCellAt(at / matrix->numberOfColumns(), at % matrix->numberOfColumns());
+    // The click may have rebuilt the pane, and the matrix's widget with it.
+    if (GtkWidget* cells = gtk_widget_get_parent(GTK_WIDGET(cell)))
+        syncMatrixCells(cells, *matrix);
+}
+
 void onTableHeader(GtkButton* button, gpointer)
 {
     auto table = kitAs<TableView>(GTK_WIDGET(button));
@@ -517,6 +554,8 @@ WidgetKind widgetKindFor(const View& view)
     }
     if (auto* button = dynamic_cast<const Button*>(&view))
         return button->isCheckBox() ? WidgetKind::CheckBox : button->isRadio() ? WidgetKind::Radio : WidgetKind::PushButton;
+    if (dynamic_cast<const Matrix*>(&view))
+        return WidgetKind::Matrix;
     return WidgetKind::Canvas;
 }
 
@@ -533,6 +572,9 @@ std::string kitSignature(const View& view)
         signature += " align=" + std::to_string(int(control->alignment()));
         signature += " text=" + control->attributedStringValue().describe();
     }
+    if (auto* matrix = dynamic_cast<const Matrix*>(&view))
+        for (const auto& cell : matrix->cells())
+            signature += "\ntip=" + cell->toolTip();
     return signature;
 }
 
@@ -564,9 +606,13 @@ void buildWidget(Node& node, Window&)
     switch (node.kind) {
     case WidgetKind::Canvas:
         widget = node.canvas = kitCanvasNew();
-        // Only plain views can draw something of their own; controls are drawn by their widgets.
-        if (view.subviews().empty())
-            kitCanvasSetDrawnView(widget, &view);
+        // A plain view draws its own content under its subviews' widgets; a control of a page's own has
+        // no widget of GTK's, so it is drawn whole, subviews and all.
+        kitCanvasSetDrawnView(widget, &view, dynamic_cast<Control*>(&view) != nullptr);
+        break;
+    case WidgetKind::Matrix:
+        kind = "Matrix";
+        widget = kitCanvasNew();
         break;
     case WidgetKind::Box:
         kind = "Box";
@@ -896,6 +942,34 @@ void updateWidget(Node& node, const std::string& signature)
     case WidgetKind::Web:
         updateWebView(node);
         break;
+    case WidgetKind::Matrix: {
+        auto& matrix = static_cast<Matrix&>(view);
+        auto object = view.shared_from_this();
+        PixelFrame own = pixelFrame(view.frame(), view.frame().height);
+        kitCanvasSetSize(widget, own.width, own.height);
+        std::size_t count = 0;
+        for (GtkWidget* child = gtk_widget_get_first_child(widget); child; child = gtk_widget_get_next_sibling(child))
+            ++count;
+        GtkWidget* first = gtk_widget_get_first_child(widget);
+        for (; count < matrix.cells().size(); ++count) {
+            // The cells are one radio group, as the matrix's cells are.
+            GtkWidget* cell = gtk_check_button_new();
+            if (first)
+                gtk_check_button_set_group(GTK_CHECK_BUTTON(cell), GTK_CHECK_BUTTON(first));
+            else
+                first = cell;
+            setKitObject(cell, object);
+            setShownKind(cell, "Button");
+            g_signal_connect(cell, "toggled", G_CALLBACK(onMatrixCellToggled), GSIZE_TO_POINTER(count));
+            gtk_widget_set_parent(cell, widget);
+        }
+        while (count > matrix.cells().size()) {
+            gtk_widget_unparent(gtk_widget_get_last_child(widget));
+            --count;
+        }
+        syncMatrixCells(widget, matrix);
+        break;
+    }
     }
     node.signature = signature;
 }

@@ -13,6 +13,8 @@
 #include <gtk/gtk.h>
 
 #include <memory>
+#include <optional>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -21,7 +23,7 @@ namespace platform::ui::gtk {
 // What a node's widget is built as; a change (a label that becomes editable) builds a new widget.
 enum class WidgetKind {
     Canvas, Box, TabView, ScrollView, PushButton, CheckBox, Radio, PopUp, Label, Entry, SecureEntry, SearchEntry,
-    Image, ProgressBar, Spinner, Slider, Stepper, Segmented, TextView, Table, Web
+    Image, ProgressBar, Spinner, Slider, Stepper, Segmented, TextView, Table, Web, Matrix
 };
 
 struct Node {
@@ -54,6 +56,16 @@ struct WindowMirror {
     std::uint64_t changesAtPaint = static_cast<std::uint64_t>(-1);
     gulong paintHandler = 0;
     GdkFrameClock* frameClock = nullptr;
+    // The window this one opened over (a sheet's window, the window behind a modal dialog or panel),
+    // chosen when it is first shown; it stays above it and is placed on it.
+    std::weak_ptr<UIObject> parent;
+    bool placed = false;
+    // The content size the kit last gave the window, and one GTK has not laid out yet: until it has,
+    // a different size is GTK catching up, not a person resizing.
+    int kitWidth = -1;
+    int kitHeight = -1;
+    std::optional<std::pair<int, int>> pendingSize;
+    std::optional<std::pair<int, int>> resizedTo;
 
     ~WindowMirror();
 };

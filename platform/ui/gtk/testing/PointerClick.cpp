@@ -1,12 +1,14 @@
-// Faked pointer clicks for the windowed tests.
+// Faked pointer clicks, drags and keys for the windowed tests.
 #include "PointerClick.h"
 
+#include <platform/ui/View.h>
 #include <platform/ui/gtk/GtkBackend.h>
 
 #include <gdk/x11/gdkx.h>
 #include <gtk/gtk.h>
 
 #include <X11/extensions/XTest.h>
+#include <X11/keysym.h>
 
 #include <string>
 
@@ -16,36 +18,139 @@ namespace {
 
 Error pointerError(std::string message) { return Error("platform.ui.gtk.test", 1, std::move(message)); }
 
-} // namespace
+// Where the X server puts the pointer for the points of a view.
+struct ScreenPlaces {
+    Display* display = nullptr;
+    std::vector<std::pair<int, int>> points;
+};
 
-Expected<void> clickPointerOnView(Window& window, std::string_view identifier)
+Expected<Display*> displayOf(GtkWidget* widget)
 {
-    auto* widget = static_cast<GtkWidget*>(shownWidget(window, identifier));
-    if (!widget || !gtk_widget_get_mapped(widget))
-        return pointerError("\"" + std::string(identifier) + "\" is not on the screen");
     GtkNative* native = gtk_widget_get_native(widget);
     GdkSurface* surface = native ? gtk_native_get_surface(native) : nullptr;
     if (!surface || !GDK_IS_X11_SURFACE(surface))
         return pointerError("the window is not on an X display");
-    graphene_point_t centre = GRAPHENE_POINT_INIT(float(gtk_widget_get_width(widget)) / 2, float(gtk_widget_get_height(widget)) / 2);
-    graphene_point_t inNative;
-    if (!gtk_widget_compute_point(widget, GTK_WIDGET(native), &centre, &inNative))
-        return pointerError("\"" + std::string(identifier) + "\" has no place in its window");
-    // The native widget's origin lies inside its surface by the width of any shadow or frame.
-    double offsetX = 0, offsetY = 0;
-    gtk_native_get_surface_transform(native, &offsetX, &offsetY);
     Display* display = gdk_x11_display_get_xdisplay(gdk_surface_get_display(surface));
     int eventBase, errorBase, major, minor;
     if (!XTestQueryExtension(display, &eventBase, &errorBase, &major, &minor))
         return pointerError("the display takes no faked input");
-    ::Window child;
-    int rootX = 0, rootY = 0;
-    XTranslateCoordinates(display, gdk_x11_surface_get_xid(surface), DefaultRootWindow(display), int(inNative.x + offsetX),
-        int(inNative.y + offsetY), &rootX, &rootY, &child);
-    XTestFakeMotionEvent(display, -1, rootX, rootY, CurrentTime);
+    return display;
+}
+
+// `points` in the view's coordinates (origin lower left); none means the widget's centre.
+Expected<ScreenPlaces> screenPlaces(Window& window, std::string_view identifier, const std::vector<Point>& points)
+{
+    auto* widget = static_cast<GtkWidget*>(shownWidget(window, identifier));
+    if (!widget || !gtk_widget_get_mapped(widget))
+        return pointerError("\"" + std::string(identifier) + "\" is not on the screen");
+    auto display = displayOf(widget);
+    if (!display)
+        return display.error();
+    GtkNative* native = gtk_widget_get_native(widget);
+    GdkSurface* surface = gtk_native_get_surface(native);
+    // The native widget's origin lies inside its surface by the width of any shadow or frame.
+    double offsetX = 0, offsetY = 0;
+    gtk_native_get_surface_transform(native, &offsetX, &offsetY);
+    std::vector<graphene_point_t> inWidget;
+    if (points.empty()) {
+        inWidget.push_back(GRAPHENE_POINT_INIT(float(gtk_widget_get_width(widget)) / 2, float(gtk_widget_get_height(widget)) / 2));
+    } else {
+        // The kit's points from the lower left of the view's own height, GTK's from the widget's top.
+        double height = window.findView(identifier)->frame().height;
+        for (const auto& point : points)
+            inWidget.push_back(GRAPHENE_POINT_INIT(float(point.x), float(height - point.y)));
+    }
+    ScreenPlaces places { *display, {} };
+    for (const auto& point : inWidget) {
+        graphene_point_t inNative;
+        if (!gtk_widget_compute_point(widget, GTK_WIDGET(native), &point, &inNative))
+            return pointerError("\"" + std::string(identifier) + "\" has no place in its window");
+        ::Window child;
+        int rootX = 0, rootY = 0;
+        XTranslateCoordinates(*display, gdk_x11_surface_get_xid(surface), DefaultRootWindow(*display), int(inNative.x + offsetX),
+            int(inNative.y + offsetY), &rootX, &rootY, &child);
+        places.points.emplace_back(rootX, rootY);
+    }
+    return places;
+}
+
+Expected<void> click(Window& window, std::string_view identifier, const std::vector<Point>& at)
+{
+    auto places = screenPlaces(window, identifier, at);
+    if (!places)
+        return places.error();
+    auto [x, y] = places->points.front();
+    XTestFakeMotionEvent(places->display, -1, x, y, CurrentTime);
+    XTestFakeButtonEvent(places->display, 1, True, CurrentTime);
+    XTestFakeButtonEvent(places->display, 1, False, CurrentTime);
+    XFlush(places->display);
+    return {};
+}
+
+KeySym keySymOf(char character)
+{
+    switch (character) {
+    case ' ':
+        return XK_space;
+    case '.':
+        return XK_period;
+    case '-':
+        return XK_minus;
+    default:
+        return KeySym(static_cast<unsigned char>(character));
+    }
+}
+
+} // namespace
+
+Expected<void> clickPointerOnView(Window& window, std::string_view identifier) { return click(window, identifier, {}); }
+
+Expected<void> clickPointerOnView(Window& window, std::string_view identifier, Point point)
+{
+    return click(window, identifier, { point });
+}
+
+Expected<void> dragPointerOnView(Window& window, std::string_view identifier, const std::vector<Point>& points)
+{
+    if (points.size() < 2)
+        return pointerError("a drag needs two points at least");
+    auto places = screenPlaces(window, identifier, points);
+    if (!places)
+        return places.error();
+    Display* display = places->display;
+    auto [x, y] = places->points.front();
+    XTestFakeMotionEvent(display, -1, x, y, CurrentTime);
     XTestFakeButtonEvent(display, 1, True, CurrentTime);
+    for (std::size_t i = 1; i < places->points.size(); ++i)
+        XTestFakeMotionEvent(display, -1, places->points[i].first, places->points[i].second, CurrentTime);
     XTestFakeButtonEvent(display, 1, False, CurrentTime);
     XFlush(display);
+    return {};
+}
+
+Expected<void> typeKeys(std::string_view text, bool thenReturn)
+{
+    GdkDisplay* gdkDisplay = gdk_display_get_default();
+    if (!gdkDisplay || !GDK_IS_X11_DISPLAY(gdkDisplay))
+        return pointerError("no X display");
+    Display* xDisplay = gdk_x11_display_get_xdisplay(gdkDisplay);
+    int eventBase, errorBase, major, minor;
+    if (!XTestQueryExtension(xDisplay, &eventBase, &errorBase, &major, &minor))
+        return pointerError("the display takes no faked input");
+    auto press = [&](KeySym symbol) {
+        KeyCode code = XKeysymToKeycode(xDisplay, symbol);
+        if (!code)
+            return false;
+        XTestFakeKeyEvent(xDisplay, code, True, CurrentTime);
+        XTestFakeKeyEvent(xDisplay, code, False, CurrentTime);
+        return true;
+    };
+    for (char character : text)
+        if (!press(keySymOf(character)))
+            return pointerError(std::string("no key types '") + character + "'");
+    if (thenReturn)
+        press(XK_Return);
+    XFlush(xDisplay);
     return {};
 }
 

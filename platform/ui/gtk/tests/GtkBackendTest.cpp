@@ -7,8 +7,10 @@
 #include <platform/ui/Alert.h>
 #include <platform/ui/Application.h>
 #include <platform/ui/Button.h>
+#include <platform/ui/GraphicsContext.h>
 #include <platform/ui/Layout.h>
 #include <platform/ui/Font.h>
+#include <platform/ui/Matrix.h>
 #include <platform/ui/OutlineView.h>
 #include <platform/ui/PopUpButton.h>
 #include <platform/ui/TextField.h>
@@ -18,6 +20,7 @@
 #include <platform/ui/ViewTreeDump.h>
 #include <platform/ui/WebView.h>
 
+#include <gdk/x11/gdkx.h>
 #include <gtk/gtk.h>
 
 namespace platform::ui::gtk::test {
@@ -165,6 +168,305 @@ TEST_F(GtkBackendTest, APointerClickOnACustomViewReachesItsMouseDownAsTheKitsCli
     ASSERT_EQ(views[1]->downs.size(), 1u);
     EXPECT_NEAR(views[1]->downs[0].x, views[0]->downs[0].x, 1);
     EXPECT_NEAR(views[1]->downs[0].y, views[0]->downs[0].y, 1);
+}
+
+// A control of a page's own that follows a press and the drag after it in its own tracking loop, as a
+// tone circle does, and draws where the pointer is.
+class TrackingView final : public Control {
+public:
+    using Control::Control;
+    void mouseDownWithEvent(const MouseEvent& event) override
+    {
+        events.push_back(event);
+        while (auto next = window()->nextEventMatchingMask(mouseEventMask(MouseEvent::LeftMouseDragged) | mouseEventMask(MouseEvent::LeftMouseUp))) {
+            events.push_back(*next);
+            setNeedsDisplay();
+            if (next->type == MouseEvent::LeftMouseUp)
+                break;
+        }
+    }
+    void drawRect(Rect) override
+    {
+        GraphicsContext::current()->setFillColor(Color::rgb(0.2, 0.4, 0.8));
+        GraphicsContext::current()->fillRect(bounds());
+        if (!events.empty()) {
+            Point last = convertFromWindowToBounds(events.back().locationInWindow);
+            GraphicsContext::current()->setFillColor(Color::white());
+            GraphicsContext::current()->fillRect({ last.x - 2, last.y - 2, 4, 4 });
+        }
+    }
+    std::vector<MouseEvent> events;
+};
+
+TEST_F(GtkBackendTest, APersonsDragReachesTheTrackingLoopOfTheViewPressed)
+{
+    auto window = std::make_shared<Window>(Rect { 0, 0, 300, 200 });
+    window->setTitle("Drag");
+    auto view = std::make_shared<TrackingView>(Rect { 50, 40, 150, 150 });
+    view->setIdentifier("circle");
+    window->contentView()->addSubview(view);
+    window->makeKeyAndOrderFront();
+    m_windows.push_back(window);
+    ASSERT_TRUE(waitUntilShown(*window));
+
+    ASSERT_TRUE(dragPointerOnView(*window, "circle", { { 75, 75 }, { 100, 80 }, { 140, 75 } }));
+    ASSERT_TRUE(RunLoop::main().runUntil(
+        [&] { return !view->events.empty() && view->events.back().type == MouseEvent::LeftMouseUp; }, screenWait));
+    const auto& events = view->events;
+    EXPECT_EQ(events.front().type, MouseEvent::LeftMouseDown);
+    EXPECT_NEAR(events.front().locationInWindow.x, 50 + 75, 1);
+    EXPECT_NEAR(events.front().locationInWindow.y, 40 + 75, 1);
+    EXPECT_GE(std::count_if(events.begin(), events.end(), [](const MouseEvent& e) { return e.type == MouseEvent::LeftMouseDragged; }), 1)
+        << "the drag reaches the loop while the button is held";
+    EXPECT_NEAR(events.back().locationInWindow.x, 50 + 140, 1) << "released where the drag ended";
+    EXPECT_FALSE(window->isPointerHeld());
+    // The view drew itself on the screen, and the screen follows what it draws now.
+    auto shown = Backend::current()->shownOutline(*window);
+    ASSERT_TRUE(shown);
+    EXPECT_EQ(*shown, outlineViewTree(*window));
+    EXPECT_NE(shown->find("View frame=(50, 40, 150, 150) drawn"), std::string::npos) << *shown;
+    EXPECT_TRUE(keepScreenshot(*window, "Drag"));
+}
+
+// A view that draws a caption of its own and one that draws nothing: the outline says which drew, and what.
+class CaptionView final : public View {
+public:
+    CaptionView(Rect frame, std::string caption) : View(frame), m_caption(std::move(caption)) { }
+    void drawRect(Rect) override
+    {
+        if (m_caption.empty())
+            return;
+        GraphicsContext::current()->drawText(m_caption, bounds(), Font::system(13), Color::black());
+    }
+
+private:
+    std::string m_caption;
+};
+
+TEST_F(GtkBackendTest, WhatAViewDrawsItselfIsOnTheScreenAndNamedInTheOutline)
+{
+    auto window = std::make_shared<Window>(Rect { 0, 0, 300, 120 });
+    window->setTitle("Drawn");
+    auto drawing = std::make_shared<CaptionView>(Rect { 10, 60, 200, 40 }, "Start Here");
+    auto empty = std::make_shared<CaptionView>(Rect { 10, 10, 200, 40 }, "");
+    window->contentView()->addSubview(drawing);
+    window->contentView()->addSubview(empty);
+    window->makeKeyAndOrderFront();
+    m_windows.push_back(window);
+    ASSERT_TRUE(waitUntilShown(*window));
+    auto shown = Backend::current()->shownOutline(*window);
+    ASSERT_TRUE(shown);
+    EXPECT_EQ(*shown, outlineViewTree(*window));
+    EXPECT_NE(shown->find("View frame=(10, 60, 200, 40) drawn text=\"Start Here\""), std::string::npos) << *shown;
+    EXPECT_NE(shown->find("View frame=(10, 10, 200, 40)\n"), std::string::npos) << "a view that drew nothing says so";
+    EXPECT_TRUE(keepScreenshot(*window, "Drawn"));
+    // The pixels of the caption are on the screen, dark on the window's light background.
+    auto png = Backend::current()->snapshotPNG(*window);
+    ASSERT_TRUE(png);
+    auto picture = BitmapImageRep::withPNGData(*png);
+    ASSERT_TRUE(picture);
+    int dark = 0;
+    for (std::uint32_t y = 20; y < 60; ++y)
+        for (std::uint32_t x = 10; x < 210; ++x)
+            dark += (*picture)->colorAt(x, y).red < 0.4;
+    EXPECT_GT(dark, 20);
+}
+
+TEST_F(GtkBackendTest, AMatrixShowsItsCellsAndAPersonsClickPicksOne)
+{
+    auto window = std::make_shared<Window>(Rect { 0, 0, 300, 120 });
+    window->setTitle("Matrix");
+    auto matrix = std::make_shared<Matrix>(Rect { 20, 20, 200, 75 });
+    matrix->setIdentifier("matching");
+    for (auto [title, tag] : { std::pair { "Colour Controls", 0 }, { "Glint", 1 }, { "None", 3 } })
+        matrix->addCell(std::make_shared<MatrixCell>(title, tag));
+    matrix->selectCellWithTag(0);
+    int actions = 0;
+    matrix->setAction([&](Control&) { ++actions; });
+    window->contentView()->addSubview(matrix);
+    window->makeKeyAndOrderFront();
+    m_windows.push_back(window);
+    ASSERT_TRUE(waitUntilShown(*window));
+    auto shown = Backend::current()->shownOutline(*window);
+    ASSERT_TRUE(shown);
+    EXPECT_EQ(*shown, outlineViewTree(*window));
+    EXPECT_NE(shown->find("Button frame=(0, 50, 200, 25) title=\"Colour Controls\" state=on"), std::string::npos) << *shown;
+
+    // The third cell's middle, in the matrix's coordinates.
+    ASSERT_TRUE(clickPointerOnView(*window, "matching", { 40, 12 }));
+    ASSERT_TRUE(RunLoop::main().runUntil([&] { return actions == 1; }, screenWait));
+    EXPECT_EQ(matrix->selectedCell()->tag(), 3);
+    ASSERT_TRUE(waitUntilShown(*window));
+    EXPECT_EQ(*Backend::current()->shownOutline(*window), outlineViewTree(*window));
+    EXPECT_TRUE(keepScreenshot(*window, "Matrix"));
+
+    // A disabled cell takes no click.
+    matrix->cellWithTag(1)->setEnabled(false);
+    RunLoop::main().runUntilIdle();
+    ASSERT_TRUE(waitUntilShown(*window));
+    ASSERT_TRUE(clickPointerOnView(*window, "matching", { 40, 37 }));
+    RunLoop::main().runUntilIdle();
+    EXPECT_EQ(matrix->selectedCell()->tag(), 3);
+    EXPECT_EQ(actions, 1);
+}
+
+// The X window of a kit window on the screen, and where it lies.
+struct XPlace {
+    Display* display = nullptr;
+    ::Window window = 0;
+    int x = 0, y = 0, width = 0, height = 0;
+};
+
+std::optional<XPlace> xPlaceOf(GtkWidget* gtkWindow)
+{
+    GdkSurface* surface = gtk_native_get_surface(GTK_NATIVE(gtkWindow));
+    if (!surface || !GDK_IS_X11_SURFACE(surface))
+        return std::nullopt;
+    XPlace place;
+    place.display = gdk_x11_display_get_xdisplay(gdk_surface_get_display(surface));
+    place.window = gdk_x11_surface_get_xid(surface);
+    XWindowAttributes attributes;
+    XGetWindowAttributes(place.display, place.window, &attributes);
+    ::Window child;
+    XTranslateCoordinates(place.display, place.window, DefaultRootWindow(place.display), 0, 0, &place.x, &place.y, &child);
+    place.width = attributes.width;
+    place.height = attributes.height;
+    return place;
+}
+
+GtkWidget* gtkWindowOf(Window& window)
+{
+    auto* content = static_cast<GtkWidget*>(shownWidget(window, "content"));
+    return content ? GTK_WIDGET(gtk_widget_get_root(content)) : nullptr;
+}
+
+// Whether `upper` lies above `lower` in the X server's stacking order.
+bool stackedAbove(Display* display, ::Window upper, ::Window lower)
+{
+    ::Window root, parent, *children = nullptr;
+    unsigned count = 0;
+    XQueryTree(display, DefaultRootWindow(display), &root, &parent, &children, &count);
+    int upperAt = -1, lowerAt = -1;
+    for (unsigned i = 0; i < count; ++i) {
+        if (children[i] == upper)
+            upperAt = int(i);
+        if (children[i] == lower)
+            lowerAt = int(i);
+    }
+    if (children)
+        XFree(children);
+    return upperAt > lowerAt && lowerAt >= 0;
+}
+
+// Without a window manager nobody places a window: an alert and a sheet open centred over their window,
+// above it and transient for it.
+TEST_F(GtkBackendTest, AlertsAndSheetsOpenCentredAboveTheirWindow)
+{
+    int clicks = 0;
+    auto window = everyControl(clicks);
+    ASSERT_TRUE(window);
+    window->contentView()->setIdentifier("content");
+    ASSERT_TRUE(waitUntilShown(*window));
+    auto* parentWidget = gtkWindowOf(*window);
+    ASSERT_TRUE(parentWidget);
+    auto parent = xPlaceOf(parentWidget);
+    ASSERT_TRUE(parent);
+    auto expectCentredAbove = [&](GtkWidget* child) {
+        auto place = xPlaceOf(child);
+        ASSERT_TRUE(place);
+        EXPECT_NEAR(place->x + place->width / 2, parent->x + parent->width / 2, 30);
+        EXPECT_NEAR(place->y + place->height / 2, parent->y + parent->height / 2, 40);
+        EXPECT_TRUE(stackedAbove(place->display, place->window, parent->window)) << "above its window";
+        EXPECT_EQ(gtk_window_get_transient_for(GTK_WINDOW(child)), GTK_WINDOW(parentWidget));
+    };
+
+    std::optional<int> answer;
+    RunLoop::main().post([&] {
+        Alert alert;
+        alert.setMessageText("Replace the driver?");
+        alert.addButton("Replace");
+        RunLoop::main().post([&] {
+            // The alert's own window: the one of GTK's that is no kit window's.
+            GtkWidget* shownAlert = nullptr;
+            GListModel* toplevels = gtk_window_get_toplevels();
+            for (guint i = 0; i < g_list_model_get_n_items(toplevels); ++i) {
+                auto* candidate = GTK_WIDGET(g_list_model_get_item(toplevels, i));
+                if (candidate != parentWidget && gtk_widget_get_mapped(candidate) && gtk_window_get_modal(GTK_WINDOW(candidate)))
+                    shownAlert = candidate;
+                g_object_unref(candidate);
+            }
+            if (shownAlert) {
+                RunLoop::main().runUntil([&] { return xPlaceOf(shownAlert) && gtk_widget_get_mapped(shownAlert); }, screenWait);
+                expectCentredAbove(shownAlert);
+            } else {
+                ADD_FAILURE() << "no alert window";
+            }
+            Application::shared().answerAlert(ModalResponse::FirstButton);
+        });
+        answer = alert.runModal();
+    });
+    ASSERT_TRUE(RunLoop::main().runUntil([&] { return answer.has_value(); }, screenWait));
+
+    Alert sheetAlert;
+    sheetAlert.setMessageText("Connect now?");
+    sheetAlert.addButton("Connect");
+    ASSERT_TRUE(sheetAlert.beginSheet(*window, [](int) { }));
+    auto sheet = sheetAlert.window();
+    ASSERT_TRUE(sheet);
+    sheet->contentView()->setIdentifier("content");
+    ASSERT_TRUE(waitUntilShown(*sheet));
+    expectCentredAbove(gtkWindowOf(*sheet));
+    window->endSheet(*sheet, 0);
+    RunLoop::main().runUntilIdle();
+}
+
+// A person (or the window manager) resizing a resizable window resizes the kit's window, within its
+// limits; the program's own resizing reaches the screen.
+TEST_F(GtkBackendTest, ResizingTheWindowOnTheScreenResizesTheKitsWindowWithinItsLimits)
+{
+    auto window = std::make_shared<Window>(Rect { 0, 0, 400, 300 }, WindowStyle { true, true, true, true });
+    window->setTitle("Resizable");
+    window->setMinSize({ 300, 200 });
+    window->setMaxSize({ 600, 500 });
+    window->contentView()->setIdentifier("content");
+    auto corner = std::make_shared<Button>(Rect { 300, 10, 90, 24 }, "Corner");
+    corner->setAutoresizingMask(View::FlexibleMinXMargin);
+    corner->setIdentifier("corner");
+    window->contentView()->addSubview(corner);
+    window->makeKeyAndOrderFront();
+    m_windows.push_back(window);
+    ASSERT_TRUE(waitUntilShown(*window));
+    auto* gtkWindow = gtkWindowOf(*window);
+    ASSERT_TRUE(gtkWindow);
+    auto resizeOnScreen = [&](int width, int height) {
+        auto place = xPlaceOf(gtkWindow);
+        ASSERT_TRUE(place);
+        XResizeWindow(place->display, place->window, unsigned(width), unsigned(height));
+        XFlush(place->display);
+    };
+
+    resizeOnScreen(500, 360);
+    ASSERT_TRUE(RunLoop::main().runUntil([&] { return window->frame().width == 500; }, screenWait)) << describe(window->frame());
+    EXPECT_EQ(window->frame().height, 360);
+    EXPECT_EQ(corner->frame().x, 400) << "the kit's autoresizing follows";
+    ASSERT_TRUE(waitUntilShown(*window));
+    EXPECT_EQ(*Backend::current()->shownOutline(*window), outlineViewTree(*window));
+
+    // Past the largest size the kit keeps to its limit.
+    resizeOnScreen(900, 700);
+    ASSERT_TRUE(RunLoop::main().runUntil([&] { return window->frame().width == 600; }, screenWait)) << describe(window->frame());
+    EXPECT_EQ(window->frame().height, 500);
+
+    // The program's own size reaches the screen.
+    window->setContentSize({ 450, 320 });
+    ASSERT_TRUE(RunLoop::main().runUntil(
+        [&] {
+            auto place = xPlaceOf(gtkWindow);
+            return place && place->width >= 450 && place->width < 460 && waitUntilShown(*window);
+        },
+        screenWait));
+    EXPECT_EQ(window->frame().width, 450) << "GTK catching up is no person's resizing";
+    EXPECT_EQ(*Backend::current()->shownOutline(*window), outlineViewTree(*window));
 }
 
 // Two rolls under one width row; the roll in use is bold.

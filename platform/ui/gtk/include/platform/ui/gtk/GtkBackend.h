@@ -11,6 +11,8 @@
 #include <platform/core/Error.h>
 #include <platform/ui/Backend.h>
 
+#include <chrono>
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -30,6 +32,12 @@ bool startWindowed();
 // hosts; anything else is blocked before it is asked for. Their own navigations go to the kit's web view
 // and its delegate in any case. Set before the first page shows; empty by default.
 void setAllowedWebHosts(std::vector<std::string> hosts);
+
+// Waits on the main run loop until the window is on the screen as the kit has it (at most `timeout` on
+// the process clock), then keeps its picture as a PNG file at `file` (written whole or not at all).
+// Programs offer it for a demo or a person's report of what they saw. NotShown when the window did not
+// reach the screen in time or no windowed back end runs.
+Expected<void> keepScreenshot(Window& window, const std::filesystem::path& file, std::chrono::seconds timeout = std::chrono::seconds(60));
 
 // Tests: what the web view `identifier` of `window` shows on the screen: the URI of the page and whether
 // it has finished loading; nullopt when it is not shown.
