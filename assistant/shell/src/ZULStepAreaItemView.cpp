@@ -2,6 +2,7 @@
 
 #include <platform/ui/Application.h>
 #include <platform/ui/Font.h>
+#include <platform/ui/GraphicsContext.h>
 
 using namespace platform::ui;
 
@@ -20,6 +21,31 @@ void ZULStepAreaItemView::setFinished(bool finished)
 double ZULStepAreaItemView::textHeightForString(const std::string& text, double size, double width)
 {
     return TextMeasure::size(text, Font::system(size), width).height;
+}
+
+void ZULStepAreaItemView::drawRect(Rect)
+{
+    auto* context = GraphicsContext::current();
+    if (!context)
+        return;
+    const ZULStepRowDrawing drawing = drawRect();
+    context->setFillColor(drawing.fill);
+    context->fillRect(bounds());
+    if (drawing.triangle) {
+        // The pointer is cut out of the row towards the main area.
+        BezierPath pointer;
+        pointer.moveTo((*drawing.triangle)[0]);
+        pointer.lineTo((*drawing.triangle)[1]);
+        pointer.lineTo((*drawing.triangle)[2]);
+        pointer.close();
+        context->setFillColor(Color::white());
+        pointer.fill();
+    }
+    if (drawing.checkOrigin && m_item->checkImage()) {
+        Size size = m_item->checkImage()->size();
+        m_item->checkImage()->drawInRect({ drawing.checkOrigin->x, drawing.checkOrigin->y, size.width, size.height });
+    }
+    context->drawText(m_item->title(), drawing.textRect, Font::system(fontSize), drawing.textColor);
 }
 
 ZULStepRowDrawing ZULStepAreaItemView::drawRect() const

@@ -108,7 +108,7 @@ CBaseButtonView* BooklampMainInterface::buttonView(std::size_t index) const
                                                                          : nullptr;
 }
 
-int BooklampApplicationMain(int argc, char** argv)
+int BooklampApplicationMain(int argc, char** argv, std::function<int(platform::ui::Window&)> shown)
 {
     bool dump = false;
     for (int i = 1; i < argc; ++i)
@@ -130,6 +130,10 @@ int BooklampApplicationMain(int argc, char** argv)
         application.finishLaunching();
         std::cout << platform::ui::dumpViewTree(*window);
         return 0;
+    }
+    if (shown) {
+        application.finishLaunching();
+        return shown(*window);
     }
     application.run();
     return 0;

@@ -9,6 +9,8 @@ CBackgroundView::CBackgroundView()
 {
 }
 
+void CBackgroundView::drawRect(platform::ui::Rect) { drawOperations(drawRect(), *this); }
+
 BLDrawList CBackgroundView::drawRect() const
 {
     BLDrawList list;

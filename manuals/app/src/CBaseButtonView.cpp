@@ -70,6 +70,8 @@ void CBaseButtonView::redrawRect(const platform::Notification& notification)
     setNeedsDisplay();
 }
 
+void CBaseButtonView::drawRect(platform::ui::Rect) { drawOperations(drawRect(), *this); }
+
 BLDrawList CBaseButtonView::drawRect() const
 {
     BLDrawList list;

@@ -40,6 +40,8 @@ void CManualDescriptionView::changeManualDescription(const platform::Notificatio
     setNeedsDisplay();
 }
 
+void CManualDescriptionView::drawRect(platform::ui::Rect) { drawOperations(drawRect(), *this); }
+
 BLDrawList CManualDescriptionView::drawRect() const
 {
     BLDrawList list;

@@ -1,7 +1,8 @@
 // One row of the step area: the step's title, highlighted with a pointer triangle when it is the current
 // step, or with a check mark when it is done.
 //
-// The kit draws nothing; drawRect() gives what the row would draw, for a windowed back end and tests.
+// drawRect() gives what the row draws, which tests read; drawRect(Rect) draws it into the kit's graphics
+// context for the screen.
 #pragma once
 
 #include <torvane/ZULStepAreaItemViewItem.h>
@@ -53,6 +54,7 @@ public:
     void setFinished(bool finished);
 
     ZULStepRowDrawing drawRect() const;
+    void drawRect(platform::ui::Rect dirtyRect) override;
     // The height of the text in the system font of `size` wrapped to `width`.
     static double textHeightForString(const std::string& text, double size, double width);
 

@@ -1,10 +1,12 @@
-// What a launcher view draws: the headless kit has no pixels, so drawRect() gives the list of image and
-// text drawings in the view's coordinates, which tests and the windowed back end read.
+// What a launcher view draws: its drawRect() gives the list of image and text drawings in the view's
+// coordinates, which tests read, and the view's drawRect(Rect) draws that list into the current graphics
+// context for the screen.
 #pragma once
 
 #include <platform/ui/Font.h>
 #include <platform/ui/Geometry.h>
 #include <platform/ui/Image.h>
+#include <platform/ui/View.h>
 
 #include <string>
 #include <vector>
@@ -21,3 +23,7 @@ struct BLDrawOperation {
 };
 
 using BLDrawList = std::vector<BLDrawOperation>;
+
+// Draws the list into the current graphics context of `view`'s drawing: images scaled into their
+// rectangles, texts from the top of theirs; mirrored ones under the mirror transform of the bounds.
+void drawOperations(const BLDrawList& list, const platform::ui::View& view);

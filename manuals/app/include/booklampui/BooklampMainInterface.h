@@ -14,6 +14,7 @@
 #include <platform/core/Error.h>
 
 #include <array>
+#include <functional>
 #include <memory>
 
 class BooklampMainInterface {
@@ -38,5 +39,6 @@ private:
 };
 
 // The program: loads the interface, shows the main window and runs until the application terminates.
-// With "--dump" it prints the main window's view tree after launching and ends instead.
-int BooklampApplicationMain(int argc, char** argv);
+// With "--dump" it prints the main window's view tree after launching and ends instead; with `shown`,
+// it hands the launched main window to it and ends with its status instead of running.
+int BooklampApplicationMain(int argc, char** argv, std::function<int(platform::ui::Window&)> shown = {});

@@ -10,6 +10,7 @@ public:
     CBackgroundView();
 
     BLDrawList drawRect() const;
+    void drawRect(platform::ui::Rect dirtyRect) override;
 
     const platform::ui::ImageRef& mBackgroundImage() const { return m_backgroundImage; }
     const platform::ui::ImageRef& mRTLLogoImage() const { return m_rtlLogoImage; }

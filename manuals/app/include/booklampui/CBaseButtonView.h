@@ -25,6 +25,7 @@ public:
     std::optional<std::string> getInitialAppletCountKey() const;
     void redrawRect(const platform::Notification& notification);
     BLDrawList drawRect() const;
+    void drawRect(platform::ui::Rect dirtyRect) override;
     void resetCursorRects();
     bool acceptsFirstMouse() const { return true; }
 

@@ -17,6 +17,7 @@ public:
     void initializeManualDescriptionImageAndString();
     void changeManualDescription(const platform::Notification& notification);
     BLDrawList drawRect() const;
+    void drawRect(platform::ui::Rect dirtyRect) override;
     void describe(platform::ui::ViewDescription& out) const override;
 
     const platform::ui::ImageRef& mManualDescriptionImage() const { return m_image; }
