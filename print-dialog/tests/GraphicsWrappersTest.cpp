@@ -251,4 +251,42 @@ TEST(GraphicsWrappers, ColourSpacesAndRetainCounts)
     EXPECT_EQ(context.onInitializeWithContext(nullptr, true), -50);
 }
 
+// Calibrated spaces are made from their numbers; numbers the system refuses, and the spaces the graphics
+// layer cannot draw in, give -50 and leave no space held.
+TEST(GraphicsWrappers, CalibratedSpacesAreMadeAndTheOthersRefused)
+{
+    const double d65[3] = { 0.9505, 1, 1.089 };
+    const double black[3] = { 0, 0, 0 };
+    const double gammas[3] = { 1.8, 1.8, 1.8 };
+    const double primaries[9] = { 0.4124, 0.2126, 0.0193, 0.3576, 0.7152, 0.1192, 0.1805, 0.0722, 0.9505 };
+    CDRXV2CGColorSpace space;
+    ASSERT_EQ(space.createCalibratedGrayWithWhitePoint(d65, black, 2.2), 0);
+    EXPECT_EQ(space.getNumberOfComponents(), 1u);
+    ASSERT_NE(space.getCGColorSpace()->profile(), nullptr) << "matched through a profile of its numbers";
+    ASSERT_EQ(space.createCalibratedRGBWithWhitePoint(d65, black, gammas, primaries), 0);
+    EXPECT_EQ(space.getNumberOfComponents(), 3u);
+    ASSERT_NE(space.getCGColorSpace()->profile(), nullptr);
+
+    const double notWhite[3] = { 0.95, 0.9, 1.08 };
+    const double negative[3] = { -0.1, 0, 0 };
+    const double lab[4] = { -100, 100, -100, 100 };
+    const unsigned char table[6] = { 0, 0, 0, 255, 255, 255 };
+    const struct {
+        const char* what;
+        OSStatus status;
+    } refused[] = {
+        { "grey with Y of the white point not 1", space.createCalibratedGrayWithWhitePoint(notWhite, black, 2.2) },
+        { "grey with a negative black point", space.createCalibratedGrayWithWhitePoint(d65, negative, 2.2) },
+        { "grey with gamma 0", space.createCalibratedGrayWithWhitePoint(d65, black, 0) },
+        { "RGB without a matrix", space.createCalibratedRGBWithWhitePoint(d65, black, gammas, nullptr) },
+        { "Lab", space.createLabWithWhitePoint(d65, black, lab) },
+        { "indexed", space.createIndexedWithColorSpace(platform::graphics::ColorSpace::deviceRGB().get(), 2, table) },
+    };
+    for (const auto& entry : refused) {
+        SCOPED_TRACE(entry.what);
+        EXPECT_EQ(entry.status, -50);
+    }
+    EXPECT_FALSE(space.isValid()) << "a refused creation holds nothing";
+}
+
 } // namespace

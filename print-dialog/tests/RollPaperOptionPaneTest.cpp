@@ -216,7 +216,9 @@ TEST_F(RollPaperOptionPane, ADriverWithoutRollWidthsStillHasThePane)
     EXPECT_FALSE(find<platform::ui::Button>("autoRotate")->isHidden()) << "the other controls as ever";
 }
 
-TEST_F(RollPaperOptionPane, UnderAnotherKindOfStatusModelTheWidthPopupKeepsWhatItShowed)
+// A status model of another kind has no roll width to apply; the popup still shows the setting, so it
+// never contradicts the caption beside it.
+TEST_F(RollPaperOptionPane, UnderAnotherKindOfStatusModelTheWidthPopupStillShowsTheSetting)
 {
     auto data = rollModel();
     data.get("MachineAttributes").remove("NVIJUIType");
@@ -224,13 +226,18 @@ TEST_F(RollPaperOptionPane, UnderAnotherKindOfStatusModelTheWidthPopupKeepsWhatI
     auto* status = system->get()->getPDEDataManager()->getPrinterStatusDataManager();
     ASSERT_NE(status, nullptr);
     ASSERT_EQ(dynamic_cast<CDRXV2LFPPaperSettingInfoPrinterStatusDataManager*>(status), nullptr);
-    const auto shown = widthShown();
-    set("RoWd", 3);
-    SNSUpdateControlInfo info { nullptr, kDRXUpdateReasonShowAgain, nullptr };
-    EXPECT_EQ(wrapperOf("width")->updateControlData(info), -50);
-    EXPECT_EQ(widthShown(), shown);
-    EXPECT_EQ(find<platform::ui::TextField>("widthText")->stringValue(), "420 mm (16.5 in)")
-        << "the other controls refresh as before";
+    for (std::int64_t width : { 3, 2, 1 }) {
+        SCOPED_TRACE(width);
+        set("RoWd", width);
+        SNSUpdateControlInfo info { nullptr, kDRXUpdateReasonShowAgain, nullptr };
+        EXPECT_EQ(wrapperOf("width")->updateControlData(info), 0);
+        EXPECT_EQ(widthShown(), find<platform::ui::PopUpButton>("width")->itemTitles()[std::size_t(width - 1)]);
+    }
+    // A click on "ARot" under it asks the missing model for nothing, and the pane refreshes whole.
+    ASSERT_TRUE(find<platform::ui::Button>("autoRotate")->performClick());
+    EXPECT_EQ(platform::RunLoop::current().runUntilIdle(), 0u);
+    EXPECT_EQ(widthShown(), "24 in\t(610 mm)");
+    EXPECT_EQ(find<platform::ui::TextField>("widthText")->stringValue(), "24 in (610 mm)");
 }
 
 // The printer's width, written inside the refresh that a tick of "ARot" causes, would pass by the controls

@@ -318,14 +318,20 @@ TEST_F(StatusPolling, StoppingEndsTheTimerAndFinishesThePaperSettings)
     EXPECT_EQ(statusLog().back(), "status backup");
 }
 
-TEST_F(StatusPolling, ThePrintSettingPaneStopsPollingBeforePrintingAndWhenTheWindowCloses)
+TEST_F(StatusPolling, ThePrintSettingPaneStopsPollingWhenPrintingGoesAheadAndWhenTheWindowCloses)
 {
     ScopedModelData model(standardModelData());
     PaneSystem system;
     auto* printSetting = showFirstPane(system);
     ASSERT_EQ(printSetting->getPanelIdentifier(), "NVIJ_Pane_PrintSetting");
     ASSERT_TRUE(printSetting->isUpdatingPrinterStatus());
-    printSetting->shouldPrint();
+    {
+        // A print the pane refuses does not go ahead: the update goes on.
+        ScopedFailingCalls failing({ "CUPSOptionManager.onWillPrint" });
+        EXPECT_FALSE(printSetting->shouldPrint());
+        EXPECT_TRUE(printSetting->isUpdatingPrinterStatus());
+    }
+    EXPECT_TRUE(printSetting->shouldPrint());
     EXPECT_FALSE(printSetting->isUpdatingPrinterStatus());
 
     ASSERT_EQ(printSetting->updatePrinterStatus(), 0);

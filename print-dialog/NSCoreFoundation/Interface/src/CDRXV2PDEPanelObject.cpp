@@ -569,8 +569,6 @@ OSStatus CDRXV2PDEPanelObject::onShouldShowHelp(SNSPDEPanelObjectShouldShowHelp*
 OSStatus CDRXV2PDEPanelObject::onShouldPrint(SNSPDEPanelObjectShouldPrint* record)
 {
     return drxStatus([&] {
-        if (isStopStatusReplyTimerOnPrint())
-            stopStatusReplyTimer();
         SNSPDEPanelObjectSaveValuesAndReturnError save {};
         DRX_CHECK(onNSPDEPanelObjectMessage(kDRXPanelMessageSaveValues, &save));
         DRX_REQUIRE(save.mAnswer, kDRXParamErr);
@@ -585,6 +583,9 @@ OSStatus CDRXV2PDEPanelObject::onShouldPrint(SNSPDEPanelObjectShouldPrint* recor
         DRX_CHECK(cupsOptions->onWillPrint());
         DRX_CHECK(applet->updateAppletData());
         record->mAnswer = true;
+        // Only a print that goes ahead ends the printer-status update; a refused one keeps it.
+        if (isStopStatusReplyTimerOnPrint())
+            stopStatusReplyTimer();
     });
 }
 

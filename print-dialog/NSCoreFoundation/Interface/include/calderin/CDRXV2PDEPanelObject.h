@@ -196,7 +196,8 @@ public:
 
 protected:
     OSStatus initializeClass_CDRXPDEPanelObject();
-    // Yes for panes whose status timer ends before printing and when the print window closes.
+    // Yes for panes whose status update ends once printing goes ahead (a refused print keeps it) and when
+    // the print window closes.
     virtual bool isStopStatusReplyTimerOnPrint() const { return false; }
     // A finished status poll's result (1 to 4) just before the pane's view controller is given it.
     virtual void willShowPrinterStatusResult(std::int32_t) { }

@@ -32,13 +32,6 @@ OSStatus CDRXV2PrintSettingPanelObject::onShouldHide(SNSPDEPanelObjectShouldHide
     });
 }
 
-OSStatus CDRXV2PrintSettingPanelObject::onPrintWindowWillClose(SNSPDEPanelObjectPrintWindowWillClose* record)
-{
-    const auto status = CDRXV2PDEPanelObject::onPrintWindowWillClose(record);
-    stopStatusReplyTimer();
-    return status == kDRXNoErr ? kDRXNoErr : kDRXParamErr;
-}
-
 OSStatus CDRXV2PrintSettingPanelObject::getAutoSetupSummaryInfoDictionary(platform::Value& outSummary)
 {
     outSummary = platform::Value();

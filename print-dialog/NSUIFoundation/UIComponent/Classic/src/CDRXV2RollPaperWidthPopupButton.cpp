@@ -54,10 +54,8 @@ CDRXV2LFPPaperSettingInfoPrinterStatusDataManager* CDRXV2RollPaperWidthPopupButt
     auto* panel = container ? container->getPDEPanelObject() : nullptr;
     if (!panel || !panel->isSupportPrinterStatusReply())
         return nullptr;
-    auto* status
-        = dynamic_cast<CDRXV2LFPPaperSettingInfoPrinterStatusDataManager*>(panel->getPrinterStatusDataManager());
-    DRX_REQUIRE(status, kDRXParamErr);
-    return status;
+    // Another kind of status model knows no roll width: the popup then shows the setting as any popup does.
+    return dynamic_cast<CDRXV2LFPPaperSettingInfoPrinterStatusDataManager*>(panel->getPrinterStatusDataManager());
 }
 
 OSStatus CDRXV2RollPaperWidthPopupButton::updateControlData(SNSUpdateControlInfo& info)

@@ -76,24 +76,6 @@ OSStatus CDRXV2LFPV2_PDEPanelObject::onShouldHide(SNSPDEPanelObjectShouldHide* r
     });
 }
 
-OSStatus CDRXV2LFPV2_PDEPanelObject::onShouldPrint(SNSPDEPanelObjectShouldPrint* record)
-{
-    return drxStatus([&] {
-        DRX_CHECK(CDRXV2PDEPanelObject::onShouldPrint(record));
-        if (record->mAnswer)
-            stopStatusReplyTimer();
-    });
-}
-
-OSStatus CDRXV2LFPV2_PDEPanelObject::onPrintWindowWillClose(SNSPDEPanelObjectPrintWindowWillClose* record)
-{
-    return drxStatus([&] {
-        DRX_CHECK(CDRXV2PDEPanelObject::onPrintWindowWillClose(record));
-        stopOSControlTimer();
-        stopStatusReplyTimer();
-    });
-}
-
 OSStatus CDRXV2LFPV2_PDEPanelObject::setUpDialogViewToActionControl(
     CDRXV2PDEDialogView* dialogView, CDRXV2PDEDialogView* parentDialogView)
 {

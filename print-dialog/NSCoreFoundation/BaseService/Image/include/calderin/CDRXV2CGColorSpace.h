@@ -20,10 +20,14 @@ public:
     OSStatus createDeviceRGB();
     OSStatus createDeviceGray();
     OSStatus createDeviceCMYK();
-    // Calibrated, Lab and indexed spaces have no counterpart in the graphics layer: each answers -50.
+    // Calibrated grey and RGB spaces are made as ICC profiles of their numbers (white point XYZ with Y 1,
+    // black point, gamma, the primaries' XYZ as the matrix's columns); numbers the system would refuse give
+    // -50 and no space. The black point does not change what is drawn.
     OSStatus createCalibratedGrayWithWhitePoint(const double whitePoint[3], const double blackPoint[3], double gamma);
     OSStatus createCalibratedRGBWithWhitePoint(
         const double whitePoint[3], const double blackPoint[3], const double gamma[3], const double matrix[9]);
+    // The graphics layer draws in grey, RGB and CMYK only: Lab and indexed spaces are refused, -50 and
+    // no space, which callers take as they take any failed creation.
     OSStatus createLabWithWhitePoint(const double whitePoint[3], const double blackPoint[3], const double range[4]);
     OSStatus createIndexedWithColorSpace(CGColorSpaceRef base, std::size_t count, const unsigned char* table);
     // A space of the profile the provider holds; its component count must match the profile's.

@@ -1,5 +1,5 @@
-// The print-setting pane, the driver's main pane: it stops its printer-status update before printing and
-// when the print window closes, hides the printer-status dialog with the pane, and gives the print dialog
+// The print-setting pane, the driver's main pane: it stops its printer-status update when printing goes
+// ahead and when the print window closes, hides the printer-status dialog with the pane, and gives the print dialog
 // the auto-setup summary of the whole job. Main thread only.
 #pragma once
 
@@ -10,7 +10,6 @@ class CDRXV2PaperSettingInfoPrinterStatusDataManager;
 class CDRXV2PrintSettingPanelObject : public CDRXV2PDEPanelObject {
 public:
     OSStatus onShouldHide(SNSPDEPanelObjectShouldHide* record) override;
-    OSStatus onPrintWindowWillClose(SNSPDEPanelObjectPrintWindowWillClose* record) override;
 
     // Nil (and -50) on any failure: no partial summary is handed out.
     OSStatus getAutoSetupSummaryInfoDictionary(platform::Value& outSummary) override;

@@ -30,8 +30,6 @@ public:
     OSStatus onWillShow(SNSPDEPanelObjectWillShow* record) override;
     OSStatus onShouldHide(SNSPDEPanelObjectShouldHide* record) override;
     OSStatus onGetSummaryInfo(SNSPDEPanelObjectGetSummaryInfo* record) override;
-    OSStatus onShouldPrint(SNSPDEPanelObjectShouldPrint* record) override;
-    OSStatus onPrintWindowWillClose(SNSPDEPanelObjectPrintWindowWillClose* record) override;
 
     std::uint32_t getMachinePluginType() const override;
     std::optional<std::string_view> getPanelKindCode() const override;
@@ -56,6 +54,7 @@ public:
     void oSControlTimerFireMethod() { updateOSControls(); }
 
 protected:
+    bool isStopStatusReplyTimerOnPrint() const override { return true; }
     // A finished poll's reason: 2 for a new reply, 0 for a stopped queue, a time-out or an offline printer.
     void willShowPrinterStatusResult(std::int32_t result) override;
 };
