@@ -1,12 +1,14 @@
 // The photo-enhancement stand-in: a fixed tone curve for enhancement, and red-eye correction that
-// desaturates strongly red pixels, both on exactly the pixels it is handed.
+// desaturates small round blobs of flash red, both on exactly the pixels it is handed.
 #include <imagelift/ImageliftTypes.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <new>
+#include <utility>
 #include <vector>
 
 #define IMAGELIFT_EXPORT extern "C" __attribute__((visibility("default")))
@@ -23,12 +25,60 @@ void enhance(std::uint8_t* pixels, std::size_t count)
         pixels[i] = tone(pixels[i]);
 }
 
-// A red far above its green and blue is an eye lit by the flash; it becomes the grey of its other two.
-void correct(std::uint8_t* pixel)
+// A red far above its green and blue is what a flash makes of an eye.
+bool flashRed(const std::uint8_t* pixel)
 {
     const int r = pixel[0], g = pixel[1], b = pixel[2];
-    if (r >= 150 && r > 2 * g && r > 2 * b)
-        pixel[0] = std::uint8_t((g + b) / 2);
+    return r >= 150 && r > 2 * g && r > 2 * b;
+}
+
+// Pupils lit by the flash: blobs of flash red (pixels joined side by side) that are small beside the
+// image (at most a quarter of its shorter side across), round (at most twice as long as wide) and solid
+// (filling at least half of their box). Each of their pixels takes the grey of its green and blue; every
+// other red of the image stays.
+void correctEyes(std::uint8_t* pixels, unsigned long width, unsigned long height, unsigned long bytesPerRow)
+{
+    auto at = [&](unsigned long x, unsigned long y) { return pixels + y * bytesPerRow + x * 3; };
+    const unsigned long largest = std::max(1ul, std::min(width, height) / 4);
+    std::vector<std::uint8_t> seen(width * height, 0);
+    std::vector<std::pair<unsigned long, unsigned long>> blob, pending;
+    for (unsigned long y0 = 0; y0 < height; ++y0) {
+        for (unsigned long x0 = 0; x0 < width; ++x0) {
+            if (seen[y0 * width + x0] || !flashRed(at(x0, y0)))
+                continue;
+            blob.clear();
+            pending.assign(1, {x0, y0});
+            seen[y0 * width + x0] = 1;
+            unsigned long left = x0, right = x0, top = y0, bottom = y0;
+            while (!pending.empty()) {
+                auto [x, y] = pending.back();
+                pending.pop_back();
+                blob.push_back({x, y});
+                left = std::min(left, x), right = std::max(right, x), top = std::min(top, y), bottom = std::max(bottom, y);
+                const std::pair<long, long> steps[] = {{1, 0}, {-1, 0}, {0, 1}, {0, -1}};
+                for (auto [dx, dy] : steps) {
+                    const long nx = long(x) + dx, ny = long(y) + dy;
+                    if (nx < 0 || ny < 0 || nx >= long(width) || ny >= long(height))
+                        continue;
+                    std::uint8_t& mark = seen[std::size_t(ny) * width + std::size_t(nx)];
+                    if (mark || !flashRed(at(std::size_t(nx), std::size_t(ny))))
+                        continue;
+                    mark = 1;
+                    pending.push_back({std::size_t(nx), std::size_t(ny)});
+                }
+            }
+            const unsigned long w = right - left + 1, h = bottom - top + 1;
+            const bool small = w <= largest && h <= largest;
+            const bool round = w <= 2 * h && h <= 2 * w;
+            const bool solid = 2 * blob.size() >= w * h;
+            if (!small || !round || !solid)
+                continue;
+            for (auto [x, y] : blob) {
+                std::uint8_t* pixel = at(x, y);
+                pixel[0] = std::uint8_t((pixel[1] + pixel[2]) / 2);
+            }
+        }
+    }
 }
 
 struct Job {
@@ -197,10 +247,7 @@ IMAGELIFT_EXPORT int32_t DRVRedEye_SetImage(void* handle, unsigned long, unsigne
 {
     if (!handle || !pixels || width == 0 || height == 0 || bytesPerRow < width * 3 || width > (1ul << 15) || height > (1ul << 15))
         return -50;
-    for (unsigned long row = 0; row < height; ++row) {
-        for (unsigned long x = 0; x < width; ++x)
-            correct(pixels + row * bytesPerRow + x * 3);
-    }
+    correctEyes(pixels, width, height, bytesPerRow);
     return 0;
 }
 

@@ -109,19 +109,26 @@ public:
     // code is copied once: a loaded library's file is never overwritten.
     void installConvertManager(const platform::Value& filterParameter)
     {
+        auto plist = platform::PropertyList::write(platform::Value::dictionary({{"FilterParameter", filterParameter}}),
+            platform::PropertyListFormat::Xml);
+        installConvertManagerFile(plist ? *plist : std::string());
+    }
+    // The same with the stand-in's whole property list.
+    void installConvertManagerFile(const std::string& plist)
+    {
         const std::string folder = "/Library/Printers/NORVO/Dropline2/Libraries/Morphane.framework";
         if (!fs::exists(m_sandbox.host(folder + "/Contents/MacOS/Morphane.so")))
             installFramework(m_sandbox, folder, "Morphane", "com.norvo.print.framework.Morphane", LUMISIFT_CONVERT_MANAGER_CODE);
-        auto plist = platform::PropertyList::write(platform::Value::dictionary({{"FilterParameter", filterParameter}}),
-            platform::PropertyListFormat::Xml);
-        m_sandbox.writeFile(folder + "/Contents/Resources/Morphane.plist", plist ? *plist : std::string());
+        m_sandbox.writeFile(folder + "/Contents/Resources/Morphane.plist", plist);
     }
 
-    // In-memory mode, as the filter calls it (an empty PDF is handed over as bytes of length 0).
-    Conversion convert(const std::vector<std::uint8_t>& pdf, const platform::Value& settings = photoSettings())
+    // In-memory mode, as the filter calls it (an empty PDF is handed over as bytes of length 0), with the
+    // job's options argument.
+    Conversion convert(const std::vector<std::uint8_t>& pdf, const platform::Value& settings = photoSettings(),
+        const std::string& options = "")
     {
         LumisiftLibrary& library = LumisiftLibrary::shared();
-        std::vector<std::string> arguments = {"Model_7", "12", "user", "title", "1", ""};
+        std::vector<std::string> arguments = {"Model_7", "12", "user", "title", "1", options};
         std::vector<char*> argv, envp;
         for (auto& a : arguments)
             argv.push_back(a.data());

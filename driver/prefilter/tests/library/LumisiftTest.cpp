@@ -8,21 +8,39 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
+
 using namespace lumisift_test;
 
 namespace {
 
 namespace pg = platform::graphics;
 
-// RGB samples of a w x h image: mid-grey 100, with a block of flash-red "eye" pixels at (ex, ey, ew, eh)
-// from the image's top-left corner when ew > 0.
-std::string photo(int w, int h, int ex = 0, int ey = 0, int ew = 0, int eh = 0)
+// A patch of flash red (220, 32, 32) in a photo, from the image's top-left corner: a disc filling the box
+// (a pupil lit by the flash) or the whole box (a red dress).
+struct RedPatch {
+    int x, y, w, h;
+    bool disc;
+    bool covers(int px, int py) const
+    {
+        if (px < x || px >= x + w || py < y || py >= y + h)
+            return false;
+        const double dx = (px + 0.5 - x) / w - 0.5, dy = (py + 0.5 - y) / h - 0.5;
+        return !disc || dx * dx + dy * dy <= 0.25;
+    }
+};
+
+// RGB samples of a w x h image: mid-grey 100 with the red patches given.
+std::string photo(int w, int h, std::initializer_list<RedPatch> patches = {})
 {
     std::string samples;
     for (int y = 0; y < h; ++y) {
         for (int x = 0; x < w; ++x) {
-            const bool eye = x >= ex && x < ex + ew && y >= ey && y < ey + eh;
-            samples += eye ? std::string("\xDC\x20\x20", 3) : std::string("\x64\x64\x64", 3);
+            bool red = false;
+            for (const RedPatch& patch : patches)
+                red = red || patch.covers(x, y);
+            samples += red ? std::string("\xDC\x20\x20", 3) : std::string("\x64\x64\x64", 3);
         }
     }
     return samples;
@@ -35,7 +53,8 @@ std::string imageStream(int w, int h, const std::string& samples)
 }
 
 // A 200 x 100 page: a red vector square at (5, 5, 10, 10) and two 60 x 40 photos placed 1:1 at (20, 30)
-// and (120, 30), the first with red eyes in its 10 x 10 block at (25, 15).
+// and (120, 30), the first with a red eye, a disc in the 10 x 10 box at (25, 15), and a red dress, the
+// 30 x 12 block at (0, 28).
 std::vector<std::uint8_t> twoPhotos()
 {
     PdfFixture fixture;
@@ -43,7 +62,7 @@ std::vector<std::uint8_t> twoPhotos()
     fixture.set(3, "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 200 100] /Contents 4 0 R "
                    "/Resources << /XObject << /A 5 0 R /B 6 0 R >> >> >>");
     fixture.set(4, PdfFixture::stream("1 0 0 rg 5 85 10 10 re f q 60 0 0 40 20 30 cm /A Do Q q 60 0 0 40 120 30 cm /B Do Q"));
-    fixture.set(5, imageStream(60, 40, photo(60, 40, 25, 15, 10, 10)));
+    fixture.set(5, imageStream(60, 40, photo(60, 40, {{25, 15, 10, 10, true}, {0, 28, 30, 12, false}})));
     fixture.set(6, imageStream(60, 40, photo(60, 40)));
     return fixture.bytes();
 }
@@ -74,9 +93,12 @@ TEST(Lumisift, EnhancesAndCorrectsPhotosExactlyInsideTheirRectangles)
     EXPECT_TRUE(isWhite(page.at(50, 29)));
     EXPECT_TRUE(isWhite(page.at(50, 71)));
     EXPECT_TRUE(isWhite(page.at(100, 50)));
-    // The eye block (x 45..55, y 45..55 from the page top) lost its red; the vector square kept its own.
+    // The eye (x 45..55, y 45..55 from the page top) lost its red; the dress (x 20..50, y 58..70) and the
+    // vector square kept theirs.
     RenderedPage::Rgb eye = page.at(50, 50);
     EXPECT_LT(eye.r, 120) << eye.r << "," << eye.g << "," << eye.b;
+    RenderedPage::Rgb dress = page.at(35, 65);
+    EXPECT_TRUE(dress.r > 200 && dress.g < 120 && dress.b < 120) << dress.r << "," << dress.g << "," << dress.b;
     EXPECT_TRUE(page.redAt(10, 10));
 }
 
@@ -120,7 +142,7 @@ TEST(Lumisift, NoPassBitsRefuseTheConversion)
     EXPECT_TRUE(result.pdf.empty());
 }
 
-TEST(Lumisift, WithoutPrintSettingsTheConvertManagerGivesThem)
+TEST(Lumisift, WithoutPrintSettingsTheConvertManagerGivesThemTheDemoQueuesOptionsIncluded)
 {
     // One sandbox for all cases: the platform keeps a bundle it has bound for the life of the process.
     // The stand-in reads its answer afresh for every job.
@@ -149,6 +171,35 @@ TEST(Lumisift, WithoutPrintSettingsTheConvertManagerGivesThem)
             ASSERT_TRUE(document);
             EXPECT_TRUE(isToned(RenderedPage::of(*document->page(1)).at(150, 50)));
         }
+    }
+    // The demo queue's own answer turns the colour mode 1 and red-eye correction, job options, into the
+    // numbers the passes read; without them every pass is off.
+    std::ifstream in(std::string(SUITE_SOURCE_DIR) + "/driver/queue/data/Morphane.plist", std::ios::binary);
+    const std::string demoQueue {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    ASSERT_FALSE(demoQueue.empty());
+    job.installConvertManagerFile(demoQueue);
+    struct Options {
+        const char* options;
+        int converted;
+        bool toned, corrected;
+    } const options[] = {
+        {"", -50, false, false},
+        {"NVIJ_CMat=1", 0, true, false},
+        {"NVIJ_REye=1", 0, false, true},
+        {"NVIJ_CMat=1 NVIJ_REye=1", 0, true, true},
+    };
+    for (const Options& c : options) {
+        SCOPED_TRACE(c.options);
+        Conversion result = job.convert(twoPhotos(), platform::Value(), c.options);
+        ASSERT_EQ(result.initialized, 0);
+        EXPECT_EQ(result.converted, c.converted);
+        if (result.converted != 0)
+            continue;
+        auto document = result.document();
+        ASSERT_TRUE(document);
+        RenderedPage page = RenderedPage::of(*document->page(1));
+        EXPECT_EQ(isToned(page.at(150, 50)), c.toned);
+        EXPECT_EQ(page.at(50, 50).r < 120, c.corrected);
     }
 }
 
