@@ -18,8 +18,8 @@ DriverStatus CPDFDocumentConvertOrientation::GetRotateAngle(long* angle)
         return status;
     switch (orientation) {
     case CPDFLayout::kLandscape: *angle = -90; break;
-    case CPDFLayout::kLandscape180: *angle = 90; break;
-    case CPDFLayout::kPortrait180: *angle = 180; break;
+    case CPDFLayout::kLandscape180: *angle = m_pagesTurned ? -90 : 90; break;
+    case CPDFLayout::kPortrait180: *angle = m_pagesTurned ? 0 : 180; break;
     default: *angle = 0; break;
     }
     return kDriverNoErr;

@@ -1,6 +1,7 @@
 // One conversion through the prefilter library.
 #include <driver/filter/pipeline/CPTELumisiftSystem.h>
 
+#include <driver/filter/pipeline/CPDFLayout.h>
 #include <driver/filter/pipeline/CPTEDataManager.h>
 
 #include <driver/utility/CCFData.h>
@@ -19,7 +20,21 @@ DriverStatus CPTELumisiftSystem::OnInitialize(CPTEDataManager* dataManager, cons
     m_parameter.environmentVector = dataManager->GetEnv().GetFilterEnv();
     m_parameter.pdfLength = static_cast<unsigned long>(pdfData.GetLength());
     m_parameter.pdfBytes = pdfData.GetBytePtr();
-    m_parameter.printSetting = dataManager->GetPrintSettingRef()->GetTypeRef();
+    status = m_printSetting.CreateMutableDictionaryCopy(dataManager->GetPrintSettingRef()->GetTypeRef(), 0);
+    if (status != kDriverNoErr)
+        return status;
+    CPDFLayout* layout = dataManager->GetPrintSettings()->GetLayout();
+    long orientation = CPDFLayout::kPortrait, rows = 1, columns = 1;
+    layout->GetOrientation(&orientation);
+    m_rotate180 = orientation == CPDFLayout::kPortrait180 || orientation == CPDFLayout::kLandscape180 ? 1 : 0;
+    if (layout->IsNUpLayout() && layout->GetLayoutRows(&rows) == kDriverNoErr && layout->GetLayoutColums(&columns) == kDriverNoErr)
+        m_nup = std::int32_t(rows * columns);
+    status = m_printSetting.SetValue("NVRotate180", m_rotate180);
+    if (status == kDriverNoErr)
+        status = m_printSetting.SetValue("Nup", m_nup);
+    if (status != kDriverNoErr)
+        return status;
+    m_parameter.printSetting = m_printSetting.GetTypeRef();
     m_parameter.cupsOption = dataManager->GetCUPSOption().GetTypeRef();
     void* handle = nullptr;
     status = m_framework.Lumisift_Initialize(&m_parameter, &handle);

@@ -126,6 +126,7 @@ DriverStatus CPTESpoolFileManager::PreFiltering()
         if (status != kDriverNoErr)
             return status;
         m_pdfData.Attach(converted.GetTypeRef(), 1);
+        m_pagesTurned = system->TurnsPages();
     }
     return OpenDocument(&m_printPDF);
 }
@@ -139,6 +140,8 @@ DriverStatus CPTESpoolFileManager::ConvertPDF()
     if (status != kDriverNoErr)
         return status;
     CPDFDocumentConvertOrientation orientation;
+    // The 180-degree turn is done once: by the prefilter's rewrite when it made one, else here.
+    orientation.SetPagesTurned(m_pagesTurned);
     status = orientation.OnInitialize(m_dataManager);
     return status == kDriverNoErr ? orientation.Get(&m_printPDF) : status;
 }

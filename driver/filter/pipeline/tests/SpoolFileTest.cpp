@@ -1,6 +1,9 @@
 // The job's PDF read from a stream or a file, the prefilter step through a loaded library, the thread.
 #include "FilterSandbox.h"
 
+#include <driver/utility/CCGBitmapContext.h>
+#include <driver/utility/CCGPDFPage.h>
+
 #include <thread>
 
 #include <sys/socket.h>
@@ -119,4 +122,56 @@ TEST_F(PrefilterTest, CancelledJobSkipsBothSteps)
         std::this_thread::yield();
     EXPECT_EQ(pipeline_test::pagesOf(job.spool().GetPrintPDF()), 0);
     EXPECT_NE(tailOf(*job.spool().GetPDFData(), 11), "%converted\n");
+}
+
+namespace {
+
+// Whether the first page of the print PDF is dark near (x, y) in points from its top-left corner.
+bool darkAt(CCGPDFDocument* document, int x, int y)
+{
+    CCGPDFPage page;
+    if (document->GetPDFPage(1, &page) != kDriverNoErr)
+        return false;
+    CCGBitmapContext bitmap;
+    EXPECT_EQ(bitmap.CreateGlay(40, 40, 0, 8), kDriverNoErr);
+    bitmap.DrawWhiteBackground();
+    EXPECT_EQ(bitmap.DrawImage(page), kDriverNoErr);
+    return bitmap.GetData()[std::size_t(y) * bitmap.GetBytesPerRow() + std::size_t(x)] < 128;
+}
+
+} // namespace
+
+TEST_F(PrefilterTest, ThePrefilterIsAskedForTheTurnAndTheTurnHappensOnce)
+{
+    // A 40 x 40 page with a square in its top-left corner. The prefilter is handed "NVRotate180" and
+    // "Nup"; when its rewrite turned the pages (this test prefilter only says it did), the filter's own
+    // orientation step leaves the half turn out.
+    struct Case {
+        const char* name;
+        int rotate180, result, rows;
+        const char* words;
+        bool turnedHere;
+    } const cases[] = {
+        {"no turn", 0, 0, 1, "%NVRotate180 0 Nup 0", false},
+        {"turned by the rewrite", 1, 0, 1, "%NVRotate180 1 Nup 0", false},
+        {"no rewrite: turned by the filter", 1, -50, 1, nullptr, true},
+        {"n-up: the filter turns the sheets", 1, 0, 2, "%NVRotate180 1 Nup 2", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Value settings = pipeline_test::with(prefilterSettings(c.result), {{"Rotate180", c.rotate180}});
+        SpoolJob job(pipeline_test::makePdf(40, 40, {{{{0, 30, 10, 10}, 0, 0, 0}}}), settings,
+            Value::dictionary({{"com.apple.print.PrintSettings.PMLayoutRows", c.rows}}));
+        ASSERT_EQ(job.status(), kDriverNoErr);
+        ASSERT_EQ(job.spool().PreFiltering(), kDriverNoErr);
+        if (c.words) {
+            const std::string tail = tailOf(*job.spool().GetPDFData(), 40);
+            EXPECT_NE(tail.find(std::string(c.words) + "\n%converted\n"), std::string::npos) << tail;
+        }
+        if (c.rows > 1)
+            continue;
+        ASSERT_EQ(job.spool().ConvertPDF(), kDriverNoErr);
+        EXPECT_EQ(darkAt(job.spool().GetPrintPDF(), 35, 35), c.turnedHere);
+        EXPECT_EQ(darkAt(job.spool().GetPrintPDF(), 5, 5), !c.turnedHere);
+    }
 }

@@ -1,6 +1,7 @@
 // A prefilter library for the tests: the four entry points; "Initialize" fails with the status in the
 // print setting "TestPrefilterOpenResult" when it is there; "Convert" answers as the print setting
-// "TestPrefilterResult" says (0: the PDF bytes with a marker comment appended, else that status). With
+// "TestPrefilterResult" says (0: the PDF bytes with two comments appended, the words of the whole-page
+// turn it was handed, "%NVRotate180 R Nup N", and the marker "%converted"; else that status). With
 // the settings "TestPrefilterReady" and "TestPrefilterGo" (FIFO paths), Convert first writes a byte to
 // the one and then waits for a byte from the other, so a test can act while the conversion runs.
 #include <driver/filter/pipeline/SLumisiftParameter.h>
@@ -19,6 +20,7 @@ struct Handle {
     std::vector<std::uint8_t> pdf;
     std::int64_t result = 0;
     std::string ready, go;
+    std::string turnWords;
     platform::Value converted;
 };
 
@@ -55,6 +57,11 @@ __attribute__((visibility("default"))) int32_t Lumisift_Initialize(const SLumisi
     created->pdf.assign(bytes, bytes + parameter->pdfLength);
     platform::Value result = settings.isDictionary() ? settings.get("TestPrefilterResult") : platform::Value();
     created->result = result.isNumber() ? result.toInteger() : 0;
+    auto word = [&](const char* key) {
+        platform::Value value = settings.isDictionary() ? settings.get(key) : platform::Value();
+        return value.isNumber() ? std::to_string(value.toInteger()) : std::string("none");
+    };
+    created->turnWords = "\n%NVRotate180 " + word("NVRotate180") + " Nup " + word("Nup");
     if (settings.isDictionary() && settings.get("TestPrefilterReady").isString() && settings.get("TestPrefilterGo").isString()) {
         created->ready = settings.get("TestPrefilterReady").asString();
         created->go = settings.get("TestPrefilterGo").asString();
@@ -72,8 +79,8 @@ __attribute__((visibility("default"))) int32_t Lumisift_Convert(void* handle)
     if (h->result != 0)
         return int32_t(h->result);
     std::vector<std::uint8_t> out = h->pdf;
-    const char marker[] = "\n%converted\n";
-    out.insert(out.end(), marker, marker + std::strlen(marker));
+    const std::string marker = h->turnWords + "\n%converted\n";
+    out.insert(out.end(), marker.begin(), marker.end());
     h->converted = platform::Value::data(std::move(out));
     return 0;
 }

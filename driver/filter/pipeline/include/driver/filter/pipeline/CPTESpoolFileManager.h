@@ -60,5 +60,7 @@ private:
     CCGPDFDocument m_printPDF;
     CCGPDFDocument m_spoolFile;
     CCFData m_pdfData;
+    // The prefilter's rewrite turned the pages by 180 degrees.
+    bool m_pagesTurned = false;
     std::unique_ptr<XThread> m_thread;
 };
