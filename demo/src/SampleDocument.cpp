@@ -29,6 +29,27 @@ std::string stream(const std::string& dictionary, const std::string& data)
     return "<< " + dictionary + " /Length " + std::to_string(data.size()) + " >>\nstream\n" + data + "\nendstream";
 }
 
+// A PDF of the objects, numbered from 1 (the first is the catalog), with its cross-reference table.
+std::string documentOf(const std::vector<std::string>& objects)
+{
+    std::string pdf = "%PDF-1.4\n%\xe2\xe3\xcf\xd3\n";
+    std::vector<std::size_t> offsets;
+    for (std::size_t index = 0; index < objects.size(); ++index) {
+        offsets.push_back(pdf.size());
+        pdf += std::to_string(index + 1) + " 0 obj\n" + objects[index] + "\nendobj\n";
+    }
+    const std::size_t table = pdf.size();
+    pdf += "xref\n0 " + std::to_string(objects.size() + 1) + "\n0000000000 65535 f \n";
+    for (std::size_t offset : offsets) {
+        char entry[24];
+        std::snprintf(entry, sizeof entry, "%010zu 00000 n \n", offset);
+        pdf += entry;
+    }
+    pdf += "trailer\n<< /Size " + std::to_string(objects.size() + 1) + " /Root 1 0 R >>\nstartxref\n"
+        + std::to_string(table) + "\n%%EOF\n";
+    return pdf;
+}
+
 std::string textPage()
 {
     std::string content = "BT /F1 22 Tf 24 380 Td (Printing end to end) Tj ET\n";
@@ -101,22 +122,70 @@ std::string sampleDocument()
                 + std::to_string(kPictureHeight) + " /ColorSpace /DeviceRGB /BitsPerComponent 8 /Filter /FlateDecode",
             deflated(samplePicture(kPictureWidth, kPictureHeight))),
     };
-    std::string pdf = "%PDF-1.4\n%\xe2\xe3\xcf\xd3\n";
-    std::vector<std::size_t> offsets;
-    for (std::size_t index = 0; index < objects.size(); ++index) {
-        offsets.push_back(pdf.size());
-        pdf += std::to_string(index + 1) + " 0 obj\n" + objects[index] + "\nendobj\n";
-    }
-    const std::size_t table = pdf.size();
-    pdf += "xref\n0 " + std::to_string(objects.size() + 1) + "\n0000000000 65535 f \n";
-    for (std::size_t offset : offsets) {
-        char entry[24];
-        std::snprintf(entry, sizeof entry, "%010zu 00000 n \n", offset);
-        pdf += entry;
-    }
-    pdf += "trailer\n<< /Size " + std::to_string(objects.size() + 1) + " /Root 1 0 R >>\nstartxref\n"
-        + std::to_string(table) + "\n%%EOF\n";
-    return pdf;
+    return documentOf(objects);
+}
+
+} // namespace suite_demo
+
+namespace suite_demo {
+
+namespace {
+
+bool insideEllipse(double x, double y, double cx, double cy, double rx, double ry)
+{
+    const double dx = (x - cx) / rx, dy = (y - cy) / ry;
+    return dx * dx + dy * dy <= 1;
+}
+
+} // namespace
+
+std::vector<std::uint8_t> portraitPicture()
+{
+    std::vector<std::uint8_t> pixels;
+    pixels.reserve(std::size_t(kPortraitWidth) * kPortraitHeight * 3);
+    for (int y = 0; y < kPortraitHeight; ++y)
+        for (int x = 0; x < kPortraitWidth; ++x) {
+            const double px = x + 0.5, py = y + 0.5;
+            // A soft background, a face with two eyes whose pupils the flash lit red, a mouth, and a red
+            // scarf: the scarf is red as well, but no eye.
+            double r = 70 + 40 * py / kPortraitHeight, g = 110 + 50 * px / kPortraitWidth, b = 150;
+            if (insideEllipse(px, py, 150, 105, 68, 88))
+                r = 215, g = 165, b = 130;
+            for (const PictureBox& eye : {kLeftEye, kRightEye}) {
+                const double cx = eye.x + eye.width / 2, cy = eye.y + eye.height / 2;
+                if (insideEllipse(px, py, cx, cy, 16, 10))
+                    r = 240, g = 240, b = 235;
+                if (insideEllipse(px, py, cx, cy, eye.width / 2, eye.height / 2))
+                    r = 225, g = 35, b = 40;
+            }
+            if (insideEllipse(px, py, 150, 155, 22, 7))
+                r = 160, g = 90, b = 90;
+            if (py >= kScarf.y && py < kScarf.y + kScarf.height)
+                r = 210, g = 30 + 10 * std::sin(px / 9), b = 45;
+            pixels.push_back(std::uint8_t(std::clamp(r, 0.0, 255.0)));
+            pixels.push_back(std::uint8_t(std::clamp(g, 0.0, 255.0)));
+            pixels.push_back(std::uint8_t(std::clamp(b, 0.0, 255.0)));
+        }
+    return pixels;
+}
+
+std::string photoDocument()
+{
+    const std::string size = "[0 0 " + std::to_string(int(kSamplePageWidth)) + " " + std::to_string(int(kSamplePageHeight)) + "]";
+    const std::string place = std::to_string(kPortraitPlace.width) + " 0 0 " + std::to_string(kPortraitPlace.height) + " "
+        + std::to_string(kPortraitPlace.x) + " " + std::to_string(kSamplePageHeight - kPortraitPlace.y - kPortraitPlace.height);
+    const std::vector<std::string> objects = {
+        "<< /Type /Catalog /Pages 2 0 R >>",
+        "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
+        "<< /Type /Page /Parent 2 0 R /MediaBox " + size + " /Resources << /XObject << /Portrait 5 0 R >> >> /Contents 4 0 R >>",
+        // A frame around the photo and a grey strip below it: the vector art the passes leave alone.
+        stream("", "0.2 0.2 0.2 RG 2 w 20 " + std::to_string(kSamplePageHeight - kPortraitPlace.y - kPortraitPlace.height - 4)
+                + " 248 188 re S\n0.5 g 24 60 240 30 re f\nq " + place + " cm /Portrait Do Q\n"),
+        stream("/Type /XObject /Subtype /Image /Width " + std::to_string(kPortraitWidth) + " /Height "
+                + std::to_string(kPortraitHeight) + " /ColorSpace /DeviceRGB /BitsPerComponent 8 /Filter /FlateDecode",
+            deflated(portraitPicture())),
+    };
+    return documentOf(objects);
 }
 
 } // namespace suite_demo
