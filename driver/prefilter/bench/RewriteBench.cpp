@@ -1,6 +1,11 @@
 // Pages per second through the whole rewrite of a 10-page mixed PDF (embedded-font text, vector art,
-// two images per page), against poppler drawing the same pages at 72 dpi in the same run. The rewrite
-// draws no pixels, so it should be the faster; the "ratio" counter is the rewrite's time over poppler's.
+// two photos per page) with photo enhancement and red-eye correction on, through the photo stand-in, as
+// a job that asks for them runs; against poppler drawing the same pages at 72 dpi in the same run. The
+// "ratio" counter is the rewrite's processor time over poppler's.
+//
+// Most of the rewrite's time is the PDF writer's: formatting the numbers of every glyph outline (text is
+// written as outlines) and compressing the streams. What could go has gone: a photo drawn again is written
+// once, the red-eye binding is made once a job, and 32-bit pixels are converted by whole rows.
 #include "interface/CNVPDFtoPDF.h"
 
 #include <driver/utility/UPlatformRef.h>
@@ -14,9 +19,10 @@
 #include <platform/graphics/PdfPage.h>
 #include <platform/graphics/PixelFormat.h>
 
+#include <ThreadTime.h>
+
 #include <benchmark/benchmark.h>
 
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -86,18 +92,27 @@ std::string document()
     return out;
 }
 
-// A system root with the queue's PPD, as the library's job data reads it.
+// A system root with the queue's PPD and the photo stand-in where it names it, as the library's job data
+// reads them.
 struct Job {
     fs::path root;
     std::string ppd;
-    platform::Value settings = platform::Value::dictionary(
-        {{"ColorManagement", 0}, {"FixRedEye", 0}, {"ObjectDistinction", 1}, {"NVRotate180", 0}, {"Nup", 0}});
+    platform::Value settings = platform::Value::dictionary({{"ColorManagement", 1}, {"FixRedEye", 1},
+        {"ObjectDistinction", 0}, {"GlintTone", 1}, {"GlintFilter", 1}, {"GlintGain", 1}, {"GlintDigitalCamera", 0},
+        {"GlintBeautifulSkin", 0}, {"HalftoneGamma", 18}, {"MediaID", 1}, {"InputResolutionH", 720},
+        {"InputResolutionV", 720}, {"NVRotate180", 0}, {"Nup", 0}});
     Job()
     {
         std::string pattern = (fs::temp_directory_path() / "lumisift-bench-XXXXXX").string();
         root = mkdtemp(pattern.data());
         platform::SystemRoot::setRoot(root);
-        std::ofstream(root / "queue.ppd") << "*PPD-Adobe: \"4.3\"\n";
+        const fs::path framework = root / "Library/Printers/NORVO/Dropline2/Glint/Imagelift.framework/Contents";
+        fs::create_directories(framework / "MacOS");
+        std::ofstream(framework / "Info.plist") << "<?xml version=\"1.0\"?><plist version=\"1.0\"><dict>"
+                                                   "<key>CFBundleExecutable</key><string>Imagelift.so</string></dict></plist>";
+        fs::copy_file(LUMISIFT_IMAGELIFT_CODE, framework / "MacOS/Imagelift.so", fs::copy_options::overwrite_existing);
+        std::ofstream(root / "queue.ppd") << "*PPD-Adobe: \"4.3\"\n*NVIJGlintFrameworkName: \"Imagelift.framework\"\n"
+                                             "*NVIJGlintVersion: \"14\"\n*NVIJQOTModuleName: \"FaceFinder.bundle\"\n";
         ppd = "PPD=" + (root / "queue.ppd").string();
     }
     ~Job()
@@ -121,7 +136,7 @@ struct Job {
 
 double popplerSeconds(const pg::PdfDocument& pdf)
 {
-    auto start = std::chrono::steady_clock::now();
+    const double start = threadSeconds();
     for (std::size_t number = 1; number <= pdf.pageCount(); ++number) {
         auto page = pdf.page(number);
         pg::Rect box = page->box(pg::PdfBox::Media);
@@ -133,7 +148,7 @@ double popplerSeconds(const pg::PdfDocument& pdf)
             (*bitmap)->drawPdfPage(*page);
         benchmark::DoNotOptimize(pixels.data());
     }
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    return threadSeconds() - start;
 }
 
 void BM_RewriteAgainstPoppler(benchmark::State& state)
@@ -148,12 +163,12 @@ void BM_RewriteAgainstPoppler(benchmark::State& state)
     Job job;
     double rewriteTime = 0, popplerTime = 0;
     for (auto _ : state) {
-        auto start = std::chrono::steady_clock::now();
+        const double start = threadSeconds();
         if (!job.rewrite(pdf)) {
             state.SkipWithError("the rewrite failed");
             return;
         }
-        rewriteTime += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        rewriteTime += threadSeconds() - start;
         popplerTime += popplerSeconds(**parsed);
     }
     state.counters["pages_per_second"] = rewriteTime > 0 ? double(state.iterations()) * kPages / rewriteTime : 0;

@@ -7,6 +7,7 @@
 #include "pdf/ImageStream.h"
 #include "pdf/PDFStream.h"
 #include "photo/Glint.h"
+#include "photo/RedEyeAccess.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -24,7 +25,12 @@ TwoPass::TwoPass(PrintParameter* parameters) : m_parameters(parameters)
     }
 }
 
-TwoPass::~TwoPass() { DisposeAllElem(); }
+TwoPass::~TwoPass()
+{
+    DisposeAllElem();
+    if (m_redEye)
+        m_redEye->Terminate();
+}
 
 bool TwoPass::IsAboveGlintVersion(std::uint32_t version) const { return m_glint && m_glint->IsAboveGlintVersion(version); }
 

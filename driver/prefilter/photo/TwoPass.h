@@ -18,6 +18,7 @@
 
 class Glint;
 class GfxImageColorMap;
+class RedEyeAccess;
 class GfxState;
 class PDFStream;
 class PrintParameter;
@@ -117,5 +118,7 @@ private:
     pm_image_param* m_last = nullptr;
     std::int64_t m_imageCount = 0;
     std::unique_ptr<Glint> m_glint;
+    // The red-eye binding, made at the job's first red-eye correction.
+    std::unique_ptr<RedEyeAccess> m_redEye;
     std::uint8_t m_stop = 0;
 };

@@ -36,13 +36,14 @@ void TwoPass::ProcessRedEye(PrintParameter* parameters)
 {
     bool failed = false;
     try {
-        RedEyeAccess access;
-        short status = access.Initialize(parameters);
-        if (status == 0 && std::int16_t(access.DoProcessRedEye(m_first)) != 0)
-            failed = true;
-        else if (status != 0)
-            failed = true;
-        access.Terminate();
+        // Bound once for the job: the framework stays loaded in any case, and looking its entry points
+        // up again for every page took longer than correcting a page's photos.
+        if (!m_redEye) {
+            m_redEye = std::make_unique<RedEyeAccess>();
+            failed = m_redEye->Initialize(parameters) != 0;
+        }
+        if (!failed)
+            failed = std::int16_t(m_redEye->DoProcessRedEye(m_first)) != 0;
     } catch (...) {
         failed = true;
     }

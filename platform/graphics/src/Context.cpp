@@ -11,6 +11,9 @@
 #include <poppler.h>
 
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <vector>
 
 namespace platform::graphics {
@@ -58,6 +61,44 @@ cairo_matrix_t popplerToUser(const Rect& crop, int rotation)
         break;
     }
     return m;
+}
+
+// The same pixels drawn again into a PDF are written once: cairo keeps one image object per unique
+// identifier, so each image gets one made of its size, kind and pixels (two 64-bit hashes).
+void identifyImage(cairo_surface_t* surface, std::uint32_t width, std::uint32_t height, bool mask)
+{
+    const unsigned char* data = cairo_image_surface_get_data(surface);
+    const std::size_t stride = std::size_t(cairo_image_surface_get_stride(surface));
+    std::uint64_t a = 0xcbf29ce484222325ull, b = 0x84222325cbf29ce4ull;
+    auto mix = [&](std::uint64_t word) {
+        a = (a ^ word) * 0x100000001b3ull;
+        b = (b + word) * 0x9e3779b97f4a7c15ull;
+        b ^= b >> 29;
+    };
+    mix(width);
+    mix(height);
+    mix(mask ? 1 : 0);
+    for (std::uint32_t y = 0; y < height; ++y) {
+        const unsigned char* row = data + std::size_t(y) * stride;
+        std::size_t x = 0;
+        for (; x + 8 <= std::size_t(width) * 4; x += 8) {
+            std::uint64_t word;
+            std::memcpy(&word, row + x, 8);
+            mix(word);
+        }
+        for (; x < std::size_t(width) * 4; ++x)
+            mix(row[x]);
+    }
+    char text[40];
+    const int length = std::snprintf(text, sizeof text, "%016llx%016llx", static_cast<unsigned long long>(a),
+        static_cast<unsigned long long>(b));
+    auto* id = static_cast<unsigned char*>(std::malloc(std::size_t(length)));
+    if (!id)
+        return;
+    std::memcpy(id, text, std::size_t(length));
+    if (cairo_surface_set_mime_data(surface, CAIRO_MIME_TYPE_UNIQUE_ID, id, (unsigned long)length, std::free, id)
+        != CAIRO_STATUS_SUCCESS)
+        std::free(id);
 }
 
 } // namespace
@@ -291,6 +332,8 @@ bool Context::drawImage(Rect rect, const Image& image)
                 | (std::uint32_t(src[4 * x + 1]) << 8) | src[4 * x + 2];
     }
     cairo_surface_mark_dirty(surface);
+    if (kind() == Kind::Pdf)
+        identifyImage(surface, w, h, image.isMask());
 
     willDraw();
     cairo_save(m_cr);

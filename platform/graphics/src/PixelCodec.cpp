@@ -126,6 +126,20 @@ void PixelCodec::readSamples(const std::uint8_t* row, std::uint32_t x, std::uint
 void PixelCodec::readRow(const std::uint8_t* row, std::uint32_t width, std::uint8_t* rgba,
     const std::vector<float>& decode) const
 {
+    // 8-bit RGB of 32 bits a pixel in whole integers: the same values as the general road below.
+    int red, green, blue, alpha, extra;
+    if (!m_isMask && decode.empty() && isRGB32(&red, &green, &blue, &alpha, &extra)) {
+        for (std::uint32_t x = 0; x < width; ++x) {
+            const std::uint8_t* in = row + 4 * std::size_t(x);
+            std::uint8_t* out = rgba + 4 * std::size_t(x);
+            const unsigned a = alpha >= 0 ? in[alpha] : 255u;
+            const int slots[3] = {red, green, blue};
+            for (int c = 0; c < 3; ++c)
+                out[c] = std::uint8_t(m_premultiplied ? std::min(unsigned(in[slots[c]]), a) : (in[slots[c]] * a + 127) / 255);
+            out[3] = std::uint8_t(a);
+        }
+        return;
+    }
     const float maxv = float(maxSample());
     auto norm = [&](std::uint32_t v, int component) {
         float f = float(v) / maxv;

@@ -411,6 +411,37 @@ TEST(PdfContextTest, WritingAFileAppearsOnlyWhenFinished)
     EXPECT_FALSE(PdfContext::create(DataConsumer::create({}), Rect{0, 0, 0, 100}));
 }
 
+TEST(PdfContextTest, AnImageDrawnAgainIsWrittenOnce)
+{
+    // The same pixels on two pages and twice on one page make one image object; other pixels another.
+    std::vector<std::uint8_t> photo(32 * 32 * 3), other(32 * 32 * 3, 0x80);
+    for (std::size_t i = 0; i < photo.size(); ++i)
+        photo[i] = std::uint8_t(i * 7);
+    std::vector<std::uint8_t> bytes;
+    auto pdf = PdfContext::create(DataConsumer::create([&](const std::uint8_t* data, std::size_t count) {
+        bytes.insert(bytes.end(), data, data + count);
+        return count;
+    }),
+        Rect{0, 0, 100, 100});
+    ASSERT_TRUE(pdf);
+    for (int page = 0; page < 2; ++page) {
+        (*pdf)->beginPage();
+        for (const auto* samples : {&photo, &photo, &other}) {
+            auto image = Image::create({32, 32, 8, 24, 96, 0}, ColorSpace::deviceRGB(), DataProvider::withCopy(*samples));
+            ASSERT_TRUE(image);
+            EXPECT_TRUE((*pdf)->drawImage({10, 10, 32, 32}, **image));
+        }
+        (*pdf)->endPage();
+    }
+    ASSERT_TRUE((*pdf)->close());
+    const std::string text(bytes.begin(), bytes.end());
+    std::size_t images = 0;
+    for (std::size_t at = text.find("/Subtype /Image"); at != std::string::npos; at = text.find("/Subtype /Image", at + 1))
+        ++images;
+    EXPECT_EQ(images, 2u);
+    EXPECT_TRUE(open(bytes));
+}
+
 TEST(PdfContextTest, RefusingConsumerFailsTheClose)
 {
     auto pdf = PdfContext::create(DataConsumer::create([](const std::uint8_t*, std::size_t) { return std::size_t(0); }),
@@ -543,6 +574,27 @@ TEST(ImageTest, DrawnWithItsFirstRowOnTop)
     EXPECT_FALSE(Image::withColorSpace(*image, ColorSpace::deviceGray()));
     EXPECT_FALSE(Image::create({1, 3, 8, 24, 3, 0}, ColorSpace::deviceRGB(), DataProvider::withCopy(pixels)))
         << "too few bytes for three rows";
+}
+
+TEST(ImageTest, ThirtyTwoBitRGBReadsAsSampleBySample)
+{
+    // Every 32-bit layout of 8-bit RGB, premultiplied or not, in both byte orders: the whole-row road
+    // gives the values of the general one.
+    std::vector<std::uint8_t> pixels(64 * 4);
+    for (std::size_t i = 0; i < pixels.size(); ++i)
+        pixels[i] = std::uint8_t((i * 97 + i / 4 * 31) & 0xFF);
+    for (AlphaInfo alpha : {AlphaInfo::PremultipliedLast, AlphaInfo::PremultipliedFirst, AlphaInfo::Last, AlphaInfo::First,
+             AlphaInfo::NoneSkipLast, AlphaInfo::NoneSkipFirst})
+        for (std::uint32_t order : {ByteOrder::Default, ByteOrder::Little32}) {
+            SCOPED_TRACE(testing::Message() << "alpha " << int(alpha) << ", order " << order);
+            auto image = Image::create({64, 1, 8, 32, 256, std::uint32_t(alpha) | order}, ColorSpace::deviceRGB(),
+                DataProvider::withCopy(pixels));
+            ASSERT_TRUE(image);
+            BitmapContext::convertSampleBySample(true);
+            const auto general = (*image)->toPremultipliedRGBA();
+            BitmapContext::convertSampleBySample(false);
+            EXPECT_EQ((*image)->toPremultipliedRGBA(), general);
+        }
 }
 
 TEST(ImageTest, MasksAndMaskingColours)
