@@ -275,3 +275,4 @@ TEST(TextRewrite, AnAccentedCompositeOfACompactFontDrawsBaseAndAccent)
     EXPECT_TRUE(dark(page.at(20, 37)));
     EXPECT_TRUE(white(page.at(20, 42)));
 }
+

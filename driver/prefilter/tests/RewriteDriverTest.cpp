@@ -1,0 +1,144 @@
+// The rewrite driver over a job: every page started, drawn and ended in turn until the pages run out,
+// the run stopped by a page that can be printed neither rewritten nor as it stands, and the codes of
+// the errors its callbacks catch.
+#include "../../utility/tests/TestSupport.h"
+#include "../../../platform/graphics/tests/PdfFixture.h"
+
+#include "interface/CPDFConverter.h"
+#include "interface/CPDFDataManager.h"
+#include "interface/CPreFilterDataManager.h"
+#include "interface/PrintParameter.h"
+
+#include <driver/utility/CCFMutableData.h>
+#include <driver/utility/UPlatformRef.h>
+
+#include <platform/graphics/DataProvider.h>
+#include <platform/graphics/PdfDocument.h>
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+
+namespace {
+
+namespace pg = platform::graphics;
+
+// A job's data and print parameters over the PDF, as the converter makes them.
+class DriverJob {
+public:
+    DriverJob(const std::vector<std::uint8_t>& pdf, const platform::Value& settings) : m_pdf(pdf), m_settings(settings)
+    {
+        m_sandbox.writeFile("/queue.ppd", "*PPD-Adobe: \"4.3\"\n");
+        m_ppd = "PPD=" + m_sandbox.host("/queue.ppd").string();
+        std::vector<char*> argv;
+        for (auto& a : m_arguments)
+            argv.push_back(a.data());
+        argv.push_back(nullptr);
+        char* envp[] = {m_ppd.data(), nullptr};
+        EXPECT_EQ(m_data.OnInitialize(6, argv.data(), envp, nullptr, UPlatformRef::Borrow(m_settings), m_pdf.size(), m_pdf.data()),
+            kDriverNoErr);
+        EXPECT_EQ(m_parameters.OnInitialize(&m_data), kDriverNoErr);
+    }
+
+    int run()
+    {
+        CPDFConverter converter;
+        return converter.DoProcess(&m_parameters);
+    }
+    // The reconstructed PDF as far as it was written.
+    platform::Ref<pg::PdfDocument> rewritten()
+    {
+        CCFMutableData* data = m_data.GetPDFDataManager()->GetReconstructPDFData();
+        const auto* bytes = static_cast<const std::uint8_t*>(data->GetBytePtr());
+        if (!bytes || data->GetLength() <= 0)
+            return {};
+        auto document = pg::PdfDocument::create(
+            pg::DataProvider::withCopy(std::vector<std::uint8_t>(bytes, bytes + data->GetLength())));
+        return document ? *document : platform::Ref<pg::PdfDocument>();
+    }
+
+private:
+    test_support::Sandbox m_sandbox;
+    std::vector<std::uint8_t> m_pdf;
+    platform::Value m_settings;
+    std::string m_ppd;
+    std::vector<std::string> m_arguments = {"Model_7", "12", "user", "title", "1", ""};
+    CPreFilterDataManager m_data;
+    PrintParameter m_parameters;
+};
+
+// Object distinction alone makes a rewrite without the photo passes.
+const platform::Value kRewrite = platform::Value::dictionary({{"ColorManagement", 0}, {"FixRedEye", 0}, {"ObjectDistinction", 1}});
+
+// Three 50 x 50 pages, each filling a square at its own place (x 0, 20 and 40 on pages 1 to 3). The page
+// `broken` also sets text in Helvetica, which the rewrite cannot draw, and an image of 28 bits a
+// component, which the renderer does not draw: that page can be printed neither way.
+std::vector<std::uint8_t> threePages(int broken = 0)
+{
+    PdfFixture fixture;
+    fixture.set(2, "<< /Type /Pages /Kids [3 0 R 4 0 R 5 0 R] /Count 3 /MediaBox [0 0 50 50] "
+                   "/Resources << /XObject << /Im 9 0 R >> /Font << /F1 10 0 R >> >> >>");
+    for (int page = 0; page < 3; ++page) {
+        fixture.set(3 + page, "<< /Type /Page /Parent 2 0 R /Contents " + std::to_string(6 + page) + " 0 R >>");
+        std::string content = "0 0 1 rg " + std::to_string(20 * page) + " 0 10 10 re f";
+        if (page + 1 == broken)
+            content += " BT /F1 8 Tf 5 30 Td (x) Tj ET q 40 0 0 40 5 5 cm /Im Do Q";
+        fixture.set(6 + page, PdfFixture::stream(content));
+    }
+    fixture.set(9, PdfFixture::stream("\x40\xc0\x40\xc0\x40\xc0\x40\xc0",
+        "/Type /XObject /Subtype /Image /Width 2 /Height 1 /ColorSpace /DeviceGray /BitsPerComponent 28"));
+    fixture.set(10, "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>");
+    return fixture.bytes();
+}
+
+} // namespace
+
+TEST(RewriteDriver, NothingToRewriteTouchesNoPage)
+{
+    DriverJob job(threePages(), platform::Value::dictionary({{"ColorManagement", 0}, {"FixRedEye", 0}}));
+    EXPECT_EQ(job.run(), 1);
+    EXPECT_FALSE(job.rewritten());
+}
+
+TEST(RewriteDriver, EveryPageIsStartedDrawnAndEndedInTurn)
+{
+    DriverJob job(threePages(), kRewrite);
+    EXPECT_EQ(job.run(), 0);
+    auto rewritten = job.rewritten();
+    ASSERT_TRUE(rewritten);
+    EXPECT_EQ(rewritten->pageCount(), 3u);
+}
+
+TEST(RewriteDriver, APageThatCanBePrintedNeitherWayEndsTheRunAfterItsEnd)
+{
+    // Page 2 is ended (the new document holds it), page 3 is never started, and the job is ended (the
+    // document is complete).
+    DriverJob job(threePages(2), kRewrite);
+    EXPECT_NE(job.run(), 0);
+    auto rewritten = job.rewritten();
+    ASSERT_TRUE(rewritten);
+    EXPECT_EQ(rewritten->pageCount(), 2u);
+}
+
+TEST(RewriteDriver, ErrorHandlingReadsTheCodeOfTheMessage)
+{
+    struct Case {
+        const char* message;
+        int code;
+    } const cases[] = {
+        {"-0000033 , Gfx:Fatal text error.\n", -33},
+        {"00000007 , seven\n", 7},
+        {"-0000108", -108},
+        {"no code at all", 0},
+        {"", 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.message);
+        EXPECT_EQ(ErrorHandling(false, "PDFConverterDrawPage", c.message), c.code);
+    }
+    EXPECT_EQ(ErrorHandling(false, "PDFConverterDrawPage", nullptr), 0);
+    // With print, the function's name and the message go to the error stream.
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(ErrorHandling(true, "PDFConverterStartPage", "-0000050 , Bad page.\n"), -50);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "PDFConverterStartPage:-0000050 , Bad page.\n");
+}
