@@ -12,7 +12,8 @@ function(suite_add_test name)
     set(T_TIMEOUT 300)
   endif()
   add_executable(${name} ${T_SOURCES})
-  target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gmock GTest::gtest_main Threads::Threads)
+  target_link_libraries(${name} PRIVATE ${T_LIBS} testing_support GTest::gtest GTest::gmock GTest::gtest_main
+    Threads::Threads)
   target_compile_definitions(${name} PRIVATE SUITE_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
     SUITE_BINARY_DIR="${CMAKE_BINARY_DIR}" SUITE_BUNDLE_DIR="${SUITE_BUNDLE_DIR}")
   # Each test carries its program's name as a label, so a preset can pick the tests of the programs it builds.
@@ -25,7 +26,7 @@ endfunction()
 function(suite_add_fuzz name)
   cmake_parse_arguments(F "" "CORPUS" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${F_SOURCES})
-  target_link_libraries(${name} PRIVATE ${F_LIBS} Threads::Threads)
+  target_link_libraries(${name} PRIVATE ${F_LIBS} testing_support Threads::Threads)
   if(SUITE_LIBFUZZER)
     target_compile_options(${name} PRIVATE -fsanitize=fuzzer)
     target_link_options(${name} PRIVATE -fsanitize=fuzzer)
@@ -57,7 +58,7 @@ function(suite_add_bench name)
   add_executable(${name} ${B_SOURCES})
   target_link_libraries(${name} PRIVATE ${B_LIBS} benchmark::benchmark benchmark::benchmark_main Threads::Threads)
   # ThreadTime.h: every ratio is taken on the thread's own processor time.
-  target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests/support)
+  target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/testing/include)
   set_property(GLOBAL APPEND PROPERTY SUITE_BENCHMARKS ${name})
 endfunction()
 

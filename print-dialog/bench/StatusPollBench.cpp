@@ -30,7 +30,7 @@ void BM_PollOfAThreePartReply(benchmark::State& state)
     const std::string setting(400, 'a');
     calderin_test::StatusQueueRig rig(R"({"name": "NV-Wide 24", "kind": "network", "status": {"codes": [4], "paper": {"paperPath": [3, 0],
         "rollWidth": [8640], "media": [1, 20], "paperSetting": ")" + setting + R"("}}})",
-        STATUS_SOURCE_DIR, STATUS_COMMAND_FILTER, STATUS_VEKP_BACKEND, STATUS_PRINTER_SIM);
+        STATUS_SOURCE_DIR, STATUS_COMMAND_FILTER, STATUS_VEKP_BACKEND);
     if (!rig.ready()) {
         state.SkipWithError("no queue");
         return;

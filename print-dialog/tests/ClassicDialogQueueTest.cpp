@@ -33,7 +33,7 @@ TEST(ClassicDialogOverAQueue, thePanesFollowTheUserTheReplyOpensTheStatusDisplay
     platform::ui::Application::resetShared();
     StatusQueueRig rig(R"({"name": "NV-Office 208", "kind": "network", "status": {"codes": [4],
         "paper": {"paperPath": [1, 0], "media": [1, 2]}}})",
-        SUITE_SOURCE_DIR, STATUS_COMMAND_FILTER, STATUS_VEKP_BACKEND, STATUS_PRINTER_SIM);
+        SUITE_SOURCE_DIR, STATUS_COMMAND_FILTER, STATUS_VEKP_BACKEND);
     ASSERT_TRUE(rig.ready());
     // A second behind the wall clock, which stamps the filter's reply.
     auto clock = std::make_shared<platform::VirtualClock>(std::chrono::system_clock::now() - 1s);

@@ -64,7 +64,7 @@ TEST(LargeFormatDialogOverAQueue, thePanesComeFromTheirLayoutsTheRollOffOpensThe
 {
     platform::ui::Application::resetShared();
     StatusQueueRig rig(readText(SUITE_SOURCE_DIR "/rigs/printer-sim/fixtures/large-format-printer.json"),
-        SUITE_SOURCE_DIR, STATUS_COMMAND_FILTER, STATUS_VEKP_BACKEND, STATUS_PRINTER_SIM,
+        SUITE_SOURCE_DIR, STATUS_COMMAND_FILTER, STATUS_VEKP_BACKEND,
         "platform/print/tests/data/large-format.ppd");
     ASSERT_TRUE(rig.ready());
     // A second behind the wall clock, which stamps the filter's reply.

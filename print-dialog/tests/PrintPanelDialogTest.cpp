@@ -3,7 +3,7 @@
 // closing the window cancels.
 #include "CalderinTestSupport.h"
 
-#include "../../platform/print/tests/PrivateCupsServer.h"
+#include <testing/PrivateCupsServer.h>
 
 #include <platform/print/PrintPanelDialog.h>
 #include <platform/print/PrintPanelHost.h>

@@ -3,7 +3,7 @@
 // the copies, page range, job name and the driver options the panes chose.
 #include "CalderinTestSupport.h"
 
-#include "../../platform/print/tests/PrivateCupsServer.h"
+#include <testing/PrivateCupsServer.h>
 
 #include <platform/print/PrintPanelHost.h>
 #include <platform/ui/Window.h>

@@ -1,7 +1,7 @@
 // Tests of the wrappers of the print system's objects: ownership of the held object, the status
 // convention, the print session's data and destination, and the printer read from a queue.
 #include "CalderinTestSupport.h"
-#include "../../platform/print/tests/PrivateCupsServer.h"
+#include <testing/PrivateCupsServer.h>
 
 #include <calderin/CDRXV2PMObject.h>
 #include <calderin/CDRXV2PMPageFormat.h>

@@ -4,8 +4,8 @@
 // state reasons, bounded in real time.
 #pragma once
 
-#include "../../rigs/printer-sim/tests/SimulatedPrinter.h"
-#include "../../platform/print/tests/PrivateCupsServer.h"
+#include <testing/SimulatedPrinter.h>
+#include <testing/PrivateCupsServer.h>
 
 #include <calderin/CDRXV2PMPrinter.h>
 
@@ -37,7 +37,7 @@ public:
     // `ppdFile` (below the source folder; the classic model's by default); `ready()` tells whether all of
     // it came up.
     StatusQueueRig(const std::string& printerFixture, const char* sourceDir, const char* commandFilter,
-        const char* vekpBackend, const char* printerSim, const char* ppdFile = "platform/print/tests/data/model7.ppd")
+        const char* vekpBackend, const char* ppdFile = "platform/print/tests/data/model7.ppd")
     {
         namespace fs = std::filesystem;
         // One time zone for the filter's stamps and the dialog's reading of them.
@@ -64,14 +64,14 @@ public:
         fs::create_symlink(vekpBackend, m_folder / "cups/backend/vekp");
         if (!writeFixture(printerFixture))
             return;
-        m_printer = std::make_unique<SimulatedPrinter>(printerSim, m_folder / "printer.json");
+        m_printer = std::make_unique<SimulatedPrinter>((m_folder / "printer.json").string());
         if (m_printer->endpoint().empty())
             return;
 
         PrivateCupsServer::Options options;
         options.programs = m_folder / "cups";
         options.environment = { { "TZ", "UTC" }, { "VEKP_REPLY_TIMEOUT_MS", "1000" },
-            { "LSAN_OPTIONS", std::string("suppressions=") + sourceDir + "/tests/support/lsan.supp" } };
+            { "LSAN_OPTIONS", std::string("suppressions=") + sourceDir + "/testing/lsan.supp" } };
         if (const char* asan = std::getenv("ASAN_OPTIONS"))
             options.environment.emplace_back("ASAN_OPTIONS", asan);
         m_server = std::make_unique<PrivateCupsServer>(options);

@@ -131,7 +131,7 @@ protected:
     {
         m_rig = std::make_unique<StatusQueueRig>(R"({"name": "NV-Wide 24", "kind": "network", "status": {"codes": [4],
             "paper": {"paperPath": [3, 0], "rollWidth": [8640], "media": [1, 20], "hardware": "48000000"}}})",
-            SUITE_SOURCE_DIR, STATUS_COMMAND_FILTER, STATUS_VEKP_BACKEND, STATUS_PRINTER_SIM);
+            SUITE_SOURCE_DIR, STATUS_COMMAND_FILTER, STATUS_VEKP_BACKEND);
         ASSERT_TRUE(m_rig->ready());
         m_queue = m_rig->queue();
         // A second behind the wall clock: the filter stamps its reply in whole seconds of real time, which

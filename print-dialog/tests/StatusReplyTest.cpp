@@ -2,7 +2,7 @@
 // virtual clock, the choice of one reply among the state reasons, the field walk, and the pool test.
 #include "StatusReplyTestSupport.h"
 
-#include "../../platform/print/tests/PrivateCupsServer.h"
+#include <testing/PrivateCupsServer.h>
 
 #include <calderin/UDRXV2PrinterPool.h>
 

@@ -4,8 +4,8 @@
 // through the I/O plug-in. The printer keeps the stream of each job; the test replays it with the
 // middleware's replayer and compares it with poppler's rendering of the PDF at the print resolution.
 #include "PdfFixture.h"
-#include "PrivateCupsServer.h"
-#include "SimulatedPrinter.h"
+#include <testing/PrivateCupsServer.h>
+#include <testing/SimulatedPrinter.h>
 
 #include <EclDecoder.h>
 #include <EclReplayer.h>
@@ -85,8 +85,8 @@ public:
         fs::create_directories(m_folder / "jobs");
         fs::copy(fs::path(PRINT_ROAD_QUEUE_ROOT) / "Library", root() / "Library", fs::copy_options::recursive);
         std::ofstream(m_folder / "printer.json") << printerFixture;
-        m_printer = std::make_unique<SimulatedPrinter>(PRINT_ROAD_PRINTER_SIM, m_folder / "printer.json",
-            std::vector<std::string> { "--job-dir", (m_folder / "jobs").string() });
+        m_printer = std::make_unique<SimulatedPrinter>((m_folder / "printer.json").string(),
+            SimulatorLaunch { {}, { "--job-dir", (m_folder / "jobs").string() } });
         PrivateCupsServer::Options options;
         options.programs = PRINT_ROAD_QUEUE_CUPS;
         options.environment = {{"SUITE_SYSTEM_ROOT", root().string()},

@@ -3,7 +3,7 @@
 #include <platform/core/Task.h>
 #include <platform/system/DistributedNotificationCenter.h>
 
-#include "PrivateBus.h"
+#include <testing/PrivateBus.h>
 
 #include <gtest/gtest.h>
 

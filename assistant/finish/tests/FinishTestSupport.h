@@ -5,7 +5,7 @@
 
 #include "ConnectTestSupport.h"
 #include "CupsToolSandbox.h"
-#include "PrivateCupsServer.h"
+#include <testing/PrivateCupsServer.h>
 
 #include <finish/ZULFinishPages.h>
 

@@ -3,7 +3,7 @@
 // completion page over the private scheduler, for the all-in-one printer also over the local servers.
 #include "DataCollectionAgentProcess.h"
 #include "FinishTestSupport.h"
-#include "SimulatedPrinter.h"
+#include <testing/SimulatedPrinter.h>
 
 #include <finish/ZULFinalCheckViewController.h>
 #include <finish/ZULFinishDevices.h>
@@ -447,8 +447,8 @@ protected:
         EXPECT_TRUE(platform::File::writeAtomically(m_rootFolder.path() / "printer.json",
             R"({"name": "NV-Demo 300", "kind": "network", "twoWay": true,
                 "deviceID": "MFG:NORVO;CMD:D4;MDL:NV-Demo 300;CLS:PRINTER;", "status": {"codes": [4]}})"));
-        auto printer = std::make_unique<SimulatedPrinter>(PRINTER_SIM_PATH, m_rootFolder.path() / "printer.json",
-            std::vector<std::string> { "--job-dir", (m_rootFolder.path() / "jobs").string() });
+        auto printer = std::make_unique<SimulatedPrinter>((m_rootFolder.path() / "printer.json").string(),
+            SimulatorLaunch { {}, { "--job-dir", (m_rootFolder.path() / "jobs").string() } });
         if (printer->endpoint().empty())
             return nullptr;
         m_deviceURI = "vekp://" + printer->endpoint();

@@ -13,8 +13,7 @@
 #include <reachwell/QBConnectedPrinterController.h>
 #include <reachwell/QBReachwellSettings.h>
 
-#include "PrinterSimulator.h"
-#include "ScannerSimulator.h"
+#include <testing/SimulatedPrinter.h>
 
 #include <finish/ZULScanPairingController.h>
 #include <finish/ZULTrindlePages.h>
@@ -479,7 +478,7 @@ TEST_F(FirmwareTest, AScannerWalkUpdatesTheFirmwareAndPairsBeforeTheCompletionPa
     Signer maker;
     setDefault(ZULGoogleAnalyticsManager::settingsDomain, ZULFWUpdaterCheck::identitySetting, maker.identity());
     startServers(updaterImage("Progress:0\nProgress:100\nResult:1,\nError:0\n", 0, &maker), model);
-    ScannerSimulator scanner(R"({"product": "NV-Scan 40", "version": "AB04"})");
+    SimulatedScanner scanner(R"({"product": "NV-Scan 40", "version": "AB04"})");
     ASSERT_NE(scanner.port(), 0);
     ISInterface::setScannerPort(scanner.port());
     ZULFinishDevices::setScannerSearch([model](bool, const std::string&, const std::optional<std::string>&,
@@ -544,7 +543,7 @@ TEST_F(FirmwareTest, WithTheInterfaceSwitchTheVersionIsReadFromThePrinterOverSNM
     fs::create_directory_symlink(QELSUPPORT_FRAMEWORK, support / "QELSupport.framework");
     // A network printer whose firmware table names its scanner's firmware third.
     const std::string table = "1.3.6.1.4.1." + std::to_string(QBReachwellSettings::defaultEnterpriseNumber) + ".1.1.3.1.21.1.1.";
-    PrinterSimulator printer(R"({ "name": "NV-Demo 300", "kind": "network", "transport": 1,
+    SimulatedPrinter printer(R"({ "name": "NV-Demo 300", "kind": "network", "transport": 1,
         "deviceID": "MFG:NORVO;MDL:NV-Demo 300;CLS:PRINTER;", "status": { "codes": [4] },
         "snmp": { "values": { ")" + table + R"(2.1": "Main", ")" + table + R"(2.2": "Network", ")" + table + R"(2.3": "Firmware",
             ")" + table + R"(3.1": "1.00", ")" + table + R"(3.2": "2.05", ")" + table + R"(3.3": "3.10" } } })");

@@ -19,7 +19,7 @@
 
 #include <fstream>
 
-#include "PrivateBus.h"
+#include <testing/PrivateBus.h>
 
 namespace {
 

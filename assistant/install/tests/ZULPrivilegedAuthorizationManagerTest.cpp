@@ -15,7 +15,7 @@
 #include <platform/system/AuthorizationRights.h>
 #include <platform/system/DistributedNotificationCenter.h>
 
-#include "PrivateBus.h"
+#include <testing/PrivateBus.h>
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 // and installer, Rootrunner on the legacy privileged road, the manual archive unzipped and copied, a
 // damaged package reported as failed, and a planted link on the way refused.
 #include "PagesTestSupport.h"
-#include "PrivateBus.h"
+#include <testing/PrivateBus.h>
 
 #include <pagesinstall/ZULInstallSoftwareGuideViewController.h>
 

@@ -11,7 +11,7 @@
 
 #include <benchmark/benchmark.h>
 
-#include <ThreadTime.h>
+#include <testing/ThreadTime.h>
 
 #include <algorithm>
 #include <cstdio>

@@ -19,7 +19,7 @@
 #include <platform/graphics/PdfPage.h>
 #include <platform/graphics/PixelFormat.h>
 
-#include <ThreadTime.h>
+#include <testing/ThreadTime.h>
 
 #include <benchmark/benchmark.h>
 

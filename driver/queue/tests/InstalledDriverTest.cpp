@@ -2,8 +2,8 @@
 // private scheduler whose filters, backends and models are those of that tree beside the system's, a
 // queue made with `lpadmin -m`, a job with CUPS's standard options printed to the simulated printer, the
 // installed PPD checked by cupstestppd, and the Debian package built and listed.
-#include "PrivateCupsServer.h"
-#include "SimulatedPrinter.h"
+#include <testing/PrivateCupsServer.h>
+#include <testing/SimulatedPrinter.h>
 
 #include <SampleDocument.h>
 
@@ -76,7 +76,7 @@ TEST_F(InstalledDriverTest, AQueueMadeWithLpadminOfTheInstalledModelPrintsWhatTh
     std::ofstream(m_folder / "printer.json") << R"({"name": "NV-Demo 300", "kind": "network", "twoWay": true,
         "deviceID": "MFG:NORVO;CMD:D4;MDL:NV-Demo 300;CLS:PRINTER;", "status": {"codes": [4]}})";
     fs::create_directories(m_folder / "jobs");
-    SimulatedPrinter printer(PRINTER_SIM, m_folder / "printer.json", {"--job-dir", (m_folder / "jobs").string()});
+    SimulatedPrinter printer((m_folder / "printer.json").string(), {{}, {"--job-dir", (m_folder / "jobs").string()}});
     ASSERT_FALSE(printer.endpoint().empty());
     PrivateCupsServer::Options options;
     options.programs = serverBin;

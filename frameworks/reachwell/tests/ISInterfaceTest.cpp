@@ -1,4 +1,4 @@
-#include "ScannerSimulator.h"
+#include "PrinterSimulator.h"
 
 #include <reachwell/ISInterface.h>
 #include <reachwell/QBScannerAccessController.h>

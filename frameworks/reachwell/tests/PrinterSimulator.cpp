@@ -6,15 +6,19 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <random>
 
-PrinterSimulator::PrinterSimulator(const std::string& fixture)
-    : m_process(PRINTER_SIM_PATH, fixture, "vekp=127.0.0.1:")
+std::filesystem::path freshTestFolder(const char* prefix)
 {
+    std::random_device random;
+    auto folder = std::filesystem::temp_directory_path() / (std::string(prefix) + std::to_string(random()) + std::to_string(random()));
+    std::filesystem::create_directories(folder);
+    return folder;
 }
 
-std::string PrinterSimulator::endpoint() const
+std::string reachwellFixture(const std::string& fixture)
 {
-    return "127.0.0.1:" + std::to_string(m_process.port());
+    return fixture.starts_with("{") ? fixture : std::string(REACHWELL_FIXTURES) + "/" + fixture;
 }
 
 QBData PrinterSimulator::address() const

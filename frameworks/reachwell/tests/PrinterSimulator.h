@@ -1,13 +1,12 @@
-// Test helpers: a simulated printer process started from a fixture, and a sandbox system root in which
-// the plug-in finds the simulated printers and the queue-support framework.
+// Test helpers: the simulated printer and scanner on fixtures of tests/fixtures, and a sandbox system root
+// in which the plug-in finds the simulated printers and the queue-support framework.
 #pragma once
-
-#include "SimulatorProcess.h"
 
 #include <reachwell/Forward.h>
 
+#include <testing/SimulatedPrinter.h>
+
 #include <platform/core/SystemRoot.h>
-#include <platform/core/Task.h>
 
 #include <filesystem>
 #include <memory>
@@ -15,20 +14,23 @@
 #include <string>
 #include <vector>
 
-class PrinterSimulator {
-public:
-    // Starts printer-sim with the fixture (a file name under tests/fixtures, or a JSON text starting with
-    // "{") and waits for its ready line.
-    explicit PrinterSimulator(const std::string& fixture);
+// A new, empty folder under the temporary folder.
+std::filesystem::path freshTestFolder(const char* prefix);
 
-    bool isReady() const { return m_process.port() != 0; }
-    // "127.0.0.1:PORT"
-    std::string endpoint() const;
+// A file name under tests/fixtures, or a JSON text starting with "{" as it stands.
+std::string reachwellFixture(const std::string& fixture);
+
+class PrinterSimulator : public SimulatedPrinter {
+public:
+    explicit PrinterSimulator(const std::string& fixture) : SimulatedPrinter(reachwellFixture(fixture)) { }
+
     // The plug-in address of the printer.
     QBData address() const;
+};
 
-private:
-    SimulatorProcess m_process;
+class ScannerSimulator : public SimulatedScanner {
+public:
+    explicit ScannerSimulator(const std::string& fixture) : SimulatedScanner(reachwellFixture(fixture)) { }
 };
 
 // A fresh system root holding the queue-support framework, the CUPS queue list and $VEKP_DEVICES for the

@@ -1,6 +1,6 @@
-#include "../../../platform/print/tests/PrivateCupsServer.h"
+#include <testing/PrivateCupsServer.h>
 #include "CupsToolSandbox.h"
-#include "SimulatorProcess.h"
+#include <testing/SimulatedPrinter.h>
 
 #include <reachwell/QBCUPSPrinterController.h>
 #include <reachwell/QBICADeviceInfo.h>

@@ -1,5 +1,5 @@
 // Every test process writes the framework's log into a folder of its own, not into the user's log folder.
-#include "SimulatorProcess.h"
+#include "PrinterSimulator.h"
 
 #include <tessel/QBLog.h>
 

@@ -1,7 +1,7 @@
 // The numbered bind-address and local directed-broadcast entries a probe or a reboot poll sends
 // over.
 #include "ECMTestSupport.h"
-#include "NetworkNamespaces.h"
+#include <testing/NetworkNamespaces.h>
 
 #include <netsetup/core/CKLSocketAddress.h>
 

@@ -3,8 +3,8 @@
 // bus; probing over both roads, the service over HTTP and both USB framings, the receiver-fault
 // retry and a removal during a long pause.
 #include "ECMTestSupport.h"
-#include "NetworkNamespaces.h"
-#include "SimulatedPrinter.h"
+#include <testing/NetworkNamespaces.h>
+#include <testing/SimulatedPrinter.h>
 #include "TestConverter.h"
 #include "USBTestSupport.h"
 
@@ -33,8 +33,8 @@ TEST(KLECMEndToEnd, APrinterOnBothRoadsAnOwnFramingPrinterAndAScanner)
         GTEST_SKIP() << "network namespaces cannot be made here";
     // The USB sides run in the engine's namespace, on its loopback, where the plug-in reaches them.
     std::vector<std::string> inEngine{"/usr/sbin/ip", "netns", "exec", namespaces.engine};
-    SimulatedPrinter sharedUSB("everywhere-printer.json", inEngine);
-    SimulatedPrinter ownUSB("usb-own-printer.json", inEngine);
+    SimulatedPrinter sharedUSB(WISPEL_PROTOCOLS_FIXTURES "/everywhere-printer.json", {inEngine, {}});
+    SimulatedPrinter ownUSB(WISPEL_PROTOCOLS_FIXTURES "/usb-own-printer.json", {inEngine, {}});
     ASSERT_NE(sharedUSB.portOf("usb"), 0);
     ASSERT_NE(ownUSB.portOf("usb"), 0);
     BusFixture bus("{\"printers\": [" + printerEntry("NV-Sim", "D4", "MFG:NORVO;CMD:D4,RAW;", sharedUSB.portOf("usb")) +
@@ -136,11 +136,10 @@ TEST(KLECMEndToEnd, APrinterOnBothRoadsAnOwnFramingPrinterAndAScanner)
         manager.Terminate();
     }); });
     usbReported.get_future().wait();
-    network = std::make_unique<SimulatedPrinter>(
-        "everywhere-printer.json", namespaces.inDevice(),
-        std::vector<std::string>{"--klpc-bind", "0.0.0.0", "--klpc-port", klpcPort, "--soap-port", "80", "--soap-bind",
-                                 "10.77.0.2"});
-    EXPECT_NE(network->port(), 0);
+    network = std::make_unique<SimulatedPrinter>(WISPEL_PROTOCOLS_FIXTURES "/everywhere-printer.json",
+        SimulatorLaunch{namespaces.inDevice(), {"--klpc-bind", "0.0.0.0", "--klpc-port", klpcPort, "--soap-port", "80",
+                                                "--soap-bind", "10.77.0.2"}});
+    EXPECT_NE(network->portOf("klpc"), 0);
     networkStarted.set_value();
     EXPECT_TRUE(engine.get());
 }

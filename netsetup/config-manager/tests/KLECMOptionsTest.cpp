@@ -2,7 +2,7 @@
 #include "ECMTestSupport.h"
 #include "TestConverter.h"
 
-#include <BundleSearchSandbox.h>
+#include <testing/BundleSearchSandbox.h>
 
 #include <netsetup/core/CKLFileUtility.h>
 

@@ -2,8 +2,8 @@
 // port 80 of a network namespace the test makes: reachability, a read in chunks, receiver faults
 // retried, and a device that is not there.
 #include "ECMTestSupport.h"
-#include "NetworkNamespaces.h"
-#include "SimulatedPrinter.h"
+#include <testing/NetworkNamespaces.h>
+#include <testing/SimulatedPrinter.h>
 #include "TestConverter.h"
 
 namespace {
@@ -49,8 +49,9 @@ TEST(KLECMQOCVHttp, CommandsReachTheServiceOnPort80)
         EXPECT_EQ(session.client.lines().back(), "OnCheckUnicast  type=2 result=6 flag=0");
         session.client.clear();
     }));
-    SimulatedPrinter printer("soap-printer.json", namespaces.inDevice(), {"--soap-port", "80", "--soap-bind", "10.77.0.2"});
-    ASSERT_NE(printer.port(), 0);
+    SimulatedPrinter printer(WISPEL_PROTOCOLS_FIXTURES "/soap-printer.json",
+                             {namespaces.inDevice(), {"--soap-port", "80", "--soap-bind", "10.77.0.2"}});
+    ASSERT_NE(printer.portOf("klpc"), 0);
     ASSERT_TRUE(namespaces.insideEngine([&] {
         auto run = [&](const std::function<_KLECM_RESULT()>& start) {
             session.client.clear();

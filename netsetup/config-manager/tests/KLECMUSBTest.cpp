@@ -2,8 +2,8 @@
 // its classification, and device commands over the D4 channel and the own framing against the
 // simulated printer's USB side.
 #include "ECMTestSupport.h"
-#include "NetworkNamespaces.h"
-#include "SimulatedPrinter.h"
+#include <testing/NetworkNamespaces.h>
+#include <testing/SimulatedPrinter.h>
 #include "TestConverter.h"
 #include "USBTestSupport.h"
 
@@ -125,7 +125,7 @@ TEST(KLECMUSB, GetDetailOverTheD4ChannelAndTheOwnFraming)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        SimulatedPrinter printer(c.fixture);
+        SimulatedPrinter printer(std::string(WISPEL_PROTOCOLS_FIXTURES "/") + c.fixture);
         ASSERT_NE(printer.portOf("usb"), 0);
         BusFixture bus("{\"printers\": [" + printerEntry("NV-Sim", "USB1", c.deviceID, printer.portOf("usb")) + "]}");
         SettingsFolder settings;
@@ -154,8 +154,8 @@ TEST(KLECMUSB, GetDetailOverTheD4ChannelAndTheOwnFraming)
 
 TEST(KLECMUSB, AProbeReportsEachUSBPrinterOnceOverThreePasses)
 {
-    SimulatedPrinter d4("soap-printer.json");
-    SimulatedPrinter own("usb-own-printer.json");
+    SimulatedPrinter d4(WISPEL_PROTOCOLS_FIXTURES "/soap-printer.json");
+    SimulatedPrinter own(WISPEL_PROTOCOLS_FIXTURES "/usb-own-printer.json");
     ASSERT_NE(d4.portOf("usb"), 0);
     ASSERT_NE(own.portOf("usb"), 0);
     BusFixture bus("{\"printers\": [" + printerEntry("NV-Sim", "D4", "CMD:D4;", d4.portOf("usb")) + ", " +
@@ -365,12 +365,12 @@ TEST(KLECMUSB, APrinterOnTheNetworkAndOnUSBIsOneRecordReportedForEachRoad)
         GTEST_SKIP() << "network namespaces cannot be made here";
     // The network side in the device's namespace; the USB side on the engine's loopback, where the
     // plug-in of the engine's threads reaches it.
-    SimulatedPrinter network("shared-printer.json", namespaces.inDevice(), {"--klpc-bind", "0.0.0.0"});
-    SimulatedPrinter usb("shared-printer.json", {"/usr/sbin/ip", "netns", "exec", namespaces.engine});
-    ASSERT_NE(network.port(), 0);
+    SimulatedPrinter network(WISPEL_PROTOCOLS_FIXTURES "/shared-printer.json", {namespaces.inDevice(), {"--klpc-bind", "0.0.0.0"}});
+    SimulatedPrinter usb(WISPEL_PROTOCOLS_FIXTURES "/shared-printer.json", {{"/usr/sbin/ip", "netns", "exec", namespaces.engine}, {}});
+    ASSERT_NE(network.portOf("klpc"), 0);
     ASSERT_NE(usb.portOf("usb"), 0);
     BusFixture bus("{\"printers\": [" + printerEntry("NV-Sim", "D4", "CMD:D4;", usb.portOf("usb")) + "]}");
-    std::string port = std::to_string(network.port());
+    std::string port = std::to_string(network.portOf("klpc"));
     ASSERT_TRUE(namespaces.insideEngine([&] {
         SettingsFolder settings;
         RecordingClient client;

@@ -2,7 +2,7 @@
 // 127.0.0.1: the probe aimed at its address, reachability, reads, the configuration lock around
 // writes, a refused password and reboot polling.
 #include "ECMTestSupport.h"
-#include "SimulatedPrinter.h"
+#include <testing/SimulatedPrinter.h>
 
 #include <netsetup/config-manager/IKLECMNIFInfoFactoryIF.h>
 #include <netsetup/modules/CKLProperty.h>
@@ -11,7 +11,7 @@ namespace {
 
 // A started manager that probes the simulated printer by unicast and returns its record.
 struct PrinterSession {
-    explicit PrinterSession(const char* fixture) : printer(fixture)
+    explicit PrinterSession(const char* fixture) : printer(std::string(WISPEL_PROTOCOLS_FIXTURES "/") + fixture)
     {
         KLECMOptionMap options = settings.options();
         EXPECT_EQ(manager.Initialize(&client, nullptr, nullptr, &options), KLECM_RESULT_SUCCESS);
@@ -21,9 +21,9 @@ struct PrinterSession {
     ~PrinterSession() { manager.Terminate(); }
     CKLECMNIFInfo* probe()
     {
-        if (printer.port() == 0)
+        if (printer.portOf("klpc") == 0)
             return nullptr;
-        std::string port = std::to_string(printer.port());
+        std::string port = std::to_string(printer.portOf("klpc"));
         KLECMOptionMap options =
             optionsOf({{"Option.Probe.ToAddress", "127.0.0.1"}, {"Option.Probe.ToPort", port.c_str()}});
         for (const auto& entry : probeOptions)
@@ -99,8 +99,8 @@ TEST(KLECMZirrel2, ProbesChecksReachabilityAndReadsTheDevice)
 TEST(KLECMZirrel2, TheNetworkProbeRunsUntilItIsStopped)
 {
     PrinterSession session("klpc-answering-printer.json");
-    ASSERT_NE(session.printer.port(), 0);
-    std::string port = std::to_string(session.printer.port());
+    ASSERT_NE(session.printer.portOf("klpc"), 0);
+    std::string port = std::to_string(session.printer.portOf("klpc"));
     KLECMOptionMap options =
         optionsOf({{"Option.Probe.ToAddress", "127.0.0.1"}, {"Option.Probe.ToPort", port.c_str()}});
     ASSERT_EQ(session.manager.Probe(KLECM_PROBE_CONNECT_LAN, &options), KLECM_RESULT_SUCCESS);

@@ -1,6 +1,6 @@
 // The configuration service's client over scripted connections: the HTTP and USB framings, the
 // analysis of SOAP responses, the requests it writes, and the manager's end points.
-#include "NetworkNamespaces.h"
+#include <testing/NetworkNamespaces.h>
 #include "ScriptedConnection.h"
 #include "TestConverter.h"
 

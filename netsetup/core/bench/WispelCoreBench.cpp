@@ -8,7 +8,7 @@
 
 #include <benchmark/benchmark.h>
 
-#include <ThreadTime.h>
+#include <testing/ThreadTime.h>
 #include <openssl/evp.h>
 #include <openssl/provider.h>
 

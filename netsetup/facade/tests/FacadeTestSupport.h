@@ -10,7 +10,9 @@
 #include <platform/core/Clock.h>
 
 #include "CallbackLog.h"
-#include "TempFolder.h"
+
+#include <testing/DummyPrinters.h>
+#include <testing/TempFolder.h>
 
 #include <gtest/gtest.h>
 
@@ -111,15 +113,6 @@ private:
     bool m_had = false;
     std::string m_old;
 };
-
-// The dummy probe's printer list around `entries` (<DummyPrinter .../> elements).
-inline std::string dummyPrinterList(const std::string& entries)
-{
-    return "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n"
-           "<DummyPrinterList xmlns=\"http://schemas.norvo.example/norvo-net/2009/05/dummy-printer-list\"\n"
-           "  xmlns:p=\"http://schemas.norvo.example/norvo-net/2009/05/dummy-property-info\">\n" +
-           entries + "</DummyPrinterList>\n";
-}
 
 // One line per callback: "<name> <MAC> type=<t> result=<r> ...".
 class RecordingListener : public IKLHBKCallbackIF, public CallbackLog {

@@ -1,7 +1,7 @@
 // Start-up, shut-down, strings and paths of the setup facade on a sandbox settings tree.
 #include "FacadeTestSupport.h"
 
-#include <BundleSearchSandbox.h>
+#include <testing/BundleSearchSandbox.h>
 
 #include <netsetup/core/CKLEEFileStream.h>
 #include <netsetup/core/CKLStringStream.h>

@@ -4,7 +4,7 @@
 
 #include <platform/core/Value.h>
 
-#include <ThreadTime.h>
+#include <testing/ThreadTime.h>
 
 #include <benchmark/benchmark.h>
 

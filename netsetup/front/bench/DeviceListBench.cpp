@@ -8,7 +8,7 @@
 
 #include "CopyBaseline.h"
 
-#include <ThreadTime.h>
+#include <testing/ThreadTime.h>
 
 #include <benchmark/benchmark.h>
 

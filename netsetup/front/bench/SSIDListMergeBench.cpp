@@ -5,7 +5,7 @@
 
 #include "CopyBaseline.h"
 
-#include <ThreadTime.h>
+#include <testing/ThreadTime.h>
 
 #include <benchmark/benchmark.h>
 

@@ -8,7 +8,7 @@
 
 #include <pages/ScriptedFacade.h>
 
-#include <TempFolder.h>
+#include <testing/TempFolder.h>
 
 #include <platform/core/PropertyList.h>
 #include <platform/core/SystemRoot.h>

@@ -7,7 +7,7 @@
 
 #include <platform/core/Bundle.h>
 
-#include <TempFolder.h>
+#include <testing/TempFolder.h>
 
 #include <filesystem>
 

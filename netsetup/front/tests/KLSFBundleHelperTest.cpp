@@ -2,7 +2,7 @@
 #include <netsetup/front/KLAirPortHelper.h>
 #include <netsetup/front/KLSFBundleHelper.h>
 
-#include <BundleSearchSandbox.h>
+#include <testing/BundleSearchSandbox.h>
 #include <FakeWiFiHelper.h>
 
 #include <gtest/gtest.h>

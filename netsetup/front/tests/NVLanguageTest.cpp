@@ -1,7 +1,7 @@
 // The front's small utilities: languages of a bundle, text conversion, SMB mount lookup.
 #include <netsetup/front/NVLanguage.h>
 
-#include <TempFolder.h>
+#include <testing/TempFolder.h>
 
 #include <gtest/gtest.h>
 

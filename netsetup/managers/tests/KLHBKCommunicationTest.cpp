@@ -30,13 +30,8 @@ const char* kPropertyInfo = R"(<?xml version="1.0" encoding="utf-8"?>
 // A printer entry with its own hardware type (decimal) and address.
 std::string printer(const char* mac, int hardwareType, const char* address)
 {
-    std::string entry = std::string("  <DummyPrinter macAddress=\"") + mac + "\" connectType=\"network\" ipAddress=\"" +
-                        address + "\"";
-    if (hardwareType < 0)
-        return entry + "/>\n";
-    return entry + ">\n    <p:DummyPropertySet hardwareType=\"default\">\n"
-                   "      <p:Property path=\"KLPC.00_0005.HardwareType\" dataType=\"ULong\" value=\"" +
-           std::to_string(hardwareType) + "\"/>\n    </p:DummyPropertySet>\n  </DummyPrinter>\n";
+    return dummyPrinter(mac, address, nullptr, "",
+                        hardwareType < 0 ? "" : dummyProperty("KLPC.00_0005.HardwareType", "ULong", std::to_string(hardwareType)));
 }
 
 

@@ -2,7 +2,7 @@
 // printer's configuration service; GetDetail merges its replies through the configuration-data
 // converter, and a SetDetail of a new SSID sends the request built from the marked values.
 #include "FacadeTestSupport.h"
-#include "SimulatedPrinter.h"
+#include <testing/SimulatedPrinter.h>
 #include "USBTestSupport.h"
 
 #include <netsetup/core/CKLMemoryStream.h>
@@ -105,7 +105,7 @@ void expectGolden(const std::string& actual, const std::string& name)
 
 TEST(KLHBKUSB, GetDetailThenSetDetailOfANewSSIDThroughThePlugIn)
 {
-    SimulatedPrinter printer("usb-config-printer.json");
+    SimulatedPrinter printer(WISPEL_PROTOCOLS_FIXTURES "/usb-config-printer.json");
     ASSERT_NE(printer.portOf("usb"), 0);
     BusFixture bus("{\"printers\": [{\"name\": \"NV-Config\", \"target\": \"USB1\", \"deviceID\": "
                    "\"MFG:NORVO;CMD:D4,RAW;\", \"printer\": \"127.0.0.1:" +

@@ -3,8 +3,8 @@
 // device information into the target's tree, writing a setting and reading it back, and following
 // a restart by polling. Results arrive through DispatchCallback.
 #include "KLPCTestSupport.h"
-#include "NetworkNamespaces.h"
-#include "SimulatedPrinter.h"
+#include <testing/NetworkNamespaces.h>
+#include <testing/SimulatedPrinter.h>
 
 #include <netsetup/core/CKLByteArray.h>
 #include <netsetup/modules/CKLCallbackInfo.h>
@@ -75,7 +75,7 @@ struct Engine {
     {
         CKLTarget* device = api.CreateTarget();
         device->GetRootProperty()->PathToProperty("IPAddress", true)->Set(CKLString("127.0.0.1"));
-        device->GetRootProperty()->PathToProperty("Port", true)->Set(printer.port());
+        device->GetRootProperty()->PathToProperty("Port", true)->Set(printer.portOf("klpc"));
         return device;
     }
     // Probes with the given call parameters until a device answered; the first device found.
@@ -153,12 +153,12 @@ NamespaceProbe probeInside(const NamespacePair& namespaces, const char* function
 
 TEST(KLPCEngine, ProbesReadsWritesAndFollowsARebootOfTheSimulatedPrinter)
 {
-    SimulatedPrinter printer("klpc-printer.json");
-    ASSERT_NE(printer.port(), 0);
+    SimulatedPrinter printer(WISPEL_PROTOCOLS_FIXTURES "/klpc-printer.json");
+    ASSERT_NE(printer.portOf("klpc"), 0);
     Engine engine;
     CKLModuleParamCollection params;
     params.GetParam("toAddress", true)->Set(CKLString("127.0.0.1"));
-    params.GetParam("toPort", true)->Set(printer.port());
+    params.GetParam("toPort", true)->Set(printer.portOf("klpc"));
     // Repeated sends close together: the later answers of the same device merge into its entry.
     engine.api.SetConst("Probe_RetryInterval", "50", nullptr, "Probe");
     engine.waitForMerge = true;
@@ -169,7 +169,7 @@ TEST(KLPCEngine, ProbesReadsWritesAndFollowsARebootOfTheSimulatedPrinter)
     EXPECT_EQ(engine.listener.found.back(), device);
     EXPECT_EQ(text(device, "KLPC.00_0010.MACAddress"), "0026AB010203");
     EXPECT_EQ(text(device, "IPAddress"), "127.0.0.1");
-    EXPECT_EQ(text(device, "Port"), std::to_string(printer.port()));
+    EXPECT_EQ(text(device, "Port"), std::to_string(printer.portOf("klpc")));
     EXPECT_EQ(engine.list->GetCount(), 1);
 
     // The device information, at the address the probe left in the tree.
@@ -218,8 +218,8 @@ TEST(KLPCEngine, ProbesReadsWritesAndFollowsARebootOfTheSimulatedPrinter)
 
 TEST(KLPCEngine, DeviceCommandListsUnlockWriteAndLockTheDevice)
 {
-    SimulatedPrinter printer("klpc-printer.json");
-    ASSERT_NE(printer.port(), 0);
+    SimulatedPrinter printer(WISPEL_PROTOCOLS_FIXTURES "/klpc-printer.json");
+    ASSERT_NE(printer.portOf("klpc"), 0);
     Engine engine;
     CKLTarget* device = engine.deviceAt(printer);
     auto set = [&](const char* path, auto value) { device->GetRootProperty()->PathToProperty(path, true)->Set(value); };
@@ -245,8 +245,8 @@ TEST(KLPCEngine, DeviceCommandListsUnlockWriteAndLockTheDevice)
 
 TEST(KLPCEngine, EncipheredPrinterIsReadAndWrittenThroughTheCipher)
 {
-    SimulatedPrinter printer("klpc-enciphered-printer.json");
-    ASSERT_NE(printer.port(), 0);
+    SimulatedPrinter printer(WISPEL_PROTOCOLS_FIXTURES "/klpc-enciphered-printer.json");
+    ASSERT_NE(printer.portOf("klpc"), 0);
     Engine engine;
     CKLTarget* device = engine.deviceAt(printer);
     auto set = [&](const char* path, auto value) { device->GetRootProperty()->PathToProperty(path, true)->Set(value); };
@@ -327,12 +327,12 @@ TEST(KLPCEngine, ProbeFindsThePrinterByBroadcastInsideATestNamespace)
     NamespacePair namespaces;
     if (!namespaces.ok)
         GTEST_SKIP() << "network namespaces cannot be made here";
-    SimulatedPrinter printer("klpc-printer.json", {"/usr/sbin/ip", "netns", "exec", namespaces.device},
-                             {"--klpc-bind", "0.0.0.0"});
-    ASSERT_NE(printer.port(), 0);
+    SimulatedPrinter printer(WISPEL_PROTOCOLS_FIXTURES "/klpc-printer.json", {namespaces.inDevice(),
+                             {"--klpc-bind", "0.0.0.0"}});
+    ASSERT_NE(printer.portOf("klpc"), 0);
     NamespaceProbe probe = probeInside(namespaces, nullptr, [&](CKLModuleParamCollection& params) {
         params.GetParam("toAddress", true)->Set(CKLString("10.77.0.255"));
-        params.GetParam("toPort", true)->Set(printer.port());
+        params.GetParam("toPort", true)->Set(printer.portOf("klpc"));
     });
     ASSERT_EQ(probe.failure, "");
     EXPECT_EQ(probe.mac, "0026AB010203");
@@ -354,10 +354,10 @@ void expectMulticastProbeFindsThePrinter(NamespacePair& namespaces)
     ASSERT_NE(group, "");
     ASSERT_NE(port, "");
     // The namespace is fresh, so the printer can take the devices' own port there.
-    SimulatedPrinter printer("klpc-printer.json", {"/usr/sbin/ip", "netns", "exec", namespaces.device},
+    SimulatedPrinter printer(WISPEL_PROTOCOLS_FIXTURES "/klpc-printer.json", {namespaces.inDevice(),
                              {"--klpc-bind", "0.0.0.0", "--klpc-port", port, "--klpc-multicast", group,
-                              "--klpc-multicast-interface", "10.77.0.2"});
-    ASSERT_EQ(std::to_string(printer.port()), port);
+                              "--klpc-multicast-interface", "10.77.0.2"}});
+    ASSERT_EQ(std::to_string(printer.portOf("klpc")), port);
     // No destination of the caller's: the definitions' group and port carry the request.
     NamespaceProbe probe = probeInside(namespaces, "Probe_Multicast", [](CKLModuleParamCollection&) {});
     ASSERT_EQ(probe.failure, "");
@@ -392,14 +392,14 @@ TEST(KLPCEngine, MulticastProbeIsNotStoppedByALocalInterfaceThatIsDown)
 // and taken inside it, and the printer, gone to join that network, is followed until it answers.
 TEST(KLPCEngine, CablelessSetupProbesUnlocksSetsLocksAndFollowsThePrinterAway)
 {
-    SimulatedPrinter printer("klpc-cableless-printer.json");
-    ASSERT_NE(printer.port(), 0);
+    SimulatedPrinter printer(WISPEL_PROTOCOLS_FIXTURES "/klpc-cableless-printer.json");
+    ASSERT_NE(printer.portOf("klpc"), 0);
     Engine engine;
     EXPECT_EQ(engine.api.GetPacketCount("CablelessSetupProbe", "CablelessSetupProbe"), 1);
     engine.api.SetConst("Probe_RetryInterval", "50", nullptr, "CablelessSetupProbe");
     CKLModuleParamCollection params;
     params.GetParam("toAddress", true)->Set(CKLString("127.0.0.1"));
-    params.GetParam("toPort", true)->Set(printer.port());
+    params.GetParam("toPort", true)->Set(printer.portOf("klpc"));
     CKLModuleInstance* probe =
         engine.api.Probe(&engine.listener, engine.list, "CablelessSetupProbe", "CablelessSetupProbe", &params);
     ASSERT_NE(probe, nullptr);

@@ -10,7 +10,7 @@
 
 #include <benchmark/benchmark.h>
 
-#include <ThreadTime.h>
+#include <testing/ThreadTime.h>
 #include <libxml/parser.h>
 #include <libxml/tree.h>
 #include <libxml/xmlreader.h>

@@ -12,7 +12,7 @@
 
 #include <benchmark/benchmark.h>
 
-#include <ThreadTime.h>
+#include <testing/ThreadTime.h>
 #include <lua.hpp>
 
 #include <algorithm>

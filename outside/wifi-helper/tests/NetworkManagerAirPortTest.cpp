@@ -1,7 +1,7 @@
 // The product Wi-Fi helper, loaded as the engine loads it, against a mocked network service: a computer
 // on its home network "HomeNet" (WPA2, pass phrase kept), with an open 5 GHz network and a printer's
 // setup network in range.
-#include "NetworkManagerMock.h"
+#include <testing/NetworkManagerMock.h>
 
 #include <netsetup/front/KLAirPortHelper.h>
 #include <netsetup/front/KLSFBundleHelper.h>
@@ -10,7 +10,7 @@
 #include <platform/core/Clock.h>
 #include <platform/system/NetworkManagerClient.h>
 
-#include <TempFolder.h>
+#include <testing/TempFolder.h>
 
 #include <gtest/gtest.h>
 

@@ -4,7 +4,7 @@
 #include <platform/core/SystemRoot.h>
 #include <platform/core/UserDefaults.h>
 
-#include "TempFolder.h"
+#include <testing/TempFolder.h>
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // Whole-file writing: the mode a caller asks for, and a link at the path replaced rather than followed.
-#include "TempFolder.h"
+#include <testing/TempFolder.h>
 
 #include <platform/core/File.h>
 

@@ -1,7 +1,7 @@
 // JSON: round trips, refusal of malformed text with its offset, values JSON cannot hold.
 #include <platform/core/Json.h>
 
-#include "TempFolder.h"
+#include <testing/TempFolder.h>
 
 #include <gtest/gtest.h>
 

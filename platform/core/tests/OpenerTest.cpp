@@ -1,6 +1,6 @@
 #include <platform/core/Opener.h>
 
-#include "TempFolder.h"
+#include <testing/TempFolder.h>
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // Property lists: round trips through XML and binary, refusal of malformed documents, file writes.
 #include <platform/core/PropertyList.h>
 
-#include "TempFolder.h"
+#include <testing/TempFolder.h>
 
 #include <gtest/gtest.h>
 

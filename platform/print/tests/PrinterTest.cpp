@@ -1,5 +1,5 @@
 // Tests of the printer and the destination session against a CUPS server of the test's own.
-#include "PrivateCupsServer.h"
+#include <testing/PrivateCupsServer.h>
 
 #include <platform/print/DestinationSession.h>
 #include <platform/print/Printer.h>

@@ -3,7 +3,7 @@
 #include <platform/system/DesktopEvents.h>
 #include <platform/system/DistributedNotificationCenter.h>
 
-#include "PrivateBus.h"
+#include <testing/PrivateBus.h>
 
 #include <platform/core/RunLoop.h>
 #include <platform/core/Task.h>

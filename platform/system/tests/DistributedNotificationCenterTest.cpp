@@ -1,7 +1,7 @@
 // Distributed notifications on a private bus: between processes, order, removal, threads, bad input.
 #include <platform/system/DistributedNotificationCenter.h>
 
-#include "PrivateBus.h"
+#include <testing/PrivateBus.h>
 
 #include <platform/core/RunLoop.h>
 #include <platform/core/Task.h>

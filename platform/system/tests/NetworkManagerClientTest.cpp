@@ -1,7 +1,7 @@
 // The network service's client against python3-dbusmock's NetworkManager template on a private bus.
 #include <platform/system/NetworkManagerClient.h>
 
-#include "NetworkManagerMock.h"
+#include <testing/NetworkManagerMock.h>
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // The tests' private bus: a test program that dies, even by SIGKILL, leaves no daemon behind holding its
 // output open.
-#include "PrivateBus.h"
+#include <testing/PrivateBus.h>
 
 #include <platform/core/RunLoop.h>
 #include <platform/core/Task.h>

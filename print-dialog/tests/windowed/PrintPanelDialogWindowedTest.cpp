@@ -5,7 +5,7 @@
 #include "PaneTestClasses.h"
 #include "WindowedTest.h"
 
-#include "../../../platform/print/tests/PrivateCupsServer.h"
+#include <testing/PrivateCupsServer.h>
 
 #include <platform/print/PrintPanelDialog.h>
 #include <platform/print/PrintPanelHost.h>

@@ -1,6 +1,6 @@
 // The command filter: its readers, the entries of a reply, and the filter run as the scheduler runs it
 // against the simulated printer, which answers and then falls silent.
-#include "SimulatedPrinter.h"
+#include <testing/SimulatedPrinter.h>
 #include "StatusCommand.h"
 
 #include <platform/core/File.h>
@@ -73,7 +73,7 @@ protected:
         m_folder = pattern;
         writeFixture(R"({"name": "NV-Wide 24", "kind": "network", "status": {"codes": [4],
             "paper": {"paperPath": [3, 0], "rollWidth": [8640], "media": [1, 20]}}})");
-        m_printer = std::make_unique<SimulatedPrinter>(COMMAND_FILTER_PRINTER_SIM, m_folder / "printer.json");
+        m_printer = std::make_unique<SimulatedPrinter>((m_folder / "printer.json").string());
         ASSERT_FALSE(m_printer->endpoint().empty());
         ASSERT_TRUE(platform::File::writeAtomically(m_folder / "command", "#CUPS-COMMAND\ncom.norvo.ReportPrinterStatus\n"));
     }

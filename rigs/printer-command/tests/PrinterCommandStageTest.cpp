@@ -15,7 +15,7 @@
 #include <platform/core/SystemRoot.h>
 #include <platform/core/Value.h>
 
-#include "TempFolder.h"
+#include <testing/TempFolder.h>
 
 #include <gtest/gtest.h>
 

@@ -9,13 +9,12 @@
 #define QUILLRUN_CONVERT_MANAGER SUITE_BINARY_DIR "/outside/convert-manager/libMorphaneStandIn.so"
 
 #include "../../pipeline/tests/FilterSandbox.h"
-#include "../../../../rigs/printer-sim/tests/SimulatedPrinter.h"
+#include <testing/SimulatedPrinter.h>
 
 using namespace pipeline_test;
 
 namespace {
 
-const char* const kPrinterSim = SUITE_BINARY_DIR "/rigs/printer-sim/printer-sim";
 const fs::path kBundles = SUITE_BUNDLE_DIR;
 
 // The filter's sandbox with the build's I/O-support framework in place of the test one, the plug-in
@@ -38,7 +37,7 @@ class QuillrunPrinterSimTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        for (fs::path product : {fs::path(QUILLRUN_PROGRAM), fs::path(kPrinterSim), fs::path(QUILLRUN_TEST_PREFILTER),
+        for (fs::path product : {fs::path(QUILLRUN_PROGRAM), fs::path(SimulatedPrinter::program()), fs::path(QUILLRUN_TEST_PREFILTER),
                  fs::path(QUILLRUN_CONVERT_MANAGER), fs::path(QUILLRUN_PRINTER_COMMAND_LIBRARIES) / "ZIDIRuz.framework", kBundles / "VEKP.plugin",
                  kBundles / "QELSupport.framework"})
             ASSERT_TRUE(fs::exists(product)) << product << " is built with the whole tree";
@@ -57,7 +56,7 @@ TEST_F(QuillrunPrinterSimTest, ThePrinterReceivesTheJobsCommandStream)
 {
     FilterSandbox sandbox;
     fs::path fixture = WritePrinterFixture(sandbox), received = sandbox.root() / "received";
-    SimulatedPrinter printer(kPrinterSim, fixture, {"--print-output", received.string()});
+    SimulatedPrinter printer(fixture.string(), {{}, {"--print-output", received.string()}});
     ASSERT_FALSE(printer.endpoint().empty());
     UseBuildIOSupport(sandbox, "vekp://" + printer.endpoint());
     fs::path pdf = sandbox.writePdf(twoPages());
@@ -96,7 +95,7 @@ TEST_F(QuillrunPrinterSimTest, ARefusedWriteShowsThePrinterErrorUntilTheJobIsCan
 {
     FilterSandbox sandbox;
     // Without a print output the printer refuses print data.
-    SimulatedPrinter printer(kPrinterSim, WritePrinterFixture(sandbox));
+    SimulatedPrinter printer(WritePrinterFixture(sandbox).string());
     ASSERT_FALSE(printer.endpoint().empty());
     UseBuildIOSupport(sandbox, "vekp://" + printer.endpoint());
     fs::path pdf = sandbox.writePdf(twoPages());

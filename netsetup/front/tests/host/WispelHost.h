@@ -9,7 +9,7 @@
 #include <torvane/CWispel.h>
 #include <wifi-helper/KLSFFakeScript.h>
 
-#include <TempFolder.h>
+#include <testing/TempFolder.h>
 
 #include <platform/core/Bundle.h>
 #include <platform/core/Clock.h>

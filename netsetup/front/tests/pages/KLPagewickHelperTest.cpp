@@ -5,7 +5,7 @@
 
 #include "ScriptedFacade.h"
 
-#include <TempFolder.h>
+#include <testing/TempFolder.h>
 
 #include <platform/core/File.h>
 #include <platform/core/PropertyList.h>

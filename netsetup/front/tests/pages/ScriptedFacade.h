@@ -8,7 +8,7 @@
 #include <netsetup/front/IKLWispelIF.h>
 #include <netsetup/front/KLEasyNIFList.h>
 
-#include <BundleSearchSandbox.h>
+#include <testing/BundleSearchSandbox.h>
 #include <RecordingWispel.h>
 
 #include <platform/core/Clock.h>

@@ -15,7 +15,7 @@
 #include <platform/core/PropertyList.h>
 #include <platform/core/SystemRoot.h>
 
-#include <TempFolder.h>
+#include <testing/TempFolder.h>
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 // the printer is found by the setup-mode probe, unlocked, given the home network and locked, and then
 // followed by reboot polling until it answers from its new network.
 #include "CablelessTestSupport.h"
-#include "SimulatedPrinter.h"
+#include <testing/SimulatedPrinter.h>
 
 using namespace cableless;
 
@@ -12,15 +12,15 @@ namespace {
 std::string aimedAt(const SimulatedPrinter& printer)
 {
     return "        <Property name=\"Option.Probe.ToAddress\" value=\"127.0.0.1\"/>\n"
-           "        <Property name=\"Option.Probe.ToPort\" value=\"" + std::to_string(printer.port()) + "\"/>\n";
+           "        <Property name=\"Option.Probe.ToPort\" value=\"" + std::to_string(printer.portOf("klpc")) + "\"/>\n";
 }
 
 } // namespace
 
 TEST(CablelessSimulatedPrinter, ARunUnlocksSetsAndLocksThePrinterThenFollowsItsRestart)
 {
-    SimulatedPrinter printer("klpc-cableless-printer.json");
-    ASSERT_NE(printer.port(), 0);
+    SimulatedPrinter printer(WISPEL_PROTOCOLS_FIXTURES "/klpc-cableless-printer.json");
+    ASSERT_NE(printer.portOf("klpc"), 0);
     CablelessRun run(8, "", nullptr, nullptr, {}, aimedAt(printer));
     ASSERT_NE(run.script, nullptr);
     ASSERT_EQ(run.started, 0);

@@ -56,12 +56,7 @@ inline const char* kPropertyInfo = R"(<?xml version="1.0" encoding="utf-8"?>
 // A printer entry; `properties` are extra <p:Property .../> lines of its own.
 inline std::string printer(const char* mac, const char* address, const std::string& properties = "")
 {
-    std::string entry = std::string("  <DummyPrinter macAddress=\"") + mac + "\" connectType=\"network\" ipAddress=\"" +
-                        address + "\"";
-    if (properties.empty())
-        return entry + "/>\n";
-    return entry + ">\n    <p:DummyPropertySet hardwareType=\"default\">\n" + properties +
-           "    </p:DummyPropertySet>\n  </DummyPrinter>\n";
+    return dummyPrinter(mac, address, nullptr, "", properties);
 }
 
 

@@ -1,6 +1,6 @@
 // Test tool: starts a private bus as a test program does, prints the daemon's process ID and holds the
 // bus until its standard input ends, so that a test can kill it and see what stays behind.
-#include "PrivateBus.h"
+#include <testing/PrivateBus.h>
 
 #include <cstdio>
 

@@ -3,7 +3,7 @@
 // finds this one instead.
 #pragma once
 
-#include <TempFolder.h>
+#include <testing/TempFolder.h>
 
 #include <platform/core/Bundle.h>
 

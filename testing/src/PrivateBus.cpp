@@ -1,5 +1,5 @@
 // Starts a private dbus-daemon and reads its address from its first line of output.
-#include "PrivateBus.h"
+#include <testing/PrivateBus.h>
 
 #include <platform/core/RunLoop.h>
 

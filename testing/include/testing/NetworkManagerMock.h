@@ -2,7 +2,7 @@
 // the test's own, ready once the service's name appears there. The machine's bus is never used.
 #pragma once
 
-#include "PrivateBus.h"
+#include <testing/PrivateBus.h>
 
 #include <platform/core/Task.h>
 
