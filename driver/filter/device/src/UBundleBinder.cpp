@@ -9,17 +9,19 @@
 
 DriverStatus UBundleBinder::Bind(CCFBundle* bundle, const char* identifier, const std::string& folderPath)
 {
-    if (bundle->CreateByID(identifier) != kDriverNoErr) {
-        CCFString path;
-        CCFURL url;
-        DriverStatus status = path.Create(folderPath.c_str());
-        if (status == kDriverNoErr)
-            status = url.CreateFromFileSystem(path, nullptr, 1, kPathStylePOSIX);
-        if (status == kDriverNoErr)
-            status = bundle->Create(url);
-        if (status != kDriverNoErr)
-            return status;
-    }
+    // A bundle of that identifier found first that will not load (one outside the driver's folders, such
+    // as a build tree's copy) does not hide the one in the driver's own folder.
+    if (bundle->CreateByID(identifier) == kDriverNoErr && (bundle->IsLoaded() || bundle->Load() == kDriverNoErr))
+        return kDriverNoErr;
+    CCFString path;
+    CCFURL url;
+    DriverStatus status = path.Create(folderPath.c_str());
+    if (status == kDriverNoErr)
+        status = url.CreateFromFileSystem(path, nullptr, 1, kPathStylePOSIX);
+    if (status == kDriverNoErr)
+        status = bundle->Create(url);
+    if (status != kDriverNoErr)
+        return status;
     return bundle->IsLoaded() || bundle->Load() == kDriverNoErr ? kDriverNoErr : kDriverParamErr;
 }
 

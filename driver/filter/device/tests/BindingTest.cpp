@@ -57,6 +57,22 @@ TEST(QELSupportBinding, AMissingEntryPointFailsTheBindingEvenIfTheFilterNeverCal
     platform::UserDefaults::standard().registerDefaults(platform::Value::dictionary({{"QELSupportIdentifier", "com.norvo.print.QELSupport"}}));
 }
 
+TEST(QELSupportBinding, ACopyOutsideTheDriverFoldersFoundFirstDoesNotHideTheDriversOwn)
+{
+    test_support::TempDir elsewhere;
+    test_support::Sandbox sandbox;
+    const char* identifier = "com.norvo.print.QELSupport.elsewhere";
+    installFramework(sandbox, "/Library/Printers/NORVO/QELSupport/QELSupport.framework", "QELSupport", identifier,
+        QUILLRUN_QEL_SUPPORT);
+    // A build tree's copy, say: found by its identifier, but outside the system root's driver folders.
+    fs::copy(sandbox.host("/Library/Printers/NORVO/QELSupport"), elsewhere.path(), fs::copy_options::recursive);
+    platform::Bundle::addSearchFolder(elsewhere.path());
+    platform::UserDefaults::standard().registerDefaults(platform::Value::dictionary({{"QELSupportIdentifier", identifier}}));
+    CQELSupport support;
+    EXPECT_EQ(support.OnInitialize(), kDriverNoErr);
+    platform::UserDefaults::standard().registerDefaults(platform::Value::dictionary({{"QELSupportIdentifier", "com.norvo.print.QELSupport"}}));
+}
+
 TEST(QELSupportBinding, CallsBeforeBindingAreRefused)
 {
     CQELSupport support;
