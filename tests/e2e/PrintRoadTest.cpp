@@ -7,9 +7,9 @@
 #include <testing/PrivateCupsServer.h>
 #include <testing/SimulatedPrinter.h>
 
-#include <EclDecoder.h>
-#include <EclReplayer.h>
-#include <ReplayImage.h>
+#include <linewright/replay/EclDecoder.h>
+#include <linewright/replay/EclReplayer.h>
+#include <linewright/replay/ReplayImage.h>
 #include <SampleDocument.h>
 
 #include <gtest/gtest.h>

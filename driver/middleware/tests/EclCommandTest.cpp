@@ -1,7 +1,7 @@
 // The command builder: every command code to its bytes, and the senders above it.
 #include "EclCommand.h"
 
-#include <EclDecoder.h>
+#include <linewright/replay/EclDecoder.h>
 #include <FbInstanceFixture.h>
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 // The command-stream reader reads back what the command builder writes.
 #include "EclCommand.h"
 
-#include <EclDecoder.h>
+#include <linewright/replay/EclDecoder.h>
 #include <FbInstanceFixture.h>
 
 #include <gtest/gtest.h>

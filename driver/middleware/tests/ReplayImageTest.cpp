@@ -1,4 +1,4 @@
-#include <ReplayImage.h>
+#include <linewright/replay/ReplayImage.h>
 
 #include <gtest/gtest.h>
 

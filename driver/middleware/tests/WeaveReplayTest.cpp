@@ -2,8 +2,8 @@
 // every dot once, in all three synthetic modes, through flushes, restarts and output failures.
 #include "FbRecords.h"
 
-#include <EclDecoder.h>
-#include <EclReplayer.h>
+#include <linewright/replay/EclDecoder.h>
+#include <linewright/replay/EclReplayer.h>
 #include <SyntheticPage.h>
 #include <TestHost.h>
 

@@ -3,10 +3,10 @@
 // (<folder>/<mode>.png: black, cyan, magenta and yellow planes over white). It says for each mode
 // whether the replay shows exactly the input planes, every dot once; exit status 1 when not.
 // Usage: linewright-replay-png <folder>
-#include "PngWriter.h"
-#include "ReplayImage.h"
+#include <linewright/replay/PngWriter.h>
+#include <linewright/replay/ReplayImage.h>
 
-#include <EclReplayer.h>
+#include <linewright/replay/EclReplayer.h>
 #include <SyntheticPage.h>
 #include <TestHost.h>
 

@@ -6,8 +6,8 @@
 
 #include <printer-command/ZIDIRuzMessages.h>
 
-#include <EclDecoder.h>
-#include <EclReplayer.h>
+#include <linewright/replay/EclDecoder.h>
+#include <linewright/replay/EclReplayer.h>
 
 #include <platform/core/Bundle.h>
 #include <platform/core/File.h>

@@ -1,8 +1,8 @@
 #include "PrintJobs.h"
 
-#include <EclDecoder.h>
-#include <EclReplayer.h>
-#include <ReplayImage.h>
+#include <linewright/replay/EclDecoder.h>
+#include <linewright/replay/EclReplayer.h>
+#include <linewright/replay/ReplayImage.h>
 
 #include <platform/core/File.h>
 

@@ -9,8 +9,8 @@
 #include <platform/core/Bundle.h>
 #include <platform/core/Task.h>
 
-#include <EclDecoder.h>
-#include <EclReplayer.h>
+#include <linewright/replay/EclDecoder.h>
+#include <linewright/replay/EclReplayer.h>
 
 #include <algorithm>
 #include <chrono>

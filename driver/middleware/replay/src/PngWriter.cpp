@@ -1,5 +1,5 @@
 // The PNG writer: signature, IHDR, one IDAT, IEND.
-#include "PngWriter.h"
+#include <linewright/replay/PngWriter.h>
 
 #include <zlib.h>
 

@@ -1,5 +1,5 @@
 // Composing replayed ink planes into a picture.
-#include "ReplayImage.h"
+#include <linewright/replay/ReplayImage.h>
 
 #include <algorithm>
 

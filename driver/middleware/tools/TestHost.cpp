@@ -1,7 +1,7 @@
 // The stand-in host of the middleware.
 #include "TestHost.h"
 
-#include "EclReplayer.h"
+#include <linewright/replay/EclReplayer.h>
 
 #include <type_traits>
 

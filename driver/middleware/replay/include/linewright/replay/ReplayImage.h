@@ -2,9 +2,9 @@
 // shrunk by a whole factor (each picture pixel shows the share of its printer pixels that carry ink).
 #pragma once
 
-#include "PngWriter.h"
+#include <linewright/replay/PngWriter.h>
 
-#include <EclReplayer.h>
+#include <linewright/replay/EclReplayer.h>
 
 #include <array>
 #include <map>

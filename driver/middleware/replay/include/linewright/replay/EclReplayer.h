@@ -10,7 +10,7 @@
 // block starts at the left edge.
 #pragma once
 
-#include "EclDecoder.h"
+#include <linewright/replay/EclDecoder.h>
 
 #include <cstdint>
 #include <map>

@@ -1,5 +1,5 @@
 // The reader of the middleware's command stream.
-#include "EclDecoder.h"
+#include <linewright/replay/EclDecoder.h>
 
 #include <cstdio>
 #include <sstream>

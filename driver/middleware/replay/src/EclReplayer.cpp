@@ -1,5 +1,5 @@
 // The command-stream replayer.
-#include "EclReplayer.h"
+#include <linewright/replay/EclReplayer.h>
 
 namespace linewright {
 
