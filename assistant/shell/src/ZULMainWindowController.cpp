@@ -389,6 +389,7 @@ TerminateReply ZULMainWindowController::applicationShouldTerminate(Application&)
 
 void ZULMainWindowController::applicationWillTerminate(Application&)
 {
+    ZULNetSetupManager::releaseSharedBundle();
     auto settings = QBDebugObjectExtension::shared();
     if (settings.isDebugMode() && !settings.uninstallHelperToolWhenTerminated())
         return;

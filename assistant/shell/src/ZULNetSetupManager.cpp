@@ -128,6 +128,20 @@ void ZULNetSetupManager::setSharedManager(std::shared_ptr<ZULNetSetupManager> ma
     ZULSharedInstance<ZULNetSetupManager>::set(std::move(manager));
 }
 
+void ZULNetSetupManager::releaseBundle()
+{
+    if (!m_wispel)
+        return;
+    m_wispel->setDelegate({});
+    m_wispel.reset();
+}
+
+void ZULNetSetupManager::releaseSharedBundle()
+{
+    if (auto client = ZULSharedInstance<ZULNetSetupManager>::existing())
+        client->releaseBundle();
+}
+
 std::string ZULNetSetupManager::wispelBundlePath()
 {
     auto settings = QBDebugObjectExtension::shared();

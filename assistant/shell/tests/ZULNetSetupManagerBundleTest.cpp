@@ -6,6 +6,8 @@
 
 #include <WispelHost.h>
 
+#include <platform/core/NotificationCenter.h>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -41,6 +43,28 @@ TEST(ZULNetSetupManagerOverTheBundle, ReadsTheNetworkInformationImmediatelyAndBy
     platform::RunLoop::current().runUntilIdle();
     EXPECT_EQ(listener->received, 1);
     client->stopNetworkInfo();
+}
+
+// The program releases the bundle when it terminates, before static destruction: what the bundle's
+// objects joined (the notification centre) is left as it was, and the client goes on without a bundle.
+TEST(ZULNetSetupManagerOverTheBundle, ReleasingTheBundleLeavesTheNotificationCentreAsItWas)
+{
+    platform::ScopedVirtualClock clock;
+    auto& center = platform::NotificationCenter::defaultCenter();
+    auto before = center.observerCount();
+    auto client = ZULNetSetupManager::initWithBundlePath(wispel_host::sandboxBundlePath());
+    ASSERT_TRUE(client->wispel());
+    // A USB setup, as the run that crashed at its end made: its controller joins the centre.
+    ASSERT_EQ(client->transport(Value::dictionary({ { "ConnectionType", "1" }, { "ReplyDelayTime", "2.0" } })), 0);
+    EXPECT_GT(center.observerCount(), before);
+
+    client->releaseBundle();
+    EXPECT_FALSE(client->wispel());
+    EXPECT_EQ(center.observerCount(), before);
+    EXPECT_EQ(client->transport(Value::dictionary({ { "ConnectionType", "10003" } })), -1) << "requests are dropped";
+    EXPECT_FALSE(client->getCurrentNWInfo());
+    client->releaseBundle();
+    platform::RunLoop::current().runUntilIdle();
 }
 
 } // namespace

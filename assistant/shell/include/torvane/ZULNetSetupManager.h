@@ -64,6 +64,13 @@ public:
     // request sent. A path that holds no loadable CWispel gives a client without a bundle.
     static std::shared_ptr<ZULNetSetupManager> initWithBundlePath(const std::filesystem::path& path);
 
+    // Frees the bundle's object while the process still stands: the bundle's objects leave the
+    // notification centre and the run loop they joined, which static destruction would already have
+    // freed. The client then drops every request, as one without a bundle. The shared client's bundle,
+    // when one was loaded, goes with releaseSharedBundle() (at application termination).
+    void releaseBundle();
+    static void releaseSharedBundle();
+
     void setDelegate(std::weak_ptr<ZULNetSetupManagerDelegate> delegate) { m_delegate = std::move(delegate); }
     std::shared_ptr<ZULNetSetupManagerDelegate> delegate() const { return m_delegate.lock(); }
     const platform::Ref<CWispel>& wispel() const { return m_wispel; }

@@ -19,6 +19,12 @@ public:
     {
         return get([] { return std::make_shared<T>(); });
     }
+    // The installed object; nothing when none was made.
+    static std::shared_ptr<T> existing()
+    {
+        std::lock_guard lock(s_mutex);
+        return s_instance;
+    }
     static void set(std::shared_ptr<T> instance)
     {
         std::lock_guard lock(s_mutex);
