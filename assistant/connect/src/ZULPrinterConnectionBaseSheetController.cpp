@@ -41,6 +41,7 @@ void ZULPrinterConnectionBaseSheetController::cancelButtonDidClicked()
 
 void ZULPrinterConnectionBaseSheetController::waitForEnd()
 {
+    m_waitingForEnd = true;
     for (const auto& button : { m_rightButton, m_leftButton, m_cancelButton }) {
         if (button)
             button->setEnabled(false);
@@ -57,6 +58,7 @@ void ZULPrinterConnectionBaseSheetController::waitForEnd()
 
 void ZULPrinterConnectionBaseSheetController::stopWaitingForEnd()
 {
+    m_waitingForEnd = false;
     m_endTimer.cancel();
     for (const auto& button : { m_rightButton, m_leftButton, m_cancelButton }) {
         if (button)

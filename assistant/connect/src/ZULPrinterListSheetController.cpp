@@ -61,7 +61,7 @@ void ZULPrinterListSheetController::windowDidLoad()
 
 void ZULPrinterListSheetController::updateControls()
 {
-    if (!m_tableView)
+    if (!m_tableView || isWaitingForEnd())
         return;
     m_rightButton->setEnabled(m_tableView->selectedRow() >= 0);
     m_leftButton->setEnabled(true);
@@ -100,13 +100,10 @@ bool ZULPrinterListSheetController::showSheet(ChosenHandler chosen, CancelledHan
     std::weak_ptr<ZULPrinterConnectionBaseSheetController> weak = shared_from_this();
     return showSheetWithCompletionHandler([weak, chosen = std::move(chosen), cancelled = std::move(cancelled)](long code) {
         auto sheet = std::static_pointer_cast<ZULPrinterListSheetController>(weak.lock());
-        if (code == 1 && sheet && sheet->m_tableView) {
-            auto row = sheet->m_tableView->selectedRow();
-            if (row >= 0 && static_cast<std::size_t>(row) < sheet->m_dataSource.size()) {
-                if (chosen)
-                    chosen(sheet->m_dataSource[static_cast<std::size_t>(row)]->copy());
-                return;
-            }
+        if (code == 1 && sheet && sheet->m_answered) {
+            if (chosen)
+                chosen(sheet->m_answered->copy());
+            return;
         }
         if (cancelled)
             cancelled(code);
@@ -116,18 +113,22 @@ bool ZULPrinterListSheetController::showSheet(ChosenHandler chosen, CancelledHan
 void ZULPrinterListSheetController::rightButtonDidClicked()
 {
     auto row = m_tableView->selectedRow();
-    if (row < 0 || static_cast<std::size_t>(row) >= m_dataSource.size())
+    if (isWaitingForEnd() || row < 0 || static_cast<std::size_t>(row) >= m_dataSource.size())
         return;
+    m_answered = m_dataSource[static_cast<std::size_t>(row)]->copy();
     waitForEnd();
     auto client = ZULNetSetupManager::sharedManager();
     if (m_mode == ProbeMode)
         client->stopProbePrinterWithCode(1);
     else
-        client->selectPrinter(*m_dataSource[static_cast<std::size_t>(row)]);
+        client->selectPrinter(*m_answered);
 }
 
 void ZULPrinterListSheetController::leftButtonDidClicked()
 {
+    if (isWaitingForEnd())
+        return;
+    m_answered.reset();
     waitForEnd();
     auto client = ZULNetSetupManager::sharedManager();
     if (m_mode == ProbeMode)
@@ -138,6 +139,14 @@ void ZULPrinterListSheetController::leftButtonDidClicked()
 
 void ZULPrinterListSheetController::updateDataSouceWithNewPrinters(const ZULPrinterList& printers)
 {
+    if (isWaitingForEnd())
+        return;
+    std::optional<std::string> selectedMAC;
+    if (m_tableView) {
+        auto row = m_tableView->selectedRow();
+        if (row >= 0 && static_cast<std::size_t>(row) < m_dataSource.size())
+            selectedMAC = m_dataSource[static_cast<std::size_t>(row)]->macAddress;
+    }
     m_dataSource.clear();
     for (const auto& printer : printers) {
         if (printer)
@@ -146,6 +155,14 @@ void ZULPrinterListSheetController::updateDataSouceWithNewPrinters(const ZULPrin
     if (!m_tableView)
         return;
     m_tableView->reloadData();
+    platform::ui::IndexSet reselected;
+    for (std::size_t row = 0; selectedMAC && row < m_dataSource.size(); ++row) {
+        if (m_dataSource[row]->macAddress == *selectedMAC) {
+            reselected.insert(row);
+            break;
+        }
+    }
+    m_tableView->selectRowIndexes(reselected);
     updateControls();
     if (m_progressIndicator) {
         m_progressIndicator->stopAnimation();

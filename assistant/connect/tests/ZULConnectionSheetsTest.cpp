@@ -149,6 +149,42 @@ TEST_F(ZULConnectionSheets, PrinterListSendsTheChosenPrinterAndWaitsForTheEnd)
     EXPECT_EQ(chosen->productName, "B");
 }
 
+// Probe results that arrive while the list is up: the selection stays on its printer wherever its row
+// goes, and once Next was clicked neither the list nor the buttons change until the bundle ends the task.
+TEST_F(ZULConnectionSheets, ProbeRefreshesKeepTheSelectedPrinterAndTheSentAnswer)
+{
+    auto printer = [](const char* name, const char* mac) { return ZULPrinter::initWithProductName(name, 1, mac, "10.0.0.9"); };
+    auto sheet = ZULPrinterListSheetController::initWithDataSource(
+        { printer("A", "0000000000AA"), printer("B", "0000000000BB") }, ZULPrinterListSheetController::SetupMode);
+    std::shared_ptr<ZULPrinter> chosen;
+    m_sheet = sheet;
+    ASSERT_TRUE(sheet->showSheet([&](const std::shared_ptr<ZULPrinter>& found) { chosen = found; }, [](long) { }));
+    ASSERT_TRUE(UserEvents::clickTableCell(sheetWindow(), "printers", 1, "name"));
+    auto* table = sheet->tableView().get();
+    auto selectedName = [&] {
+        auto row = table->selectedRow();
+        return row < 0 ? std::string("none") : table->objectValue(*table->columnWithIdentifier("name"), row).asString();
+    };
+
+    sheet->printerDidProbed({ printer("C", "0000000000CC"), printer("B", "0000000000BB"), printer("A", "0000000000AA") });
+    EXPECT_EQ(selectedName(), "B") << "the selection follows its printer to its new row";
+    EXPECT_TRUE(sheet->rightButton()->isEnabled());
+    sheet->printerDidProbed({ printer("C", "0000000000CC") });
+    EXPECT_EQ(selectedName(), "none") << "a printer that is gone takes the selection with it";
+    EXPECT_FALSE(sheet->rightButton()->isEnabled());
+
+    ASSERT_TRUE(UserEvents::clickTableCell(sheetWindow(), "printers", 0, "name"));
+    click("right");
+    sheet->printerDidProbed({ printer("D", "0000000000DD"), printer("C", "0000000000CC") });
+    EXPECT_FALSE(sheet->rightButton()->isEnabled()) << "the answer was sent";
+    EXPECT_FALSE(sheet->leftButton()->isEnabled());
+    EXPECT_EQ(selectedName(), "C");
+    advance(0.1);
+    ASSERT_TRUE(chosen);
+    EXPECT_EQ(chosen->productName, "C");
+    EXPECT_EQ(sent().back().get("MACAddress"), Value("0000000000CC"));
+}
+
 // A bundle that never ends the task: the sheet closes by itself, as cancelled.
 TEST_F(ZULConnectionSheets, SheetWithoutAnEndClosesAfterTheTimeOut)
 {

@@ -52,6 +52,8 @@ protected:
     void waitForEnd();
     // A rejection: the question is open again.
     void stopWaitingForEnd();
+    // An answer was sent and the bundle has not ended the task yet: the buttons stay off.
+    bool isWaitingForEnd() const { return m_waitingForEnd; }
 
     std::shared_ptr<ZULButton> m_rightButton;
     std::shared_ptr<ZULButton> m_leftButton;
@@ -60,5 +62,6 @@ protected:
 private:
     std::weak_ptr<ZULNetSetupManagerDelegate> m_owner;
     bool m_canDoBack = true;
+    bool m_waitingForEnd = false;
     platform::TimerHandle m_endTimer;
 };

@@ -30,6 +30,8 @@ public:
     void rightButtonDidClicked() override;
     void leftButtonDidClicked() override;
     void printerDidProbed(const ZULPrinterList& printers) override { updateDataSouceWithNewPrinters(printers); }
+    // The list is replaced and the selection follows its printer (by MAC address) to its new row, or
+    // goes when the printer is gone; once an answer was sent the list and buttons stay as they were.
     void updateDataSouceWithNewPrinters(const ZULPrinterList& printers);
     void updateControls() override;
 
@@ -47,6 +49,8 @@ protected:
 
 private:
     ZULPrinterList m_dataSource;
+    // The printer of the row the user answered with, kept from the click on.
+    std::shared_ptr<ZULPrinter> m_answered;
     unsigned m_mode = ProbeMode;
     std::shared_ptr<platform::ui::TableView> m_tableView;
     std::shared_ptr<ZULTextField> m_tableViewTitle;
