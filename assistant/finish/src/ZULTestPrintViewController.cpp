@@ -20,6 +20,7 @@
 #include <platform/ui/Workspace.h>
 
 #include <filesystem>
+#include <iconv.h>
 #include <optional>
 
 namespace {
@@ -43,18 +44,38 @@ std::optional<std::filesystem::file_time_type> ppdDate(const std::string& queueN
     return date;
 }
 
-// The queue name as the utility reads it: one byte per character, "?" for what one byte cannot hold.
-std::string singleByteName(const std::string& name)
+}
+
+std::string ZULTestPrintViewController::macRomanQueueName(const std::string& name)
 {
+    iconv_t converter = iconv_open("MACINTOSH", "UTF-8");
     std::string bytes;
     for (std::size_t at = 0; at < name.size();) {
         auto lead = static_cast<unsigned char>(name[at]);
         std::size_t length = lead < 0x80 ? 1 : (lead >> 5) == 6 ? 2 : (lead >> 4) == 14 ? 3 : (lead >> 3) == 30 ? 4 : 1;
-        bytes += length == 1 && lead < 0x80 ? static_cast<char>(lead) : '?';
-        at += std::min(length, name.size() - at);
+        length = std::min(length, name.size() - at);
+        char converted = '?';
+        if (lead < 0x80) {
+            converted = static_cast<char>(lead);
+        } else if (converter != reinterpret_cast<iconv_t>(-1)) {
+            // One character at a time, so that one the table lacks costs only its own place.
+            std::string character = name.substr(at, length);
+            char* in = character.data();
+            std::size_t inLeft = character.size();
+            char out[4];
+            char* outAt = out;
+            std::size_t outLeft = sizeof out;
+            iconv(converter, nullptr, nullptr, nullptr, nullptr);
+            if (iconv(converter, &in, &inLeft, &outAt, &outLeft) != static_cast<std::size_t>(-1) && inLeft == 0
+                && outAt - out == 1)
+                converted = out[0];
+        }
+        bytes += converted;
+        at += length;
     }
+    if (converter != reinterpret_cast<iconv_t>(-1))
+        iconv_close(converter);
     return bytes;
-}
 }
 
 ZULTestPrintViewController::~ZULTestPrintViewController() { m_printTimer.cancel(); }
@@ -205,7 +226,7 @@ void ZULTestPrintViewController::linkTextDidClicked(ZULLinkTextField&)
         return;
     // The utility takes the queue and the function it opens on as its launch parameters.
     auto launched = platform::ui::Workspace::shared().launchApplicationAtPath(
-        *utility, { singleByteName(m_targetPrinter->queueName()), std::to_string(nozzleCheckFunction) });
+        *utility, { macRomanQueueName(m_targetPrinter->queueName()), std::to_string(nozzleCheckFunction) });
     if (!launched)
         QBLog::sharedObject()->writeLog("E:the printer utility did not start: " + launched.error().describe());
 }

@@ -46,6 +46,9 @@ public:
         const std::vector<std::shared_ptr<QBQueuedPrinter>>& printers);
     void testPrint();
     void linkTextDidClicked(ZULLinkTextField&) override;
+    // The queue name as the printer utility reads it: one Mac Roman byte per character, "?" for a
+    // character that table lacks (or a byte that is no UTF-8).
+    static std::string macRomanQueueName(const std::string& name);
 
     const std::shared_ptr<QBQueuedPrinter>& targetPrinter() const { return m_targetPrinter; }
     // The job of the HTML test page, 0 when none was sent.
