@@ -41,15 +41,23 @@ protected:
     {
         ConnectUITest::SetUp();
         QBHostSystem::install(std::make_shared<finishtest::WiredHost>());
-        ASSERT_TRUE(m_servers.started());
+        // Under the current root: the URL framework reads the authority's path as a path of that root.
+        auto tls = platform::SystemRoot::resolve("/tls");
+        std::filesystem::create_directories(tls);
+        auto certificate = TestCertificate::make(tls);
+        ASSERT_TRUE(certificate);
+        m_servers = std::make_unique<LocalServerProcess>(SERVERS_FIXTURES "/sample", certificate);
+        ASSERT_TRUE(m_servers->started());
+        finishtest::setDefault("com.norvo.QBURLConnection", "CertificateAuthorities", certificate->certificate.string());
         platform::UserDefaults defaults(ZULGoogleAnalyticsManager::settingsDomain);
-        defaults.set("AnalyticsServer", m_servers.base());
+        defaults.set("AnalyticsServer", m_servers->base());
         defaults.set("AnalyticsTrackingID", "UA-TEST-1");
         ASSERT_TRUE(defaults.synchronize());
     }
     void TearDown() override
     {
         QBHostSystem::install(nullptr);
+        m_servers.reset();
         ConnectUITest::TearDown();
     }
     // The measurement hits the servers logged, once `count` of them arrived.
@@ -58,7 +66,7 @@ protected:
         std::vector<std::string> found;
         for (int attempt = 0; attempt < 2000; ++attempt) {
             found.clear();
-            auto log = m_servers.requestLog();
+            auto log = m_servers->requestLog();
             std::size_t start = 0;
             while (start < log.size()) {
                 auto end = log.find('\n', start);
@@ -76,7 +84,7 @@ protected:
         return found;
     }
 
-    LocalServerProcess m_servers { SERVERS_FIXTURES "/sample" };
+    std::unique_ptr<LocalServerProcess> m_servers;
 };
 
 TEST_F(AnalyticsHits, OnlyHitsSentWhileOptedInReachTheEndpoint)
@@ -117,11 +125,17 @@ TEST_F(AnalyticsHits, NoUsableNetworkOrNoUsableEndpointSendsNothing)
     defaults.set("AnalyticsServer", Value());
     ASSERT_TRUE(defaults.synchronize());
     EXPECT_FALSE(ZULGoogleAnalyticsManager::endpoint()) << "no endpoint is built in";
-    defaults.set("AnalyticsServer", "file:///tmp");
-    ASSERT_TRUE(defaults.synchronize());
-    EXPECT_FALSE(ZULGoogleAnalyticsManager::endpoint());
-    analytics.sendLog(0, 6, 81);
-    defaults.set("AnalyticsServer", m_servers.base() + "/");
+    // Plain http to the very same server: the hit would name the computer in the clear.
+    auto plain = m_servers->base();
+    plain.replace(0, plain.find(':'), "http");
+    for (const auto& unusable : { std::string("file:///tmp"), plain }) {
+        SCOPED_TRACE(unusable);
+        defaults.set("AnalyticsServer", unusable);
+        ASSERT_TRUE(defaults.synchronize());
+        EXPECT_FALSE(ZULGoogleAnalyticsManager::endpoint());
+        analytics.sendLog(0, 6, 81);
+    }
+    defaults.set("AnalyticsServer", m_servers->base() + "/");
     ASSERT_TRUE(defaults.synchronize());
     analytics.sendLog(1, 0, 22);
     auto sent = hits(1);

@@ -64,7 +64,8 @@ std::optional<platform::URL> ZULGoogleAnalyticsManager::endpoint()
     while (!server.empty() && server.back() == '/')
         server.pop_back();
     auto url = platform::URL::parse(server + "/collect");
-    if (!url || (url->scheme() != "https" && url->scheme() != "http") || !url->host())
+    // The hits name the computer's language, country and system: they travel encrypted or not at all.
+    if (!url || url->scheme() != "https" || !url->host())
         return std::nullopt;
     return url;
 }

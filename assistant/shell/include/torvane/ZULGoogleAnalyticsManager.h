@@ -3,8 +3,8 @@
 // (it is off until the user opts in or the test-mode setting turns it on) and a network is usable.
 // Failures are logged and dropped.
 //
-// Settings (user defaults domain settingsDomain): "AnalyticsServer", the scheme, host and port of the
-// endpoint (its path is "/collect"), and "AnalyticsTrackingID". No server is built in: until the setting
+// Settings (user defaults domain settingsDomain): "AnalyticsServer", the https scheme, host and port of
+// the endpoint (its path is "/collect"), and "AnalyticsTrackingID". No server is built in: until the setting
 // names one, nothing is sent, so no run (and no test) reaches a host it was not pointed at.
 #pragma once
 
@@ -45,7 +45,7 @@ public:
     // A new UUID on first use, kept for the life of the process.
     std::string uuid();
     static std::string trackingID();
-    // Nothing when the setting is no http or https address.
+    // Nothing when the setting is no https address.
     static std::optional<platform::URL> endpoint();
 
 private:
