@@ -225,15 +225,7 @@ std::vector<std::string> ZULInstallSoftwareGuideViewController::installFailures(
 
 std::string ZULInstallSoftwareGuideViewController::failureMessage() const
 {
-    std::string lines;
-    for (auto& failure : installFailures())
-        lines += (lines.empty() ? "" : "\n") + failure;
-    auto text = localizedString("TXT_Failed_IN", section);
-    if (text.empty() || text == "TXT_Failed_IN")
-        text = "Some software could not be installed:\n%s";
-    if (auto at = text.find("%s"); at != std::string::npos)
-        text.replace(at, 2, lines);
-    return text;
+    return ZULSoftwareInstallSteps::failureMessage(installFailures());
 }
 
 bool ZULInstallSoftwareGuideViewController::shouldGoCancel()

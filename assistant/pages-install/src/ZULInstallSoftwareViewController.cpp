@@ -90,12 +90,33 @@ void ZULInstallSoftwareViewController::installInBackground(std::vector<platform:
     auto self = std::static_pointer_cast<ZULInstallSoftwareViewController>(shared_from_this());
     m_workQueue->async([self, descriptions = std::move(descriptions)] {
         self->installEssentialSoftwareAtPaths(descriptions, [self] {
-            platform::DispatchQueue::main()->async([self] {
-                self->stopAnimation();
-                self->viewControllerDidFinish();
-            });
+            platform::DispatchQueue::main()->async([self] { self->installationDidEnd(); });
         });
     });
+}
+
+void ZULInstallSoftwareViewController::installationDidEnd()
+{
+    m_isInstallFinished = true;
+    stopAnimation();
+    auto failures = installFailures();
+    if (failures.empty()) {
+        viewControllerDidFinish();
+        return;
+    }
+    setMessageText(ZULSoftwareInstallSteps::failureMessage(failures));
+    viewControllerDidChange();
+}
+
+bool ZULInstallSoftwareViewController::canGoNext()
+{
+    return m_isInstallFinished && !installFailures().empty();
+}
+
+std::vector<std::string> ZULInstallSoftwareViewController::installFailures() const
+{
+    std::lock_guard lock(m_failuresMutex);
+    return m_failures;
 }
 
 std::vector<platform::Value> ZULInstallSoftwareViewController::leftDownloads()
@@ -144,10 +165,15 @@ void ZULInstallSoftwareViewController::installEssentialSoftwareAtPaths(
         platform::DispatchQueue::main()->async([self, message] { self->setMessageText(message); });
         m_installSoftwareSize = size(description);
         fs::path file = text(description, "downloadPath");
+        std::string failed;
         if (name == manualName)
-            ZULSoftwareInstallSteps::installManualArchive(file, !keepFiles);
+            failed = ZULSoftwareInstallSteps::installManualArchive(file, !keepFiles);
         else if (file.extension() == ".dmg")
-            ZULSoftwareInstallSteps::installDiskImage(file, !keepFiles, delegate);
+            failed = ZULSoftwareInstallSteps::installDiskImage(file, !keepFiles, delegate);
+        if (!failed.empty()) {
+            std::lock_guard lock(m_failuresMutex);
+            m_failures.push_back(failed);
+        }
         m_installCompleteCount += m_installSoftwareSize;
     }
     if (completion)

@@ -1,5 +1,7 @@
 #include <pagesinstall/ZULSoftwareInstallSteps.h>
 
+#include <torvane/ZULBaseViewController.h>
+
 #include <install/ZULDiskImageController.h>
 #include <install/ZULTaskController.h>
 
@@ -175,4 +177,17 @@ void ZULSoftwareInstallSteps::cancel()
     }
     if (auto privileged = manager())
         privileged->cancelCommands();
+}
+
+std::string ZULSoftwareInstallSteps::failureMessage(const std::vector<std::string>& failures)
+{
+    std::string lines;
+    for (const auto& failure : failures)
+        lines += (lines.empty() ? "" : "\n") + failure;
+    auto text = ZULBaseViewController::localizedString("TXT_Failed_IN", "InstallEssential");
+    if (text.empty())
+        text = "Some software could not be installed:\n%s";
+    if (auto at = text.find("%s"); at != std::string::npos)
+        text.replace(at, 2, lines);
+    return text;
 }

@@ -71,4 +71,18 @@ TEST_F(ZULInstallSoftwarePage, EveryDescriptionCountsItsSizeAndNamesItself)
     EXPECT_EQ(shown->messageTextField()->stringValue(), "Installing Printer Driver...");
 }
 
+// What could not be installed is shown under the bar, and the page waits for the user instead of going on.
+TEST_F(ZULInstallSoftwarePage, AFailedInstallIsShownAndWaitsForNext)
+{
+    caches().downloadPaths = { "/nowhere/Driver.dmg" };
+    auto shown = page();
+    shown->loadViewDidCall();
+    ASSERT_TRUE(platform::RunLoop::current().runUntil([&] { return shown->canGoNext(); }, std::chrono::hours(1)));
+    platform::RunLoop::current().runUntilIdle();
+    ASSERT_EQ(shown->installFailures().size(), 1u);
+    EXPECT_EQ(shown->installFailures()[0].rfind("Driver.dmg: ", 0), 0u) << shown->installFailures()[0];
+    EXPECT_EQ(shown->messageTextField()->stringValue(), "Some software could not be installed:\n" + shown->installFailures()[0]);
+    EXPECT_EQ(m_listener->finished, 0);
+}
+
 } // namespace

@@ -1,5 +1,6 @@
 // Page 8: a plain progress page that installs from a list of file descriptions ("downloadPath",
-// optional "softwareName" and "size"), then moves on by itself.
+// optional "softwareName" and "size"), then moves on by itself. When something failed, the page says
+// what under its bar and waits for Next instead.
 #pragma once
 
 #include <install/ZULPrivilegedAuthorizationManager.h>
@@ -13,6 +14,8 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <mutex>
+#include <string>
 #include <vector>
 
 class ZULInstallSoftwareViewController : public ZULImageProgressViewController, public ZULAuthorizationManagerDelegate {
@@ -22,7 +25,8 @@ public:
 
     void initializeViewController() override;
     bool canGoPrevious() override { return false; }
-    bool canGoNext() override { return false; }
+    // Only once the loop has ended with failures, which the user has to have seen.
+    bool canGoNext() override;
     bool canCancel() override { return false; }
     bool canStashViewController() override { return false; }
     unsigned nextSequence() override;
@@ -36,13 +40,20 @@ public:
     // The descriptions of what an earlier run left three levels below the download root.
     static std::vector<platform::Value> leftDownloads();
 
+    std::vector<std::string> installFailures() const;
+
 protected:
     void viewDidLoad() override;
 
 private:
     void installInBackground(std::vector<platform::Value> descriptions);
 
+    void installationDidEnd();
+
     std::atomic<std::uint64_t> m_installCompleteCount = 0;
     std::atomic<std::uint64_t> m_installSoftwareSize = 0;
     std::shared_ptr<platform::DispatchQueue> m_workQueue;
+    mutable std::mutex m_failuresMutex;
+    std::vector<std::string> m_failures;
+    bool m_isInstallFinished = false;
 };

@@ -12,6 +12,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 class ZULSoftwareInstallSteps {
 public:
@@ -32,4 +33,8 @@ public:
         const std::function<std::string(const std::string& item)>& step, std::string& failure);
 
     static void cancel();
+
+    // What the install pages show once their loop has ended with failures: "TXT_Failed_IN" of
+    // "InstallEssential" with one line per failure in place of its "%s".
+    static std::string failureMessage(const std::vector<std::string>& failures);
 };
