@@ -1,5 +1,7 @@
 #include <finish/ZULAirPrintAlertSheetController.h>
 
+#include <finish/ZULFinishDevices.h>
+
 #include <torvane/ZULBaseViewController.h>
 #include <torvane/ZULGoogleAnalyticsManager.h>
 #include <torvane/ZULPrinter.h>
@@ -17,18 +19,10 @@
 #include <platform/core/RunLoop.h>
 #include <platform/ui/OutletBinder.h>
 
-#include <mutex>
 
 namespace {
 std::string text(const char* key) { return ZULBaseViewController::localizedString(key, "ForMac"); }
 ZULSequenceCaches& caches() { return ZULSequenceManager::sharedManager()->sequenceCaches(); }
-
-std::mutex searchMutex;
-ZULAirPrintAlertSheetController::PrinterSearch& installedSearch()
-{
-    static ZULAirPrintAlertSheetController::PrinterSearch search;
-    return search;
-}
 
 // Button changes go to the main run loop, whichever thread asks.
 void onMain(std::weak_ptr<ZULAirPrintAlertSheetController> weak, std::function<void(ZULAirPrintAlertSheetController&)> change)
@@ -40,17 +34,7 @@ void onMain(std::weak_ptr<ZULAirPrintAlertSheetController> weak, std::function<v
 }
 }
 
-ZULAirPrintAlertSheetController::~ZULAirPrintAlertSheetController()
-{
-    if (m_searchController)
-        m_searchController->stopSearching();
-}
-
-void ZULAirPrintAlertSheetController::setPrinterSearch(PrinterSearch search)
-{
-    std::lock_guard lock(searchMutex);
-    installedSearch() = std::move(search);
-}
+ZULAirPrintAlertSheetController::~ZULAirPrintAlertSheetController() = default;
 
 void ZULAirPrintAlertSheetController::bindOutlets(platform::ui::OutletBinder& binder)
 {
@@ -135,7 +119,7 @@ void ZULAirPrintAlertSheetController::addPrinterToPrintCenter(const std::string&
     auto macAddress = selected ? selected->vekMacAddress() : std::nullopt;
     int type = m_type;
     std::weak_ptr<ZULAirPrintAlertSheetController> weak = shared_from_this();
-    auto answer = [weak, type, deviceID, success, failure](const std::optional<QBConnectedPrinterController::PrinterList>& found) {
+    auto answer = [weak, type, deviceID, success, failure](const std::optional<ZULFinishDevices::PrinterList>& found) {
         if (!weak.lock())
             return;
         if (!found || found->empty()) {
@@ -163,20 +147,5 @@ void ZULAirPrintAlertSheetController::addPrinterToPrintCenter(const std::string&
         failure();
     };
 
-    PrinterSearch search;
-    {
-        std::lock_guard lock(searchMutex);
-        search = installedSearch();
-    }
-    if (search) {
-        search(deviceID, macAddress, searchInterval, answer);
-        return;
-    }
-    m_searchController = QBConnectedPrinterController::init();
-    // Without the discovery plug-in no search would ever answer: that is a failure at once.
-    if (!m_searchController || !m_searchController->vekAccess()) {
-        answer(std::nullopt);
-        return;
-    }
-    m_searchController->registerdPrinters(deviceID, macAddress, searchInterval, answer);
+    m_search = ZULFinishDevices::current()->searchRegisteredPrintersOnce(deviceID, macAddress, searchInterval, answer);
 }

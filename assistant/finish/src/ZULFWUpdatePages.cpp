@@ -269,8 +269,9 @@ void ZULFWUpdateCheckViewController::getFWVersion(const std::string& deviceID, s
     std::weak_ptr<ZULBaseViewController> weak = shared_from_this();
     auto taken = std::make_shared<bool>(false);
     bool snmp = model() && model()->flagIFSwitch();
-    m_search = ZULFinishDevices::searchRegisteredScanners(false, deviceID, mac,
-        [weak, taken, snmp, completion](const ZULFinishDevices::ScannerList& scanners) {
+    auto devices = ZULFinishDevices::current();
+    m_search = devices->searchRegisteredScanners(false, deviceID, mac,
+        [weak, taken, snmp, completion, devices](const ZULFinishDevices::ScannerList& scanners) {
             if (*taken)
                 return;
             std::shared_ptr<QBConnectedScanner> first;
@@ -289,8 +290,8 @@ void ZULFWUpdateCheckViewController::getFWVersion(const std::string& deviceID, s
             });
             auto address = *first->ipAddress();
             auto name = first->scannerName().value_or("");
-            platform::DispatchQueue::global()->async([address, name, snmp, completion] {
-                auto version = ZULFinishDevices::scannerFirmwareVersion(address, snmp);
+            platform::DispatchQueue::global()->async([address, name, snmp, completion, devices] {
+                auto version = devices->scannerFirmwareVersion(address, snmp);
                 // The state bag belongs to the main thread.
                 platform::RunLoop::main().post([address, name, version, completion] {
                     auto record = ZULPrinter::printerWithPrinterType(1);

@@ -133,8 +133,9 @@ void ZULFinalCheckViewController::getSerialID(std::function<void(std::optional<s
         mac = caches().selectedPrinter->vekMacAddress();
     std::weak_ptr<ZULBaseViewController> weak = shared_from_this();
     auto answered = std::make_shared<bool>(false);
-    m_search = ZULFinishDevices::searchRegisteredPrinters(type == 1 || type == 13, deviceID(), mac,
-        [weak, handler, answered](const ZULFinishDevices::PrinterList& found) {
+    auto devices = ZULFinishDevices::current();
+    m_search = devices->searchRegisteredPrinters(type == 1 || type == 13, deviceID(), mac,
+        [weak, handler, answered, devices](const ZULFinishDevices::PrinterList& found) {
             if (*answered)
                 return;
             *answered = true;
@@ -143,10 +144,10 @@ void ZULFinalCheckViewController::getSerialID(std::function<void(std::optional<s
                     page->m_search.reset();
             });
             auto first = found.empty() ? nullptr : found.front();
-            platform::DispatchQueue::global()->async([first, handler] {
+            platform::DispatchQueue::global()->async([first, handler, devices] {
                 std::optional<std::string> serial;
                 if (first)
-                    if (auto reply = ZULFinishDevices::statusReply(*first))
+                    if (auto reply = devices->statusReply(*first))
                         serial = reply->serialID();
                 QBLog::sharedObject()->writeLog("D:printer serialID : %@", serial.value_or(""));
                 platform::RunLoop::main().post([handler, serial] { handler(serial); });

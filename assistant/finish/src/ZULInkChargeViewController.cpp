@@ -70,7 +70,8 @@ void ZULInkChargeViewController::displayProgressUntilInitialFillingWasFinished()
     if (caches().selectedPrinter)
         mac = caches().selectedPrinter->vekMacAddress();
     std::weak_ptr<ZULBaseViewController> weak = shared_from_this();
-    m_search = ZULFinishDevices::searchRegisteredPrinters(type == 1, deviceID, mac, [weak](const ZULFinishDevices::PrinterList& found) {
+    m_devices = ZULFinishDevices::current();
+    m_search = m_devices->searchRegisteredPrinters(type == 1, deviceID, mac, [weak](const ZULFinishDevices::PrinterList& found) {
         auto page = std::static_pointer_cast<ZULInkChargeViewController>(weak.lock());
         if (!page || page->m_stopped || page->m_polling)
             return;
@@ -88,13 +89,13 @@ void ZULInkChargeViewController::displayProgressUntilInitialFillingWasFinished()
     });
 }
 
-bool ZULInkChargeViewController::isInkChargeFinishedWithPrinterList(const ZULFinishDevices::PrinterList& printers,
-    std::optional<platform::Error>& error)
+bool ZULInkChargeViewController::isInkChargeFinishedWithPrinterList(ZULFinishDevices& devices,
+    const ZULFinishDevices::PrinterList& printers, std::optional<platform::Error>& error)
 {
     bool answered = false;
     bool charging = false;
     for (const auto& printer : printers) {
-        auto reply = printer ? ZULFinishDevices::statusReply(*printer) : nullptr;
+        auto reply = printer ? devices.statusReply(*printer) : nullptr;
         if (!reply)
             continue;
         answered = true;
@@ -110,9 +111,9 @@ bool ZULInkChargeViewController::isInkChargeFinishedWithPrinterList(const ZULFin
 void ZULInkChargeViewController::pollRound(ZULFinishDevices::PrinterList printers, int failedRounds)
 {
     std::weak_ptr<ZULBaseViewController> weak = shared_from_this();
-    platform::DispatchQueue::global()->async([weak, printers, failedRounds] {
+    platform::DispatchQueue::global()->async([weak, printers, failedRounds, devices = m_devices] {
         std::optional<platform::Error> error;
-        bool finished = isInkChargeFinishedWithPrinterList(printers, error);
+        bool finished = isInkChargeFinishedWithPrinterList(*devices, printers, error);
         platform::RunLoop::main().post([weak, printers, failedRounds, finished, failed = error.has_value()] {
             auto page = std::static_pointer_cast<ZULInkChargeViewController>(weak.lock());
             if (!page || page->m_stopped)

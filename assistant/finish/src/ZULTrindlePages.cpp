@@ -73,7 +73,7 @@ void ZULTrindlePairingViewController::findScanner(std::function<void(std::shared
         key = caches().selectedPrinter->vekMacAddress();
     std::weak_ptr<ZULBaseViewController> weak = shared_from_this();
     auto matched = std::make_shared<bool>(false);
-    m_search = ZULFinishDevices::searchRegisteredScanners(usb, deviceID, key,
+    m_search = ZULFinishDevices::current()->searchRegisteredScanners(usb, deviceID, key,
         [weak, found, matched, usb, deviceID](const ZULFinishDevices::ScannerList& scanners) {
             if (*matched)
                 return;

@@ -7,7 +7,10 @@
 #include "CupsToolSandbox.h"
 #include <testing/PrivateCupsServer.h>
 
+#include <finish/ZULFinishDevices.h>
 #include <finish/ZULFinishPages.h>
+
+#include <torvane/ZULSequenceManager.h>
 
 #include <hostprobe/QBLinuxHostSystem.h>
 #include <reachwell/QBCUPSPrinterController.h>
@@ -15,7 +18,9 @@
 #include <platform/core/SystemRoot.h>
 #include <platform/core/UserDefaults.h>
 
+#include <chrono>
 #include <cstdlib>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -48,6 +53,60 @@ public:
 private:
     std::optional<std::string> m_locale;
 };
+
+// The devices a test gives the finishing pages: each operation the test scripted answers as scripted,
+// the others take the printer-access framework's road. Scripts are set before the pages run; status and
+// version scripts are called on background queues.
+class ScriptedDevices : public ZULReachwellDevices {
+public:
+    std::function<std::shared_ptr<void>(bool usb, const std::string& deviceID, const std::optional<std::string>& mac, Answer)>
+        printerSearch;
+    std::function<void(const std::string& deviceID, const std::optional<std::string>& mac, std::chrono::milliseconds, TimedAnswer)>
+        timedPrinterSearch;
+    std::function<std::shared_ptr<void>(bool usb, const std::string& deviceID, const std::optional<std::string>& key, ScannerAnswer)>
+        scannerSearch;
+    std::function<std::shared_ptr<QBPrinterStatusReply>(const QBConnectedPrinter&)> statusReader;
+    std::function<std::optional<std::string>(const std::string& address, bool snmp)> versionReader;
+
+    std::shared_ptr<void> searchRegisteredPrinters(
+        bool usb, const std::string& deviceID, const std::optional<std::string>& mac, Answer answer) override
+    {
+        if (!printerSearch)
+            return ZULReachwellDevices::searchRegisteredPrinters(usb, deviceID, mac, std::move(answer));
+        return printerSearch(usb, deviceID, mac, std::move(answer));
+    }
+    std::shared_ptr<void> searchRegisteredPrintersOnce(const std::string& deviceID, const std::optional<std::string>& mac,
+        std::chrono::milliseconds interval, TimedAnswer answer) override
+    {
+        if (!timedPrinterSearch)
+            return ZULReachwellDevices::searchRegisteredPrintersOnce(deviceID, mac, interval, std::move(answer));
+        timedPrinterSearch(deviceID, mac, interval, std::move(answer));
+        return nullptr;
+    }
+    std::shared_ptr<void> searchRegisteredScanners(
+        bool usb, const std::string& deviceID, const std::optional<std::string>& key, ScannerAnswer answer) override
+    {
+        if (!scannerSearch)
+            return ZULReachwellDevices::searchRegisteredScanners(usb, deviceID, key, std::move(answer));
+        return scannerSearch(usb, deviceID, key, std::move(answer));
+    }
+    std::shared_ptr<QBPrinterStatusReply> statusReply(const QBConnectedPrinter& printer) override
+    {
+        return statusReader ? statusReader(printer) : ZULReachwellDevices::statusReply(printer);
+    }
+    std::optional<std::string> scannerFirmwareVersion(const std::string& address, bool snmp) override
+    {
+        return versionReader ? versionReader(address, snmp) : ZULReachwellDevices::scannerFirmwareVersion(address, snmp);
+    }
+};
+
+// Gives the pages of the current sequencer (reset with it) a set of scripted devices.
+inline std::shared_ptr<ScriptedDevices> injectDevices()
+{
+    auto devices = std::make_shared<ScriptedDevices>();
+    ZULSequenceManager::sharedManager()->services().set<ZULFinishDevices>(devices);
+    return devices;
+}
 
 // Writes a user default of the current system root.
 inline void setDefault(const char* domain, const char* key, const platform::Value& value)

@@ -85,14 +85,15 @@ protected:
     void SetUp() override
     {
         FinishCupsTest::SetUp();
-        ZULFinishDevices::setPrinterSearch([this](bool usb, const std::string& deviceID, const std::optional<std::string>& mac,
+        m_devices = finishtest::injectDevices();
+        m_devices->printerSearch = [this](bool usb, const std::string& deviceID, const std::optional<std::string>& mac,
                                                ZULFinishDevices::Answer answer) -> std::shared_ptr<void> {
             m_searches.push_back(std::string(usb ? "usb " : "net ") + deviceID + " " + mac.value_or("-"));
             auto found = m_found;
             platform::RunLoop::current().post([answer, found] { answer(QBConnectedPrinterController::convertToConnectedPrinter(found)); });
             return std::make_shared<int>(0);
-        });
-        ZULFinishDevices::setStatusReader([this](const QBConnectedPrinter& printer) -> std::shared_ptr<QBPrinterStatusReply> {
+        };
+        m_devices->statusReader = [this](const QBConnectedPrinter& printer) -> std::shared_ptr<QBPrinterStatusReply> {
             std::lock_guard lock(m_statusMutex);
             ++m_reads;
             auto& queue = m_status[printer.targetName().value_or("")];
@@ -102,7 +103,7 @@ protected:
             if (queue.size() > 1)
                 queue.pop_front();
             return reply;
-        });
+        };
         ZULFinalCheckViewController::setTintflowFactory([](const std::string& name) { return std::make_shared<FixedTintflow>(name); });
     }
     void TearDown() override
@@ -110,10 +111,7 @@ protected:
         stopMainArea();
         // Status rounds still on their way read this fixture.
         platform::DispatchQueue::global()->drain();
-        ZULFinishDevices::setPrinterSearch({});
-        ZULFinishDevices::setStatusReader({});
         ZULFinalCheckViewController::setTintflowFactory({});
-        ZULAirPrintAlertSheetController::setPrinterSearch({});
         FinishCupsTest::TearDown();
     }
     // From the connection's completion page through the queue page, which registers the demo model's
@@ -165,10 +163,12 @@ protected:
     std::mutex m_statusMutex;
     std::map<std::string, std::deque<std::shared_ptr<QBPrinterStatusReply>>> m_status;
     int m_reads = 0;
+    std::shared_ptr<finishtest::ScriptedDevices> m_devices;
 };
 
 TEST_F(FinishingPages, PaperGuideIsSkippedWithoutPagesAndGoesBackOnlyToAKeptQueuePage)
 {
+    shelltest::removeFiles(m_medium.path() / "Manual/SetupGuide/EN", "paper_");
     auto empty = ZULBaseViewController::make<ZULPaperSetupGuideViewController>();
     EXPECT_TRUE(empty->isSkipView()) << "a medium without paper pages";
     writeGuidePage("paper_00.htm");
@@ -369,9 +369,9 @@ TEST_F(FinishingPages, FinalCheckGivesUpAfterThirtySecondsAndALateSerialChangesN
 {
     setStatus("Office", { statusReply(4, "SN7") });
     m_found = Value::array();
-    ZULFinishDevices::setPrinterSearch([](bool, const std::string&, const std::optional<std::string>&, ZULFinishDevices::Answer) {
+    m_devices->printerSearch = [](bool, const std::string&, const std::optional<std::string>&, ZULFinishDevices::Answer) {
         return std::make_shared<int>(0); // never answers
-    });
+    };
     showMainWindow();
     auto page = shownPage<ZULFinalCheckViewController>(66);
     advance(29.9);
@@ -389,13 +389,12 @@ TEST_F(FinishingPages, AWalkFromTheConnectionToTheCompletionPage)
     // A model without a firmware target: no firmware pages.
     setModelFlags(std::string("DeviceID=") + demoModel + "\nFLG_InitTime=300\nFWTargetVer=");
     m_tools.installPPD(DEMO_QUEUE_PPD, demoModel);
-    ZULAirPrintAlertSheetController::setPrinterSearch(
-        [](const std::string&, const std::optional<std::string>&, std::chrono::milliseconds interval,
+    m_devices->timedPrinterSearch = [](const std::string&, const std::optional<std::string>&, std::chrono::milliseconds interval,
             QBConnectedPrinterController::OptionalPrintersBlock answer) {
             platform::RunLoop::current().addSingleShotTimer(interval, [answer] {
                 answer(QBConnectedPrinterController::convertToConnectedPrinter(Value::array({ foundPrinter("NV-Demo 300_445566") })));
             });
-        });
+        };
     setStatus("Office", { statusReply(17, "SN0042"), statusReply(4, "SN0042") });
     caches().connectionType = 2;
     caches().selectedPrinter = ZULPrinter::initWithProductName(demoModel, 2, "001122334455", "127.0.0.1");
@@ -458,6 +457,8 @@ protected:
     // machine's lpr pointed at this scheduler, and the printer found at its address over the network.
     void prepareRoad(const std::string& modelFlags)
     {
+        // No paper guide: the queue page leads straight on to the ink charge.
+        shelltest::removeFiles(m_medium.path() / "Manual/SetupGuide/EN", "paper_");
         setModelFlags(modelFlags);
         m_tools.installPPD(DEMO_QUEUE_PPD, demoModel);
         // The scheduler's own test page, printed by the machine's lpr on this test's scheduler only.
@@ -465,14 +466,13 @@ protected:
         std::filesystem::create_directories(m_testPage.parent_path());
         std::filesystem::copy_file("/usr/share/cups/data/testprint", m_testPage);
         m_tools.tool("/usr/bin/lpr", "CUPS_SERVER='" + server->socketPath() + "' exec /usr/bin/lpr \"$@\"");
-        ZULAirPrintAlertSheetController::setPrinterSearch(
-            [deviceURI = m_deviceURI](const std::string&, const std::optional<std::string>&, std::chrono::milliseconds interval,
+        m_devices->timedPrinterSearch = [deviceURI = m_deviceURI](const std::string&, const std::optional<std::string>&, std::chrono::milliseconds interval,
                 QBConnectedPrinterController::OptionalPrintersBlock answer) {
                 platform::RunLoop::current().addSingleShotTimer(interval, [answer, deviceURI] {
                     answer(QBConnectedPrinterController::convertToConnectedPrinter(
                         Value::array({ foundPrinter("NV-Demo 300_445566", deviceURI) })));
                 });
-            });
+            };
         m_found = Value::array({ foundPrinter("Office", m_deviceURI) });
         setStatus("Office", { statusReply(4, "SN0042") });
         caches().connectionType = 2;

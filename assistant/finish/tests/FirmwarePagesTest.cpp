@@ -142,6 +142,7 @@ protected:
     void SetUp() override
     {
         ConnectUITest::SetUp();
+        m_devices = finishtest::injectDevices();
         platform::ui::Layout::addSearchFolder(FINISH_LAYOUTS);
         ZULFinishPages::registerPages();
         setModelFlags(std::string("DeviceID=") + demoModel + "\nFWTargetVer=AB05");
@@ -153,8 +154,6 @@ protected:
     {
         m_servers.reset();
         platform::DispatchQueue::global()->drain();
-        ZULFinishDevices::setScannerSearch({});
-        ZULFinishDevices::setVersionReader({});
         platform::ui::Layout::removeSearchFolder(FINISH_LAYOUTS);
         ConnectUITest::TearDown();
     }
@@ -199,7 +198,7 @@ protected:
     }
     void findScanner(const std::string& version)
     {
-        ZULFinishDevices::setScannerSearch([this](bool, const std::string& deviceID, const std::optional<std::string>& mac,
+        m_devices->scannerSearch = [this](bool, const std::string& deviceID, const std::optional<std::string>& mac,
                                                ZULFinishDevices::ScannerAnswer answer) -> std::shared_ptr<void> {
             m_searches.push_back(deviceID + " " + mac.value_or("-"));
             platform::RunLoop::current().post([answer] {
@@ -207,14 +206,14 @@ protected:
                     { { "InfoScannerName", "NV-Demo 300 scanner" }, { "InfoTargetName", "127.0.0.1" } }) })));
             });
             return std::make_shared<int>(0);
-        });
-        ZULFinishDevices::setVersionReader([this, version](const std::string& address, bool snmp) -> std::optional<std::string> {
+        };
+        m_devices->versionReader = [this, version](const std::string& address, bool snmp) -> std::optional<std::string> {
             m_readOnMain = platform::DispatchQueue::main()->isCurrent();
             m_read = address + (snmp ? " snmp" : " scanner");
             if (version.empty())
                 return std::nullopt;
             return version;
-        });
+        };
     }
     void runUntil(const std::function<bool()>& done)
     {
@@ -227,6 +226,7 @@ protected:
     std::vector<std::string> m_searches;
     std::string m_read;
     bool m_readOnMain = true;
+    std::shared_ptr<finishtest::ScriptedDevices> m_devices;
 };
 
 TEST_F(FirmwareTest, TheUpdaterEntryNeedsBothListsAndAnHTTPSLocation)
@@ -369,9 +369,9 @@ TEST_F(FirmwareTest, TheCheckAlertsWhenNoVersionIsReadOrTheServerFailsAndSkipsWi
     }
     {
         SCOPED_TRACE("no scanner answers: the time-out");
-        ZULFinishDevices::setScannerSearch([](bool, const std::string&, const std::optional<std::string>&, ZULFinishDevices::ScannerAnswer) {
+        m_devices->scannerSearch = [](bool, const std::string&, const std::optional<std::string>&, ZULFinishDevices::ScannerAnswer) {
             return std::make_shared<int>(0);
-        });
+        };
         auto page = shownPage<ZULFWUpdateCheckViewController>(53);
         advance(59.9);
         EXPECT_EQ(m_listener->finished, 1);
@@ -481,14 +481,14 @@ TEST_F(FirmwareTest, AScannerWalkUpdatesTheFirmwareAndPairsBeforeTheCompletionPa
     SimulatedScanner scanner(R"({"product": "NV-Scan 40", "version": "AB04"})");
     ASSERT_NE(scanner.port(), 0);
     ISInterface::setScannerPort(scanner.port());
-    ZULFinishDevices::setScannerSearch([model](bool, const std::string&, const std::optional<std::string>&,
+    m_devices->scannerSearch = [model](bool, const std::string&, const std::optional<std::string>&,
                                            ZULFinishDevices::ScannerAnswer answer) -> std::shared_ptr<void> {
         platform::RunLoop::current().post([answer, model] {
             answer(QBConnectedPrinterController::convertToConnectedScanner(
                 Value::array({ Value::dictionary({ { "InfoScannerName", model }, { "InfoTargetName", "127.0.0.1" } }) })));
         });
         return std::make_shared<int>(0);
-    });
+    };
     std::vector<fs::path> applications;
     for (int destination : { 0, 1 }) {
         auto path = platform::SystemRoot::resolve(ZULScanPairingController::executablePath(destination));
@@ -558,14 +558,14 @@ TEST_F(FirmwareTest, WithTheInterfaceSwitchTheVersionIsReadFromThePrinterOverSNM
     startServers("", demoModel, "_NWFW");
     setModelFlags(std::string("DeviceID=") + demoModel + "\nFWTargetVer=3.10\nFLG_IFSwitch=1");
     auto endpoint = printer.endpoint();
-    ZULFinishDevices::setScannerSearch([endpoint](bool, const std::string&, const std::optional<std::string>&,
+    m_devices->scannerSearch = [endpoint](bool, const std::string&, const std::optional<std::string>&,
                                            ZULFinishDevices::ScannerAnswer answer) -> std::shared_ptr<void> {
         platform::RunLoop::current().post([answer, endpoint] {
             answer(QBConnectedPrinterController::convertToConnectedScanner(
                 Value::array({ Value::dictionary({ { "InfoScannerName", demoModel }, { "InfoTargetName", endpoint } }) })));
         });
         return std::make_shared<int>(0);
-    });
+    };
     auto page = shownPage<ZULFWUpdateCheckViewController>(53);
     runUntil([&] { return m_listener->finished == 1; });
     EXPECT_TRUE(m_alerts.empty()) << "the printer answered with its scanner's firmware version";

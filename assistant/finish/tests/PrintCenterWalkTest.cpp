@@ -54,22 +54,21 @@ protected:
     void SetUp() override
     {
         FinishCupsTest::SetUp();
+        m_devices = finishtest::injectDevices();
         m_tools.installPPD(DEMO_QUEUE_PPD, demoModel);
         ZULGoogleAnalyticsManager::setSharedManager(m_analytics);
-        ZULAirPrintAlertSheetController::setPrinterSearch(
-            [this](const std::string& deviceID, const std::optional<std::string>& mac, std::chrono::milliseconds interval,
+        m_devices->timedPrinterSearch = [this](const std::string& deviceID, const std::optional<std::string>& mac, std::chrono::milliseconds interval,
                 QBConnectedPrinterController::OptionalPrintersBlock answer) {
                 m_searched.push_back(deviceID + " " + mac.value_or("-"));
                 auto found = m_found;
                 platform::RunLoop::current().addSingleShotTimer(interval, [answer, found] {
                     answer(found ? std::optional(QBConnectedPrinterController::convertToConnectedPrinter(*found)) : std::nullopt);
                 });
-            });
+            };
         answerAlerts();
     }
     void TearDown() override
     {
-        ZULAirPrintAlertSheetController::setPrinterSearch({});
         ZULGoogleAnalyticsManager::setSharedManager(nullptr);
         stopMainArea();
         FinishCupsTest::TearDown();
@@ -104,6 +103,7 @@ protected:
     std::shared_ptr<RecordingAnalytics> m_analytics = std::make_shared<RecordingAnalytics>();
     std::optional<Value> m_found = Value::array({ foundPrinter(4, "NV-Demo 300_445566", "ipp://127.0.0.1:1/ipp/print") });
     std::vector<std::string> m_searched;
+    std::shared_ptr<finishtest::ScriptedDevices> m_devices;
 };
 
 TEST_F(PrintCenterWalk, NetworkPrinterWithoutAQueueGetsTheMakersQueue)

@@ -33,10 +33,11 @@ protected:
     void SetUp() override
     {
         ConnectUITest::SetUp();
+        m_devices = finishtest::injectDevices();
         platform::ui::Layout::addSearchFolder(FINISH_LAYOUTS);
         ZULFinishPages::registerPages();
         setModelFlags("DeviceID=NORVO NV-Scan 40\nFLG_SCNSP=1\nDriverName=NVScan40");
-        ZULFinishDevices::setScannerSearch([this](bool usb, const std::string& deviceID, const std::optional<std::string>& key,
+        m_devices->scannerSearch = [this](bool usb, const std::string& deviceID, const std::optional<std::string>& key,
                                                ZULFinishDevices::ScannerAnswer answer) -> std::shared_ptr<void> {
             m_searches.push_back(std::string(usb ? "usb " : "net ") + deviceID + " " + key.value_or("-"));
             auto found = QBConnectedPrinterController::convertToConnectedScanner(Value::array(
@@ -45,7 +46,7 @@ protected:
                     Value::dictionary({ { "InfoScannerName", "NORVO NV-Scan 40" }, { "InfoTargetName", "192.168.1.21" } }) }));
             platform::RunLoop::current().post([answer, found] { answer(found); });
             return std::make_shared<int>(0);
-        });
+        };
         caches().connectionType = 2;
         caches().selectedPrinter = ZULPrinter::initWithProductName("NORVO NV-Scan 40", 2, "001122334455", "192.168.1.20");
         showMainWindow();
@@ -53,7 +54,6 @@ protected:
     void TearDown() override
     {
         platform::DispatchQueue::global()->drain();
-        ZULFinishDevices::setScannerSearch({});
         ZULSenderCheck::setSenderProcess({});
         platform::ui::Layout::removeSearchFolder(FINISH_LAYOUTS);
         ConnectUITest::TearDown();
@@ -83,6 +83,7 @@ protected:
     }
 
     std::vector<std::string> m_searches;
+    std::shared_ptr<finishtest::ScriptedDevices> m_devices;
 };
 
 TEST_F(ScannerPairing, TheCheckAnswerDecidesWhatFollows)
@@ -138,9 +139,9 @@ TEST_F(ScannerPairing, PhotoScannersArePairedWithBothApplicationsAndSkipTheTestS
 
 TEST_F(ScannerPairing, NoScannerWithinTheSearchTimeIsAnError)
 {
-    ZULFinishDevices::setScannerSearch([](bool, const std::string&, const std::optional<std::string>&, ZULFinishDevices::ScannerAnswer) {
+    m_devices->scannerSearch = [](bool, const std::string&, const std::optional<std::string>&, ZULFinishDevices::ScannerAnswer) {
         return std::make_shared<int>(0);
-    });
+    };
     install(0, 1);
     auto page = shownPage<ZULTrindlePairingViewController>(61);
     advance(59);

@@ -83,4 +83,14 @@ inline void copySampleMedium(const std::filesystem::path& target)
         std::filesystem::copy(sampleMedium / part, target / part, std::filesystem::copy_options::recursive);
 }
 
+// Removes the files of `folder` (in a medium copy) whose names begin with `prefix`, for the tests of a
+// medium that lacks them.
+inline void removeFiles(const std::filesystem::path& folder, std::string_view prefix)
+{
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator(folder, error))
+        if (entry.path().filename().string().rfind(prefix, 0) == 0)
+            std::filesystem::remove(entry.path(), error);
+}
+
 } // namespace shelltest

@@ -7,8 +7,6 @@
 #include <torvane/ZULButton.h>
 #include <torvane/ZULTextField.h>
 
-#include <reachwell/QBConnectedPrinterController.h>
-
 #include <platform/ui/ProgressIndicator.h>
 
 #include <chrono>
@@ -23,9 +21,6 @@ public:
     enum Mode { NoQueue = 1, AirPrintQueueOnly = 2 };
     enum Type { USB = 1, Network = 2 };
     using Block = std::function<void()>;
-    // Finds the registered printers of a model (with the MAC address when given) and answers once.
-    using PrinterSearch = std::function<void(const std::string& deviceID, const std::optional<std::string>& macAddress,
-        std::chrono::milliseconds interval, QBConnectedPrinterController::OptionalPrintersBlock answer)>;
 
     static constexpr std::chrono::seconds searchInterval { 20 };
 
@@ -42,9 +37,6 @@ public:
     {
         return make<ZULAirPrintAlertSheetController>(mode, type, std::move(deviceID));
     }
-    // Tests put their own search in place of the printer-access framework's; empty restores it.
-    static void setPrinterSearch(PrinterSearch search);
-
     int mode() const { return m_mode; }
     int type() const { return m_type; }
     const std::string& deviceID() const { return m_deviceID; }
@@ -68,5 +60,6 @@ private:
     std::shared_ptr<ZULButton> m_leftButton;
     std::shared_ptr<ZULTextField> m_descriptionTextField;
     std::shared_ptr<platform::ui::ProgressIndicator> m_progressIndicator;
-    std::shared_ptr<QBConnectedPrinterController> m_searchController;
+    // The search for the printer the queue is made for, through the run's devices.
+    std::shared_ptr<void> m_search;
 };

@@ -36,7 +36,7 @@ public:
     void displayProgressUntilInitialFillingWasFinished();
     // One round: YES when every printer that answered has left the charging states 7, 8 and 17; NO with an
     // error of the OS-status domain (code -1) when none answered.
-    static bool isInkChargeFinishedWithPrinterList(const ZULFinishDevices::PrinterList& printers,
+    static bool isInkChargeFinishedWithPrinterList(ZULFinishDevices& devices, const ZULFinishDevices::PrinterList& printers,
         std::optional<platform::Error>& error);
     void inkChargeDidFinish();
 
@@ -48,6 +48,7 @@ private:
     void pollRound(ZULFinishDevices::PrinterList printers, int failedRounds);
     void stopWork();
 
+    std::shared_ptr<ZULFinishDevices> m_devices;
     std::shared_ptr<void> m_search;
     platform::TimerHandle m_pollTimer;
     platform::TimerHandle m_testTimer;

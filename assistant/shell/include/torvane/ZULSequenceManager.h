@@ -1,9 +1,11 @@
-// The page sequencer: the current sequence number, the Back stack of pages left behind and the run's
-// state bag. It decides nothing: each page names its successor. One per process; main thread only.
+// The page sequencer: the current sequence number, the Back stack of pages left behind, the run's state
+// bag and the services its pages reach the outside through. It decides nothing: each page names its
+// successor. One per process; main thread only.
 #pragma once
 
 #include <torvane/ZULBaseViewController.h>
 #include <torvane/ZULSequenceCaches.h>
+#include <torvane/ZULServices.h>
 
 #include <cstddef>
 #include <memory>
@@ -33,9 +35,11 @@ public:
 
     ZULSequenceCaches& sequenceCaches() { return *m_caches; }
     const std::shared_ptr<ZULSequenceCaches>& sharedSequenceCaches() const { return m_caches; }
+    ZULServices& services() { return m_services; }
 
 private:
     unsigned m_currentSequence = 0;
     std::vector<std::shared_ptr<ZULBaseViewController>> m_stashed;
     std::shared_ptr<ZULSequenceCaches> m_caches;
+    ZULServices m_services;
 };
