@@ -129,7 +129,7 @@ TEST_F(ConnectionWalk, USBWaitsForTheRegistrationThenCompletes)
     click("usb");
     click("next");
     EXPECT_EQ(current(), 21u);
-    EXPECT_EQ(m_searched, "Sample Inkjet 100");
+    EXPECT_EQ(m_searched, "NORVO NV-Demo 300");
     wait(20);
     EXPECT_EQ(current(), 21u) << "the connected page shows for a moment";
     wait(3);
@@ -293,9 +293,8 @@ TEST_F(ConnectionWalk, ExternalCallerRequestChoosesThePageAndGetsTheReturnCode)
 // keychain password, the panel guide, and the connection page twice (types 11, then 2).
 TEST_F(ConnectionWalk, WiFiWithAccessPointConfigurationRunsBothPasses)
 {
+    // The medium's two panel guides have one page each.
     writeModel(m_medium.path(), "FLG_Panel=0\nFLG_IFSwitch=1");
-    shelltest::writeFile(m_medium.path() / "Manual/PanelGuide/EN/ifs_sap_01.htm", "<title>Step</title>panel");
-    shelltest::writeFile(m_medium.path() / "Manual/PanelGuide/EN/ifs_inf_01.htm", "<title>Step</title>panel");
     auto ssids = Value::array({ Value::dictionary({ { "SSID", "Office" }, { "HasSecurity", true }, { "HasPassword", true } }),
         Value::dictionary({ { "SSID", "Office-5G" }, { "Is5GHz", true } }),
         Value::dictionary({ { "SSID", "DIRECT-printer" }, { "IsDirectSSID", true } }),

@@ -154,7 +154,8 @@ TEST_F(ZULConnectionRoute, WiFiDirectOnlyComputerGetsTheWiFiDirectPicturesWhenTh
 {
     auto icons = m_medium.path() / "_cdres/_icon";
     for (const char* name : { "cx_wifi.png", "cx_wifix.png", "cx_wfd.png" })
-        std::filesystem::copy_file(icons / "_main.png", icons / name);
+        std::filesystem::copy_file(icons / "_main.png", icons / name, std::filesystem::copy_options::overwrite_existing);
+    std::filesystem::remove(icons / "cx_wfdx.png");
     useMedium();
     auto page = ZULBaseViewController::make<ZULAccessDestinationViewController>();
     ASSERT_TRUE(page->view());

@@ -29,6 +29,7 @@ protected:
 
 TEST_F(ZULGuidePages, SummaryIsTheHTMLPageThePictureOrNothing)
 {
+    std::filesystem::remove(m_medium.path() / "_model/re_pon.png");
     auto picture = file("_cdres/_icon/dx_test.png", std::string());
     std::filesystem::copy_file(m_medium.path() / "_cdres/_icon/_main.png", picture, std::filesystem::copy_options::overwrite_existing);
     auto page = file("guide.htm", "<title>Guide</title>");
@@ -92,7 +93,7 @@ TEST_F(ZULGuidePages, USBWaitLooksForTheScannerOfAScannerOnlyProduct)
         EXPECT_FALSE(page->canStashViewController());
         stopped = false;
     }
-    EXPECT_EQ(searches, (std::vector<std::string> { "printer Sample Inkjet 100 0x1234", "scanner Sample Inkjet 100 0x1234" }));
+    EXPECT_EQ(searches, (std::vector<std::string> { "printer NORVO NV-Demo 300 0x1234", "scanner NORVO NV-Demo 300 0x1234" }));
 }
 
 // An AirPrint model waits for its queue; without one it moves on 13 seconds after registration.

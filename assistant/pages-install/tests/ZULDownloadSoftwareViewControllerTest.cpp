@@ -36,7 +36,7 @@ protected:
     void SetUp() override
     {
         PagesUITest::SetUp();
-        m_controller = QBCenUpdateController::create({ "Sample Inkjet 100" });
+        m_controller = QBCenUpdateController::create({ "NORVO NV-Demo 300" });
     }
     void TearDown() override
     {
@@ -97,10 +97,10 @@ TEST_F(ZULDownloadSoftwarePage, AMediumFolderWithoutAPackageGivesNoEntry)
 TEST_F(ZULDownloadSoftwarePage, ThePrinterDriverBringsItsScannerDriver)
 {
     m_controller->setPrinterDriver(
-        std::make_shared<QBCenPrinterDriver>(QBCenUpdateModels::List { record("Sample Inkjet 100", 100, "SC20") }));
+        std::make_shared<QBCenPrinterDriver>(QBCenUpdateModels::List { record("NORVO NV-Demo 300", 100, "SC20") }));
     listScannerDrivers(true, false);
     auto entries = page()->requestSoftwareUpdateModelsWithEssentialSoftwareNames({ "PrinterDriver", "ScannerDriver" });
-    EXPECT_EQ(names(entries), std::vector<std::string>({ "PrinterDriver:Sample Inkjet 100", "ScannerDriver:SC20" }));
+    EXPECT_EQ(names(entries), std::vector<std::string>({ "PrinterDriver:NORVO NV-Demo 300", "ScannerDriver:SC20" }));
 }
 
 TEST_F(ZULDownloadSoftwarePage, TheScannerGenerationFollowsTheSystemVersion)
@@ -119,9 +119,9 @@ TEST_F(ZULDownloadSoftwarePage, TheScannerGenerationFollowsTheSystemVersion)
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.os << c.first << c.second);
         QBLinuxHostSystem::setCompatibilityOSVersion(c.os);
-        m_controller = QBCenUpdateController::create({ "Sample Inkjet 100" });
+        m_controller = QBCenUpdateController::create({ "NORVO NV-Demo 300" });
         m_controller->setPrinterDriver(
-            std::make_shared<QBCenPrinterDriver>(QBCenUpdateModels::List { record("Sample Inkjet 100", 100, "SC20") }));
+            std::make_shared<QBCenPrinterDriver>(QBCenUpdateModels::List { record("NORVO NV-Demo 300", 100, "SC20") }));
         listScannerDrivers(c.first, c.second);
         auto entries = page()->requestSoftwareUpdateModelsWithEssentialSoftwareNames({ "ScannerDriver" });
         if (c.chosenSize == 0) {
@@ -195,7 +195,7 @@ protected:
     std::shared_ptr<ZULSoftwareUpdateModel> servedEntry(std::uint64_t listedSize)
     {
         auto entry = std::make_shared<ZULSoftwareUpdateModel>(
-            record("Sample Inkjet 100", listedSize, std::nullopt, platform::URL::parse(m_server->url())), nullptr);
+            record("NORVO NV-Demo 300", listedSize, std::nullopt, platform::URL::parse(m_server->url())), nullptr);
         entry->setSoftwareName("PrinterDriver");
         return entry;
     }

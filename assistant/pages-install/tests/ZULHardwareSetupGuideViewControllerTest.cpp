@@ -10,6 +10,12 @@ using platform::ui::ControlState;
 
 class ZULHardwareSetupGuidePage : public pagestest::PagesUITest {
 protected:
+    // Each test writes the guide it needs.
+    void SetUp() override
+    {
+        PagesUITest::SetUp();
+        shelltest::removeFiles(m_medium.path() / "Manual/SetupGuide/EN", "setup_");
+    }
     void writeGuide(unsigned index, const std::string& body, const std::string& title = {})
     {
         auto prefix = (m_medium.path() / "Manual/SetupGuide/EN/setup_").string();

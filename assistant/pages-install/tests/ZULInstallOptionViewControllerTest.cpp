@@ -207,7 +207,7 @@ TEST_F(ZULInstallOptionPage, LeavingWritesTheCacheAndSendsTheEvents)
     EXPECT_TRUE(plist->get("Research Analytics").asBoolean());
     EXPECT_EQ(shown->cacheWriteError(), std::nullopt);
     EXPECT_FALSE(std::filesystem::exists(platform::SystemRoot::resolve("/Library/Application Support/Norvo/Torvane")));
-    EXPECT_EQ(m_analytics->events, std::vector<std::string>({ "1/1/14", "0/2/Sample Inkjet 100" }));
+    EXPECT_EQ(m_analytics->events, std::vector<std::string>({ "1/1/14", "0/2/NORVO NV-Demo 300" }));
     // A folder in the way of the cache file: the failed write is reported, not lost.
     std::filesystem::remove(platform::SystemRoot::resolve("~/Library/Application Support/Norvo/Torvane/com.norvo.torvane.cache.plist"));
     std::filesystem::create_directories(platform::SystemRoot::resolve("~/Library/Application Support/Norvo/Torvane/com.norvo.torvane.cache.plist/x"));

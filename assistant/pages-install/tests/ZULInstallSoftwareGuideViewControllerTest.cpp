@@ -17,6 +17,8 @@ protected:
     void SetUp() override
     {
         PagesUITest::SetUp();
+        // Each test writes the guide it needs.
+        shelltest::removeFiles(m_medium.path() / "Manual/SetupGuide/EN", "setup_");
         // A file of no installable kind: the loop passes it without privileged steps.
         shelltest::writeFile(m_medium.path() / "notes.txt", "notes");
         auto entry = std::make_shared<ZULSoftwareUpdateModel>(

@@ -28,12 +28,6 @@ protected:
     void SetUp() override
     {
         PagesUITest::SetUp();
-        pagestest::appendUtf16(m_medium.path() / "_cdres/_style/Language/string.ENG",
-            "\n[ReInstall]\nTITLE=What now?\nRBT_Essentilal=Install again\nHLP_Essentilal=All essential software\n"
-            "RBT_AddSoft=Add software\nHLP_AddSoft=More applications\nRBT_Exchange=Change connection\n"
-            "HLP_Exchange=Another way to connect\n");
-        for (const char* icon : { "si_ins.png", "si_app.png", "si_exc.png" })
-            std::filesystem::copy_file(m_medium.path() / "_cdres/_icon/_main.png", m_medium.path() / "_cdres/_icon" / icon);
         ZULGoogleAnalyticsManager::setSharedManager(m_analytics);
     }
     void TearDown() override
@@ -64,7 +58,7 @@ TEST_F(ZULReSettingPage, ThreeRowsForANetworkModelNoneSelected)
     EXPECT_EQ(items.selectedReSetting(), 0u);
     EXPECT_FALSE(shown->canGoNext());
     EXPECT_EQ(shown->nextSequence(), 0u);
-    EXPECT_EQ(shown->title(), "What now?");
+    EXPECT_EQ(shown->title(), "What would you like to do?");
     auto& exchange = row(*shown, 3);
     EXPECT_EQ(exchange.titleRadioButton()->title(), "Change connection");
     EXPECT_EQ(exchange.descriptionTextField()->stringValue(), "Another way to connect");

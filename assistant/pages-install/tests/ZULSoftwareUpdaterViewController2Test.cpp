@@ -82,10 +82,10 @@ protected:
     // Server lists naming `names` as target software, each with its info record.
     std::shared_ptr<QBCenUpdateController> serverListing(const std::vector<std::string>& names)
     {
-        auto controller = QBCenUpdateController::create({ "Sample Inkjet 100" });
+        auto controller = QBCenUpdateController::create({ "NORVO NV-Demo 300" });
         QBCenUpdateModels::List targets, bundle;
         for (const auto& name : names) {
-            targets.push_back(std::make_shared<QBCenUpdateModel>("Sample Inkjet 100", "1.0", std::nullopt, 0, name));
+            targets.push_back(std::make_shared<QBCenUpdateModel>("NORVO NV-Demo 300", "1.0", std::nullopt, 0, name));
             auto plist = m_root.path() / (name + ".plist");
             shelltest::writeFile(plist,
                 "<?xml version=\"1.0\" encoding=\"UTF-8\"?><plist version=\"1.0\"><dict><key>ApplicationName</key><string>" + name

@@ -133,7 +133,7 @@ TEST_F(ZULSystemCheckPage, LeavingStoresWhetherAQueueExistsForTheModel)
     EXPECT_FALSE(page->canCancel());
     m_queues = 1;
     page->willGoNext();
-    EXPECT_EQ(m_askedDeviceID, "Sample Inkjet 100");
+    EXPECT_EQ(m_askedDeviceID, "NORVO NV-Demo 300");
     EXPECT_TRUE(caches().isReSetting);
 }
 

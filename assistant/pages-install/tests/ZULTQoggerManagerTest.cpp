@@ -106,7 +106,7 @@ TEST_F(ZULTQoggerManagerTest, TheInviteCarriesTheModelsDeviceIDAndItsAnswerComes
     ASSERT_EQ(m_bodies.size(), 1u);
     auto body = platform::Json::parse(m_bodies[0]);
     ASSERT_TRUE(body) << m_bodies[0];
-    EXPECT_EQ(body->get("device_id"), platform::Value("Sample Inkjet 100"));
+    EXPECT_EQ(body->get("device_id"), platform::Value("NORVO NV-Demo 300"));
 }
 
 
@@ -178,7 +178,7 @@ TEST_F(ZULTQoggerRegistrationTest, AnInvitedPrinterAsksTheAgentAndRegistersWitho
     manager->registWithSerialID("SN0042", [&] { completed = true; }, [&](bool answered) { already = answered; });
     waitForAgent(1);
     ASSERT_EQ(m_agentHeard[0].name, ZULTQoggerManager::inquireNotification);
-    EXPECT_EQ(m_agentHeard[0].userInfo, Value::dictionary({ { "Genre", "BIJ" }, { "DeviceID", "Sample Inkjet 100" }, { "SerialID", "SN0042" } }));
+    EXPECT_EQ(m_agentHeard[0].userInfo, Value::dictionary({ { "Genre", "BIJ" }, { "DeviceID", "NORVO NV-Demo 300" }, { "SerialID", "SN0042" } }));
     answer(m_other, "YES");
     ASSERT_TRUE(platform::RunLoop::current().runUntil([&] {
         return std::find(m_askedSenders.begin(), m_askedSenders.end(), m_otherName) != m_askedSenders.end();

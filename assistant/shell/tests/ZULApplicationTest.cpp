@@ -266,7 +266,7 @@ TEST_F(ZULApplication, SplashThenHelperThenTheFirstPage)
     platform::RunLoop::current().runUntilIdle();
     EXPECT_EQ(m_authorization->calls, (std::vector<std::string> { "install", "preflight", "version" }));
     EXPECT_TRUE(windowShown());
-    EXPECT_EQ(m_controller->window()->title(), "Sample Inkjet 100 Setup (Test Mode)");
+    EXPECT_EQ(m_controller->window()->title(), "NV-Demo 300 Setup (Test Mode)");
     EXPECT_TRUE(m_controller->stepAreaViewController());
     EXPECT_EQ(ZULSequenceManager::sharedManager()->currentSequence(), 3u);
     EXPECT_FALSE(ZULGoogleAnalyticsManager::sharedManager()->isGAEnabled());

@@ -35,12 +35,12 @@ TEST(ZULCDResourceManager, LanguageFallsBackToEnglishWhenTheEditionLacksIt)
         const char* caption; // "Caption" of "Main" in the table that language gets
     };
     const Case cases[] = {
-        {"EN", "EN", "Sample Inkjet 100 Setup"},
-        {"FR", "FR", "Installation de Sample Inkjet 100"},
-        {"JA", "EN", "Sample Inkjet 100 Setup"},  // edition 1 does not ship Japanese
+        {"EN", "EN", "NV-Demo 300 Setup"},
+        {"FR", "FR", "Installation de NV-Demo 300"},
+        {"JA", "EN", "NV-Demo 300 Setup"},  // edition 1 does not ship Japanese
         {"DE", "DE", "Setup"},                    // shipped, but no table of its own: string.h
-        {"XX", "EN", "Sample Inkjet 100 Setup"},  // unknown language
-        {"", "EN", "Sample Inkjet 100 Setup"},
+        {"XX", "EN", "NV-Demo 300 Setup"},  // unknown language
+        {"", "EN", "NV-Demo 300 Setup"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.code);
@@ -62,7 +62,7 @@ TEST(ZULCDResourceManager, LocalizedStringsExpandTheirPlaceholders)
     };
     const Case cases[] = {
         {"EN", "DLG_Cancel", "Main", "Do you want to quit the setup of your printer?"},
-        {"EN", "STR_Welcome", "Main", "Welcome to the Sample Inkjet 100 setup.\nClick Next to continue."},
+        {"EN", "STR_Welcome", "Main", "Welcome to the NV-Demo 300 setup.\nClick Next to continue."},
         {"EN", "STR_Connect", "Main", "Connect the Printer by Wi-Fi (Recommended)."},  // %product% vs %PRODUCT%, %WiFi%
         {"EN", "STR_Quoted", "Main", "Quoted words\nand a break"},
         {"EN", "TXT_Guide", "TestPrint", "Click Print to print a test page."},

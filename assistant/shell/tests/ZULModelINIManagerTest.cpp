@@ -28,8 +28,8 @@ TEST(ZULModelINIManager, ModelValuesOverDefaultsWithoutQuotes)
 {
     auto model = sample();
     ASSERT_TRUE(model);
-    EXPECT_EQ(model->packageTitle(), "Sample Inkjet 100");        // two pairs of quotes in model.ini
-    EXPECT_EQ(model->deviceID(), "Sample Inkjet 100");            // model.ini over default.ini
+    EXPECT_EQ(model->packageTitle(), "NV-Demo 300");        // two pairs of quotes in model.ini
+    EXPECT_EQ(model->deviceID(), "NORVO NV-Demo 300");          // model.ini over default.ini
     EXPECT_EQ(model->driverName(), "Sample Inkjet Driver");       // only in default.ini
     EXPECT_EQ(model->hardwareType(), "net-a");                    // lower-cased
     EXPECT_EQ(model->productID(), "0x1234");
@@ -108,7 +108,7 @@ TEST(ZULModelINIManager, SetupCompleteUrlCarriesTheEscapedDeviceID)
     ASSERT_TRUE(model);
     auto url = model->setupCompleteUrl();
     ASSERT_TRUE(url);
-    EXPECT_EQ(url->toString(), "http://127.0.0.1:8080/setup%20complete/?model=Sample%20Inkjet%20100");
+    EXPECT_EQ(url->toString(), "http://127.0.0.1:8080/setup%20complete/?model=NORVO%20NV-Demo%20300");
 
     TemporaryFolder root("model-url");
     auto other = written(root, "[DiscInfo]\nDeviceID=A&B/C\n[URL]\nSetupCompleteUrl=http://127.0.0.1/%MDL%/x?m=%MDL%\n", "");
