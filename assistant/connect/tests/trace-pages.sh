@@ -54,7 +54,7 @@ else
     set -- "$program" --trace-pages --headless
 fi
 SUITE_SYSTEM_ROOT="$sandbox/root" TESSEL_TEST_MODE_SETTINGS="$sandbox/settings.plist" FAKE_WISPEL_SCRIPT="$sandbox/script.plist" \
-    "$@" > "$sandbox/trace.txt"
+    "$@" > "$sandbox/trace.txt" || { status=$?; cat "$sandbox/trace.txt"; exit $status; }
 sed -i "s|$sandbox|SANDBOX|g" "$sandbox/trace.txt"
 if ! diff -u "$expected" "$sandbox/trace.txt"; then
     echo "page trace differs from $expected" >&2

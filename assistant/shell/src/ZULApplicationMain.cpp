@@ -5,19 +5,23 @@
 #include <torvane/ZULMainWindowController.h>
 #include <torvane/ZULNetSetupManager.h>
 #include <torvane/ZULSequenceManager.h>
+#include <torvane/ZULShownContentCheck.h>
 #include <torvane/ZULViewClasses.h>
 
 #include <platform/core/Clock.h>
 #include <platform/core/File.h>
 #include <platform/core/RunLoop.h>
 #include <platform/ui/Alert.h>
-#include <platform/ui/Backend.h>
 #include <platform/ui/Application.h>
+#include <platform/ui/Backend.h>
+#include <platform/ui/TableView.h>
 #include <platform/ui/UserEvents.h>
 #include <platform/ui/ViewTreeDump.h>
 
+#include <algorithm>
 #include <csignal>
 #include <cstdio>
+#include <functional>
 #include <iostream>
 #include <optional>
 #include <set>
@@ -25,9 +29,11 @@
 #include <vector>
 
 // A walk through the pages as a user who takes every default would make it: Next whenever it is enabled
-// and no sheet is up, the first button of every alert. Each page shown and every message sent to the
-// network-setup bundle is printed; the walk ends on a page that ends the connection side (46 to 52), at
-// the end of the run, or after traceTimeout.
+// and no sheet is up, the first button of every alert, and on a sheet its first row and its right-hand
+// button. Each page shown and every message sent to the network-setup bundle is printed; the walk ends on
+// a page that ends the connection side (46 to 52), at the end of the run, or after traceTimeout. Every
+// page, sheet and alert is looked at as a person would: an empty body or a blank button is printed and
+// fails the walk.
 namespace {
 
 // What one look at the shown page came to.
@@ -66,15 +72,63 @@ Kept keepShownPage(platform::ui::Window& window, const std::filesystem::path& fo
 
 } // namespace
 
+namespace {
+
+// Prints what a person would find empty; true when nothing was.
+bool reportEmptyParts(const std::string& what, const std::vector<std::string>& findings)
+{
+    for (const auto& finding : findings)
+        std::cout << "  EMPTY on " << what << ": " << finding << std::endl;
+    return findings.empty();
+}
+
+// The page's own area, and every button of the window around it.
+std::vector<std::string> emptyPartsOfPage(ZULMainWindowController& controller)
+{
+    std::vector<std::string> findings;
+    auto area = controller.mainAreaViewController();
+    auto page = area ? area->contentViewController() : nullptr;
+    if (page && page->view())
+        findings = ZULShownContentCheck::emptyParts(*page->view());
+    auto window = controller.window();
+    if (window && window->contentView())
+        for (auto& finding : ZULShownContentCheck::emptyParts(*window->contentView()))
+            if (finding.rfind("blank button", 0) == 0 && std::find(findings.begin(), findings.end(), finding) == findings.end())
+                findings.push_back(finding);
+    return findings;
+}
+
+// A sheet answered as a person taking the defaults would: the first row of its list chosen when none
+// is, then its right-hand button when that can be clicked.
+void answerSheet(platform::ui::Window& sheet)
+{
+    std::function<platform::ui::TableView*(platform::ui::View&)> findTable = [&](platform::ui::View& view) -> platform::ui::TableView* {
+        if (auto* table = dynamic_cast<platform::ui::TableView*>(&view); table && !table->isHidden())
+            return table;
+        for (const auto& child : view.childViews())
+            if (auto* found = child ? findTable(*child) : nullptr)
+                return found;
+        return nullptr;
+    };
+    if (auto* table = sheet.contentView() ? findTable(*sheet.contentView()) : nullptr; table && table->selectedRow() < 0
+        && table->numberOfRows() > 0 && !table->identifier().empty() && !table->columns().empty())
+        (void)platform::ui::UserEvents::clickTableCell(sheet, table->identifier(), 0, table->columns().front()->identifier());
+    (void)platform::ui::UserEvents::click(sheet, "right");
+}
+
+} // namespace
+
 int ZULApplicationMain::tracePagesRun(ZULMainWindowController& controller, const std::filesystem::path& screenshots)
 {
     auto& application = platform::ui::Application::shared();
+    bool nothingEmpty = true;
     ZULMainAreaViewController::setTransitObserver([](const ZULBaseViewController& page) {
         std::cout << "page " << page.sequence() << " " << page.pageClassName() << ": " << page.title() << std::endl;
     });
     ZULNetSetupManager::setMessageObserver([](const std::string& message) { std::cout << "  to bundle: " << message << std::endl; });
-    application.setAlertResponder([](const platform::ui::Alert& alert) -> std::optional<int> {
+    application.setAlertResponder([&nothingEmpty](const platform::ui::Alert& alert) -> std::optional<int> {
         std::cout << "  alert: " << alert.messageText() << std::endl;
+        nothingEmpty = reportEmptyParts("an alert", ZULShownContentCheck::emptyParts(alert)) && nothingEmpty;
         return platform::ui::ModalResponse::FirstButton;
     });
     application.finishLaunching();
@@ -105,11 +159,24 @@ int ZULApplicationMain::tracePagesRun(ZULMainWindowController& controller, const
         shownAsTheKit = shownAsTheKit && result == Kept::Same;
         kept.insert(sequence);
     };
+    std::set<std::int64_t> looked;
+    std::set<const platform::ui::Window*> sheetsLooked;
     auto presser = platform::RunLoop::main().addRepeatingTimer(traceStepInterval, [&] {
-        if (!window->isVisible() || window->attachedSheet() || ended())
+        if (!window->isVisible() || ended())
             return;
-        if (!screenshots.empty() && !kept.contains(ZULSequenceManager::sharedManager()->currentSequence()))
+        auto sequence = ZULSequenceManager::sharedManager()->currentSequence();
+        if (auto sheet = window->attachedSheet()) {
+            if (sheetsLooked.insert(sheet.get()).second && sheet->contentView())
+                nothingEmpty = reportEmptyParts("a sheet of page " + std::to_string(sequence),
+                                   ZULShownContentCheck::emptyParts(*sheet->contentView()))
+                    && nothingEmpty;
+            answerSheet(*sheet);
             return;
+        }
+        if (!screenshots.empty() && !kept.contains(sequence))
+            return;
+        if (looked.insert(sequence).second)
+            nothingEmpty = reportEmptyParts("page " + std::to_string(sequence), emptyPartsOfPage(controller)) && nothingEmpty;
         (void)platform::ui::UserEvents::click(*window, "next");
     });
     bool done = platform::RunLoop::main().runUntil(
@@ -120,8 +187,10 @@ int ZULApplicationMain::tracePagesRun(ZULMainWindowController& controller, const
         traceTimeout);
     presser.cancel();
     platform::RunLoop::main().runUntilIdle();
-    // The page the walk ends on is kept too.
+    // The page the walk ends on is kept and looked at too.
     auto last = ZULSequenceManager::sharedManager()->currentSequence();
+    if (done && !application.isTerminated() && looked.insert(last).second)
+        nothingEmpty = reportEmptyParts("page " + std::to_string(last), emptyPartsOfPage(controller)) && nothingEmpty;
     if (done && !screenshots.empty() && !application.isTerminated())
         platform::RunLoop::main().runUntil(
             [&] {
@@ -133,10 +202,20 @@ int ZULApplicationMain::tracePagesRun(ZULMainWindowController& controller, const
     ZULNetSetupManager::setMessageObserver({});
     std::cout << (done ? "end of the walk on page " : "walk stopped on page ")
               << ZULSequenceManager::sharedManager()->currentSequence() << std::endl;
-    return done && shownAsTheKit ? 0 : 1;
+    return done && shownAsTheKit && nothingEmpty ? 0 : 1;
 }
 
 int ZULApplicationMain::run(int argc, char** argv)
+{
+    int status = runModes(argc, argv);
+    // Whichever way the run ended (a quit, the end of a walk or a dump), the bundle goes before static
+    // destruction takes the notification centre and run loop its objects stand in.
+    ZULNetSetupManager::releaseSharedBundle();
+    platform::RunLoop::main().runUntilIdle();
+    return status;
+}
+
+int ZULApplicationMain::runModes(int argc, char** argv)
 {
     std::signal(SIGPIPE, SIG_IGN);
     std::vector<std::string> arguments(argv, argv + argc);

@@ -1,5 +1,9 @@
 #include <torvane/ZULLocalizeINIManager.h>
 
+#include <tessel/QBLog.h>
+
+#include <algorithm>
+
 ZULLocalizeINIManager::ZULLocalizeINIManager(std::shared_ptr<ZULINI> stringINI)
     : m_stringINI(std::move(stringINI))
 {
@@ -20,5 +24,21 @@ std::shared_ptr<ZULLocalizeINIManager> ZULLocalizeINIManager::initWithRootPath(c
 
 std::string ZULLocalizeINIManager::localizedStringForKey(std::string_view key, std::string_view section) const
 {
-    return m_stringINI->valueForKey(key, section).value_or("");
+    if (auto text = m_stringINI->valueForKey(key, section))
+        return *text;
+    auto name = "[" + std::string(section) + "] " + std::string(key);
+    {
+        std::lock_guard lock(m_missingMutex);
+        if (std::find(m_missing.begin(), m_missing.end(), name) != m_missing.end())
+            return {};
+        m_missing.push_back(name);
+    }
+    QBLog::sharedObject()->writeLog("E:the string table has no %@ in [%@]", std::string(key), std::string(section));
+    return {};
+}
+
+std::vector<std::string> ZULLocalizeINIManager::missingKeys() const
+{
+    std::lock_guard lock(m_missingMutex);
+    return m_missing;
 }

@@ -28,5 +28,6 @@ public:
     static int run(int argc, char** argv);
 
 private:
+    static int runModes(int argc, char** argv);
     static int tracePagesRun(ZULMainWindowController& controller, const std::filesystem::path& screenshots);
 };

@@ -1,0 +1,80 @@
+// What the page walks count as empty: blank buttons, web views without text or picture, areas that show
+// nothing, alerts without a message or with a blank button.
+#include <torvane/ZULShownContentCheck.h>
+
+#include <platform/core/Clock.h>
+#include <platform/core/RunLoop.h>
+#include <platform/ui/Alert.h>
+#include <platform/ui/Button.h>
+#include <platform/ui/ImageView.h>
+#include <platform/ui/TextField.h>
+#include <platform/ui/WebView.h>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace platform::ui;
+
+TEST(ZULShownContentCheck, DocumentsShowTextOrPictures)
+{
+    struct Case { const char* html; bool shows; };
+    const Case cases[] = {
+        { "", false },
+        { "<html><head><title>Only a title</title><style>p { }</style></head><body>\n </body></html>", false },
+        { "<html><body><script>var a = 1;</script></body></html>", false },
+        { "<html><body><p>Connect the cable.</p></body></html>", true },
+        { "<p><img src=\"cable.png\"></p>", true },
+        { "Plain text", true },
+    };
+    for (const auto& [html, shows] : cases) {
+        SCOPED_TRACE(html);
+        EXPECT_EQ(ZULShownContentCheck::htmlShowsSomething(html), shows);
+    }
+}
+
+TEST(ZULShownContentCheck, AnAreaNamesEachEmptyPart)
+{
+    platform::ScopedVirtualClock clock;
+    auto area = std::make_shared<View>(Rect { 0, 0, 400, 300 });
+    area->setIdentifier("page");
+    auto next = std::make_shared<Button>(Rect { 0, 0, 80, 20 });
+    next->setIdentifier("next");
+    auto hidden = std::make_shared<Button>(Rect { 0, 0, 80, 20 });
+    hidden->setHidden(true);
+    auto web = std::make_shared<WebView>(Rect { 0, 30, 400, 200 });
+    web->setIdentifier("web");
+    area->addSubview(next);
+    area->addSubview(hidden);
+    area->addSubview(web);
+    EXPECT_EQ(ZULShownContentCheck::emptyParts(*area),
+        (std::vector<std::string> { "blank button next", "empty web view web", "empty body page" }));
+
+    next->setTitle("Next");
+    web->loadHTMLString("<html><body><p>Hello</p></body></html>");
+    platform::RunLoop::current().runUntilIdle();
+    EXPECT_EQ(ZULShownContentCheck::emptyParts(*area), std::vector<std::string> {});
+
+    auto pictureOnly = std::make_shared<View>(Rect { 0, 0, 100, 100 });
+    auto field = std::make_shared<TextField>(Rect { 0, 0, 100, 20 }, " ");
+    pictureOnly->addSubview(field);
+    EXPECT_EQ(ZULShownContentCheck::emptyParts(*pictureOnly).size(), 1u) << "a blank text shows nothing";
+    auto image = std::make_shared<ImageView>(Rect { 0, 20, 100, 80 });
+    image->setImage(Image::withSize({ 4, 4 }));
+    pictureOnly->addSubview(image);
+    EXPECT_TRUE(ZULShownContentCheck::emptyParts(*pictureOnly).empty());
+}
+
+TEST(ZULShownContentCheck, AlertsNeedAMessageAndTitledButtons)
+{
+    Alert alert;
+    alert.addButton("");
+    alert.addButton("Cancel");
+    EXPECT_EQ(ZULShownContentCheck::emptyParts(alert),
+        (std::vector<std::string> { "alert without a message", "blank alert button 1" }));
+    alert.setMessageText("The queue could not be made.");
+    alert.buttons()[0]->setTitle("OK");
+    EXPECT_TRUE(ZULShownContentCheck::emptyParts(alert).empty());
+}
+
+} // namespace
