@@ -88,7 +88,9 @@ void ZULAccessDestinationViewController::bindOutlets(platform::ui::OutletBinder&
     binder.bind("wifiSummaryImageView", m_summaryImageViews[0])
         .bind("lanSummaryImageView", m_summaryImageViews[1])
         .bind("usbSummaryImageView", m_summaryImageViews[2])
-        .bind("assistantMessageTextField", m_assistantMessageTextField);
+        .bind("assistantMessageTextField", m_assistantMessageTextField)
+        .bind("infoMovieView", m_infoMovieView)
+        .bind("infoStillView", m_infoStillView);
     binder.action("wifiItemDidClick", [this](platform::ui::UIObject&) { itemDidClick(1); })
         .action("lanItemDidClick", [this](platform::ui::UIObject&) { itemDidClick(2); })
         .action("usbItemDidClick", [this](platform::ui::UIObject&) { itemDidClick(3); });
@@ -109,7 +111,44 @@ void ZULAccessDestinationViewController::viewDidLoad()
         m_summaryImages[index] = { iconPath(images[index][0]), iconPath(images[index][1]) };
     }
     m_assistantMessageTextField->setStringValue("");
+    // The movie plays in a view of its own inside the movie view, which owns it.
+    auto layer = std::make_shared<platform::ui::View>(platform::ui::Rect { 0, 0, m_infoMovieView->frame().width,
+        m_infoMovieView->frame().height });
+    m_infoMovieView->addSubview(layer);
+    m_infoMovieView->setView(layer);
+    m_infoMovieView->setHidden(true);
+    m_infoStillView->setHidden(true);
     updateControls(nullptr);
+}
+
+void ZULAccessDestinationViewController::showMovie()
+{
+    auto manager = model();
+    if (m_movieShown || !manager || !manager->flagAssistantDisp())
+        return;
+    auto movie = iconPath("vi_ass.mov");
+    auto still = iconPath("vi_ass.png");
+    if (!movie.empty()) {
+        m_infoMovieView->load(movie);
+        m_infoMovieView->startAndShow();
+    }
+    // The kit decodes no movie: the medium's still shows what it is about, in its place.
+    if (!still.empty()) {
+        if (auto image = platform::ui::Image::fromFile(still)) {
+            m_infoStillView->setImage(*image);
+            m_infoStillView->setHidden(false);
+        }
+    }
+    m_movieShown = m_infoMovieView->isStart() || !m_infoStillView->isHidden();
+}
+
+void ZULAccessDestinationViewController::hideMovie()
+{
+    if (m_infoMovieView && m_infoMovieView->isStart())
+        m_infoMovieView->stopAndHide();
+    if (m_infoStillView)
+        m_infoStillView->setHidden(true);
+    m_movieShown = false;
 }
 
 unsigned ZULAccessDestinationViewController::selectedAccessDestination() const
@@ -216,6 +255,11 @@ void ZULAccessDestinationViewController::progressSheetDidEnd()
     });
     const auto& availability = caches().currentNetworkAvailability;
     auto manager = model();
+    if (!m_movieShown) {
+        showMovie();
+        if (m_movieShown && availability)
+            networkInfoDidReceived(*availability);
+    }
     if (availability && availability->canCablelessSetupWithFlagFGH(manager && manager->flagFGH())
         && selectedAccessDestination() == 0 && manager && manager->flagWiFi()) {
         selectAccessDestinationItemViewControllerAtIndex(1);
@@ -284,6 +328,9 @@ void ZULAccessDestinationViewController::networkInfoDidReceived(const ZULNetwork
         break;
     }
     m_assistantMessage = key.empty() ? std::string() : localizedString(key, "Assistant");
+    // The line belongs to the movie: it shows only while the movie (or its still) is shown.
+    if (m_movieShown && manager && manager->flagAssistantDisp())
+        m_assistantMessageTextField->setStringValue(m_assistantMessage, 106);
     // Wi-Fi Direct alone: the Wi-Fi item pictures show the direct connection when the medium has them.
     auto directPicture = [](const char* name, const char* fallback) {
         auto path = iconPath(name);
@@ -341,6 +388,7 @@ void ZULAccessDestinationViewController::willGoNext()
     if (auto result = settings().result(11); result != -1)
         bag.connectionType = static_cast<unsigned>(result);
     stopBundleTasks();
+    hideMovie();
     unsigned label = bag.connectionType == 1 ? 20 : bag.connectionType == 10 ? 23 : bag.connectionType == 11 ? 22
         : bag.connectionType == 12                                                 ? 21
                                                                                    : 0;

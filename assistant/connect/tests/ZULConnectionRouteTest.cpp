@@ -5,6 +5,8 @@
 #include <connect/ZULConnectionGuidePages.h>
 #include <connect/ZULConnectionRoutePages.h>
 
+#include <torvane/ZULTextField.h>
+
 namespace {
 
 using namespace connecttest;
@@ -49,6 +51,47 @@ TEST_F(ZULConnectionRoute, WiFiMethodByInterfacesAndModel)
         model(c.flags);
         ZULNetworkAvailability availability(networkInfo(c.mask, c.cableless, c.is5GHz, c.simpleAP));
         EXPECT_EQ(ZULNetworkCheckViewController::connectionTypeForWiFi(availability), c.type);
+    }
+}
+
+// Once the search's progress sheet has ended, the medium's movie (here its still) is shown with the
+// assistant's line about the computer's network; neither shows without the still or with the model's
+// switch off, and going on hides them.
+TEST_F(ZULConnectionRoute, TheMoviesStillAndTheAssistantLineShowAfterTheSearch)
+{
+    auto icons = m_medium.path() / "_cdres/_icon";
+    struct Case { const char* name; bool still; bool assistant; bool shown; };
+    const Case cases[] = {
+        { "still on the medium", true, true, true },
+        { "no still", false, true, false },
+        { "the model shows no assistant", true, false, false },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (!c.still)
+            std::filesystem::rename(icons / "vi_ass.png", icons / "vi_ass.png.off");
+        if (!c.assistant)
+            shelltest::editFile(m_medium.path() / "_cdres/default.ini", "FLG_AssistantDisp=1", "FLG_AssistantDisp=0");
+        useMedium();
+        auto page = ZULBaseViewController::make<ZULAccessDestinationViewController>();
+        ASSERT_TRUE(page->view());
+        page->loadViewDidCall();
+        page->networkInfoDidReceived(ZULNetworkAvailability(networkInfo(2, true)));
+        auto* still = page->view()->findView("movieStill");
+        auto* line = dynamic_cast<ZULTextField*>(page->view()->findView("assistant"));
+        ASSERT_TRUE(still && line);
+        EXPECT_TRUE(still->isHidden()) << "not before the sheet ends";
+        EXPECT_EQ(line->stringValue(), "");
+        advance(ZULAccessDestinationViewController::probeSheetSeconds);
+        EXPECT_EQ(page->isMovieShown(), c.shown);
+        EXPECT_EQ(!still->isHidden(), c.shown);
+        EXPECT_EQ(line->stringValue(), c.shown ? ZULBaseViewController::localizedString("ASS_OkWAC_Full", "Assistant") : "");
+        page->willGoNext();
+        EXPECT_TRUE(still->isHidden());
+        if (!c.still)
+            std::filesystem::rename(icons / "vi_ass.png.off", icons / "vi_ass.png");
+        if (!c.assistant)
+            shelltest::editFile(m_medium.path() / "_cdres/default.ini", "FLG_AssistantDisp=0", "FLG_AssistantDisp=1");
     }
 }
 

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <torvane/ZULBaseViewController.h>
+#include <torvane/ZULMoviePlayerView.h>
 #include <torvane/ZULButton.h>
 #include <torvane/ZULNetSetupManager.h>
 #include <torvane/ZULNetworkAvailability.h>
@@ -46,6 +47,8 @@ public:
     void selectAccessDestinationItemViewControllerAtIndex(unsigned index);
     void itemDidClick(unsigned index);
     const std::string& assistantMessage() const { return m_assistantMessage; }
+    // The movie of the medium ("vi_ass.mov") plays, or its still ("vi_ass.png") stands in its place.
+    bool isMovieShown() const { return m_movieShown; }
     // The summary pictures of an item, plain and selected (paths in the icon folder, empty when unknown).
     std::pair<std::string, std::string> summaryImagePaths(unsigned index) const { return m_summaryImages[index - 1]; }
     // Shows each item's summary picture for its state.
@@ -61,11 +64,16 @@ private:
     void progressSheetDidEnd();
     void showPrinterList();
     void stopBundleTasks();
+    void showMovie();
+    void hideMovie();
 
     std::shared_ptr<platform::ui::Button> m_items[3];
     std::shared_ptr<platform::ui::ImageView> m_summaryImageViews[3];
     std::pair<std::string, std::string> m_summaryImages[3];
     std::shared_ptr<ZULTextField> m_assistantMessageTextField;
+    std::shared_ptr<ZULMoviePlayerView> m_infoMovieView;
+    std::shared_ptr<platform::ui::ImageView> m_infoStillView;
+    bool m_movieShown = false;
     std::shared_ptr<ZULProgressSheetController> m_progressSheet;
     std::shared_ptr<ZULPrinterListSheetController> m_printerListSheetController;
     std::string m_assistantMessage;
