@@ -662,11 +662,37 @@ void ZULConnectionErrorViewController::initializeViewController()
     setTitle(localizedString("TITLE", "NWSettingError"));
 }
 
+void ZULConnectionErrorViewController::bindOutlets(platform::ui::OutletBinder& binder)
+{
+    ZULSingleWebViewController::bindOutlets(binder);
+    binder.bind("reasonTextField", m_reasonTextField);
+}
+
+std::string ZULConnectionErrorViewController::reasonForTaskResult(std::optional<std::int64_t> taskResult)
+{
+    const char* key = "TXT_Failed";
+    if (!taskResult)
+        key = "TXT_NoAnswer";
+    else if (*taskResult == -3001)
+        key = "TXT_NoPrinter";
+    else if (*taskResult <= -2100 && *taskResult >= -2102)
+        key = "TXT_NetworkCheck";
+    else if ((*taskResult <= -2000 && *taskResult >= -2005) || *taskResult == -3002)
+        key = "TXT_Refused";
+    return localizedString(key, "NWSettingError");
+}
+
 void ZULConnectionErrorViewController::loadViewDidCall()
 {
     ZULSingleWebViewController::loadViewDidCall();
     if (settings().willSkipView(48))
         return;
+    auto client = ZULNetSetupManager::sharedManager();
+    auto result = client->lastTaskResult();
+    auto reason = reasonForTaskResult(result);
+    QBLog::sharedObject()->writeLog("E:the connection failed (TaskResult %@): %@",
+        result ? std::to_string(*result) : std::string("none"), client->lastErrorString().empty() ? reason : client->lastErrorString());
+    m_reasonTextField->setStringValue(reason, ZULTextField::defaultStyle);
     std::optional<std::filesystem::path> file;
     if (caches().connectionType == 7)
         file = panelGuide("nwerror_wfd.htm");

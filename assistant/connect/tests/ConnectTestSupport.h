@@ -118,6 +118,7 @@ protected:
     {
         platform::ui::Application::shared().setAlertResponder([this](const platform::ui::Alert& alert) -> std::optional<int> {
             m_alerts.push_back(alert.messageText());
+            m_alertInformativeTexts.push_back(alert.informativeText());
             return m_answer;
         });
     }
@@ -187,6 +188,7 @@ protected:
     std::shared_ptr<platform::ui::Window> m_window;
     std::shared_ptr<PageListener> m_listener = std::make_shared<PageListener>();
     std::vector<std::string> m_alerts;
+    std::vector<std::string> m_alertInformativeTexts;
     int m_answer = platform::ui::ModalResponse::FirstButton;
 };
 

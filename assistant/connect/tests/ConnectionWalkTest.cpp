@@ -2,6 +2,8 @@
 // the sample medium with the scripted bundle, as a user clicks through them.
 #include "ConnectTestSupport.h"
 
+#include <torvane/ZULTextField.h>
+
 #include <connect/ZULAPConfigSSIDSettingViewController.h>
 #include <connect/ZULConnectionGuidePages.h>
 #include <connect/ZULConnectionRoutePages.h>
@@ -61,6 +63,12 @@ protected:
     // Every page the main area shows is noted by the observer; nothing to do between steps.
     void record() { }
     unsigned current() const { return ZULSequenceManager::sharedManager()->currentSequence(); }
+    // The line of the connection-error page that says what failed.
+    std::string shownReason() const
+    {
+        auto* field = dynamic_cast<ZULTextField*>(m_window->contentView()->findView("reason"));
+        return field ? field->stringValue() : std::string("<no reason line>");
+    }
     // The ConnectionType and TaskState of every message sent after the initialize request.
     std::vector<std::string> messages()
     {
@@ -175,10 +183,14 @@ TEST_F(ConnectionWalk, EachFailureEndsOnItsErrorPage)
         unsigned mask;
         int result;
         std::vector<unsigned> pages;
+        const char* reason; // the line of the connection-error page
     };
     const Case cases[] = {
-        { "wired setup fails", "lan", 1, -1, { 11, 12, 15, 20, 38, 48 } },
-        { "no wireless interface for Wi-Fi", "wifi", 0, 0, { 11, 12, 46 } },
+        { "wired setup fails", "lan", 1, -1, { 11, 12, 15, 20, 38, 48 }, "TXT_Failed" },
+        { "no printer answers", "lan", 1, -3001, { 11, 12, 15, 20, 38, 48 }, "TXT_NoPrinter" },
+        { "the printer refuses the address", "lan", 1, -2002, { 11, 12, 15, 20, 38, 48 }, "TXT_Refused" },
+        { "the computer's network check fails", "lan", 1, -2100, { 11, 12, 15, 20, 38, 48 }, "TXT_NetworkCheck" },
+        { "no wireless interface for Wi-Fi", "wifi", 0, 0, { 11, 12, 46 }, nullptr },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -195,6 +207,8 @@ TEST_F(ConnectionWalk, EachFailureEndsOnItsErrorPage)
             wait(2);
         }
         EXPECT_EQ(m_pages, c.pages);
+        if (c.reason)
+            EXPECT_EQ(shownReason(), ZULBaseViewController::localizedString(c.reason, "NWSettingError"));
     }
 }
 
@@ -238,6 +252,7 @@ TEST_F(ConnectionWalk, SilentBundleTimesOutAndCancelLeadsToTheErrorPage)
             wait(1);
         }
         EXPECT_EQ(current(), 48u);
+        EXPECT_EQ(shownReason(), ZULBaseViewController::localizedString("TXT_NoAnswer", "NWSettingError"));
     }
 }
 

@@ -119,14 +119,19 @@ void ZULAirPrintAlertSheetController::addPrinterToPrintCenter(const std::string&
     auto macAddress = selected ? selected->vekMacAddress() : std::nullopt;
     int type = m_type;
     std::weak_ptr<ZULAirPrintAlertSheetController> weak = shared_from_this();
+    m_failureReason.clear();
     auto answer = [weak, type, deviceID, success, failure](const std::optional<ZULFinishDevices::PrinterList>& found) {
-        if (!weak.lock())
+        auto sheet = weak.lock();
+        if (!sheet)
             return;
         if (!found || found->empty()) {
             QBLog::sharedObject()->writeLog("E:no registered printer of " + deviceID);
+            sheet->m_failureReason = text("Q_FailureNotFound");
             failure();
             return;
         }
+        // A printer of another connection kind, or a queue the scheduler refused, leaves it without one.
+        sheet->m_failureReason = text("Q_FailureRefused");
         QBCUPSPrinterController controller;
         for (const auto& printer : *found) {
             if (!printer)
@@ -140,6 +145,7 @@ void ZULAirPrintAlertSheetController::addPrinterToPrintCenter(const std::string&
                 continue;
             if (controller.addPrinter(printer->printerName().value_or(deviceID), *displayName,
                     printer->deviceURI().value_or(""), printer->uuid().value_or(""))) {
+                sheet->m_failureReason.clear();
                 success();
                 return;
             }

@@ -7,6 +7,7 @@
 #include <torvane/ZULSequenceCaches.h>
 #include <torvane/ZULSequenceManager.h>
 
+#include <install/ZULSystemPaths.h>
 #include <install/ZULTaskController.h>
 
 #include <reachwell/QBCUPSPrinterController.h>
@@ -16,6 +17,7 @@
 #include <hostprobe/QBSystemPreferenceManager.h>
 
 #include <tessel/QBAlert.h>
+#include <tessel/QBLog.h>
 #include <tessel/QBString.h>
 
 #include <platform/core/RunLoop.h>
@@ -98,6 +100,8 @@ void ZULPrintCenterViewController::loadViewDidCall()
     ZULSingleWebViewController::loadViewDidCall();
     if (isSkipView())
         return;
+    // The help on adding the printer stands behind the question, so the page is never blank.
+    loadHelpPage();
     auto operation = settings().operation(pageSequence);
     if (operation == -1) {
         if (isOlderSystem())
@@ -113,9 +117,12 @@ bool ZULPrintCenterViewController::shouldGoNext()
 {
     if (settings().operation(pageSequence) != -1 || noDriverModel() || isQueueExist(deviceID()))
         return true;
+    // Nothing else to open here: the person was told, and goes on without a queue.
+    if (m_noPrinterPreferences)
+        return true;
     QBAlert::alertWithMessageText(text("Q_PrinterNotFound"), "", text("BUTTON_OK", "NWSettingButton"), "");
     openPrintAndFaxPane();
-    return false;
+    return m_noPrinterPreferences;
 }
 
 void ZULPrintCenterViewController::willGoNext() { m_addPrinterTaskController.reset(); }
@@ -162,7 +169,8 @@ void ZULPrintCenterViewController::showQueueCreationDialog()
             page->viewControllerDidFinish();
             return;
         }
-        QBAlert::alertWithMessageText(text("Q_FailureMsg"), "", text("Q_FailureBtn"), "");
+        auto why = page->m_sheet ? page->m_sheet->failureReason() : std::string();
+        QBAlert::alertWithMessageText(text("Q_FailureMsg"), why, text("Q_FailureBtn"), "");
         page->openPrintAndFaxPane();
     });
     if (!shown) {
@@ -171,7 +179,7 @@ void ZULPrintCenterViewController::showQueueCreationDialog()
     }
 }
 
-void ZULPrintCenterViewController::openPrintAndFaxPane()
+void ZULPrintCenterViewController::loadHelpPage()
 {
     auto resources = ZULCDResourceManager::sharedManager();
     if (auto path = resources ? resources->preferredHTMLPathForName("ht_mac.htm") : std::nullopt) {
@@ -180,6 +188,30 @@ void ZULPrintCenterViewController::openPrintAndFaxPane()
             loadHTMLWithPath(*path);
             setWebViewDefaultFontSize(14);
         }
+    }
+}
+
+std::optional<std::filesystem::path> ZULPrintCenterViewController::printerPreferencesPath()
+{
+    auto system = QBSystemPreferenceManager::sharedManager();
+    bool newer = !system || system->compareOSVersionWithName(6) == 1;
+    std::filesystem::path path = ZULHostPath(newer ? preferencePanePath : olderPreferencePanePath);
+    std::error_code error;
+    if (!std::filesystem::exists(path, error))
+        return std::nullopt;
+    return path;
+}
+
+void ZULPrintCenterViewController::openPrintAndFaxPane()
+{
+    loadHelpPage();
+    auto preferences = printerPreferencesPath();
+    if (!preferences) {
+        // Its end would never come: the page waits for the person instead, with the help shown.
+        QBLog::sharedObject()->writeLog("I:this computer has no printer preferences application; the queue page goes on without it");
+        m_noPrinterPreferences = true;
+        viewControllerDidChange();
+        return;
     }
     m_addPrinterTaskController = std::make_shared<ZULTaskController>();
     auto system = QBSystemPreferenceManager::sharedManager();

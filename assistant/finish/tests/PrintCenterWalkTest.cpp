@@ -148,20 +148,50 @@ TEST_F(PrintCenterWalk, TheFoundPrinterOfTheRightConnectionIsTheOneRegistered)
     EXPECT_EQ(queues()[0], "NORVO_NV_Demo_300") << "a USB queue is named after the printer, with the maker's name";
 }
 
-TEST_F(PrintCenterWalk, NoPrinterFoundFailsOverToThePrinterPreferences)
+// No printer answers the search: the failure alert says why, and the page falls back to the printer
+// preferences. Where the computer has them, Next waits for a queue; where it has none, the page shows its
+// help on adding the printer and Next goes on without a queue, with no wait for an application that
+// never runs.
+TEST_F(PrintCenterWalk, NoPrinterFoundFailsOverToThePrinterPreferencesOrGoesOn)
 {
-    m_found.reset();
-    startOnCompletionPage(2);
-    click("next");
-    clickInSheet("right");
-    advance(20);
-    EXPECT_TRUE(queues().empty());
-    ASSERT_EQ(m_alerts.size(), 1u);
-    EXPECT_EQ(m_alerts[0], ZULBaseViewController::localizedString("Q_FailureMsg", "ForMac"));
-    EXPECT_EQ(current(), 57u);
-    click("next");
-    EXPECT_EQ(current(), 57u) << "Next is refused while the model has no queue";
-    EXPECT_EQ(m_alerts.back(), ZULBaseViewController::localizedString("Q_PrinterNotFound", "ForMac"));
+    for (bool preferences : { true, false }) {
+        SCOPED_TRACE(preferences ? "printer preferences" : "no printer preferences");
+        auto pane = platform::SystemRoot::resolve(ZULPrintCenterViewController::preferencePanePath);
+        std::error_code ignored;
+        std::filesystem::remove_all(pane, ignored);
+        if (preferences)
+            std::filesystem::create_directories(pane);
+        ZULSequenceManager::resetSharedManager();
+        m_devices = finishtest::injectDevices();
+        m_devices->timedPrinterSearch = [](const std::string&, const std::optional<std::string>&, std::chrono::milliseconds interval,
+                                            ZULFinishDevices::TimedAnswer answer) {
+            platform::RunLoop::current().addSingleShotTimer(interval, [answer] { answer(std::nullopt); });
+        };
+        m_alerts.clear();
+        m_pages.clear();
+        startOnCompletionPage(2);
+        click("next");
+        clickInSheet("right");
+        advance(20);
+        EXPECT_TRUE(queues().empty());
+        ASSERT_EQ(m_alerts.size(), 1u);
+        EXPECT_EQ(m_alerts[0], ZULBaseViewController::localizedString("Q_FailureMsg", "ForMac"));
+        EXPECT_EQ(m_alertInformativeTexts[0], ZULBaseViewController::localizedString("Q_FailureNotFound", "ForMac"));
+        ASSERT_EQ(current(), 57u);
+        auto page = std::dynamic_pointer_cast<ZULPrintCenterViewController>(m_area->contentViewController());
+        ASSERT_TRUE(page);
+        EXPECT_EQ(page->webView()->title(), "Adding the Printer") << "the page shows its help";
+        EXPECT_EQ(page->hasNoPrinterPreferences(), !preferences);
+        click("next");
+        if (preferences) {
+            EXPECT_EQ(current(), 57u) << "Next is refused while the model has no queue";
+            EXPECT_EQ(m_alerts.back(), ZULBaseViewController::localizedString("Q_PrinterNotFound", "ForMac"));
+        } else {
+            EXPECT_EQ(m_alerts.size(), 1u) << "told once";
+            EXPECT_NE(current(), 57u) << "the person goes on without a queue";
+        }
+        stopMainArea();
+    }
 }
 
 TEST_F(PrintCenterWalk, OnlyADriverlessQueueIsKeptOrReplaced)

@@ -143,11 +143,23 @@ void ZULDownloadSoftwareViewController::downloadProcess()
     if (!m_updateController)
         m_updateController = QBCenUpdateController::create({ modelIdentifier() }, manager && manager->flagStaging() ? 1 : 2);
 
-    // The server's handlers run on the connection framework's thread; the downloads go back to ours.
+    platform::DispatchQueue::main()->async([self] {
+        self->m_requesting = true;
+        self->viewControllerDidChange();
+    });
+    // The server's handlers run on the connection framework's thread; the downloads go back to ours. A
+    // run the user cancelled meanwhile takes no answer.
     auto failure = [self](const platform::Error& error) {
         QBLog::sharedObject()->writeLog("request error:%@", error.describe());
-        platform::DispatchQueue::main()->async([self] {
-            QBAlert::alertWithMessageText(localizedString("TITLE", "SystemError"), localizedString("ERR_Failed", "WebDownloadError"),
+        platform::DispatchQueue::main()->async([self, why = error.message()] {
+            if (self->m_cancelled)
+                return;
+            self->requestDidEnd();
+            // What failed stays on the page behind the alert.
+            auto message = localizedString("ERR_Failed", "WebDownloadError");
+            self->setMessageText(why.empty() ? message : message + "\n" + why);
+            self->stopAnimation();
+            QBAlert::alertWithMessageText(localizedString("TITLE", "SystemError"), message,
                 localizedString("BUTTON_OK", "NWSettingButton"), {});
             self->quit();
         });
@@ -156,6 +168,9 @@ void ZULDownloadSoftwareViewController::downloadProcess()
     if (caches.isAddSoftwareMode) {
         m_updateController->requestBundleSoftware(
             [self](std::shared_ptr<QBCenBundleSoftware> list) {
+                if (self->m_cancelled)
+                    return;
+                platform::DispatchQueue::main()->async([self] { self->requestDidEnd(); });
                 self->m_updateController->setBundleSoftware(std::move(list));
                 self->m_workQueue->async([self] {
                     self->downloadWithRequestSoftwareUpdateModels(
@@ -167,6 +182,9 @@ void ZULDownloadSoftwareViewController::downloadProcess()
     }
     m_updateController->startAccess(
         [self] {
+            if (self->m_cancelled)
+                return;
+            platform::DispatchQueue::main()->async([self] { self->requestDidEnd(); });
             self->m_workQueue->async([self] {
                 auto info = softwareInfo();
                 self->downloadWithRequestSoftwareUpdateModels(self->requestSoftwareUpdateModelsWithEssentialSoftwareNames(
@@ -461,6 +479,22 @@ void ZULDownloadSoftwareViewController::finishNow()
         self->stopAnimation();
         self->viewControllerDidFinish();
     });
+}
+
+void ZULDownloadSoftwareViewController::requestDidEnd()
+{
+    m_requesting = false;
+    viewControllerDidChange();
+}
+
+bool ZULDownloadSoftwareViewController::shouldGoCancel()
+{
+    if (!m_requesting)
+        return false;
+    // The server's late answer goes nowhere; the run ends as the user asked.
+    m_cancelled = true;
+    QBLog::sharedObject()->writeLog("I:the user cancelled the update-server request");
+    return ZULProgressWebViewController::shouldGoCancel();
 }
 
 void ZULDownloadSoftwareViewController::quit()

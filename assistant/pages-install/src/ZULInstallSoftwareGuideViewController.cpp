@@ -54,7 +54,8 @@ void ZULInstallSoftwareGuideViewController::initializeViewController()
 
 bool ZULInstallSoftwareGuideViewController::isSkipView()
 {
-    return QBDebugObjectExtension::shared().willSkipView(sequenceNumber) || !hasEntries();
+    // A run that installs nothing still says so: the page shows that and waits for Next.
+    return QBDebugObjectExtension::shared().willSkipView(sequenceNumber);
 }
 
 bool ZULInstallSoftwareGuideViewController::canGoPrevious()
@@ -148,6 +149,17 @@ void ZULInstallSoftwareGuideViewController::loadViewDidCall()
     ZULAdvancedMultiPageProgressWebViewController::loadViewDidCall();
     if (isSkipView() || !view())
         return;
+    if (!hasEntries()) {
+        changeToProgessMode();
+        m_isInstallFinished = true;
+        caches().isNecessarySoftwareInstalled = true;
+        showMessage(localizedString("TXT_Nothing_IN", section));
+        m_progressIndicator->setIndeterminate(false);
+        m_progressIndicator->setMaxValue(1);
+        m_progressIndicator->setDoubleValue(1);
+        viewControllerDidChange();
+        return;
+    }
     if (pageIndexSet().empty())
         changeToProgessMode();
     else

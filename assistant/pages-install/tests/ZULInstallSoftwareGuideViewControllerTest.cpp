@@ -63,10 +63,21 @@ protected:
     platform::DispatchSemaphore m_gate { 0 };
 };
 
-TEST_F(ZULInstallSoftwareGuidePage, NoEntriesSkipsThePage)
+// A run that installs nothing (the medium's flags, the user's choice) says so on the page and waits for
+// Next, instead of passing over the installation in silence.
+TEST_F(ZULInstallSoftwareGuidePage, NoEntriesSayThatNothingIsInstalled)
 {
-    auto shown = ZULBaseViewController::make<Page>();
-    EXPECT_TRUE(shown->isSkipView());
+    auto shown = loadedPage<Page>();
+    shown->setDelegate(m_listener);
+    EXPECT_FALSE(shown->isSkipView());
+    shown->loadViewDidCall();
+    platform::RunLoop::current().runUntilIdle();
+    EXPECT_TRUE(shown->isProgressMode());
+    EXPECT_EQ(shown->shownMessage(), ZULBaseViewController::localizedString("TXT_Nothing_IN", "InstallEssential"));
+    EXPECT_FALSE(shown->shownMessage().empty());
+    EXPECT_TRUE(shown->canGoNext());
+    EXPECT_TRUE(shown->shouldGoNext());
+    EXPECT_EQ(m_listener->finished, 0) << "the person reads it first";
     EXPECT_EQ(shown->nextSequence(), 11u);
     caches().isAddSoftwareMode = true;
     EXPECT_EQ(shown->nextSequence(), 70u);

@@ -242,6 +242,8 @@ void ZULNetSetupManager::requestNetworkInfo()
 
 void ZULNetSetupManager::startConnectionWithSequence(unsigned sequence)
 {
+    m_lastTaskResult.reset();
+    m_lastErrorString.clear();
     auto& caches = ZULSequenceManager::sharedManager()->sequenceCaches();
     std::string type;
     switch (sequence) {
@@ -335,6 +337,8 @@ std::optional<std::string> ZULNetSetupManager::externalCallerPassword(const Valu
 
 void ZULNetSetupManager::startConnectionWithDictionary(Value request)
 {
+    m_lastTaskResult.reset();
+    m_lastErrorString.clear();
     request = request.isDictionary() ? request.deepCopy() : Value::dictionary();
     if (ZULAppManager::sharedManager()->isHalvernMode() && request.contains("SSID")) {
         if (auto password = externalCallerPassword(request)) {
@@ -689,6 +693,9 @@ void ZULNetSetupManager::deliverCompletion(const Value& reply, std::int64_t task
     if (application->isHalvernMode())
         application->writeReturnCodeToHalvernFile(taskResult);
     auto outcome = outcomeForTaskResult(taskResult);
+    m_lastTaskResult = taskResult;
+    auto error = reply.get("ErrorString");
+    m_lastErrorString = error.isString() ? error.asString() : std::string();
     auto printers = printersOf(reply);
     if (auto target = delegate())
         target->completeDidRecieved(outcome, printers);

@@ -151,8 +151,13 @@ public:
     unsigned nextSequence() override { return 11; }
 };
 
+// Page 48: what failed, in a line above the medium's help page, and the way back to the choice.
 class ZULConnectionErrorViewController : public ZULSingleWebViewController {
 public:
+    ZULConnectionErrorViewController()
+        : ZULSingleWebViewController("ZULConnectionErrorView")
+    {
+    }
     void initializeViewController() override;
     bool canGoNext() override { return !m_nwcheckHTMLPath.empty(); }
     bool shouldGoNext() override;
@@ -160,8 +165,16 @@ public:
     void loadViewDidCall() override;
     unsigned nextSequence() override { return 11; }
 
+    // The line that says what failed, for the last connection's final result ("TaskResult"): no printer
+    // found, the printer refused, the computer's network check failed, or no answer of the bundle.
+    static std::string reasonForTaskResult(std::optional<std::int64_t> taskResult);
+
+protected:
+    void bindOutlets(platform::ui::OutletBinder& binder) override;
+
 private:
     std::string m_nwcheckHTMLPath;
+    std::shared_ptr<ZULTextField> m_reasonTextField;
 };
 
 class ZULUSBErrorViewController : public ZULSingleWebViewController {

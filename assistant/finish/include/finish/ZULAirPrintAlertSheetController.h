@@ -44,6 +44,8 @@ public:
     void rightButtonDidClicked();
     void leftButtonDidClicked();
     void addPrinterToPrintCenter(const std::string& deviceID, Block success, Block failure);
+    // Why the last queue could not be made, as the person reads it; empty when nothing failed.
+    const std::string& failureReason() const { return m_failureReason; }
     void removeAirPrintFromPrintCenter(const std::string& deviceID);
     void startProgress();
     void stopProgress();
@@ -62,4 +64,5 @@ private:
     std::shared_ptr<platform::ui::ProgressIndicator> m_progressIndicator;
     // The search for the printer the queue is made for, through the run's devices.
     std::shared_ptr<void> m_search;
+    std::string m_failureReason;
 };

@@ -1,6 +1,8 @@
 // The print-queue page: makes sure the connected printer has a print queue before the paper, ink and
 // test-print steps. It offers to create the maker's queue itself, asks whether to keep a driverless
 // queue of the model when only such a queue exists, and falls back to the system's printer preferences.
+// A computer without that preferences application gets no wait for it: the page shows its help on adding
+// the printer, and Next goes on without a queue once the person has been told why there is none.
 //
 // Queue creation runs on the main thread: the printer search answers on the main run loop and the queue
 // tool is quick against the local scheduler.
@@ -10,7 +12,9 @@
 
 #include <torvane/ZULSingleWebViewController.h>
 
+#include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 
 class ZULTaskController;
@@ -47,12 +51,19 @@ public:
 
     void showQueueCreationDialog();
     void openPrintAndFaxPane();
+    // The printer preferences application the fallback opens, under the system root; none when this
+    // computer has none.
+    static std::optional<std::filesystem::path> printerPreferencesPath();
+    bool hasNoPrinterPreferences() const { return m_noPrinterPreferences; }
 
     const std::shared_ptr<ZULAirPrintAlertSheetController>& sheet() const { return m_sheet; }
 
 private:
+    void loadHelpPage();
+
     std::shared_ptr<ZULTaskController> m_addPrinterTaskController;
     std::shared_ptr<ZULAirPrintAlertSheetController> m_sheet;
     bool m_skipChecked = false;
     bool m_skip = false;
+    bool m_noPrinterPreferences = false;
 };

@@ -37,7 +37,9 @@ public:
     void initializeViewController() override;
     bool canGoPrevious() override { return false; }
     bool canGoNext() override { return false; }
-    bool canCancel() override { return false; }
+    // While the update server is asked (not while files download, whose failures offer Cancel).
+    bool canCancel() override { return m_requesting; }
+    bool shouldGoCancel() override;
     bool canStashViewController() override { return false; }
     bool showAlertWhenTerminate() override { return false; }
     unsigned nextSequence() override { return 9; }
@@ -78,6 +80,7 @@ private:
     void addMediumEntry(const std::string& name, const std::filesystem::path& folder);
     void addServerEntries(const std::string& name, Entries& entries);
     void finishOnce();
+    void requestDidEnd();
     void finishNow();
     void quit();
 
@@ -85,6 +88,9 @@ private:
     std::atomic<std::uint64_t> m_downloadCompleteCount = 0;
     std::atomic<std::uint64_t> m_downloadCurrentItemCount = 0;
     std::atomic<bool> m_downloadDidFinish = false;
+    // The update server is being asked (main thread); the user cancelled the run (read on every thread).
+    bool m_requesting = false;
+    std::atomic<bool> m_cancelled = false;
     unsigned m_totalDownloadNumber = 0;
     unsigned m_currentDownloadNumber = 0;
     std::uint64_t m_totalServerSize = 0;

@@ -76,6 +76,10 @@ public:
     const platform::Ref<CWispel>& wispel() const { return m_wispel; }
 
     const std::string& currentConnectionTypeString() const { return m_currentConnectionType; }
+    // The "TaskResult" and "ErrorString" of the last connection's final reply; nothing before one came
+    // (a connection request clears them), so a run the bundle refused or left silent has none.
+    std::optional<std::int64_t> lastTaskResult() const { return m_lastTaskResult; }
+    const std::string& lastErrorString() const { return m_lastErrorString; }
     const std::string& lastRequestTaskID() const { return m_lastRequestTaskID; }
     std::string ssid;
     std::string password;
@@ -147,5 +151,7 @@ private:
     std::weak_ptr<ZULNetSetupManagerDelegate> m_delegate;
     std::string m_currentConnectionType;
     std::string m_lastRequestTaskID;
+    std::optional<std::int64_t> m_lastTaskResult;
+    std::string m_lastErrorString;
     platform::Ref<CWispel> m_wispel;
 };
