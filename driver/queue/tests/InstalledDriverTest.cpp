@@ -95,6 +95,13 @@ TEST_F(InstalledDriverTest, AQueueMadeWithLpadminOfTheInstalledModelPrintsWhatTh
     auto [added, answer] = run("lpadmin -p Demo -E -v vekp://" + printer.endpoint() + " -m norvo/NV-Demo-300.ppd");
     ASSERT_EQ(added, 0) << answer;
 
+    // The print-panel host over the queue finds the plug-in where the PPD names it, and says which plug-in
+    // gave no panes when the model's driver data does not open (the demo model has none yet).
+    auto [hosted, refusal] = run("SUITE_SYSTEM_ROOT=" + quoted(tree) + " " + PRINT_PANEL_HOST + " --queue Demo --headless </dev/null");
+    EXPECT_EQ(hosted, 1) << refusal;
+    EXPECT_NE(refusal.find("the plug-in " + (tree / "Library/Printers/NORVO/Dropline2/PDEs/Calderin.plugin").string()
+                  + " gives no panes for queue \"Demo\""), std::string::npos) << refusal;
+
     const fs::path file = m_folder / "sample.pdf";
     std::ofstream(file, std::ios::binary) << suite_demo::sampleDocument();
     auto [printed, request] = run("lp -d Demo -n 2 -o page-ranges=2-3 -o number-up=2 " + quoted(file));

@@ -1,6 +1,7 @@
 #include <platform/print/PrintPanelHost.h>
 
 #include <platform/core/RunLoop.h>
+#include <platform/core/SystemRoot.h>
 #include <platform/ui/UserEvents.h>
 #include <platform/ui/View.h>
 #include <platform/ui/ViewTreeDump.h>
@@ -47,6 +48,27 @@ std::pair<std::string_view, std::string_view> split(std::string_view text)
     return { word, rest };
 }
 
+// The print-dialog extension the queue's PPD names (*APDialogExtension), as the system dialog finds it; an
+// error that says what was looked for and where when there is none.
+Expected<std::filesystem::path> plugInOfQueue(const Printer& printer, const std::string& queue)
+{
+    auto ppd = printer.openPPD();
+    if (!ppd)
+        return hostError(PrintPanelHost::LoadFailed, "no plug-in given, and the PPD of queue \"" + queue
+            + "\" cannot be read to find one: " + ppd.error().describe());
+    auto named = (*ppd)->findAttribute("APDialogExtension");
+    if (!named || !*named->value)
+        return hostError(PrintPanelHost::LoadFailed, "no plug-in given, and the PPD of queue \"" + queue
+            + "\" names none (*APDialogExtension)");
+    auto path = SystemRoot::tryResolve(named->value);
+    std::error_code error;
+    if (!path || !std::filesystem::is_directory(*path, error))
+        return hostError(PrintPanelHost::LoadFailed, std::string("the print-dialog plug-in that the PPD of queue \"")
+            + queue + "\" names (*APDialogExtension \"" + named->value + "\") is not at "
+            + (path ? path->string() : std::string(named->value)));
+    return *path;
+}
+
 } // namespace
 
 // The dialog's side as the plug-in sees it.
@@ -83,9 +105,16 @@ Expected<std::unique_ptr<PrintPanelHost>> PrintPanelHost::open(const Options& op
     host->m_callback->m_printSettings.set(kCollate, Value::boolean(true));
     host->m_initialSettings = host->m_callback->m_printSettings.deepCopy();
 
-    auto bundle = Bundle::open(options.plugIn.string());
+    std::filesystem::path plugInPath = options.plugIn;
+    if (plugInPath.empty()) {
+        auto named = plugInOfQueue(*host->m_callback->m_session->currentPrinter(), options.queue);
+        if (!named)
+            return named.error();
+        plugInPath = *named;
+    }
+    auto bundle = Bundle::open(plugInPath.string());
     if (!bundle)
-        return hostError(LoadFailed, "the plug-in cannot be opened: " + bundle.error().describe());
+        return hostError(LoadFailed, "the plug-in " + plugInPath.string() + " cannot be opened: " + bundle.error().describe());
     host->m_bundle = *bundle;
     auto principal = host->m_bundle->createPrincipalObject();
     if (!principal)
@@ -96,7 +125,8 @@ Expected<std::unique_ptr<PrintPanelHost>> PrintPanelHost::open(const Options& op
         return hostError(LoadFailed, "the plug-in's principal object is no print-dialog extension");
     host->m_panes = plugIn->PDEPanelsForType(printDialogExtensionPaneType, host->m_callback);
     if (!host->m_panes.isArray() || host->m_panes.size() == 0)
-        return hostError(LoadFailed, "the plug-in gives no panes");
+        return hostError(LoadFailed, "the plug-in " + plugInPath.string() + " gives no panes for queue \"" + options.queue
+            + "\" (does the driver data of its model open?)");
     host->m_window = std::make_shared<ui::Window>(ui::Rect { 0, 0, 640, 520 });
     host->m_window->setTitle("Print");
     host->m_window->makeKeyAndOrderFront();

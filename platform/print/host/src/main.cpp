@@ -1,4 +1,4 @@
-// print-panel-host --queue QUEUE --plug-in BUNDLE [--file FILE] [--headless] [--screenshot PNG [--pane NAME]] [SCRIPT]
+// print-panel-host --queue QUEUE [--plug-in BUNDLE] [--file FILE] [--headless] [--screenshot PNG [--pane NAME]] [SCRIPT]
 //
 // Loads the print-dialog extension for the queue as the print dialog does. With a script (a file, or
 // standard input when there is no display), runs it line by line, writing each line's output; the first
@@ -25,7 +25,7 @@
 namespace {
 
 constexpr const char* usage
-    = "usage: print-panel-host --queue QUEUE --plug-in BUNDLE [--file FILE] [--headless] [--screenshot PNG [--pane NAME]] [SCRIPT]\n";
+    = "usage: print-panel-host --queue QUEUE [--plug-in BUNDLE] [--file FILE] [--headless] [--screenshot PNG [--pane NAME]] [SCRIPT]\n";
 
 struct Screenshot {
     std::filesystem::path file;
@@ -109,7 +109,8 @@ int main(int argc, char** argv)
             return 2;
         }
     }
-    if (options.queue.empty() || options.plugIn.empty()) {
+    // Without --plug-in, the one the queue's PPD names.
+    if (options.queue.empty()) {
         std::fputs(usage, stderr);
         return 2;
     }

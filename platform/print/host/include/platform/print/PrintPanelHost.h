@@ -48,9 +48,11 @@ public:
 
     struct Options {
         std::string queue;
+        // Empty: the print-dialog extension that the queue's PPD names (*APDialogExtension, a system path).
         std::filesystem::path plugIn;
     };
-    // LoadFailed when the queue, the bundle, its principal object or its panes cannot be had.
+    // LoadFailed when the queue, the bundle, its principal object or its panes cannot be had; the error
+    // names the plug-in looked for and where.
     static Expected<std::unique_ptr<PrintPanelHost>> open(const Options& options);
     ~PrintPanelHost();
     PrintPanelHost(const PrintPanelHost&) = delete;
