@@ -2,6 +2,8 @@
 
 #include <torvane/ZULCDResourceManager.h>
 
+#include <netsetup/interface/WispelConnection.h>
+
 #include <tessel/QBBundleInfo.h>
 
 #include <platform/core/Bundle.h>
@@ -113,14 +115,14 @@ unsigned ZULAppManager::firstSequenceOfHalvernMode() const
     if (!request || !request->contains("ConnectionType"))
         return 3;
     switch (request->get("ConnectionType").toInteger(-1)) {
-    case 1:
+    case WispelConnection::USB:
         return 40;
-    case 2:
-    case 4:
+    case WispelConnection::WirelessLAN:
+    case WispelConnection::NetworkSetupWithSearch:
         return 39;
-    case 3:
+    case WispelConnection::WiredLAN:
         return 38;
-    case 8:
+    case WispelConnection::Cableless:
         return 37;
     default:
         return 71;

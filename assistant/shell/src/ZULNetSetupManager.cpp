@@ -12,6 +12,8 @@
 #include <torvane/ZULSequenceManager.h>
 #include <torvane/ZULSharedInstance.h>
 
+#include <netsetup/interface/WispelConnection.h>
+
 #include <tessel/QBLog.h>
 
 #include <platform/core/Bundle.h>
@@ -220,14 +222,14 @@ void ZULNetSetupManager::messageToWispel(const Value& message)
 
 void ZULNetSetupManager::initializeWispel()
 {
-    m_currentConnectionType = "10000";
-    transportToWispel(Value::dictionary({ { "ConnectionType", "10000" } }));
+    m_currentConnectionType = WispelConnection::Text::Initialize;
+    transportToWispel(Value::dictionary({ { "ConnectionType", WispelConnection::Text::Initialize } }));
 }
 
 void ZULNetSetupManager::probePrinter()
 {
-    m_currentConnectionType = "10002";
-    auto request = Value::dictionary({ { "ConnectionType", "10002" } });
+    m_currentConnectionType = WispelConnection::Text::Probe;
+    auto request = Value::dictionary({ { "ConnectionType", WispelConnection::Text::Probe } });
     auto resources = ZULCDResourceManager::sharedManager();
     if (auto path = resources ? resources->pathForKLSConf() : std::nullopt)
         request.set("DeviceInfoFilePath", path->string());
@@ -236,8 +238,8 @@ void ZULNetSetupManager::probePrinter()
 
 void ZULNetSetupManager::requestNetworkInfo()
 {
-    m_currentConnectionType = "10003";
-    transportToWispel(Value::dictionary({ { "ConnectionType", "10003" } }));
+    m_currentConnectionType = WispelConnection::Text::NetworkInfo;
+    transportToWispel(Value::dictionary({ { "ConnectionType", WispelConnection::Text::NetworkInfo } }));
 }
 
 void ZULNetSetupManager::startConnectionWithSequence(unsigned sequence)
@@ -249,21 +251,22 @@ void ZULNetSetupManager::startConnectionWithSequence(unsigned sequence)
     switch (sequence) {
     case 37:
     case 44:
-        type = "8";
+        type = WispelConnection::Text::Cableless;
         break;
     case 38:
-        type = "3";
+        type = WispelConnection::Text::WiredLAN;
         break;
     case 39:
     case 41:
-        type = "2";
+        type = WispelConnection::Text::WirelessLAN;
         break;
     case 40:
     case 45:
-        type = "1";
+        type = WispelConnection::Text::USB;
         break;
     case 43:
-        type = caches.isAPConfigSecond ? "2" : "11";
+        type = caches.isAPConfigSecond ? WispelConnection::Text::WirelessLAN
+                                       : WispelConnection::Text::WirelessLANThroughDirect;
         break;
     default:
         QBLog::sharedObject()->writeLog("Param Error");
@@ -354,14 +357,15 @@ void ZULNetSetupManager::startConnectionWithDictionary(Value request)
 
 void ZULNetSetupManager::setupPagewick(const ZULPrinter& printer)
 {
-    m_currentConnectionType = "10004";
-    transportToWispel(Value::dictionary(
-        { { "ConnectionType", "10004" }, { "ModelName", printer.productName }, { "MACAddress", printer.macAddress } }));
+    m_currentConnectionType = WispelConnection::Text::ScannerSettings;
+    transportToWispel(Value::dictionary({ { "ConnectionType", WispelConnection::Text::ScannerSettings },
+        { "ModelName", printer.productName }, { "MACAddress", printer.macAddress } }));
 }
 
 void ZULNetSetupManager::getSSIDList()
 {
-    transportToWispel(Value::dictionary({ { "ConnectionType", "10008" }, { "Repeat", true } }));
+    transportToWispel(
+        Value::dictionary({ { "ConnectionType", WispelConnection::Text::SSIDList }, { "Repeat", true } }));
 }
 
 // Control messages.
@@ -377,15 +381,15 @@ void ZULNetSetupManager::sendControl(std::string connectionType, std::string tas
     messageToWispel(message);
 }
 
-void ZULNetSetupManager::stopProbePrinter() { sendControl("10002", "101", "1", Value()); }
+void ZULNetSetupManager::stopProbePrinter() { sendControl(WispelConnection::Text::Probe, "101", "1", Value()); }
 
 void ZULNetSetupManager::stopProbePrinterWithCode(std::int64_t code)
 {
-    sendControl("10002", "101", "1", Value::dictionary({ { "RefconForApp", code } }));
+    sendControl(WispelConnection::Text::Probe, "101", "1", Value::dictionary({ { "RefconForApp", code } }));
 }
 
-void ZULNetSetupManager::stopNetworkInfo() { sendControl("10003", "200", "1", Value()); }
-void ZULNetSetupManager::stopSSIDList() { sendControl("10008", "206", "1", Value()); }
+void ZULNetSetupManager::stopNetworkInfo() { sendControl(WispelConnection::Text::NetworkInfo, "200", "1", Value()); }
+void ZULNetSetupManager::stopSSIDList() { sendControl(WispelConnection::Text::SSIDList, "206", "1", Value()); }
 
 void ZULNetSetupManager::selectPrinter(const ZULPrinter& printer)
 {
@@ -452,7 +456,8 @@ std::optional<Value> ZULNetSetupManager::getCurrentNWInfo()
 {
     if (!m_wispel)
         return std::nullopt;
-    auto info = m_wispel->getNWInfoImmediate(Value::dictionary({ { "ConnectionType", "10003" } }));
+    auto info = m_wispel->getNWInfoImmediate(
+        Value::dictionary({ { "ConnectionType", WispelConnection::Text::NetworkInfo } }));
     if (!info.isDictionary())
         return std::nullopt;
     return info;
@@ -532,26 +537,26 @@ void ZULNetSetupManager::messageFromWispel(const Value& message)
 
     bool handled = true;
     switch (type) {
-    case 1:
-    case 2:
-    case 3:
-    case 4:
-    case 8:
-    case 9:
-    case 11:
-    case 10004:
+    case WispelConnection::USB:
+    case WispelConnection::WirelessLAN:
+    case WispelConnection::WiredLAN:
+    case WispelConnection::NetworkSetupWithSearch:
+    case WispelConnection::Cableless:
+    case WispelConnection::SimpleAccessPoint:
+    case WispelConnection::WirelessLANThroughDirect:
+    case WispelConnection::ScannerSettings:
         handled = handleConnection(message, taskID, taskState, taskResult);
         break;
-    case 10000:
+    case WispelConnection::Initialize:
         handled = taskID == 1 && taskState == 1;
         break;
-    case 10002:
+    case WispelConnection::Probe:
         handled = handleProbe(message, taskState);
         break;
-    case 10003:
+    case WispelConnection::NetworkInfo:
         handled = handleNetworkInfo(message, taskState);
         break;
-    case 10008:
+    case WispelConnection::SSIDList:
         handled = handleSSIDList(message);
         break;
     default:

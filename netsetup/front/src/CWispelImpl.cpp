@@ -115,7 +115,7 @@ int CWispelImpl::transport(const Value& given)
         m_pacingQueue.clear();
         m_pacingTimer.cancel();
         m_private.set(kLastMessageTime, timer_GetCurrent());
-        if (type == 2 && request.contains("InfraCheck"))
+        if (type == WispelConnection::WirelessLAN && request.contains("InfraCheck"))
             m_private.set("InfraCheck", request.get("InfraCheck"));
     };
 
@@ -156,11 +156,12 @@ int CWispelImpl::transport(const Value& given)
         else
             result = m_scannerTasks->transport_TLYC(request);
         break;
-    case 2:
-        result = request.contains("InfraCheck") ? transport_Start_WithSSID(request, 2) : transport_Start(request);
+    case WispelConnection::WirelessLAN:
+        result = request.contains("InfraCheck") ? transport_Start_WithSSID(request, WispelConnection::WirelessLAN)
+                                                : transport_Start(request);
         break;
-    case 11:
-        result = transport_Start_WithSSID(request, 11);
+    case WispelConnection::WirelessLANThroughDirect:
+        result = transport_Start_WithSSID(request, WispelConnection::WirelessLANThroughDirect);
         break;
     default:
         result = WispelConnection::IsSetup(type) ? transport_Start(request) : -1;
@@ -235,10 +236,10 @@ void CWispelImpl::transport_WirelessSSID_Timer(const Value& request)
 {
     m_ssidCheckTimer = platform::TimerHandle();
     int type = WispelIntValue(request, "ConnectionType");
-    if (type == 11) {
+    if (type == WispelConnection::WirelessLANThroughDirect) {
         Value ssid = request.get("SSID");
         if (!ssid.isString() || ssid.asString().empty() || beginsWithDirect(ssid)) {
-            sendFinal(11, -1);
+            sendFinal(WispelConnection::WirelessLANThroughDirect, -1);
             return;
         }
     }
@@ -247,9 +248,9 @@ void CWispelImpl::transport_WirelessSSID_Timer(const Value& request)
     int code = 0;
     if (!name.isString())
         code = -2100;
-    else if (type == 11 && !beginsWithDirect(name))
+    else if (type == WispelConnection::WirelessLANThroughDirect && !beginsWithDirect(name))
         code = -2102;
-    else if (type == 2 && beginsWithDirect(name))
+    else if (type == WispelConnection::WirelessLAN && beginsWithDirect(name))
         code = -2101;
     if (code == 0) {
         if (transport_Start(request) != 0)
@@ -380,9 +381,9 @@ bool CWispelImpl::isExempt(const Value& reply) const
 {
     int type = 0, taskID = 0;
     getWispelMessageKeys(reply, &type, &taskID, nullptr);
-    if (type == 11 && (taskID == 102 || taskID == 205))
+    if (type == WispelConnection::WirelessLANThroughDirect && (taskID == 102 || taskID == 205))
         return true;
-    return type == 2 && taskID == 101 && m_private.contains("InfraCheck");
+    return type == WispelConnection::WirelessLAN && taskID == 101 && m_private.contains("InfraCheck");
 }
 
 void CWispelImpl::pace(const Value& reply)

@@ -19,22 +19,6 @@ Value WispelReplyForApp(const Value& reply, Value& privateState)
     return copy;
 }
 
-bool WispelConnection::IsSetup(int type)
-{
-    switch (type) {
-    case 1:
-    case 2:
-    case 3:
-    case 4:
-    case 8:
-    case 9:
-    case 11:
-        return true;
-    default:
-        return false;
-    }
-}
-
 int WispelIntValue(const Value& message, const char* key, int fallback)
 {
     if (!message.isDictionary())

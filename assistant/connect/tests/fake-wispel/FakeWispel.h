@@ -14,7 +14,7 @@
 // or 6 and puts it into the next reply with TaskState 1 or -1.
 #pragma once
 
-#include <torvane/CWispel.h>
+#include <netsetup/interface/CWispel.h>
 
 #include <platform/core/RunLoop.h>
 

@@ -7,7 +7,7 @@
 // from sharedManager(); tests install another client with setSharedManager().
 #pragma once
 
-#include <torvane/CWispel.h>
+#include <netsetup/interface/CWispel.h>
 
 #include <platform/core/Object.h>
 #include <platform/core/Value.h>

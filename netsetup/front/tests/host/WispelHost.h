@@ -6,7 +6,7 @@
 // the assistant does.
 #pragma once
 
-#include <torvane/CWispel.h>
+#include <netsetup/interface/CWispel.h>
 #include <wifi-helper/KLSFFakeScript.h>
 
 #include <testing/TempFolder.h>

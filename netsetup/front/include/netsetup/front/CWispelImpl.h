@@ -14,7 +14,7 @@
 #include <netsetup/front/IKLWispelIF.h>
 #include <netsetup/front/WispelController.h>
 
-#include <torvane/CWispel.h>
+#include <netsetup/interface/CWispel.h>
 
 #include <platform/core/RunLoop.h>
 #include <platform/core/Value.h>

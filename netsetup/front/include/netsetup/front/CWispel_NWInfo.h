@@ -3,7 +3,7 @@
 // through a channel of its own (no pacing), and built at once for getNWInfoImmediate. Main thread only.
 #pragma once
 
-#include <torvane/CWispel.h>
+#include <netsetup/interface/CWispel.h>
 
 #include <platform/core/Object.h>
 #include <platform/core/RunLoop.h>

@@ -5,6 +5,8 @@
 // a text that is no number or one out of range reads as the fallback, never as a fault.
 #pragma once
 
+#include <netsetup/interface/WispelConnection.h>
+
 #include <platform/core/Clock.h>
 #include <platform/core/RunLoop.h>
 #include <platform/core/Value.h>
@@ -13,21 +15,6 @@
 #include <functional>
 #include <optional>
 #include <string>
-
-// Request kinds ("ConnectionType").
-namespace WispelConnection {
-inline constexpr int Initialize = 10000;
-inline constexpr int Terminate = 10001;
-inline constexpr int Probe = 10002;
-inline constexpr int NetworkInfo = 10003;
-inline constexpr int ScannerSettings = 10004;
-inline constexpr int ScanAddDevice = 10005;
-inline constexpr int ScanResetPreferredDevice = 10006;
-inline constexpr int ScanCheckPairing = 10007;
-inline constexpr int SSIDList = 10008;
-// The setup types 1, 2, 3, 4, 8, 9 and 11.
-bool IsSetup(int type);
-} // namespace WispelConnection
 
 // A key read as a 32-bit integer: decimal text or a number; missing, of another type, not a whole number
 // or outside 32 bits gives `fallback`.
