@@ -1,6 +1,6 @@
 #include <install/ZULPrivilegedAuthorizationManager.h>
 
-#include <install/ZULHelperCommon.h>
+#include <platform/system/ZULHelperCommon.h>
 #include <install/ZULSystemPaths.h>
 
 #include <torvane/QBDebugObjectExtension.h>

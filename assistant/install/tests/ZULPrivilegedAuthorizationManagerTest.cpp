@@ -1,6 +1,6 @@
 // Privileged operations on both roads: Rootrunner with its notifications, and the helper service blessed
 // from the application bundle, each inside a sandbox system root with stand-in tools.
-#include <install/ZULHelperCommon.h>
+#include <platform/system/ZULHelperCommon.h>
 #include <install/ZULPrivilegedAuthorizationManager.h>
 
 #include <hostprobe/QBLinuxHostSystem.h>

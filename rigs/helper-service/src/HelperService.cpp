@@ -1,6 +1,6 @@
 #include "HelperService.h"
 
-#include <install/ZULHelperCommon.h>
+#include <platform/system/ZULHelperCommon.h>
 
 #include <platform/core/RunLoop.h>
 #include <platform/core/SystemRoot.h>

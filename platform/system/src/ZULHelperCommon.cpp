@@ -1,4 +1,4 @@
-#include <install/ZULHelperCommon.h>
+#include <platform/system/ZULHelperCommon.h>
 
 #include <platform/core/Bundle.h>
 #include <platform/core/Dispatch.h>
