@@ -2,11 +2,19 @@
 // desaturates small round blobs of flash red, both on exactly the pixels it is handed.
 #include <imagelift/ImageliftTypes.h>
 
+#include <platform/core/PropertyList.h>
+#include <platform/core/Value.h>
+
+#include <dlfcn.h>
+
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <string>
 #include <new>
 #include <utility>
 #include <vector>
@@ -81,6 +89,42 @@ void correctEyes(std::uint8_t* pixels, unsigned long width, unsigned long height
     }
 }
 
+// What a test asks of this copy of the framework, from "Imagelift.plist" in the Resources folder beside
+// it (read once): a file to which every call appends its entry point's name ("CallLog"), the answer of
+// PhotoInit ("PhotoInit", 0x10000 for the fast path) and the call of a photo's PhotoSrcAdd that fails
+// ("PhotoSrcAddFailsAt", counted from 1). Without the file it behaves as described above.
+struct Fixture {
+    std::string callLog;
+    int32_t photoInit = 0;
+    long srcAddFailsAt = 0;
+};
+
+const Fixture& fixture()
+{
+    static const Fixture loaded = [] {
+        Fixture read;
+        Dl_info info {};
+        if (!dladdr(reinterpret_cast<void*>(&fixture), &info) || !info.dli_fname)
+            return read;
+        const auto file = std::filesystem::path(info.dli_fname).parent_path().parent_path() / "Resources" / "Imagelift.plist";
+        auto value = platform::PropertyList::readFile(file);
+        if (!value || !value->isDictionary())
+            return read;
+        if (value->get("CallLog").isString())
+            read.callLog = value->get("CallLog").asString();
+        read.photoInit = int32_t(value->get("PhotoInit").toInteger(0));
+        read.srcAddFailsAt = long(value->get("PhotoSrcAddFailsAt").toInteger(0));
+        return read;
+    }();
+    return loaded;
+}
+
+void logCall(const char* name)
+{
+    if (!fixture().callLog.empty())
+        std::ofstream(fixture().callLog, std::ios::app) << name << "\n";
+}
+
 struct Job {
     int mediaID = 0;
 };
@@ -89,6 +133,7 @@ struct Job {
 struct Photo {
     int width = 0, height = 0;
     std::vector<std::uint8_t> canvas;
+    long added = 0;
 };
 
 bool validBitmap(const _StrBitmapInfo* bitmap)
@@ -119,6 +164,7 @@ void overlap(Photo* photo, int x, int y, int width, int height, Copy copy)
 IMAGELIFT_EXPORT int32_t PhotoGetSupportInfo(int32_t* format, int32_t* supportMask, int32_t* further, int32_t* enhanceOut,
     int32_t* stretchOut, void*, int32_t enhance, int32_t stretch, _GlintInfo* info)
 {
+    logCall("PhotoGetSupportInfo");
     if (!format || !supportMask || !further || !enhanceOut || !stretchOut || !info || info->size != sizeof(_GlintInfo))
         return -50;
     *format = 1;
@@ -131,6 +177,7 @@ IMAGELIFT_EXPORT int32_t PhotoGetSupportInfo(int32_t* format, int32_t* supportMa
 
 IMAGELIFT_EXPORT int32_t PhotoCreateJob(int32_t, int32_t, _GlintInfo* info, _PrtInfo2* printer, void** job, void*)
 {
+    logCall("PhotoCreateJob");
     if (!info || !printer || !job || printer->kind != 1)
         return -50;
     auto* created = new (std::nothrow) Job;
@@ -143,12 +190,14 @@ IMAGELIFT_EXPORT int32_t PhotoCreateJob(int32_t, int32_t, _GlintInfo* info, _Prt
 
 IMAGELIFT_EXPORT int32_t PhotoDestroyJob(void* job)
 {
+    logCall("PhotoDestroyJob");
     delete static_cast<Job*>(job);
     return 0;
 }
 
 IMAGELIFT_EXPORT int32_t PhotoCreate(void* job, SPhotoParameter* parameter, void** photo, void*)
 {
+    logCall("PhotoCreate");
     if (!job || !photo || (parameter && parameter->size != sizeof(SPhotoParameter)))
         return -50;
     *photo = new (std::nothrow) Photo;
@@ -158,6 +207,7 @@ IMAGELIFT_EXPORT int32_t PhotoCreate(void* job, SPhotoParameter* parameter, void
 IMAGELIFT_EXPORT int32_t PhotoInit(void* photo, int32_t, _StrBitmapInfo* source, _StrBitmapInfo* destination, int32_t*,
     int32_t, int32_t* left, int32_t* top, int32_t* right, int32_t* bottom, int32_t*, uint32_t, int32_t)
 {
+    logCall("PhotoInit");
     auto* p = static_cast<Photo*>(photo);
     if (!p || !validBitmap(source) || !destination || !left || !top || !right || !bottom)
         return -50;
@@ -165,11 +215,12 @@ IMAGELIFT_EXPORT int32_t PhotoInit(void* photo, int32_t, _StrBitmapInfo* source,
     p->width = source->width;
     p->height = source->height;
     p->canvas.assign(std::size_t(p->width) * std::size_t(p->height) * 3, 0);
-    return 0;
+    return fixture().photoInit;
 }
 
 IMAGELIFT_EXPORT int32_t PhotoDoSamp(void* photo, int32_t, int32_t, _StrBitmapInfo* bitmap, uint8_t* pixels, int32_t last)
 {
+    logCall("PhotoDoSamp");
     if (!photo || !validBitmap(bitmap) || !pixels)
         return -50;
     return last ? kImageliftSampleDone : 0;
@@ -177,14 +228,18 @@ IMAGELIFT_EXPORT int32_t PhotoDoSamp(void* photo, int32_t, int32_t, _StrBitmapIn
 
 IMAGELIFT_EXPORT int32_t PhotoGetSizeInfo(void* photo, int32_t, int32_t* x0, int32_t* y0, int32_t* x1, int32_t* y1)
 {
+    logCall("PhotoGetSizeInfo");
     return photo && x0 && y0 && x1 && y1 ? 0 : -50;
 }
 
 IMAGELIFT_EXPORT int32_t PhotoSrcAdd(void* photo, int32_t x, int32_t y, _StrBitmapInfo* bitmap, uint8_t* pixels)
 {
+    logCall("PhotoSrcAdd");
     auto* p = static_cast<Photo*>(photo);
     if (!p || !validBitmap(bitmap) || !pixels)
         return -50;
+    if (++p->added == fixture().srcAddFailsAt)
+        return -1;
     overlap(p, x, y, bitmap->width, bitmap->height,
         [&](std::uint8_t* at, std::size_t index) { std::memcpy(at, pixels + index * 3, 3); });
     return 0;
@@ -193,6 +248,7 @@ IMAGELIFT_EXPORT int32_t PhotoSrcAdd(void* photo, int32_t x, int32_t y, _StrBitm
 IMAGELIFT_EXPORT int32_t PhotoDestGet(void* photo, int32_t x, int32_t y, int32_t width, int32_t height, _StrBitmapInfo* bitmap,
     uint8_t* pixels, int32_t, int32_t)
 {
+    logCall("PhotoDestGet");
     auto* p = static_cast<Photo*>(photo);
     if (!p || !bitmap || !pixels || width <= 0 || height <= 0 || bitmap->width != width || bitmap->height != height)
         return -50;
@@ -203,10 +259,15 @@ IMAGELIFT_EXPORT int32_t PhotoDestGet(void* photo, int32_t x, int32_t y, int32_t
     return 0;
 }
 
-IMAGELIFT_EXPORT int32_t PhotoSrcRelease(void* photo, int32_t, int32_t, int32_t, int32_t) { return photo ? 0 : -50; }
+IMAGELIFT_EXPORT int32_t PhotoSrcRelease(void* photo, int32_t, int32_t, int32_t, int32_t)
+{
+    logCall("PhotoSrcRelease");
+    return photo ? 0 : -50;
+}
 
 IMAGELIFT_EXPORT int32_t PhotoDestroy(void* photo)
 {
+    logCall("PhotoDestroy");
     delete static_cast<Photo*>(photo);
     return 0;
 }
@@ -214,6 +275,7 @@ IMAGELIFT_EXPORT int32_t PhotoDestroy(void* photo)
 IMAGELIFT_EXPORT int32_t PhotoDoEnhance(void* photo, _StrBitmapInfo* source, uint8_t* sourcePixels, _StrBitmapInfo* destination,
     uint8_t* destinationPixels, void*)
 {
+    logCall("PhotoDoEnhance");
     if (!photo || !validBitmap(source) || !sourcePixels || !destination || !destinationPixels)
         return -50;
     const std::size_t count = std::size_t(source->width) * std::size_t(source->height) * 3;
@@ -223,10 +285,25 @@ IMAGELIFT_EXPORT int32_t PhotoDoEnhance(void* photo, _StrBitmapInfo* source, uin
     return 0;
 }
 
-IMAGELIFT_EXPORT int32_t PhotoSetColorSpace(void* job, int32_t code) { return job && (code == 0 || code == 1) ? 0 : -50; }
+#ifndef IMAGELIFT_WITHOUT_COLOR_SPACE
+IMAGELIFT_EXPORT int32_t PhotoSetColorSpace(void* job, int32_t code)
+{
+    logCall("PhotoSetColorSpace");
+    return job && (code == 0 || code == 1) ? 0 : -50;
+}
+#endif
 
-IMAGELIFT_EXPORT int32_t DRVRedEye_InitializeJob(void*) { return 0; }
-IMAGELIFT_EXPORT int32_t DRVRedEye_TerminateJob(void*) { return 0; }
+IMAGELIFT_EXPORT int32_t DRVRedEye_InitializeJob(void*)
+{
+    logCall("DRVRedEye_InitializeJob");
+    return 0;
+}
+
+IMAGELIFT_EXPORT int32_t DRVRedEye_TerminateJob(void*)
+{
+    logCall("DRVRedEye_TerminateJob");
+    return 0;
+}
 
 namespace {
 struct RedEye {
@@ -236,6 +313,7 @@ struct RedEye {
 
 IMAGELIFT_EXPORT int32_t DRVRedEye_Start(void** handle, unsigned long width, unsigned long height, int32_t, int32_t)
 {
+    logCall("DRVRedEye_Start");
     if (!handle || width == 0 || height == 0)
         return -50;
     *handle = new (std::nothrow) RedEye {width, height};
@@ -245,16 +323,24 @@ IMAGELIFT_EXPORT int32_t DRVRedEye_Start(void** handle, unsigned long width, uns
 IMAGELIFT_EXPORT int32_t DRVRedEye_SetImage(void* handle, unsigned long, unsigned long, unsigned long width, unsigned long height,
     unsigned long bytesPerRow, uint8_t* pixels)
 {
+    logCall("DRVRedEye_SetImage");
     if (!handle || !pixels || width == 0 || height == 0 || bytesPerRow < width * 3 || width > (1ul << 15) || height > (1ul << 15))
         return -50;
     correctEyes(pixels, width, height, bytesPerRow);
     return 0;
 }
 
-IMAGELIFT_EXPORT int32_t DRVRedEye_AutoRemove(void* handle) { return handle ? 0 : -50; }
+#ifndef IMAGELIFT_WITHOUT_AUTO_REMOVE
+IMAGELIFT_EXPORT int32_t DRVRedEye_AutoRemove(void* handle)
+{
+    logCall("DRVRedEye_AutoRemove");
+    return handle ? 0 : -50;
+}
+#endif
 
 IMAGELIFT_EXPORT int32_t DRVRedEye_End(void** handle)
 {
+    logCall("DRVRedEye_End");
     if (handle) {
         delete static_cast<RedEye*>(*handle);
         *handle = nullptr;

@@ -105,6 +105,13 @@ public:
         m_environment = {"PPD=" + m_sandbox.host("/queue.ppd").string()};
     }
     const test_support::Sandbox& sandbox() const { return m_sandbox; }
+    // The photo framework of this code in place of the stand-in, with its "Imagelift.plist" when given.
+    void installImagelift(const fs::path& code, const std::string& plist = "")
+    {
+        installFramework(m_sandbox, kImageliftFolder, "Imagelift", "com.norvo.print.Imagelift", code);
+        if (!plist.empty())
+            m_sandbox.writeFile(kImageliftFolder + "/Contents/Resources/Imagelift.plist", plist);
+    }
     // The convert-manager stand-in in the driver's libraries folder, answering with these settings. Its
     // code is copied once: a loaded library's file is never overwritten.
     void installConvertManager(const platform::Value& filterParameter)
