@@ -2,8 +2,9 @@
 // 720 dpi, through the real prefilter, rasterisation and the printer-command stage, its command stream
 // written to a file; against the same filter over a printer-command stage that does nothing, and
 // against two general-purpose renderers of the same PDF at the same resolution in the same run:
-// Ghostscript to one-bit CMYK (`gs -sDEVICE=bitcmyk -r720`) and cups-filters' `pdftoraster` (a CMYK
-// raster), their output to /dev/null. The rounds take turns; each side's wall time gives its pages per
+// Ghostscript to one-bit CMYK (`gs -sDEVICE=bitcmyk -r720`, its bands rendered on every core) and
+// cups-filters' `pdftoraster` (a CMYK raster), their output to /dev/null. Ghostscript takes minutes over
+// this document's shading and transparency at 720 dpi, so one round is the default. The rounds take turns; each side's wall time gives its pages per
 // second, its processor time over that the cores it used, and the kernel its peak resident memory.
 // "vs_ghostscript" and "vs_pdftoraster" are the medians of the peer's time over ours (1 or more is at
 // or past the peer).
@@ -14,6 +15,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
+#include <thread>
 #include <vector>
 
 #include <fcntl.h>
@@ -146,6 +148,8 @@ void BM_WholeRoad(benchmark::State& state)
     }
     const std::string pdf = road.pdf().string();
     const std::string resolution = std::to_string(int(kDpi));
+    // Ghostscript renders its bands on every core, as many as help it.
+    const std::string threads = std::to_string(std::max(1u, std::thread::hardware_concurrency()));
     std::vector<double> vsGhostscript, vsPdftoraster, oursPages, gsPages, rasterPages;
     Usage ours, gs, raster;
     double oursCores = 0, gsCores = 0, rasterCores = 0;
@@ -156,7 +160,7 @@ void BM_WholeRoad(benchmark::State& state)
             return;
         }
         const bool gsDone = runPeer({"/usr/bin/gs", "-q", "-dSAFER", "-dBATCH", "-dNOPAUSE", "-sDEVICE=bitcmyk",
-            "-r" + resolution, "-sOutputFile=/dev/null", pdf}, gs);
+            "-r" + resolution, "-dNumRenderingThreads=" + threads, "-sOutputFile=/dev/null", pdf}, gs);
         const bool rasterDone = runPeer({"/usr/lib/cups/filter/pdftoraster", "1", "user", "title", "1",
             "Resolution=" + resolution + "dpi ColorModel=CMYK media=A4", pdf}, raster);
         if (!gsDone || !rasterDone) {
@@ -188,6 +192,7 @@ void BM_WholeRoad(benchmark::State& state)
     state.counters["gs_peak_MB"] = double(gsPeak) / 1024;
     state.counters["pdftoraster_peak_MB"] = double(rasterPeak) / 1024;
     state.counters["pages_per_second_without_stage"] = kPages / withoutStage.seconds;
+    state.counters["peak_MB_without_stage"] = double(withoutStage.peakKilobytes) / 1024;
     state.counters["stream_MB"] = double(road.streamBytes()) / 1e6;
     if (idle.streamBytes() != 0)
         state.SkipWithError("the stage that does nothing wrote a command stream");
@@ -195,4 +200,4 @@ void BM_WholeRoad(benchmark::State& state)
 
 } // namespace
 
-BENCHMARK(BM_WholeRoad)->UseManualTime()->Iterations(3)->Unit(benchmark::kSecond);
+BENCHMARK(BM_WholeRoad)->UseManualTime()->Iterations(1)->Unit(benchmark::kSecond);
