@@ -15,13 +15,9 @@ namespace {
 
 class FuzzQueue final : public CDRXV2PMPrinter {
 public:
-    OSStatus getState(platform::print::Printer::State& out) const override
+    OSStatus copyLiveState(platform::print::Printer::State& outState, platform::Value& out) const override
     {
-        out = state;
-        return kDRXNoErr;
-    }
-    OSStatus copyState(platform::Value& out) const override
-    {
+        outState = state;
         auto list = platform::Value::array();
         for (const auto& reason : reasons)
             list.append(platform::Value::string(reason));

@@ -240,13 +240,13 @@ TEST_F(LargeFormatAlertIcons, TheAutoSettingMediaIconComparesThePrintersMediaOnT
         openIcons();
         set("MdGropID", entry.selected);
         set("UserMedi", entry.userMedia);
-        // The first refresh after the float window was made has no printer text yet.
-        const auto first = icon(21);
-        EXPECT_EQ(first.first, entry.shown);
-        EXPECT_EQ(first.second, "");
-        const auto second = icon(21);
-        EXPECT_EQ(second.first, entry.shown);
-        EXPECT_EQ(second.second, entry.shown ? differs : "");
+        // From the first refresh after the float window was made, the icon shows with its text or not at all.
+        for (int refresh : { 1, 2 }) {
+            SCOPED_TRACE(refresh);
+            const auto shown = icon(21);
+            EXPECT_EQ(shown.first, entry.shown);
+            EXPECT_EQ(shown.second, entry.shown ? differs : "");
+        }
     }
 }
 
@@ -267,7 +267,7 @@ TEST_F(LargeFormatAlertIcons, TheSettingsIconsFollowTheirSettingsAndTheSystem)
     } sizes[] = { { "0", false }, { "1", false }, { "2", true }, { nullptr, true } };
     for (const auto& entry : sizes) {
         SCOPED_TRACE(entry.value ? entry.value : "unreadable");
-        auto defaults = system->get()->getPDEDataManager()->modelData().get("Defaults");
+        auto defaults = modelDataOf(system->get()->getPDEDataManager()).get("Defaults");
         if (entry.value)
             defaults.set("NVIJCurrentPaperInfo", entry.value);
         else

@@ -267,7 +267,7 @@ protected:
     }
     void allow(const char* code, std::initializer_list<const char*> values)
     {
-        settings().modelData().get("Ranges").set(std::string("NVIJ_") + code, texts(values));
+        modelDataOf(settings()).get("Ranges").set(std::string("NVIJ_") + code, texts(values));
     }
     CDRXV2PDEDataManager& settings() { return *system->get()->getPDEDataManager(); }
     template <class T> T* paneControl(std::int32_t paneID)
@@ -413,7 +413,7 @@ TEST_F(LargeFormatPurpose, GroupsAreEnabledByTheirAllowedPurposesAndNeverChecked
     }
 }
 
-TEST_F(LargeFormatPurpose, APurposeNoItemCarriesFailsTheRefreshAndTheFaceStays)
+TEST_F(LargeFormatPurpose, WithNoPurposeSetThePopupShowsNone)
 {
     openWith();
     set("Manu", 0);
@@ -421,8 +421,11 @@ TEST_F(LargeFormatPurpose, APurposeNoItemCarriesFailsTheRefreshAndTheFaceStays)
     ASSERT_NE(control, nullptr);
     SNSUpdateControlInfo info {};
     info.mUpdateReason = kDRXUpdateReasonShowAgain;
-    EXPECT_EQ(control->updateControlData(info), -50);
-    EXPECT_EQ(popup().title(), "Presentation");
+    EXPECT_EQ(control->updateControlData(info), 0);
+    EXPECT_EQ(popup().title(), "") << "not the purpose shown before";
+    EXPECT_EQ(popup().indexOfSelectedItem(), std::nullopt);
+    for (const auto& line : items(*popup().menu()))
+        EXPECT_EQ(line.find(" on"), std::string::npos) << line;
 }
 
 TEST_F(LargeFormatPurpose, AChoiceWritesManuAloneAndCountsItAsChanged)
@@ -660,7 +663,7 @@ TEST_F(LargeFormatPurpose, TheOutlineListsTheSettingsOfThePurposesColourKind)
 TEST_F(LargeFormatPurpose, ARefusedWriteFailsTheChoiceAndLeavesNoUsageRecord)
 {
     openWith();
-    settings().modelData().set("FailingMessages", platform::Value::array({ 3400, 3401 }));
+    modelDataOf(settings()).set("FailingMessages", platform::Value::array({ 3400, 3401 }));
     auto* item = popup().menu()->itemAtPath({ "CAD", "CAD colour" });
     ASSERT_NE(item, nullptr);
     item->perform();

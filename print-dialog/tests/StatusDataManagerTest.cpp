@@ -74,7 +74,7 @@ protected:
         EXPECT_EQ(settings().getDataByDataID(dataID, result), 0);
         return result;
     }
-    void set(const char* key, const char* choice) { settings().modelData().get("Settings").set(key, choice); }
+    void set(const char* key, const char* choice) { modelDataOf(settings()).get("Settings").set(key, choice); }
 };
 
 TEST_F(StatusModel, theRollWidthMatchingThePrinterAndItsWarnings)
@@ -104,7 +104,7 @@ TEST_F(StatusModel, theRollWidthMatchingThePrinterAndItsWarnings)
         double dots = -1;
         EXPECT_EQ(manager->getRollPaperWidth(dots), 0);
         EXPECT_EQ(dots > 0, !c.belowMinimum) << "no width below the minimum";
-        const auto handed = settings().modelData().get("PrinterStatus0");
+        const auto handed = modelDataOf(settings()).get("PrinterStatus0");
         EXPECT_EQ(handed.get("Roll1Width").isNull(), c.belowMinimum);
         EXPECT_EQ(handed.get("Roll1MediaID").toInteger(), 5) << "printer media 20 is the driver's 5";
     }
@@ -203,17 +203,175 @@ TEST_F(StatusModel, aDisconnectedPrinterAndTheConditions)
 
 TEST_F(StatusModel, theSettingsModelChoosesTheVariant)
 {
-    EXPECT_EQ(dynamic_cast<CDRXV2MultiRollPrinterStatusDataManager*>(manager), nullptr);
+    const struct {
+        const char* uiType; // none: the driver names none
+        std::vector<std::int64_t> feeds;
+        const char* expected;
+    } cases[] = {
+        { nullptr, {}, "paper settings" },
+        { "FY07UI", { 1, 3 }, "paper settings" },
+        { nullptr, { 16, 2, 3, 11 }, "two rolls" },
+        { "FY17LFPUI", { 16, 2, 3, 11 }, "large-format paper settings" },
+        { "FY12LFPNewUI", { 16, 2, 3, 11 }, "two rolls" },
+        { "FY12LFPNewUI", {}, "base" },
+        { "FY12LFPUI", { 16 }, "base" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.uiType ? c.uiType : "no UI type") + ", " + c.expected);
+        auto data = statusModelData();
+        if (c.uiType)
+            data.get("MachineAttributes").set("NVIJUIType", c.uiType);
+        if (!c.feeds.empty()) {
+            auto feeds = platform::Value::array();
+            for (auto feed : c.feeds)
+                feeds.append(std::to_string(feed));
+            data.get("AllRanges").set("NVIJ_FdSo", feeds);
+        }
+        open(data);
+        const char* kind = dynamic_cast<CDRXV2LFPPaperSettingInfoPrinterStatusDataManager*>(manager)
+            ? "large-format paper settings"
+            : dynamic_cast<CDRXV2MultiRollPrinterStatusDataManager*>(manager)   ? "two rolls"
+            : dynamic_cast<CDRXV2PaperSettingInfoPrinterStatusDataManager*>(manager) ? "paper settings"
+                                                                                  : "base";
+        EXPECT_STREQ(kind, c.expected);
+    }
+}
+
+// The paper source matching the printer's paper path, for a custom paper only.
+TEST_F(StatusModel, theApplicablePaperSourceByThePrintersPath)
+{
+    // 14 is a roll source, 39 a manual front one and 1 neither; 44 another roll source.
+    const struct {
+        const char* name;
+        const char* path;
+        const char* current;
+        std::vector<std::int64_t> allowed;
+        bool custom;
+        std::int64_t expected;
+    } cases[] = {
+        { "not a custom paper", "0300", "14", { 14, 1, 39 }, false, kDRXInvalidDataValue },
+        { "roll path, a roll source", "0300", "44", { 14, 1, 39 }, true, 44 },
+        { "roll path, the first allowed roll source", "0300", "1", { 1, 39, 14, 44 }, true, 14 },
+        { "roll path, no roll source allowed", "0300", "1", { 1, 39 }, true, kDRXInvalidDataValue },
+        { "manual front path, a front source", "0201", "39", { 14, 1, 39 }, true, 39 },
+        { "manual front path, another source", "0201", "1", { 14, 1, 39 }, true, kDRXInvalidDataValue },
+        { "sheet path, a sheet source", "0200", "1", { 14, 1, 39 }, true, 1 },
+        { "sheet path, a roll source: the first sheet source", "0200", "14", { 14, 39, 1 }, true, 1 },
+        { "sheet path, a roll source, no sheet source", "0200", "14", { 14, 39 }, true, kDRXInvalidDataValue },
+        { "sheet path, a front source", "0200", "39", { 14, 1, 39 }, true, kDRXInvalidDataValue },
+        { "another path", "0100", "1", { 14, 1, 39 }, true, kDRXInvalidDataValue },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto data = statusModelData();
+        data.get("Settings").set("NVIJ_PSrc", c.current);
+        data.get("Ranges").set("NVIJ_PSrc", driverRanges({ { "PSrc", c.allowed } }).get("NVIJ_PSrc"));
+        // The print settings the last dialog saved would bring its paper source back.
+        callback->m_printSettings = platform::Value::dictionary();
+        if (c.custom)
+            callback->m_printSettings.set("com.apple.print.PageToPaperMappingMediaName", "My Paper");
+        open(data);
+        deliver(field(0x06, c.path));
+        std::int64_t applicable = 0;
+        EXPECT_EQ(manager->getApplicablePaperSource(applicable), 0);
+        EXPECT_EQ(applicable, c.expected);
+    }
+}
+
+namespace {
+
+// A classic model whose printer's feeds the driver data manager turns into its feed sources 1 (the
+// printer's path 1.0), 3 (2.0) and 9 (4.0), with media and sizes.
+platform::Value classicFeedsModelData(std::vector<std::int64_t> feeds)
+{
     auto data = statusModelData();
-    data.set("AllRanges", driverRanges({ { "FdSo", { 16, 2, 3, 11 } } }));
-    open(data);
-    EXPECT_NE(dynamic_cast<CDRXV2MultiRollPrinterStatusDataManager*>(manager), nullptr);
-    data.get("MachineAttributes").set("NVIJUIType", "FY17LFPUI");
-    open(data);
-    EXPECT_NE(dynamic_cast<CDRXV2LFPPaperSettingInfoPrinterStatusDataManager*>(manager), nullptr);
-    data.get("MachineAttributes").set("NVIJUIType", "FY12LFPNewUI");
-    open(data);
-    EXPECT_NE(dynamic_cast<CDRXV2MultiRollPrinterStatusDataManager*>(manager), nullptr);
+    data.get("Settings").set("NVIJ_FdSo", "1");
+    if (!feeds.empty())
+        data.get("AllRanges").set("NVIJ_FdSo", driverRanges({ { "FdSo", feeds } }).get("NVIJ_FdSo"));
+    auto row = [](const char* key, const char* value) { return platform::Value::dictionary({ { key, value } }); };
+    data.set("StatusConversion",
+        platform::Value::dictionary({
+            { "PaperPath",
+                platform::Value::dictionary(
+                    { { "1.0", row("NVIJ_FdSo", "1") }, { "2.0", row("NVIJ_FdSo", "3") }, { "4.0", row("NVIJ_FdSo", "9") } }) },
+            { "Media", platform::Value::dictionary({ { "20", row("NVIJ_Medi", "0") }, { "21", row("NVIJ_Medi", "2") } }) },
+            { "PaperSize", platform::Value::dictionary({ { "4", row("NVIJ_Size", "0") }, { "1", row("NVIJ_Size", "1") } }) },
+        }));
+    return data;
+}
+
+// Version 2 entries: the cassette (2.0) with medium 21 in size 1, the rear tray (1.0) with a medium the
+// driver does not know in size 4, and a feed of path 4.0.
+const std::string classicFeeds = "02" "0200" "15" "01" "00" "0000" "0000" "00" "01"
+                                 "0100" "63" "04" "00" "0000" "0000" "00" "01"
+                                 "0400" "14" "04" "00" "0000" "0000" "00" "01";
+
+} // namespace
+
+TEST_F(StatusModel, theClassicFeedsFollowTheFeedSourcesOrder)
+{
+    const struct {
+        const char* name;
+        std::vector<std::int64_t> feeds; // the feed-source setting's values; none: it has none
+        bool conversionFails;
+        std::vector<std::int64_t> rows; // feed source of each row
+    } cases[] = {
+        { "in the setting's order", { 1, 3, 5 }, false, { 1, 3 } },
+        { "the setting's order, not the printer's", { 3, 1 }, false, { 3, 1 } },
+        { "feeds outside the values are dropped", { 3 }, false, { 3 } },
+        { "without values the first entry alone", {}, false, { 3 } },
+        { "a failed conversion leaves none", { 1, 3 }, true, {} },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto data = classicFeedsModelData(c.feeds);
+        if (c.conversionFails)
+            data.set("FailingMessages", platform::Value::array({ std::int64_t(3202) }));
+        open(data);
+        auto* paper = dynamic_cast<CDRXV2PaperSettingInfoPrinterStatusDataManager*>(manager);
+        ASSERT_NE(paper, nullptr);
+        deliver(field(0x06, "0100") + field(0x3F, classicFeeds));
+        ASSERT_EQ(paper->getPrinterStatusDataCount(), c.rows.size());
+        for (std::uint32_t row = 0; row < c.rows.size(); ++row) {
+            std::int64_t feed = 0;
+            EXPECT_EQ(paper->getFeedSourceDataWithIndex(row, feed), 0);
+            EXPECT_EQ(feed, c.rows[row]);
+        }
+        EXPECT_EQ(paper->isGeneralErr(), c.rows.empty());
+    }
+
+    // Each row merges the driver's values with the printer's; a medium the driver has no value for is
+    // the invalid value, not 0.
+    open(classicFeedsModelData({ 1, 3 }));
+    auto* paper = dynamic_cast<CDRXV2PaperSettingInfoPrinterStatusDataManager*>(manager);
+    ASSERT_NE(paper, nullptr);
+    deliver(field(0x3F, classicFeeds));
+    std::int64_t media = 0, size = 0;
+    EXPECT_EQ(paper->getMediaTypeDataWithIndex(0, media), 0);
+    EXPECT_EQ(media, kDRXInvalidDataValue);
+    EXPECT_EQ(paper->getPaperSizeDataWithIndex(0, size), 0);
+    EXPECT_EQ(size, 0);
+    EXPECT_EQ(paper->getMediaTypeDataWithIndex(1, media), 0);
+    EXPECT_EQ(media, 2);
+    EXPECT_EQ(paper->getPaperSizeDataWithIndex(1, size), 0);
+    EXPECT_EQ(size, 1);
+    platform::Value row;
+    EXPECT_EQ(paper->getPaperSettingDataWithIndex(2, row), kDRXParamErr) << "past the rows";
+
+    // A request the queue refuses, and a poll that runs out of time, leave no rows of the last reply.
+    queue->state = platform::print::Printer::State::Stopped;
+    EXPECT_EQ(manager->sendReplyPritnerStatusMessage(), 2);
+    EXPECT_EQ(paper->getPrinterStatusDataCount(), 0u);
+    EXPECT_TRUE(paper->isGeneralErr());
+    queue->state = platform::print::Printer::State::Idle;
+    deliver(field(0x3F, classicFeeds));
+    EXPECT_EQ(paper->getPrinterStatusDataCount(), 2u);
+    ASSERT_EQ(manager->sendReplyPritnerStatusMessage(), 0);
+    queue->reasons.clear();
+    clock->advance(30s);
+    EXPECT_EQ(manager->sendGetPritnerStatusMessage(), 3);
+    EXPECT_EQ(paper->getPrinterStatusDataCount(), 0u);
+    EXPECT_TRUE(paper->isGeneralErr());
 }
 
 TEST_F(StatusModel, theCurrentRollOfATwoRollPrinter)
@@ -244,7 +402,7 @@ TEST_F(StatusModel, theCurrentRollOfATwoRollPrinter)
         if (c.rollSwitch)
             set("NVIJ_PrntRoSw", c.rollSwitch);
         else
-            settings().modelData().get("Settings").remove("NVIJ_PrntRoSw");
+            modelDataOf(settings()).get("Settings").remove("NVIJ_PrntRoSw");
         deliver(rolls);
         EXPECT_EQ(multi->getCurrentRoll(), c.expected);
     }
@@ -253,7 +411,7 @@ TEST_F(StatusModel, theCurrentRollOfATwoRollPrinter)
     EXPECT_EQ(reply->getStatusReply2ndRollPaperWidthDot(), 0x32a0);
     EXPECT_EQ(reply->getStatusReply2ndMediaTypeID(), 0x15);
     EXPECT_EQ(reply->getStatusReply2ndPaperRemainCount(), 5);
-    const auto handed = settings().modelData().get("PrinterStatus0");
+    const auto handed = modelDataOf(settings()).get("PrinterStatus0");
     EXPECT_EQ(handed.get("Roll1MediaID").toInteger(), 5);
     EXPECT_EQ(handed.get("Roll2MediaID").toInteger(), 7);
     EXPECT_EQ(handed.get("Roll1Width").toReal(), 0x21c0);
@@ -265,6 +423,53 @@ TEST_F(StatusModel, theCurrentRollOfATwoRollPrinter)
     deliver(field(0x06, "0200") + field(0x2C, "c021") + field(0x2D, "0114") + field(0x21, "000000"));
     EXPECT_EQ(reply->getStatusReply2ndRollPaperWidthDot(), 0x32a0);
     EXPECT_EQ(multi->getCurrentRoll(), 1);
+}
+
+// A setting written while the printer has switched rolls: the new roll's width and media reach the
+// settings, never over the setting just written, and the model's own writes do not start it again.
+TEST_F(StatusModel, aRollChangeCarriesTheNewRollsValuesButNotOverTheWrittenSetting)
+{
+    const struct {
+        const char* name;
+        const char* written;
+        const char* choice;
+        const char* newRollMedia; // the printer's medium on the new roll
+        std::int64_t width, media;
+        int rememberedRoll;
+    } cases[] = {
+        { "the roll width written: the media alone", "RoWd", "3", "14", 3, 5, 2 },
+        { "the media written: the width alone", "Medi", "9", "14", 1, 9, 2 },
+        { "another setting: both", "Qual", "2", "14", 1, 5, 2 },
+        { "a medium the driver does not know: nothing", "Qual", "2", "77", 2, 7, 1 },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto data = statusModelData();
+        data.set("AllRanges", driverRanges({ { "FdSo", { 2, 3, 11 } }, { "Medi", { 5, 7, 9, 12, 13, 84 } } }));
+        for (const auto& [key, choice] : { std::pair { "NVIJ_FdSo", "11" }, { "NVIJ_PrntRoSw", "0" },
+                 { "NVIJ_MdGropID", "5" }, { "NVIJ_Qual", "1" } })
+            data.get("Settings").set(key, choice);
+        open(data);
+        auto* multi = dynamic_cast<CDRXV2MultiRollPrinterStatusDataManager*>(manager);
+        ASSERT_NE(multi, nullptr);
+        // Roll 1 of 24 in with printer medium 20 (the driver's 5), the narrower one and so in use; roll 2
+        // of 36 in (a reply without the paper remaining would leave roll 2 unknown). Applying the width
+        // remembers roll 1.
+        const std::string remaining = field(0x21, "0000000500");
+        deliver(field(0x06, "030001") + field(0x2C, "c021a032") + field(0x2D, "01140115") + remaining);
+        ASSERT_TRUE(manager->setRollPaperWidthApplicableDataValue());
+        ASSERT_EQ(multi->getRememberedRoll(), 1);
+        set("NVIJ_RoWd", "2");
+        set("NVIJ_Medi", "7");
+        // Now roll 2 is the narrower one: 24 in, with the case's medium.
+        deliver(field(0x06, "030002") + field(0x2C, "a032c021") + field(0x2D, std::string("0115") + "01" + c.newRollMedia)
+            + remaining);
+        EXPECT_EQ(settings().setDataByDataID(UDRXV2DataTranslation::getDataIDFromString(c.written), std::stoll(c.choice)), 0) << "the write succeeds";
+        EXPECT_EQ(value(UDRXV2DataTranslation::getDataIDFromString(c.written)), std::stoll(c.choice)) << "the written setting stays";
+        EXPECT_EQ(value(drxDataID("RoWd")), std::string(c.written) == "RoWd" ? 3 : c.width);
+        EXPECT_EQ(value(drxDataID("Medi")), std::string(c.written) == "Medi" ? 9 : c.media);
+        EXPECT_EQ(multi->getRememberedRoll(), c.rememberedRoll);
+    }
 }
 
 // Field 0x3F: a version byte, then entries of 9, 11 or 15 bytes.
@@ -296,7 +501,7 @@ TEST_F(StatusModel, thePaperSettingFieldOfEachVersion)
     EXPECT_EQ(reply->getStatusReplyMediaTypeReply(), 1) << "the medium of the first entry";
     EXPECT_EQ(reply->getStatusReplyMediaTypeID(), 0x14);
     EXPECT_EQ(lfp->getPaperSettingDataArray().size(), 3u);
-    const auto handed = settings().modelData().get("PrinterStatus1").get("PaperSettingDatas");
+    const auto handed = modelDataOf(settings()).get("PrinterStatus1").get("PaperSettingDatas");
     ASSERT_EQ(handed.size(), 3u);
     EXPECT_EQ(handed.at(1).get("NVIJ_FdSo").toString(), "16");
     EXPECT_EQ(handed.at(1).get("PaperPath_m1").toString(), "3") << "the printer's keys on top";
@@ -306,6 +511,11 @@ TEST_F(StatusModel, thePaperSettingFieldOfEachVersion)
     EXPECT_EQ(userMedia, kDRXInvalidDataValue);
     EXPECT_TRUE(lfp->hasStatusReplyPaperSettingDataWithPaperPath(14, kDRXInvalidDataValue));
     EXPECT_FALSE(lfp->hasStatusReplyPaperSettingDataWithPaperPath(14, 2));
+    // The user stopping the update once the poll has ended hands the same entries over once more, not
+    // twice as many.
+    ASSERT_EQ(lfp->stopGetPritnerStatusMessage(), 0);
+    EXPECT_EQ(lfp->getPaperSettingDataArray().size(), 3u);
+    EXPECT_EQ(modelDataOf(settings()).get("PrinterStatus1").get("PaperSettingDatas").size(), 3u);
 
     // Version 1 (9-byte entries, a user size), version 5 (15-byte entries), an empty field, trailing bytes.
     struct Case {

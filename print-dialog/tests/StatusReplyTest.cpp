@@ -66,7 +66,9 @@ TEST_F(StatusReply, thePollAnswersByTheQueueState)
             queue->reasons = replyEntries(stampIn(), replyHex(fields));
         if (c.offline)
             queue->reasons.push_back("offline-report");
+        const int reads = queue->stateReads;
         EXPECT_EQ(fresh->sendGetPritnerStatusMessage(), c.expected);
+        EXPECT_EQ(queue->stateReads - reads, 1) << "one question to the server per poll";
         EXPECT_EQ(fresh->getStatusReplyErrCondition(), c.expected);
         if (c.expected == 1) {
             EXPECT_EQ(fresh->getStatusReplyPaperPathM1(), 3);

@@ -15,15 +15,12 @@ namespace status_test {
 // The dialog's printer, with its queue state and state reasons set by the test.
 class ScriptedQueue final : public CDRXV2PMPrinter {
 public:
-    OSStatus getState(platform::print::Printer::State& out) const override
+    OSStatus copyLiveState(platform::print::Printer::State& outState, platform::Value& out) const override
     {
+        ++stateReads;
         if (failState)
             return kDRXParamErr;
-        out = state;
-        return kDRXNoErr;
-    }
-    OSStatus copyState(platform::Value& out) const override
-    {
+        outState = state;
         auto list = platform::Value::array();
         for (const auto& reason : reasons)
             list.append(platform::Value::string(reason));
@@ -42,6 +39,8 @@ public:
     std::vector<std::string> reasons;
     bool failState = false;
     bool refuseCommands = false;
+    // Questions asked of the server.
+    mutable int stateReads = 0;
     mutable std::vector<std::string> commands;
 };
 

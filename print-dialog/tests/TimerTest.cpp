@@ -2,10 +2,13 @@
 // one interval after each firing has ended, and no firing once it is invalidated, also from its own action.
 #include <calderin/CDRXV2Timer.h>
 
+#include <calderin/CDRXV2Exception.h>
+
 #include <platform/core/Clock.h>
 
 #include <gtest/gtest.h>
 
+#include <stdexcept>
 #include <vector>
 
 using namespace std::chrono_literals;
@@ -52,6 +55,20 @@ TEST_F(Timer, ARepeatWaitsOneIntervalAfterTheFiringHasEnded)
     clock->advance(1ms);
     clock->advance(500ms);
     EXPECT_EQ(firings, (std::vector<std::chrono::milliseconds> { 500ms, 1300ms, 1800ms }));
+    EXPECT_TRUE(timer->isValid());
+}
+
+TEST_F(Timer, AFiringThatThrowsIsCaughtAndTheTimerGoesOn)
+{
+    auto timer = CDRXV2Timer::scheduledTimerWithTimeInterval(0.5, [&] {
+        note();
+        if (firings.size() == 1)
+            DRX_THROW(kDRXParamErr);
+        if (firings.size() == 2)
+            throw std::runtime_error("no queue");
+    }, true);
+    EXPECT_NO_THROW(clock->advance(1500ms)) << "nothing reaches the run loop";
+    EXPECT_EQ(firings, (std::vector<std::chrono::milliseconds> { 500ms, 1000ms, 1500ms }));
     EXPECT_TRUE(timer->isValid());
 }
 

@@ -1,6 +1,10 @@
 #include <calderin/CDRXV2Timer.h>
 
+#include <calderin/CDRXV2Exception.h>
+
 #include <chrono>
+#include <cstdio>
+#include <exception>
 
 // What the run loop's single-shot timer holds: the timer may be gone while its firing runs.
 struct CDRXV2Timer::State {
@@ -16,6 +20,20 @@ struct CDRXV2Timer::State {
             state->interval, [weak = std::weak_ptr<State>(state)] { fire(weak.lock()); });
     }
 
+    // A firing that throws must not unwind through the host's run loop: it is logged and the timer goes on.
+    static void runCaught(const std::function<void()>& action)
+    {
+        try {
+            action();
+        } catch (const CDRXV2Exception& error) {
+            std::fprintf(stderr, "Calderin: a timer's action failed with %d\n", int(error.code()));
+        } catch (const std::exception& error) {
+            std::fprintf(stderr, "Calderin: a timer's action failed: %s\n", error.what());
+        } catch (...) {
+            std::fprintf(stderr, "Calderin: a timer's action failed\n");
+        }
+    }
+
     static void fire(const std::shared_ptr<State>& state)
     {
         if (!state || !state->valid)
@@ -27,7 +45,7 @@ struct CDRXV2Timer::State {
             state->action = nullptr;
         }
         if (action)
-            action();
+            runCaught(action);
         if (state->repeats && state->valid)
             arm(state);
     }

@@ -238,23 +238,29 @@ bool CDRXV2MultiRollPrinterStatusDataManager::setRollPaperWidthApplicableDataVal
 
 OSStatus CDRXV2MultiRollPrinterStatusDataManager::updateDataValueWithChangedOption(const std::string& key)
 {
-    return drxStatus([&] {
+    // The applies below write through the settings model, which tells this model of each write again: a
+    // nested call would take the applied setting for the user's and overwrite the one just written.
+    if (mIsApplyingRoll)
+        return kDRXNoErr;
+    mIsApplyingRoll = true;
+    const OSStatus status = drxStatus([&] {
         auto* model = getPDEDataManager();
         DRX_REQUIRE(model, kDRXMemFullErr);
+        if (!isRollPaperPathOfPrinter())
+            return;
         const int roll = getCurrentRoll();
         const std::uint16_t printerWidth = getStatusReplyRollPaperWidthDot(roll);
         double settingPoints = 0;
         DRX_CHECK(model->getRollPaperWidth(currentValue(drxDataID("RoWd")), settingPoints));
         const double settingDots = settingPoints * 5;
         const std::int64_t group = currentValue(drxDataID("MdGropID"));
+        // A medium the driver has no value for matches no media group: the roll's values are not carried.
         std::optional<std::int64_t> printerMedia;
         if (const std::uint16_t id = getStatusReplyMediaTypeID(roll); id != 0xFFFF) {
             std::int64_t media = 0;
-            DRX_CHECK(getMediaIDAndNameFromMIMediaID(id, media, nullptr));
-            printerMedia = media;
+            if (getMediaIDAndNameFromMIMediaID(id, media, nullptr) == kDRXNoErr)
+                printerMedia = media;
         }
-        if (!isRollPaperPathOfPrinter())
-            return;
         const DataID changed = UDRXV2DataTranslation::getDataIDFromPPDOptionkey(key);
         const std::int64_t feed = currentValue(drxDataID("FdSo"));
         const bool groupMatches = printerMedia && group == *printerMedia;
@@ -263,6 +269,7 @@ OSStatus CDRXV2MultiRollPrinterStatusDataManager::updateDataValueWithChangedOpti
         if (roll == 0 || roll == mCurrentRoll || !groupMatches)
             return;
         // The roll changed: carry its values over, never into the setting the user has just written.
+        mCurrentRoll = roll;
         if (changed == drxDataID("RoWd")) {
             setMediaApplicableDataValue();
         } else if (changed == drxDataID("Medi") || changed == drxDataID("MdGropID")) {
@@ -271,6 +278,7 @@ OSStatus CDRXV2MultiRollPrinterStatusDataManager::updateDataValueWithChangedOpti
             setRollPaperWidthApplicableDataValue();
             setMediaApplicableDataValue();
         }
-        mCurrentRoll = roll;
     });
+    mIsApplyingRoll = false;
+    return status;
 }

@@ -104,24 +104,13 @@ OSStatus CDRXV2PMPrinter::getHostName(std::string& out) const
 
 namespace {
 
-// The wait for the server's answer while the dialog polls its queue.
-constexpr std::chrono::seconds kQueueAnswerTimeout(5);
+// The wait for the server's answer while the dialog polls its queue on its main thread: a scheduler that
+// stalls holds the dialog this long on each tick, no longer.
+constexpr std::chrono::seconds kQueueAnswerTimeout(1);
 
 } // namespace
 
-OSStatus CDRXV2PMPrinter::getState(Printer::State& out) const
-{
-    auto* printer = getPMPrinter();
-    if (!printer)
-        return kDRXParamErr;
-    auto live = printer->liveState(kQueueAnswerTimeout);
-    if (!live)
-        return kDRXParamErr;
-    out = live->state;
-    return kDRXNoErr;
-}
-
-OSStatus CDRXV2PMPrinter::copyState(platform::Value& outState) const
+OSStatus CDRXV2PMPrinter::copyLiveState(Printer::State& outState, platform::Value& outStateDictionary) const
 {
     return drxStatus([&] {
         auto* printer = getPMPrinter();
@@ -131,8 +120,21 @@ OSStatus CDRXV2PMPrinter::copyState(platform::Value& outState) const
         auto reasons = platform::Value::array();
         for (const auto& reason : live->reasons)
             reasons.append(platform::Value::string(reason));
-        outState = platform::Value::dictionary({ { "printer-state-reasons", std::move(reasons) } });
+        outState = live->state;
+        outStateDictionary = platform::Value::dictionary({ { "printer-state-reasons", std::move(reasons) } });
     });
+}
+
+OSStatus CDRXV2PMPrinter::getState(Printer::State& out) const
+{
+    platform::Value ignored;
+    return copyLiveState(out, ignored);
+}
+
+OSStatus CDRXV2PMPrinter::copyState(platform::Value& outState) const
+{
+    Printer::State ignored {};
+    return copyLiveState(ignored, outState);
 }
 
 OSStatus CDRXV2PMPrinter::sendCommand(std::string_view command, const std::string& jobTitle) const

@@ -18,6 +18,11 @@ platform::Ref<CDRXV2PrinterStatusDataManager> createLFPPaperSettingInfoPrinterSt
     return platform::makeRef<CDRXV2LFPPaperSettingInfoPrinterStatusDataManager>();
 }
 
+platform::Ref<CDRXV2PrinterStatusDataManager> createPaperSettingInfoPrinterStatusDataManager()
+{
+    return platform::makeRef<CDRXV2PaperSettingInfoPrinterStatusDataManager>();
+}
+
 namespace {
 
 std::string decimal(unsigned value)
@@ -170,6 +175,13 @@ Value CDRXV2PaperSettingInfoPrinterStatusDataManager::getPaperSettingInfoParamAr
 {
     auto* reply = getPaperSettingInfoPrinterStatusReply();
     return reply ? reply->getStatusReplyPaperSettingInfoPrams() : Value();
+}
+
+std::int32_t CDRXV2PaperSettingInfoPrinterStatusDataManager::sendReplyPritnerStatusMessage()
+{
+    // The feeds of an earlier reply must not stand beside this request's failure.
+    mPaperSettingDataArrayP = Value::array();
+    return CDRXV2PrinterStatusDataManager::sendReplyPritnerStatusMessage();
 }
 
 std::int32_t CDRXV2PaperSettingInfoPrinterStatusDataManager::sendGetPritnerStatusMessage()
@@ -455,6 +467,9 @@ std::int32_t CDRXV2LFPPaperSettingInfoPrinterStatusDataManager::sendGetPritnerSt
 OSStatus CDRXV2LFPPaperSettingInfoPrinterStatusDataManager::stopGetPritnerStatusMessage()
 {
     return drxStatus([&] {
+        // A stop that comes before the poll's own (the user stopping the update) must not hand the same
+        // entries over twice.
+        mPaperSettingDataArrayP = Value::array();
         Value params = getStatusReplyPaperSettingInfoParams();
         if (!params.isArray())
             params = Value::array();

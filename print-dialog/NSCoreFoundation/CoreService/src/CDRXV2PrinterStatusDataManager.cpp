@@ -37,6 +37,7 @@ bool isRefusedMediaValue(std::int64_t value)
 
 platform::Ref<CDRXV2PrinterStatusDataManager> createMultiRollPrinterStatusDataManager();
 platform::Ref<CDRXV2PrinterStatusDataManager> createLFPPaperSettingInfoPrinterStatusDataManager();
+platform::Ref<CDRXV2PrinterStatusDataManager> createPaperSettingInfoPrinterStatusDataManager();
 
 void CDRXV2PrinterStatusDataManager::setFactory(Factory factory)
 {
@@ -58,6 +59,8 @@ platform::Ref<CDRXV2PrinterStatusDataManager> CDRXV2PrinterStatusDataManager::cr
         return createMultiRollPrinterStatusDataManager();
     case Kind::LFPPaperSettingInfo:
         return createLFPPaperSettingInfoPrinterStatusDataManager();
+    case Kind::PaperSettingInfo:
+        return createPaperSettingInfoPrinterStatusDataManager();
     case Kind::Base:
         break;
     }

@@ -176,14 +176,14 @@ std::int32_t CDRXV2PrinterStatusReply::sendGetPritnerStatusMessage()
     if (UDRXV2Env::isAboveOSVersion(0x1060)) {
         const OSStatus status = drxCaught([&] {
             DRX_REQUIRE(mPMPrinterP, kDRXMemFullErr);
+            // One question to the server for both, so that a tick waits on it once.
             platform::print::Printer::State state {};
-            DRX_CHECK(mPMPrinterP->getState(state));
+            Value copied;
+            DRX_CHECK(mPMPrinterP->copyLiveState(state, copied));
             if (state == platform::print::Printer::State::Stopped) {
                 mStatusReplyErrCondition = 2;
                 return;
             }
-            Value copied;
-            DRX_CHECK(mPMPrinterP->copyState(copied));
             if (!isNewStateWithStateDictionary(copied))
                 return;
             if (isPrinterOfflineWithStateDictionary(copied)) {

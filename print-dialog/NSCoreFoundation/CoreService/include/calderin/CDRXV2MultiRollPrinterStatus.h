@@ -56,7 +56,9 @@ public:
 
     bool isEqualMedia() override;
     bool setRollPaperWidthApplicableDataValue() override;
-    // Raises nothing away: a failure reaches the setting write that called it.
+    // After a setting was written: on the roll path, a roll change carries the new roll's width and media
+    // into the settings (not the setting just written), as long as the media group matches the roll's
+    // medium; a medium the driver has no value for stops it. The writes it makes itself are not seen again.
     OSStatus updateDataValueWithChangedOption(const std::string& key) override;
     int getRememberedRoll() const { return mCurrentRoll; }
 
@@ -66,4 +68,5 @@ protected:
 
 private:
     int mCurrentRoll = 0;
+    bool mIsApplyingRoll = false;
 };

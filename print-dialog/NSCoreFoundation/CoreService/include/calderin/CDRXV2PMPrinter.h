@@ -43,11 +43,13 @@ public:
     OSStatus getHostName(std::string& out) const;
     OSStatus getLocation(std::string& out) const;
     OSStatus getDeviceURI(std::string& out) const;
-    // The queue's state as the server holds it now (asked anew on every call); -50 without a printer or
-    // when the server does not answer.
-    virtual OSStatus getState(platform::print::Printer::State& out) const;
-    // The queue's state dictionary: {"printer-state-reasons": [the reasons in the server's order]}.
-    virtual OSStatus copyState(platform::Value& outState) const;
+    // The queue's state and its state dictionary ({"printer-state-reasons": [the reasons in the server's
+    // order]}) as the server holds them now, from one question asked anew on every call and waited for a
+    // second at most, since the dialog asks on its main thread; -50 without a printer or when the server
+    // does not answer in time.
+    virtual OSStatus copyLiveState(platform::print::Printer::State& outState, platform::Value& outStateDictionary) const;
+    OSStatus getState(platform::print::Printer::State& out) const;
+    OSStatus copyState(platform::Value& outState) const;
     // Sends a printer command to the queue as a command job, with no options.
     virtual OSStatus sendCommand(std::string_view command, const std::string& jobTitle) const;
     bool isDefault() const;

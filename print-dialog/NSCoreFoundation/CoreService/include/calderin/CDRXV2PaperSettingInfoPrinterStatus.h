@@ -1,8 +1,8 @@
 // The paper-setting field (0x3F) of a status reply: what is loaded in each paper feed. The reply parses it
 // into one parameter dictionary per entry; the models have the settings model convert the entries into
-// driver values. The classic display uses the paper-setting model; the large-format panes use the
-// large-format variant, whose reply also takes its paper path, roll width and media from the entries.
-// Main thread only.
+// driver values. The settings model gives a classic printer the paper-setting model, which the classic
+// display reads; the large-format panes use the large-format variant, whose reply also takes its paper
+// path, roll width and media from the entries. Main thread only.
 #pragma once
 
 #include <calderin/CDRXV2PrinterStatusDataManager.h>
@@ -37,6 +37,11 @@ protected:
 
 class CDRXV2PaperSettingInfoPrinterStatusDataManager : public CDRXV2PrinterStatusDataManager {
 public:
+    // Empties the feeds of the last reply, then requests.
+    std::int32_t sendReplyPritnerStatusMessage() override;
+    // Polls; a decoded reply's feeds, converted by the settings model, in the order of the feed-source
+    // setting's values (feeds outside them dropped; without those values the first feed alone). Any
+    // failure leaves no feeds.
     std::int32_t sendGetPritnerStatusMessage() override;
     bool isGeneralErr();
     OSStatus getPaperSettingDataWithIndex(std::uint32_t index, platform::Value& outData);

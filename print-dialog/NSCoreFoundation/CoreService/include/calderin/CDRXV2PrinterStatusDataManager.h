@@ -5,7 +5,7 @@
 // model.
 //
 // The settings model makes one per dialog and chooses the variant (large-format paper settings, multi-roll,
-// or this base); tests may install a factory in its place. Main thread only.
+// the classic paper settings, or this base); tests may install a factory in its place. Main thread only.
 #pragma once
 
 #include <calderin/CDRXV2Data.h>
@@ -50,8 +50,9 @@ inline const char* drxStatusReplyFailureCaptionKey(std::int32_t condition)
 
 class CDRXV2PrinterStatusDataManager : public platform::Object {
 public:
-    // The variants the settings model chooses from.
-    enum class Kind { Base, MultiRoll, LFPPaperSettingInfo };
+    // The variants the settings model chooses from: the paper-setting one reads what a classic printer
+    // reports of its paper feeds besides everything the base reads.
+    enum class Kind { Base, MultiRoll, LFPPaperSettingInfo, PaperSettingInfo };
     using Factory = std::function<platform::Ref<CDRXV2PrinterStatusDataManager>()>;
 
     // A factory that replaces the settings model's choice (tests); none restores the choice.

@@ -346,7 +346,10 @@ OSStatus CDRXV2PrintSettingPDEViewController::showPrinterStatusReply(
         panel->stopStatusReplyTimer();
         auto* button = statusDisplayButtonOf(container);
         DRX_REQUIRE(button || !buttonRequired, kDRXParamErr);
-        if (button)
+        // Only the paper-setting model has rows or an alert to show; any other model would open an empty
+        // display.
+        auto* printSetting = dynamic_cast<CDRXV2PrintSettingPanelObject*>(panel);
+        if (button && printSetting && printSetting->getPaperSettingInfoPrinterStatusDataManager())
             DRX_CHECK(button->showModelessDialog());
         DRX_CHECK(view->updateControlsData(kDRXUpdateReasonShowAgain));
     });

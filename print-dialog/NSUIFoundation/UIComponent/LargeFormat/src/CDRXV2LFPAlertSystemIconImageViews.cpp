@@ -296,11 +296,11 @@ std::optional<std::string> CDRXV2MediaTypeAlertForAutoSettingSystemIconImageView
     if (panel && panel->isSupportPrinterStatusReply()) {
         DRX_REQUIRE(dynamic_cast<CDRXV2LFPPaperSettingInfoPrinterStatusDataManager*>(panel->getPrinterStatusDataManager()),
             kDRXMemFullErr);
-        SNSUpdateControlInfo info { nullptr, kDRXUpdateReasonShowAgain, nullptr };
-        bool hidden = true;
-        if (drxStatus([&] { hidden = isHiddenUpdateControlData(info); }) != kDRXNoErr)
-            hidden = true;
-        if (!hidden)
+        // The comparison alone decides the text: the text must not wait for a text set by an earlier refresh.
+        bool other = false;
+        if (drxStatus([&] { other = isPrinterMediaOtherOnPath(); }) != kDRXNoErr)
+            other = false;
+        if (other)
             printer = localizedTitle(*this, driverIsNotEqual);
     }
     return joined(printer, getDriverAlertText()).value_or(std::string());
@@ -308,16 +308,22 @@ std::optional<std::string> CDRXV2MediaTypeAlertForAutoSettingSystemIconImageView
 
 bool CDRXV2MediaTypeAlertForAutoSettingSystemIconImageView::isHiddenUpdateControlData(SNSUpdateControlInfo&)
 {
-    const auto view = statusOf(*this);
     auto* floatWindow = getFloatWindowController();
-    if (!isSupported(view) || !floatWindow || !floatWindow->getFloatMessage())
-        return true;
+    const auto message = floatWindow ? floatWindow->getFloatMessage() : std::nullopt;
+    return !message || message->empty() || !isPrinterMediaOtherOnPath();
+}
+
+bool CDRXV2MediaTypeAlertForAutoSettingSystemIconImageView::isPrinterMediaOtherOnPath()
+{
+    const auto view = statusOf(*this);
+    if (!isSupported(view))
+        return false;
     auto& paperSetting = paperSettingOf(view);
     if (!isConnected(view))
-        return true;
+        return false;
     const auto path = currentPaperPathOf(*this);
     if (paperStateOf(paperSetting, path) == 0)
-        return true;
+        return false;
     const auto selectedMedia = settingOr(*this, "MdGropID", kDRXInvalidDataValue);
     const auto userMedia = settingOr(*this, "UserMedi", kDRXInvalidDataValue);
     std::uint16_t selectedPrinterMedia = 0;
@@ -329,8 +335,8 @@ bool CDRXV2MediaTypeAlertForAutoSettingSystemIconImageView::isHiddenUpdateContro
     const bool selectedUserMedia = userMedia >= 10000;
     // A user media on both sides is no mismatch the printer can tell.
     if (printerUserMedia && selectedUserMedia)
-        return true;
-    return selectedUserMedia == printerUserMedia && selectedPrinterMedia == printerMedia;
+        return false;
+    return selectedUserMedia != printerUserMedia || selectedPrinterMedia != printerMedia;
 }
 
 OSStatus CDRXV2AMMAlertSystemIconImageView::getFloatWindowMessage(std::optional<std::string>& outMessage) const

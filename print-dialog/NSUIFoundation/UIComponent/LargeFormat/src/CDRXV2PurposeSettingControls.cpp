@@ -141,9 +141,9 @@ OSStatus CDRXV2PurposeSettingPopupButton::updatePurposeGroupingMenuItemControlSt
     CDRXV2PurposeGroupingMenuItem& item, std::int64_t value, const CDRXV2DataRange&)
 {
     return drxStatus([&] {
+        // With no purpose set (a value no item carries, such as 0) no group holds the current purpose.
         CDRXV2PurposeSubMenuItem* current = nullptr;
-        DRX_REQUIRE(findPurposeSubMenuItemByPurposeID(value, current), kDRXParamErr);
-        if (UDRXV2Menu::getRootMenuItem(current) != &item)
+        if (!findPurposeSubMenuItemByPurposeID(value, current) || UDRXV2Menu::getRootMenuItem(current) != &item)
             return;
         auto* popup = getPopupButton();
         DRX_REQUIRE(popup, kDRXMemFullErr);
@@ -168,10 +168,15 @@ OSStatus CDRXV2PurposeSettingPopupButton::updatePurposeSubMenuItemState(
 OSStatus CDRXV2PurposeSettingPopupButton::updateCellMenuItem(std::int64_t value)
 {
     return drxStatus([&] {
-        CDRXV2PurposeSubMenuItem* current = nullptr;
-        DRX_REQUIRE(findPurposeSubMenuItemByPurposeID(value, current), kDRXParamErr);
         auto* popup = getPopupButton();
         DRX_REQUIRE(popup, kDRXMemFullErr);
+        CDRXV2PurposeSubMenuItem* current = nullptr;
+        if (!findPurposeSubMenuItemByPurposeID(value, current)) {
+            // No purpose is set: the face shows none rather than the purpose chosen before.
+            popup->selectItemAt(std::nullopt);
+            popup->setTitle("");
+            return;
+        }
         if (auto index = popup->menu()->indexOfItem(*current))
             popup->selectItemAt(*index);
         // The face names the purpose, also when its group's item is the one selected.

@@ -83,7 +83,8 @@ protected:
 };
 
 // The same for the automatic paper setting: the printer's media id on the current path against that of the
-// selected media, user media against user media.
+// selected media, user media against user media. The icon shows with its message or not at all, from its
+// first refresh on.
 class CDRXV2MediaTypeAlertForAutoSettingSystemIconImageView : public CDRXV2MediaTypeAlertSystemIconImageView {
 public:
     // As the other media icon, but the empty text where it has none.
@@ -91,6 +92,11 @@ public:
 
 protected:
     bool isHiddenUpdateControlData(SNSUpdateControlInfo& info) override;
+
+private:
+    // Whether the printer reports another medium on the current path than the one selected; raises what
+    // it cannot read.
+    bool isPrinterMediaOtherOnPath();
 };
 
 // The colour matching the print system applies ("OSColMat" 2), from 10.6 on.

@@ -32,6 +32,7 @@ public:
     OSStatus onGetSummaryInfo(SNSPDEPanelObjectGetSummaryInfo* record) override;
 
     std::uint32_t getMachinePluginType() const override;
+    bool isLargeFormatPanelObject() const override { return true; }
     std::optional<std::string_view> getPanelKindCode() const override;
 
     // Every dialog is also given the layout's float window.

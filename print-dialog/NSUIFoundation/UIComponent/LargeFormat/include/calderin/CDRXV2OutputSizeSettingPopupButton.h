@@ -61,7 +61,7 @@ public:
     OSStatus updateMenuItemCellState(platform::ui::Menu& menu, platform::ui::MenuItem& item, std::int64_t value,
         const CDRXV2DataRange& range) override;
     // The face: the top-level item above the current value's item; -50 when none has that value.
-    OSStatus updateCellMenuItem(std::int64_t value);
+    OSStatus updateCellMenuItem(std::int64_t value) override;
 
     // The control-state word of a fixed choice.
     static constexpr std::uint32_t kOneValueControlState = 5;

@@ -15,7 +15,8 @@ class CDRXV2PurposeGroupingMenuItem;
 class CDRXV2PurposeSubMenuItem;
 
 // The popup keeps no value of its own: it reads "Manu" at every refresh and shows the current purpose's
-// item, whose name is the face, never a group's.
+// item, whose name is the face, never a group's. While no purpose is set (a value no item carries, such as
+// 0) it selects nothing and its face is empty.
 class CDRXV2PurposeSettingPopupButton : public CDRXV2SubMenuPopupButton {
 public:
     OSStatus createControlMenuInstance(platform::Ref<CDRXV2ControlMenu>& outMenu) override;
@@ -32,15 +33,14 @@ public:
 
     OSStatus updateMenuItemCellState(platform::ui::Menu& menu, platform::ui::MenuItem& item, std::int64_t value,
         const CDRXV2DataRange& range) override;
-    // -50 when no purpose item carries the current value: the refresh stops at the first group.
     OSStatus updatePurposeGroupingMenuItemState(
         CDRXV2PurposeGroupingMenuItem& item, std::int64_t value, const CDRXV2DataRange& range);
     OSStatus updatePurposeSubMenuItemState(CDRXV2PurposeSubMenuItem& item, std::int64_t value, const CDRXV2DataRange& range);
-    // Selects the group in the cell when it holds the current purpose; -50 when no item carries it.
+    // Selects the group in the cell when it holds the current purpose.
     OSStatus updatePurposeGroupingMenuItemControlState(
         CDRXV2PurposeGroupingMenuItem& item, std::int64_t value, const CDRXV2DataRange& range);
-    // The cell shows the current purpose's item; -50 when there is none.
-    OSStatus updateCellMenuItem(std::int64_t value);
+    // The cell shows the current purpose's item, or nothing when there is none.
+    OSStatus updateCellMenuItem(std::int64_t value) override;
     // The purpose's item in the group of the current purpose, else at the top level.
     bool findPurposeSubMenuItemByPurposeID(std::int64_t purposeID, CDRXV2PurposeSubMenuItem*& outItem);
 
