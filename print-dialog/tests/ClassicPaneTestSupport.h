@@ -141,12 +141,14 @@ struct WrapperRow {
     CDRXV2PDEViewController* owner = nullptr;
 };
 
-// The classic model with roll sources (11 to 13) and the large-format status model.
+// The classic model with roll sources (11 to 13) and the large-format status model, whose values the driver
+// applies ("NVIJ_PrStAppl" 1), so that the classic panes' controls read it.
 inline platform::Value rollModel()
 {
     auto data = classicModelData();
     data.get("Ranges").set("NVIJ_PSrc", platform::Value::array({ "1", "3", "7", "11", "12", "13" }));
     data.get("MachineAttributes").set("NVIJUIType", "FY17LFPUI");
+    data.get("Defaults").set("NVIJ_PrStAppl", "1");
     return data;
 }
 
@@ -278,7 +280,7 @@ protected:
         auto texts = platform::Value::array();
         for (auto value : values)
             texts.append(std::to_string(value));
-        system->get()->getPDEDataManager()->modelData().get("Ranges").set(std::string("NVIJ_") + code, texts);
+        modelDataOf(system->get()->getPDEDataManager()).get("Ranges").set(std::string("NVIJ_") + code, texts);
     }
     void refresh() { ASSERT_EQ(pane->updateControlsData(kDRXUpdateReasonShowAgain), 0); }
     bool ticked(const char* identifier)

@@ -86,7 +86,15 @@ protected:
     {
         auto top = viewWith("top", 0);
         for (const auto& [identifier, tag, className] : views) {
-            top->addSubview(viewWith(identifier, tag));
+            // A tab view's wrapper drives tab views only.
+            if (std::string_view(className) == "CDRXV2TabView") {
+                auto tabs = std::make_shared<platform::ui::TabView>();
+                tabs->setIdentifier(identifier);
+                tabs->setTag(tag);
+                top->addSubview(tabs);
+            } else {
+                top->addSubview(viewWith(identifier, tag));
+            }
             m_controller->m_classes[identifier] = className;
         }
         return top;
@@ -130,6 +138,21 @@ TEST_F(ControlContainer, AnUnknownClassNameFallsBackToTheViewClassRule)
     ASSERT_NE(control<CDRXV2Control>(4), nullptr);
     EXPECT_EQ(control<CDRXV2Control>(4)->getControlClassName(), "CDRXV2View");
     EXPECT_NE(control<RecordingControl>(5), nullptr) << "the other views are built";
+}
+
+TEST_F(ControlContainer, AWrapperForAViewOfAnotherKindFallsBackToThePlainViewAndTheRestIsBuilt)
+{
+    // Plain views where the tag rows name popups and a moving tab view.
+    auto top = tree({ { "a", 4, "CDRXV2PopupButton" }, { "b", 5, "CDRXV2SubMenuPopupButton" },
+        { "c", 6, "CDRXV2MoveTabView" }, { "d", 7, "RecordingControl" } });
+    EXPECT_EQ(container().createControls(top, nullptr), 0);
+    for (int paneID : { 4, 5, 6 }) {
+        SCOPED_TRACE(paneID);
+        ASSERT_NE(control<CDRXV2Control>(paneID), nullptr);
+        EXPECT_EQ(control<CDRXV2Control>(paneID)->getControlClassName(), "CDRXV2View");
+        EXPECT_EQ(control<CDRXV2Control>(paneID)->getCreationData().mControlClassNameP, "CDRXV2View");
+    }
+    EXPECT_NE(control<RecordingControl>(7), nullptr) << "the other views are built";
 }
 
 TEST_F(ControlContainer, FindingByClassAcceptsSubclassesOnly)

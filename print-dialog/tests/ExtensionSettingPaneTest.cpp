@@ -91,11 +91,13 @@ TEST_F(ExtensionSettingPane, TheHardDiskAreaFollowsTheStatusReplyWhereItTellsEls
         const char* fields; // none: no reply
         std::int64_t unitState;
         bool enabled;
+        const char* applies = "1"; // "NVIJ_PrStAppl": the driver applies the printer's values
     } cases[] = {
         { "the attribute says fitted", "10.15", nullptr, 1, true },
         { "the attribute says none", "10.15", nullptr, 0, false },
         { "a reply with the unit", "10.15", "40000000", 0, true },
         { "a reply without it, whatever the attribute", "10.15", "00000000", 1, false },
+        { "a reply the driver does not apply: the attribute", "10.15", "00000000", 1, true, "0" },
         { "before 10.6 the attribute decides: no reply is asked for", "10.5", "00000000", 1, true },
     };
     for (const auto& entry : cases) {
@@ -103,6 +105,7 @@ TEST_F(ExtensionSettingPane, TheHardDiskAreaFollowsTheStatusReplyWhereItTellsEls
         ScopedOSVersion version(entry.system);
         auto data = classicModelData();
         data.get("MachineAttributes").set("HDDOptionUnitState", entry.unitState);
+        data.get("Defaults").set("NVIJ_PrStAppl", entry.applies);
         openExtension(data);
         if (entry.fields) {
             if (system->get()->getPDEDataManager()->getPrinterStatusDataManager()) {
@@ -127,7 +130,7 @@ TEST_F(ExtensionSettingPane, AnUnreadableUnitStateLeavesTheAreaAsItWas)
     openExtension(data);
     auto* area = wrapperOf("hardDisk");
     ASSERT_TRUE(area && area->isEnabled());
-    system->get()->getPDEDataManager()->modelData().get("MachineAttributes").remove("HDDOptionUnitState");
+    modelDataOf(system->get()->getPDEDataManager()).get("MachineAttributes").remove("HDDOptionUnitState");
     SNSUpdateControlInfo info { nullptr, kDRXUpdateReasonShowAgain, nullptr };
     EXPECT_EQ(area->updateControlData(info), -50);
     EXPECT_TRUE(area->isEnabled());

@@ -41,6 +41,7 @@
 #include <platform/ui/Slider.h>
 #include <platform/ui/TabView.h>
 #include <platform/ui/TextField.h>
+#include <platform/ui/TableView.h>
 #include <platform/ui/Window.h>
 
 #include <functional>
@@ -172,6 +173,7 @@ const TagTable libraryTable = {
     { 46, { "CDRXV2PrintQualityLocalizeTextField", "" } },
     { 47, { "CDRXV2FibrolatchLocalizeTextField", "" } },
     { 48, { "CDRXV2PaneResizingMessageTextField", "Warn" } },
+    { 49, { "CDRXV2TableView", "" } },
     { 60, { "CDRXV2NoSuchWrapper", "Bord" } },
     // The dialog's controls, from kFirstDialogTag on.
     { 90, { "CDRXV2CheckBox", "Bord" } },
@@ -279,6 +281,9 @@ constexpr const char* libraryLayout = R"(<?xml version="1.0" encoding="UTF-8"?>
     <Scroller identifier="scroller" tag="34" frame="300 390 15 100"/>
     <TableView identifier="sources" tag="35" frame="250 500 200 80">
       <TableColumn identifier="one" title="NVIJ_PSrc"/>
+    </TableView>
+    <TableView identifier="unbound" tag="49" frame="250 590 200 80">
+      <TableColumn identifier="one" title="Plain"/>
     </TableView>
     <Button identifier="bevel" tag="36" title="Bevel" frame="10 480 80 20"/>
     <PopUpButton identifier="dynamic" tag="37" frame="10 510 200 26"/>
@@ -453,6 +458,46 @@ TEST_F(LibraryPane, ADialogOpenedFromThePaneAndCancelledRestoresTheSettings)
     EXPECT_EQ(view<platform::ui::Button>("border")->integerValue(), 0) << "and the pane shows them";
 }
 
+// An edit field the user emptied (or left holding "-" alone) stands for the value nearest to nothing its
+// setting allows: 0 where it is allowed, else the limit of the smaller magnitude, the maximum for equal ones.
+TEST_F(LibraryPane, AnEmptiedEditFieldStandsForTheAllowedValueNearestToNothing)
+{
+    const struct {
+        std::vector<std::int64_t> allowed;
+        const char* text;
+        std::int64_t value;
+    } cases[] = {
+        { { -5, 10 }, "", -5 },
+        { { -10, 10 }, "", 10 },
+        { { -1, 0, 1 }, "", 0 },
+        { { -5, 10 }, "-", -5 },
+        { { 3, 99 }, "-", 3 },
+        { { 3, 99 }, "42", 42 },
+    };
+    auto* copies = wrapper(21);
+    ASSERT_NE(copies, nullptr);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string("\"") + c.text + "\"");
+        ScopedModelData::current().get("Ranges").set("NVIJ_Copi", driverRanges({ { "Copi", c.allowed } }).get("NVIJ_Copi"));
+        view<platform::ui::TextField>("copies")->setStringValue(c.text);
+        EXPECT_EQ(copies->getControlValue(), c.value);
+    }
+}
+
+// A table bound to no setting writes nothing when a row of it is clicked.
+TEST_F(LibraryPane, ATableWithoutASettingWritesNothing)
+{
+    auto* table = view<platform::ui::TableView>("unbound");
+    ASSERT_NE(table, nullptr);
+    NVIJDMStandIn_ClearMessages();
+    table->clickRow(0);
+    table->clickRow(std::nullopt);
+    // The table's own selection change, as the kit tells it for a row the user picks.
+    EXPECT_EQ(wrapper(49)->onClicked(table), 0);
+    for (auto code : standInMessages())
+        EXPECT_TRUE(code != 3400 && code != 3401) << "a write " << code;
+}
+
 TEST_F(LibraryPane, AHoverShowsTheFloatWindowAfterAFifthOfASecond)
 {
     using namespace std::chrono_literals;
@@ -474,6 +519,20 @@ TEST_F(LibraryPane, AHoverShowsTheFloatWindowAfterAFifthOfASecond)
     clock->advance(1ms);
     ASSERT_TRUE(window->isVisible());
     EXPECT_EQ(window->level(), platform::ui::WindowLevel::AbovePopUpMenu);
+
+    // The print dialog showing another pane takes this one out of its window: the message goes with it.
+    auto dialog = std::make_shared<platform::ui::Window>(platform::ui::Rect { 0, 0, 600, 500 });
+    dialog->contentView()->addSubview(OpenPane::view);
+    ASSERT_TRUE(window->isVisible());
+    pane->removeFromSuperview();
+    EXPECT_FALSE(window->isVisible()) << "no message stays over the next pane";
+    dialog->contentView()->addSubview(OpenPane::view);
+    target->trackMouse(false);
+    target->trackMouse(true);
+    clock->advance(200ms);
+    ASSERT_TRUE(window->isVisible());
+    pane->setHidden(true);
+    EXPECT_FALSE(window->isVisible()) << "nor over a hidden one";
 }
 
 } // namespace

@@ -27,7 +27,7 @@ public:
     }
 };
 
-// Tag 63 is a tree popup of "Media"; tag 60 is a popup of "Media" built from the setting's values; tag 61 one of "PSrc" with the nib's
+// Tag 63 is a tree popup of "Media", tag 64 one whose sub menus have no setting; tag 60 is a popup of "Media" built from the setting's values; tag 61 one of "PSrc" with the nib's
 // items, one of them the item for values without one; tag 62 one of "Qual" with the nib's items only.
 class PopupController : public CDRXV2PDEViewController {
 public:
@@ -35,8 +35,8 @@ public:
     {
         static const std::map<std::int32_t, DataID> table
             = { { 60, drxDataID("Media") }, { 61, drxDataID("PSrc") }, { 62, drxDataID("Qual") } };
-        if (tag == 63) {
-            record.mControlClassNameP = "TreePopup";
+        if (tag == 63 || tag == 64) {
+            record.mControlClassNameP = tag == 63 ? "TreePopup" : "CDRXV2DataIDRelatedSubMenuPopupButton";
             record.mDataID = drxDataID("Media");
             return kDRXNoErr;
         }
@@ -62,16 +62,16 @@ constexpr const char* popupLayout = R"(<?xml version="1.0" encoding="UTF-8"?>
 <layout>
   <PopupPaneView identifier="pane" frame="0 0 400 200">
     <PopUpButton identifier="media" tag="60" frame="10 10 200 26"/>
-    <PopUpButton identifier="source" tag="61" frame="10 50 200 26">
+    <PopUpButton identifier="source" tag="61" toolTip="NVIJ_SrcHint" frame="10 50 200 26">
       <MenuItem title="Auto" tag="0"/>
       <MenuItem title="Tray" tag="1"/>
       <MenuItem title="Other" tag="2147483647"/>
     </PopUpButton>
-    <PopUpButton identifier="quality" tag="62" frame="10 90 200 26">
+    <PopUpButton identifier="quality" tag="62" toolTip="nil" frame="10 90 200 26">
       <MenuItem title="Draft" tag="1"/>
       <MenuItem title="Fine" tag="1"/>
     </PopUpButton>
-    <PopUpButton identifier="tree" tag="63" frame="10 130 200 26">
+    <PopUpButton identifier="tree" tag="63" toolTip="nil " frame="10 130 200 26">
       <MenuItem title="Plain" tag="0"/>
       <MenuItem title="Photo" tag="2">
         <Menu title="PSrc">
@@ -87,6 +87,14 @@ constexpr const char* popupLayout = R"(<?xml version="1.0" encoding="UTF-8"?>
               <MenuItem title="Matte" tag="1"/>
             </Menu>
           </MenuItem>
+        </Menu>
+      </MenuItem>
+    </PopUpButton>
+    <PopUpButton identifier="bare" tag="64" frame="10 170 200 26">
+      <MenuItem title="Plain" tag="0"/>
+      <MenuItem title="Photo" tag="2">
+        <Menu title="PSrc">
+          <MenuItem title="Tray" tag="1"/>
         </Menu>
       </MenuItem>
     </PopUpButton>
@@ -112,8 +120,12 @@ protected:
         data.set("AllRanges", std::move(allRanges));
         data.set("Captions",
             platform::Value::dictionary({ { "NVIJ_Media",
-                platform::Value::dictionary({ { "0", platform::Value::array({ "Plain", "Plain paper" }) },
-                    { "2", platform::Value::array({ "Photo", "Glossy photo paper" }) } }) } }));
+                                              platform::Value::dictionary({ { "", platform::Value::array({ "Media", "The paper in use" }) },
+                                                  { "0", platform::Value::array({ "Plain", "Plain paper" }) },
+                                                  { "2", platform::Value::array({ "Photo", "Glossy photo paper" }) } }) },
+                { "NVIJ_Qual", platform::Value::dictionary({ { "", platform::Value::array({ "Quality", "How fine" }) } }) },
+                { "NVIJ_SrcHint",
+                    platform::Value::dictionary({ { "", platform::Value::array({ "", "Where the paper comes from" }) } }) } }));
         OpenPane::open(std::move(data));
         ASSERT_NE(pane, nullptr);
         pane->updateControlsData(1);
@@ -154,6 +166,34 @@ TEST_F(PopupButton, ItemsAreTheSettingsValuesWithCaptionsAndTheAllowedOnesEnable
     EXPECT_EQ(quality->numberOfItems(), 2u) << "a setting with no values keeps the nib's items";
     EXPECT_EQ(quality->titleOfSelectedItem(), "Draft") << "the first of two items with one tag";
     EXPECT_TRUE(quality->isEnabled()) << "a popup with one allowed value stays usable";
+}
+
+// A popup's own tool hint, as every control's: the option its nib tool tip names, none for a nib tool tip
+// of exactly "nil", else the help text of its setting (also for a tool tip that only resembles "nil").
+TEST_F(PopupButton, APopupsToolHintComesFromItsNibKeyOrItsSettingAndNilRemovesIt)
+{
+    open(driverChoices({ { "Media", 2 }, { "PSrc", 1 }, { "Qual", 1 } }),
+        driverRanges({ { "Media", { 0, 2 } }, { "PSrc", { 0, 1 } }, { "Qual", { 1 } } }),
+        driverRanges({ { "Media", { 0, 1, 2 } }, { "PSrc", { 0, 1, 5 } }, { "Qual", {} } }));
+    EXPECT_EQ(popup("source")->toolTip(), "Where the paper comes from");
+    EXPECT_EQ(popup("quality")->toolTip(), "");
+    EXPECT_EQ(popup("media")->toolTip(), "The paper in use");
+    EXPECT_EQ(popup("tree")->toolTip(), "The paper in use");
+}
+
+// A DataID-related popup whose sub menus got no record: its root items are refreshed and captioned, the
+// refresh fails at the first sub menu, and that menu's items keep the nib's titles.
+TEST_F(PopupButton, ADataIDPopupWithoutSubMenuRecordsStopsAtItsFirstSubMenu)
+{
+    open(driverChoices({ { "Media", 2 }, { "PSrc", 1 }, { "Qual", 1 } }),
+        driverRanges({ { "Media", { 0, 2 } }, { "PSrc", { 0, 1 } }, { "Qual", { 1 } } }),
+        driverRanges({ { "Media", { 0, 1, 2 } }, { "PSrc", { 0, 1, 5 } }, { "Qual", {} } }));
+    SNSUpdateControlInfo info { nullptr, kDRXUpdateReasonShowAgain, nullptr };
+    EXPECT_EQ(wrapper(64)->updateControlData(info), -50);
+    auto* bare = popup("bare");
+    EXPECT_EQ(bare->itemAt(1)->title(), "Photo");
+    EXPECT_EQ(bare->itemAt(1)->state(), platform::ui::ControlState::On) << "the root menu was refreshed";
+    EXPECT_EQ(bare->itemAt(1)->submenu()->itemAt(0)->title(), "Tray") << "no setting, no caption";
 }
 
 TEST_F(PopupButton, AValueWithoutAnItemSelectsTheInvalidValueItemElseHidesThePopup)

@@ -292,7 +292,8 @@ TEST_F(MediaAlertIcon, ShowsTheTrashBinWhenThePrinterHasTheMediaAndTheCautionOth
         std::filesystem::copy_file(
             SUITE_SOURCE_DIR "/print-dialog/tests/data/LFP.cmd", table, std::filesystem::copy_options::overwrite_existing);
         auto data = classicModelData();
-        setChoices(data, { { "Medi", "5" }, { "PSrc", "7" }, { "FdSo", "3" } });
+        // The driver applies the printer's values: the classic pane's icon reads the status model then.
+        setChoices(data, { { "Medi", "5" }, { "PSrc", "7" }, { "FdSo", "3" }, { "PrStAppl", "1" } });
         openClassic(data);
         auto* icon = view<platform::ui::ImageView>("mediaAlert");
         ASSERT_FALSE(icon->isHidden());

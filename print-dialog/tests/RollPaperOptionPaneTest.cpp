@@ -216,8 +216,8 @@ TEST_F(RollPaperOptionPane, ADriverWithoutRollWidthsStillHasThePane)
     EXPECT_FALSE(find<platform::ui::Button>("autoRotate")->isHidden()) << "the other controls as ever";
 }
 
-// A status model of another kind has no roll width to apply; the popup still shows the setting, so it
-// never contradicts the caption beside it.
+// A status model of another kind, before any reply, has no roll width to apply; the popup still shows the
+// setting, so it never contradicts the caption beside it.
 TEST_F(RollPaperOptionPane, UnderAnotherKindOfStatusModelTheWidthPopupStillShowsTheSetting)
 {
     auto data = rollModel();
@@ -233,11 +233,43 @@ TEST_F(RollPaperOptionPane, UnderAnotherKindOfStatusModelTheWidthPopupStillShows
         EXPECT_EQ(wrapperOf("width")->updateControlData(info), 0);
         EXPECT_EQ(widthShown(), find<platform::ui::PopUpButton>("width")->itemTitles()[std::size_t(width - 1)]);
     }
-    // A click on "ARot" under it asks the missing model for nothing, and the pane refreshes whole.
+    // A click on "ARot" before any reply applies nothing, and the pane refreshes whole.
     ASSERT_TRUE(find<platform::ui::Button>("autoRotate")->performClick());
     EXPECT_EQ(platform::RunLoop::current().runUntilIdle(), 0u);
     EXPECT_EQ(widthShown(), "24 in\t(610 mm)");
     EXPECT_EQ(find<platform::ui::TextField>("widthText")->stringValue(), "24 in (610 mm)");
+}
+
+TEST_F(RollPaperOptionPane, EveryKindOfStatusModelAppliesThePrintersWidthAndWithoutTheDriversSayNoneDoes)
+{
+    const struct {
+        const char* name;
+        bool largeFormat; // else a classic model with its own status model
+        const char* applies; // "NVIJ_PrStAppl"
+        std::int64_t width;
+    } cases[] = {
+        { "the large-format kind", true, "1", 3 },
+        { "a classic model's kind", false, "1", 3 },
+        { "the driver applies nothing", true, "0", 2 },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto data = rollModel();
+        data.get("Defaults").set("NVIJ_PrStAppl", c.applies);
+        if (c.largeFormat) {
+            openScripted(data);
+        } else {
+            CDRXV2PrinterStatusDataManager::setFactory({});
+            data.get("MachineAttributes").remove("NVIJUIType");
+            openRoll(data);
+            printer.bind(*system);
+        }
+        printer.deliver(rollOf36Inches);
+        ASSERT_TRUE(find<platform::ui::Button>("autoRotate")->performClick());
+        platform::RunLoop::current().runUntilIdle();
+        EXPECT_EQ(setting("RoWd"), c.width);
+        EXPECT_EQ(find<platform::ui::TextField>("widthText")->stringValue(), c.width == 3 ? "36 in (914 mm)" : "420 mm (16.5 in)");
+    }
 }
 
 // The printer's width, written inside the refresh that a tick of "ARot" causes, would pass by the controls

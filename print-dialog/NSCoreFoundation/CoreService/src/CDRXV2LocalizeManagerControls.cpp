@@ -7,14 +7,12 @@
 #include <calderin/CDRXV2Matrix.h>
 #include <calderin/CDRXV2SegmentedControl.h>
 #include <calderin/CDRXV2TabView.h>
+#include <calderin/UDRXV2Menu.h>
 
 #include <platform/ui/Matrix.h>
 #include <platform/ui/MenuItem.h>
 
 namespace {
-
-// Deeper sub menus than this are left as they are; a menu tree from a layout is never this deep.
-constexpr int kMaxMenuDepth = 32;
 
 DataID settingOf(const CDRXV2Control* control)
 {
@@ -158,39 +156,44 @@ OSStatus CDRXV2LocalizeManager::getNSMenuLocalizeString(CDRXV2ControlMenu* contr
 }
 
 OSStatus CDRXV2LocalizeManager::localizeMenuItems(
-    CDRXV2ControlMenu* controlMenu, CDRXV2Menu& menu, const platform::Value* tagConversionTable, int depth)
+    CDRXV2ControlMenu* controlMenu, CDRXV2Menu& menu, const platform::Value* tagConversionTable)
 {
-    if (depth >= kMaxMenuDepth)
-        return kDRXParamErr;
-    for (std::size_t index = 0; index < menu.getMenuItemCount(); ++index) {
-        auto* item = menu.getMenuItemAt(index);
-        if (!item || item->isSeparator())
-            continue;
-        // Each item on its own: one without a caption keeps its title and the walk goes on.
-        drxCaught([&] {
-            std::optional<std::string> title;
-            std::optional<std::string> help;
-            if (tagConversionTable)
-                DRX_CHECK(getNSMenuLocalizeString(controlMenu, *item, *tagConversionTable, &title, &help));
-            else
-                DRX_CHECK(getNSMenuLocalizeString(controlMenu, *item, &title, &help));
-            if (title)
-                item->setTitle(*title);
-            if (help)
-                item->setToolTip(*help);
+    return drxStatus([&] {
+        DRX_REQUIRE(controlMenu && controlMenu->getControl(), kDRXParamErr);
+        const CDRXV2Control& control = *controlMenu->getControl();
+        auto* root = menu.getMenu();
+        DRX_REQUIRE(root, kDRXParamErr);
+        UDRXV2Menu::walkMenuTree(*root, {}, [&](platform::ui::Menu& each, platform::ui::MenuItem& item, int) {
+            if (item.isSeparator())
+                return true;
+            // Each item on its own: one without a caption keeps its title and the walk goes on. The table
+            // names the choices of the walked menu's own items; the sub menus' items name values.
+            drxCaught([&] {
+                std::optional<std::string> title;
+                std::optional<std::string> help;
+                if (tagConversionTable && &each == root) {
+                    DRX_CHECK(getNSMenuLocalizeString(controlMenu, item, *tagConversionTable, &title, &help));
+                } else {
+                    const auto dataID = control.getLocalizeDataIDOfMenu(each);
+                    DRX_REQUIRE(dataID != 0, kDRXParamErr);
+                    const auto choice = UDRXV2DataTranslation::getStringFromDataValue(drxMenuItemTag(item.tag()));
+                    lookUp(UDRXV2DataTranslation::getPPDOptionKeyFromDataID(dataID), &choice, &title, &help);
+                }
+                if (title)
+                    item.setTitle(*title);
+                if (help)
+                    item.setToolTip(*help);
+            });
+            return true;
         });
-        platform::Ref<CDRXV2Menu> subMenu;
-        if (item->submenu() && menu.getSubMenu(item, subMenu) == kDRXNoErr && subMenu)
-            localizeMenuItems(controlMenu, *subMenu, nullptr, depth + 1);
-    }
-    return kDRXNoErr;
+    });
 }
 
 OSStatus CDRXV2LocalizeManager::localizeNSMenuString(CDRXV2ControlMenu* controlMenu, CDRXV2Menu* menu)
 {
     return drxStatus([&] {
         DRX_REQUIRE(controlMenu, kDRXParamErr);
-        localizeMenuItems(controlMenu, menu ? *menu : *controlMenu, nullptr, 0);
+        localizeMenuItems(controlMenu, menu ? *menu : *controlMenu, nullptr);
     });
 }
 
@@ -199,7 +202,7 @@ OSStatus CDRXV2LocalizeManager::localizeNSMenuString(
 {
     return drxStatus([&] {
         DRX_REQUIRE(controlMenu, kDRXParamErr);
-        localizeMenuItems(controlMenu, menu ? *menu : *controlMenu, &tagConversionTable, 0);
+        localizeMenuItems(controlMenu, menu ? *menu : *controlMenu, &tagConversionTable);
     });
 }
 

@@ -102,9 +102,13 @@ OSStatus CDRXV2ControlContainer::createControl(const std::shared_ptr<platform::u
             DRX_CHECK(mPDEViewControllerP->getControlCreationDataByClass(view.get(), record));
             control = CDRXV2Control::createControl(record.mControlClassNameP);
         }
-        // A class rule may name such a class too: the plain view wrapper still keeps the pane ID and setting.
-        if (!control)
-            control = CDRXV2Control::createControl("CDRXV2View");
+        // A class rule may name such a class too, and a tag row may name a wrapper for a view of another
+        // kind (a popup's for a button): the plain view wrapper still keeps the pane ID and setting, and
+        // the rest of the pane is built.
+        if (!control || !control->isNibViewOfMyKind(view.get())) {
+            record.mControlClassNameP = "CDRXV2View";
+            control = CDRXV2Control::createControl(record.mControlClassNameP);
+        }
         DRX_REQUIRE(control, kDRXMemFullErr);
         DRX_CHECK(control->onInitialize(this, view, record));
         record.mFrameBounds = view ? view->frame() : platform::ui::Rect {};
@@ -125,6 +129,15 @@ OSStatus CDRXV2ControlContainer::addControl(const platform::ui::View* view, cons
             mControlPaneIDDicP.emplace(paneID, control);
         mControlHashIDDicP.emplace(view, control);
     });
+}
+
+OSStatus CDRXV2ControlContainer::closeFloatWindows()
+{
+    OSStatus status = kDRXNoErr;
+    for (const auto& [view, control] : mControlHashIDDicP)
+        if (control && control->getFloatWindowController() && control->closeFloatWindow() != kDRXNoErr)
+            status = kDRXParamErr;
+    return status;
 }
 
 bool CDRXV2ControlContainer::findControl(std::int32_t paneID, platform::Ref<CDRXV2Control>& outControl) const

@@ -422,6 +422,12 @@ OSStatus CDRXV2PDEViewController::closeFloatWindows()
     return drxStatus([&] {
         for (const auto& control : mFloatControlsP)
             DRX_CHECK(control->closeFloatWindow());
+        // Controls given a float window of their own, and those of the child panes, close too.
+        if (mControlContainerP)
+            DRX_CHECK(mControlContainerP->closeFloatWindows());
+        for (const auto& child : mChildPDEViewControllersP)
+            if (child)
+                DRX_CHECK(child->closeFloatWindows());
     });
 }
 

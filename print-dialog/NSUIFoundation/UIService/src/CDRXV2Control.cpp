@@ -1,5 +1,7 @@
 #include <calderin/CDRXV2Control.h>
 
+#include <calderin/CDRXV2PDEPanelObject.h>
+
 #include <calderin/CDRXV2BevelButton.h>
 #include <calderin/CDRXV2Box.h>
 #include <calderin/CDRXV2CheckBox.h>
@@ -581,6 +583,22 @@ CDRXV2PDEDataManager* CDRXV2Control::getPDEDataManager() const
 {
     auto* system = getPDESystem();
     return system ? system->getPDEDataManager() : nullptr;
+}
+
+CDRXV2PDEPanelObject* CDRXV2Control::getPDEPanelObject() const
+{
+    return mControlContainerP ? mControlContainerP->getPDEPanelObject() : nullptr;
+}
+
+CDRXV2PrinterStatusDataManager* CDRXV2Control::getPrinterStatusDataManager() const
+{
+    auto* panel = getPDEPanelObject();
+    if (!panel)
+        return nullptr;
+    if (panel->isLargeFormatPanelObject())
+        return panel->getPrinterStatusDataManager();
+    auto* model = getPDEDataManager();
+    return model && model->isSupportLFPPrinterStatusReply() ? panel->getPrinterStatusDataManager() : nullptr;
 }
 
 CDRXV2AppletDataManager* CDRXV2Control::getAppletDataManager() const

@@ -1,6 +1,7 @@
 #include <calderin/CDRXV2ControlMenu.h>
 
 #include <calderin/CDRXV2Control.h>
+#include <calderin/UDRXV2Menu.h>
 
 OSStatus CDRXV2ControlMenu::onInitialize(CDRXV2Control* control)
 {
@@ -45,13 +46,10 @@ OSStatus CDRXV2ControlMenu::setMenuDelegateToControl()
     // even where a menu enables its items itself.
     return drxStatus([&] {
         DRX_REQUIRE(getMenu(), kDRXMemFullErr);
-        std::vector<platform::ui::Menu*> menus { getMenu() };
-        for (std::size_t i = 0; i < menus.size() && i < 4096; ++i)
-            for (const auto& item : menus[i]->items()) {
-                platform::ui::MenuItem* raw = item.get();
-                item->setValidator([raw](const platform::ui::MenuItem&) { return raw->isEnabled(); });
-                if (item->submenu())
-                    menus.push_back(item->submenu().get());
-            }
+        UDRXV2Menu::walkMenuTree(*getMenu(), {}, [](platform::ui::Menu&, platform::ui::MenuItem& item, int) {
+            platform::ui::MenuItem* raw = &item;
+            item.setValidator([raw](const platform::ui::MenuItem&) { return raw->isEnabled(); });
+            return true;
+        });
     });
 }

@@ -4,16 +4,12 @@
 
 namespace {
 
-// Menus nest only as deep as a pane's grouping trees; the walk refuses deeper ones.
-constexpr int kMaxMenuDepth = 32;
-
-template <class Visit> void forEachMenu(platform::ui::Menu& menu, Visit&& visit, int depth = 0)
+template <class Visit> void forEachMenu(platform::ui::Menu& root, Visit&& visit)
 {
-    DRX_REQUIRE(depth < kMaxMenuDepth, kDRXParamErr);
-    visit(menu);
-    for (const auto& item : menu.items())
-        if (item->submenu())
-            forEachMenu(*item->submenu(), visit, depth + 1);
+    UDRXV2Menu::walkMenuTree(root, [&](platform::ui::Menu& menu, platform::ui::MenuItem*, int) {
+        visit(menu);
+        return true;
+    });
 }
 
 } // namespace

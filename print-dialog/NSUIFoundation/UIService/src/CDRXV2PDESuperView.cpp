@@ -86,3 +86,17 @@ void CDRXV2PDESuperView::viewDidHide()
     if (mPDEViewControllerP)
         mPDEViewControllerP->closeFloatWindows();
 }
+
+void CDRXV2PDESuperView::setHidden(bool hidden)
+{
+    View::setHidden(hidden);
+    if (hidden)
+        viewDidHide();
+}
+
+void CDRXV2PDESuperView::viewDidMoveToWindow()
+{
+    View::viewDidMoveToWindow();
+    if (!window())
+        viewDidHide();
+}

@@ -172,32 +172,7 @@ OSStatus CDRXV2PopupButton::setControlValue(std::int64_t value)
     });
 }
 
-OSStatus CDRXV2PopupButton::setupLocalizeControl()
+bool CDRXV2PopupButton::isNibViewOfMyKind(const platform::ui::View* view) const
 {
-    return drxStatus([&] {
-        auto* dataManager = getPDEDataManager();
-        auto* localize = dataManager ? dataManager->getLocalizeManager() : nullptr;
-        auto* menu = getControlMenu();
-        if (!localize || !menu || !menu->isValid())
-            return;
-        // Every item of the tree by its tag's value; items the localize manager has no text for keep theirs.
-        std::vector<platform::ui::Menu*> menus { menu->getMenu() };
-        for (std::size_t i = 0; i < menus.size() && i < 4096; ++i)
-            for (const auto& item : menus[i]->items()) {
-                if (item->submenu())
-                    menus.push_back(item->submenu().get());
-                const auto dataID = getLocalizeDataIDOfMenu(*menus[i]);
-                if (dataID == 0 || item->isSeparator()
-                    || drxMenuItemTag(item->tag()) == kDRXInvalidDataValueMenuItemTag)
-                    continue;
-                std::string title;
-                std::string help;
-                if (localize->getLocalizeStringByDataID(dataID, drxMenuItemTag(item->tag()), &title, &help)
-                        == kDRXNoErr
-                    && !title.empty()) {
-                    item->setTitle(title);
-                    item->setToolTip(help);
-                }
-            }
-    });
+    return dynamic_cast<const platform::ui::PopUpButton*>(view) != nullptr;
 }

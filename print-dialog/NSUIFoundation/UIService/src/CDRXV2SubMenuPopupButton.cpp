@@ -17,8 +17,7 @@
 
 namespace {
 
-// Grouping trees are a few levels deep; deeper ones are refused rather than walked without bound.
-constexpr int kMaxMenuDepth = 32;
+constexpr int kMaxMenuDepth = UDRXV2Menu::kMaxMenuDepth;
 
 } // namespace
 
@@ -55,31 +54,40 @@ OSStatus CDRXV2SubMenuPopupButton::updateControlData(SNSUpdateControlInfo& info)
 }
 
 OSStatus CDRXV2SubMenuPopupButton::updateMenuState(
-    platform::ui::Menu& menu, std::int64_t value, const CDRXV2DataRange& range)
-{
-    return drxStatus([&] { DRX_CHECK(updateMenuTree(menu, value, range, 0)); });
-}
-
-OSStatus CDRXV2SubMenuPopupButton::updateMenuTree(
-    platform::ui::Menu& menu, std::int64_t value, const CDRXV2DataRange& range, int depth)
+    platform::ui::Menu& root, std::int64_t value, const CDRXV2DataRange& range)
 {
     return drxStatus([&] {
-        DRX_REQUIRE(depth < kMaxMenuDepth, kDRXParamErr);
         auto* popup = getPopupButton();
         DRX_REQUIRE(popup, kDRXMemFullErr);
-        const bool isRoot = &menu == popup->menu().get();
-        for (std::size_t i = 0; i < menu.numberOfItems(); ++i) {
-            auto* item = menu.itemAt(i);
-            if (!UDRXV2Menu::isSelectableItem(item))
-                continue;
-            if (isRoot && item->tag() == value)
-                popup->selectItemAt(i);
-            item->setEnabled(range.isCanSet(item->tag()));
-            DRX_CHECK(updateMenuItemCellState(menu, *item, value, range));
-            if (item->submenu())
-                DRX_CHECK(updateMenuState(*item->submenu(), value, range));
-        }
+        // The value and range each menu's items are judged by, by the menu's depth in the tree.
+        std::vector<std::pair<std::int64_t, platform::Ref<CDRXV2DataRange>>> judged;
+        UDRXV2Menu::walkMenuTree(
+            root,
+            [&](platform::ui::Menu& menu, platform::ui::MenuItem*, int depth) {
+                std::pair<std::int64_t, platform::Ref<CDRXV2DataRange>> values { value, nullptr };
+                DRX_CHECK(getMenuValues(menu, values.first, values.second));
+                judged.resize(std::size_t(depth) + 1);
+                judged[std::size_t(depth)] = std::move(values);
+                return true;
+            },
+            [&](platform::ui::Menu& menu, platform::ui::MenuItem& item, int depth) {
+                if (!UDRXV2Menu::isSelectableItem(&item))
+                    return true;
+                const auto& [menuValue, menuRange] = judged[std::size_t(depth)];
+                const CDRXV2DataRange& allowed = menuRange ? *menuRange : range;
+                if (&menu == popup->menu().get() && item.tag() == menuValue)
+                    if (auto index = menu.indexOfItem(item))
+                        popup->selectItemAt(*index);
+                item.setEnabled(allowed.isCanSet(item.tag()));
+                DRX_CHECK(updateMenuItemCellState(menu, item, menuValue, allowed));
+                return true;
+            });
     });
+}
+
+OSStatus CDRXV2SubMenuPopupButton::getMenuValues(platform::ui::Menu&, std::int64_t&, platform::Ref<CDRXV2DataRange>&)
+{
+    return kDRXNoErr;
 }
 
 OSStatus CDRXV2SubMenuPopupButton::updateMenuItemCellState(
@@ -89,18 +97,21 @@ OSStatus CDRXV2SubMenuPopupButton::updateMenuItemCellState(
     return kDRXNoErr;
 }
 
-platform::ui::MenuItem* CDRXV2SubMenuPopupButton::findMenuItem(platform::ui::Menu& menu, std::int64_t tag, int depth)
+platform::ui::MenuItem* CDRXV2SubMenuPopupButton::findMenuItem(platform::ui::Menu& root, std::int64_t tag)
 {
-    if (depth >= kMaxMenuDepth)
-        return nullptr;
-    for (const auto& item : menu.items())
-        if (!item->isSeparator() && item->tag() == tag)
-            return item.get();
-    for (const auto& item : menu.items())
-        if (item->submenu())
-            if (auto* found = findMenuItem(*item->submenu(), tag, depth + 1))
-                return found;
-    return nullptr;
+    platform::ui::MenuItem* found = nullptr;
+    // A tree too deep to walk holds no item for the popup.
+    drxCaught([&] {
+        UDRXV2Menu::walkMenuTree(root, [&](platform::ui::Menu& menu, platform::ui::MenuItem*, int) {
+            for (const auto& item : menu.items())
+                if (!item->isSeparator() && item->tag() == tag) {
+                    found = item.get();
+                    return false;
+                }
+            return true;
+        });
+    });
+    return found;
 }
 
 OSStatus CDRXV2SubMenuPopupButton::updateCellMenuItem(std::int64_t value)
@@ -161,19 +172,12 @@ OSStatus CDRXV2DataIDRelatedSubMenuPopupButton::setupDataIDRelatedSubMenuInfo()
         auto* menu = getControlMenu();
         DRX_REQUIRE(menu && menu->isValid(), kDRXMemFullErr);
         mDataIDRelatedSubMenuInfoListDicP.clear();
-        setupDataIDRelatedSubMenuInfo(*menu->getMenu(), nullptr, 0);
+        UDRXV2Menu::walkMenuTree(*menu->getMenu(), [&](platform::ui::Menu& each, platform::ui::MenuItem* parentItem, int) {
+            if (auto info = onSetupDataIDRelatedSubMenuInfo(each, parentItem))
+                mDataIDRelatedSubMenuInfoListDicP.insert_or_assign(&each, std::move(*info));
+            return true;
+        });
     });
-}
-
-void CDRXV2DataIDRelatedSubMenuPopupButton::setupDataIDRelatedSubMenuInfo(
-    platform::ui::Menu& menu, platform::ui::MenuItem* parentItem, int depth)
-{
-    DRX_REQUIRE(depth < kMaxMenuDepth, kDRXParamErr);
-    if (auto info = onSetupDataIDRelatedSubMenuInfo(menu, parentItem))
-        mDataIDRelatedSubMenuInfoListDicP.insert_or_assign(&menu, std::move(*info));
-    for (const auto& item : menu.items())
-        if (item->submenu())
-            setupDataIDRelatedSubMenuInfo(*item->submenu(), item.get(), depth + 1);
 }
 
 std::optional<CDRXV2DataIDRelatedSubMenuInfoDic> CDRXV2DataIDRelatedSubMenuPopupButton::onSetupDataIDRelatedSubMenuInfo(
@@ -191,8 +195,8 @@ const CDRXV2DataIDRelatedSubMenuInfoDic* CDRXV2DataIDRelatedSubMenuPopupButton::
     return found == mDataIDRelatedSubMenuInfoListDicP.end() ? nullptr : &found->second;
 }
 
-OSStatus CDRXV2DataIDRelatedSubMenuPopupButton::updateMenuState(
-    platform::ui::Menu& menu, std::int64_t, const CDRXV2DataRange&)
+OSStatus CDRXV2DataIDRelatedSubMenuPopupButton::getMenuValues(
+    platform::ui::Menu& menu, std::int64_t& value, platform::Ref<CDRXV2DataRange>& range)
 {
     return drxStatus([&] {
         // Each menu shows its own setting.
@@ -200,12 +204,9 @@ OSStatus CDRXV2DataIDRelatedSubMenuPopupButton::updateMenuState(
         DRX_REQUIRE(info && info->mDataID, kDRXMemFullErr);
         auto* dataManager = getPDEDataManager();
         DRX_REQUIRE(dataManager, kDRXMemFullErr);
-        std::int64_t value = 0;
-        platform::Ref<CDRXV2DataRange> range;
         DRX_CHECK(dataManager->getDataByDataID(*info->mDataID, value));
         DRX_CHECK(dataManager->getDataRangeByDataID(*info->mDataID, range));
         DRX_REQUIRE(range, kDRXMemFullErr);
-        DRX_CHECK(updateMenuTree(menu, value, *range, 0));
     });
 }
 

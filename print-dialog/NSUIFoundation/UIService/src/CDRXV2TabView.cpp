@@ -324,3 +324,8 @@ OSStatus CDRXV2MoveTabView::moveToCalculatedControlRect()
         view->setNeedsDisplay();
     });
 }
+
+bool CDRXV2TabView::isNibViewOfMyKind(const platform::ui::View* view) const
+{
+    return dynamic_cast<const platform::ui::TabView*>(view) != nullptr;
+}

@@ -1,5 +1,7 @@
 #include <calderin/UDRXV2Menu.h>
 
+#include <calderin/CDRXV2Exception.h>
+
 #include <platform/ui/Menu.h>
 
 bool UDRXV2Menu::isSelectableItem(const platform::ui::MenuItem* item)
@@ -46,4 +48,32 @@ platform::ui::MenuItem* UDRXV2Menu::getRootMenuItem(platform::ui::MenuItem* item
         item = above;
     }
     return item;
+}
+
+namespace {
+
+bool walk(platform::ui::Menu& menu, platform::ui::MenuItem* parentItem, int depth,
+    const UDRXV2Menu::MenuVisitor& visitMenu, const UDRXV2Menu::ItemVisitor& visitItem)
+{
+    DRX_REQUIRE(depth < UDRXV2Menu::kMaxMenuDepth, kDRXParamErr);
+    if (visitMenu && !visitMenu(menu, parentItem, depth))
+        return false;
+    // A copy: a visitor may change the items it walks.
+    const auto items = menu.items();
+    for (const auto& item : items) {
+        if (!item)
+            continue;
+        if (visitItem && !visitItem(menu, *item, depth))
+            return false;
+        if (auto submenu = item->submenu(); submenu && !walk(*submenu, item.get(), depth + 1, visitMenu, visitItem))
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
+bool UDRXV2Menu::walkMenuTree(platform::ui::Menu& root, const MenuVisitor& visitMenu, const ItemVisitor& visitItem)
+{
+    return walk(root, nullptr, 0, visitMenu, visitItem);
 }

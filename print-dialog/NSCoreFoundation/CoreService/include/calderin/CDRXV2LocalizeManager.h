@@ -128,7 +128,6 @@ private:
     // left unset.
     void lookUp(std::string_view key, const std::string* choice, std::optional<std::string>* outTitle,
         std::optional<std::string>* outHelp);
-    OSStatus localizeMenuItems(CDRXV2ControlMenu* controlMenu, CDRXV2Menu& menu,
-        const platform::Value* tagConversionTable, int depth);
+    OSStatus localizeMenuItems(CDRXV2ControlMenu* controlMenu, CDRXV2Menu& menu, const platform::Value* tagConversionTable);
     OSStatus getChoiceCaptionOfLabel(std::string_view label, std::string& outCaption);
 };

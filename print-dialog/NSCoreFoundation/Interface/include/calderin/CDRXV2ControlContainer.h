@@ -67,6 +67,10 @@ public:
     // Refreshes one control with the container as sender; its status is the answer.
     OSStatus updateControlsDataControl(std::int32_t reason, CDRXV2Control* control);
 
+    // Closes the float window of every control that has one; the first failure is the answer, the others
+    // are closed all the same.
+    OSStatus closeFloatWindows();
+
     // ControlUtilityMethod: one-line bindings of related controls by pane ID. A control that is missing or
     // of another class gives -50 and nothing changes. The list forms go on after a failed entry and then
     // answer -50; a count of 0 does nothing and answers 0.

@@ -102,6 +102,8 @@ public:
 
     // MachinePluginMethod: the pane's type by identifier (10 to 18), 0 for an unknown identifier.
     virtual std::uint32_t getMachinePluginType() const;
+    // Yes for the large-format panes, whose controls always read the printer-status model.
+    virtual bool isLargeFormatPanelObject() const { return false; }
     // The kind code of a type ("PrntSetg" for 10); none outside 10 to 18.
     static std::optional<std::string_view> panelKindCode(std::uint32_t machinePluginType);
     // The kind code of this pane's type, the last part of its panel kind.

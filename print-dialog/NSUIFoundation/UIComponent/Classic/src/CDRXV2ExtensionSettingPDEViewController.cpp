@@ -65,9 +65,7 @@ bool CDRXV2HDDOptionTabView::isMyClassView(const platform::ui::View* view, const
 OSStatus CDRXV2HDDOptionTabView::updateControlData(SNSUpdateControlInfo&)
 {
     return drxStatus([&] {
-        auto* container = getControlContainer();
-        auto* panel = container ? container->getPDEPanelObject() : nullptr;
-        auto* status = panel ? panel->getPrinterStatusDataManager() : nullptr;
+        auto* status = getPrinterStatusDataManager();
         if (UDRXV2Env::isAboveOSVersion(0x1060) && status && status->HasStatusReplyPrinterHardwareInfo()) {
             DRX_CHECK(setEnable(status->getStatusReplyHDDOption() != 0));
             return;

@@ -138,10 +138,7 @@ bool supportsStatus(CDRXV2MediaTypeAlertForAutoSettingWithMediaNameSystemIconIma
 
 CDRXV2LFPPaperSettingInfoPrinterStatusDataManager* paperSettingStatusOf(const CDRXV2Control& control)
 {
-    auto* data = control.getPDEDataManager();
-    auto* status = data ? dynamic_cast<CDRXV2LFPPaperSettingInfoPrinterStatusDataManager*>(
-                       data->getPrinterStatusDataManager())
-                        : nullptr;
+    auto* status = dynamic_cast<CDRXV2LFPPaperSettingInfoPrinterStatusDataManager*>(control.getPrinterStatusDataManager());
     DRX_REQUIRE(status, kDRXMemFullErr);
     return status;
 }

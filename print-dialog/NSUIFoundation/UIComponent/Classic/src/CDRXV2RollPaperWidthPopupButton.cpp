@@ -48,14 +48,13 @@ OSStatus CDRXV2RollPaperWidthPopupButton::createControlMenuInstance(platform::Re
     return kDRXNoErr;
 }
 
-CDRXV2LFPPaperSettingInfoPrinterStatusDataManager* CDRXV2RollPaperWidthPopupButton::getPaperSettingStatus() const
+CDRXV2PrinterStatusDataManager* CDRXV2RollPaperWidthPopupButton::getPaperSettingStatus() const
 {
-    auto* container = getControlContainer();
-    auto* panel = container ? container->getPDEPanelObject() : nullptr;
+    auto* panel = getPDEPanelObject();
     if (!panel || !panel->isSupportPrinterStatusReply())
         return nullptr;
-    // Another kind of status model knows no roll width: the popup then shows the setting as any popup does.
-    return dynamic_cast<CDRXV2LFPPaperSettingInfoPrinterStatusDataManager*>(panel->getPrinterStatusDataManager());
+    // Every status model applies the printer's roll width; a two-roll printer's applies the roll in use.
+    return getPrinterStatusDataManager();
 }
 
 OSStatus CDRXV2RollPaperWidthPopupButton::updateControlData(SNSUpdateControlInfo& info)

@@ -29,6 +29,8 @@ class CDRXV2DataArray;
 class CDRXV2DataRange;
 class CDRXV2EventHandler;
 class CDRXV2PDEDataManager;
+class CDRXV2PDEPanelObject;
+class CDRXV2PrinterStatusDataManager;
 
 // Enabled states: enabled, disabled with the enclosing control, disabled by itself.
 enum : std::uint32_t {
@@ -49,6 +51,10 @@ public:
 
     CDRXV2Control();
     ~CDRXV2Control() override;
+
+    // Whether the wrapper can drive a nib view of that kind; the container gives a view of another kind
+    // the plain view wrapper instead, so that one mismatched view costs only its own control.
+    virtual bool isNibViewOfMyKind(const platform::ui::View*) const { return true; }
 
     // EventHandlerMethod, in the order the container calls them. A failed step aborts the creation.
     virtual OSStatus onInitialize(CDRXV2ControlContainer* container, std::shared_ptr<platform::ui::View> view,
@@ -120,6 +126,9 @@ public:
     bool hasMenu() const { return getMenu() != nullptr; }
     // Present after creation, valid only when the view has a menu.
     CDRXV2ControlMenu* getControlMenu() const { return mControlMenuP.get(); }
+    // The setting whose captions the items of one menu of the control show (by the values of their
+    // tags); 0 leaves that menu's items as they are. The control's own setting by default.
+    virtual DataID getLocalizeDataIDOfMenu(const platform::ui::Menu&) const { return getDataID(); }
     void setControlMenu(platform::Ref<CDRXV2ControlMenu> menu) { mControlMenuP = std::move(menu); }
     // Set while the control lives: the view's and the menu items' actions reach it only through this.
     std::weak_ptr<CDRXV2Control*> weakSelf() const { return mSelfP; }
@@ -155,6 +164,10 @@ public:
     CDRXV2CocoaPDESystem* getPDESystem() const;
     CDRXV2PDEDataManager* getPDEDataManager() const;
     CDRXV2AppletDataManager* getAppletDataManager() const;
+    CDRXV2PDEPanelObject* getPDEPanelObject() const;
+    // The printer-status model the control may use: a large-format pane's always, any other pane's only
+    // where the driver applies the printer's values ("NVIJ_PrStAppl" 1); none without a pane or model.
+    CDRXV2PrinterStatusDataManager* getPrinterStatusDataManager() const;
     std::string getToolTip() const;
     OSStatus setToolTip(const std::string& toolTip);
 

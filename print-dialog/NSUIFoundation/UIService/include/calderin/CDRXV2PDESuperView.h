@@ -44,7 +44,11 @@ public:
     platform::ui::Rect getPDEViewFrame() const { return View::frame(); }
     double getViewWidth() const { return getPDEViewFrame().width; }
     double getViewHeight() const { return getPDEViewFrame().height; }
+    // The pane's hover messages close when the view hides or leaves its window (the print dialog showing
+    // another pane), so that none stays open over the next pane.
     void viewDidHide();
+    void setHidden(bool hidden) override;
+    void viewDidMoveToWindow() override;
 
     bool isFirstOpening() const { return mIsFirstOpen; }
 

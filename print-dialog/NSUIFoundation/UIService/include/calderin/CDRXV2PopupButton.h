@@ -1,7 +1,8 @@
 // The wrapper of a popup button bound to one setting: each item stands for one value and carries it as
 // its tag. A refresh enables the items of the allowed values, selects the current value's item (else
 // the item tagged 2147483647) and applies the state of the number of allowed values; with neither item
-// the popup takes state type 0 (hidden by default). Choosing an item writes its tag.
+// the popup takes state type 0 (hidden by default). Choosing an item writes its tag. Its own tool hint and
+// its items' captions come from the localize manager as every control's do.
 #pragma once
 
 #include <calderin/CDRXV2Control.h>
@@ -21,8 +22,8 @@ public:
     std::string getControlTitle() const override { return {}; }
     OSStatus setControlTitle(const std::string&) override { return kDRXNoErr; }
     std::shared_ptr<platform::ui::Menu> getMenu() const override;
-    // Item captions and tool tips by the value of each item's tag, in the whole menu tree.
-    OSStatus setupLocalizeControl() override;
+    // A popup button, nothing else.
+    bool isNibViewOfMyKind(const platform::ui::View* view) const override;
 
     platform::ui::PopUpButton* getPopupButton() const;
     bool IsDynamicMenuItem() const { return mIsDynamicMenuItem; }
@@ -40,8 +41,6 @@ public:
 
 protected:
     void setIsDynamicMenuItem(bool dynamic) { mIsDynamicMenuItem = dynamic; }
-    // The setting whose captions a menu's items show; 0 leaves the menu's items as they are.
-    virtual DataID getLocalizeDataIDOfMenu(const platform::ui::Menu&) const { return getDataID(); }
 
 private:
     bool mIsDynamicMenuItem = false;

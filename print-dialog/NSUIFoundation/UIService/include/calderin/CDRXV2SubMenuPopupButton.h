@@ -21,16 +21,20 @@ public:
     // During a click, the chosen item's value; otherwise the selected item's.
     std::int64_t getControlValue() const override;
 
-    virtual OSStatus updateMenuState(platform::ui::Menu& menu, std::int64_t value, const CDRXV2DataRange& range);
+    // Every item of the tree, depth first: an item enabled when its menu's range allows its tag, a root
+    // item selected when it carries its menu's value, then the item's own state; the first failure ends
+    // it, and so does a tree deeper than the menu walk takes.
+    OSStatus updateMenuState(platform::ui::Menu& root, std::int64_t value, const CDRXV2DataRange& range);
     virtual OSStatus updateMenuItemCellState(
         platform::ui::Menu& menu, platform::ui::MenuItem& item, std::int64_t value, const CDRXV2DataRange& range);
-    // -50 when no item of the tree carries the value.
-    OSStatus updateCellMenuItem(std::int64_t value);
-    // The menu's own item first, then its sub menus in order, depth first.
-    static platform::ui::MenuItem* findMenuItem(platform::ui::Menu& menu, std::int64_t tag, int depth = 0);
+    // The face of the value's item; -50 when no item of the tree carries the value.
+    virtual OSStatus updateCellMenuItem(std::int64_t value);
+    // The menu's own item first, then its sub menus in order, depth first; none in a tree too deep.
+    static platform::ui::MenuItem* findMenuItem(platform::ui::Menu& menu, std::int64_t tag);
 
 protected:
-    OSStatus updateMenuTree(platform::ui::Menu& menu, std::int64_t value, const CDRXV2DataRange& range, int depth);
+    // The value and range a menu's items are judged by; the base leaves the popup's own (`range` none).
+    virtual OSStatus getMenuValues(platform::ui::Menu& menu, std::int64_t& value, platform::Ref<CDRXV2DataRange>& range);
     // For the popups whose groups are items of their own: a group's item writes nothing, and the
     // controls of the popup's view are refreshed (reason 1), which puts the current value back.
     OSStatus refreshAfterGroupItemClick();
@@ -55,7 +59,6 @@ public:
     // None for a menu without a record.
     const CDRXV2DataIDRelatedSubMenuInfoDic* getDataIDRelatedSubMenuInfoDic(const platform::ui::Menu* menu) const;
 
-    OSStatus updateMenuState(platform::ui::Menu& menu, std::int64_t value, const CDRXV2DataRange& range) override;
     OSStatus updateMenuItemCellState(platform::ui::Menu& menu, platform::ui::MenuItem& item, std::int64_t value,
         const CDRXV2DataRange& range) override;
     bool isAllSuperMenuCellStateSpecificState(const platform::ui::MenuItem& item, platform::ui::ControlState state) const;
@@ -66,12 +69,14 @@ public:
     // setting, it is written once, in the root's place, with the value nearest the chosen item.
     OSStatus createDataArrayWithMenuItem(platform::ui::MenuItem& item, CDRXV2DataArray& dataArray) const;
 
-protected:
     // Each menu's items show the captions of that menu's own setting.
     DataID getLocalizeDataIDOfMenu(const platform::ui::Menu& menu) const override;
 
+protected:
+    // Each menu's items are judged by that menu's own setting; a menu without a record fails.
+    OSStatus getMenuValues(platform::ui::Menu& menu, std::int64_t& value, platform::Ref<CDRXV2DataRange>& range) override;
+
 private:
-    void setupDataIDRelatedSubMenuInfo(platform::ui::Menu& menu, platform::ui::MenuItem* parentItem, int depth);
 
     std::map<const platform::ui::Menu*, CDRXV2DataIDRelatedSubMenuInfoDic> mDataIDRelatedSubMenuInfoListDicP;
 };

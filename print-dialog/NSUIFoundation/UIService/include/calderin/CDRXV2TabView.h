@@ -19,6 +19,8 @@ enum class TabViewType;
 
 class CDRXV2TabView : public CDRXV2View {
 public:
+    // A tab view, nothing else.
+    bool isNibViewOfMyKind(const platform::ui::View* view) const override;
     ~CDRXV2TabView() override;
 
     platform::ui::TabView* getTabView() const;

@@ -121,7 +121,7 @@ public:
         const CDRXV2DataRange& range) override;
     OSStatus updateControlData(SNSUpdateControlInfo& info) override;
     // -50 when no media item carries the value.
-    OSStatus updateCellMenuItem(std::int64_t value);
+    OSStatus updateCellMenuItem(std::int64_t value) override;
     using CDRXV2SubMenuPopupButton::onClicked;
     OSStatus onClicked() override;
     // -50 (none) when the tree has no item of that media.

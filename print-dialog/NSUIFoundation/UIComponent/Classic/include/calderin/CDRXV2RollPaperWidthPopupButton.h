@@ -5,7 +5,7 @@
 #include <calderin/CDRXV2PopupButton.h>
 #include <calderin/CDRXV2TextField.h>
 
-class CDRXV2LFPPaperSettingInfoPrinterStatusDataManager;
+class CDRXV2PrinterStatusDataManager;
 
 // The menu holds every roll width of the driver and is built once, at creation (a driver without any leaves
 // it empty); refreshes only select.
@@ -17,13 +17,12 @@ public:
     OSStatus updateRollPaperWidthMenu();
     OSStatus createControlMenuInstance(platform::Ref<CDRXV2ControlMenu>& outMenu) override;
     bool isRemoveAllMenuItemsAtCreateFinish() const override { return true; }
-    // -50, the popup left as it showed, when the printer's status comes from a model of another kind.
     OSStatus updateControlData(SNSUpdateControlInfo& info) override;
 
 protected:
-    // The pane's printer-status model when replies are supported (raises -50 for another kind); none
-    // when they are not.
-    CDRXV2LFPPaperSettingInfoPrinterStatusDataManager* getPaperSettingStatus() const;
+    // The control's printer-status model when the pane takes replies; none when it does not, or when the
+    // driver does not apply the printer's values on a classic pane.
+    CDRXV2PrinterStatusDataManager* getPaperSettingStatus() const;
 
 private:
     OSStatus queueRollPaperWidthApplied();
