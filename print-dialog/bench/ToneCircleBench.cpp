@@ -85,7 +85,7 @@ void BM_ToneCircleDragStep(benchmark::State& state)
     };
     auto handler = platform::makeRef<CDRXV2ZELOPreviewHandler>();
     handler->onInitialize(pane.system->get());
-    auto settings = CDRXV2PDEDataManager::defaultModelData();
+    auto settings = ScopedModelData::current();
     int engineX = 0;
     const auto engine = [&] {
         engineX = (engineX + 7) % 70;

@@ -59,7 +59,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         choices.append(input.substr(start, std::min<std::size_t>(end - start, 64)));
         start = end + 1;
     }
-    auto& model = harness.system->get()->getPDEDataManager()->modelData();
+    auto model = modelDataOf(harness.system->get()->getPDEDataManager());
     model.get("Ranges").set("NVIJ_OPapInfo", choices);
     model.get("Settings").set("NVIJ_OPapInfo", choices.size() > 0 ? choices.at(0) : platform::Value("1_A"));
     (void)harness.pane->updateControlsData(1);

@@ -61,7 +61,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     auto* heightView = harness.pane ? harness.pane->findView<platform::ui::TextField>("height") : nullptr;
     check(percentage && height && percentageView && heightView);
 
-    auto& model = harness.system->get()->getPDEDataManager()->modelData();
+    auto model = modelDataOf(harness.system->get()->getPDEDataManager());
     const double side = size > 0 ? (data[0] % 5) * 500.0 : 0.0;
     model.get("OutputPaper").set("Paper", platform::Value::array({ 0.0, 0.0, side, 500.0 }));
     model.get("Settings").set("NVIJ_ESizeTyp", size > 0 && (data[0] & 0x80) ? "1" : "2");

@@ -78,10 +78,10 @@ TEST_F(CUPSOptions, BindingTurnsALandscapePageAndTheFirstOrientationIsKept)
     callback->m_printSettings.set("com.apple.print.PrintSettings.PMLayoutColumns", 1);
     callback->m_printSettings.set("com.apple.print.PrintSettings.PMLayoutDirection", 1);
     open(platform::Value::array({ "NVIJ_BIJFilng" }), { { "NVIJ_BIJFilng", "1" }, { "NVIJ_DSPr", "0" } });
-    settings().modelData().get("MachineAttributes").set("NVIJReverseLandscape", true);
+    modelDataOf(settings()).get("MachineAttributes").set("NVIJReverseLandscape", true);
     EXPECT_EQ(writer().onWillPrint(), 0);
     EXPECT_EQ(callback->m_printSettings.get("NVIJ_F180"), platform::Value("1"));
-    EXPECT_EQ(settings().modelData().get("Settings").get("NVIJ_F180"), platform::Value("1"));
+    EXPECT_EQ(modelDataOf(settings()).get("Settings").get("NVIJ_F180"), platform::Value("1"));
     EXPECT_EQ(callback->m_printSettings.get("NVIJ_IsRolBnr"), platform::Value("0"));
 
     callback->m_pageFormat.set("com.apple.print.PageFormat.PMOrientation", 4);

@@ -170,19 +170,26 @@ inline platform::Value asDriverRanges(const platform::Value& byCode)
     return ranges;
 }
 
-// Installs the model data for the life of the guard: the settings model's own entries and the driver
-// data manager's fixture are the one dictionary, so changes to either show in both.
+// Installs the model data for the life of the guard: the driver data manager stand-in's fixture, which
+// the tests reach through modelDataOf() for the settings models made meanwhile (shared, so changes to
+// either side show in both).
 class ScopedModelData {
 public:
     explicit ScopedModelData(platform::Value data)
     {
         NVIJDMStandIn_SetFixture(data.object());
-        CDRXV2PDEDataManager::setDefaultModelData(std::move(data));
+        current() = std::move(data);
     }
     ~ScopedModelData()
     {
         NVIJDMStandIn_SetFixture(nullptr);
-        CDRXV2PDEDataManager::setDefaultModelData(platform::Value::dictionary());
+        current() = platform::Value::dictionary();
+    }
+    // The model data installed now (an empty dictionary without a guard).
+    static platform::Value& current()
+    {
+        static platform::Value data = platform::Value::dictionary();
+        return data;
     }
 };
 
@@ -325,47 +332,70 @@ private:
     platform::Value m_panels;
 };
 
-// The settings models' named operations (synchronisations, paper pushes, the helpers' steps) as the test
-// double of the call observer records them, by model, oldest first; an operation named in `failing`
-// answers -50. A model's record starts anew at its "onInitialize", so a model made where an ended one
-// lived never shows the older calls. It also stands in for the printer of a model whose host attached
-// none: the model data's "PrinterID" (text) names the queue and "PrinterPool" (bool) makes it a pool.
-// Installed for the whole test program.
-class CallLog {
+// The test double of the settings models' hooks, installed for the whole test program. It records each
+// model's named operations (synchronisations, paper pushes, the helpers' steps), oldest first; an operation
+// named in `failing` answers -50. A model's record starts anew at its "onInitialize", so a model made where
+// an ended one lived never shows the older calls; that is also when it notes the model data the model was
+// made over. It stands in for the printer of a model whose host attached none: the model data's
+// "PrinterID" (text) names the queue and "PrinterPool" (bool) makes it a pool.
+class CallLog final : public CDRXV2PDEDataManagerHooks {
 public:
     static CallLog& shared()
     {
-        static CallLog log;
-        return log;
+        static std::shared_ptr<CallLog> log = [] {
+            auto made = std::shared_ptr<CallLog>(new CallLog);
+            CDRXV2PDEDataManagerHooks::install(made);
+            return made;
+        }();
+        return *log;
     }
     const std::vector<std::string>& calls(const CDRXV2PDEDataManager* model) { return m_calls[model]; }
+    // The model data the model was made over; the data installed now for a model the log never saw.
+    platform::Value dataOf(const CDRXV2PDEDataManager* model)
+    {
+        auto found = m_data.find(model);
+        return found == m_data.end() ? ScopedModelData::current() : found->second;
+    }
     std::vector<std::string> failing;
 
-private:
-    CallLog()
+    OSStatus willRun(const CDRXV2PDEDataManager& model, std::string_view operation) override
     {
-        CDRXV2PDEDataManager::setCallObserver([this](const CDRXV2PDEDataManager& model, std::string_view operation) {
-            auto& calls = m_calls[&model];
-            if (operation == "onInitialize")
-                calls.clear();
-            calls.emplace_back(operation);
-            for (const auto& name : failing)
-                if (name == operation)
-                    return OSStatus(-50);
-            return OSStatus(0);
-        });
-        CDRXV2PDEDataManager::setPrinterStandIn([](const CDRXV2PDEDataManager& model)
-                -> std::optional<CDRXV2PDEDataManager::StandInPrinter> {
-            const auto data = const_cast<CDRXV2PDEDataManager&>(model).modelData();
-            const auto id = data.get("PrinterID");
-            if (!id.isString())
-                return std::nullopt;
-            return CDRXV2PDEDataManager::StandInPrinter { id.asString(), data.get("PrinterPool").toBoolean(false) };
-        });
+        auto& calls = m_calls[&model];
+        if (operation == "onInitialize") {
+            calls.clear();
+            m_data[&model] = ScopedModelData::current();
+        }
+        calls.emplace_back(operation);
+        for (const auto& name : failing)
+            if (name == operation)
+                return OSStatus(-50);
+        return OSStatus(0);
     }
+    std::optional<StandInPrinter> printerWithoutHost(const CDRXV2PDEDataManager& model) override
+    {
+        const auto data = dataOf(&model);
+        const auto id = data.get("PrinterID");
+        if (!id.isString())
+            return std::nullopt;
+        return StandInPrinter { id.asString(), data.get("PrinterPool").toBoolean(false) };
+    }
+
+private:
+    CallLog() = default;
     std::map<const CDRXV2PDEDataManager*, std::vector<std::string>> m_calls;
+    std::map<const CDRXV2PDEDataManager*, platform::Value> m_data;
 };
 inline const bool callLogInstalled = (CallLog::shared(), true);
+
+// The model data a settings model was made over (the driver data manager's fixture it reads).
+inline platform::Value modelDataOf(const CDRXV2PDEDataManager* model)
+{
+    return CallLog::shared().dataOf(model);
+}
+inline platform::Value modelDataOf(const CDRXV2PDEDataManager& model)
+{
+    return modelDataOf(&model);
+}
 
 inline const std::vector<std::string>& callsOf(const CDRXV2PDEDataManager* model)
 {

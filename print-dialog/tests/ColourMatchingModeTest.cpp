@@ -21,7 +21,7 @@ protected:
         ASSERT_EQ(openWith(data), 0);
     }
     CDRXV2ApplicationMatchingMode& mode() { return *settings().getApplicationMatchingMode(); }
-    platform::Value driver(const char* key) { return settings().modelData().get("Settings").get(key); }
+    platform::Value driver(const char* key) { return modelDataOf(settings()).get("Settings").get(key); }
 };
 
 TEST_F(ColourMatchingMode, TheApplicationTakingOverIsMirroredAndWrittenBack)
@@ -68,7 +68,7 @@ TEST_F(ColourMatchingMode, TheProfileSettingGivesTheHandOffColourSpace)
     } cases[] = { { "0", 0, platform::Value() }, { "2", 0, "AdobeRGB" }, { "4", -50, "AdobeRGB" } };
     for (const auto& entry : cases) {
         SCOPED_TRACE(entry.profile);
-        settings().modelData().get("Settings").set("NVIJ_OSCMProf", entry.profile);
+        modelDataOf(settings()).get("Settings").set("NVIJ_OSCMProf", entry.profile);
         EXPECT_EQ(mode().setHandOffColorSpaceKey(), entry.status);
         EXPECT_EQ(callback->m_printSettings.get("APCustomColorMatchingProfile"), entry.space);
     }

@@ -84,7 +84,7 @@ TEST_F(DataManagerBridge, AFailedRequestSendsOneMessageAndLeavesTheResultAlone)
 
     model.~ScopedModelData();
     new (&model) ScopedModelData(bridgeData());
-    system->getPDEDataManager()->modelData().set("FailingMessages", platform::Value::array({ 3200 }));
+    modelDataOf(system->getPDEDataManager()).set("FailingMessages", platform::Value::array({ 3200 }));
     platform::Value data = "untouched";
     NVIJDMStandIn_ClearMessages();
     EXPECT_EQ(bridge.getPrintingData(data), -50);
@@ -113,7 +113,7 @@ TEST_F(DataManagerBridge, TheOutputPaperPresetsAndPrinterStatusEntriesComeBackAs
     PaneSystem system;
     auto& model = *system->getPDEDataManager();
     auto& bridge = *model.getNVIJDataManager();
-    auto& fixture = model.modelData();
+    auto fixture = modelDataOf(model);
 
     // Without an output paper the flag is off and no name comes back; with one, its rectangles and zoom.
     bool flag = true;

@@ -50,7 +50,7 @@ protected:
     // The paper size the driver's density ranges follow.
     static void setPageSize(const char* name)
     {
-        auto data = CDRXV2PDEDataManager::defaultModelData();
+        auto data = ScopedModelData::current();
         if (!data.get("Settings").isDictionary())
             data.set("Settings", platform::Value::dictionary());
         data.get("Settings").set("NVIJ_PageSize", name);

@@ -36,8 +36,8 @@ protected:
         auto choices = asDriverChoices(settings);
         choices.set("NVIJ_PSrc", std::to_string(paperSource));
         choices.set("NVIJ_OrgnPSrc", std::to_string(paperSource));
-        data->modelData().set("Settings", choices);
-        data->modelData().get("MachineAttributes").set("NVIJMarket", market);
+        modelDataOf(data).set("Settings", choices);
+        modelDataOf(data).get("MachineAttributes").set("NVIJMarket", market);
         auto help = platform::makeRef<CDRXV2PDEHelpBundle>();
         EXPECT_EQ(help->onInitialize(system->get()), 0);
         return help;

@@ -56,5 +56,5 @@ TEST_F(LargeFormatOutputSizePane, TheOutputSizeAndItsPaperShowInTheShippedPane)
     EXPECT_EQ(selectedTab("outputSizeSwitch"), "EXPA.PU");
     EXPECT_EQ(items("outputPaper"), (std::vector<std::string> { "A2", "A3", "-", "Roll Paper Width (off)" }));
     ASSERT_TRUE(find<platform::ui::PopUpButton>("outputPaper")->chooseItem(1));
-    EXPECT_EQ(system->get()->getPDEDataManager()->modelData().get("Settings").get("NVIJ_OPapInfo"), platform::Value("2_B"));
+    EXPECT_EQ(modelDataOf(system->get()->getPDEDataManager()).get("Settings").get("NVIJ_OPapInfo"), platform::Value("2_B"));
 }

@@ -298,14 +298,14 @@ TEST_F(LargeFormatPanelBase, ThePanelKindIsBuiltOnce)
     openLargeFormatPane();
     const auto kind = panel()->panelKind();
     ASSERT_TRUE(kind.has_value());
-    system->get()->getPDEDataManager()->modelData().get("MachineAttributes").set("ModelName", "LX4400");
+    modelDataOf(system->get()->getPDEDataManager()).get("MachineAttributes").set("ModelName", "LX4400");
     EXPECT_EQ(panel()->panelKind(), kind);
 }
 
 TEST_F(LargeFormatPanelBase, TheSummaryIsBuiltFromTheOptionListThroughThePanesHook)
 {
     openLargeFormatPane();
-    auto options = system->get()->getPDEDataManager()->modelData().get("Options");
+    auto options = modelDataOf(system->get()->getPDEDataManager()).get("Options");
 
     options.set("4", platform::Value::array({ "NVIJUI_Vers" }));
     auto summary = panel()->summaryInfo();

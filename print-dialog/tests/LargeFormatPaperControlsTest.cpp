@@ -398,7 +398,7 @@ TEST_F(LargeFormatPaperControls, AUserMediumIsEnabledByItsDriverMedium)
 TEST_F(LargeFormatPaperControls, TheUserMediaGroupFollowsTheLatestTree)
 {
     openPaper();
-    auto tree = system->get()->getPDEDataManager()->modelData().get("MenuInfo").get("NVIJ_CumMedMu");
+    auto tree = modelDataOf(system->get()->getPDEDataManager()).get("MenuInfo").get("NVIJ_CumMedMu");
     auto entries = tree.get("SubItems");
     ASSERT_TRUE(entries.removeAt(entries.size() - 1));
     entries.append(userGroup(platform::Value::array({ mediaNode("10003", "Custom Canvas"), mediaNode("10005", "Backlit Film") })));
@@ -477,7 +477,7 @@ TEST_F(LargeFormatPaperControls, TheSheetCaptionGivesTheReportedSizeInTheUsersUn
         openPaper(data, c.entries);
         // Paper size 8 is A3 (297 x 420 mm), known once the dialog has pushed its own paper.
         const auto a3 = platform::Value::array({ 0, 0, 1190.55, 841.89 });
-        system->get()->getPDEDataManager()->modelData().set("PaperSizes",
+        modelDataOf(system->get()->getPDEDataManager()).set("PaperSizes",
             platform::Value::dictionary({ { "8", platform::Value::dictionary({ { "Paper", a3 }, { "Page", a3 } }) } }));
         refresh();
         EXPECT_EQ(text("sheetSize"), c.shown);
@@ -563,7 +563,7 @@ TEST_F(LargeFormatPaperControls, ARefusedWriteOfTheAutomaticBoxEndsWithoutRefres
     const auto replies = platform::Value::array({ entryFor("3") });
     openPaper(largeFormatPaperModel(), replies, 1);
     ASSERT_EQ(setting("AutPprSt"), 1);
-    system->get()->getPDEDataManager()->modelData().set("FailingMessages", platform::Value::array({ 3400, 3401 }));
+    modelDataOf(system->get()->getPDEDataManager()).set("FailingMessages", platform::Value::array({ 3400, 3401 }));
     NVIJDMStandIn_ClearMessages();
     CountingAutoPaperBox::refreshes = 0;
 

@@ -58,7 +58,7 @@ protected:
         auto list = platform::Value::array();
         for (const char* option : options)
             list.append(option);
-        system->get()->getPDEDataManager()->modelData().get("Options").set("4", list);
+        modelDataOf(system->get()->getPDEDataManager()).get("Options").set("4", list);
     }
 };
 
@@ -395,7 +395,7 @@ TEST_F(LargeFormatPrintSettingPane, TheOutputSizeLineNamesThePaperOrItsSize)
     for (const auto& entry : cases) {
         SCOPED_TRACE(entry.outputSize);
         defaults.set("AppleMeasurementUnits", entry.units);
-        system->get()->getPDEDataManager()->modelData().get("OutputPaper").set("Name", entry.name);
+        modelDataOf(system->get()->getPDEDataManager()).get("OutputPaper").set("Name", entry.name);
         set("OutSizSt", entry.outputSize);
         EXPECT_EQ(summaryLines(), entry.lines);
     }

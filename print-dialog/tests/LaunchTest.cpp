@@ -147,12 +147,12 @@ TEST_F(MakerUtilities, TheUtilityGetsTheQueueNameAndForAPaneTheListOfQueueAndPan
 TEST_F(MakerUtilities, AQueueWithoutNameOrAModelWithoutUtilityLaunchesNothing)
 {
     PaneSystem system;
-    system->getPDEDataManager()->modelData().remove("PrinterID");
+    modelDataOf(system->getPDEDataManager()).remove("PrinterID");
     auto utility = platform::makeRef<CDRXV2NORVOPrinterUtility>();
     ASSERT_EQ(utility->onInitialize(system.get()), 0);
     EXPECT_EQ(utility->launchNORVOPrinterUtilityHeadCleaning(), -50);
 
-    system->getPDEDataManager()->modelData().get("MachineAttributes").remove("APPrinterUtilityPath");
+    modelDataOf(system->getPDEDataManager()).get("MachineAttributes").remove("APPrinterUtilityPath");
     auto without = platform::makeRef<CDRXV2NORVOPrinterUtility>();
     EXPECT_EQ(without->onInitialize(system.get()), -50);
     EXPECT_TRUE(recorder.launches.empty());
@@ -174,8 +174,7 @@ TEST_F(MakerUtilities, TheStatusAgentStartsOnlyForTheFourthGenerationUtilityWith
     EXPECT_EQ(agent->launchKQDAgent(), 0);
     EXPECT_EQ(recorder.launches.size(), 1u) << "the launch agent starts it already";
 
-    system->getPDEDataManager()
-        ->modelData()
+    modelDataOf(system->getPDEDataManager())
         .get("MachineAttributes")
         .set("APPrinterUtilityPath", "/Applications/Other.app");
     std::filesystem::remove(sandbox.host(std::string(CDRXV2KQDAgent::launchAgentPath)));

@@ -330,7 +330,7 @@ TEST_F(LibraryControls, ADynamicPopupRebuildsItsItemsFromTheAllowedValuesAtEachR
     EXPECT_EQ(colour->selectedItem()->title(), "Cool");
 
     auto& data = *system->get()->getPDEDataManager();
-    data.modelData().get("Ranges").set("NVIJ_Colr", platform::Value::array({ "2", "3" }));
+    modelDataOf(data).get("Ranges").set("NVIJ_Colr", platform::Value::array({ "2", "3" }));
     pane->updateControlsData(1);
     EXPECT_EQ(titles(), (std::vector<std::string> { "Neutral", "Cool" }));
     ASSERT_TRUE(colour->chooseItem(0));

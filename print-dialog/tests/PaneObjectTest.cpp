@@ -224,7 +224,7 @@ TEST_F(PaneObject, NameKindAndSupportedOptions)
     auto* pane = system.panel(0);
     EXPECT_EQ(pane->panelName(), "Print Settings");
     EXPECT_EQ(pane->panelKind(), std::optional<std::string>("com.norvo.print.Calderin.test.C208.PrntSetg"));
-    system->getPDEDataManager()->modelData().get("MachineAttributes").set("ModelName", "Other");
+    modelDataOf(system->getPDEDataManager()).get("MachineAttributes").set("ModelName", "Other");
     EXPECT_EQ(pane->panelKind(), std::optional<std::string>("com.norvo.print.Calderin.test.C208.PrntSetg"))
         << "the kind is built once";
     EXPECT_EQ(system.panel(1)->panelKind(), std::optional<std::string>("com.norvo.print.Calderin.test.Other.ColoMang"));
@@ -285,7 +285,7 @@ TEST_F(PaneObject, APaperChangeTakesTheNewPaperAndRefreshesAShownPane)
     callback->m_printSettings.set("NORVO.PrintModule.Setting.PrinterName", "C208");
     callback->m_printSettings.set("com.apple.print.subTicket.paper_info_ticket",
         platform::Value::dictionary({ { "com.apple.print.PaperInfo.PMPaperName", "iso-a4" } }));
-    CDRXV2PDEDataManager::defaultModelData().set("Settings", platform::Value::dictionary({ { "NVIJ_PSrc", "1" } }));
+    ScopedModelData::current().set("Settings", platform::Value::dictionary({ { "NVIJ_PSrc", "1" } }));
     PaneSystem system(callback);
     auto* model = system->getPDEDataManager();
     auto* pane = system.panel(0);
@@ -294,7 +294,7 @@ TEST_F(PaneObject, APaperChangeTakesTheNewPaperAndRefreshesAShownPane)
     platform::NotificationCenter::defaultCenter().post(std::string(kDRXPaperDidChangeNotification));
     EXPECT_NE(callsOf(model).back(), "setPaperSizeInfo") << "the paper size did not change";
 
-    EXPECT_TRUE(model->modelData().get("AppliedPaperSize").get("RecommendPaperName").isNull()) << "a plain push";
+    EXPECT_TRUE(modelDataOf(model).get("AppliedPaperSize").get("RecommendPaperName").isNull()) << "a plain push";
     pane->willShow();
     paneLog().clear();
     callback->m_pageFormat.set(
@@ -305,7 +305,7 @@ TEST_F(PaneObject, APaperChangeTakesTheNewPaperAndRefreshesAShownPane)
     const std::vector<std::string> calls(
         callsOf(model).begin() + static_cast<std::ptrdiff_t>(before), callsOf(model).end());
     EXPECT_NE(std::find(calls.begin(), calls.end(), "setPaperSizeInfo"), calls.end());
-    EXPECT_EQ(model->modelData().get("AppliedPaperSize").get("RecommendPaperName"), platform::Value("iso-a4"))
+    EXPECT_EQ(modelDataOf(model).get("AppliedPaperSize").get("RecommendPaperName"), platform::Value("iso-a4"))
         << "a changed destination paper is pushed with the paper-source recommendation";
     EXPECT_EQ(model->getPaperSizeInfoChangedEventType(), 0);
     EXPECT_FALSE(model->isChangedPaperSize());

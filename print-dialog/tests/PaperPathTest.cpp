@@ -25,8 +25,8 @@ protected:
             choices.set("NVIJ_FdSo", std::to_string(*feedSource));
             ranges.set("NVIJ_FdSo", platform::Value::array({ std::to_string(*feedSource) }));
         }
-        settings().modelData().set("Settings", choices);
-        settings().modelData().set("Ranges", ranges);
+        modelDataOf(settings()).set("Settings", choices);
+        modelDataOf(settings()).set("Ranges", ranges);
     }
 };
 
@@ -69,7 +69,7 @@ TEST_F(PaperPath, TheOriginalPaperSourceDecidesWhetherItIsARoll)
 {
     choose(3, std::nullopt, 15);
     EXPECT_TRUE(settings().isRollPaperSource(3));
-    settings().modelData().get("Settings").remove("NVIJ_OrgnPSrc");
+    modelDataOf(settings()).get("Settings").remove("NVIJ_OrgnPSrc");
     EXPECT_FALSE(settings().isRollPaperSource(3)) << "without it the given code counts";
     EXPECT_TRUE(settings().isRollPaperSource(44));
 }
@@ -78,9 +78,9 @@ TEST_F(PaperPath, Code11IsABannerOnlyWithoutCutting)
 {
     choose(11, std::nullopt);
     EXPECT_FALSE(settings().isRollBannerPaperSource(11));
-    settings().modelData().get("Settings").set("NVIJ_CutS", "0");
+    modelDataOf(settings()).get("Settings").set("NVIJ_CutS", "0");
     EXPECT_TRUE(settings().isRollBannerPaperSource(11));
-    settings().modelData().get("Settings").remove("NVIJ_CutS");
+    modelDataOf(settings()).get("Settings").remove("NVIJ_CutS");
     EXPECT_THROW(settings().isRollBannerPaperSource(11), CDRXV2Exception) << "the failed read goes to the caller";
 }
 
@@ -91,7 +91,7 @@ TEST_F(PaperPath, StatusRepliesNeedTenSixAndAQueueThatIsNoPool)
         ScopedOSVersion older("10.5.8");
         EXPECT_FALSE(settings().isSupportPrinterStatusReply());
     }
-    settings().modelData().set("PrinterPool", true);
+    modelDataOf(settings()).set("PrinterPool", true);
     EXPECT_FALSE(settings().isSupportPrinterStatusReply());
     EXPECT_EQ(settings().updateDataValueWithPrinterStatusReply("NVIJ_PSrc"), 0);
 }

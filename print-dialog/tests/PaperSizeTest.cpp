@@ -36,7 +36,7 @@ protected:
         data.set("Settings", choices);
         ASSERT_EQ(openWith(data), 0);
     }
-    platform::Value applied() { return settings().modelData().get("AppliedPaperSize"); }
+    platform::Value applied() { return modelDataOf(settings()).get("AppliedPaperSize"); }
 };
 
 TEST_F(PaperSize, WithoutAPaperNothingIsPushedAndThePaperCountsAsChanged)
@@ -95,7 +95,7 @@ TEST_F(PaperSize, CustomSizesAreWrittenInTheUsersUnit)
         choosePaper("Custom.612x792", "Custom.612x792");
         open(platform::Value::dictionary({ { "NVIJ_PSrc", "1" }, { "NVIJ_Size", "-1" } }));
         if (entry.uiType)
-            settings().modelData().get("MachineAttributes").set("NVIJUIType", entry.uiType);
+            modelDataOf(settings()).get("MachineAttributes").set("NVIJUIType", entry.uiType);
         std::string name;
         EXPECT_EQ(settings().getLocalizedPaperSizeName(&name), 0);
         EXPECT_EQ(name, entry.expected);
@@ -128,10 +128,10 @@ TEST_F(PaperSize, CurrentPaperInfoSupportsOnlyZeroAndOne)
     } cases[] = { { "0", true }, { "1", true }, { "2", false }, { "-1", false } };
     for (const auto& entry : cases) {
         SCOPED_TRACE(entry.value);
-        settings().modelData().get("Settings").set("NVIJCurrentPaperInfo", entry.value);
+        modelDataOf(settings()).get("Settings").set("NVIJCurrentPaperInfo", entry.value);
         EXPECT_EQ(settings().isSupportPaperSize(), entry.supported);
     }
-    settings().modelData().get("Settings").remove("NVIJCurrentPaperInfo");
+    modelDataOf(settings()).get("Settings").remove("NVIJCurrentPaperInfo");
     EXPECT_FALSE(settings().isSupportPaperSize());
 }
 

@@ -28,7 +28,7 @@ protected:
         defaults.set("NVIJ_FdSo", "0");
         return openWith(data);
     }
-    platform::Value driver(const char* key) { return settings().modelData().get("Settings").get(key); }
+    platform::Value driver(const char* key) { return modelDataOf(settings()).get("Settings").get(key); }
     CDRXV2iPhotoPreset& preset() { return *settings().getiPhotoPreset(); }
 };
 
@@ -64,7 +64,7 @@ TEST_F(PhotoPreset, AFailedApplicationKeepsTheMarker)
 {
     ASSERT_EQ(open(""), 0);
     callback->m_printSettings.set("NVIJPrinterPreset", "NVIJ_Qual");
-    settings().modelData().set("FailingMessages", platform::Value::array({ 3400 }));
+    modelDataOf(settings()).set("FailingMessages", platform::Value::array({ 3400 }));
     EXPECT_TRUE(preset().isNeedToLoadiPhotoPreset());
     EXPECT_EQ(preset().loadiPhotoPresetData(), -50);
     EXPECT_EQ(callback->m_printSettings.get("NVIJPrinterPreset"), platform::Value("NVIJ_Qual"));

@@ -78,7 +78,7 @@ TEST_F(PlugInEntry, TheDialogLoadsTheBundleAndGetsOnePanePerPaneListEntry)
         (std::vector<std::string> {
             "onInitialize", "setPrintSession", "onInitializeData", "setPaperSizeInfo", "syncDataFromPrintSession" }))
         << "loading pushes the paper information";
-    EXPECT_EQ(system->getPDEDataManager()->modelData().get("OpenedPlugInVersion"), platform::Value::integer(10000))
+    EXPECT_EQ(modelDataOf(system->getPDEDataManager()).get("OpenedPlugInVersion"), platform::Value::integer(10000))
         << "the driver data manager is told the loaded bundle's version 1.0.0, though the settings model opens it "
            "before the system's own bundle wrapper exists";
 

@@ -115,7 +115,7 @@ TEST_F(PreviewHandlers, ASecondUpdateWithUnchangedSettingsProcessesNothing)
     ASSERT_EQ(zelo->updatePreviewImage(), 0);
     EXPECT_EQ(marked[1], 7) << "nothing changed, nothing processed";
 
-    CDRXV2PDEDataManager::defaultModelData().get("Settings").set("NVIJ_CirY", "0");
+    ScopedModelData::current().get("Settings").set("NVIJ_CirY", "0");
     ASSERT_EQ(zelo->updatePreviewImage(), 0);
     EXPECT_EQ(marked[1], 0) << "a changed setting is processed";
     EXPECT_NEAR(pixelAt(zelo->getPreviewImage(), kGreyPatchX, kGreyPatchY)[2], 128, 1);
@@ -126,8 +126,8 @@ TEST_F(PreviewHandlers, AFailedFillLeavesThePreviewAsItWas)
     open(platform::Value::dictionary({ { "CirX", 75 } }));
     auto zelo = handler<CDRXV2ZELOPreviewHandler>();
     ASSERT_EQ(zelo->updatePreviewImage(), 0);
-    CDRXV2PDEDataManager::defaultModelData().get("Settings").set("NVIJ_MoGm", "5");
-    CDRXV2PDEDataManager::defaultModelData().get("Settings").set("NVIJ_CirX", "0");
+    ScopedModelData::current().get("Settings").set("NVIJ_MoGm", "5");
+    ScopedModelData::current().get("Settings").set("NVIJ_CirX", "0");
     EXPECT_EQ(zelo->updatePreviewImage(), -50);
     EXPECT_EQ(zelo->getZeloColorInfo().mode, 0) << "the set stays all zero";
     EXPECT_EQ(pixelAt(zelo->getPreviewImage(), kGreyPatchX, kGreyPatchY), (RGB { 161, 116, 129 }));
@@ -143,7 +143,7 @@ TEST_F(PreviewHandlers, ThePreviewOfTheDefaultsIgnoresCurrentValues)
     auto grey = pixelAt(defaults->getPreviewImage(), kGreyPatchX, kGreyPatchY);
     for (int channel : grey)
         EXPECT_NEAR(channel, 128, 1);
-    CDRXV2PDEDataManager::defaultModelData().get("Settings").set("NVIJ_CirY", "-40");
+    ScopedModelData::current().get("Settings").set("NVIJ_CirY", "-40");
     ASSERT_EQ(defaults->updatePreviewImage(), 0);
     EXPECT_EQ(pixelAt(defaults->getPreviewImage(), kGreyPatchX, kGreyPatchY), grey);
 }

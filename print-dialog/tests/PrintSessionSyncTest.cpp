@@ -28,7 +28,7 @@ protected:
         for (const auto& [key, value] : entries)
             callback->m_printSettings.set(key, value);
     }
-    platform::Value driver(const char* key) { return settings().modelData().get("Settings").get(key); }
+    platform::Value driver(const char* key) { return modelDataOf(settings()).get("Settings").get(key); }
 };
 
 TEST_F(PrintSessionSync, ThisPrintersSettingsAreLoadedWithoutDefaults)

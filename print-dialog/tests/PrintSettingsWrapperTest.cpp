@@ -5,6 +5,7 @@
 #include <calderin/CDRXV2PMPageFormat.h>
 #include <calderin/CDRXV2PMPrintSettings.h>
 
+#include <platform/core/PropertyList.h>
 #include <platform/core/SystemRoot.h>
 
 #include <cstdint>
@@ -203,6 +204,127 @@ TEST(PrintSettingsWrapper, AFlattenedTicketReadsBackAndABadFileLeavesTheTicket)
         EXPECT_EQ(read->unflattenPrintSettings(bad), -50);
         EXPECT_EQ(read->getPrintSettings(), settings->getPrintSettings()) << "the ticket stays";
     }
+}
+
+TEST(PrintSettingsWrapper, TheNamedSettingsOfColourPaperAndLayout)
+{
+    auto settings = ticketWith({ { "AP_ColorMatchingMode", "AP_ApplicationColorMatching" },
+        { "com.apple.print.PageToPaperMappingType", Value::integer(2) },
+        { "com.apple.print.PrintSettings.PMBorder", Value::boolean(true) } });
+    std::string text;
+    EXPECT_EQ(settings->getColorMatchingMode(text), 0);
+    EXPECT_EQ(text, "AP_ApplicationColorMatching");
+    std::int32_t type = 0;
+    EXPECT_EQ(settings->getPageToPaperMappingType(type), 0);
+    EXPECT_EQ(type, 2);
+    bool border = false;
+    EXPECT_EQ(settings->getIsPMBorder(border), 0);
+    EXPECT_TRUE(border);
+
+    EXPECT_EQ(settings->setColorSyncProfileID(0x8000'0001u, true), 0);
+    EXPECT_EQ(settings->getPrintSettings().get("com.apple.print.PrintSettings.PMColorSyncProfileID"),
+        Value::integer(std::int32_t(0x8000'0001u))) << "its bits, as a 32-bit number";
+    EXPECT_EQ(settings->setPageToPaperMediaName("A3"), 0);
+    EXPECT_EQ(settings->getPageToPaperMediaName(text), 0);
+    EXPECT_EQ(text, "A3");
+    EXPECT_EQ(settings->setHandOffColorSpace("sRGB"), 0);
+    EXPECT_EQ(settings->getHandOffColorSpace(text), 0);
+    EXPECT_EQ(text, "sRGB");
+
+    // One-sided unless the print settings say otherwise; both need 10.4.
+    std::uint32_t duplex = 0;
+    EXPECT_EQ(settings->getDuplex(duplex), 0);
+    EXPECT_EQ(duplex, 1u);
+    EXPECT_EQ(settings->setDuplex(3), 0);
+    EXPECT_EQ(settings->getDuplex(duplex), 0);
+    EXPECT_EQ(duplex, 3u);
+
+    // The keys and a copy of the whole ticket, from 10.5 on; the copy is the caller's own.
+    Value keys;
+    EXPECT_EQ(settings->copyKeys(keys), 0);
+    EXPECT_EQ(keys.size(), 7u);
+    Value copy;
+    EXPECT_EQ(settings->copyAsDictionary(copy), 0);
+    EXPECT_EQ(copy, settings->getPrintSettings());
+    copy.set("AP_ColorMatchingMode", "changed");
+    EXPECT_EQ(settings->getColorMatchingMode(text), 0);
+    EXPECT_EQ(text, "AP_ApplicationColorMatching");
+
+    auto empty = ticketWith({});
+    EXPECT_EQ(empty->getColorMatchingMode(text), -50);
+    EXPECT_EQ(empty->getPageToPaperMappingType(type), -50);
+    EXPECT_EQ(empty->getIsPMBorder(border), -50);
+    {
+        ScopedOSVersion older("10.4");
+        EXPECT_EQ(settings->copyKeys(keys), -50);
+        EXPECT_EQ(settings->copyAsDictionary(copy), -50);
+        EXPECT_EQ(settings->getDuplex(duplex), 0);
+    }
+    {
+        ScopedOSVersion older("10.3.9");
+        EXPECT_EQ(settings->getDuplex(duplex), -50);
+        EXPECT_EQ(settings->setDuplex(2), -50);
+    }
+}
+
+// Every field of a page format survives its flattened data; damaged data is refused and leaves the page
+// format as it was.
+TEST(PageFormatWrapper, AFlattenedPageFormatReadsBackWholeAndDamagedDataIsRefused)
+{
+    TemporaryFolder folder;
+    platform::ScopedSystemRoot root(folder.path());
+    std::filesystem::create_directories(folder.path() / "Library");
+    auto rect = [](double top, double left, double bottom, double right) { return Value::array({ top, left, bottom, right }); };
+    const auto ticket = Value::dictionary({ { "com.apple.print.PageFormat.PMOrientation", Value::integer(2) },
+        { "com.apple.print.PageFormat.PMScaling", 85.0 }, { "com.apple.print.PageFormat.PMVerticalScaling", 85.0 },
+        { "com.apple.print.PaperInfo.PMPaperName", "iso-a4" }, { "com.apple.print.PaperInfo.ppd.PMPaperName", "A4" },
+        { "com.apple.print.PaperInfo.PMCustomPaper", Value::boolean(false) },
+        { "com.apple.print.PageFormat.FormattingPrinter", "Office_Printer" },
+        { "com.apple.print.PaperInfo.PMUnadjustedPaperRect", rect(0, 0, 842, 595) },
+        { "com.apple.print.PaperInfo.PMUnadjustedPageRect", rect(12, 12, 830, 583) } });
+    auto format = platform::makeRef<CDRXV2PMPageFormat>();
+    ASSERT_EQ(format->attach(ticket.deepCopy()), 0);
+    ASSERT_EQ(format->flattenPageFormat("/Library/format.plist"), 0);
+    std::string data;
+    ASSERT_EQ(format->createDataRepresentation(data), 0);
+
+    auto read = platform::makeRef<CDRXV2PMPageFormat>();
+    ASSERT_EQ(read->createPageFormat(), 0);
+    ASSERT_EQ(read->unflattenPageFormat("/Library/format.plist"), 0);
+    EXPECT_EQ(read->getPageFormat(), ticket);
+    Value before, after;
+    ASSERT_EQ(format->copyAsDictionary(before), 0);
+    ASSERT_EQ(read->copyAsDictionary(after), 0);
+    EXPECT_EQ(after, before) << "orientation, scale, paper, printer and every rectangle";
+
+    auto replaced = [&](const char* key, Value value) {
+        auto damaged = ticket.deepCopy();
+        damaged.set(key, std::move(value));
+        return platform::PropertyList::write(damaged, platform::PropertyListFormat::Xml).value();
+    };
+    const struct {
+        const char* name;
+        std::string data;
+    } damaged[] = {
+        { "cut short", data.substr(0, data.size() / 2) },
+        { "no property list", "orientation=2" },
+        { "an array", "<?xml version=\"1.0\"?><plist version=\"1.0\"><array/></plist>" },
+        { "orientation 5", replaced("com.apple.print.PageFormat.PMOrientation", Value::integer(5)) },
+        { "orientation as text", replaced("com.apple.print.PageFormat.PMOrientation", "2") },
+        { "scale 0", replaced("com.apple.print.PageFormat.PMScaling", 0.0) },
+        { "a rectangle of three numbers", replaced("com.apple.print.PaperInfo.PMUnadjustedPaperRect", Value::array({ 0, 0, 842 })) },
+        { "a rectangle edge as text", replaced("com.apple.print.PaperInfo.PMUnadjustedPageRect", Value::array({ 0, 0, "842", 595 })) },
+        { "a paper name as number", replaced("com.apple.print.PaperInfo.PMPaperName", Value::integer(4)) },
+    };
+    for (const auto& c : damaged) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(read->createWithDataRepresentation(c.data), -50);
+        EXPECT_EQ(read->getPageFormat(), ticket) << "the page format stays";
+    }
+    writeFile(folder.path() / "Library" / "broken.plist", "<plist><dict><key>a");
+    EXPECT_EQ(read->unflattenPageFormat("/Library/broken.plist"), -50);
+    EXPECT_EQ(read->unflattenPageFormat("/Library/none.plist"), -50);
+    EXPECT_EQ(read->getPageFormat(), ticket);
 }
 
 TEST(PageFormatWrapper, TheOrientationIsPortraitUnlessTheTicketSaysOtherwise)

@@ -430,10 +430,10 @@ protected:
 TEST_F(PrinterPoolFromQueue, statusRepliesNeedAQueueThatIsNoPool)
 {
     // The model data's flag no longer counts once a printer is attached.
-    settings().modelData().set("PrinterPool", true);
+    calderin_test::modelDataOf(settings()).set("PrinterPool", true);
     ASSERT_EQ(settings().getPMPrinter()->createPMPrinterWithPrinterID("Desk_7"), kDRXNoErr);
     EXPECT_TRUE(settings().isSupportPrinterStatusReply());
-    settings().modelData().set("PrinterPool", false);
+    calderin_test::modelDataOf(settings()).set("PrinterPool", false);
     ASSERT_EQ(settings().getPMPrinter()->createPMPrinterWithPrinterID("Floor"), kDRXNoErr);
     EXPECT_FALSE(settings().isSupportPrinterStatusReply());
 }

@@ -51,7 +51,7 @@ protected:
         ASSERT_EQ(system->status(), 0);
     }
     CDRXV2PDEDataManager& settings() { return *(*system)->getPDEDataManager(); }
-    platform::Value driverSettings() { return settings().modelData().get("Settings"); }
+    platform::Value driverSettings() { return modelDataOf(settings()).get("Settings"); }
 };
 
 TEST_F(SettingsModel, ReadsTheDriversCurrentAndDefaultChoices)
@@ -143,13 +143,13 @@ TEST_F(SettingsModel, RollWidthsAndPictureNamesComeFromTheDriversTexts)
 TEST_F(SettingsModel, StoredSettingsPassTheStatusOn)
 {
     EXPECT_EQ(settings().saveGlobalSettingData(), 0);
-    settings().modelData().set("FailingMessages", platform::Value::array({ 3303 }));
+    modelDataOf(settings()).set("FailingMessages", platform::Value::array({ 3303 }));
     EXPECT_EQ(settings().saveGlobalSettingData(), -50);
 }
 
 TEST_F(SettingsModel, MachineAttributes)
 {
-    auto attributes = settings().modelData().get("MachineAttributes");
+    auto attributes = modelDataOf(settings()).get("MachineAttributes");
     std::uint32_t order = 9;
     const struct {
         const char* text;
@@ -178,7 +178,7 @@ TEST_F(SettingsModel, MachineAttributes)
 
 TEST_F(SettingsModel, SummaryListsAndTheAutoSetupFilter)
 {
-    auto options = settings().modelData().get("Options");
+    auto options = modelDataOf(settings()).get("Options");
     options.set("4", platform::Value::array());
     options.set("11", platform::Value::array({ "NVIJ_Eleven" }));
     EXPECT_TRUE(settings().isSupportAutoSetupSummaryData());

@@ -13,8 +13,10 @@
 #include <calderin/CDRXV2NVIJDataManager.h>
 #include <calderin/CDRXV2PMObjectManager.h>
 #include <calderin/CDRXV2PMPageFormat.h>
+#include <calderin/CDRXV2PMPaper.h>
 #include <calderin/CDRXV2PMPrintSettings.h>
 #include <calderin/CDRXV2PMPrinter.h>
+#include <calderin/CDRXV2PrintSession.h>
 #include <calderin/CDRXV2PrinterStatusDataManager.h>
 #include <calderin/CDRXV2PurposeGroupingInfoDic.h>
 #include <calderin/CDRXV2iPhotoPreset.h>
@@ -23,16 +25,8 @@
 #include <platform/print/Printer.h>
 
 #include <cstdlib>
-#include <mutex>
 
 namespace {
-
-std::mutex defaultMutex;
-platform::Value& defaultData()
-{
-    static platform::Value data = platform::Value::dictionary();
-    return data;
-}
 
 // The key of a code, raising -50 for code 0.
 std::string requireKey(DataID dataID)
@@ -62,20 +56,8 @@ bool listHolds(const platform::Value& list, std::string_view key)
 
 } // namespace
 
-void CDRXV2PDEDataManager::setDefaultModelData(platform::Value data)
-{
-    std::lock_guard lock(defaultMutex);
-    defaultData() = data.isDictionary() ? data : platform::Value::dictionary();
-}
-
-platform::Value CDRXV2PDEDataManager::defaultModelData()
-{
-    std::lock_guard lock(defaultMutex);
-    return defaultData();
-}
-
 CDRXV2PDEDataManager::CDRXV2PDEDataManager()
-    : mModelData(defaultModelData())
+    : mHooksP(CDRXV2PDEDataManagerHooks::installed())
 {
 }
 
@@ -92,50 +74,18 @@ CDRXV2PDEDataManager::~CDRXV2PDEDataManager()
     mNVIJDataManagerP = nullptr;
 }
 
-namespace {
-
-CDRXV2PDEDataManager::CallObserver& callObserver()
-{
-    static CDRXV2PDEDataManager::CallObserver observer;
-    return observer;
-}
-
-} // namespace
-
-void CDRXV2PDEDataManager::setCallObserver(CallObserver observer)
-{
-    callObserver() = std::move(observer);
-}
-
 OSStatus CDRXV2PDEDataManager::recordCall(std::string_view operation) const
 {
-    const auto& observer = callObserver();
-    if (!observer)
+    if (!mHooksP)
         return kDRXNoErr;
-    return observer(*this, operation) == kDRXNoErr ? kDRXNoErr : kDRXParamErr;
+    return mHooksP->willRun(*this, operation) == kDRXNoErr ? kDRXNoErr : kDRXParamErr;
 }
 
-namespace {
-
-CDRXV2PDEDataManager::PrinterStandIn& printerStandIn()
+std::optional<CDRXV2PDEDataManagerHooks::StandInPrinter> CDRXV2PDEDataManager::standInPrinter() const
 {
-    static CDRXV2PDEDataManager::PrinterStandIn standIn;
-    return standIn;
-}
-
-} // namespace
-
-void CDRXV2PDEDataManager::setPrinterStandIn(PrinterStandIn standIn)
-{
-    printerStandIn() = std::move(standIn);
-}
-
-std::optional<CDRXV2PDEDataManager::StandInPrinter> CDRXV2PDEDataManager::standInPrinter() const
-{
-    const auto& standIn = printerStandIn();
-    if (!standIn)
+    if (!mHooksP)
         return std::nullopt;
-    return standIn(*this);
+    return mHooksP->printerWithoutHost(*this);
 }
 
 CDRXV2NVIJDataManager& CDRXV2PDEDataManager::bridge() const
@@ -155,8 +105,10 @@ OSStatus CDRXV2PDEDataManager::onInitialize(CDRXV2CocoaPDESystem* system)
         DRX_REQUIRE(system, kDRXMemFullErr);
         mPDESystemP = system;
         DRX_CHECK(recordCall("onInitialize"));
+        mPrintSessionP = platform::makeRef<CDRXV2PrintSession>();
         mPMPageFormatP = platform::makeRef<CDRXV2PMPageFormat>();
         mPMPrintSettingsP = platform::makeRef<CDRXV2PMPrintSettings>();
+        mPMPaperP = platform::makeRef<CDRXV2PMPaper>();
         mPMPrinterP = platform::makeRef<CDRXV2PMPrinter>(this);
         // The host's printer, when it hands one over; without it only a stand-in names a queue.
         if (auto* host = getCocoaPDEPlugInCallbackHost())
@@ -201,6 +153,10 @@ CDRXV2PrinterStatusDataManager::Kind CDRXV2PDEDataManager::printerStatusKind()
     if (getAllDataRangeByDataID(drxDataID("FdSo"), feeds) == kDRXNoErr && feeds && feeds->isCanSet(2)
         && feeds->isCanSet(3) && feeds->isCanSet(11))
         return Kind::MultiRoll;
+    // A classic printer tells what each of its feeds holds; the paper-setting model reads that besides
+    // what the base reads, so the classic display has the printer's paper to show.
+    if (uiType.find("LFP") == std::string::npos)
+        return Kind::PaperSettingInfo;
     return Kind::Base;
 }
 

@@ -1,6 +1,9 @@
 // The settings model's moves between the host's print settings and the driver data manager.
 #include <calderin/CDRXV2PDEDataManager.h>
 
+#include <calderin/CDRXV2PMPaper.h>
+#include <calderin/CDRXV2PrintSession.h>
+
 #include <calderin/CDRXV2AppletDataManager.h>
 #include <calderin/CDRXV2ApplicationMatchingMode.h>
 #include <calderin/CDRXV2CUPSOptionManager.h>
@@ -35,11 +38,18 @@ OSStatus CDRXV2PDEDataManager::setPrintSession(
             mPMPageFormatP = platform::makeRef<CDRXV2PMPageFormat>();
         if (!mPMPrintSettingsP)
             mPMPrintSettingsP = platform::makeRef<CDRXV2PMPrintSettings>();
-        mPrintSessionP = std::move(session);
+        if (!mPrintSessionP)
+            mPrintSessionP = platform::makeRef<CDRXV2PrintSession>();
+        if (!mPMPaperP)
+            mPMPaperP = platform::makeRef<CDRXV2PMPaper>();
+        mPrintSessionP->attach(session.get(), true);
         if (pageFormat.isNull())
             DRX_CHECK(mPMPageFormatP->createPageFormat());
         else
             DRX_CHECK(mPMPageFormatP->attach(std::move(pageFormat)));
+        // A page format that names no paper yet leaves the paper wrapper empty.
+        DRX_CHECK(mPMPaperP->releasePMObject());
+        mPMPageFormatP->getPaper(*mPMPaperP);
         if (printSettings.isNull())
             DRX_CHECK(mPMPrintSettingsP->createPrintSettings());
         else

@@ -224,14 +224,14 @@ OSStatus CDRXV2PMObjectManager::updateDestination()
             DRX_REQUIRE(CDRXV2CalderinBundle::isResourceBaseName(application), kDRXParamErr);
             workflow = "/Library/PDF Services/" + application;
         }
-        DRX_REQUIRE(model->getPrintSession(), kDRXMemFullErr);
-        CDRXV2PrintSession session(model->getPrintSession().get(), true);
+        auto* session = model->getPrintSession();
+        DRX_REQUIRE(session && session->isValid(), kDRXMemFullErr);
         const auto& ticket = printSettings().getPrintSettings();
         std::uint16_t type = 0;
-        DRX_CHECK(session.getDestination(ticket, &type, nullptr, nullptr));
+        DRX_CHECK(session->getDestination(ticket, &type, nullptr, nullptr));
         if (type != 1)
             return;
-        DRX_CHECK(session.setDestination(ticket, 5, "application/pdf", platform::URL::fileURL(workflow).toString()));
+        DRX_CHECK(session->setDestination(ticket, 5, "application/pdf", platform::URL::fileURL(workflow).toString()));
     });
 }
 

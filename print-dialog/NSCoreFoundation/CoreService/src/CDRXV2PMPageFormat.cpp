@@ -3,6 +3,7 @@
 #include <calderin/CDRXV2PMPaper.h>
 #include <calderin/CDRXV2PMPaperInfo.h>
 #include <calderin/CDRXV2PMPaperList.h>
+#include <calderin/UDRXV2FlattenedTicket.h>
 #include <calderin/UDRXV2PMRect.h>
 
 #include <algorithm>
@@ -11,6 +12,44 @@
 using platform::Value;
 
 namespace {
+
+bool isRectangle(const Value& value)
+{
+    if (!value.isArray() || value.size() != 4)
+        return false;
+    for (const auto& edge : value.asArray())
+        if (!edge.isNumber() || !std::isfinite(edge.toReal()))
+            return false;
+    return true;
+}
+
+// Whether the known values of a page format have the forms the wrapper reads them in.
+bool isWellFormedPageFormat(const Value& ticket)
+{
+    if (!ticket.isDictionary())
+        return false;
+    for (const auto& [key, value] : ticket.asDictionary()) {
+        if (key == CDRXV2PMPageFormat::orientationKey) {
+            if (!value.isInteger() || value.asInteger() < 1 || value.asInteger() > 4)
+                return false;
+        } else if (key == CDRXV2PMPageFormat::scalingKey || key == CDRXV2PMPageFormat::verticalScalingKey) {
+            if (!value.isNumber() || !std::isfinite(value.toReal()) || value.toReal() <= 0)
+                return false;
+        } else if (key == CDRXV2PMPaperInfo::paperNameKey || key == CDRXV2PMPaperInfo::ppdPaperNameKey
+            || key == CDRXV2PMPageFormat::formattingPrinterKey) {
+            if (!value.isString())
+                return false;
+        } else if (key == CDRXV2PMPageFormat::customPaperKey) {
+            if (!value.isBoolean() && !value.isInteger())
+                return false;
+        } else if (key == CDRXV2PMPaperInfo::unadjustedPaperRectKey || key == CDRXV2PMPaperInfo::unadjustedPageRectKey
+            || key == CDRXV2PMPaperInfo::adjustedPaperRectKey || key == CDRXV2PMPaperInfo::adjustedPageRectKey) {
+            if (!isRectangle(value))
+                return false;
+        }
+    }
+    return true;
+}
 
 // The margins of a page rectangle inside a paper rectangle; a page reaching past the paper has none there.
 PMRect marginsOf(const PMRect& paper, const PMRect& page)
@@ -277,4 +316,31 @@ OSStatus CDRXV2PMPageFormat::copyAsDictionary(Value& outDictionary) const
             dictionary.set(formattingPrinterKey, Value::string(printerID));
         outDictionary = std::move(dictionary);
     });
+}
+
+OSStatus CDRXV2PMPageFormat::createDataRepresentation(std::string& outData) const
+{
+    return UDRXV2FlattenedTicket::write(mPageFormat, outData);
+}
+
+OSStatus CDRXV2PMPageFormat::createWithDataRepresentation(std::string_view data)
+{
+    Value ticket;
+    if (UDRXV2FlattenedTicket::read(data, ticket) != kDRXNoErr || !isWellFormedPageFormat(ticket))
+        return kDRXParamErr;
+    mPageFormat = std::move(ticket);
+    return kDRXNoErr;
+}
+
+OSStatus CDRXV2PMPageFormat::flattenPageFormat(std::string_view systemPath) const
+{
+    return UDRXV2FlattenedTicket::writeFile(mPageFormat, systemPath);
+}
+
+OSStatus CDRXV2PMPageFormat::unflattenPageFormat(std::string_view systemPath)
+{
+    std::string data;
+    if (UDRXV2FlattenedTicket::readFile(systemPath, data) != kDRXNoErr)
+        return kDRXParamErr;
+    return createWithDataRepresentation(data);
 }

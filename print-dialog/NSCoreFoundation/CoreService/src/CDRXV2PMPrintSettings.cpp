@@ -1,10 +1,8 @@
 #include <calderin/CDRXV2PMPrintSettings.h>
 
-#include <calderin/UDRXV2File.h>
+#include <calderin/UDRXV2Env.h>
+#include <calderin/UDRXV2FlattenedTicket.h>
 
-#include <platform/core/File.h>
-#include <platform/core/PropertyList.h>
-#include <platform/core/SystemRoot.h>
 
 #include <cmath>
 #include <cstdio>
@@ -17,10 +15,10 @@ constexpr const char* kFirstPage = "com.apple.print.PrintSettings.PMFirstPage";
 constexpr const char* kLastPage = "com.apple.print.PrintSettings.PMLastPage";
 constexpr const char* kPageRange = "com.apple.print.PrintSettings.PMPageRange";
 constexpr const char* kJobName = "com.apple.print.JobInfo.PMJobName";
+constexpr const char* kDuplexing = "com.apple.print.PrintSettings.PMDuplexing";
+constexpr std::uint32_t kDuplexNone = 1;
 // Every page, as the print system says it.
 constexpr std::uint32_t kAllPages = std::numeric_limits<std::uint32_t>::max();
-// A flattened ticket is a few KB.
-constexpr std::size_t kFlattenedLimit = 4u << 20;
 constexpr const char* kLayoutNUp = "com.apple.print.PrintSettings.PMLayoutNUp";
 constexpr const char* kLayoutRows = "com.apple.print.PrintSettings.PMLayoutRows";
 constexpr const char* kLayoutColumns = "com.apple.print.PrintSettings.PMLayoutColumns";
@@ -313,41 +311,25 @@ OSStatus CDRXV2PMPrintSettings::setJobName(std::string_view name)
 
 OSStatus CDRXV2PMPrintSettings::createDataRepresentation(std::string& outData) const
 {
-    if (!mPrintSettings.isDictionary())
-        return kDRXParamErr;
-    auto document = platform::PropertyList::write(mPrintSettings, platform::PropertyListFormat::Xml);
-    if (!document)
-        return kDRXParamErr;
-    outData = std::move(*document);
-    return kDRXNoErr;
+    return UDRXV2FlattenedTicket::write(mPrintSettings, outData);
 }
 
 OSStatus CDRXV2PMPrintSettings::createWithDataRepresentation(std::string_view data)
 {
-    auto ticket = platform::PropertyList::read(data);
-    if (!ticket || !ticket->isDictionary())
-        return kDRXParamErr;
-    mPrintSettings = std::move(*ticket);
-    return kDRXNoErr;
+    return UDRXV2FlattenedTicket::read(data, mPrintSettings);
 }
 
 OSStatus CDRXV2PMPrintSettings::flattenPrintSettings(std::string_view systemPath) const
 {
-    std::string data;
-    if (createDataRepresentation(data) != kDRXNoErr)
-        return kDRXParamErr;
-    return UDRXV2File::writeToFile(data, systemPath, true);
+    return UDRXV2FlattenedTicket::writeFile(mPrintSettings, systemPath);
 }
 
 OSStatus CDRXV2PMPrintSettings::unflattenPrintSettings(std::string_view systemPath)
 {
-    auto path = platform::SystemRoot::tryResolve(systemPath);
-    if (!path)
+    std::string data;
+    if (UDRXV2FlattenedTicket::readFile(systemPath, data) != kDRXNoErr)
         return kDRXParamErr;
-    auto data = platform::File::read(*path, kFlattenedLimit);
-    if (!data)
-        return kDRXParamErr;
-    return createWithDataRepresentation(*data);
+    return createWithDataRepresentation(data);
 }
 
 OSStatus CDRXV2PMPrintSettings::setCUPSBorderlessScalingFactor(double factor)
@@ -360,4 +342,39 @@ OSStatus CDRXV2PMPrintSettings::setCUPSBorderlessScalingFactor(double factor)
     if (std::snprintf(text, sizeof text, "%.2f", rounded) <= 0)
         return kDRXParamErr;
     return setString("cupsBorderlessScalingFactor", text, false);
+}
+
+OSStatus CDRXV2PMPrintSettings::getDuplex(std::uint32_t& outMode) const
+{
+    if (!mPrintSettings.isDictionary() || !UDRXV2Env::isAboveOSVersion(0x1040))
+        return kDRXParamErr;
+    std::int32_t mode = 0;
+    outMode = getValue(kDuplexing, mode) == kDRXNoErr && mode > 0 ? static_cast<std::uint32_t>(mode) : kDuplexNone;
+    return kDRXNoErr;
+}
+
+OSStatus CDRXV2PMPrintSettings::setDuplex(std::uint32_t mode)
+{
+    if (!UDRXV2Env::isAboveOSVersion(0x1040))
+        return kDRXParamErr;
+    return setValue(kDuplexing, mode, false);
+}
+
+OSStatus CDRXV2PMPrintSettings::copyKeys(platform::Value& outKeys) const
+{
+    if (!mPrintSettings.isDictionary() || !UDRXV2Env::isAboveOSVersion(0x1050))
+        return kDRXParamErr;
+    auto keys = platform::Value::array();
+    for (const auto& key : mPrintSettings.keys())
+        keys.append(platform::Value::string(key));
+    outKeys = std::move(keys);
+    return kDRXNoErr;
+}
+
+OSStatus CDRXV2PMPrintSettings::copyAsDictionary(platform::Value& outDictionary) const
+{
+    if (!mPrintSettings.isDictionary() || !UDRXV2Env::isAboveOSVersion(0x1050))
+        return kDRXParamErr;
+    outDictionary = mPrintSettings.deepCopy();
+    return kDRXNoErr;
 }

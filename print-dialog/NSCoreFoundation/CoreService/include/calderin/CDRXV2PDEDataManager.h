@@ -5,14 +5,13 @@
 // own adjustments. Settings are addressed by PPD option key or by setting code; an empty key and code 0
 // are refused. Every status operation answers 0 or -50 and writes its out-parameters only on success.
 //
-// Until the host's printer is attached, the printer wrapper knows no queue, unless a stand-in printer is
-// installed (setPrinterStandIn: a test's double names the queue and whether it is a pool). The model data
-// (setDefaultModelData, shared with whoever set it) is the driver data manager stand-in's fixture, held
-// for tests to reach. The helpers' steps, the paper pushes and the synchronisations are named to a call observer, which a
-// test installs to follow their order or to make one fail; without one nothing is kept. Main thread only.
+// Until the host's printer is attached, the printer wrapper knows no queue. The helpers' steps, the paper
+// pushes and the synchronisations are named to the hooks a test may install (CDRXV2PDEDataManagerHooks),
+// which may also name a queue while no printer is attached; without them nothing is kept. Main thread only.
 #pragma once
 
 #include <calderin/CDRXV2Exception.h>
+#include <calderin/CDRXV2PDEDataManagerHooks.h>
 #include <calderin/CDRXV2PrinterStatusDataManager.h>
 #include <calderin/PMRect.h>
 #include <calderin/UDRXV2PrinterPool.h>
@@ -42,17 +41,15 @@ class CDRXV2MediaGroupingInfoDic;
 class CDRXV2NVIJDataManager;
 class CDRXV2PMObjectManager;
 class CDRXV2PMPageFormat;
+class CDRXV2PMPaper;
 class CDRXV2PMPrintSettings;
 class CDRXV2PMPrinter;
+class CDRXV2PrintSession;
 class CDRXV2PurposeGroupingInfoDic;
 class CDRXV2iPhotoPreset;
 
 class CDRXV2PDEDataManager : public platform::Object {
 public:
-    // The model data every new settings model uses (shared, not copied).
-    static void setDefaultModelData(platform::Value data);
-    static platform::Value defaultModelData();
-
     CDRXV2PDEDataManager();
     ~CDRXV2PDEDataManager() override;
 
@@ -65,8 +62,8 @@ public:
     OSStatus onChangeData(DataID dataID, std::int64_t value, platform::Ref<CDRXV2DataArray>& outChangedDataArray);
 
     // SetupDataManagerMethod, SyncDataMethod, DefaultSettingMethod
-    // Attaches the host's objects (shared, not copied); without a page format or print settings the
-    // wrappers make fresh ones.
+    // Attaches the host's objects (shared, not copied) to the wrappers, and the page format's paper to
+    // the paper wrapper; without a page format or print settings the wrappers make fresh ones.
     OSStatus setPrintSession(platform::Ref<platform::print::PrintSession> session, platform::Value pageFormat,
         platform::Value printSettings);
     OSStatus adjustPMPrintingSystemData() { return kDRXNoErr; }
@@ -242,7 +239,8 @@ public:
     // (kept per queue), the model data's for any other.
     bool isPrinterPool(std::string_view queueName);
     // The printer-status model this printer gets: the large-format paper-setting kind for UI type
-    // "FY17LFPUI", the multi-roll kind when the feed sources include 2, 3 and 11, else the base.
+    // "FY17LFPUI", the multi-roll kind when the feed sources include 2, 3 and 11, the paper-setting kind
+    // for a classic (no large-format) UI type, else the base.
     CDRXV2PrinterStatusDataManager::Kind printerStatusKind();
     bool isSupportLFPPrinterStatusReply();
     OSStatus setPrinterStatusData(std::uint32_t kind, const platform::Value& statusData);
@@ -291,27 +289,18 @@ public:
     CDRXV2PMPageFormat* getPMPageFormat() const { return mPMPageFormatP.get(); }
     CDRXV2PMPrintSettings* getPMPrintSettings() const { return mPMPrintSettingsP.get(); }
     CDRXV2PrinterStatusDataManager* getPrinterStatusDataManager() const { return mPrinterStatusDataManagerP.get(); }
-    const platform::Ref<platform::print::PrintSession>& getPrintSession() const { return mPrintSessionP; }
+    // The wrapper of the host's print session (empty until the host's objects are attached).
+    CDRXV2PrintSession* getPrintSession() const { return mPrintSessionP.get(); }
+    // The page format's paper; empty while the page format names none.
+    CDRXV2PMPaper* getPMPaper() const { return mPMPaperP.get(); }
     std::int32_t getPaperSizeInfoChangedEventType() const { return mPaperSizeInfoChangedEventType; }
     std::uint16_t getOriginalOrientation() const { return mOriginalOrientation; }
     void setOriginalOrientation(std::uint16_t orientation) { mOriginalOrientation = orientation; }
 
-    platform::Value& modelData() { return mModelData; }
-    // Sees each named operation of every settings model before it runs; its non-zero answer fails the
-    // operation with -50. One for the process; an empty one takes it away.
-    using CallObserver = std::function<OSStatus(const CDRXV2PDEDataManager& model, std::string_view operation)>;
-    static void setCallObserver(CallObserver observer);
-    // Names `operation` to the observer; 0 without one.
+    // Names `operation` to the installed hooks, whose non-zero answer fails it (-50); 0 without hooks.
     OSStatus recordCall(std::string_view operation) const;
-    // The queue a stand-in answers for while no host printer is attached. One for the process; an empty
-    // one takes it away, and without one there is no such queue.
-    struct StandInPrinter {
-        std::string identifier;
-        bool isPool = false;
-    };
-    using PrinterStandIn = std::function<std::optional<StandInPrinter>(const CDRXV2PDEDataManager& model)>;
-    static void setPrinterStandIn(PrinterStandIn standIn);
-    std::optional<StandInPrinter> standInPrinter() const;
+    // The queue the hooks name while no host printer is attached; none without hooks.
+    std::optional<CDRXV2PDEDataManagerHooks::StandInPrinter> standInPrinter() const;
 
 private:
     OSStatus getAttributeText(std::string_view key, std::int32_t source, std::string& out);
@@ -321,9 +310,10 @@ private:
     CDRXV2NVIJDataManager& bridge() const;
 
     CDRXV2CocoaPDESystem* mPDESystemP = nullptr;
-    platform::Value mModelData;
-    platform::Ref<platform::print::PrintSession> mPrintSessionP;
+    std::shared_ptr<CDRXV2PDEDataManagerHooks> mHooksP;
+    platform::Ref<CDRXV2PrintSession> mPrintSessionP;
     platform::Ref<CDRXV2PMPageFormat> mPMPageFormatP;
+    platform::Ref<CDRXV2PMPaper> mPMPaperP;
     platform::Ref<CDRXV2PMPrintSettings> mPMPrintSettingsP;
     std::int32_t mPaperSizeInfoChangedEventType = 0;
     std::optional<std::string> mLastPaperSizeNameP;

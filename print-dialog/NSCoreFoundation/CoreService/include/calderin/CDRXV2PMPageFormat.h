@@ -79,6 +79,17 @@ public:
     OSStatus copyAsDictionary(platform::Value& outDictionary) const;
     void dumpPMPageFormat() const { }
 
+    // The page format as an XML property list, and back. A document that is no property list, no
+    // dictionary, or holds a known value of the wrong form (an orientation other than 1 to 4, a scale that
+    // is no positive finite number, a rectangle that is no four finite numbers, a name that is no text) is
+    // refused with -50 and leaves the held page format as it was.
+    OSStatus createDataRepresentation(std::string& outData) const;
+    OSStatus createWithDataRepresentation(std::string_view data);
+    // The same through a file under the system root (replaced whole, or -50).
+    OSStatus flattenPageFormat(std::string_view systemPath) const;
+    OSStatus unflattenPageFormat(std::string_view systemPath);
+    void dumpFlattenPageFormat() const { }
+
     // Reads the unadjusted rectangles of a paper-information ticket (the keys are the same).
     static OSStatus unadjustedRectsOf(const platform::Value& ticket, PMRect& outPaperRect, PMRect& outPageRect);
 

@@ -73,11 +73,33 @@ public:
 
     // -50 when the key holds nothing.
     OSStatus removeKeyValue(std::string_view key, bool isLocked);
-    // The system's duplex mode: 1 none, 2 long edge, 3 short edge (tumble), 4 simplex tumble.
-    OSStatus setDuplex(std::uint32_t mode)
+    // The system's duplex mode: 1 none, 2 long edge, 3 short edge (tumble), 4 simplex tumble; print
+    // settings without one print one-sided. Both need 10.4.
+    OSStatus getDuplex(std::uint32_t& outMode) const;
+    OSStatus setDuplex(std::uint32_t mode);
+
+    // Every key the ticket holds, in its order, and a copy of the whole ticket (the caller's own; later
+    // changes of either side do not show in the other). Both need 10.5.
+    OSStatus copyKeys(platform::Value& outKeys) const;
+    OSStatus copyAsDictionary(platform::Value& outDictionary) const;
+
+    // The colour profile ID the system chose (a 32-bit number), stored unlocked as every number.
+    OSStatus setColorSyncProfileID(std::uint32_t profileID, bool isLocked)
     {
-        return setCFTypeRef("com.apple.print.PrintSettings.PMDuplexing", platform::Value::integer(mode), false);
+        return setValue("com.apple.print.PrintSettings.PMColorSyncProfileID", profileID, isLocked);
     }
+    // The application's colour matching mode ("AP_ColorMatchingMode"); -50 when there is none.
+    OSStatus getColorMatchingMode(std::string& outMode) const { return getString("AP_ColorMatchingMode", outMode); }
+    // How page setup maps the page to the paper; -50 when it says nothing.
+    OSStatus getPageToPaperMappingType(std::int32_t& outType) const
+    {
+        return getValue("com.apple.print.PageToPaperMappingType", outType);
+    }
+    // The colour space the application hands off ("APCustomColorMatchingProfile").
+    OSStatus getHandOffColorSpace(std::string& outName) const { return getString("APCustomColorMatchingProfile", outName); }
+    OSStatus setHandOffColorSpace(std::string_view name) { return setString("APCustomColorMatchingProfile", name, false); }
+    // Whether pages laid out several to a sheet get a border; -50 when the print settings do not say.
+    OSStatus getIsPMBorder(bool& outBorder) const { return getValue("com.apple.print.PrintSettings.PMBorder", outBorder); }
 
     // "OutputOrder": 0 for "Normal", 1 for "Reverse"; -50 for anything else or nothing.
     OSStatus getOutputOrder(std::uint32_t& outOrder) const
@@ -98,6 +120,10 @@ public:
     OSStatus getPageToPaperMediaName(std::string& outName) const
     {
         return getString("com.apple.print.PageToPaperMappingMediaName", outName);
+    }
+    OSStatus setPageToPaperMediaName(std::string_view name)
+    {
+        return setString("com.apple.print.PageToPaperMappingMediaName", name, false);
     }
     // -50 when the flag is not there.
     OSStatus getPaperInfoIsSuggested(bool& outSuggested) const;

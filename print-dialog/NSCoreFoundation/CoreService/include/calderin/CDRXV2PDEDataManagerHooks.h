@@ -1,0 +1,32 @@
+// What a test double sees of the settings models and may change: each model's named steps (the
+// synchronisations, the paper pushes, the helpers' steps) before they run, and the print queue a model
+// answers for while the host has attached no printer. The plug-in installs none; a test installs its own,
+// which every model made from then on keeps for its life. Main thread only.
+#pragma once
+
+#include <calderin/CDRXV2Exception.h>
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+class CDRXV2PDEDataManager;
+
+class CDRXV2PDEDataManagerHooks {
+public:
+    struct StandInPrinter {
+        std::string identifier;
+        bool isPool = false;
+    };
+
+    virtual ~CDRXV2PDEDataManagerHooks() = default;
+    // Before the named step of `model` runs; a non-zero answer fails the step with -50.
+    virtual OSStatus willRun(const CDRXV2PDEDataManager& model, std::string_view operation) = 0;
+    // The queue `model` answers for while no host printer is attached; none: there is no queue.
+    virtual std::optional<StandInPrinter> printerWithoutHost(const CDRXV2PDEDataManager& model) = 0;
+
+    // For every settings model made from now on; none takes them away.
+    static void install(std::shared_ptr<CDRXV2PDEDataManagerHooks> hooks);
+    static std::shared_ptr<CDRXV2PDEDataManagerHooks> installed();
+};
