@@ -12,6 +12,8 @@
 #include <platform/print/PrintPanelHost.h>
 #include <platform/ui/Application.h>
 #include <platform/ui/BitmapImageRep.h>
+#include <platform/ui/TableView.h>
+#include <platform/ui/TextField.h>
 #include <platform/ui/Window.h>
 
 using namespace calderin_test;
@@ -31,9 +33,9 @@ platform::ui::Window* shownStatusDisplay()
 TEST(ClassicDialogOverAQueue, thePanesFollowTheUserTheReplyOpensTheStatusDisplayAndTheJobCarriesTheChoices)
 {
     platform::ui::Application::resetShared();
-    StatusQueueRig rig(R"({"name": "NV-Office 208", "kind": "network", "status": {"codes": [4],
-        "paper": {"paperPath": [1, 0], "media": [1, 2]}}})",
-        SUITE_SOURCE_DIR, STATUS_COMMAND_FILTER, STATUS_VEKP_BACKEND);
+    // The printer tells what its two feeds hold: plain A4 in the rear tray, glossy Letter in the cassette.
+    StatusQueueRig rig(readText(SUITE_SOURCE_DIR "/rigs/printer-sim/fixtures/classic-printer.json"), SUITE_SOURCE_DIR,
+        STATUS_COMMAND_FILTER, STATUS_VEKP_BACKEND);
     ASSERT_TRUE(rig.ready());
     // A second behind the wall clock, which stamps the filter's reply.
     auto clock = std::make_shared<platform::VirtualClock>(std::chrono::system_clock::now() - 1s);
@@ -90,6 +92,18 @@ TEST(ClassicDialogOverAQueue, thePanesFollowTheUserTheReplyOpensTheStatusDisplay
     ASSERT_NE(display, nullptr) << "the printer's reply opens the status display";
     EXPECT_EQ(display->title(), "Printer Status");
     EXPECT_TRUE(display->worksWhenModal());
+    // It lists the printer's paper as the printer reports it, in the feed sources' order, with no alert.
+    auto* feeds = display->contentView()->findView<platform::ui::TableView>("statusFeeds");
+    ASSERT_NE(feeds, nullptr);
+    std::vector<std::string> rows;
+    for (std::size_t row = 0; row < feeds->numberOfRows(); ++row) {
+        std::string line;
+        for (const char* column : { "NVIJ_FdSo", "NVIJ_Size", "NVIJ_Medi" })
+            line += (line.empty() ? "" : " / ") + feeds->objectValue(*feeds->columnWithIdentifier(column), row).toString();
+        rows.push_back(line);
+    }
+    EXPECT_EQ(rows, (std::vector<std::string> { "Rear Tray / A4 / Plain Paper", "Cassette / Letter / Glossy Photo Paper" }));
+    EXPECT_EQ(display->contentView()->findView<platform::ui::TextField>("alertMessage0")->stringValue(), "");
 
     // The colour pane from its layout: a drag on the tone circle towards its red end tints the preview.
     // The colour pane from its layout, in the monochrome-photo ink: a drag on the tone circle towards
@@ -114,6 +128,15 @@ TEST(ClassicDialogOverAQueue, thePanesFollowTheUserTheReplyOpensTheStatusDisplay
     step("show Print Settings");
     EXPECT_TRUE(shows("selected=\"Printable Disc\"")) << step("dump");
     EXPECT_TRUE(shows("selected=\"High\""));
+
+    // The dialog's summary says what the panes chose.
+    const auto summary = step("summary");
+    EXPECT_NE(summary.find("Print Settings: "), std::string::npos) << summary;
+    EXPECT_NE(summary.find("Printable Disc"), std::string::npos) << summary;
+    step("show Summary");
+    EXPECT_NE(step("dump").find("summaryLines"), std::string::npos);
+    step("show Print Settings");
+    EXPECT_TRUE(shows("selected=\"Printable Disc\"")) << "the summary keeps the choices";
 
     // The job carries the choices among the driver options, with the dialog's own fields.
     step("copies 2");

@@ -107,6 +107,8 @@ PrintPanelDialog::PrintPanelDialog(PrintPanelHost& host, std::vector<std::string
     auto panes = std::make_shared<ui::PopUpButton>(ui::Rect { margin, y, 260, rowHeight });
     panes->setIdentifier("pane");
     panes->addItems(host.paneNames());
+    // As in the system dialog, the summary of every pane's settings after the panes.
+    panes->addItem(std::string(PrintPanelHost::summaryPaneName));
     panes->setAction([this](ui::Control& control) {
         auto& popup = static_cast<ui::PopUpButton&>(control);
         if (auto shown = m_host.show(popup.titleOfSelectedItem()); !shown) {

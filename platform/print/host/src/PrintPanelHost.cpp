@@ -2,6 +2,9 @@
 
 #include <platform/core/RunLoop.h>
 #include <platform/core/SystemRoot.h>
+#include <platform/ui/ScrollView.h>
+#include <platform/ui/TableColumn.h>
+#include <platform/ui/TableView.h>
 #include <platform/ui/UserEvents.h>
 #include <platform/ui/View.h>
 #include <platform/ui/ViewTreeDump.h>
@@ -69,7 +72,61 @@ Expected<std::filesystem::path> plugInOfQueue(const Printer& printer, const std:
     return *path;
 }
 
+// The rows of the summary view: a pane's name over its lines, which are set in by four blanks.
+class SummaryRows final : public ui::TableViewDataSource {
+public:
+    explicit SummaryRows(const std::vector<PrintPanelHost::PaneSummary>& summaries)
+    {
+        for (const auto& summary : summaries) {
+            m_rows.emplace_back(summary.pane, std::string());
+            for (const auto& [title, value] : summary.lines)
+                m_rows.emplace_back("    " + title, value);
+        }
+    }
+    std::size_t numberOfRows(ui::TableView&) override { return m_rows.size(); }
+    Value objectValue(ui::TableView&, const ui::TableColumn& column, std::size_t row) override
+    {
+        if (row >= m_rows.size())
+            return {};
+        return Value::string(column.identifier() == "value" ? m_rows[row].second : m_rows[row].first);
+    }
+
+private:
+    std::vector<std::pair<std::string, std::string>> m_rows;
+};
+
+// The table keeps its data source weakly: the view that shows it holds it.
+class SummaryView final : public ui::View {
+public:
+    using ui::View::View;
+    std::shared_ptr<SummaryRows> m_rows;
+};
+
 } // namespace
+
+std::shared_ptr<ui::View> PrintPanelHost::makeSummaryView(
+    const std::vector<PaneSummary>& summaries, double width, double height)
+{
+    auto view = std::make_shared<SummaryView>(ui::Rect { 0, 0, width, height });
+    view->setIdentifier("summary");
+    view->m_rows = std::make_shared<SummaryRows>(summaries);
+    auto scroll = std::make_shared<ui::ScrollView>(ui::Rect { 0, 0, width, height });
+    auto table = std::make_shared<ui::TableView>(ui::Rect { 0, 0, width, height });
+    table->setIdentifier("summaryLines");
+    auto title = std::make_shared<ui::TableColumn>("title", "Setting");
+    title->setWidth(width * 0.5);
+    auto value = std::make_shared<ui::TableColumn>("value", "Value");
+    value->setWidth(width * 0.5);
+    for (auto& column : { title, value }) {
+        column->setEditable(false);
+        table->addColumn(column);
+    }
+    table->setDataSource(view->m_rows);
+    table->reloadData();
+    scroll->setDocumentView(table);
+    view->addSubview(scroll);
+    return view;
+}
 
 // The dialog's side as the plug-in sees it.
 class PrintPanelHost::Callback final : public PlugInCallback {
@@ -160,6 +217,17 @@ ui::Window& PrintPanelHost::window()
 
 Expected<void> PrintPanelHost::show(std::string_view paneName)
 {
+    if (paneName == summaryPaneName) {
+        auto made = summaries();
+        if (!made)
+            return made.error();
+        const double width = m_paneArea ? m_paneArea->frame().width : m_window->frame().width;
+        const double height = m_paneArea ? m_paneArea->frame().height : m_window->frame().height;
+        m_summaryView = makeSummaryView(*made, width, height);
+        m_shown = nullptr;
+        placePane(m_summaryView);
+        return {};
+    }
     for (const auto& pane : m_panes.asArray()) {
         auto* panel = dynamic_cast<PDEPanel*>(pane.object());
         if (!panel || panel->panelName() != paneName)
@@ -174,10 +242,51 @@ Expected<void> PrintPanelHost::show(std::string_view paneName)
             return hostError(EventRefused, "the shown pane could not save its values");
         placePane(panel->panelView());
         m_shown = panel;
+        m_summaryView = nullptr;
         panel->willShow();
         return {};
     }
     return hostError(NoSuchPane, "no pane \"" + std::string(paneName) + "\"");
+}
+
+Expected<std::vector<PrintPanelHost::PaneSummary>> PrintPanelHost::summaries()
+{
+    if (m_shown) {
+        if (!m_shown->shouldHide())
+            return hostError(EventRefused, "the shown pane does not let itself be hidden");
+        if (!m_shown->saveValuesAndReturnError(nullptr))
+            return hostError(EventRefused, "the shown pane could not save its values");
+        // It is shown again at its next willShow; until then the summary stands in its place.
+        m_shown = nullptr;
+    }
+    std::vector<PaneSummary> all;
+    for (const auto& pane : m_panes.asArray()) {
+        auto* panel = dynamic_cast<PDEPanel*>(pane.object());
+        if (!panel)
+            continue;
+        const Value info = panel->summaryInfo();
+        if (!info.isDictionary())
+            continue;
+        PaneSummary summary { panel->panelName(), {} };
+        const Value order = info.get("Summary Display Order");
+        std::vector<std::string> titles;
+        if (order.isArray()) {
+            for (const auto& title : order.asArray())
+                if (title.isString())
+                    titles.push_back(title.asString());
+        } else {
+            for (const auto& key : info.keys())
+                if (key != "Summary Display Order")
+                    titles.push_back(key);
+        }
+        for (const auto& title : titles) {
+            const Value value = info.get(title);
+            if (!value.isNull())
+                summary.lines.emplace_back(title, value.toString());
+        }
+        all.push_back(std::move(summary));
+    }
+    return all;
 }
 
 void PrintPanelHost::setPaneArea(std::shared_ptr<ui::View> area)
@@ -186,7 +295,7 @@ void PrintPanelHost::setPaneArea(std::shared_ptr<ui::View> area)
         for (auto view : std::vector(m_paneArea->subviews()))
             view->removeFromSuperview();
     m_paneArea = std::move(area);
-    placePane(m_shown ? m_shown->panelView() : nullptr);
+    placePane(m_shown ? m_shown->panelView() : m_summaryView);
 }
 
 void PrintPanelHost::placePane(const std::shared_ptr<ui::View>& view)
@@ -277,8 +386,18 @@ Expected<std::string> PrintPanelHost::run(std::string_view line)
     }
     if (!m_shown
         && (command == "click" || command == "choose" || command == "type" || command == "drag" || command == "wait"
-            || command == "dump"))
+            || (command == "dump" && !m_summaryView)))
         return hostError(BadCommand, "no pane is shown");
+    if (command == "summary") {
+        auto made = summaries();
+        if (!made)
+            return made.error();
+        std::string out;
+        for (const auto& summary : *made)
+            for (const auto& [title, value] : summary.lines)
+                out += summary.pane + ": " + title + " = " + value + "\n";
+        return out;
+    }
     if (command == "click")
         return refused(ui::UserEvents::click(*m_window, rest));
     if (command == "choose") {

@@ -15,6 +15,8 @@
 //   wait ID TEXT [SECONDS]    runs the main loop until the dump of view ID holds TEXT (default 60 s)
 //   copies N | pages FIRST-LAST | collate on|off | job-name TEXT    the dialog's own fields
 //   dump                 the shown pane's view tree
+//   summary              every pane's summary, a line "PANE: TITLE = VALUE" each (the shown pane saves its
+//                        values first, as the system dialog does before its summary)
 //   settings             the print settings the panes changed, and the driver options they chose
 //   print FILE           the shown pane's saveValues, every pane's shouldPrint, then the job; answers
 //                        "job N"
@@ -60,7 +62,19 @@ public:
 
     std::vector<std::string> paneNames() const;
     ui::Window& window();
+    // A pane by its name; summaryPaneName shows the summary view of every pane's summary in its place.
     Expected<void> show(std::string_view paneName);
+    static constexpr std::string_view summaryPaneName = "Summary";
+
+    // What a pane's summary says: its name and its lines (title, value) in the pane's own order.
+    struct PaneSummary {
+        std::string pane;
+        std::vector<std::pair<std::string, std::string>> lines;
+    };
+    // Every pane that gives a summary, in the panes' order, after the shown pane has saved its values
+    // (each pane reloads the settings from the print settings as it sums them up). EventRefused when the
+    // shown pane does not let itself be hidden or cannot save.
+    Expected<std::vector<PaneSummary>> summaries();
     // The windowed face's dialog: from then on the shown pane sits at the top left of `area` (a view of
     // the window's content) instead of being the window's content; nullptr goes back to that.
     void setPaneArea(std::shared_ptr<ui::View> area);
@@ -86,6 +100,7 @@ public:
 private:
     PrintPanelHost() = default;
     void placePane(const std::shared_ptr<ui::View>& view);
+    static std::shared_ptr<ui::View> makeSummaryView(const std::vector<PaneSummary>& summaries, double width, double height);
 
     Ref<Bundle> m_bundle;
     Ref<Object> m_principal;
@@ -95,6 +110,7 @@ private:
     std::shared_ptr<ui::Window> m_window;
     std::shared_ptr<ui::View> m_paneArea;
     PDEPanel* m_shown = nullptr;
+    std::shared_ptr<ui::View> m_summaryView;
 };
 
 } // namespace platform::print
