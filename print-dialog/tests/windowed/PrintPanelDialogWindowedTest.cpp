@@ -1,9 +1,17 @@
 // The print-panel host's dialog on a display of the test's own: the plug-in's panes in the dialog's
 // window as the kit has them, a pane chosen and the copies typed through GTK, and Print clicked through
-// GTK making the job on a queue of a private scheduler.
-#include "CalderinTestSupport.h"
+// GTK making the job on a queue of a private scheduler; and the classic model's dialog over a queue whose
+// simulated printer reports its paper, with its status display and its summary on the screen.
+#include "ClassicModelSupport.h"
 #include "PaneTestClasses.h"
+#include "StatusQueueSupport.h"
 #include "WindowedTest.h"
+
+#include <calderin/CDRXV2PrinterStatusDisplayDialogView.h>
+
+#include <platform/ui/Application.h>
+
+#include <chrono>
 
 #include <testing/PrivateCupsServer.h>
 
@@ -101,6 +109,40 @@ TEST(PrintPanelDialogWindowed, ThePanesShowAsTheKitHasThemAndPrintGoesThroughGtk
         found = found || jobs[index].id == dialog.job();
     cupsFreeJobs(count, jobs);
     EXPECT_TRUE(found) << "job " << dialog.job() << " is not on the queue";
+}
+
+TEST(PrintPanelDialogWindowed, TheClassicStatusDisplayAndTheSummaryShowThePrintersPaperAndTheChoices)
+{
+    StatusQueueRig rig(readText(SUITE_SOURCE_DIR "/rigs/printer-sim/fixtures/classic-printer.json"), SUITE_SOURCE_DIR,
+        STATUS_COMMAND_FILTER, STATUS_VEKP_BACKEND);
+    ASSERT_TRUE(rig.ready());
+    DriverSandbox sandbox;
+    sandbox.writePlugInBundle(plugInUIResources());
+    ScopedModelData model(classicModelData());
+    auto opened = platform::print::PrintPanelHost::open(
+        { StatusQueueRig::queueName, std::string(SUITE_BUNDLE_DIR) + "/Calderin.plugin" });
+    ASSERT_TRUE(opened) << opened.error().describe();
+    auto& host = **opened;
+    platform::print::PrintPanelDialog dialog(host, { StatusQueueRig::queueName }, StatusQueueRig::queueName, {});
+    auto& window = host.window();
+    // Showing the print-setting pane asks the printer; its reply opens the status display.
+    auto shownDisplay = [] () -> platform::ui::Window* {
+        for (const auto& shown : platform::ui::Application::shared().windows())
+            if (shown->isVisible() && dynamic_cast<CDRXV2PrinterStatusDisplayDialogView*>(shown->contentView().get()))
+                return shown.get();
+        return nullptr;
+    };
+    ASSERT_TRUE(platform::RunLoop::main().runUntil([&] { return shownDisplay() != nullptr; }, std::chrono::minutes(2)));
+    auto* display = shownDisplay();
+    ASSERT_TRUE(platform::ui::gtk::test::waitUntilShown(*display));
+    EXPECT_TRUE(platform::ui::gtk::test::keepScreenshot(*display, "ClassicStatusDisplay"));
+    expectShownAsTheKit(window, "ClassicPrintSettings");
+
+    ASSERT_TRUE(host.run("choose media 2")) << "glossy photo paper";
+    ASSERT_TRUE(host.show(platform::print::PrintPanelHost::summaryPaneName));
+    platform::RunLoop::main().runUntilIdle();
+    ASSERT_NE(window.findView("summaryLines"), nullptr);
+    expectShownAsTheKit(window, "ClassicSummary");
 }
 
 } // namespace

@@ -2,7 +2,6 @@
 
 #include <platform/core/RunLoop.h>
 #include <platform/core/SystemRoot.h>
-#include <platform/ui/ScrollView.h>
 #include <platform/ui/TableColumn.h>
 #include <platform/ui/TableView.h>
 #include <platform/ui/UserEvents.h>
@@ -110,7 +109,6 @@ std::shared_ptr<ui::View> PrintPanelHost::makeSummaryView(
     auto view = std::make_shared<SummaryView>(ui::Rect { 0, 0, width, height });
     view->setIdentifier("summary");
     view->m_rows = std::make_shared<SummaryRows>(summaries);
-    auto scroll = std::make_shared<ui::ScrollView>(ui::Rect { 0, 0, width, height });
     auto table = std::make_shared<ui::TableView>(ui::Rect { 0, 0, width, height });
     table->setIdentifier("summaryLines");
     auto title = std::make_shared<ui::TableColumn>("title", "Setting");
@@ -123,8 +121,7 @@ std::shared_ptr<ui::View> PrintPanelHost::makeSummaryView(
     }
     table->setDataSource(view->m_rows);
     table->reloadData();
-    scroll->setDocumentView(table);
-    view->addSubview(scroll);
+    view->addSubview(table);
     return view;
 }
 
