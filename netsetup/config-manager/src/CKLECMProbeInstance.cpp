@@ -106,20 +106,27 @@ void CKLECMProbeInstance::StartProbe(_KLECM_PROBE_CONNECT_TYPE type, const KLECM
             params.GetParam("toPort", true)->Set(toPort);
         CKLString packetList = m_manager->getOption("Option.Probe.PacketListName", map, nullptr);
         CKLString instanceName = m_manager->getOption("Option.Probe.ModuleInstanceName", map, nullptr);
-        // The extra socket paths of the probe, aimed at the directed broadcasts of subnets.
-        KLECMOptionMap paths;
-        if (m_manager->getOptionBoolean("Option.Probe.EnableBindAddress", map) &&
-            !m_manager->SetupBindAddressInfo(paths, instanceName, map, nullptr))
-            throw KLECM_RESULT_INTERNAL_ERROR;
+        // The extra socket paths of the probe, aimed at the directed broadcasts of subnets; an answer
+        // through one of them leaves its address in the device's record. A set-up that fails leaves
+        // the network out of this run, not the USB and dummy probes.
+        KLECMOptionMap bindAddresses;
+        KLECMOptionMap localDBCAddresses;
+        bool ready = true;
+        if (m_manager->getOptionBoolean("Option.Probe.EnableBindAddress", map))
+            ready = m_manager->SetupBindAddressInfo(bindAddresses, instanceName, map, nullptr);
         if (m_manager->getOptionBoolean("Option.Probe.EnableLocalDBCInfo", map) &&
-            !m_manager->SetupLocalDBCInfo(paths, instanceName, map, nullptr))
-            throw KLECM_RESULT_INTERNAL_ERROR;
+            !m_manager->SetupLocalDBCInfo(localDBCAddresses, instanceName, map, nullptr))
+            ready = false;
         CKLThreadLock lock(&m_sync);
         if (!lock.Lock())
             throw KLECM_RESULT_INTERNAL_ERROR;
+        m_bindAddresses = std::move(bindAddresses);
+        m_localDBCAddresses = std::move(localDBCAddresses);
         m_followedUp.clear();
-        m_networkProbing = true;
-        m_networkProbe = m_manager->GetKLECMApi()->Probe(this, m_list, packetList, instanceName, &params);
+        if (ready) {
+            m_networkProbing = true;
+            m_networkProbe = m_manager->GetKLECMApi()->Probe(this, m_list, packetList, instanceName, &params);
+        }
     }
     if (type == KLECM_PROBE_CONNECT_ALL || type == KLECM_PROBE_CONNECT_USB)
         m_usbProbe.StartUSBProbe();
@@ -147,6 +154,8 @@ void CKLECMProbeInstance::StopProbe()
     if (lock.Lock()) {
         m_options.clear();
         m_hasOptions = false;
+        m_bindAddresses.clear();
+        m_localDBCAddresses.clear();
     }
 }
 
@@ -155,7 +164,8 @@ bool CKLECMProbeInstance::IsRunningProbeProcess()
     CKLThreadLock lock(&m_sync);
     if (!lock.Lock())
         return false;
-    return m_networkProbe != nullptr || m_dummyProbe.IsStarted() || m_usbProbe.IsStarted();
+    // The network probe counts until the run is stopped, also once its function has ended.
+    return m_networkProbing || m_dummyProbe.IsStarted() || m_usbProbe.IsStarted();
 }
 
 CKLECMNIFInfo* CKLECMProbeInstance::GetNIFInfo(const char* key)
@@ -246,10 +256,11 @@ bool CKLECMProbeInstance::registerRecord(CKLECMNIFInfo* record)
     return true;
 }
 
-void CKLECMProbeInstance::OnProbe(CKLCMApi*, CKLModuleInstance*, CKLTarget* target, CKLCallbackInfo*)
+void CKLECMProbeInstance::OnProbe(CKLCMApi*, CKLModuleInstance*, CKLTarget* target, CKLCallbackInfo* info)
 {
     CKLECMNIFInfo* answered = dynamic_cast<CKLECMNIFInfo*>(target);
     CKLECMNIFInfo* record = answered;
+    IKLECMCallbackIF* callback = nullptr;
     {
         CKLThreadLock lock(&m_sync);
         if (!answered || !m_manager || !lock.Lock() || !m_networkProbing || answered->IsStopProbe())
@@ -278,8 +289,49 @@ void CKLECMProbeInstance::OnProbe(CKLCMApi*, CKLModuleInstance*, CKLTarget* targ
         // Later answers of the same device only refresh its tree.
         if (!m_followedUp.insert(record).second)
             return;
+        if (info && !recordAnsweringAddress(*record, info->GetInstanceName())) {
+            // No place for the address: the device stays in the list, unreported.
+            m_followedUp.erase(record);
+            return;
+        }
+        if (optionBoolean("Option.Probe.OmitGetMoreInfo")) {
+            if (record->IsStopProbe())
+                return;
+            callback = m_callback;
+        }
+    }
+    if (callback) {
+        // Reported as it answered, without a command.
+        callback->OnProbe(record, KLECM_CONNECT_LAN_KLPC, false, false);
+        return;
     }
     followUp(record, KLECM_COMMAND_CHECK_UNICAST);
+}
+
+bool CKLECMProbeInstance::recordAnsweringAddress(CKLECMNIFInfo& record, const CKLString& instance)
+{
+    // The bind address wins over the local directed broadcast of the same path; once a record has
+    // one, the address it was first reached on stays.
+    const KLECMOptionMap* sources[2] = {nullptr, nullptr};
+    if (optionBoolean("Option.Probe.EnableBindAddress"))
+        sources[0] = &m_bindAddresses;
+    if (optionBoolean("Option.Probe.EnableLocalDBCInfo"))
+        sources[1] = &m_localDBCAddresses;
+    for (const KLECMOptionMap* addresses : sources) {
+        if (!addresses || record.IsLocalNetworkDBCEnable())
+            continue;
+        auto found = addresses->find(instance);
+        if (found == addresses->end())
+            continue;
+        CKLObjectLock hold(&record);
+        // Read from the manager's own table: a run's options never move it.
+        CKLProperty* node = record.GetProperty(m_manager->GetProperty("Config.NIFPropTree.LDBCAddress"), true);
+        if (!node)
+            return false;
+        node->Set(found->second);
+        record.SetLocalNetworkDBCEnable(true);
+    }
+    return true;
 }
 
 bool CKLECMProbeInstance::optionBoolean(const char* key) const
@@ -296,8 +348,6 @@ void CKLECMProbeInstance::followUp(CKLECMNIFInfo* record, _KLECM_COMMAND next)
             return;
         if (next == KLECM_COMMAND_GET_SUPPORT_INFORMATION && optionBoolean("Option.Probe.SkipGetSupportInformation"))
             next = KLECM_COMMAND_GET_LIST_INFO;
-        if (next == KLECM_COMMAND_GET_LIST_INFO && optionBoolean("Option.Probe.OmitGetMoreInfo"))
-            next = KLECM_COMMAND_NONE;
         if (next != KLECM_COMMAND_NONE) {
             const KLECMOptionMap* options = m_hasOptions ? &m_options : nullptr;
             if (record->StartCommandAsync(next, KLECM_CONNECT_LAN_KLPC, this, options) == KLECM_RESULT_SUCCESS)

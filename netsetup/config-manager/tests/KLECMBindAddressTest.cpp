@@ -168,11 +168,27 @@ TEST(KLECMBindAddress, TheInterfacesOfATestNamespaceGiveTheirSubnetsBroadcasts)
     EXPECT_EQ(texts, (std::vector<std::string>{"10.77.0.255", "10.88.255.255", "10.99.0.255"}));
 }
 
-TEST(KLECMBindAddress, AProbeWithARefusedEntryDoesNotStart)
+TEST(KLECMBindAddress, ARefusedEntryLeavesTheNetworkOutOfTheProbeButNotUSB)
 {
-    Prepared prepared;
+    // The entry lacks its address and mask: the run starts without the network probe, and what
+    // else it was asked for still runs.
     KLECMOptionMap options = optionsOf({{"Option.Probe.EnableBindAddress", "true"},
                                         {"Option.BindAddress.1.KLMDSockModulePath", "UDP.Sock"}});
-    EXPECT_EQ(prepared.manager.Probe(KLECM_PROBE_CONNECT_LAN, &options), KLECM_RESULT_INTERNAL_ERROR);
-    EXPECT_FALSE(prepared.manager.IsRunningProbeProcess());
+    {
+        Prepared prepared;
+        EXPECT_EQ(prepared.manager.Probe(KLECM_PROBE_CONNECT_LAN, &options), KLECM_RESULT_SUCCESS);
+        EXPECT_FALSE(prepared.manager.IsRunningProbeProcess());
+    }
+    // With the USB road on (an empty bus), its probe starts all the same.
+    SettingsFolder settings;
+    RecordingClient client;
+    CKLECM manager;
+    KLECMOptionMap usb = settings.usbOptions();
+    ASSERT_EQ(manager.Initialize(&client, nullptr, nullptr, &usb), KLECM_RESULT_SUCCESS);
+    EXPECT_EQ(manager.Probe(KLECM_PROBE_CONNECT_ALL, &options), KLECM_RESULT_SUCCESS);
+    EXPECT_TRUE(manager.GetProbeInstance()->GetUSBProbe().IsStarted());
+    EXPECT_TRUE(manager.IsRunningProbeProcess());
+    manager.StopProbe();
+    EXPECT_FALSE(manager.IsRunningProbeProcess());
+    manager.Terminate();
 }

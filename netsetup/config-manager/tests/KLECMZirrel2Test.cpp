@@ -33,6 +33,7 @@ struct PrinterSession {
             return nullptr;
         manager.StopProbe();
         std::string line = client.lines().front();
+        reported = line.substr(line.find("flag="));
         client.clear();
         // "OnProbe <MAC> ...": the record is kept under its MAC address.
         std::string mac = line.substr(8, line.find(' ', 8) - 8);
@@ -48,6 +49,8 @@ struct PrinterSession {
         return lines.empty() ? "<none>" : lines.front();
     }
     std::map<std::string, std::string> probeOptions;
+    // The probe report's flags ("flag=1 again=0": unicast, reported before).
+    std::string reported;
     SimulatedPrinter printer;
     SettingsFolder settings;
     RecordingClient client;
@@ -118,11 +121,32 @@ TEST(KLECMZirrel2, TheNetworkProbeRunsUntilItIsStopped)
 
 TEST(KLECMZirrel2, TheProbesFollowUpReadsCanBeLeftOut)
 {
-    PrinterSession session("klpc-answering-printer.json");
-    session.probeOptions = {{"Option.Probe.SkipGetSupportInformation", "true"}, {"Option.Probe.OmitGetMoreInfo", "true"}};
-    CKLECMNIFInfo* record = session.probe();
-    ASSERT_NE(record, nullptr);
-    EXPECT_STREQ(record->GetLastPacketListName(), "CheckUnicast_Unicast");
+    // Without the support information the lock mode it sets is never there; without more
+    // information the device is reported as it answered: no command ran, unicast unknown.
+    struct Case {
+        bool skip;
+        bool omit;
+        const char* lastList;
+        int lockMode;
+        bool unicast;
+    };
+    const Case cases[] = {
+        {false, false, "GetListInfo_Unicast", 0x50, true},
+        {true, false, "GetListInfo_Unicast", -1, true},
+        {false, true, "", -1, false},
+        {true, true, "", -1, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.skip ? "skip " : "") + (c.omit ? "omit" : ""));
+        PrinterSession session("klpc-answering-printer.json");
+        session.probeOptions = {{"Option.Probe.SkipGetSupportInformation", c.skip ? "true" : "false"},
+                                {"Option.Probe.OmitGetMoreInfo", c.omit ? "true" : "false"}};
+        CKLECMNIFInfo* record = session.probe();
+        ASSERT_NE(record, nullptr);
+        EXPECT_STREQ(record->GetLastPacketListName(), c.lastList);
+        EXPECT_EQ(numberAt(record, "KLPC.LockMode"), c.lockMode);
+        EXPECT_EQ(session.reported.find(c.unicast ? "flag=1" : "flag=0"), 0u) << session.reported;
+    }
 }
 
 TEST(KLECMZirrel2, WritesUnderTheConfigurationLockWithTheComputedLockTimeOut)
@@ -141,14 +165,14 @@ TEST(KLECMZirrel2, WritesUnderTheConfigurationLockWithTheComputedLockTimeOut)
     EXPECT_EQ(numberAt(record, "KLPC.LockTimeout"), 0);
     EXPECT_STREQ(record->GetPassword(), "secret");
 
-    // SetDetail: one packet, so three steps: 12000 x 3 / 1000 = 36 s; the closing Lock uses the
-    // new password.
+    // SetDetail: two packets (the name, the address settings), so four steps: 12000 x 4 / 1000 =
+    // 48 s; the closing Lock uses the new password.
     record->SetPropertyString("KLPC.00_0021.DeviceName", "Studio");
     EXPECT_EQ(session.run([&] { return record->SetDetail(KLECM_CONNECT_LAN_KLPC, "secret", "better", nullptr); }),
               "OnSetDetail " + mac + " type=0 result=0");
     EXPECT_EQ(numberAt(record, "KLPC.LockMode"), 0x01);
-    EXPECT_EQ(numberAt(record, "KLPC.LockTimeout"), 36);
-    EXPECT_EQ(record->GetConfigLockState(0), 3u);
+    EXPECT_EQ(numberAt(record, "KLPC.LockTimeout"), 48);
+    EXPECT_EQ(record->GetConfigLockState(0), 4u);
     EXPECT_STREQ(record->GetPassword(), "better");
     EXPECT_EQ(record->GetConstProperty("EncryptionMode"), nullptr) << "nothing is created there";
 

@@ -1,7 +1,10 @@
 // Helpers of the facade's tests: a sandbox settings tree made from the built resources (with named
 // files left out and the settings document rewritten), a listener that records what reaches it,
-// and a started facade.
+// and a started facade. The program runs in a network of its own: the facade's searches send
+// broadcasts onto every network of the computer.
 #pragma once
+
+#include <testing/TestNetwork.h>
 
 #include <netsetup/facade/CKLHBK.h>
 #include <netsetup/facade/CKLHBKNIFInfo.h>

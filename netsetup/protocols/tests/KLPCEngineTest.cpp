@@ -226,7 +226,8 @@ TEST(KLPCEngine, DeviceCommandListsUnlockWriteAndLockTheDevice)
     device->SetPassword("admin");
     execute(device, "SingleSocketFunction_Unicast", "GetSupportInformation_Unicast");
     EXPECT_EQ(text(device, "KLPC.00_0100.CipherType"), "2");
-    EXPECT_EQ(engine.api.GetPacketCount("SingleSocketFunction_Unicast", "SetDetail_Unicast"), 1);
+    // The name and the address settings.
+    EXPECT_EQ(engine.api.GetPacketCount("SingleSocketFunction_Unicast", "SetDetail_Unicast"), 2);
 
     // A configuration command's order: unlock with the password, write, lock again.
     set("KLPC.LockMode", static_cast<unsigned char>(0xF0));
@@ -277,7 +278,8 @@ TEST(KLPCEngine, BuiltInDriversMakeTheChainsOfTheDefinitions)
     for (const char* name : {"KLMDExecFunc", "KLMDProbe", "KLMDRebootPolling", "KLMDKLPC", "KLMDSock"})
         EXPECT_NE(controller->getModule(name), nullptr) << name;
     EXPECT_EQ(engine.api.GetPacketCount("SingleSocketFunction_Unicast", "GetDeviceInfo"), 4);
-    EXPECT_EQ(engine.api.GetPacketCount("Probe", "Probe"), 1);
+    // The limited broadcast and the five local-network paths.
+    EXPECT_EQ(engine.api.GetPacketCount("Probe", "Probe"), 6);
     EXPECT_EQ(engine.api.GetPacketCount("SingleSocketFunction_Unicast", "NoSuchList"), 0);
 
     // A protocol instance over a socket instance, whose two streams are the socket itself.

@@ -74,6 +74,7 @@ KLPCModule::KLPCModule(PacketResponder& responder, std::string bindAddress)
     m_rebootFunction = upper(reboot.get("function").toString());
     m_silentAfterReboot = static_cast<int>(std::max<long long>(0, reboot.get("silentRequests").toInteger()));
     m_newAddress = reboot.get("newAddress").toString();
+    m_addressFunction = upper(klpc.get("addressSetting").get("function").toString());
     auto encryption = klpc.get("encryption");
     m_enciphered = encryption.isDictionary();
     m_encryptionMode = static_cast<unsigned char>(encryption.get("mode").toInteger());
@@ -251,6 +252,17 @@ std::optional<std::string> KLPCModule::answer(const std::string& received)
     }
     if (!m_rebootFunction.empty() && key == m_rebootFunction)
         m_silentLeft = m_silentAfterReboot;
+    // The closing lock applies the settings: a fixed address written under it is taken once this
+    // answer is out.
+    if (key == "000100" && type == 'S' && !m_takenAddress.empty() && m_loop) {
+        m_loop->post([this, alive = std::weak_ptr<int>(m_alive), address = m_takenAddress] {
+            if (alive.lock()) {
+                std::printf("printer-sim address %s\n", address.c_str());
+                std::fflush(stdout);
+            }
+        });
+        m_takenAddress.clear();
+    }
     std::uint16_t result = 0;
     std::string data;
     bool joins = false;
@@ -261,6 +273,8 @@ std::optional<std::string> KLPCModule::answer(const std::string& received)
     } else if (answerState(key, type, request.substr(kHeader, length), result, data)) {
     } else if (auto write = m_writes.find(key); write != m_writes.end() && (type == 'S' || type == 'I')) {
         m_data[write->second] = request.substr(kHeader, length);
+        if (key == m_addressFunction)
+            m_takenAddress = fixedAddressOf(request.substr(kHeader, length));
     } else if (key == m_rebootFunction) {
     } else if (auto found = m_data.find(key); found != m_data.end()) {
         data = found->second;
@@ -278,6 +292,24 @@ std::optional<std::string> KLPCModule::answer(const std::string& received)
     reply.push_back(static_cast<char>(data.size() >> 8));
     reply.push_back(static_cast<char>(data.size() & 0xFF));
     return cipher(reply + data, true);
+}
+
+std::string KLPCModule::fixedAddressOf(const std::string& settings)
+{
+    // The address settings: address on (1 byte), kind (4 bytes, bit 0x8000 a fixed address), the
+    // address, the mask and the gateway.
+    if (settings.size() < 13)
+        return {};
+    auto byte = [&](std::size_t at) { return static_cast<unsigned>(static_cast<unsigned char>(settings[at])); };
+    std::uint32_t kind = (byte(1) << 24) | (byte(2) << 16) | (byte(3) << 8) | byte(4);
+    if (!(kind & 0x8000))
+        return {};
+    std::uint32_t mask = (byte(9) << 24) | (byte(10) << 16) | (byte(11) << 8) | byte(12);
+    int prefix = 0;
+    while (prefix < 32 && (mask & (0x80000000u >> prefix)))
+        ++prefix;
+    return std::to_string(byte(5)) + "." + std::to_string(byte(6)) + "." + std::to_string(byte(7)) + "." +
+           std::to_string(byte(8)) + "/" + std::to_string(prefix);
 }
 
 bool KLPCModule::start(platform::RunLoop& loop, std::uint16_t port)

@@ -10,7 +10,8 @@
 //             "multicast": { "group": "239.255.86.11", "interface": "10.77.0.2" },
 //             "powerSaving": { "support": 1, "wakeupTime": 3000, "asleep": true, "wakeReads": 2 },
 //             "ssidScan": { "scanReads": 2, "signalLevel": 70, "ssid": "Office" },
-//             "lock": { "enforce": true }, "cableless": { ... } }
+//             "lock": { "enforce": true }, "cableless": { ... },
+//             "addressSetting": { "function": "000112" } }
 //   keyed by the device type and function bytes as six hexadecimal digits.
 //
 // "powerSaving": 00 0110 tells the commands taken ("support"), the state (1 asleep, 0 awake) and
@@ -37,6 +38,11 @@
 // With "multicast" the UDP socket also joins that group on the interface of the given local
 // address (any interface when it is absent), so that requests sent to the group reach it; the
 // socket must then be bound to 0.0.0.0, as only a wildcard socket receives group traffic.
+// "addressSetting" names a write (one of "writes") that carries address settings (address on,
+// a 4-byte kind whose bit 0x8000 means a fixed address, address, mask, gateway): when it gives a
+// fixed address, the closing lock (00 0100 "S") that follows applies it: once that is answered the
+// printer says so on standard output, "printer-sim address A.B.C.D/PREFIX", and a test network
+// that runs it moves it there (it has no right to move itself).
 #pragma once
 
 #include "CablelessSetup.h"
@@ -78,6 +84,8 @@ public:
     const CablelessSetup& cableless() const { return m_cableless; }
 
 private:
+    // "A.B.C.D/PREFIX" of address settings that give a fixed address; empty otherwise.
+    static std::string fixedAddressOf(const std::string& settings);
     void receiveDatagram();
     // Answers every whole request in the connection's buffer; false ends the connection.
     bool consume(TcpClients<>::Client& client);
@@ -100,6 +108,10 @@ private:
     int m_silentAfterReboot = 0;
     int m_silentLeft = 0;
     std::string m_newAddress;
+    // The set function whose fixed address the printer takes ("addressSetting"), and the address
+    // written there, taken at the closing lock.
+    std::string m_addressFunction;
+    std::string m_takenAddress;
     // Listens anew on the restart's new address; on the loop, after the request that ended the
     // silence, so no socket closes under its own notifier.
     void moveToNewAddress();

@@ -38,7 +38,16 @@ platform::Expected<void> NetworkPrinter::start(const std::vector<std::string>& a
     m_task.setStandardError(platform::Task::Stream::Inherit);
     // nsenter execs the printer, which keeps the tie to this thread.
     m_task.setEndsWithParent(true);
-    m_task.setOutputHandler([this](std::string_view chunk) { m_output.append(chunk); });
+    m_task.setOutputHandler([this](std::string_view chunk) {
+        m_output.append(chunk);
+        for (auto end = m_output.find('\n', m_scanned); end != std::string::npos; end = m_output.find('\n', m_scanned)) {
+            std::string line = m_output.substr(m_scanned, end - m_scanned);
+            m_scanned = end + 1;
+            const std::string announcement = "printer-sim address ";
+            if (line.rfind(announcement, 0) == 0)
+                m_announcedAddress = line.substr(announcement.size());
+        }
+    });
     if (auto launched = m_task.launch(platform::RunLoop::current()); !launched)
         return launched.error();
     auto ready = [this] {
@@ -69,6 +78,20 @@ std::string NetworkPrinter::endpointOf(const std::string& module) const
 {
     int port = portOf(module);
     return port == 0 ? std::string() : m_address + ":" + std::to_string(port);
+}
+
+platform::Expected<void> NetworkPrinter::moveTo(const std::string& address)
+{
+    std::string inside = namespacePath();
+    for (const auto& command : std::vector<std::vector<std::string>> {
+             { "addr", "flush", "dev", "eth0" },
+             { "addr", "add", address, "brd", "+", "dev", "eth0" },
+         }) {
+        if (auto done = detail::runIp(command, inside); !done)
+            return done.error();
+    }
+    m_address = address.substr(0, address.find('/'));
+    return {};
 }
 
 platform::Expected<void> NetworkPrinter::unplug() { return detail::runIp({ "link", "set", m_link, "down" }); }

@@ -6,16 +6,21 @@
 #include <platform/core/RunLoop.h>
 
 #include <chrono>
+#include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
+#include <map>
 #include <sstream>
 #include <thread>
 
 #include <fcntl.h>
+#include <linux/sockios.h>
 #include <net/if.h>
 #include <sched.h>
 #include <sys/ioctl.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace testnet {
@@ -38,31 +43,50 @@ bool bringLoopbackUp()
 
 bool g_entered = false;
 
-// True when one of the socket tables (/proc/PID/net/udp, tcp) lists a socket with queued data.
-bool hasQueuedData(const std::string& table)
+// Adds to `queued` every socket of a socket table (/proc/PID/net/udp, tcp) that holds data, by its
+// inode, with the amounts queued.
+void readQueuedSockets(const std::string& table, std::map<std::string, std::string>& queued)
 {
     std::ifstream in(table);
     std::string line;
     std::getline(in, line); // the heading
     while (std::getline(in, line)) {
-        // "sl local rem st tx_queue:rx_queue ..."
+        // "sl local rem st tx_queue:rx_queue tr:when retrnsmt uid timeout inode ..."
         std::istringstream fields(line);
-        std::string slot, local, remote, state, queues;
-        if (!(fields >> slot >> local >> remote >> state >> queues))
+        std::string slot, local, remote, state, queues, timer, retransmits, uid, timeout, inode;
+        if (!(fields >> slot >> local >> remote >> state >> queues >> timer >> retransmits >> uid >> timeout >> inode))
             continue;
         auto colon = queues.find(':');
         if (colon == std::string::npos)
             continue;
         if (std::strtoul(queues.substr(0, colon).c_str(), nullptr, 16) != 0 ||
             std::strtoul(queues.substr(colon + 1).c_str(), nullptr, 16) != 0)
-            return true;
+            queued[table + " " + inode] = queues;
     }
-    return false;
 }
 
-bool processQuiet(const std::string& proc)
+// Adds the computer's own TCP sockets that hold data, read through their descriptors: the kernel's
+// table of TCP sockets is a walk of the whole machine's, far too slow to read at every step.
+void readQueuedStreams(std::map<std::string, std::string>& queued)
 {
-    return !hasQueuedData(proc + "/net/udp") && !hasQueuedData(proc + "/net/tcp");
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator("/proc/self/fd", error)) {
+        int fd = std::atoi(entry.path().filename().c_str());
+        struct stat status {};
+        int type = 0;
+        socklen_t size = sizeof type;
+        if (::fstat(fd, &status) != 0 || !S_ISSOCK(status.st_mode) ||
+            ::getsockopt(fd, SOL_SOCKET, SO_TYPE, &type, &size) != 0 || type != SOCK_STREAM)
+            continue;
+        int unread = 0;
+        int unsent = 0;
+        if (::ioctl(fd, SIOCINQ, &unread) != 0)
+            unread = 0;
+        if (::ioctl(fd, SIOCOUTQ, &unsent) != 0)
+            unsent = 0;
+        if (unread > 0 || unsent > 0)
+            queued["stream " + std::to_string(status.st_ino)] = std::to_string(unsent) + ":" + std::to_string(unread);
+    }
 }
 
 } // namespace
@@ -89,7 +113,8 @@ platform::Expected<std::unique_ptr<TestNetwork>> TestNetwork::make()
              { "link", "add", "lan0", "type", "bridge", "mcast_snooping", "0" },
              { "addr", "add", network->m_computer + "/24", "broadcast", network->broadcastAddress(), "dev", "lan0" },
              { "link", "set", "lan0", "up" },
-             { "route", "add", "default", "dev", "lan0" },
+             { "route", "add", "default", "via", network->gateway(), "dev", "lan0" },
+             { "route", "add", "169.254.0.0/16", "dev", "lan0", "scope", "link" },
          }) {
         if (auto done = detail::runIp(command); !done)
             return done.error();
@@ -103,15 +128,46 @@ TestNetwork::~TestNetwork()
     detail::removeLink("lan0");
 }
 
-bool TestNetwork::isQuiet() const
+platform::Expected<void> TestNetwork::applyAddressChanges()
 {
-    if (!processQuiet("/proc/self"))
-        return false;
     for (const auto& printer : m_printers) {
-        if (printer->isRunning() && !processQuiet("/proc/" + std::to_string(printer->processIdentifier())))
-            return false;
+        if (printer->m_announcedAddress.empty())
+            continue;
+        std::string address = std::move(printer->m_announcedAddress);
+        printer->m_announcedAddress.clear();
+        if (auto moved = printer->moveTo(address); !moved)
+            return moved.error();
     }
-    return true;
+    return {};
+}
+
+bool TestNetwork::isQuiet()
+{
+    std::map<std::string, std::string> queued;
+    std::vector<std::string> processes { "/proc/self" };
+    for (const auto& printer : m_printers) {
+        if (printer->isRunning())
+            processes.push_back("/proc/" + std::to_string(printer->processIdentifier()));
+    }
+    for (const auto& process : processes)
+        readQueuedSockets(process + "/net/udp", queued);
+    readQueuedStreams(queued);
+    // Data that no one takes (an answer to a socket whose reader has ended) stays put: a socket
+    // whose queue has not moved for a while is not something on its way.
+    auto now = std::chrono::steady_clock::now();
+    bool quiet = true;
+    std::map<std::string, QueuedSocket> seen;
+    for (const auto& [socket, queues] : queued) {
+        auto before = m_queued.find(socket);
+        QueuedSocket entry { queues, now };
+        if (before != m_queued.end() && before->second.queues == queues)
+            entry.since = before->second.since;
+        if (now - entry.since < std::chrono::milliseconds(100))
+            quiet = false;
+        seen.emplace(socket, entry);
+    }
+    m_queued = std::move(seen);
+    return quiet;
 }
 
 bool TestNetwork::pumpUntil(platform::VirtualClock& clock, const std::function<bool()>& done, platform::Clock::Duration limit)
@@ -124,6 +180,10 @@ bool TestNetwork::pumpUntil(platform::VirtualClock& clock, const std::function<b
     auto lastStep = std::chrono::steady_clock::now() - realPerStep;
     for (;;) {
         while (loop.pumpOnce(platform::RunLoop::WaitMode::PollForEvents) > 0) {
+        }
+        if (auto moved = applyAddressChanges(); !moved) {
+            std::fprintf(stderr, "testnet: %s\n", moved.error().describe().c_str());
+            return false;
         }
         if (done())
             return true;
@@ -150,8 +210,10 @@ platform::Expected<NetworkPrinter*> TestNetwork::addPrinter(PrinterOptions optio
 {
     if (options.address.empty())
         options.address = "10.77.0." + std::to_string(m_nextHost++);
+    if (options.address.find('/') == std::string::npos)
+        options.address += "/24";
     std::unique_ptr<NetworkPrinter> printer(new NetworkPrinter);
-    printer->m_address = options.address;
+    printer->m_address = options.address.substr(0, options.address.find('/'));
     printer->m_link = "lanp" + std::to_string(m_printers.size() + 1);
     auto made = detail::makeNamespace();
     if (!made)
@@ -169,12 +231,12 @@ platform::Expected<NetworkPrinter*> TestNetwork::addPrinter(PrinterOptions optio
     }
     std::vector<std::vector<std::string>> within {
         { "link", "set", "lo", "up" },
-        { "addr", "add", options.address + "/24", "broadcast", broadcastAddress(), "dev", "eth0" },
+        { "addr", "add", options.address, "brd", "+", "dev", "eth0" },
         { "link", "set", "eth0", "up" },
         { "route", "add", "default", "dev", "eth0" },
     };
     for (const auto& alias : options.aliases)
-        within.push_back({ "addr", "add", alias + "/24", "dev", "eth0" });
+        within.push_back({ "addr", "add", alias.find('/') == std::string::npos ? alias + "/24" : alias, "brd", "+", "dev", "eth0" });
     for (const auto& command : within) {
         if (auto done = detail::runIp(command, inside); !done)
             return done.error();
@@ -186,7 +248,7 @@ platform::Expected<NetworkPrinter*> TestNetwork::addPrinter(PrinterOptions optio
     if (options.multicast) {
         for (const char* argument : { "--klpc-multicast", kDiscoveryGroup, "--klpc-multicast-interface" })
             arguments.push_back(argument);
-        arguments.push_back(options.address);
+        arguments.push_back(printer->m_address);
     }
     arguments.insert(arguments.end(), options.arguments.begin(), options.arguments.end());
     if (auto started = printer->start(arguments); !started)

@@ -22,19 +22,24 @@ namespace {
 
 const std::string kFixture = std::string(TEST_NETWORK_DATA) + "/printer.json";
 
-// A read request of one function ("NORVO", 'Q', device type 0, the function, no data).
-std::string request(unsigned char function)
+// A request of one function ("NORVO", the type, device type 0, the function, the data).
+std::string request(unsigned function, char type = 'Q', const std::string& data = {})
 {
-    std::string packet("NORVOQ\x00\x00\x00", 9);
-    packet += static_cast<char>(function);
-    packet += std::string("\x00\x00\x00\x00", 4);
-    return packet;
+    std::string packet("NORVO");
+    packet += type;
+    packet += std::string("\x00\x00", 2);
+    packet += static_cast<char>(function >> 8);
+    packet += static_cast<char>(function & 0xFF);
+    packet += std::string("\x00\x00", 2);
+    packet += static_cast<char>(data.size() >> 8);
+    packet += static_cast<char>(data.size() & 0xFF);
+    return packet + data;
 }
 
 struct Answer {
     std::string from;
     int port = 0;
-    unsigned char function = 0;
+    unsigned function = 0;
 };
 
 // A UDP socket of the computer's, as the engine's probe opens one.
@@ -79,11 +84,12 @@ public:
         sockaddr_in from {};
         socklen_t size = sizeof from;
         ssize_t length = ::recvfrom(m_fd, buffer, sizeof buffer, 0, reinterpret_cast<sockaddr*>(&from), &size);
-        if (length < 14 || std::string(buffer, 6) != "NORVOq")
+        if (length < 14 || std::string(buffer, 5) != "NORVO" || buffer[5] < 'a' || buffer[5] > 'z')
             return std::nullopt;
         char text[INET_ADDRSTRLEN] = {};
         ::inet_ntop(AF_INET, &from.sin_addr, text, sizeof text);
-        return Answer { text, ntohs(from.sin_port), static_cast<unsigned char>(buffer[9]) };
+        return Answer { text, ntohs(from.sin_port), static_cast<unsigned>((static_cast<unsigned char>(buffer[8]) << 8) |
+                                                      static_cast<unsigned char>(buffer[9])) };
     }
 
 private:
@@ -221,4 +227,49 @@ TEST(TestNetwork, AProgramRunsOnTheComputersSideAndEndsWithItsStatus)
     EXPECT_EQ(run.value().exitStatus, 3) << run.value().standardError;
     EXPECT_NE(run.value().standardOutput.find("test-network printer 10.77.0.2 klpc=10.77.0.2:18611"), std::string::npos)
         << run.value().standardOutput;
+}
+
+TEST(TestNetwork, APrinterOutsideTheLANHearsItsBroadcastsAndAnswersFromItsOwnAddress)
+{
+    REQUIRE_OWN_NETWORK();
+    auto network = makeNetwork();
+    ASSERT_TRUE(network);
+    testnet::PrinterOptions options;
+    options.fixture = kFixture;
+    options.address = "169.254.10.20/16";
+    auto printer = network->addPrinter(options);
+    ASSERT_TRUE(printer) << printer.error().describe();
+    EXPECT_EQ(printer.value()->address(), "169.254.10.20");
+    Computer computer;
+    ASSERT_TRUE(computer.send("255.255.255.255", request(0x10)));
+    auto answer = computer.receive();
+    ASSERT_TRUE(answer);
+    EXPECT_EQ(answer->from, "169.254.10.20");
+}
+
+TEST(TestNetwork, APrinterGivenAFixedAddressMovesThere)
+{
+    REQUIRE_OWN_NETWORK();
+    auto network = makeNetwork();
+    ASSERT_TRUE(network);
+    auto printer = network->addPrinter(std::string(TEST_NETWORK_DATA) + "/moving-printer.json");
+    ASSERT_TRUE(printer) << printer.error().describe();
+    Computer computer;
+    // Address on, a fixed address (0x8000), 10.77.0.50/24, gateway 10.77.0.254.
+    const std::string settings("\x01\x00\x00\x80\x00\x0A\x4D\x00\x32\xFF\xFF\xFF\x00\x0A\x4D\x00\xFE", 17);
+    ASSERT_TRUE(computer.send(printer.value()->address(), request(0x0112, 'S', settings)));
+    ASSERT_TRUE(computer.receive());
+    // The closing lock applies it.
+    ASSERT_TRUE(computer.send(printer.value()->address(), request(0x0100, 'S', std::string("\x01\x00\x00", 3))));
+    ASSERT_TRUE(computer.receive());
+    ASSERT_TRUE(platform::RunLoop::current().runUntil(
+        [&] { return printer.value()->output().find("printer-sim address 10.77.0.50/24") != std::string::npos; },
+        std::chrono::minutes(1)));
+    ASSERT_TRUE(network->applyAddressChanges());
+    EXPECT_EQ(printer.value()->address(), "10.77.0.50");
+    ASSERT_TRUE(computer.send("10.77.0.50", request(0x0012)));
+    auto answer = computer.receive();
+    ASSERT_TRUE(answer);
+    EXPECT_EQ(answer->from, "10.77.0.50");
+    EXPECT_EQ(answer->function, 0x0012u);
 }

@@ -66,11 +66,12 @@ class Host : public CWispelDelegate {
 public:
     explicit Host(platform::VirtualClock& clock) : m_clock(clock), m_start(clock.now()) { }
 
-    // A CWispel of the sandbox bundle with this host as its delegate; null when it cannot be made.
-    static std::shared_ptr<Host> make(platform::VirtualClock& clock)
+    // A CWispel of the bundle at `bundlePath` (the sandbox bundle by default) with this host as its
+    // delegate; null when it cannot be made.
+    static std::shared_ptr<Host> make(platform::VirtualClock& clock, const std::filesystem::path& bundlePath = sandboxBundlePath())
     {
         auto host = std::make_shared<Host>(clock);
-        auto bundle = platform::Bundle::withPath(sandboxBundlePath());
+        auto bundle = platform::Bundle::withPath(bundlePath);
         if (!bundle)
             return host;
         auto object = bundle->createPrincipalObject("CWispel");

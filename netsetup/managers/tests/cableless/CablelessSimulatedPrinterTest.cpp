@@ -30,8 +30,9 @@ TEST(CablelessSimulatedPrinter, ARunUnlocksSetsAndLocksThePrinterThenFollowsItsR
     ASSERT_EQ(run.facade->ExecuteCablelessSetup(5000, 60000, false), KLHBK_RESULT_SUCCESS);
     // Time moves only while the run waits on the clock: an exchange with the printer is answered in
     // real time and must not run out of its time while it is under way.
+    // The run's own limits end it within ten minutes on the clock.
     bool ended = false;
-    for (int step = 0; step < 400000 && !ended; ++step) {
+    for (auto limit = run.clock->now() + 10min; !ended && run.clock->now() < limit;) {
         ended = !run.listener.result().empty();
         if (!ended && run.bridgeWorkers() == 0 && run.clock->waiterCount() > idle)
             run.clock->advance(10ms);

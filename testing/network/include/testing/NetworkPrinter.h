@@ -27,6 +27,9 @@ public:
     pid_t processIdentifier() const { return m_task.processIdentifier(); }
     bool isRunning() const { return m_task.isRunning(); }
 
+    // Moves it to `address` ("A.B.C.D/PREFIX"), as when it takes new address settings.
+    platform::Expected<void> moveTo(const std::string& address);
+
     // Takes it off the LAN (its cable pulled: it hears and answers nothing), and back.
     platform::Expected<void> unplug();
     platform::Expected<void> plugIn();
@@ -46,6 +49,9 @@ private:
     std::string m_link; // the bridge's end of its veth pair
     platform::Task m_task;
     std::string m_output;
+    std::size_t m_scanned = 0;
+    // An address the printer announced it takes, not yet given to it.
+    std::string m_announcedAddress;
 };
 
 } // namespace testnet

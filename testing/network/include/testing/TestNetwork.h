@@ -19,7 +19,9 @@
 #include <platform/core/Clock.h>
 #include <platform/core/Error.h>
 
+#include <chrono>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -42,7 +44,8 @@ bool inOwnNetwork();
 struct PrinterOptions {
     // The simulated printer's fixture file.
     std::string fixture;
-    // Its address on the LAN; empty: the next free one from .2 on.
+    // Its address on the LAN, "A.B.C.D" in the LAN's /24 or "A.B.C.D/PREFIX" elsewhere; empty: the
+    // next free one from .2 on.
     std::string address;
     // More addresses on its interface (a printer that comes back from a restart on another one).
     std::vector<std::string> aliases;
@@ -54,8 +57,11 @@ struct PrinterOptions {
 
 class TestNetwork {
 public:
-    // The LAN 10.77.0.0/24 with the computer on 10.77.0.1 (its default route, so that limited
-    // broadcasts leave through it). Call on the main thread of a process in its own network.
+    // The LAN 10.77.0.0/24 with the computer on 10.77.0.1 and its default route through a gateway
+    // that never answers (10.77.0.254): limited broadcasts leave on the LAN, and a printer on an
+    // address of another subnet hears them but is out of reach of unicast, as on a real network. A
+    // printer on a link-local address (169.254.0.0/16) is reached on the link, as most computers
+    // route those. Call on the main thread of a process in its own network.
     static platform::Expected<std::unique_ptr<TestNetwork>> make();
     ~TestNetwork();
     TestNetwork(const TestNetwork&) = delete;
@@ -64,6 +70,7 @@ public:
     const std::string& computerAddress() const { return m_computer; }
     std::string broadcastAddress() const { return "10.77.0.255"; }
     std::string netmask() const { return "255.255.255.0"; }
+    std::string gateway() const { return "10.77.0.254"; }
     // The bridge's interface name in the computer's network.
     std::string interfaceName() const { return "lan0"; }
 
@@ -73,9 +80,15 @@ public:
     platform::Expected<NetworkPrinter*> addPrinter(const std::string& fixture);
     const std::vector<std::unique_ptr<NetworkPrinter>>& printers() const { return m_printers; }
 
-    // True when no socket of the computer or of a printer holds data not yet read: nothing is on its
-    // way, so moving a virtual clock on makes no answer late.
-    bool isQuiet() const;
+    // Gives each printer the fixed address it announced it takes (its address settings were
+    // written); pumpUntil does it on every step.
+    platform::Expected<void> applyAddressChanges();
+
+    // True when no UDP socket of the computer or of a printer and no TCP socket of the computer holds
+    // data not yet read or sent: nothing is on its way, so moving a virtual clock on makes no answer
+    // late. Data that has sat in a socket for 100 ms of real time counts as left there, not on its
+    // way. (A TCP request a printer has not read yet is not seen: the clock's pace covers it.)
+    bool isQuiet();
 
     // Moves the installed virtual clock on in steps of 10 ms while the network is quiet, pumping the
     // calling thread's run loop, until `done` (checked before every step) or until `limit` has passed
@@ -89,6 +102,12 @@ private:
     std::string m_computer = "10.77.0.1";
     std::vector<std::unique_ptr<NetworkPrinter>> m_printers;
     int m_nextHost = 2;
+    struct QueuedSocket {
+        std::string queues;
+        std::chrono::steady_clock::time_point since;
+    };
+    // Sockets seen holding data at the last look, by table and inode.
+    std::map<std::string, QueuedSocket> m_queued;
 };
 
 } // namespace testnet

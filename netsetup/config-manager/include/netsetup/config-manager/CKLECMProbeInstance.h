@@ -59,8 +59,9 @@ public:
     void OnException(CKLCMApi*, CKLModuleInstance* instance, CKLTarget*, CKLCallbackInfo*) override;
     using IKLECMCallbackIF::OnProbe;
     // The follow-up commands on a device that answered the network probe: its reachability, then
-    // (unless the options skip them) its support information and lists; the device is reported
-    // once its reachability is known, whatever the later reads give.
+    // (unless "Option.Probe.SkipGetSupportInformation") its support information, and its lists; the
+    // device is reported once they succeed. With "Option.Probe.OmitGetMoreInfo" it is reported as
+    // it answered, without any of them.
     void OnCheckUnicast(CKLECMNIFInfo* record, _KLECM_CONNECT_TYPE type, _KLECM_RESULT result, bool unicast) override;
     void OnGetSupportInformation(CKLECMNIFInfo* record, _KLECM_CONNECT_TYPE type, _KLECM_RESULT result) override;
     void OnGetListInfo(CKLECMNIFInfo* record, _KLECM_CONNECT_TYPE type, _KLECM_RESULT result) override;
@@ -82,6 +83,10 @@ private:
     bool optionBoolean(const char* key) const;
     // Takes the record into the key table under its MAC address; false when it has none.
     bool registerRecord(CKLECMNIFInfo* record);
+    // Writes into the record the bind or local directed-broadcast address of the module instance
+    // that received its answer, when the run has one for it, and marks the record reached that way;
+    // false when the address property cannot be made. Under the instance's lock.
+    bool recordAnsweringAddress(CKLECMNIFInfo& record, const CKLString& instance);
 
     CKLECM* m_manager = nullptr;
     IKLECMCallbackIF* m_callback = nullptr;
@@ -91,9 +96,13 @@ private:
     CKLModuleInstance* m_networkProbe = nullptr;
     KLECMOptionMap m_options;
     bool m_hasOptions = false;
+    // Module-instance name -> address, of the bind addresses and local directed broadcasts of the run.
+    KLECMOptionMap m_bindAddresses;
+    KLECMOptionMap m_localDBCAddresses;
     CKLECMDummyProbe m_dummyProbe;
     CKLECMUSBProbe m_usbProbe;
-    // A network probe runs; follow-up results that arrive later start nothing more.
+    // A network probe was started and the run not stopped; follow-up results that arrive later
+    // start nothing more.
     bool m_networkProbing = false;
     // Records whose follow-up commands were started during this probe.
     std::set<CKLECMNIFInfo*> m_followedUp;

@@ -1,0 +1,150 @@
+// Whole setups of the built network-setup bundle, loaded by path as the assistant loads it, against
+// simulated printers on a test network of the program's own; the computer without the Wi-Fi service
+// (a private bus where nobody answers for it) or with the mocked one.
+#include "WispelHost.h"
+
+#include <testing/TestNetwork.h>
+
+#include <testing/PrivateBus.h>
+
+#include <platform/core/Json.h>
+#include <platform/core/SystemRoot.h>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+using platform::Value;
+using namespace wispel_host;
+using namespace std::chrono_literals;
+
+namespace {
+
+const std::string kFixtures = std::string(NETWORK_SETUP_FIXTURES) + "/";
+
+class NetworkSetup : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (!testnet::inOwnNetwork())
+            GTEST_SKIP() << "network namespaces cannot be made here";
+        platform::RunLoop::setMain(platform::RunLoop::current());
+        auto made = testnet::TestNetwork::make();
+        ASSERT_TRUE(made) << made.error().describe();
+        network = std::move(made.value());
+        auto bus = platform::testing::PrivateBus::start(platform::testing::PrivateBus::Policy::Services);
+        ASSERT_TRUE(bus) << bus.error().describe();
+        m_bus = std::move(bus.value());
+        ::setenv("SUITE_NETWORKMANAGER_BUS", m_bus->address().c_str(), 1);
+    }
+    void TearDown() override
+    {
+        if (host)
+            host->wispel.reset();
+        host.reset();
+        ::unsetenv("SUITE_NETWORKMANAGER_BUS");
+    }
+
+    // A printer of `fixture`; with `mac` ("0026AB0A0002") the same printer with another MAC address,
+    // on `address` ("A.B.C.D/PREFIX", empty: the next free one on the LAN).
+    testnet::NetworkPrinter* addPrinter(const std::string& fixture, const std::string& mac = {}, const std::string& address = {})
+    {
+        testnet::PrinterOptions options;
+        options.fixture = kFixtures + fixture;
+        options.address = address;
+        if (!mac.empty()) {
+            auto value = platform::Json::readFile(options.fixture);
+            EXPECT_TRUE(value) << value.error().describe();
+            if (!value)
+                return nullptr;
+            Value fixtureValue = value.value().deepCopy();
+            std::string colons;
+            for (std::size_t at = 0; at < mac.size(); at += 2)
+                colons += (at ? ":" : "") + mac.substr(at, 2);
+            fixtureValue.set("mac", colons);
+            Value identity = fixtureValue.get("klpc").get("functions").get("000010");
+            std::string hex = identity.get("hex").toString();
+            identity.set("hex", mac + hex.substr(std::min<std::size_t>(12, hex.size())));
+            options.fixture = (m_root.path() / (mac + ".json")).string();
+            EXPECT_TRUE(platform::Json::writeFile(fixtureValue, options.fixture));
+        }
+        auto printer = network->addPrinter(options);
+        EXPECT_TRUE(printer) << printer.error().describe();
+        return printer ? printer.value() : nullptr;
+    }
+    void startHost()
+    {
+        host = Host::make(m_clock.clock(), WISPEL_BUILT_BUNDLE);
+        ASSERT_TRUE(host->wispel);
+    }
+    // The next reply after the first `seen`, the clock moving while the network is quiet; null when
+    // none comes within `limit` on the clock.
+    Value next(std::size_t& seen, platform::Clock::Duration limit = 10min)
+    {
+        if (!network->pumpUntil(m_clock.clock(), [&] { return host->replies.size() > seen; }, limit))
+            return {};
+        return host->replies[seen++].message;
+    }
+    // The next question (TaskState 3 or -1) or the final reply, skipping progress.
+    Value nextQuestion(std::size_t& seen)
+    {
+        for (;;) {
+            Value message = next(seen);
+            if (message.isNull())
+                return message;
+            std::string state = message.get("TaskState").toString();
+            if (state == "3" || state == "-1" || message.get("TaskID").toString() == "100")
+                return message;
+        }
+    }
+    static std::string summary(const Value& message)
+    {
+        return message.get("TaskID").toString() + "/" + message.get("TaskState").toString() + "/" +
+            message.get("TaskResult").toString();
+    }
+    std::vector<std::string> summaries() const
+    {
+        std::vector<std::string> out;
+        for (const auto& reply : host->replies)
+            out.push_back(summary(reply.message));
+        return out;
+    }
+    void answer(const char* type, Value message)
+    {
+        message.set("ConnectionType", type);
+        message.set("TaskState", "4");
+        host->wispel->messageFromApp(message.freeze());
+    }
+
+    platform::ScopedVirtualClock m_clock;
+    platform::testing::TempFolder m_root;
+    platform::ScopedSystemRoot m_systemRoot { m_root.path() };
+    std::unique_ptr<testnet::TestNetwork> network;
+    std::unique_ptr<platform::testing::PrivateBus> m_bus;
+    std::shared_ptr<Host> host;
+};
+
+TEST_F(NetworkSetup, WiredSetupFindsThePrinterByBroadcastAndSetsItsAddress)
+{
+    // The second printer found no address server and took a link-local address: the setup asks for
+    // its address, and the printer moves to the fixed one it is given.
+    ASSERT_NE(addPrinter("wired-printer.json"), nullptr);
+    auto* lost = addPrinter("wired-printer.json", "0026AB0A0002", "169.254.10.20/16");
+    ASSERT_NE(lost, nullptr);
+    startHost();
+    ASSERT_EQ(host->wispel->transport(Value::dictionary({ { "ConnectionType", "3" }, { "ProductType", "0" } })), 0);
+    std::size_t seen = 0;
+    Value list = nextQuestion(seen);
+    ASSERT_EQ(summary(list), "101/3/0") << ::testing::PrintToString(summaries());
+    ASSERT_EQ(list.get("DeviceList").size(), 2u) << list.describe();
+    answer("3", Value::dictionary({ { "TaskID", "101" }, { "MACAddress", "0026AB0A0002" } }));
+    Value address = nextQuestion(seen);
+    ASSERT_EQ(summary(address), "102/3/0") << ::testing::PrintToString(summaries());
+    answer("3", Value::dictionary({ { "TaskID", "102" }, { "AutoIP", "false" }, { "IPAddress", "10.77.0.20" },
+                    { "SubnetMask", "255.255.255.0" }, { "Gateway", "10.77.0.254" } }));
+    Value final = nextQuestion(seen);
+    ASSERT_EQ(summary(final), "100/2/0") << ::testing::PrintToString(summaries());
+    EXPECT_EQ(lost->address(), "10.77.0.20");
+}
+
+} // namespace
