@@ -1,7 +1,7 @@
 // The numbered bind-address and local directed-broadcast entries a probe or a reboot poll sends
 // over.
 #include "ECMTestSupport.h"
-#include <testing/NetworkNamespaces.h>
+#include <testing/TestNetwork.h>
 
 #include <netsetup/core/CKLSocketAddress.h>
 
@@ -139,27 +139,26 @@ TEST(KLECMBindAddress, TheComputersListHasNoLoopbackAndNoDuplicates)
     }
 }
 
-TEST(KLECMBindAddress, TheInterfacesOfATestNamespaceGiveTheirSubnetsBroadcasts)
+TEST(KLECMBindAddress, TheInterfacesOfTheTestNetworkGiveTheirSubnetsBroadcasts)
 {
-    NamespacePair namespaces;
-    if (!namespaces.ok)
+    if (!testnet::inOwnNetwork())
         GTEST_SKIP() << "network namespaces cannot be made here";
-    ASSERT_TRUE(namespaces.addSpareLink("klpcw0", "10.88.1.5/16", true));
-    ASSERT_TRUE(namespaces.addSpareLink("klpcw1", "10.99.0.5/24", false));
+    auto network = testnet::TestNetwork::make();
+    ASSERT_TRUE(network) << network.error().describe();
+    ASSERT_TRUE(network.value()->addLink("klpcw0", "10.88.1.5/16", true));
+    ASSERT_TRUE(network.value()->addLink("klpcw1", "10.99.0.5/24", false));
     std::vector<std::string> seen;
     std::vector<CKLString> broadcasts;
-    ASSERT_TRUE(namespaces.insideEngine([&] {
-        for (const _KL_IPV4_INTERFACE& entry : CKLSocketAddress::GetIPv4Interfaces()) {
-            char address[INET_ADDRSTRLEN] = {};
-            char mask[INET_ADDRSTRLEN] = {};
-            inet_ntop(AF_INET, &entry.address, address, sizeof address);
-            inet_ntop(AF_INET, &entry.netmask, mask, sizeof mask);
-            seen.push_back(std::string(address) + "/" + mask + (entry.up ? " up" : " down") +
-                           (entry.loopback ? " loopback" : ""));
-        }
-        CKLECM manager;
-        manager.getLDBCAddressListFromPC(broadcasts);
-    }));
+    for (const _KL_IPV4_INTERFACE& entry : CKLSocketAddress::GetIPv4Interfaces()) {
+        char address[INET_ADDRSTRLEN] = {};
+        char mask[INET_ADDRSTRLEN] = {};
+        inet_ntop(AF_INET, &entry.address, address, sizeof address);
+        inet_ntop(AF_INET, &entry.netmask, mask, sizeof mask);
+        seen.push_back(std::string(address) + "/" + mask + (entry.up ? " up" : " down") +
+                       (entry.loopback ? " loopback" : ""));
+    }
+    CKLECM manager;
+    manager.getLDBCAddressListFromPC(broadcasts);
     std::sort(seen.begin(), seen.end());
     EXPECT_EQ(seen, (std::vector<std::string>{"10.77.0.1/255.255.255.0 up", "10.88.1.5/255.255.0.0 up",
                                               "10.99.0.5/255.255.255.0 down", "127.0.0.1/255.0.0.0 up loopback"}));

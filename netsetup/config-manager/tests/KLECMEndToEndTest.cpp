@@ -1,10 +1,10 @@
-// The whole manager as a client starts it: a printer in a network namespace the test makes, which
-// is also on USB through the D4 channel, an own-framing USB printer and a scanner on the plug-in's
-// bus; probing over both roads, the service over HTTP and both USB framings, the receiver-fault
-// retry and a removal during a long pause.
+// The whole manager as a client starts it: a printer on the test network, which is also on USB
+// through the D4 channel, an own-framing USB printer and a scanner on the plug-in's bus; probing over
+// both roads, the service over HTTP and both USB framings, the receiver-fault retry and a removal
+// during a long pause.
 #include "ECMTestSupport.h"
-#include <testing/NetworkNamespaces.h>
 #include <testing/SimulatedPrinter.h>
+#include <testing/TestNetwork.h>
 #include "TestConverter.h"
 #include "USBTestSupport.h"
 
@@ -28,28 +28,26 @@ std::string printerEntry(const std::string& name, const std::string& target, con
 
 TEST(KLECMEndToEnd, APrinterOnBothRoadsAnOwnFramingPrinterAndAScanner)
 {
-    NamespacePair namespaces;
-    if (!namespaces.ok)
+    if (!testnet::inOwnNetwork())
         GTEST_SKIP() << "network namespaces cannot be made here";
-    // The USB sides run in the engine's namespace, on its loopback, where the plug-in reaches them.
-    std::vector<std::string> inEngine{"/usr/sbin/ip", "netns", "exec", namespaces.engine};
-    SimulatedPrinter sharedUSB(WISPEL_PROTOCOLS_FIXTURES "/everywhere-printer.json", {inEngine, {}});
-    SimulatedPrinter ownUSB(WISPEL_PROTOCOLS_FIXTURES "/usb-own-printer.json", {inEngine, {}});
+    auto made = testnet::TestNetwork::make();
+    ASSERT_TRUE(made) << made.error().describe();
+    // The USB sides run on the computer's loopback, where the plug-in reaches them.
+    SimulatedPrinter sharedUSB(WISPEL_PROTOCOLS_FIXTURES "/everywhere-printer.json");
+    SimulatedPrinter ownUSB(WISPEL_PROTOCOLS_FIXTURES "/usb-own-printer.json");
     ASSERT_NE(sharedUSB.portOf("usb"), 0);
     ASSERT_NE(ownUSB.portOf("usb"), 0);
     BusFixture bus("{\"printers\": [" + printerEntry("NV-Sim", "D4", "MFG:NORVO;CMD:D4,RAW;", sharedUSB.portOf("usb")) +
                    ", " + printerEntry("NV-Own", "K1", "CMD:KLD4;DDS:0020;", ownUSB.portOf("usb")) +
                    "], \"scanners\": [{\"name\": \"SC-1\", \"productID\": \"0123\", \"printer\": \"127.0.0.1:1\"}]}");
-    // The namespace is the test's own: a fixed port there meets nobody else's.
-    const char* klpcPort = "18611";
+    const std::string klpcPort = std::to_string(testnet::kConfigurationPort);
     // The network side starts once the USB road has reported, from this thread, whose run loop
     // follows the process (the engine's thread ends before the printer does).
     std::promise<void> usbReported;
     std::promise<void> networkStarted;
     std::shared_future<void> networkUp = networkStarted.get_future().share();
-    std::unique_ptr<SimulatedPrinter> network;
 
-    auto engine = std::async(std::launch::async, [&] { return namespaces.insideEngine([&] {
+    auto engine = std::async(std::launch::async, [&] {
         // Whatever ends the first part, the other thread goes on.
         struct Reported {
             std::promise<void>& promise;
@@ -73,7 +71,7 @@ TEST(KLECMEndToEnd, APrinterOnBothRoadsAnOwnFramingPrinterAndAScanner)
         // The network probe asks again every 50 ms for as long as it runs.
         manager.GetKLECMApi()->SetConst("Probe_RetryInterval", "50", nullptr, "Probe");
         manager.GetKLECMApi()->SetConst("Probe_RetryCount", "1000000", nullptr, "Probe");
-        KLECMOptionMap probe = optionsOf({{"Option.Probe.ToAddress", "10.77.0.2"}, {"Option.Probe.ToPort", klpcPort}});
+        KLECMOptionMap probe = optionsOf({{"Option.Probe.ToAddress", "10.77.0.2"}, {"Option.Probe.ToPort", klpcPort.c_str()}});
         ASSERT_EQ(manager.Probe(KLECM_PROBE_CONNECT_ALL, &probe), KLECM_RESULT_SUCCESS);
 
         // Three USB passes: each USB printer once, the scanner never.
@@ -134,12 +132,10 @@ TEST(KLECMEndToEnd, APrinterOnBothRoadsAnOwnFramingPrinterAndAScanner)
         EXPECT_EQ(run([&] { return shared->GetDetail(KLECM_CONNECT_USB_QOSV, nullptr); }),
                   "OnGetDetail 00:26:AB:0A:0B:0C type=1 result=0");
         manager.Terminate();
-    }); });
+    });
     usbReported.get_future().wait();
-    network = std::make_unique<SimulatedPrinter>(WISPEL_PROTOCOLS_FIXTURES "/everywhere-printer.json",
-        SimulatorLaunch{namespaces.inDevice(), {"--klpc-bind", "0.0.0.0", "--klpc-port", klpcPort, "--soap-port", "80",
-                                                "--soap-bind", "10.77.0.2"}});
-    EXPECT_NE(network->portOf("klpc"), 0);
+    auto network = made.value()->addPrinter(WISPEL_PROTOCOLS_FIXTURES "/everywhere-printer.json");
+    EXPECT_TRUE(network) << network.error().describe();
     networkStarted.set_value();
-    EXPECT_TRUE(engine.get());
+    engine.get();
 }

@@ -1,16 +1,15 @@
 // Device commands over the configuration service's HTTP binding against the simulated printer on
-// port 80 of a network namespace the test makes: reachability, a read in chunks, receiver faults
-// retried, and a device that is not there.
+// port 80 of the test network: reachability, a read in chunks, receiver faults retried, and a device
+// where nothing listens.
 #include "ECMTestSupport.h"
-#include <testing/NetworkNamespaces.h>
-#include <testing/SimulatedPrinter.h>
+#include <testing/TestNetwork.h>
 #include "TestConverter.h"
 
 namespace {
 
 std::string text(const CKLString& value) { return static_cast<const char*>(value); }
 
-// A started manager in the engine's namespace with one record for the device at 10.77.0.2.
+// A started manager with one record for a device of the test network.
 struct HttpSession {
     SettingsFolder settings;
     RecordingClient client;
@@ -18,14 +17,14 @@ struct HttpSession {
     TestConverter converter;
     CKLECMNIFInfo record;
 
-    void start()
+    void start(const std::string& address)
     {
         KLECMOptionMap options = settings.options();
         EXPECT_EQ(manager.Initialize(&client, nullptr, nullptr, &options), KLECM_RESULT_SUCCESS);
         EXPECT_EQ(manager.SetXMLConverter("IJCPv1:HTTP:TCP", &converter), KLECM_RESULT_SUCCESS);
         record.SetOwnerKLECMInstance(&manager);
         record.SetApi(manager.GetKLECMApi());
-        record.SetPropertyString("IPAddress", "10.77.0.2");
+        record.SetPropertyString("IPAddress", address.c_str());
     }
     void stop() { manager.Terminate(); }
 };
@@ -34,25 +33,32 @@ struct HttpSession {
 
 TEST(KLECMQOCVHttp, CommandsReachTheServiceOnPort80)
 {
-    NamespacePair namespaces;
-    if (!namespaces.ok)
+    if (!testnet::inOwnNetwork())
         GTEST_SKIP() << "network namespaces cannot be made here";
-    HttpSession session;
+    auto made = testnet::TestNetwork::make();
+    ASSERT_TRUE(made) << made.error().describe();
+    auto& network = *made.value();
+    // A printer without the service, and one with it.
+    auto plain = network.addPrinter(WISPEL_PROTOCOLS_FIXTURES "/klpc-answering-printer.json");
+    ASSERT_TRUE(plain) << plain.error().describe();
+    auto serving = network.addPrinter(WISPEL_PROTOCOLS_FIXTURES "/soap-printer.json");
+    ASSERT_TRUE(serving) << serving.error().describe();
+    ASSERT_EQ(serving.value()->portOf("soap"), testnet::kWebServicePort);
     KLECMOptionMap quick = optionsOf({{"Option.QOCV.SetData.ReceiverFault.Interval", "0"},
                                       {"Option.QOCV.SetData.ReceiverFault.RetryCount", "2"}});
-    ASSERT_TRUE(namespaces.insideEngine([&] {
-        session.start();
-        // Nobody listens yet: reachability over HTTP is not claimed without a connection. The
+    {
+        // Nobody listens there: reachability over HTTP is not claimed without a connection. The
         // record has no MAC address yet, and the unicast flag it sets is the USB one.
+        HttpSession session;
+        session.start(plain.value()->address());
         EXPECT_EQ(session.record.CheckUnicast(KLECM_CONNECT_LAN_QOSV, nullptr), KLECM_RESULT_SUCCESS);
         EXPECT_TRUE(session.client.waitFor(1));
         EXPECT_EQ(session.client.lines().back(), "OnCheckUnicast  type=2 result=6 flag=0");
-        session.client.clear();
-    }));
-    SimulatedPrinter printer(WISPEL_PROTOCOLS_FIXTURES "/soap-printer.json",
-                             {namespaces.inDevice(), {"--soap-port", "80", "--soap-bind", "10.77.0.2"}});
-    ASSERT_NE(printer.portOf("klpc"), 0);
-    ASSERT_TRUE(namespaces.insideEngine([&] {
+        session.stop();
+    }
+    {
+        HttpSession session;
+        session.start(serving.value()->address());
         auto run = [&](const std::function<_KLECM_RESULT()>& start) {
             session.client.clear();
             EXPECT_EQ(start(), KLECM_RESULT_SUCCESS);
@@ -71,5 +77,5 @@ TEST(KLECMQOCVHttp, CommandsReachTheServiceOnPort80)
                   "OnSetDetail 00:26:AB:0A:0B:0C type=2 result=0");
         EXPECT_EQ(text(session.record.GetPropertyString("Saved")), "yes");
         session.stop();
-    }));
+    }
 }

@@ -2,7 +2,7 @@
 // its classification, and device commands over the D4 channel and the own framing against the
 // simulated printer's USB side.
 #include "ECMTestSupport.h"
-#include <testing/NetworkNamespaces.h>
+#include <testing/TestNetwork.h>
 #include <testing/SimulatedPrinter.h>
 #include "TestConverter.h"
 #include "USBTestSupport.h"
@@ -33,11 +33,18 @@ std::vector<std::string> listing(CUSBDriverWrapper& wrapper)
     return out;
 }
 
+// `printer` is the "ADDRESS:PORT" of the simulated printer's USB side.
+std::string printerEntry(const std::string& name, const std::string& target, const std::string& deviceID,
+                         const std::string& printer)
+{
+    return "{\"name\": \"" + name + "\", \"target\": \"" + target + "\", \"deviceID\": \"" + deviceID +
+           "\", \"printer\": \"" + printer + "\"}";
+}
+
 std::string printerEntry(const std::string& name, const std::string& target, const std::string& deviceID,
                          int port = 0)
 {
-    return "{\"name\": \"" + name + "\", \"target\": \"" + target + "\", \"deviceID\": \"" + deviceID +
-           "\", \"printer\": \"127.0.0.1:" + std::to_string(port) + "\"}";
+    return printerEntry(name, target, deviceID, "127.0.0.1:" + std::to_string(port));
 }
 
 } // namespace
@@ -360,18 +367,18 @@ TEST(CKLECMUSBProbe, PassesKeepComingAndKeepTheirIntervalWhenTheProbeThreadIsLat
 
 TEST(KLECMUSB, APrinterOnTheNetworkAndOnUSBIsOneRecordReportedForEachRoad)
 {
-    NamespacePair namespaces;
-    if (!namespaces.ok)
+    if (!testnet::inOwnNetwork())
         GTEST_SKIP() << "network namespaces cannot be made here";
-    // The network side in the device's namespace; the USB side on the engine's loopback, where the
-    // plug-in of the engine's threads reaches it.
-    SimulatedPrinter network(WISPEL_PROTOCOLS_FIXTURES "/shared-printer.json", {namespaces.inDevice(), {"--klpc-bind", "0.0.0.0"}});
-    SimulatedPrinter usb(WISPEL_PROTOCOLS_FIXTURES "/shared-printer.json", {{"/usr/sbin/ip", "netns", "exec", namespaces.engine}, {}});
-    ASSERT_NE(network.portOf("klpc"), 0);
+    // The network side on the test network; the USB side on the computer's loopback, where the
+    // plug-in reaches it.
+    auto network = testnet::TestNetwork::make();
+    ASSERT_TRUE(network) << network.error().describe();
+    auto printer = network.value()->addPrinter(WISPEL_PROTOCOLS_FIXTURES "/shared-printer.json");
+    ASSERT_TRUE(printer) << printer.error().describe();
+    SimulatedPrinter usb(WISPEL_PROTOCOLS_FIXTURES "/shared-printer.json");
     ASSERT_NE(usb.portOf("usb"), 0);
     BusFixture bus("{\"printers\": [" + printerEntry("NV-Sim", "D4", "CMD:D4;", usb.portOf("usb")) + "]}");
-    std::string port = std::to_string(network.portOf("klpc"));
-    ASSERT_TRUE(namespaces.insideEngine([&] {
+    {
         SettingsFolder settings;
         RecordingClient client;
         CKLECM manager;
@@ -380,11 +387,10 @@ TEST(KLECMUSB, APrinterOnTheNetworkAndOnUSBIsOneRecordReportedForEachRoad)
         ASSERT_EQ(manager.Initialize(&client, nullptr, nullptr, &options), KLECM_RESULT_SUCCESS);
         ASSERT_EQ(manager.SetXMLConverter("IJCPv1:USB", &converter), KLECM_RESULT_SUCCESS);
         manager.GetKLECMApi()->SetConst("Probe_RetryInterval", "50", nullptr, "Probe");
-        KLECMOptionMap probe =
-            optionsOf({{"Option.Probe.ToAddress", "10.77.0.2"}, {"Option.Probe.ToPort", port.c_str()}});
-        ASSERT_EQ(manager.Probe(KLECM_PROBE_CONNECT_ALL, &probe), KLECM_RESULT_SUCCESS);
+        // The search's own broadcast on the devices' port.
+        ASSERT_EQ(manager.Probe(KLECM_PROBE_CONNECT_ALL, nullptr), KLECM_RESULT_SUCCESS);
         ASSERT_TRUE(manager.GetProbeInstance()->GetUSBProbe().WaitForPasses(3));
-        ASSERT_TRUE(client.waitFor(2));
+        ASSERT_TRUE(client.waitFor(2)) << ::testing::PrintToString(client.lines());
         manager.StopProbe();
         // One record, reported for each road; whichever road answered second is a repeat.
         std::vector<std::string> lines;
@@ -404,5 +410,5 @@ TEST(KLECMUSB, APrinterOnTheNetworkAndOnUSBIsOneRecordReportedForEachRoad)
         EXPECT_TRUE(record->IsUSBConnected());
         EXPECT_TRUE(record->IsLANConnected());
         manager.Terminate();
-    }));
+    }
 }

@@ -1,6 +1,6 @@
 // The configuration service's client over scripted connections: the HTTP and USB framings, the
 // analysis of SOAP responses, the requests it writes, and the manager's end points.
-#include <testing/NetworkNamespaces.h>
+#include <testing/TestNetwork.h>
 #include "ScriptedConnection.h"
 #include "TestConverter.h"
 
@@ -337,16 +337,17 @@ template <typename T> T driveUntilReady(platform::ScopedVirtualClock& time, std:
 
 TEST(QOSVTCPConnection, AConnectNobodyAnswersEndsAtItsTimeOutOrAtAnAbort)
 {
-    NamespacePair namespaces;
-    if (!namespaces.ok)
+    if (!testnet::inOwnNetwork())
         GTEST_SKIP() << "network namespaces cannot be made here";
-    // 10.77.0.9 is on the test's link but no one holds it: the connect waits for an answer that
+    auto network = testnet::TestNetwork::make();
+    ASSERT_TRUE(network) << network.error().describe();
+    // 10.77.0.9 is on the test network but no one holds it: the connect waits for an answer that
     // never comes.
     for (bool abort : {false, true}) {
         SCOPED_TRACE(abort ? "aborted" : "timed out");
         _KLECM_RESULT result = KLECM_RESULT_SUCCESS;
         std::chrono::milliseconds waited{};
-        ASSERT_TRUE(namespaces.insideEngine([&] {
+        {
             platform::ScopedVirtualClock time;
             CQOSVTCPConnection connection(CKLSocketAddress(KL_PROTOCOL_TCP, "10.77.0.9", 80));
             connection.SetTimeouts(abort ? 600000 : 5000, 600000);
@@ -359,7 +360,7 @@ TEST(QOSVTCPConnection, AConnectNobodyAnswersEndsAtItsTimeOutOrAtAnAbort)
                 result = driveUntilReady(time, opened, std::chrono::milliseconds(500));
             }
             waited = std::chrono::duration_cast<std::chrono::milliseconds>(time->now() - start);
-        }));
+        }
         EXPECT_EQ(result, abort ? KLECM_RESULT_STOPPED : KLECM_RESULT_TIMEOUT);
         if (!abort) {
             EXPECT_GE(waited.count(), 5000);

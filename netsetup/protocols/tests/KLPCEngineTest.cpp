@@ -1,10 +1,10 @@
 // The engine from its built definition container against the simulated printer: probing by
-// unicast on 127.0.0.1 and by broadcast and multicast inside network namespaces the test makes, reading the
-// device information into the target's tree, writing a setting and reading it back, and following
+// unicast on 127.0.0.1 and by broadcast and multicast on a test network of the program's own, reading
+// the device information into the target's tree, writing a setting and reading it back, and following
 // a restart by polling. Results arrive through DispatchCallback.
 #include "KLPCTestSupport.h"
-#include <testing/NetworkNamespaces.h>
 #include <testing/SimulatedPrinter.h>
+#include <testing/TestNetwork.h>
 
 #include <netsetup/core/CKLByteArray.h>
 #include <netsetup/modules/CKLCallbackInfo.h>
@@ -17,10 +17,8 @@
 
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
 #include <functional>
 #include <future>
-#include <sched.h>
 #include <thread>
 #include <unistd.h>
 
@@ -125,28 +123,39 @@ struct NamespaceProbe {
     std::string port;
 };
 
-// Probes through the given function (null: "Probe") on a thread that has joined the namespace
-// of the engine only; the threads the engine starts (the probe's receive threads) are made there as well.
-NamespaceProbe probeInside(const NamespacePair& namespaces, const char* function,
-                           const std::function<void(CKLModuleParamCollection&)>& fill)
+// Probes the test network through the given function (null: "Probe").
+NamespaceProbe probeTheLAN(const char* function, const std::function<void(CKLModuleParamCollection&)>& fill)
 {
     NamespaceProbe result;
-    bool joined = namespaces.insideEngine([&] {
-        Engine engine;
-        engine.function = function;
-        CKLModuleParamCollection params;
-        fill(params);
-        if (CKLTarget* device = engine.probe(params)) {
-            result.mac = text(device, "KLPC.00_0010.MACAddress");
-            result.from = text(device, "IPAddress");
-            result.port = text(device, "Port");
-        } else {
-            result.failure = "no device answered";
-        }
-    });
-    if (!joined)
-        result.failure = "cannot join the engine namespace";
+    Engine engine;
+    engine.function = function;
+    CKLModuleParamCollection params;
+    fill(params);
+    if (CKLTarget* device = engine.probe(params)) {
+        result.mac = text(device, "KLPC.00_0010.MACAddress");
+        result.from = text(device, "IPAddress");
+        result.port = text(device, "Port");
+    } else {
+        result.failure = "no device answered";
+    }
     return result;
+}
+
+// The test network with the simulated printer on 10.77.0.2; null (and the test skipped) where no
+// network of its own can be made.
+std::unique_ptr<testnet::TestNetwork> networkWithPrinter()
+{
+    auto network = testnet::TestNetwork::make();
+    if (!network) {
+        ADD_FAILURE() << network.error().describe();
+        return nullptr;
+    }
+    auto printer = network.value()->addPrinter(WISPEL_PROTOCOLS_FIXTURES "/klpc-printer.json");
+    if (!printer) {
+        ADD_FAILURE() << printer.error().describe();
+        return nullptr;
+    }
+    return std::move(network.value());
 }
 
 } // namespace
@@ -324,26 +333,29 @@ TEST(KLPCEngine, UnresolvableHostIsRefusedNotBroadcast)
     device->Destroy(true);
 }
 
-TEST(KLPCEngine, ProbeFindsThePrinterByBroadcastInsideATestNamespace)
+TEST(KLPCEngine, ProbeFindsThePrinterByBroadcastOnTheTestNetwork)
 {
-    NamespacePair namespaces;
-    if (!namespaces.ok)
+    if (!testnet::inOwnNetwork())
         GTEST_SKIP() << "network namespaces cannot be made here";
-    SimulatedPrinter printer(WISPEL_PROTOCOLS_FIXTURES "/klpc-printer.json", {namespaces.inDevice(),
-                             {"--klpc-bind", "0.0.0.0"}});
-    ASSERT_NE(printer.portOf("klpc"), 0);
-    NamespaceProbe probe = probeInside(namespaces, nullptr, [&](CKLModuleParamCollection& params) {
-        params.GetParam("toAddress", true)->Set(CKLString("10.77.0.255"));
-        params.GetParam("toPort", true)->Set(printer.portOf("klpc"));
-    });
-    ASSERT_EQ(probe.failure, "");
-    EXPECT_EQ(probe.mac, "0026AB010203");
-    EXPECT_EQ(probe.from, "10.77.0.2");
+    auto network = networkWithPrinter();
+    ASSERT_TRUE(network);
+    // The definitions' limited broadcast on the devices' port, and the LAN's directed broadcast.
+    for (const char* to : {"", "10.77.0.255"}) {
+        SCOPED_TRACE(to);
+        NamespaceProbe probe = probeTheLAN(nullptr, [&](CKLModuleParamCollection& params) {
+            if (*to)
+                params.GetParam("toAddress", true)->Set(CKLString(to));
+        });
+        ASSERT_EQ(probe.failure, "");
+        EXPECT_EQ(probe.mac, "0026AB010203");
+        EXPECT_EQ(probe.from, "10.77.0.2");
+        EXPECT_EQ(probe.port, std::to_string(testnet::kConfigurationPort));
+    }
 }
 
-// Probes through "Probe_Multicast" inside the pair, the printer joined to the definitions' group on
-// its end of the veth pair only; what the engine's tree holds of the device that answered.
-void expectMulticastProbeFindsThePrinter(NamespacePair& namespaces)
+// Probes through "Probe_Multicast", the printer joined to the definitions' group on its own link;
+// what the engine's tree holds of the device that answered.
+void expectMulticastProbeFindsThePrinter()
 {
     std::string group;
     std::string port;
@@ -353,40 +365,37 @@ void expectMulticastProbeFindsThePrinter(NamespacePair& namespaces)
         port = static_cast<const char*>(engine.api.GetConst("KLPCMulticastPort", nullptr, nullptr));
         EXPECT_EQ(engine.api.GetPacketCount("Probe_Multicast", "Probe"), 1);
     }
-    ASSERT_NE(group, "");
-    ASSERT_NE(port, "");
-    // The namespace is fresh, so the printer can take the devices' own port there.
-    SimulatedPrinter printer(WISPEL_PROTOCOLS_FIXTURES "/klpc-printer.json", {namespaces.inDevice(),
-                             {"--klpc-bind", "0.0.0.0", "--klpc-port", port, "--klpc-multicast", group,
-                              "--klpc-multicast-interface", "10.77.0.2"}});
-    ASSERT_EQ(std::to_string(printer.portOf("klpc")), port);
+    EXPECT_EQ(group, testnet::kDiscoveryGroup);
+    EXPECT_EQ(port, std::to_string(testnet::kConfigurationPort));
     // No destination of the caller's: the definitions' group and port carry the request.
-    NamespaceProbe probe = probeInside(namespaces, "Probe_Multicast", [](CKLModuleParamCollection&) {});
+    NamespaceProbe probe = probeTheLAN("Probe_Multicast", [](CKLModuleParamCollection&) {});
     ASSERT_EQ(probe.failure, "");
     EXPECT_EQ(probe.mac, "0026AB010203");
     EXPECT_EQ(probe.from, "10.77.0.2");
     EXPECT_EQ(probe.port, port);
 }
 
-TEST(KLPCEngine, ProbeFindsThePrinterByMulticastInsideATestNamespace)
+TEST(KLPCEngine, ProbeFindsThePrinterByMulticastOnTheTestNetwork)
 {
-    NamespacePair namespaces;
-    if (!namespaces.ok)
+    if (!testnet::inOwnNetwork())
         GTEST_SKIP() << "network namespaces cannot be made here";
+    auto network = networkWithPrinter();
+    ASSERT_TRUE(network);
     // Sent out of every local interface: one socket and receive thread each, the answer arriving
     // on the one that leads to the printer.
-    ASSERT_TRUE(namespaces.addSpareLink("klpc2", "10.78.0.1/24", true));
-    expectMulticastProbeFindsThePrinter(namespaces);
+    ASSERT_TRUE(network->addLink("klpc2", "10.78.0.1/24", true));
+    expectMulticastProbeFindsThePrinter();
 }
 
 TEST(KLPCEngine, MulticastProbeIsNotStoppedByALocalInterfaceThatIsDown)
 {
-    NamespacePair namespaces;
-    if (!namespaces.ok)
+    if (!testnet::inOwnNetwork())
         GTEST_SKIP() << "network namespaces cannot be made here";
+    auto network = networkWithPrinter();
+    ASSERT_TRUE(network);
     // An address on a link that is down: every send out of it fails.
-    ASSERT_TRUE(namespaces.addSpareLink("klpc2", "10.78.0.1/24", false));
-    expectMulticastProbeFindsThePrinter(namespaces);
+    ASSERT_TRUE(network->addLink("klpc2", "10.78.0.1/24", false));
+    expectMulticastProbeFindsThePrinter();
 }
 
 // A printer waiting on its setup network: the setup-mode probe finds it and reads what setup it

@@ -4,6 +4,7 @@
 #include <platform/core/Task.h>
 
 #include <cerrno>
+#include <chrono>
 #include <thread>
 
 #include <fcntl.h>
@@ -38,6 +39,23 @@ void removeLink(const std::string& name)
         return;
     if (!runIp({ "link", "del", name })) {
         // Nothing more to do: a link that cannot go stays until the process's network goes.
+    }
+}
+
+platform::Expected<void> awaitForwarding(const std::string& link)
+{
+    // The process's /sys shows the machine's network, not its own: ask ip.
+    auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    for (;;) {
+        auto shown = platform::Task::run("/usr/sbin/ip", { "-d", "-o", "link", "show", "dev", link });
+        if (!shown)
+            return shown.error();
+        const std::string& text = shown.value().standardOutput;
+        if (text.find("LOWER_UP") != std::string::npos && text.find("bridge_slave state forwarding") != std::string::npos)
+            return {};
+        if (std::chrono::steady_clock::now() > giveUp)
+            return platform::Error("testnet", 4, link + " does not forward: " + text);
+        std::this_thread::yield();
     }
 }
 

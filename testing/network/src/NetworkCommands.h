@@ -13,6 +13,9 @@ namespace testnet::detail {
 platform::Expected<void> runIp(const std::vector<std::string>& arguments, const std::string& namespacePath = {});
 // Removes a link of the computer's network; nothing when it is not there.
 void removeLink(const std::string& name);
+// Waits until the bridge forwards through its port `link` (of the computer's network): a link just
+// brought up drops what is sent to it for a moment. Bounded, for a link that never comes up.
+platform::Expected<void> awaitForwarding(const std::string& link);
 // A new network namespace with nothing in it, held by the returned descriptor (close-on-exec).
 platform::Expected<int> makeNamespace();
 

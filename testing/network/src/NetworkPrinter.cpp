@@ -96,6 +96,11 @@ platform::Expected<void> NetworkPrinter::moveTo(const std::string& address)
 
 platform::Expected<void> NetworkPrinter::unplug() { return detail::runIp({ "link", "set", m_link, "down" }); }
 
-platform::Expected<void> NetworkPrinter::plugIn() { return detail::runIp({ "link", "set", m_link, "up" }); }
+platform::Expected<void> NetworkPrinter::plugIn()
+{
+    if (auto done = detail::runIp({ "link", "set", m_link, "up" }); !done)
+        return done;
+    return detail::awaitForwarding(m_link);
+}
 
 } // namespace testnet

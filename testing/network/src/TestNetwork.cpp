@@ -125,7 +125,28 @@ platform::Expected<std::unique_ptr<TestNetwork>> TestNetwork::make()
 TestNetwork::~TestNetwork()
 {
     m_printers.clear();
+    for (const auto& link : m_links)
+        detail::removeLink(link);
     detail::removeLink("lan0");
+}
+
+platform::Expected<void> TestNetwork::addLink(const std::string& name, const std::string& address, bool up)
+{
+    detail::removeLink(name);
+    std::vector<std::vector<std::string>> commands {
+        { "link", "add", name, "type", "veth", "peer", "name", name + "p" },
+        { "addr", "add", address, "brd", "+", "dev", name },
+    };
+    if (up) {
+        commands.push_back({ "link", "set", name, "up" });
+        commands.push_back({ "link", "set", name + "p", "up" });
+    }
+    m_links.push_back(name);
+    for (const auto& command : commands) {
+        if (auto done = detail::runIp(command); !done)
+            return done.error();
+    }
+    return {};
 }
 
 platform::Expected<void> TestNetwork::applyAddressChanges()
@@ -241,6 +262,8 @@ platform::Expected<NetworkPrinter*> TestNetwork::addPrinter(PrinterOptions optio
         if (auto done = detail::runIp(command, inside); !done)
             return done.error();
     }
+    if (auto forwarding = detail::awaitForwarding(printer->m_link); !forwarding)
+        return forwarding.error();
 
     std::vector<std::string> arguments { "--net=" + inside, "--", PRINTER_SIM_PROGRAM, "--fixture", options.fixture,
         "--bind", "0.0.0.0", "--klpc-bind", "0.0.0.0", "--klpc-port", std::to_string(kConfigurationPort),

@@ -74,6 +74,10 @@ public:
     // The bridge's interface name in the computer's network.
     std::string interfaceName() const { return "lan0"; }
 
+    // Another interface of the computer that leads to no printer (a veth pair with both ends in the
+    // computer's network), with `address` ("A.B.C.D/PREFIX"); `up` brings both ends up.
+    platform::Expected<void> addLink(const std::string& name, const std::string& address, bool up);
+
     // Starts a printer on the LAN and waits for it to be ready; on the main thread.
     platform::Expected<NetworkPrinter*> addPrinter(PrinterOptions options);
     // The same with the defaults for everything but the fixture.
@@ -101,6 +105,7 @@ private:
 
     std::string m_computer = "10.77.0.1";
     std::vector<std::unique_ptr<NetworkPrinter>> m_printers;
+    std::vector<std::string> m_links;
     int m_nextHost = 2;
     struct QueuedSocket {
         std::string queues;
