@@ -4,6 +4,7 @@
 
 #include <future>
 
+#include <netsetup/config-manager/CKLECMProperty.h>
 #include <netsetup/modules/CKLModuleParamCollection.h>
 #include <netsetup/modules/CKLProperty.h>
 
@@ -43,6 +44,69 @@ TEST(KLECMNIFInfo, PropertyWalkRefusesEmptyComponentsAndIgnoresATrailingDot)
     flag.Set(true);
     EXPECT_TRUE(record.SetPropertyValue("LAN.UnicastFlag", flag));
     EXPECT_STREQ(record.GetPropertyString("LAN.UnicastFlag"), "true");
+}
+
+namespace {
+
+// The paths below the node, in tree order ("KLPC KLPC.00_0010 KLPC.00_0010.IPAddress ...").
+std::string paths(const CKLProperty& node, const std::string& prefix = "")
+{
+    std::string out;
+    for (auto it = node.ConstIterator(); !it.IsDone(); it.Next()) {
+        std::string path = prefix + static_cast<const char*>(it.Current()->GetName());
+        out += (out.empty() ? "" : " ") + path;
+        std::string below = paths(*it.Current(), path + ".");
+        if (!below.empty())
+            out += " " + below;
+    }
+    return out;
+}
+
+} // namespace
+
+TEST(KLECMNIFInfo, RemovingAPropertyPrunesTheParentsItLeavesEmptyBelowTheFirstLevel)
+{
+    struct Case {
+        const char* key;
+        bool prune;
+        const char* left;
+    };
+    const Case cases[] = {
+        {"KLPC.00_0010.IPAddress", true, "KLPC KLPC.00_0021 KLPC.00_0021.DeviceName"},
+        {"KLPC.00_0010.IPAddress", false, "KLPC KLPC.00_0010 KLPC.00_0021 KLPC.00_0021.DeviceName"},
+        // A first-level node stays, even when pruning empties it.
+        {"KLPC.00_0021.DeviceName", true, "KLPC KLPC.00_0010 KLPC.00_0010.IPAddress"},
+        {"KLPC", true, "KLPC KLPC.00_0010 KLPC.00_0010.IPAddress KLPC.00_0021 KLPC.00_0021.DeviceName"},
+        {".KLPC", true, "KLPC KLPC.00_0010 KLPC.00_0010.IPAddress KLPC.00_0021 KLPC.00_0021.DeviceName"},
+        {"", true, "KLPC KLPC.00_0010 KLPC.00_0010.IPAddress KLPC.00_0021 KLPC.00_0021.DeviceName"},
+        // A missing node: pruning still removes the childless ancestors on the way.
+        {"KLPC.00_0030.X.Y", true, "KLPC KLPC.00_0010 KLPC.00_0010.IPAddress KLPC.00_0021 KLPC.00_0021.DeviceName"},
+        {"KLPC.Empty.X.Y", true, "KLPC KLPC.00_0010 KLPC.00_0010.IPAddress KLPC.00_0021 KLPC.00_0021.DeviceName"},
+        {"KLPC.Empty.X.Y", false, "KLPC KLPC.00_0010 KLPC.00_0010.IPAddress KLPC.00_0021 KLPC.00_0021.DeviceName KLPC.Empty"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.key) + (c.prune ? " pruned" : ""));
+        CKLECMProperty root(nullptr, nullptr);
+        root.PathToProperty("KLPC.00_0010.IPAddress", true);
+        root.PathToProperty("KLPC.00_0021.DeviceName", true);
+        if (std::string(c.key).find("Empty") != std::string::npos)
+            root.PathToProperty("KLPC.Empty", true);
+        root.RemoveProperty(c.key, c.prune);
+        EXPECT_EQ(paths(root), c.left);
+    }
+}
+
+TEST(KLECMNIFInfo, LookingAChildUpMakesNoCollection)
+{
+    CKLECMProperty root(nullptr, nullptr);
+    EXPECT_EQ(root.GetConstProperty("KLPC"), nullptr);
+    EXPECT_EQ(root.GetCount(), 0);
+    CKLProperty* klpc = root.PathToProperty("KLPC", true);
+    EXPECT_EQ(root.GetConstProperty("KLPC"), klpc);
+    EXPECT_EQ(root.GetConstProperty("klpc"), nullptr);
+    EXPECT_EQ(root.GetConstProperty(nullptr), nullptr);
+    EXPECT_EQ(root.PathToConstProperty("KLPC."), klpc);
+    EXPECT_EQ(root.PathToConstProperty("KLPC..X"), nullptr);
 }
 
 TEST(KLECMNIFInfo, ANewRecordHasNoCommandAndAnswersEveryCapabilityTestNo)

@@ -180,14 +180,10 @@ bool CKLHBKNIFInfo::ModifySetupValues(_KLHBK_SETUP_ITEM_GROUP group) const
 void CKLHBKNIFInfo::DeleteSetupValue(const char* key)
 {
     try {
-        CKLProperty* root = getSetupRootProperty();
-        if (!root || !key)
-            return;
-        CKLString path(key);
-        int dot = path.RFind(".");
-        CKLProperty* parent = dot < 0 ? root : root->PathToProperty(path.SubString(0, dot), false);
-        if (parent)
-            parent->RemoveAt(dot < 0 ? path : path.SubString(dot + 1));
+        // The setup tree's nodes are the configuration manager's: parents left empty go too.
+        auto* root = dynamic_cast<CKLECMProperty*>(getSetupRootProperty());
+        if (root && key)
+            root->RemoveProperty(key, true);
     } catch (...) {
         KLHBKSwallowCurrentException();
     }

@@ -336,6 +336,24 @@ TEST(KLHBKNIFInfo, SetupDataWritesAndMarksTheChosenAreas)
     }
 }
 
+TEST(KLHBKNIFInfo, DeletingASetupValueRemovesTheGroupItLeavesEmptyButNoFirstLevelNode)
+{
+    OwnedRecord owned;
+    CKLHBKNIFInfo& record = owned.record;
+    CKLString message;
+    ASSERT_EQ(record.SetSetupValue("KLPC.00_0094.SSID", "Home", message), 0);
+    ASSERT_EQ(record.SetSetupValue("KLPC.00_0094.STAMode", "1", message), 0);
+    record.DeleteSetupValue("KLPC.00_0094.SSID");
+    EXPECT_FALSE(record.IsExistSetupValue("KLPC.00_0094.SSID"));
+    EXPECT_TRUE(record.IsExistSetupValue("KLPC.00_0094"));
+    record.DeleteSetupValue("KLPC.00_0094.STAMode");
+    EXPECT_FALSE(record.IsExistSetupValue("KLPC.00_0094")) << "the group left empty goes";
+    EXPECT_TRUE(record.IsExistSetupValue("KLPC")) << "a first-level node stays";
+    record.DeleteSetupValue("KLPC");
+    EXPECT_TRUE(record.IsExistSetupValue("KLPC")) << "a key without a dot removes nothing";
+    record.DeleteSetupValue(nullptr);
+}
+
 TEST(KLHBKNIFInfo, ModifiedSetupValues)
 {
     OwnedRecord owned;
