@@ -14,8 +14,14 @@
 #include <platform/system/NetworkManagerClient.h>
 
 #include <dlfcn.h>
+#include <ifaddrs.h>
+#include <linux/wireless.h>
+#include <sys/ioctl.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cstring>
 #include <atomic>
 #include <condition_variable>
 #include <cstdlib>
@@ -43,6 +49,30 @@ constexpr int longestSeconds = 3600;
 enum ErrorLevelValue : std::int64_t { levelNone = 0, levelLow = 1, levelMoveFailed = 2, levelRestoreFailed = 3 };
 
 std::string text(const Bytes& bytes) { return std::string(bytes.begin(), bytes.end()); }
+
+// Whether the kernel has an interface up with an IPv4 address that is neither the loopback nor a
+// wireless one.
+bool hasWiredInterfaceUp()
+{
+    ifaddrs* list = nullptr;
+    if (::getifaddrs(&list) != 0)
+        return false;
+    int probe = ::socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
+    bool found = false;
+    for (ifaddrs* entry = list; entry && !found; entry = entry->ifa_next) {
+        if (!entry->ifa_addr || entry->ifa_addr->sa_family != AF_INET || (entry->ifa_flags & IFF_LOOPBACK) ||
+            !(entry->ifa_flags & IFF_UP) || !(entry->ifa_flags & IFF_RUNNING))
+            continue;
+        // A wireless interface answers the wireless-extensions name request.
+        iwreq request {};
+        std::strncpy(request.ifr_name, entry->ifa_name, IFNAMSIZ - 1);
+        found = probe < 0 || ::ioctl(probe, SIOCGIWNAME, &request) != 0;
+    }
+    if (probe >= 0)
+        ::close(probe);
+    ::freeifaddrs(list);
+    return found;
+}
 Bytes bytesOf(const Value& rawName)
 {
     if (rawName.isData())
@@ -541,7 +571,14 @@ public:
     Value GetNICAvailability() override
     {
         NetworkManagerClient* nm = computer().client();
-        auto devices = nm ? nm->devices() : devicesError();
+        // Without the service the computer is one without Wi-Fi: its wired side is what the
+        // kernel has up.
+        if (!nm || !nm->isRunning()) {
+            bool wired = hasWiredInterfaceUp();
+            return ok({ { "HasEnableNIC", Value(wired) }, { "HasEnableWiredNIC", Value(wired) },
+                { "HasEnableWirelessNIC", Value(false) }, { "HasEnableWiFiDirect", Value(false) } });
+        }
+        auto devices = nm->devices();
         if (!devices)
             return failed();
         bool wired = false, wireless = false, direct = false;
@@ -556,6 +593,8 @@ public:
     }
     Value GetWirelessLANStatus() override
     {
+        if (!serviceRunning())
+            return ok({ { "IsWirelessOn", Value(false) } });
         auto state = managerState();
         if (!state)
             return failed();
@@ -563,6 +602,12 @@ public:
     }
     Value GetCablelessSetupCapabilityWithHWType(const Value& hardwareType, bool) override
     {
+        if (!serviceRunning()) {
+            if constexpr (std::is_same_v<Base, KLSFSimpleAPAirPortSetup>)
+                return ok({ { "CanSimpleAPSetup", Value(false) }, { "CanAutoSetup", Value(false) } });
+            else
+                return ok({ { "CanCablelessSetup", Value(false) }, { "ESSIDName", Value(std::string()) }, { "Is5GHz", Value(false) } });
+        }
         auto state = managerState();
         auto device = computer().wifiDevice();
         if (!state || !device)
@@ -824,6 +869,11 @@ public:
     KLSFAirPortDelegate* Delegate() override { return m_delegate.load(); }
 
 private:
+    static bool serviceRunning()
+    {
+        NetworkManagerClient* nm = computer().client();
+        return nm && nm->isRunning();
+    }
     static platform::Expected<NetworkManagerClient::ManagerState> managerState()
     {
         NetworkManagerClient* nm = computer().client();

@@ -2,6 +2,7 @@
 // on its home network "HomeNet" (WPA2, pass phrase kept), with an open 5 GHz network and a printer's
 // setup network in range.
 #include <testing/NetworkManagerMock.h>
+#include <testing/TestNetwork.h>
 
 #include <netsetup/front/KLAirPortHelper.h>
 #include <netsetup/front/KLSFBundleHelper.h>
@@ -335,7 +336,7 @@ INSTANTIATE_TEST_SUITE_P(Moves, NetworkManagerAirPortObstacle,
         Obstacle { "OnNoNetwork", Obstacle::OnNoNetwork, "IsIllegalWirelessProperty", true }),
     [](const ::testing::TestParamInfo<Obstacle>& info) { return std::string(info.param.name); });
 
-TEST(NetworkManagerAirPortWithoutService, AnswersNothingAndMovesNothing)
+TEST(NetworkManagerAirPortWithoutService, AnswersAsAComputerWithoutWiFiAndMovesNothing)
 {
     // A bus on which the network service never appears.
     auto bus = platform::testing::PrivateBus::start(platform::testing::PrivateBus::Policy::Services);
@@ -345,8 +346,31 @@ TEST(NetworkManagerAirPortWithoutService, AnswersNothingAndMovesNothing)
     KLSFAirPort* airPort = KLSFBundleHelper::SharedAirPort();
     ASSERT_NE(airPort, nullptr);
     EXPECT_FALSE(airPort->IsSupported());
-    EXPECT_NE(airPort->GetNICAvailability().get("ReturnCode").toInteger(0), 0);
-    EXPECT_NE(airPort->GetWirelessLANStatus().get("ReturnCode").toInteger(0), 0);
+    // The wired side is what the kernel has up: in the program's own network, nothing but the
+    // loopback until the test network's LAN is there.
+    if (testnet::inOwnNetwork()) {
+        for (bool lan : {false, true}) {
+            SCOPED_TRACE(lan ? "on the LAN" : "on no network");
+            std::unique_ptr<testnet::TestNetwork> network;
+            if (lan) {
+                auto made = testnet::TestNetwork::make();
+                ASSERT_TRUE(made) << made.error().describe();
+                network = std::move(made.value());
+            }
+            Value interfaces = airPort->GetNICAvailability();
+            EXPECT_EQ(interfaces.get("ReturnCode").toInteger(-1), 0);
+            EXPECT_EQ(interfaces.get("HasEnableWiredNIC").toBoolean(!lan), lan);
+            EXPECT_EQ(interfaces.get("HasEnableNIC").toBoolean(!lan), lan);
+            EXPECT_FALSE(interfaces.get("HasEnableWirelessNIC").toBoolean(true));
+            EXPECT_FALSE(interfaces.get("HasEnableWiFiDirect").toBoolean(true));
+        }
+    }
+    Value status = airPort->GetWirelessLANStatus();
+    EXPECT_EQ(status.get("ReturnCode").toInteger(-1), 0);
+    EXPECT_FALSE(status.get("IsWirelessOn").toBoolean(true));
+    Value capability = airPort->GetCablelessSetupCapabilityWithHWType(Value("26"), false);
+    EXPECT_EQ(capability.get("ReturnCode").toInteger(-1), 0);
+    EXPECT_FALSE(capability.get("CanCablelessSetup").toBoolean(true));
     EXPECT_TRUE(airPort->GetCurrentWirelessProperty().isNull());
     EXPECT_EQ(airPort->GetSSIDList(Value()).size(), 0u);
     EXPECT_TRUE(airPort->GetCurrentIPAddressInfo(true).isNull());

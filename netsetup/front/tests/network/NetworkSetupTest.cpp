@@ -147,4 +147,22 @@ TEST_F(NetworkSetup, WiredSetupFindsThePrinterByBroadcastAndSetsItsAddress)
     EXPECT_EQ(lost->address(), "10.77.0.20");
 }
 
+TEST_F(NetworkSetup, WithoutTheWiFiServiceTheComputerHasNoWiFiAndItsWiredSide)
+{
+    startHost();
+    Value info = host->wispel->getNWInfoImmediate(Value::dictionary({ { "ConnectionType", "10003" } }));
+    ASSERT_TRUE(info.isDictionary()) << info.describe();
+    Value interfaces = info.get("GetNICAvailability");
+    EXPECT_EQ(interfaces.get("ReturnCode").toInteger(-1), 0) << info.describe();
+    EXPECT_TRUE(interfaces.get("HasEnableWiredNIC").toBoolean(false));
+    EXPECT_FALSE(interfaces.get("HasEnableWirelessNIC").toBoolean(true));
+    EXPECT_FALSE(info.get("GetWirelessLANStatus").get("IsWirelessOn").toBoolean(true));
+    // A list of the networks in range is empty, and ends as every list does.
+    ASSERT_EQ(host->wispel->transport(Value::dictionary({ { "ConnectionType", "10008" } })), 0);
+    std::size_t seen = 0;
+    Value list = next(seen);
+    ASSERT_EQ(summary(list), "100/2/0") << ::testing::PrintToString(summaries());
+    EXPECT_EQ(list.get("SSIDList").size(), 0u);
+}
+
 } // namespace
