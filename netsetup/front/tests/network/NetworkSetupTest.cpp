@@ -13,6 +13,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <functional>
+#include <map>
 
 using platform::Value;
 using namespace wispel_host;
@@ -115,6 +117,29 @@ protected:
         message.set("TaskState", "4");
         host->wispel->messageFromApp(message.freeze());
     }
+    // Runs a setup of `request`, answering each question by its TaskID from `answers` (`before` runs
+    // first with the question); the final reply, or the first question no answer is given for,
+    // or null when neither comes.
+    Value runSetup(const Value& request, const std::map<std::string, Value>& answers,
+        const std::function<void(const Value&)>& before = {})
+    {
+        if (host->wispel->transport(request) != 0)
+            return Value::dictionary({ { "TaskID", "transport refused" } });
+        std::size_t seen = 0;
+        for (;;) {
+            Value message = nextQuestion(seen);
+            if (message.isNull() || message.get("TaskID").toString() == "100")
+                return message;
+            auto found = answers.find(message.get("TaskID").toString());
+            if (message.get("TaskState").toString() != "3" || found == answers.end())
+                return message;
+            if (before)
+                before(message);
+            Value reply = found->second.deepCopy();
+            reply.set("TaskID", found->first);
+            answer(request.get("ConnectionType").toString().c_str(), reply);
+        }
+    }
 
     platform::ScopedVirtualClock m_clock;
     platform::testing::TempFolder m_root;
@@ -145,6 +170,54 @@ TEST_F(NetworkSetup, WiredSetupFindsThePrinterByBroadcastAndSetsItsAddress)
     Value final = nextQuestion(seen);
     ASSERT_EQ(summary(final), "100/2/0") << ::testing::PrintToString(summaries());
     EXPECT_EQ(lost->address(), "10.77.0.20");
+}
+
+const Value kWiredRequest = Value::dictionary({ { "ConnectionType", "3" }, { "ProductType", "0" } });
+const Value kFixedAddress = Value::dictionary({ { "AutoIP", "false" }, { "IPAddress", "10.77.0.20" },
+    { "SubnetMask", "255.255.255.0" }, { "Gateway", "10.77.0.254" } });
+
+TEST_F(NetworkSetup, APrinterAlreadyOnTheNetworkIsTakenWithoutAQuestion)
+{
+    auto* printer = addPrinter("wired-printer.json");
+    ASSERT_NE(printer, nullptr);
+    startHost();
+    Value final = runSetup(kWiredRequest, {});
+    ASSERT_EQ(summary(final), "100/2/0") << ::testing::PrintToString(summaries());
+    EXPECT_EQ(summaries(), (std::vector<std::string> { "205/2/0", "100/2/0" }));
+    ASSERT_EQ(final.get("DeviceList").size(), 1u);
+    EXPECT_EQ(final.get("DeviceList").at(0).get("MACAddress").toString(), "0026AB0A0001");
+    EXPECT_EQ(printer->output().find("printer-sim address"), std::string::npos) << "its address was not touched";
+}
+
+TEST_F(NetworkSetup, TheDisplayFilterLeavesOneOfTwoPrintersWhichIsTaken)
+{
+    ASSERT_NE(addPrinter("wired-printer.json"), nullptr);
+    ASSERT_NE(addPrinter("wired-printer.json", "0026AB0A0003"), nullptr);
+    startHost();
+    Value request = kWiredRequest.deepCopy();
+    request.set("mac", "0026AB0A0003");
+    Value final = runSetup(request, {});
+    ASSERT_EQ(summary(final), "100/2/0") << ::testing::PrintToString(summaries());
+    ASSERT_EQ(final.get("DeviceList").size(), 1u);
+    EXPECT_EQ(final.get("DeviceList").at(0).get("MACAddress").toString(), "0026AB0A0003");
+}
+
+TEST_F(NetworkSetup, APrinterThatGoesSilentMidSetupEndsTheRunWithItsError)
+{
+    ASSERT_NE(addPrinter("wired-printer.json"), nullptr);
+    auto* lost = addPrinter("wired-printer.json", "0026AB0A0002", "169.254.10.20/16");
+    ASSERT_NE(lost, nullptr);
+    startHost();
+    // Its cable is pulled while the person types its address.
+    Value final = runSetup(kWiredRequest,
+        { { "101", Value::dictionary({ { "MACAddress", "0026AB0A0002" } }) }, { "102", kFixedAddress } },
+        [&](const Value& question) {
+            if (question.get("TaskID").toString() == "102") {
+                ASSERT_TRUE(lost->unplug());
+            }
+        });
+    EXPECT_EQ(summary(final), "100/2/-1") << ::testing::PrintToString(summaries());
+    EXPECT_EQ(lost->address(), "169.254.10.20");
 }
 
 TEST_F(NetworkSetup, WithoutTheWiFiServiceTheComputerHasNoWiFiAndItsWiredSide)
