@@ -165,14 +165,14 @@ TEST(KLECMZirrel2, WritesUnderTheConfigurationLockWithTheComputedLockTimeOut)
     EXPECT_EQ(numberAt(record, "KLPC.LockTimeout"), 0);
     EXPECT_STREQ(record->GetPassword(), "secret");
 
-    // SetDetail: two packets (the name, the address settings), so four steps: 12000 x 4 / 1000 =
-    // 48 s; the closing Lock uses the new password.
+    // SetDetail: eight packets (the name, the address settings and the six of the Wi-Fi), so ten
+    // steps: 12000 x 10 / 1000 = 120 s; the closing Lock uses the new password.
     record->SetPropertyString("KLPC.00_0021.DeviceName", "Studio");
     EXPECT_EQ(session.run([&] { return record->SetDetail(KLECM_CONNECT_LAN_KLPC, "secret", "better", nullptr); }),
               "OnSetDetail " + mac + " type=0 result=0");
     EXPECT_EQ(numberAt(record, "KLPC.LockMode"), 0x01);
-    EXPECT_EQ(numberAt(record, "KLPC.LockTimeout"), 48);
-    EXPECT_EQ(record->GetConfigLockState(0), 4u);
+    EXPECT_EQ(numberAt(record, "KLPC.LockTimeout"), 120);
+    EXPECT_EQ(record->GetConfigLockState(0), 10u);
     EXPECT_STREQ(record->GetPassword(), "better");
     EXPECT_EQ(record->GetConstProperty("EncryptionMode"), nullptr) << "nothing is created there";
 
@@ -319,7 +319,7 @@ TEST(KLECMZirrel2, ASleepingDeviceIsWokenAScanIsFollowedAndItsLockIsKept)
         const char* reported;
         const char* read;
     } cases[] = {
-        {"100", "Lab", "result=8", "Office"},
+        {"50", "Lab", "result=8", "Office"},
         {nullptr, "Hall", "result=0", "Hall"},
     };
     for (const Case& c : cases) {

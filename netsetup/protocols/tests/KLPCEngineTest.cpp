@@ -235,8 +235,8 @@ TEST(KLPCEngine, DeviceCommandListsUnlockWriteAndLockTheDevice)
     device->SetPassword("admin");
     execute(device, "SingleSocketFunction_Unicast", "GetSupportInformation_Unicast");
     EXPECT_EQ(text(device, "KLPC.00_0100.CipherType"), "2");
-    // The name and the address settings.
-    EXPECT_EQ(engine.api.GetPacketCount("SingleSocketFunction_Unicast", "SetDetail_Unicast"), 2);
+    // The name, the address settings and the six of the Wi-Fi.
+    EXPECT_EQ(engine.api.GetPacketCount("SingleSocketFunction_Unicast", "SetDetail_Unicast"), 8);
 
     // A configuration command's order: unlock with the password, write, lock again.
     set("KLPC.LockMode", static_cast<unsigned char>(0xF0));

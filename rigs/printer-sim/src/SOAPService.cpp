@@ -154,6 +154,15 @@ SOAPService::Reply SOAPService::answer(const std::string& request)
             fault = Fault::Receiver;
         } else {
             content = m_setData.take();
+            if (m_announce) {
+                std::string line = "printer-sim set-data";
+                for (pugi::xpath_node item : set.select_nodes(".//*[local-name()='d']")) {
+                    std::string id = item.node().attribute("id").value();
+                    bool secret = id.find("Key") != std::string::npos || id.find("Password") != std::string::npos;
+                    line += " " + id + "=" + (secret ? std::string("(given)") : std::string(item.node().text().get()));
+                }
+                m_announce(line);
+            }
         }
     } else {
         m_log.push_back("?");

@@ -15,11 +15,14 @@
 //
 // A list of answers is handed out one per request, the last one staying. A GetData naming a data
 // set the fixture lacks gets a soap:Sender fault. Namespaces are answered as the request used them.
+// Each SetData that is taken is told to the announcer, one line "printer-sim set-data ID=VALUE ...",
+// keys and passwords (an ID naming "Key" or "Password") as "ID=(given)".
 #pragma once
 
 #include <platform/core/Error.h>
 #include <platform/core/Value.h>
 
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -51,6 +54,7 @@ public:
     std::string answerUSB(const std::string& message);
     // Requests seen so far, "GetData:NWDataInfo,WLANDataInfo" or "SetData", in order.
     const std::vector<std::string>& log() const { return m_log; }
+    void setAnnouncer(std::function<void(const std::string&)> announce) { m_announce = std::move(announce); }
 
 private:
     struct Answers {
@@ -72,6 +76,7 @@ private:
     bool m_wrongPacketID = false;
     std::size_t m_linkBlock = 2048;
     std::vector<std::string> m_log;
+    std::function<void(const std::string&)> m_announce;
 };
 
 } // namespace printersim

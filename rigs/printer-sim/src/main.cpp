@@ -155,6 +155,10 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "printer-sim: %s\n", soap.error().describe().c_str());
         return 1;
     }
+    soap.value().setAnnouncer([](const std::string& line) {
+        std::printf("%s\n", line.c_str());
+        std::fflush(stdout);
+    });
     if (soap.value().enabled()) {
         modules.push_back(std::make_unique<printersim::SOAPModule>(soap.value(), soapBind));
         modules.push_back(std::make_unique<printersim::USBModule>(soap.value(), bindAddress));

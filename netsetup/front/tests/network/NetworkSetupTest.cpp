@@ -5,7 +5,9 @@
 
 #include <testing/TestNetwork.h>
 
+#include <testing/NetworkManagerMock.h>
 #include <testing/PrivateBus.h>
+#include <testing/SimulatedPrinter.h>
 
 #include <platform/core/Json.h>
 #include <platform/core/SystemRoot.h>
@@ -45,6 +47,7 @@ protected:
             host->wispel.reset();
         host.reset();
         ::unsetenv("SUITE_NETWORKMANAGER_BUS");
+        m_wifi.reset();
     }
 
     // A printer of `fixture`; with `mac` ("0026AB0A0002") the same printer with another MAC address,
@@ -73,6 +76,20 @@ protected:
         auto printer = network->addPrinter(options);
         EXPECT_TRUE(printer) << printer.error().describe();
         return printer ? printer.value() : nullptr;
+    }
+    // The computer's Wi-Fi through the mocked service: on "HomeNet" (a WPA network whose pass phrase
+    // it keeps) with the LAN's address.
+    void useWiFiService()
+    {
+        auto mock = NetworkManagerMock::start();
+        ASSERT_TRUE(mock) << mock.error().describe();
+        m_wifi = std::move(mock.value());
+        ::setenv("SUITE_NETWORKMANAGER_BUS", m_wifi->address().c_str(), 1);
+        std::string device = m_wifi->addWiFiDevice("wlan0", "wlan0", 100);
+        std::string home = m_wifi->addAccessPoint(device, "home", "HomeNet", "02:11:22:33:44:01", 2, 2437, 80, NetworkManagerMock::psk);
+        std::string saved = m_wifi->addWiFiConnection(device, "home", "HomeNet", "home-secret");
+        m_wifi->addActiveConnection(device, saved, home, "home");
+        m_wifi->setAddress(device, network->computerAddress(), 24);
     }
     void startHost()
     {
@@ -146,6 +163,7 @@ protected:
     platform::ScopedSystemRoot m_systemRoot { m_root.path() };
     std::unique_ptr<testnet::TestNetwork> network;
     std::unique_ptr<platform::testing::PrivateBus> m_bus;
+    std::unique_ptr<NetworkManagerMock> m_wifi;
     std::shared_ptr<Host> host;
 };
 
@@ -219,6 +237,44 @@ TEST_F(NetworkSetup, APrinterThatGoesSilentMidSetupEndsTheRunWithItsError)
     EXPECT_EQ(summary(final), "100/2/-1") << ::testing::PrintToString(summaries());
     EXPECT_EQ(lost->address(), "169.254.10.20");
 }
+
+// A USB setup with the computer on its Wi-Fi gives the printer that network and follows it there; on
+// a computer without the Wi-Fi service it sets the printer up as it is.
+class USBSetup : public NetworkSetup, public ::testing::WithParamInterface<bool> {
+};
+
+TEST_P(USBSetup, TheComputersWiFiIsGivenToThePrinterWhenThereIsOne)
+{
+    const bool wifi = GetParam();
+    if (wifi)
+        useWiFiService();
+    // The printer on USB (its side on the computer's loopback, where the plug-in reaches it), and
+    // on the LAN, where it answers once it has joined the network it was given.
+    SimulatedPrinter usb(kFixtures + "usb-printer.json");
+    ASSERT_NE(usb.portOf("usb"), 0);
+    m_root.write("bus.json", "{\"printers\": [{\"name\": \"NV-Sim 500\", \"target\": \"USB1\", \"deviceID\": "
+                 "\"MFG:NORVO;CMD:D4,RAW;\", \"printer\": \"" + usb.endpoint("usb") + "\"}]}");
+    ::setenv("DEVARUD_BUS", (m_root.path() / "bus.json").c_str(), 1);
+    ASSERT_NE(addPrinter("wifi-printer.json", "0026AB0A0B0C"), nullptr);
+    startHost();
+    Value final = runSetup(Value::dictionary({ { "ConnectionType", "1" }, { "ProductType", "0" } }), {});
+    ::unsetenv("DEVARUD_BUS");
+    ASSERT_EQ(summary(final), "100/2/0") << ::testing::PrintToString(summaries());
+    if (!wifi) {
+        EXPECT_EQ(summaries(), (std::vector<std::string> { "205/2/0", "100/2/0" }));
+        return;
+    }
+    // Sent over USB, followed on the LAN.
+    EXPECT_EQ(summaries(), (std::vector<std::string> { "101/2/0", "201/2/0", "202/2/0", "205/2/0", "100/2/0" }));
+    // The computer's network with its kept pass phrase, which no line names.
+    std::string set = usb.nextLine(std::chrono::minutes(1));
+    EXPECT_NE(set.find("ijcp:SSIDEdit=HomeNet"), std::string::npos) << set;
+    EXPECT_NE(set.find("ijcp:SecurityKey=(given)"), std::string::npos) << set;
+    EXPECT_EQ(set.find("home-secret"), std::string::npos) << set;
+}
+
+INSTANTIATE_TEST_SUITE_P(Computers, USBSetup, ::testing::Values(true, false),
+    [](const ::testing::TestParamInfo<bool>& info) { return info.param ? "OnItsWiFi" : "WithoutTheWiFiService"; });
 
 TEST_F(NetworkSetup, WithoutTheWiFiServiceTheComputerHasNoWiFiAndItsWiredSide)
 {
