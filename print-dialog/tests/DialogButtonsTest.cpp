@@ -113,8 +113,9 @@ protected:
             platform::Value::dictionary({ { "CFBundleIdentifier", "com.norvo.print.help" }, { "NVHelpCategory", "Other" } }),
             { { "en.lproj/Localizable.strings", "\"NVHelpBookName\" = \"Driver Help\";\n" } });
         auto data = standardModelData();
-        data.set("Settings", driverChoices({ { "Dupl", 0 }, { "Alrt", 0 } }));
-        data.set("Ranges", driverRanges({ { "Dupl", { 0, 1 } }, { "Alrt", { 0, 1 } } }));
+        data.set("Settings", driverChoices({ { "Dupl", 0 }, { "Alrt", 0 }, { "Ink_", 0 }, { "CMat", 0 } }));
+        data.set("Ranges", driverRanges({ { "Dupl", { 0, 1 } }, { "Alrt", { 0, 1 } }, { "Ink_", { 0, 3 } },
+                                          { "CMat", { 0, 1 } } }));
         data.set("Captions",
             platform::Value::dictionary({ { "NVIJ_Alrt",
                 platform::Value::dictionary({ { "1", platform::Value::array({ "Check the paper", "" }) } }) } }));
@@ -222,6 +223,42 @@ TEST_F(DialogButtons, TheHelpButtonOpensThePanesHelpPage)
     ASSERT_TRUE(paneButton("help")->performClick());
     EXPECT_EQ(
         recorder->opened(), (std::vector<std::string> { "help:anchor?bookID=Driver%20Help&anchor=PrintSetting" }));
+}
+
+TEST_F(DialogButtons, EachDialogsHelpButtonOpensTheHelpPageOfItsDialog)
+{
+    // The colour dialog's help follows the ink and the colour matching.
+    const struct {
+        const char* button;
+        const char* ink;
+        const char* matching;
+        const char* anchor;
+    } cases[] = {
+        { "CDRXV2PurposeSettingDetailsDialogHelpButton", "0", "0", "PurposeSetting" },
+        { "CDRXV2ColorControlOptionDialogHelpButton", "0", "0", "ColorManagement" },
+        { "CDRXV2ColorControlOptionDialogHelpButton", "0", "1", "Glint" },
+        { "CDRXV2ColorControlOptionDialogHelpButton", "3", "1", "ZELO" },
+        { "CDRXV2ExpansionDialogHelpButton", "0", "0", "ExpandMargin" },
+        { "CDRXV2HDDSettingDialogHelpButton", "0", "0", "HDDSetting" },
+        { "CDRXV2PaperConfigurationDialogHelpButton", "0", "0", "PaperConfiguration" },
+        { "CDRXV2OutputSizeDialogHelpButton", "0", "0", "PageLayoutSettings" },
+    };
+    auto* container = pane->getPDEViewController()->getControlContainer();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.anchor);
+        ASSERT_EQ(system->get()->getPDEDataManager()->setDataValues(
+                      platform::Value::dictionary({ { "NVIJ_Ink_", c.ink }, { "NVIJ_CMat", c.matching } })),
+            0);
+        auto button = CDRXV2Control::createControl(c.button);
+        ASSERT_TRUE(button);
+        auto view = std::static_pointer_cast<platform::ui::View>(paneButton("help")->shared_from_this());
+        ASSERT_EQ(button->onInitialize(container, view, {}), 0);
+        auto recorder = std::make_shared<platform::RecordingOpener>();
+        platform::ScopedOpener opener(recorder);
+        EXPECT_EQ(button->onClicked(nullptr), 0);
+        EXPECT_EQ(recorder->opened(),
+            (std::vector<std::string> { std::string("help:anchor?bookID=Driver%20Help&anchor=") + c.anchor }));
+    }
 }
 
 TEST_F(DialogButtons, AResizingMessageGivesThePaneItsComputedHeightOnce)

@@ -117,10 +117,5 @@ OSStatus CDRXV2OutputSizeDialogCloseButton::onClicked(platform::ui::UIObject* se
 
 OSStatus CDRXV2OutputSizeDialogHelpButton::onClicked(platform::ui::UIObject*)
 {
-    return drxStatus([&] {
-        auto* container = getControlContainer();
-        auto* panel = container ? container->getPDEPanelObject() : nullptr;
-        DRX_REQUIRE(panel, kDRXMemFullErr);
-        DRX_CHECK(panel->showHelpOnDialog(6));
-    });
+    return showHelpOfDialog(6);
 }
