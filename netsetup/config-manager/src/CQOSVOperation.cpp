@@ -249,8 +249,11 @@ void CQOSVOperation::addGetDataRequestMessage(IKLStream& request)
             fail(KLECM_RESULT_INTERNAL_ERROR);
         CKLString node;
         CQOSVWECDataUtility::MakeNodeName(node, name, "ijcp");
+        // A name is text of the document, escaped as the ids of the data sets are.
+        CKLString escaped;
+        CQOSVWECDataUtility::ConvertPredefinedEntities(node, escaped);
         writeTag(request, KL_XML_TAGTYPE_START, "Name", "wec");
-        write(request, node);
+        write(request, escaped);
         writeTag(request, KL_XML_TAGTYPE_CLOSE, "Name", "wec");
     }
     writeTag(request, KL_XML_TAGTYPE_CLOSE, "RequestedDataSet", "wec");
@@ -281,26 +284,8 @@ void CQOSVOperation::analyzeSOAPResponseMessage(_QOSV_OPERATION operation, IKLSt
     if (response.GetDataLength() == 0 || response.GetDataLength() > kMaxResponseBytes)
         fail(KLECM_RESULT_XML_ERROR);
     // A device has no business sending a document type: its declarations are refused, not skipped.
-    {
-        response.Open(KL_OPEN_MODE_READ);
-        unsigned char piece[kPiece + 16];
-        int carried = 0;
-        for (;;) {
-            int got = response.Read(piece + carried, kPiece);
-            if (got <= 0)
-                break;
-            int length = carried + got;
-            for (int i = 0; i + 2 <= length; ++i) {
-                if (piece[i] == '<' && piece[i + 1] == '!' && i + 3 <= length && piece[i + 2] == 'D') {
-                    response.Close();
-                    fail(KLECM_RESULT_XML_ERROR);
-                }
-            }
-            carried = length < 3 ? length : 3;
-            std::memmove(piece, piece + length - carried, static_cast<size_t>(carried));
-        }
-        response.Close();
-    }
+    if (CKLXMLUtility::HasDocumentTypeDeclaration(response))
+        fail(KLECM_RESULT_XML_ERROR);
     CKLXmlDocument document;
     document.Load(response);
     const CKLXmlElement* root = document.GetRootElement();

@@ -159,7 +159,7 @@ TEST(QOSVHTTPBinding, WritesOnePostWithTheAddressingHeader)
     EXPECT_NE(body.find("<wsa:To>http://192.168.0.10:80/Norvo_WS_Config</wsa:To><wsa:Action>" + config() +
                         "/GetData</wsa:Action><wsa:MessageID>urn:uuid:"),
               std::string::npos);
-    EXPECT_NE(body.find("<wec:RequestedDataSet><wec:Name>ijcp:A&B</wec:Name><wec:Name>ijcp:C</wec:Name>"
+    EXPECT_NE(body.find("<wec:RequestedDataSet><wec:Name>ijcp:A&amp;B</wec:Name><wec:Name>ijcp:C</wec:Name>"
                         "</wec:RequestedDataSet>"),
               std::string::npos);
     Outcome again = getData<CQOSVHTTPEndPoint>(connection);

@@ -159,7 +159,8 @@ _KLECM_RESULT CKLHBKQOSVXMLConverter::CreatePropertyTree(IKLStream& stream, CKLE
                                                          _QOSV_OPERATION operation) const
 {
     try {
-        if (tooLong(stream))
+        // As the service's own answers: a document type is refused, not read.
+        if (tooLong(stream) || CKLXMLUtility::HasDocumentTypeDeclaration(stream))
             return KLECM_RESULT_XML_ERROR;
         CKLXmlDocument document;
         document.Load(stream);

@@ -196,12 +196,12 @@ TEST(KLHBKQOSVXMLConverter, RefusedRepliesAndWhatTheyLeave)
         stream.Open(KL_OPEN_MODE_READ);
         stream.Close();
     }
-    // A reply with a document type of its own: nothing in it is defined or expanded.
+    // A reply with a document type of its own is refused as the service's answers are: nothing of it
+    // is read, defined or expanded.
     CKLHBKNIFInfo record;
     _KLECM_RESULT result = merge(converter, record, "entity-reply.xml", KLECM_COMMAND_CHECK_PASSWORD);
-    EXPECT_NE(std::string(record.GetPropertyString("QOSV.AUTHENTICATIONDataInfo.Version")), "expanded");
-    EXPECT_EQ(result, KLECM_RESULT_SUCCESS);
-    EXPECT_EQ(std::string(record.GetPropertyString("QOSV.AUTHENTICATIONDataInfo.Version")), "&big;");
+    EXPECT_EQ(result, KLECM_RESULT_XML_ERROR);
+    EXPECT_EQ(std::string(record.GetPropertyString("QOSV.AUTHENTICATIONDataInfo.Version")), "");
     // Station mode 2 is refused after the network values were stored.
     CKLHBKNIFInfo wireless;
     setU32(wireless, "KLPC.00_0008.SupportTopology", 4);

@@ -2,7 +2,10 @@
 #include <netsetup/xml-script/CKLXMLUtility.h>
 
 #include <netsetup/core/EKLException.h>
+#include <netsetup/core/IKLStream.h>
 #include <netsetup/xml-script/CKLXmlDocument.h>
+
+#include <cstring>
 
 namespace {
 
@@ -107,6 +110,28 @@ bool CKLXMLUtility::ConvertPredefinedEntities(const char* source, CKLString& out
         output.Replace("\"", "&quot;");
         return true;
     });
+}
+
+bool CKLXMLUtility::HasDocumentTypeDeclaration(IKLStream& stream)
+{
+    constexpr int kPiece = 4096;
+    stream.Open(KL_OPEN_MODE_READ);
+    unsigned char piece[kPiece + 16];
+    int carried = 0;
+    bool found = false;
+    while (!found) {
+        int got = stream.Read(piece + carried, kPiece);
+        if (got <= 0)
+            break;
+        int length = carried + got;
+        for (int i = 0; i + 3 <= length && !found; ++i)
+            found = piece[i] == '<' && piece[i + 1] == '!' && piece[i + 2] == 'D';
+        // The last bytes go round, so a declaration split between two pieces is seen.
+        carried = length < 3 ? length : 3;
+        std::memmove(piece, piece + length - carried, static_cast<size_t>(carried));
+    }
+    stream.Close();
+    return found;
 }
 
 bool CKLXMLUtility::ValidateXMLDeclaration(const CKLXmlDocument& document)

@@ -516,6 +516,31 @@ TEST(KLXmlUtility, BuildersAndChecks)
     EXPECT_FALSE(CKLXMLUtility::ValidateXMLDeclaration(document));
 }
 
+TEST(KLXmlUtility, DocumentTypeDeclarationsAreFoundWhereverTheyStand)
+{
+    // 4095 bytes put "<!" at the end of the first piece read and "D" at the start of the next.
+    const std::string pad(4094, ' ');
+    struct Case {
+        const char* what;
+        std::string text;
+        bool found;
+    };
+    const Case cases[] = {
+        {"none", "<?xml version=\"1.0\"?><a><!-- c --><![CDATA[x]]></a>", false},
+        {"empty", "", false},
+        {"at the start", "<!DOCTYPE a><a/>", true},
+        {"after the declaration", "<?xml version=\"1.0\"?>\n<!DOCTYPE a [<!ENTITY e \"x\">]><a>&e;</a>", true},
+        {"split between two reads", "<a>" + pad.substr(3) + "<!DOCTYPE a>", true},
+        {"at the end of a long text", pad + pad + "<!D", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        CKLMemoryStream stream;
+        fillStream(stream, c.text);
+        EXPECT_EQ(CKLXMLUtility::HasDocumentTypeDeclaration(stream), c.found);
+    }
+}
+
 TEST(KLXmlException, TraceWithoutParserCode)
 {
     EKLXmlException e(KL_STD_TAG, "KLXmlNodeList", 1, 2, 0, nullptr, nullptr);

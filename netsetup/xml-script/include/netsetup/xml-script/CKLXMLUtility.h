@@ -23,6 +23,10 @@ public:
     static bool MakeXMLAttribute(CKLString& output, const char* name, const char* prefix, const char* value);
     static bool ConvertPredefinedEntities(const char* text, CKLString& output);
     static bool ValidateXMLDeclaration(const CKLXmlDocument& document);
+    // Whether the stream's text holds a document type declaration ("<!D"), which no peer of the
+    // engine sends: its readers refuse such a document instead of reading it. Reads the stream from
+    // its start and leaves it closed.
+    static bool HasDocumentTypeDeclaration(IKLStream& stream);
     static bool ValidateXMLElement(const CKLXmlElement& element, const char* localName, const char* uri);
     static bool ValidateElementName(const CKLXmlElement& element, const char* localName);
     static bool ValidateNamespaceURI(const CKLXmlElement& element, const char* uri);
