@@ -470,17 +470,21 @@ _ES_RESULT CESSequence::ConnectSetupSequence(const char* deviceFamily)
     ESWriteProgress(m_logger, "+ ConnectSetupSequence(). szDeviceFamily=\"%s\".", deviceFamily ? deviceFamily : "");
     _ES_RESULT result = ES_RESULT_FAILED;
     try {
+        // The manager learns why a connection failed from the last error alone.
+        setLastError(ES_ERROR_NOT_COMPLETED);
         DisconnectSetupSequence();
         auto found = m_setupSequences.find(CKLString(deviceFamily ? deviceFamily : ""));
         if (found == m_setupSequences.end())
             found = m_setupSequences.find(CKLString("default"));
         if (found == m_setupSequences.end()) {
+            setLastError(ES_ERROR_INFORMATION_NOT_FOUND);
             ESWriteError(m_logger,
                          "ESSV304:[Error] Information \"%s(%s)\" is not found. Cannot continue processing. Function=\"%s\".",
                          "DeviceFamily", deviceFamily ? deviceFamily : "", "CESSequence::ConnectSetupSequence()");
             throw ES_RESULT_INVALID_PARAMETER;
         }
         createScreenInfoListByXMLElement(ES_SEQUENCE_TYPE_SETUP, found->second);
+        setLastError(ES_ERROR_NONE);
         result = ES_RESULT_SUCCESS;
     } catch (EKLException* exception) {
         if (exception)

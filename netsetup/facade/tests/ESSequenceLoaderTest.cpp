@@ -187,14 +187,19 @@ TEST(ESSequenceLoader, AFamilyWithoutSequenceAndWithoutDefaultFailsAndLeavesNoSe
     Loaded run(changed("<SetupSequence deviceFamily=\"default\" sequenceID=\"21\"/>", ""));
     ASSERT_EQ(run.sequence.CreateBaseSequence(), ES_RESULT_SUCCESS);
     EXPECT_EQ(run.sequence.ConnectSetupSequence("MultipleLAN"), ES_RESULT_FAILED);
+    EXPECT_EQ(run.sequence.GetLastError(), ES_ERROR_INFORMATION_NOT_FOUND);
     EXPECT_EQ(run.sequence.ConnectSetupSequence(nullptr), ES_RESULT_FAILED);
     EXPECT_EQ(run.sequence.GetScreenInfo(2001), nullptr);
+    // A family with a sequence of its own: the last error is cleared.
+    ASSERT_EQ(run.sequence.ConnectSetupSequence("WiredLAN"), ES_RESULT_SUCCESS);
+    EXPECT_EQ(run.sequence.GetLastError(), ES_ERROR_NONE);
     // A setup sequence whose screen repeats a base screen fails whole: nothing half-built stays.
     Loaded clash(changed("<ScreenInfo id=\"2001\" name=\"WiredSetup\"",
                          "<ScreenInfo id=\"2003\" name=\"Extra\" relatedStepID=\"2\"/><ScreenInfo id=\"1002\" "
                          "name=\"WiredSetup\""));
     ASSERT_EQ(clash.sequence.CreateBaseSequence(), ES_RESULT_SUCCESS);
     EXPECT_EQ(clash.sequence.ConnectSetupSequence("WiredLAN"), ES_RESULT_FAILED);
+    EXPECT_EQ(clash.sequence.GetLastError(), ES_ERROR_NOT_COMPLETED);
     EXPECT_EQ(clash.sequence.GetScreenInfo(2003), nullptr);
 }
 
