@@ -103,6 +103,8 @@ void CHBKAppSequenceManager::Terminate()
             m_sequence = nullptr;
         }
         closeDebugLogFile();
+        // A Wi-Fi key outlives no run.
+        m_savedKey.Wipe();
         setInitialize(false);
     } catch (...) {
         KLHBKTranslateCurrentException(kSource, __LINE__);

@@ -354,6 +354,8 @@ void CHBKAppSequenceManager::SaveWirelessSetting()
     KLHBKQuietly(0, [&] {
         CHBKTargetNIFInfoManager* devices = getFW()->GetTargetNIFInfoManager();
         m_savedSSID = devices->GetSetupValue("KLPC.00_0094.SSID");
+        // The key before goes from memory, not only out of sight.
+        m_savedKey.Wipe();
         const int mode = GetSetupValuefromSecurityMode();
         if (isWEP(mode))
             m_savedKey = devices->GetSetupValue("UI.KLPC.WEPKeyInfo.WEPKey.0");

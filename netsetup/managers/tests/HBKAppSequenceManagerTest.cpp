@@ -559,6 +559,13 @@ TEST(HBKAppSequenceManager, SavedWirelessSettingsAndTheAdvancedDefaultsOfAWirele
         EXPECT_EQ(m.GetErrorType(), 0);
         EXPECT_EQ(m.GetNavigationType(), 0);
     }
+
+    // The end of the run takes the kept key away.
+    printer->SetPropertyString("KLPC.00_0064.SecurityMode", "5");
+    m.SaveWirelessSetting();
+    ASSERT_EQ(std::string(m.GetSavedSecurityKey()), "wpa-pass-phrase");
+    m.Terminate();
+    EXPECT_EQ(std::string(m.GetSavedSecurityKey()), "");
 }
 
 TEST(HBKAppSequenceManager, ConditionsOnTheTargetsCommandStatuses)
