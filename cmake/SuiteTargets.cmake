@@ -56,9 +56,10 @@ function(suite_add_bench name)
     return()
   endif()
   add_executable(${name} ${B_SOURCES})
-  target_link_libraries(${name} PRIVATE ${B_LIBS} benchmark::benchmark benchmark::benchmark_main Threads::Threads)
-  # ThreadTime.h: every ratio is taken on the thread's own processor time.
-  target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/testing/include)
+  # testing_support: ThreadTime.h, so that every ratio is taken on the thread's own processor time, and the
+  # helpers the benchmarks share with the tests.
+  target_link_libraries(${name} PRIVATE ${B_LIBS} testing_support benchmark::benchmark benchmark::benchmark_main
+    Threads::Threads)
   set_property(GLOBAL APPEND PROPERTY SUITE_BENCHMARKS ${name})
 endfunction()
 

@@ -15,7 +15,7 @@
 
 #include <gtest/gtest.h>
 
-#include <PdfFixture.h>
+#include <testing/PdfFixture.h>
 
 #include <fstream>
 #include <iterator>

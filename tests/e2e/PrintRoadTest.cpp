@@ -3,7 +3,7 @@
 // stage, which halftones the bands and weaves them into the command stream that reaches the printer
 // through the I/O plug-in. The printer keeps the stream of each job; the test replays it with the
 // middleware's replayer and compares it with poppler's rendering of the PDF at the print resolution.
-#include "PdfFixture.h"
+#include <testing/PdfFixture.h>
 #include "PrintRoad.h"
 
 #include <linewright/replay/EclDecoder.h>

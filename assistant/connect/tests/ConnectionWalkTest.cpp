@@ -1,6 +1,6 @@
 // Runs of the assistant from the choice of connection (page 11) to the completion or an error page, on
 // the sample medium with the scripted bundle, as a user clicks through them.
-#include "ConnectTestSupport.h"
+#include <testing/assistant/ConnectTestSupport.h>
 
 #include <torvane/ZULTextField.h>
 

@@ -1,5 +1,5 @@
 // Every page and sheet of the connection side loads its layout with the outlets its controller binds.
-#include "ConnectTestSupport.h"
+#include <testing/assistant/ConnectTestSupport.h>
 
 #include <connect/ZULIPAddressSettingSheetController.h>
 #include <connect/ZULPrinterListSheetController.h>

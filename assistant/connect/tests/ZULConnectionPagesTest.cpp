@@ -1,6 +1,6 @@
 // The connection pages on their base: the bar by stage, the outcome and the printer kept, the no-printer
 // alert, and the successors of the Wi-Fi accessory, access-point and configured-printer pages.
-#include "ConnectTestSupport.h"
+#include <testing/assistant/ConnectTestSupport.h>
 
 #include <connect/ZULConnectionPages.h>
 

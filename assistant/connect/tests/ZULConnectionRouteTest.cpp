@@ -1,6 +1,6 @@
 // How the route pages choose: the connection method for Wi-Fi from the computer's interfaces and the
 // model's flags, and the page each connection type leads to.
-#include "ConnectTestSupport.h"
+#include <testing/assistant/ConnectTestSupport.h>
 
 #include <connect/ZULConnectionGuidePages.h>
 #include <connect/ZULConnectionRoutePages.h>

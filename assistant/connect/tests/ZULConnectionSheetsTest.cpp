@@ -1,6 +1,6 @@
 // The sheets that answer the bundle's questions: what each sends, how the bundle's end closes them with
 // its code, rejections that keep them open, and the time-out of a bundle that never ends the task.
-#include "ConnectTestSupport.h"
+#include <testing/assistant/ConnectTestSupport.h>
 
 #include <connect/ZULIPAddressSettingSheetController.h>
 #include <connect/ZULIPTextField.h>

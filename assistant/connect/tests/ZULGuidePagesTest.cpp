@@ -1,6 +1,6 @@
 // The guide page bases: which summary shows, the model's alternate-device picture, and the USB wait for
 // the printer or, for a scanner-only product, the scanner.
-#include "ConnectTestSupport.h"
+#include <testing/assistant/ConnectTestSupport.h>
 
 #include <connect/ZULConnectionGuidePages.h>
 #include <connect/ZULPanelGuidePages.h>

@@ -1,6 +1,6 @@
 // The network-setup client over the scripted bundle: the requests it builds, the control messages, the
 // replies it turns into delegate calls, and the immediate queries.
-#include "ConnectTestSupport.h"
+#include <testing/assistant/ConnectTestSupport.h>
 
 #include <torvane/ZULNetworkSetting.h>
 #include <torvane/ZULPrinter.h>

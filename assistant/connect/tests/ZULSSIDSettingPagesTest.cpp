@@ -1,6 +1,6 @@
 // The SSID-setting pages: the menu of 2.4 GHz networks built from the bundle's repeated lists, the
 // first list's time-out, where the password comes from, and the guess on the 5 GHz pages.
-#include "ConnectTestSupport.h"
+#include <testing/assistant/ConnectTestSupport.h>
 
 #include <connect/ZULAPConfigSSIDSettingViewController.h>
 #include <connect/ZULSSIDPasswordSheetController.h>

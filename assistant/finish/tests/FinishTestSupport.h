@@ -3,8 +3,8 @@
 // private CUPS scheduler without queues, whose queue tools run under a system root of the test's own.
 #pragma once
 
-#include "ConnectTestSupport.h"
-#include "CupsToolSandbox.h"
+#include <testing/assistant/ConnectTestSupport.h>
+#include <testing/frameworks/CupsToolSandbox.h>
 #include <testing/PrivateCupsServer.h>
 
 #include <finish/ZULFinishDevices.h>

@@ -1,7 +1,7 @@
 // The finishing pages after the print queue: the paper guide, the ink charge with its status rounds, the
 // final check with its banner, and the whole walk from the connection's completion page to the
 // completion page over the private scheduler, for the all-in-one printer also over the local servers.
-#include "DataCollectionAgentProcess.h"
+#include <testing/assistant/DataCollectionAgentProcess.h>
 #include "FinishTestSupport.h"
 #include <testing/SimulatedPrinter.h>
 

@@ -2,7 +2,7 @@
 // and a private copy of the sample medium that a test may edit.
 #pragma once
 
-#include "ShellUITestSupport.h"
+#include <testing/assistant/ShellUITestSupport.h>
 
 #include <pagesinstall/ZULInstallPages.h>
 

@@ -1,6 +1,6 @@
 // The data-collection invite of the system check reaches the data-collection server with the model's
 // device ID.
-#include "DataCollectionAgentProcess.h"
+#include <testing/assistant/DataCollectionAgentProcess.h>
 #include "PagesTestSupport.h"
 
 #include <pagesinstall/ZULTQoggerManager.h>

@@ -1,7 +1,7 @@
 // The application frame: launch checks and their alerts, the external-caller mode, the splash and the
 // helper before the first page, the quit policy, the request file's first page and return code, the
 // command line and the localized menu.
-#include "ShellUITestSupport.h"
+#include <testing/assistant/ShellUITestSupport.h>
 
 #include <torvane/ZULArgumentsManager.h>
 #include <torvane/ZULAuthorizationManager.h>

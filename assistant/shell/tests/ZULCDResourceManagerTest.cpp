@@ -3,7 +3,7 @@
 #include <torvane/ZULCDResourceManager.h>
 #include <torvane/ZULSoftwareInfoManager.h>
 
-#include "ShellTestSupport.h"
+#include <testing/assistant/ShellTestSupport.h>
 
 #include <tessel/QBDebugObject.h>
 #include <tessel/QBLog.h>

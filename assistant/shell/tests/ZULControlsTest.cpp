@@ -1,6 +1,6 @@
 // Styled labels and buttons, the arrow buttons' shape and hit test, blinking and link fields, the title
 // that shrinks to fit, sheets, the splash and the looping movie.
-#include "ShellUITestSupport.h"
+#include <testing/assistant/ShellUITestSupport.h>
 
 #include <torvane/KLQTMovieBlockView.h>
 #include <torvane/ZULBlinkTextField.h>

@@ -1,7 +1,7 @@
 // Model settings: model.ini over default.ini, quotes, defaults of missing flags, lists and the completion URL.
 #include <torvane/ZULModelINIManager.h>
 
-#include "ShellTestSupport.h"
+#include <testing/assistant/ShellTestSupport.h>
 
 #include <gtest/gtest.h>
 

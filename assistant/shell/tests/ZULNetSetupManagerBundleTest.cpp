@@ -4,7 +4,7 @@
 #include <torvane/ZULNetSetupManager.h>
 #include <torvane/ZULNetworkAvailability.h>
 
-#include <WispelHost.h>
+#include <testing/netsetup/WispelHost.h>
 
 #include <platform/core/NotificationCenter.h>
 

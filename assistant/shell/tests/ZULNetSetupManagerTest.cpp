@@ -1,6 +1,6 @@
 // What the shell asks of the network-setup client and its network record: the external caller's Wi-Fi
 // password, the interface mask, the network name and band, and the item rows' clicks.
-#include "ShellUITestSupport.h"
+#include <testing/assistant/ShellUITestSupport.h>
 
 #include <torvane/ZULArgumentsManager.h>
 #include <torvane/ZULItemViewController.h>

@@ -1,6 +1,6 @@
 // The main area and the sequencer: the first page, inner pages, Skip, pages that pass themselves or that
 // the test-mode settings pass, the Back stack, and the sequence table.
-#include "ShellUITestSupport.h"
+#include <testing/assistant/ShellUITestSupport.h>
 
 #include <torvane/ZULInitialViewController.h>
 #include <torvane/ZULMainAreaViewController.h>

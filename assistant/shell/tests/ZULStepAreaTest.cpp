@@ -1,6 +1,6 @@
 // The step area: which step each sequence makes current, the rows it builds from the medium, and what a
 // row draws.
-#include "ShellUITestSupport.h"
+#include <testing/assistant/ShellUITestSupport.h>
 
 #include <torvane/ZULStepAreaViewController.h>
 

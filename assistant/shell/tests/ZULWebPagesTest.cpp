@@ -1,6 +1,6 @@
 // The web page bases: inner pages by number with gaps and variants, the comment options under the page,
 // the band rule, the check box that gates Next, loading once, new windows, and the progress bases.
-#include "ShellUITestSupport.h"
+#include <testing/assistant/ShellUITestSupport.h>
 
 #include <torvane/ZULAdvancedMultiPageProgressWebViewController.h>
 #include <torvane/ZULAdvancedMultiPageWebViewController.h>

@@ -1,7 +1,7 @@
 // Hostile images and content streams drawn by the graphics-context device over a small bitmap. The first
 // bytes choose an image's size, sample depth, colour space and masking; the next ones are its samples;
 // the rest is content that follows the image on the page.
-#include "../../../platform/graphics/tests/PdfFixture.h"
+#include <testing/PdfFixture.h>
 
 #include "devices/PDFOutCG.h"
 #include "interpreter/Gfx.h"

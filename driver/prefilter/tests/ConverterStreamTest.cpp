@@ -1,7 +1,7 @@
 // The converter in stream mode, as a stand-alone CUPS filter: the job's file read by argument, the result
 // written to standard output (here a file); the throw pass turns every page by 180 degrees when asked.
-#include "../../utility/tests/TestSupport.h"
-#include "../../../platform/graphics/tests/PdfFixture.h"
+#include <testing/driver/TestSupport.h>
+#include <testing/PdfFixture.h>
 #include "RenderedPage.h"
 
 #include "interface/CNVPDFtoPDF.h"

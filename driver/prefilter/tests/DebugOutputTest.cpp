@@ -1,6 +1,6 @@
 // The prefilter's debug output and replay: switched on by the user's own debug folder, files private,
 // links neither followed nor read.
-#include "../../utility/tests/TestSupport.h"
+#include <testing/driver/TestSupport.h>
 
 #include "interface/CCalendarDate.h"
 #include "interface/CPreFilterDataManager.h"

@@ -2,7 +2,7 @@
 // pixel per point, the page's origin at the bottom left), and the pixels read back.
 #pragma once
 
-#include "../../../platform/graphics/tests/PdfFixture.h"
+#include <testing/PdfFixture.h>
 
 #include "devices/PDFOutCG.h"
 #include "interpreter/Gfx.h"

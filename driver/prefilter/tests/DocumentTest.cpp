@@ -1,5 +1,5 @@
 // The input document: page tree, pages with their boxes, resource levels and the page counter.
-#include "../../../platform/graphics/tests/PdfFixture.h"
+#include <testing/PdfFixture.h>
 #include "PrefilterErrorText.h"
 
 #include "pdf/Dict.h"

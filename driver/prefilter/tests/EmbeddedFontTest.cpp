@@ -1,6 +1,6 @@
 // The document's embedded font units: which fonts get one, by tag and page, and their glyph look-ups.
 #include "FontTestSupport.h"
-#include "../../../platform/graphics/tests/PdfFixture.h"
+#include <testing/PdfFixture.h>
 
 #include "fonts/EmbeddedFont.h"
 #include "fonts/EmbeddedFontUnitCIDType2.h"

@@ -1,5 +1,5 @@
 // PDF functions of every type: construction checks, evaluation and copies.
-#include "../../../platform/graphics/tests/PdfFixture.h"
+#include <testing/PdfFixture.h>
 #include "PrefilterErrorText.h"
 
 #include "pdf/Dict.h"

@@ -3,7 +3,7 @@
 // errorOf turns into their text.
 #pragma once
 
-#include "../../../platform/graphics/tests/PdfFixture.h"
+#include <testing/PdfFixture.h>
 #include "PrefilterErrorText.h"
 
 #include "pdf/Dict.h"

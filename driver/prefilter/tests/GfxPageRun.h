@@ -2,7 +2,7 @@
 // the text operators.
 #pragma once
 
-#include "../../../platform/graphics/tests/PdfFixture.h"
+#include <testing/PdfFixture.h>
 #include "PrefilterErrorText.h"
 #include "RecordingDevice.h"
 

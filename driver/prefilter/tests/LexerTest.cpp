@@ -1,5 +1,5 @@
 // Content-stream tokens, values from the parser, the inline-image hand-over and PostScript tokens.
-#include "../../../platform/graphics/tests/PdfFixture.h"
+#include <testing/PdfFixture.h>
 #include "PrefilterErrorText.h"
 
 #include "pdf/Array.h"

@@ -1,5 +1,5 @@
 // The PDF object model: conversion from the platform's parsed document, copies, counts and release.
-#include "../../../platform/graphics/tests/PdfFixture.h"
+#include <testing/PdfFixture.h>
 #include "PrefilterErrorText.h"
 
 #include "pdf/Array.h"

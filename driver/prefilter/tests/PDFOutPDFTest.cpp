@@ -1,5 +1,5 @@
 // The PDF writer device: documents rewritten through it, read back and drawn through the platform.
-#include "../../../platform/graphics/tests/PdfFixture.h"
+#include <testing/PdfFixture.h>
 #include "RenderedPage.h"
 
 #include "devices/PDFOutPDF.h"

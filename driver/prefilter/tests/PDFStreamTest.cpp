@@ -1,5 +1,5 @@
 // Stream data of the input document: single streams, content arrays, JPEG decode and image samples.
-#include "../../../platform/graphics/tests/PdfFixture.h"
+#include <testing/PdfFixture.h>
 #include "PrefilterErrorText.h"
 
 #include "pdf/Dict.h"

@@ -1,8 +1,8 @@
 // The rewrite driver over a job: every page started, drawn and ended in turn until the pages run out,
 // the run stopped by a page that can be printed neither rewritten nor as it stands, and the codes of
 // the errors its callbacks catch.
-#include "../../utility/tests/TestSupport.h"
-#include "../../../platform/graphics/tests/PdfFixture.h"
+#include <testing/driver/TestSupport.h>
+#include <testing/PdfFixture.h>
 
 #include "interface/CPDFConverter.h"
 #include "interface/CPDFDataManager.h"

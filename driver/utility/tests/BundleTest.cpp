@@ -3,7 +3,7 @@
 #include <driver/utility/CCFString.h>
 #include <driver/utility/CCFURL.h>
 
-#include "TestSupport.h"
+#include <testing/driver/TestSupport.h>
 
 #include <driver/utility/CFileLog.h>
 

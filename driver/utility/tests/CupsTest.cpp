@@ -9,7 +9,7 @@
 #include <driver/utility/CGestaltInfo.h>
 #include <driver/utility/CPPDAttribute.h>
 
-#include "TestSupport.h"
+#include <testing/driver/TestSupport.h>
 
 #include <gtest/gtest.h>
 

@@ -14,7 +14,7 @@
 #include <driver/utility/UNorvoCache.h>
 #include <driver/utility/UPath.h>
 
-#include "TestSupport.h"
+#include <testing/driver/TestSupport.h>
 
 #include <gtest/gtest.h>
 

@@ -19,7 +19,7 @@
 
 #include <platform/graphics/ColorProfile.h>
 
-#include "TestSupport.h"
+#include <testing/driver/TestSupport.h>
 
 #include <gtest/gtest.h>
 

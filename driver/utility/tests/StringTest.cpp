@@ -7,7 +7,7 @@
 #include <driver/utility/CCString.h>
 #include <driver/utility/UString.h>
 
-#include "TestSupport.h"
+#include <testing/driver/TestSupport.h>
 
 #include <gtest/gtest.h>
 

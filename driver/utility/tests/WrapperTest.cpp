@@ -19,7 +19,7 @@
 #include <driver/utility/UBasisEndianSwap.h>
 #include <driver/utility/UMath.h>
 
-#include "TestSupport.h"
+#include <testing/driver/TestSupport.h>
 
 #include <gtest/gtest.h>
 

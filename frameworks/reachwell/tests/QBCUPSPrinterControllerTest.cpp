@@ -1,5 +1,5 @@
 #include <testing/PrivateCupsServer.h>
-#include "CupsToolSandbox.h"
+#include <testing/frameworks/CupsToolSandbox.h>
 #include <testing/SimulatedPrinter.h>
 
 #include <reachwell/QBCUPSPrinterController.h>

@@ -18,7 +18,7 @@
 #include <thread>
 #include <vector>
 
-#include "CallbackLog.h"
+#include <testing/netsetup/CallbackLog.h>
 
 // One line per report: "<operation> <MAC or ?> type=<t> result=<r>[ flag=<0|1>][ again=<0|1>]".
 class RecordingClient : public IKLECMCallbackIF, public CallbackLog {

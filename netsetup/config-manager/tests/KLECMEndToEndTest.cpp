@@ -6,7 +6,7 @@
 #include <testing/SimulatedPrinter.h>
 #include <testing/TestNetwork.h>
 #include "TestConverter.h"
-#include "USBTestSupport.h"
+#include <testing/netsetup/USBTestSupport.h>
 
 #include <netsetup/config-manager/CKLECMUSBProbe.h>
 

@@ -5,7 +5,7 @@
 #include <testing/TestNetwork.h>
 #include <testing/SimulatedPrinter.h>
 #include "TestConverter.h"
-#include "USBTestSupport.h"
+#include <testing/netsetup/USBTestSupport.h>
 
 #include <netsetup/config-manager/CKLECMUSBProbe.h>
 #include <netsetup/config-manager/CUSBConnectionNonD4.h>

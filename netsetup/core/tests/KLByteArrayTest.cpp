@@ -6,7 +6,7 @@
 
 #include <gtest/gtest.h>
 
-#include "KLTestSupport.h"
+#include <testing/netsetup/KLTestSupport.h>
 
 #include <cstdio>
 #include <fstream>

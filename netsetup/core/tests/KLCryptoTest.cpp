@@ -8,7 +8,7 @@
 
 #include <gtest/gtest.h>
 
-#include "KLTestSupport.h"
+#include <testing/netsetup/KLTestSupport.h>
 
 #include <algorithm>
 #include <cctype>

@@ -10,7 +10,7 @@
 
 #include <gtest/gtest.h>
 
-#include "KLTestSupport.h"
+#include <testing/netsetup/KLTestSupport.h>
 
 #include <chrono>
 #include <cstring>

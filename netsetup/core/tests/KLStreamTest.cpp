@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "KLTestSupport.h"
+#include <testing/netsetup/KLTestSupport.h>
 
 #include <cstdio>
 #include <fstream>

@@ -9,7 +9,7 @@
 
 #include <gtest/gtest.h>
 
-#include "KLTestSupport.h"
+#include <testing/netsetup/KLTestSupport.h>
 
 #include <atomic>
 #include <chrono>

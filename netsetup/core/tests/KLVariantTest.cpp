@@ -5,7 +5,7 @@
 #include <netsetup/core/CKLVariantOperators.h>
 #include <netsetup/xml-script/CKLXmlDocument.h>
 
-#include "KLTestSupport.h"
+#include <testing/netsetup/KLTestSupport.h>
 
 #include <cmath>
 #include <functional>

@@ -3,7 +3,7 @@
 // "GetCurrentIPAddressInfo", "GetCablelessSetupCapabilityWithHWType", the refusal "MoveError" ...).
 // Missing or mistyped keys, names with NUL, 0xFF or over 32 bytes, long address texts and unknown
 // security numbers must end as no answer, with every text of the records ending inside its field.
-#include "FakeWiFiHelper.h"
+#include <testing/netsetup/FakeWiFiHelper.h>
 
 #include <netsetup/managers/CHBKCablelessSetupHelper.h>
 

@@ -1,5 +1,5 @@
 // Start-up, shut-down, strings and paths of the setup facade on a sandbox settings tree.
-#include "FacadeTestSupport.h"
+#include <testing/netsetup/FacadeTestSupport.h>
 
 #include <testing/BundleSearchSandbox.h>
 

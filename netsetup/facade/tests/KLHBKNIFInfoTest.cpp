@@ -1,7 +1,7 @@
 // The facade's device record: queries over its property tree, setup-value validation and the
 // values it sends, the screens' SSID tables; the device filter record and the device-information
 // reader.
-#include "FacadeTestSupport.h"
+#include <testing/netsetup/FacadeTestSupport.h>
 
 #include <netsetup/core/CKLSocketAddress.h>
 #include <netsetup/facade/CKLSFDeviceInfo.h>

@@ -1,7 +1,7 @@
 // The configuration-data converter: GetData replies merged into device records (compared with
 // golden property tables), SetData requests built from marked properties (compared with golden
 // requests), fixed-property files and the converter's life cycle.
-#include "FacadeTestSupport.h"
+#include <testing/netsetup/FacadeTestSupport.h>
 
 #include <netsetup/config-manager/CQOSVWECDataUtility.h>
 #include <netsetup/core/CKLByteArray.h>

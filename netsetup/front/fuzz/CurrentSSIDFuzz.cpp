@@ -3,7 +3,7 @@
 // never a crash.
 #include <netsetup/front/KLAirPortHelper.h>
 
-#include <FakeWiFiHelper.h>
+#include <testing/netsetup/FakeWiFiHelper.h>
 
 #include <platform/core/PropertyList.h>
 

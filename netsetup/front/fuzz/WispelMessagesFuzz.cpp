@@ -4,7 +4,7 @@
 // reply ever carries "UI".
 #include <netsetup/front/CWispelImpl.h>
 
-#include <FakeWiFiHelper.h>
+#include <testing/netsetup/FakeWiFiHelper.h>
 
 #include <platform/core/Clock.h>
 #include <platform/core/PropertyList.h>

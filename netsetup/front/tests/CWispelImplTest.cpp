@@ -4,7 +4,7 @@
 #include <netsetup/front/KLMainViewController.h>
 #include <netsetup/front/WispelMessage.h>
 
-#include <FakeWiFiHelper.h>
+#include <testing/netsetup/FakeWiFiHelper.h>
 
 #include <platform/core/Clock.h>
 #include <platform/core/NotificationCenter.h>

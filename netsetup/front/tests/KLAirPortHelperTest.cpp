@@ -2,7 +2,7 @@
 #include <netsetup/front/KLAirPortHelper.h>
 #include <netsetup/front/KLSFBundleHelper.h>
 
-#include <FakeWiFiHelper.h>
+#include <testing/netsetup/FakeWiFiHelper.h>
 
 #include <netsetup/core/KLWiFiSecurity.h>
 

@@ -3,7 +3,7 @@
 #include <netsetup/front/KLSFBundleHelper.h>
 
 #include <testing/BundleSearchSandbox.h>
-#include <FakeWiFiHelper.h>
+#include <testing/netsetup/FakeWiFiHelper.h>
 
 #include <gtest/gtest.h>
 

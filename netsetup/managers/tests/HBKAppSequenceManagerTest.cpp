@@ -1,7 +1,7 @@
 // The application sequence manager behind a started facade: the walk through a small definition
 // (pages, phases, categories, what the procedures leave), failed loads that keep their code, the
 // run's own setup values, the send-type bits, the automatic-SSID state and the start-option checks.
-#include "FacadeTestSupport.h"
+#include <testing/netsetup/FacadeTestSupport.h>
 
 #include <netsetup/core/CKLFileStream.h>
 #include <netsetup/facade/CESSequence.h>

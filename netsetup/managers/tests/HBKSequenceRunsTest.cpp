@@ -1,7 +1,7 @@
 // Whole Easy runs of a CIJ WW model on the shipped sequence definitions, driven as the front drives
 // them: each page's device command on a dummy printer, then next (or back), until an end page.
 // The printers are made by hand, as the search lists them, so no search goes onto the network.
-#include "FacadeTestSupport.h"
+#include <testing/netsetup/FacadeTestSupport.h>
 
 #include <netsetup/facade/CESSequence.h>
 

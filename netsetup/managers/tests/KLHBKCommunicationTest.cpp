@@ -1,7 +1,7 @@
 // The communication and target-device managers behind the facade, on dummy printers of the
 // configuration manager's dummy probe (no network traffic: connection mode 10 with the USB setup
 // method probes USB, whose road is off, and the dummy files).
-#include "FacadeTestSupport.h"
+#include <testing/netsetup/FacadeTestSupport.h>
 
 #include <netsetup/core/CKLStringStream.h>
 #include <netsetup/core/EKLException.h>

@@ -1,9 +1,9 @@
 // The facade over USB: the stand-in USB plug-in, over its bus fixture, reaches the simulated
 // printer's configuration service; GetDetail merges its replies through the configuration-data
 // converter, and a SetDetail of a new SSID sends the request built from the marked values.
-#include "FacadeTestSupport.h"
+#include <testing/netsetup/FacadeTestSupport.h>
 #include <testing/SimulatedPrinter.h>
-#include "USBTestSupport.h"
+#include <testing/netsetup/USBTestSupport.h>
 
 #include <netsetup/core/CKLMemoryStream.h>
 #include <netsetup/facade/CKLHBKQOSVXMLConverter.h>

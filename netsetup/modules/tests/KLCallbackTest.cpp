@@ -1,6 +1,6 @@
 // The callback queue: records of every kind, their delivery on the dispatching thread, removal
 // by instance, target or user value, and the custom taker.
-#include "EngineTestSupport.h"
+#include <testing/netsetup/EngineTestSupport.h>
 #include "RecordingModule.h"
 
 #include <netsetup/modules/CKLCallbackInfo.h>

@@ -1,5 +1,5 @@
 // Running a function of the mapping, and the constants in their three scopes.
-#include "EngineTestSupport.h"
+#include <testing/netsetup/EngineTestSupport.h>
 #include "RecordingModule.h"
 
 #include <netsetup/modules/CKLTarget.h>

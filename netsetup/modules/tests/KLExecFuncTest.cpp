@@ -1,6 +1,6 @@
 // A function's run over its sub-instances: results, the "onTimeout" policy, failures on the
 // caller's thread, and the run on the object's own thread with exception callbacks and Stop.
-#include "EngineTestSupport.h"
+#include <testing/netsetup/EngineTestSupport.h>
 #include "RecordingModule.h"
 
 #include <netsetup/core/CKLSemaphore.h>

@@ -1,6 +1,6 @@
 // The module API and the controller's start-up: the exception translation, the definition
 // sources, the driver registry, the creation switches and the options root.
-#include "EngineTestSupport.h"
+#include <testing/netsetup/EngineTestSupport.h>
 #include "RecordingModule.h"
 
 #include <netsetup/core/CKLFileStream.h>

@@ -1,5 +1,5 @@
 // Start-up and shut-down of the framework, instance chains and the callback queue.
-#include "EngineTestSupport.h"
+#include <testing/netsetup/EngineTestSupport.h>
 #include "RecordingModule.h"
 
 #include <netsetup/modules/CKLCMApiConfig.h>

@@ -1,5 +1,5 @@
 // Reading the module mapping into instance records and constants, and the chains built from them.
-#include "EngineTestSupport.h"
+#include <testing/netsetup/EngineTestSupport.h>
 #include "RecordingModule.h"
 
 #include <netsetup/modules/CKLTarget.h>

@@ -1,5 +1,5 @@
 // Module parameters: lookups qualified by the owning instance, creation on demand, copying.
-#include "EngineTestSupport.h"
+#include <testing/netsetup/EngineTestSupport.h>
 #include "RecordingModule.h"
 
 #include <gtest/gtest.h>

@@ -1,5 +1,5 @@
 // The property tree: paths, definitions, merging and copying.
-#include "EngineTestSupport.h"
+#include <testing/netsetup/EngineTestSupport.h>
 #include "RecordingModule.h"
 
 #include <netsetup/core/CKLMemoryStream.h>

@@ -1,6 +1,6 @@
 // Scripts run against a module instance: the target's properties, the constants, the parameters
 // and methods of the instance and its direct sub-instances, and the controller's ExecScript.
-#include "EngineTestSupport.h"
+#include <testing/netsetup/EngineTestSupport.h>
 #include "RecordingModule.h"
 
 #include <netsetup/core/CKLMemoryStream.h>

@@ -1,5 +1,5 @@
 // Targets, target lists and merging probed devices into a list.
-#include "EngineTestSupport.h"
+#include <testing/netsetup/EngineTestSupport.h>
 #include "RecordingModule.h"
 
 #include <netsetup/modules/CKLModuleController.h>

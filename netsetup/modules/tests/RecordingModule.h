@@ -3,7 +3,7 @@
 // drivers registered under the built-in names and a module mapping read from text.
 #pragma once
 
-#include "EngineTestSupport.h"
+#include <testing/netsetup/EngineTestSupport.h>
 
 #include <netsetup/core/EKLException.h>
 #include <netsetup/modules/CKLCMApi.h>

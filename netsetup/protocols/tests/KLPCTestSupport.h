@@ -3,7 +3,7 @@
 // started framework whose definitions are given as text.
 #pragma once
 
-#include "../../modules/tests/EngineTestSupport.h"
+#include <testing/netsetup/EngineTestSupport.h>
 
 #include <netsetup/core/EKLException.h>
 #include <netsetup/core/IKLStream.h>

@@ -1,7 +1,7 @@
 // Helpers shared by the XML and script tests: those of the core-library tests, and streams.
 #pragma once
 
-#include "../../core/tests/KLTestSupport.h"
+#include <testing/netsetup/KLTestSupport.h>
 
 #include <netsetup/core/CKLMemoryStream.h>
 

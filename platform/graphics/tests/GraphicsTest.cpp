@@ -11,7 +11,7 @@
 #include <platform/graphics/PdfDocument.h>
 #include <platform/graphics/PdfPage.h>
 
-#include "PdfFixture.h"
+#include <testing/PdfFixture.h>
 #include "QpdfRewrite.h"
 
 #include <gtest/gtest.h>

@@ -1,5 +1,5 @@
 // The I/O-support and status-monitor bindings over the stand-ins laid out in a sandbox driver folder.
-#include "../../../utility/tests/TestSupport.h"
+#include <testing/driver/TestSupport.h>
 
 #include <driver/filter/device/CQELSupport.h>
 #include <driver/filter/device/CVigiloFramework.h>

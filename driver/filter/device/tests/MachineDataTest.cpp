@@ -1,5 +1,5 @@
 // Machine data: the bundle's printer information, the command log and the version/serial reply.
-#include "../../../utility/tests/TestSupport.h"
+#include <testing/driver/TestSupport.h>
 
 #include <driver/filter/device/CCommandLog.h>
 #include <driver/filter/device/CD4cdReplay.h>

@@ -2,7 +2,7 @@
 // utility and rasterisation tests.
 #pragma once
 
-#include "../../../utility/tests/TestSupport.h"
+#include <testing/driver/TestSupport.h>
 #include "../../raster/tests/TestJob.h"
 
 #include <driver/filter/pipeline/CPTEPrintSettings.h>

@@ -8,7 +8,7 @@
 #include <platform/core/Bundle.h>
 #include <platform/core/Value.h>
 
-#include "../../../utility/tests/TestSupport.h"
+#include <testing/driver/TestSupport.h>
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 // (in place of the test module) and the photo-enhancement stand-in where the queue's PPD names it.
 #include "FilterSandbox.h"
 
-#include "../../../../platform/graphics/tests/PdfFixture.h"
+#include <testing/PdfFixture.h>
 
 using namespace pipeline_test;
 

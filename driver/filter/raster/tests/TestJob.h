@@ -14,7 +14,7 @@
 #include <platform/core/Value.h>
 #include <platform/graphics/Context.h>
 
-#include "../../../../platform/graphics/tests/PdfFixture.h"
+#include <testing/PdfFixture.h>
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 // build and driven through its four exported functions.
 #pragma once
 
-#include "../../../utility/tests/TestSupport.h"
+#include <testing/driver/TestSupport.h>
 
 #include <lumisift/SLumisiftParameter.h>
 

@@ -1,7 +1,7 @@
 // The prefilter library as the filter drives it: the real Lumisift.framework through its four exported
 // functions, with the photo-enhancement stand-in where the PPD names it; rewrites read back and drawn.
 #include "LumisiftJob.h"
-#include "../../../../platform/graphics/tests/PdfFixture.h"
+#include <testing/PdfFixture.h>
 #include "../RenderedPage.h"
 
 #include <platform/graphics/PdfPage.h>

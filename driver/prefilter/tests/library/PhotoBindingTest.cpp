@@ -2,7 +2,7 @@
 // photo enhanced as a whole, by the fast path and piece by piece after a failure, and what a framework
 // without some of its entry points leaves of the photo passes.
 #include "LumisiftJob.h"
-#include "../../../../platform/graphics/tests/PdfFixture.h"
+#include <testing/PdfFixture.h>
 #include "../RenderedPage.h"
 
 #include <platform/graphics/PdfPage.h>

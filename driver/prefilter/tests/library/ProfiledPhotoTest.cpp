@@ -2,7 +2,7 @@
 // from framework version 15 on they are enhanced in the working space, not in their own.
 #include "LumisiftJob.h"
 #include "../IccProfiles.h"
-#include "../../../../platform/graphics/tests/PdfFixture.h"
+#include <testing/PdfFixture.h>
 #include "../RenderedPage.h"
 
 #include <platform/graphics/ColorProfile.h>

@@ -1,7 +1,7 @@
 // Whole documents rewritten by the library: inherited page attributes, every page turn with a box off
 // the origin, and the whole-page 180-degree turn, read back and drawn.
 #include "LumisiftJob.h"
-#include "../../../../platform/graphics/tests/PdfFixture.h"
+#include <testing/PdfFixture.h>
 #include "../RenderedPage.h"
 
 #include <platform/graphics/ColorProfile.h>

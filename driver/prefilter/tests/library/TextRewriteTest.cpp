@@ -1,7 +1,7 @@
 // Text rewritten as glyph outlines from the embedded programs, read back and drawn: each font route
 // fills its glyphs where the text stands, and rendering mode 7 clips to them.
 #include "LumisiftJob.h"
-#include "../../../../platform/graphics/tests/PdfFixture.h"
+#include <testing/PdfFixture.h>
 #include "../RenderedPage.h"
 
 #include <platform/graphics/PdfPage.h>

@@ -1,7 +1,7 @@
 // The built network-setup bundle as the assistant sees it: loaded by path, driven through its entry
 // points, answering on the main run loop of the virtual clock.
 #include "PrivateNetwork.h"
-#include "WispelHost.h"
+#include <testing/netsetup/WispelHost.h>
 
 #include <platform/core/PropertyList.h>
 #include <platform/core/SystemRoot.h>

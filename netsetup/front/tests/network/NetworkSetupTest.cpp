@@ -1,7 +1,7 @@
 // Whole setups of the built network-setup bundle, loaded by path as the assistant loads it, against
 // simulated printers on a test network of the program's own; the computer without the Wi-Fi service
 // (a private bus where nobody answers for it) or with the mocked one.
-#include "WispelHost.h"
+#include <testing/netsetup/WispelHost.h>
 
 #include <testing/TestNetwork.h>
 

@@ -2,8 +2,8 @@
 // dummy printers, and a pump of the main run loop on the virtual clock.
 #pragma once
 
-#include "FacadeTestSupport.h"
-#include "FakeWiFiHelper.h"
+#include <testing/netsetup/FacadeTestSupport.h>
+#include <testing/netsetup/FakeWiFiHelper.h>
 #include "PrivateNetwork.h"
 #include "RecordingWispel.h"
 

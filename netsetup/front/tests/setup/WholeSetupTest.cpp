@@ -1,8 +1,8 @@
 // Whole setups as the assistant runs them: requests into the principal object, which starts the
 // per-transport controller and the real pages over the facade, on dummy printers and the fake Wi-Fi
 // helper, every reply taken from the reply channel on the virtual clock.
-#include "CablelessTestSupport.h"
-#include "FakeWiFiHelper.h"
+#include <testing/netsetup/CablelessTestSupport.h>
+#include <testing/netsetup/FakeWiFiHelper.h>
 #include "PageFlowSupport.h"
 
 #include <netsetup/facade/CKLHBK.h>

@@ -1,6 +1,6 @@
 // The cableless Wi-Fi helpers and their bridge on the fake Wi-Fi helper: what they send, what they
 // read back, and what they report.
-#include "CablelessTestSupport.h"
+#include <testing/netsetup/CablelessTestSupport.h>
 
 #include <netsetup/managers/CHBKSimpleAPSetupHelper.h>
 

@@ -1,6 +1,6 @@
 // The cableless setup manager's tables (timing, probe time, exit codes, Wi-Fi maps), its start and
 // stop rules, and its Wi-Fi waits against a scripted helper that may never report.
-#include "CablelessTestSupport.h"
+#include <testing/netsetup/CablelessTestSupport.h>
 
 #include <netsetup/core/CKLVariant.h>
 #include <netsetup/core/KLWiFiSecurity.h>

@@ -1,6 +1,6 @@
 // Whole cableless and simple access-point runs through the facade, on the fake Wi-Fi helper and
 // dummy printers, on the virtual clock.
-#include "CablelessTestSupport.h"
+#include <testing/netsetup/CablelessTestSupport.h>
 
 #include <algorithm>
 #include <sstream>

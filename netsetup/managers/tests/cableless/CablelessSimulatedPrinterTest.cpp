@@ -1,7 +1,7 @@
 // A cableless run against the simulated printer in setup mode on 127.0.0.1, on the fake Wi-Fi helper:
 // the printer is found by the setup-mode probe, unlocked, given the home network and locked, and then
 // followed by reboot polling until it answers from its new network.
-#include "CablelessTestSupport.h"
+#include <testing/netsetup/CablelessTestSupport.h>
 #include <testing/SimulatedPrinter.h>
 
 using namespace cableless;

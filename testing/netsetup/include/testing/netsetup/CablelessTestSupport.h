@@ -3,8 +3,8 @@
 // driver that moves the virtual clock only while no real-time event is due.
 #pragma once
 
-#include "FacadeTestSupport.h"
-#include "FakeWiFiHelper.h"
+#include <testing/netsetup/FacadeTestSupport.h>
+#include <testing/netsetup/FakeWiFiHelper.h>
 
 #include <netsetup/front/KLSFBundleHelper.h>
 #include <netsetup/managers/CHBKCablelessSetupHelper.h>

@@ -2,9 +2,9 @@
 // a private copy of the sample medium, and a client over the scripted bundle.
 #pragma once
 
-#include "ShellUITestSupport.h"
+#include <testing/assistant/ShellUITestSupport.h>
 
-#include "FakeWispel.h"
+#include <testing/assistant/FakeWispel.h>
 
 #include <connect/ZULConnectPages.h>
 

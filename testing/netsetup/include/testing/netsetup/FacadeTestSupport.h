@@ -12,7 +12,7 @@
 #include <netsetup/core/OSVersion.h>
 #include <platform/core/Clock.h>
 
-#include "CallbackLog.h"
+#include <testing/netsetup/CallbackLog.h>
 
 #include <testing/DummyPrinters.h>
 #include <testing/TempFolder.h>

@@ -1,4 +1,4 @@
-#include "FakeWispel.h"
+#include <testing/assistant/FakeWispel.h>
 
 #include <platform/core/Bundle.h>
 #include <platform/core/PropertyList.h>

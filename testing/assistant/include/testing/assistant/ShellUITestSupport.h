@@ -2,7 +2,7 @@
 // shell's layouts, and test-mode settings that point the resource tree at the sample medium.
 #pragma once
 
-#include "ShellTestSupport.h"
+#include <testing/assistant/ShellTestSupport.h>
 
 #include <torvane/ZULAppManager.h>
 #include <torvane/ZULCDResourceManager.h>
