@@ -41,11 +41,6 @@ size_t writeBody(char* data, size_t size, size_t count, void* user)
     return length;
 }
 
-void initialiseOnce()
-{
-    static std::once_flag once;
-    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
-}
 
 struct EasyDeleter {
     void operator()(CURL* handle) const { curl_easy_cleanup(handle); }
@@ -69,7 +64,7 @@ TransferResult transfer(const QBURLRequest& request, const Sink& sink, const pla
         result.error = makeError(QBURLResponse::BadRequest, "only http and https URLs can be fetched: " + url.toString());
         return result;
     }
-    initialiseOnce();
+    initialise();
     std::unique_ptr<CURL, EasyDeleter> easy(curl_easy_init());
     if (!easy) {
         result.error = makeError(QBURLResponse::BadRequest, "the HTTP client could not be set up");
@@ -150,3 +145,9 @@ TransferResult transfer(const QBURLRequest& request, const Sink& sink, const pla
 }
 
 } // namespace qburl_detail
+
+void qburl_detail::initialise()
+{
+    static std::once_flag once;
+    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+}

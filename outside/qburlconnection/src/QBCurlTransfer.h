@@ -35,4 +35,7 @@ TransferResult transfer(const QBURLRequest& request, const Sink& sink, const pla
 
 platform::Error makeError(long code, std::string message);
 
+// Sets libcurl (and the TLS library under it) up once per process; every transfer does it first.
+void initialise();
+
 } // namespace qburl_detail

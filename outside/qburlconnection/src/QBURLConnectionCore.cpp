@@ -11,8 +11,13 @@ using platform::Value;
 
 void QBURLConnectionCore::runInBackground(std::function<void()> work)
 {
-    // Wide, because callers block worker threads on each other's answers.
-    static auto queue = platform::DispatchQueue::createConcurrent("QBURLConnection", 64);
+    // Wide, because callers block worker threads on each other's answers. The transfer library is set up
+    // before the queue is made, so that at exit the queue's workers end (and free what the TLS library
+    // keeps per thread) before that library's own clean-up runs.
+    static auto queue = [] {
+        qburl_detail::initialise();
+        return platform::DispatchQueue::createConcurrent("QBURLConnection", 64);
+    }();
     queue->async(std::move(work));
 }
 
