@@ -8,10 +8,12 @@
 #include <torvane/ZULGoogleAnalyticsManager.h>
 
 #include <hostprobe/QBLinuxHostSystem.h>
+#include <tessel/QBLog.h>
 
 #include <platform/core/SystemRoot.h>
 #include <platform/core/UserDefaults.h>
 
+#include <fstream>
 #include <thread>
 
 namespace {
@@ -40,6 +42,12 @@ protected:
     void SetUp() override
     {
         ConnectUITest::SetUp();
+        {
+            std::ifstream log(QBLog::sharedObject()->logFilePath());
+            for (std::string line; std::getline(log, line);)
+                if (line.ends_with(" success") || line.ends_with(" failure"))
+                    ++m_answersBefore;
+        }
         QBHostSystem::install(std::make_shared<finishtest::WiredHost>());
         // Under the current root: the URL framework reads the authority's path as a path of that root.
         auto tls = platform::SystemRoot::resolve("/tls");
@@ -59,6 +67,22 @@ protected:
         QBHostSystem::install(nullptr);
         m_servers.reset();
         ConnectUITest::TearDown();
+    }
+    // Every hit's answer handler runs on the connection framework's thread and logs its end; the test
+    // waits for those lines so that no handler outlives the test's clock.
+    void waitForAnswers(std::size_t count)
+    {
+        auto ends = [] {
+            std::ifstream log(QBLog::sharedObject()->logFilePath());
+            std::size_t found = 0;
+            for (std::string line; std::getline(log, line);)
+                if (line.ends_with(" success") || line.ends_with(" failure"))
+                    ++found;
+            return found;
+        };
+        for (int attempt = 0; attempt < 20000 && ends() < m_answersBefore + count; ++attempt)
+            std::this_thread::yield();
+        EXPECT_GE(ends(), m_answersBefore + count);
     }
     // The measurement hits the servers logged, once `count` of them arrived.
     std::vector<std::string> hits(std::size_t count)
@@ -85,6 +109,7 @@ protected:
     }
 
     std::unique_ptr<LocalServerProcess> m_servers;
+    std::size_t m_answersBefore = 0;
 };
 
 TEST_F(AnalyticsHits, OnlyHitsSentWhileOptedInReachTheEndpoint)
@@ -109,6 +134,7 @@ TEST_F(AnalyticsHits, OnlyHitsSentWhileOptedInReachTheEndpoint)
     ASSERT_EQ(sent.size(), 2u);
     EXPECT_EQ(sent[1].substr(sent[1].find("&ec=")), "&ec=Connect&ea=Success&el=USB&ev=1");
     EXPECT_EQ(analytics.uuid(), analytics.uuid()) << "one client for the run";
+    waitForAnswers(2);
 }
 
 TEST_F(AnalyticsHits, NoUsableNetworkOrNoUsableEndpointSendsNothing)
@@ -141,6 +167,7 @@ TEST_F(AnalyticsHits, NoUsableNetworkOrNoUsableEndpointSendsNothing)
     auto sent = hits(1);
     ASSERT_EQ(sent.size(), 1u);
     EXPECT_EQ(sent[0].substr(sent[0].find("&ec=")), "&ec=Connect&ea=Type&el=Wi-Fi&ev=1");
+    waitForAnswers(1);
 }
 
 } // namespace

@@ -222,7 +222,8 @@ ZULPrivilegedAuthorizationManager::~ZULPrivilegedAuthorizationManager()
 
 void ZULPrivilegedAuthorizationManager::observeNotifications()
 {
-    std::lock_guard lock(m_mutex);
+    // Only the first caller goes on. No lock of ours is held while the centre takes its own: its
+    // deliveries take ours in the other order.
     {
         std::lock_guard notificationsLock(m_notifications->mutex);
         if (!m_notifications->owner.expired())
@@ -235,10 +236,12 @@ void ZULPrivilegedAuthorizationManager::observeNotifications()
             if (auto notifications = weak.lock())
                 notifications->received(n, sender);
         }));
-    if (!added)
+    if (!added) {
         QBLog::sharedObject()->writeLog("cannot observe the commands' notifications: %@", added.error().describe());
-    else
-        m_observer = added.value();
+        return;
+    }
+    std::lock_guard lock(m_mutex);
+    m_observer = added.value();
 }
 
 void ZULPrivilegedAuthorizationManager::setCommandTimeout(platform::Clock::Duration timeout)

@@ -11,6 +11,7 @@
 #include <platform/ui/Application.h>
 
 #include <atomic>
+#include <mutex>
 
 namespace {
 
@@ -275,15 +276,22 @@ TEST_F(ZULOwnUpdaterPage, AFailedDownloadIsRetriedAsANewPass)
 {
     m_answers = { ModalResponse::FirstButton };
     auto shown = listing({ entry("Alpha"), entry("Beta") });
+    // The runner runs on the page's work queue, the checks on the main thread.
+    std::mutex ranMutex;
     std::vector<std::string> ran;
+    auto ranSoFar = [&] {
+        std::lock_guard lock(ranMutex);
+        return ran;
+    };
     int calls = 0;
     shown->setRunner([&](const std::shared_ptr<ZULSoftwareUpdateModel>& e, ZULSoftwareUpdateControllerDelegate&) {
+        std::lock_guard lock(ranMutex);
         ran.push_back(e->softwareName());
         return ++calls == 1 ? ZULSoftwareUpdateController::DownloadFailed : ZULSoftwareUpdateController::Updated;
     });
     shown->startInstall();
-    ASSERT_TRUE(runUntil([&] { return ran.size() == 3 && !shown->isDownloading(); }));
-    EXPECT_EQ(ran, std::vector<std::string>({ "Alpha", "Alpha", "Beta" })) << "the failed pass stops; Retry starts over";
+    ASSERT_TRUE(runUntil([&] { return ranSoFar().size() == 3 && !shown->isDownloading(); }));
+    EXPECT_EQ(ranSoFar(), std::vector<std::string>({ "Alpha", "Alpha", "Beta" })) << "the failed pass stops; Retry starts over";
     EXPECT_EQ(m_alerts.size(), 1u);
     EXPECT_EQ(shown->downloadCompleteCount(), 2u);
 }

@@ -281,31 +281,47 @@ Expected<ObserverToken> DistributedNotificationCenter::addObserver(std::string n
 
 Expected<ObserverToken> DistributedNotificationCenter::addObserver(std::string name, RunLoop& loop, SenderHandler handler)
 {
-    std::lock_guard lock(m_state->mutex);
-    std::shared_ptr<Receiver> home;
-    for (auto& receiver : m_state->receivers) {
-        auto itsLoop = receiver->loop.lock();
-        if (itsLoop.get() == &loop && receiver->notifier.isActive()) {
-            home = receiver;
-            break;
+    auto existingHome = [&]() -> std::shared_ptr<Receiver> {
+        for (auto& receiver : m_state->receivers) {
+            auto itsLoop = receiver->loop.lock();
+            if (itsLoop.get() == &loop && receiver->notifier.isActive())
+                return receiver;
         }
+        return nullptr;
+    };
+    std::shared_ptr<Receiver> home;
+    {
+        std::lock_guard lock(m_state->mutex);
+        home = existingHome();
     }
+    // A new receiver's connection and match are made without the centre's lock: a delivery holds the
+    // connection's lock while its handlers take the centre's.
+    std::shared_ptr<Receiver> made;
+    int madeDescriptor = -1;
     if (!home) {
         auto connection = tryConnect(m_bus);
         if (!connection)
             return connection.error();
-        home = std::make_shared<Receiver>();
-        home->loop = loop.shared();
-        home->connection = std::move(connection.value());
-        Receiver* raw = home.get();
+        made = std::make_shared<Receiver>();
+        made->loop = loop.shared();
+        made->connection = std::move(connection.value());
+        Receiver* raw = made.get();
         try {
             std::string rule = std::string("type='signal',interface='") + interfaceName + "',member='" + memberName + "'";
-            home->match = home->connection->addMatch(rule, [raw](sdbus::Message& message) { raw->deliver(message); });
+            made->match = made->connection->addMatch(rule, [raw](sdbus::Message& message) { raw->deliver(message); });
         } catch (const sdbus::Error& error) {
             return makeError(BusUnavailable, "cannot observe the bus \"" + m_bus + "\": " + error.getMessage());
         }
+        madeDescriptor = made->connection->getEventLoopPollData().fd;
+    }
+    std::lock_guard lock(m_state->mutex);
+    // Another thread may have made the loop's receiver meanwhile; the one made here then goes.
+    if (!home)
+        home = existingHome();
+    if (!home && made) {
+        home = made;
         std::weak_ptr<Receiver> weak = home;
-        home->notifier = loop.addNotifier(home->connection->getEventLoopPollData().fd, RunLoop::Readable, [weak](RunLoop::Events) {
+        home->notifier = loop.addNotifier(madeDescriptor, RunLoop::Readable, [weak](RunLoop::Events) {
             if (auto receiver = weak.lock())
                 receiver->drain(weak);
         });
