@@ -31,15 +31,23 @@ std::shared_ptr<ZULModelINIManager> model()
     return shared ? shared->modelManager() : nullptr;
 }
 QBDebugObjectExtension settings() { return QBDebugObjectExtension::shared(); }
+// The medium's page of that name in the preferred language folder; nothing when the medium lacks it.
+std::optional<std::filesystem::path> existing(std::optional<std::filesystem::path> path)
+{
+    std::error_code error;
+    if (!path || !std::filesystem::is_regular_file(*path, error))
+        return std::nullopt;
+    return path;
+}
 std::optional<std::filesystem::path> html(std::string_view name)
 {
     auto shared = resources();
-    return shared ? shared->preferredHTMLPathForName(name) : std::nullopt;
+    return existing(shared ? shared->preferredHTMLPathForName(name) : std::nullopt);
 }
 std::optional<std::filesystem::path> panelGuide(std::string_view name)
 {
     auto shared = resources();
-    return shared ? shared->preferredPanelGuidePathForName(name) : std::nullopt;
+    return existing(shared ? shared->preferredPanelGuidePathForName(name) : std::nullopt);
 }
 // A picture of the icon folder that is there; empty otherwise.
 std::string iconPath(std::string_view name)

@@ -95,6 +95,34 @@ TEST_F(ZULConnectionRoute, TheMoviesStillAndTheAssistantLineShowAfterTheSearch)
     }
 }
 
+// The connection-error page shows the medium's own error page when it has one, else the general help
+// page, and offers the network check only with the medium's check page: a missing page is never loaded.
+TEST_F(ZULConnectionRoute, TheConnectionErrorPageShowsOnlyPagesTheMediumHas)
+{
+    auto panel = m_medium.path() / "Manual/PanelGuide/EN";
+    struct Case { const char* name; std::vector<const char*> files; const char* shown; bool check; };
+    const Case cases[] = {
+        { "the general help page", {}, "ts_net.htm", false },
+        { "the medium's error page", { "nwerror.htm" }, "nwerror.htm", false },
+        { "with a network check page", { "nwchk.htm" }, "ts_net.htm", true },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const char* name : { "nwerror.htm", "nwchk.htm" })
+            std::filesystem::remove(panel / name);
+        for (const char* name : c.files)
+            shelltest::writeFile(panel / name, "<html><body><p>Check the printer.</p></body></html>");
+        useMedium();
+        auto page = ZULBaseViewController::make<ZULConnectionErrorViewController>();
+        ASSERT_TRUE(page->view());
+        page->loadViewDidCall();
+        platform::RunLoop::current().runUntilIdle();
+        EXPECT_EQ(std::filesystem::path(page->webView()->mainFrameURL().path()).filename(), c.shown);
+        EXPECT_FALSE(page->webView()->html().empty());
+        EXPECT_EQ(page->canGoNext(), c.check);
+    }
+}
+
 TEST_F(ZULConnectionRoute, PageByConnectionType)
 {
     struct Case {
