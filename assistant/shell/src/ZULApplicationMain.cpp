@@ -14,6 +14,7 @@
 #include <platform/ui/Alert.h>
 #include <platform/ui/Application.h>
 #include <platform/ui/Backend.h>
+#include <platform/ui/Button.h>
 #include <platform/ui/TableView.h>
 #include <platform/ui/UserEvents.h>
 #include <platform/ui/ViewTreeDump.h>
@@ -98,6 +99,25 @@ std::vector<std::string> emptyPartsOfPage(ZULMainWindowController& controller)
     return findings;
 }
 
+// A page that keeps Next off until a box is ticked (the licence's "I agree") gets its first box ticked,
+// as a person going on would.
+void tickFirstCheckBox(platform::ui::Window& window, platform::ui::View& area)
+{
+    std::function<platform::ui::Button*(platform::ui::View&)> find = [&](platform::ui::View& view) -> platform::ui::Button* {
+        if (view.isHidden())
+            return nullptr;
+        if (auto* box = dynamic_cast<platform::ui::Button*>(&view);
+            box && box->isCheckBox() && box->state() == platform::ui::ControlState::Off && !box->identifier().empty())
+            return box;
+        for (const auto& child : view.childViews())
+            if (auto* found = child ? find(*child) : nullptr)
+                return found;
+        return nullptr;
+    };
+    if (auto* box = find(area))
+        (void)platform::ui::UserEvents::click(window, box->identifier());
+}
+
 // A sheet answered as a person taking the defaults would: the first row of its list chosen when none
 // is, then its right-hand button when that can be clicked.
 void answerSheet(platform::ui::Window& sheet)
@@ -118,10 +138,12 @@ void answerSheet(platform::ui::Window& sheet)
 
 } // namespace
 
-int ZULApplicationMain::tracePagesRun(ZULMainWindowController& controller, const std::filesystem::path& screenshots)
+int ZULApplicationMain::tracePagesRun(ZULMainWindowController& controller, const std::filesystem::path& screenshots,
+    bool toCompletion, bool backFromError)
 {
     auto& application = platform::ui::Application::shared();
     bool nothingEmpty = true;
+    auto timeout = toCompletion ? journeyTimeout : traceTimeout;
     ZULMainAreaViewController::setTransitObserver([](const ZULBaseViewController& page) {
         std::cout << "page " << page.sequence() << " " << page.pageClassName() << ": " << page.title() << std::endl;
     });
@@ -133,9 +155,18 @@ int ZULApplicationMain::tracePagesRun(ZULMainWindowController& controller, const
     });
     application.finishLaunching();
     auto window = controller.window();
+    // With --back-from-error an error page is left by Back, page after page, back to the choice of connection.
+    constexpr std::int64_t choicePage = 11;
+    std::optional<std::int64_t> wentBackFrom;
     auto ended = [&] {
         auto sequence = ZULSequenceManager::sharedManager()->currentSequence();
-        return application.isTerminated() || (sequence >= 46 && sequence <= 52);
+        if (application.isTerminated())
+            return true;
+        if (wentBackFrom)
+            return sequence == choicePage;
+        if (sequence >= 46 && sequence <= 51)
+            return !backFromError;
+        return toCompletion ? sequence == 67 : sequence == 52;
     };
     std::set<std::int64_t> kept;
     bool shownAsTheKit = true;
@@ -175,8 +206,19 @@ int ZULApplicationMain::tracePagesRun(ZULMainWindowController& controller, const
         }
         if (!screenshots.empty() && !kept.contains(sequence))
             return;
+        auto area = controller.mainAreaViewController();
+        auto page = area ? area->contentViewController() : nullptr;
+        if (page && page->view() && !ZULShownContentCheck::isSettled(*page->view()))
+            return;
         if (looked.insert(sequence).second)
             nothingEmpty = reportEmptyParts("page " + std::to_string(sequence), emptyPartsOfPage(controller)) && nothingEmpty;
+        if (backFromError && (wentBackFrom || (sequence >= 46 && sequence <= 51))) {
+            if (platform::ui::UserEvents::click(*window, "back") && !wentBackFrom)
+                wentBackFrom = sequence;
+            return;
+        }
+        if (page && page->view() && !page->canGoNext())
+            tickFirstCheckBox(*window, *page->view());
         (void)platform::ui::UserEvents::click(*window, "next");
     });
     bool done = platform::RunLoop::main().runUntil(
@@ -184,20 +226,28 @@ int ZULApplicationMain::tracePagesRun(ZULMainWindowController& controller, const
             keepPage();
             return ended();
         },
-        traceTimeout);
+        timeout);
     presser.cancel();
     platform::RunLoop::main().runUntilIdle();
     // The page the walk ends on is kept and looked at too.
     auto last = ZULSequenceManager::sharedManager()->currentSequence();
-    if (done && !application.isTerminated() && looked.insert(last).second)
+    if (done && !application.isTerminated() && looked.insert(last).second) {
+        platform::RunLoop::main().runUntil(
+            [&] {
+                auto area = controller.mainAreaViewController();
+                auto page = area ? area->contentViewController() : nullptr;
+                return !page || !page->view() || ZULShownContentCheck::isSettled(*page->view());
+            },
+            dumpTimeout);
         nothingEmpty = reportEmptyParts("page " + std::to_string(last), emptyPartsOfPage(controller)) && nothingEmpty;
+    }
     if (done && !screenshots.empty() && !application.isTerminated())
         platform::RunLoop::main().runUntil(
             [&] {
                 keepPage();
                 return kept.contains(last) || !window->isVisible();
             },
-            traceTimeout);
+            timeout);
     ZULMainAreaViewController::setTransitObserver({});
     ZULNetSetupManager::setMessageObserver({});
     std::cout << (done ? "end of the walk on page " : "walk stopped on page ")
@@ -221,10 +271,14 @@ int ZULApplicationMain::runModes(int argc, char** argv)
     std::vector<std::string> arguments(argv, argv + argc);
     bool dump = false;
     bool tracePages = false;
+    bool toCompletion = false;
+    bool backFromError = false;
     std::filesystem::path screenshots;
     for (std::size_t i = 0; i < arguments.size(); ++i) {
         dump = dump || arguments[i] == "--dump";
         tracePages = tracePages || arguments[i] == "--trace-pages";
+        toCompletion = toCompletion || arguments[i] == "--to-completion";
+        backFromError = backFromError || arguments[i] == "--back-from-error";
         if (arguments[i] == "--screenshots" && i + 1 < arguments.size())
             screenshots = arguments[i + 1];
     }
@@ -238,7 +292,7 @@ int ZULApplicationMain::runModes(int argc, char** argv)
         return 1;
     }
     if (tracePages)
-        return tracePagesRun(*controller, screenshots);
+        return tracePagesRun(*controller, screenshots, toCompletion, backFromError);
     if (!dump) {
         application.run();
         return 0;

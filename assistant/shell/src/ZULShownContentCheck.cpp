@@ -3,6 +3,8 @@
 #include <platform/ui/Alert.h>
 #include <platform/ui/Button.h>
 #include <platform/ui/ImageView.h>
+#include <platform/ui/TabView.h>
+#include <platform/ui/TabViewItem.h>
 #include <platform/ui/TableView.h>
 #include <platform/ui/TextField.h>
 #include <platform/ui/TextView.h>
@@ -56,6 +58,12 @@ struct Walk {
             shows = shows || image->image() != nullptr;
         else if (auto* table = dynamic_cast<const TableView*>(&view))
             shows = shows || table->numberOfRows() > 0;
+        // Of a tab view only the chosen item's view is on the screen.
+        if (auto* tabs = dynamic_cast<const TabView*>(&view)) {
+            if (auto* item = tabs->selectedItem(); item && item->view())
+                visit(*item->view());
+            return;
+        }
         for (const auto& child : view.childViews())
             if (child)
                 visit(*child);
@@ -83,6 +91,18 @@ std::vector<std::string> ZULShownContentCheck::emptyParts(const Alert& alert)
         if (!hasText(titles[at]))
             findings.push_back("blank alert button " + std::to_string(at + 1));
     return findings;
+}
+
+bool ZULShownContentCheck::isSettled(const View& area)
+{
+    if (area.isHidden())
+        return true;
+    if (auto* web = dynamic_cast<const WebView*>(&area); web && web->isLoading())
+        return false;
+    for (const auto& child : area.childViews())
+        if (child && !isSettled(*child))
+            return false;
+    return true;
 }
 
 bool ZULShownContentCheck::htmlShowsSomething(const std::string& html)

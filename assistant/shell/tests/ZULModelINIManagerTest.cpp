@@ -33,7 +33,7 @@ TEST(ZULModelINIManager, ModelValuesOverDefaultsWithoutQuotes)
     EXPECT_EQ(model->driverName(), "Sample Inkjet Driver");       // only in default.ini
     EXPECT_EQ(model->hardwareType(), "net-a");                    // lower-cased
     EXPECT_EQ(model->productID(), "0x1234");
-    EXPECT_EQ(model->fwTargetVersion(), "1.05.0");
+    EXPECT_FALSE(model->fwTargetVersion()) << "the demo model has no firmware to update";
     EXPECT_EQ(model->flagTQGroup(), 2);
     EXPECT_EQ(model->flagDirect(), 1);
     EXPECT_EQ(model->initTime(), 300);

@@ -7,6 +7,8 @@
 #include <platform/ui/Alert.h>
 #include <platform/ui/Button.h>
 #include <platform/ui/ImageView.h>
+#include <platform/ui/TabView.h>
+#include <platform/ui/TabViewItem.h>
 #include <platform/ui/TextField.h>
 #include <platform/ui/WebView.h>
 
@@ -63,6 +65,28 @@ TEST(ZULShownContentCheck, AnAreaNamesEachEmptyPart)
     image->setImage(Image::withSize({ 4, 4 }));
     pictureOnly->addSubview(image);
     EXPECT_TRUE(ZULShownContentCheck::emptyParts(*pictureOnly).empty());
+}
+
+// Of a tab view only the chosen tab is on the screen: an empty page on another tab is nothing a person sees.
+TEST(ZULShownContentCheck, OnlyTheChosenTabCounts)
+{
+    platform::ScopedVirtualClock clock;
+    auto tabs = std::make_shared<TabView>(Rect { 0, 0, 400, 300 });
+    auto shown = std::make_shared<View>(Rect { 0, 0, 400, 300 });
+    shown->addSubview(std::make_shared<TextField>(Rect { 0, 0, 200, 20 }, "Connecting..."));
+    auto other = std::make_shared<View>(Rect { 0, 0, 400, 300 });
+    auto help = std::make_shared<WebView>(Rect { 0, 0, 400, 300 });
+    help->setIdentifier("help");
+    other->addSubview(help);
+    for (auto [name, view] : { std::pair { "Progress", shown }, std::pair { "Help", other } }) {
+        auto item = std::make_shared<TabViewItem>(name, name);
+        item->setView(view);
+        tabs->addItem(item);
+    }
+    tabs->selectItemWithIdentifier("Progress");
+    EXPECT_TRUE(ZULShownContentCheck::emptyParts(*tabs).empty());
+    tabs->selectItemWithIdentifier("Help");
+    EXPECT_EQ(ZULShownContentCheck::emptyParts(*tabs), (std::vector<std::string> { "empty web view help", "empty body TabView" }));
 }
 
 TEST(ZULShownContentCheck, AlertsNeedAMessageAndTitledButtons)

@@ -16,6 +16,8 @@ public:
     // One line per finding, naming the view by its identifier (or class); empty when all is shown.
     static std::vector<std::string> emptyParts(const platform::ui::View& area);
     static std::vector<std::string> emptyParts(const platform::ui::Alert& alert);
+    // No web view of the area is still loading its document: what it shows is what a person sees.
+    static bool isSettled(const platform::ui::View& area);
     // Whether an HTML document shows some text or a picture.
     static bool htmlShowsSomething(const std::string& html);
 };
