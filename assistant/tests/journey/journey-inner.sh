@@ -1,0 +1,134 @@
+#!/bin/sh
+# The computer's side of the journey (run by journey.sh under test-network, on the test network): the
+# local update server, a private bus for the privileged road's notifications and a private scheduler with
+# the driver's filter, then Torvane walking the pages. Everything it starts ends with it.
+# Usage: journey-inner.sh BUILD-FOLDER SANDBOX KIND [SCREENSHOT-FOLDER]
+set -eu
+build=$1 sandbox=$2 kind=$3 screenshots=${4:-}
+source_root=$(cd "$(dirname "$0")/../../.." && pwd)
+root=$sandbox/root
+log=$sandbox/journey.log
+children=""
+cleanup() {
+    for pid in $children; do kill "$pid" 2>/dev/null || true; done
+    wait 2>/dev/null || true
+}
+trap cleanup EXIT
+
+# A line of a process that prints it once it is ready, read within a bound.
+wait_line() { # FILE PATTERN
+    tries=300
+    while [ $tries -gt 0 ]; do
+        if grep -q "$2" "$1" 2>/dev/null; then
+            grep -m1 "$2" "$1"
+            return 0
+        fi
+        tries=$((tries - 1))
+        sleep 0.1
+    done
+    return 1
+}
+
+# The update server, the redirect service and the data-collection server, over plain HTTP on loopback.
+mkfifo "$sandbox/servers.in"
+"$build/rigs/servers/local-servers" --fixtures "$sandbox/servers" < "$sandbox/servers.in" > "$sandbox/servers.out" 2>> "$log" &
+children="$children $!"
+exec 7> "$sandbox/servers.in"
+port=$(wait_line "$sandbox/servers.out" "READY port=" | sed 's/.*port=//')
+[ -n "$port" ] || { echo "the local servers did not start" >&2; exit 1; }
+prefs=$root/prefs/preferences
+mkdir -p "$prefs"
+default() { # DOMAIN KEY VALUE...
+    file=$prefs/$1.plist
+    shift
+    {
+        echo '<?xml version="1.0" encoding="UTF-8"?><plist version="1.0"><dict>'
+        while [ $# -gt 1 ]; do
+            echo "<key>$1</key><string>$2</string>"
+            shift 2
+        done
+        echo '</dict></plist>'
+    } > "$file"
+}
+default com.norvo.Updraft UpdateServer "http://127.0.0.1:$port" RedirectServer "http://127.0.0.1:$port" WebDomain "127.0.0.1:$port"
+default com.norvo.Beaconry ServerURL "http://127.0.0.1:$port"
+
+# The privileged road's notifications travel on a bus of the journey's own.
+dbus-daemon --nofork --print-address=1 --config-file="$source_root/testing/bus/private-bus.conf" > "$sandbox/bus.out" 2>> "$log" &
+children="$children $!"
+bus=$(wait_line "$sandbox/bus.out" "unix:") || { echo "the journey's bus did not start" >&2; exit 1; }
+
+# The printer's plug-in address on the test network, for the I/O plug-in's search.
+VEKP_DEVICES=$(sed -n 's/.*"vekp": *"\([^"]*\)".*/\1/p' "$sandbox/network.json" 2>/dev/null | head -1)
+export VEKP_DEVICES
+
+# A private scheduler with the driver's filter and the simulated printer's backend.
+cups=$sandbox/cups
+queue=$build/driver/queue
+mkdir -p "$cups/etc/ppd" "$cups/spool/tmp" "$cups/cache" "$cups/state" "$cups/log" "$cups/bin" "$sandbox/driver-root/Library"
+cp -R "$queue/root/Library/Printers" "$sandbox/driver-root/Library/"
+for sub in /usr/lib/cups/*/; do
+    name=$(basename "$sub")
+    mkdir -p "$cups/bin/$name"
+    for entry in "$sub"* "$queue/cups/$name"/*; do
+        [ -e "$entry" ] && ln -sf "$entry" "$cups/bin/$name/"
+    done
+done
+cat > "$cups/etc/cups-files.conf" <<CONF
+ServerRoot $cups/etc
+RequestRoot $cups/spool
+TempDir $cups/spool/tmp
+CacheDir $cups/cache
+StateDir $cups/state
+ErrorLog $cups/log/error_log
+AccessLog $cups/log/access_log
+PageLog $cups/log/page_log
+Printcap $cups/state/printcap
+ServerBin $cups/bin
+DataDir /usr/share/cups
+SetEnv SUITE_SYSTEM_ROOT $sandbox/driver-root
+SetEnv SUITE_BUNDLE_PATH $sandbox/driver-root/Library/Printers/NORVO/QELSupport
+SetEnv ASAN_OPTIONS ${ASAN_OPTIONS:-detect_leaks=1}
+SetEnv LSAN_OPTIONS ${LSAN_OPTIONS:-}
+SetEnv VEKP_DEVICES $VEKP_DEVICES
+CONF
+cat > "$cups/etc/cupsd.conf" <<CONF
+Listen $cups/cups.sock
+Browsing Off
+LogLevel info
+DefaultAuthType None
+<Location />
+Order allow,deny
+Allow all
+</Location>
+<Policy default>
+<Limit All>
+Order allow,deny
+Allow all
+</Limit>
+</Policy>
+CONF
+chmod 755 "$sandbox"
+/usr/sbin/cupsd -f -c "$cups/etc/cupsd.conf" -s "$cups/etc/cups-files.conf" 2>> "$log" &
+children="$children $!"
+export CUPS_SERVER=$cups/cups.sock
+tries=300
+until lpstat -r 2>/dev/null | grep -q "is running"; do
+    tries=$((tries - 1))
+    [ $tries -gt 0 ] || { echo "the private scheduler did not answer" >&2; exit 1; }
+    sleep 0.1
+done
+
+# Torvane, as a person would run it from the medium, walking the pages.
+set -- "$build/bundles/Torvane.app/Contents/MacOS/Torvane" --trace-pages --to-completion
+[ "$kind" = switched-off ] && set -- "$@" --back-from-error
+if [ -n "$screenshots" ]; then
+    set -- "$build/platform/ui/gtk/with-xvfb" "$@" --screenshots "$screenshots"
+else
+    set -- "$@" --headless
+fi
+status=0
+SUITE_SYSTEM_ROOT=$root XDG_CONFIG_HOME=/prefs TESSEL_TEST_MODE_SETTINGS=$sandbox/settings.plist \
+    SUITE_NOTIFICATION_BUS=$bus SUITE_BUNDLE_PATH=$root/Library/Printers/NORVO/QELSupport "$@" || status=$?
+echo "queues: $(lpstat -v 2>/dev/null | sed 's/^device for //' | tr '\n' ' ')"
+exit $status

@@ -1,0 +1,130 @@
+#!/bin/sh
+# Sets a printer up with the program itself, from the medium's first page to the completion page (or the
+# error page the kind ends on): Torvane walks the pages with --trace-pages --to-completion over the built
+# network-setup bundle, the simulated printer on a test network of its own, the local update server with
+# the driver's package, the privileged road into the sandbox root and a private scheduler. The page trace
+# is compared with the expected file; with a screenshot folder the walk runs in windows on a display of
+# its own and keeps each page there.
+# Usage: journey.sh BUILD-FOLDER KIND EXPECTED-TRACE [SCREENSHOT-FOLDER [KEEP-FOLDER]]
+#   KIND: wired, wifi, usb, configured, switched-off. With KEEP-FOLDER the sandbox stays there (the demo).
+# Needs root (network namespaces, the scheduler).
+set -eu
+if [ "$(id -u)" -ne 0 ]; then
+    echo "the journey needs root for its network and scheduler: skipped"
+    exit 77
+fi
+build=$(cd "$1" && pwd) kind=$2 expected=$3 screenshots=${4:-} keep=${5:-}
+here=$(cd "$(dirname "$0")" && pwd)
+source_root=$(cd "$here/../../.." && pwd)
+
+if [ -n "$keep" ]; then
+    mkdir -p "$keep"
+    sandbox=$(cd "$keep" && pwd)
+else
+    sandbox=$(mktemp -d)
+    trap 'rm -rf "$sandbox"' EXIT
+fi
+root=$sandbox/root
+mkdir -p "$root/Library/LaunchDaemons" "$root/Library/PrivilegedHelperTools" "$sandbox/medium"
+cp -R "$source_root/tests/fixtures/medium/_cdres" "$source_root/tests/fixtures/medium/_model" \
+    "$source_root/tests/fixtures/medium/Manual" "$sandbox/medium/"
+chmod -R u+w "$sandbox/medium"
+# The journey needs neither free space checked nor the medium's own packages: the driver comes from the
+# update server.
+sed -i -e "/^NUM_FreeSpace=/d" "$sandbox/medium/_cdres/default.ini"
+
+# The tools the install, queue and test-print pages start, where the system keeps its own.
+tool() { # SYSTEM-PATH TARGET
+    mkdir -p "$root$(dirname "$1")"
+    ln -sf "$2" "$root$1"
+}
+cp "$build/rigs/installer/installer" "$build/rigs/disk-image/hdiutil" "$sandbox/"
+tool /usr/sbin/installer "$sandbox/installer"
+tool /usr/bin/hdiutil "$sandbox/hdiutil"
+for program in /usr/sbin/lpadmin /usr/bin/lpoptions /usr/bin/lpr /usr/bin/gunzip /usr/bin/unzip /bin/sh /bin/mkdir /bin/cp; do
+    tool "$program" "$program"
+done
+
+# The driver's package on the update server: the model's PPD where the queue page looks for it and the
+# maker's auto-setup tool (a stand-in of ours that adds the printer's address to the PPD), in a package in
+# a disk image, as sealed archives.
+payload=$sandbox/driver/payload
+ppds=$payload/Library/Printers/PPDs/Contents/Resources
+mkdir -p "$ppds" "$sandbox/driver/volume" "$sandbox/servers/update" "$sandbox/servers/files"
+gzip -c "$source_root/driver/queue/ppd/NV-Demo-300.ppd" > "$ppds/NORVO NV-Demo 300.gz"
+setup_tool=$payload/Library/Printers/NORVO/Dropline2/AutoSetupTool/ZIZOVadiViderEded2.app/Contents/MacOS/ZIZOVadiViderEded2
+mkdir -p "$(dirname "$setup_tool")"
+cat > "$setup_tool" <<'TOOL'
+#!/bin/sh
+# The maker's auto-setup tool as the journey's driver package carries it: the PPD for the printer at $1.
+cat "$2" && printf '*APAutoSetupURI: "%s"\n' "$1"
+TOOL
+chmod 755 "$setup_tool"
+sealer=$build/outside/sealed-archive/sealed-archive
+"$sealer" create "$sandbox/driver/volume/NV-Demo 300 Driver.pkg" "$payload"
+"$sealer" create "$sandbox/servers/files/PrinterDriver.dmg" "$sandbox/driver/volume" "volume=NV-Demo 300 Driver"
+size=$(stat -c %s "$sandbox/servers/files/PrinterDriver.dmg")
+cat > "$sandbox/servers/update/cti-4.txt" <<LIST
+Result
+
+[NORVO NV-Demo 300;MacX10]
+DriverVersion=1.0.0
+DriverLocation={{base}}/files/PrinterDriver.dmg
+DriverSize=$size
+LIST
+
+# The printer-access framework's plug-in, as an installed driver leaves it.
+mkdir -p "$root/Library/Printers/NORVO/QELSupport"
+ln -sf "$build/bundles/QELSupport.framework" "$root/Library/Printers/NORVO/QELSupport/QELSupport.framework"
+
+# What the walk takes as a person who takes the defaults would, and the kind's choice of connection.
+# A printer that is already on the network is offered by page 11's search; for the other kinds the page
+# only reads the computer's network (operation 2), as for a printer not set up yet.
+search="<key>Operation</key><integer>2</integer>"
+case $kind in
+wired) choice=12 fixture=$here/fixtures/wired-printer.json ;;
+# The printer is off: nothing answers the search; the error page leads back to the choice.
+switched-off) choice=12 fixture= ;;
+wifi) choice=11 fixture=$here/fixtures/wired-printer.json ;;
+usb) choice=1 fixture=$here/fixtures/wired-printer.json ;;
+configured) choice=12 fixture=$here/fixtures/wired-printer.json search="" ;;
+*) echo "unknown kind $kind" >&2; exit 2 ;;
+esac
+cat > "$sandbox/settings.plist" <<PLIST
+<?xml version="1.0" encoding="UTF-8"?>
+<plist version="1.0"><dict>
+<key>CDPath</key><string>$sandbox/medium</string>
+<key>LanguageCode</key><string>EN</string>
+<key>UseLegacyAuthentication</key><true/>
+<key>UninstallHelperToolWhenTerminated</key><false/>
+<key>Splash</key><dict><key>Show</key><false/></dict>
+<key>AccessDestination</key><dict><key>Result</key><integer>$choice</integer>$search</dict>
+</dict></plist>
+PLIST
+
+if [ -n "$screenshots" ]; then
+    rm -rf "$screenshots"
+    mkdir -p "$screenshots"
+fi
+status=0
+printers=
+[ -n "$fixture" ] && printers="--printer $fixture"
+# shellcheck disable=SC2086 # the printer option is one word or none
+"$build/testing/network/test-network" $printers --info "$sandbox/network.json" -- \
+    sh "$here/journey-inner.sh" "$build" "$sandbox" "$kind" "$screenshots" > "$sandbox/trace.txt" 2> "$sandbox/journey.log" || status=$?
+# The printers' lines of test-network and the sandbox's paths are no part of the trace.
+grep -v '^test-network ' "$sandbox/trace.txt" | sed "s|$sandbox|SANDBOX|g" > "$sandbox/trace-pages.txt" || true
+if [ "$status" -ne 0 ]; then
+    cat "$sandbox/trace-pages.txt" "$sandbox/journey.log" >&2
+    echo "the journey ended with status $status" >&2
+    exit 1
+fi
+if ! diff -u "$expected" "$sandbox/trace-pages.txt"; then
+    echo "page trace differs from $expected" >&2
+    exit 1
+fi
+if [ -n "$screenshots" ] && ! ls "$screenshots"/page-*.png > /dev/null 2>&1; then
+    echo "no page was kept in $screenshots" >&2
+    exit 1
+fi
+echo "1 passed, 0 failed"
