@@ -58,8 +58,20 @@ dbus-daemon --nofork --print-address=1 --config-file="$source_root/testing/bus/p
 children="$children $!"
 bus=$(wait_line "$sandbox/bus.out" "unix:") || { echo "the journey's bus did not start" >&2; exit 1; }
 
-# The printer's plug-in address on the test network, for the I/O plug-in's search.
-VEKP_DEVICES=$(sed -n 's/.*"vekp": *"\([^"]*\)".*/\1/p' "$sandbox/network.json" 2>/dev/null | head -1)
+# The printer's plug-in side: the I/O plug-in reaches printers on loopback only, so the same printer
+# serves it there beside its network side (jobs it prints are kept and replayed).
+VEKP_DEVICES=
+fixture=$(sed -n 's/.*"fixture": *"\([^"]*\)".*/\1/p' "$sandbox/network.json" 2>/dev/null | head -1)
+if [ -n "$fixture" ]; then
+    mkdir -p "$sandbox/printer/jobs" "$sandbox/printer/pages"
+    mkfifo "$sandbox/printer.in"
+    "$build/rigs/printer-sim/printer-sim" --fixture "$fixture" --job-dir "$sandbox/printer/jobs" \
+        --replay-dir "$sandbox/printer/pages" --watch-stdin < "$sandbox/printer.in" > "$sandbox/printer.out" 2>> "$log" &
+    children="$children $!"
+    exec 8> "$sandbox/printer.in"
+    ready=$(wait_line "$sandbox/printer.out" "printer-sim ready") || { echo "the printer's plug-in side did not start" >&2; exit 1; }
+    VEKP_DEVICES=$(echo "$ready" | sed 's/.*vekp=\([^ ]*\).*/\1/')
+fi
 export VEKP_DEVICES
 
 # A private scheduler with the driver's filter and the simulated printer's backend.
@@ -128,7 +140,8 @@ else
     set -- "$@" --headless
 fi
 status=0
+# Without a network service on the journey's bus the computer has no Wi-Fi, as one without NetworkManager.
 SUITE_SYSTEM_ROOT=$root XDG_CONFIG_HOME=/prefs TESSEL_TEST_MODE_SETTINGS=$sandbox/settings.plist \
-    SUITE_NOTIFICATION_BUS=$bus SUITE_BUNDLE_PATH=$root/Library/Printers/NORVO/QELSupport "$@" || status=$?
-echo "queues: $(lpstat -v 2>/dev/null | sed 's/^device for //' | tr '\n' ' ')"
+    SUITE_NOTIFICATION_BUS=$bus SUITE_NETWORKMANAGER_BUS=$bus SUITE_BUNDLE_PATH=$root/Library/Printers/NORVO/QELSupport "$@" || status=$?
+echo "queues: $(lpstat -v 2>/dev/null | sed -e 's/^device for //' -e 's/: .*//' | tr '\n' ' ')"
 exit $status
