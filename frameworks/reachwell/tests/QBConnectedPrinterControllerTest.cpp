@@ -130,6 +130,34 @@ TEST_F(ConnectedSearch, RegisteredPrinterIsFoundByNameAndFiltered)
     controller->stopSearching();
 }
 
+// The computer names a registered printer by its product ("NORVO NV-Net 700", the maker and model of its
+// device ID) and by the MAC address another road reported, in whatever form.
+TEST_F(ConnectedSearch, RegisteredPrinterIsFoundByItsProductAndAnyFormOfItsMAC)
+{
+    struct {
+        const char* name;
+        const char* mac;
+        bool found;
+    } cases[] = {
+        { "NORVO NV-Net 700", "0026AB000002", true },
+        { "NV-Net 700", "00-26-ab-00-00-02", true },
+        { "NORVO NV-Net 700", "0026AB000003", false },
+        { "OTHER NV-Net 700", "0026AB000002", false },
+    };
+    for (const auto& c : cases) {
+        platform::ScopedVirtualClock clock;
+        auto controller = QBConnectedPrinterController::init();
+        std::optional<std::optional<PrinterList>> answer;
+        controller->registerdPrinters(c.name, c.mac, std::chrono::seconds(1), [&](const auto& printers) { answer = printers; });
+        // The plug-in's first round is done once the search has opened.
+        clock->advance(std::chrono::seconds(1));
+        ASSERT_TRUE(answer && answer->has_value()) << c.name;
+        EXPECT_EQ(namesOf(**answer), c.found ? std::vector<std::string> { "NV-Net 700" } : std::vector<std::string> {})
+            << c.name << " " << c.mac;
+        controller->stopSearching();
+    }
+}
+
 TEST_F(ConnectedSearch, PrinterFinderReportsEveryRound)
 {
     auto controller = QBConnectedPrinterController::init();

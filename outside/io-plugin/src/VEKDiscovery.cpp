@@ -14,6 +14,8 @@
 #include <mutex>
 #include <memory>
 #include <new>
+#include <string>
+#include <string_view>
 #include <thread>
 
 namespace vekplugin {
@@ -68,13 +70,57 @@ bool sameText(const Value& a, const Value& b, bool ignoreCase)
            });
 }
 
+// The text of a field of an IEEE 1284 device ID ("MDL:NV-Demo 300;"), empty when it has none.
+std::string deviceIDField(const Value& info, std::string_view field)
+{
+    auto id = info.get("InfoDeviceID");
+    if (!id.isString())
+        return {};
+    std::string_view text = id.asString();
+    for (std::size_t start = 0; start < text.size();) {
+        auto end = text.find(';', start);
+        auto piece = text.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start);
+        if (piece.size() > field.size() && piece.substr(0, field.size()) == field && piece[field.size()] == ':')
+            return std::string(piece.substr(field.size() + 1));
+        if (end == std::string_view::npos)
+            break;
+        start = end + 1;
+    }
+    return {};
+}
+
+// A registered search names a printer as the computer knows its product: the plug-in's own name for it,
+// or the maker and model of its device ID ("NORVO NV-Demo 300").
+bool sameName(const Value& info, const Value& wanted, const char* nameKey)
+{
+    if (sameText(info.get(nameKey), wanted.get(nameKey), false))
+        return true;
+    auto maker = deviceIDField(info, "MFG"), model = deviceIDField(info, "MDL");
+    return !maker.empty() && !model.empty() && sameText(Value(maker + " " + model), wanted.get(nameKey), false);
+}
+
+// MAC addresses are the same whatever separates their bytes ("00:26:AB:03:00:01", "0026AB030001").
+bool sameMAC(const Value& a, const Value& b)
+{
+    auto digits = [](const Value& value) {
+        std::string out;
+        if (value.isString())
+            for (char c : value.asString())
+                if (std::isxdigit(static_cast<unsigned char>(c)))
+                    out += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        return out;
+    };
+    auto x = digits(a);
+    return !x.empty() && x == digits(b);
+}
+
 // Whether a found device is one the registered search asks for: same name, and same MAC address or
 // product ID where the request gives one.
 bool isWanted(const Value& info, const Value& wanted, const char* nameKey)
 {
-    if (!sameText(info.get(nameKey), wanted.get(nameKey), false))
+    if (!sameName(info, wanted, nameKey))
         return false;
-    if (wanted.contains("InfoMACAddress") && !sameText(info.get("InfoMACAddress"), wanted.get("InfoMACAddress"), true))
+    if (wanted.contains("InfoMACAddress") && !sameMAC(info.get("InfoMACAddress"), wanted.get("InfoMACAddress")))
         return false;
     if (wanted.contains("InfoProductID") && !sameText(info.get("InfoProductID"), wanted.get("InfoProductID"), true))
         return false;
