@@ -52,7 +52,7 @@ std::vector<suite_demo::RgbPicture> printed(PrintRoad& road, const fs::path& fil
     const int job = road.print(file, options);
     EXPECT_GT(job, 0) << cupsLastErrorString();
     const JobState done = road.waitFor(job, [](const JobState& s) { return s.state >= IPP_JSTATE_CANCELED; });
-    EXPECT_EQ(done.state, IPP_JSTATE_COMPLETED) << done.reasons;
+    EXPECT_EQ(done.state, IPP_JSTATE_COMPLETED) << done.reasons << "\n" << road.errorLog();
     const std::string line = road.jobLine();
     EXPECT_NE(line.find(" end=clean "), std::string::npos) << line;
     return replayedPictures(road.jobFile(number));

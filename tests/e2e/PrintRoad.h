@@ -85,6 +85,8 @@ public:
     }
     // The scheduler's page log: one line per page a filter reported.
     std::string pageLog() const { return contentsOf(m_server->folder() / "log/page_log"); }
+    // The scheduler's error log, where the job's programs' messages land.
+    std::string errorLog() const { return contentsOf(m_server->errorLog()); }
     fs::path root() const { return m_folder / "root"; }
     const fs::path& folder() const { return m_folder; }
     SimulatedPrinter& printer() { return *m_printer; }

@@ -88,7 +88,7 @@ public:
     // whole and printed from the unconverted data instead.
     void BeginPageAttempt();
     void EndPageAttempt(bool keep);
-    // Draws the input's page as it stands; false when the platform cannot.
+    // Prints the input's page as it stands in place of the current one; false when it cannot.
     virtual bool DrawUnconvertedPage(short) { return false; }
 
     // The platform blend mode number of a graphics-state blend mode.

@@ -16,6 +16,8 @@
 #include <platform/graphics/PdfObject.h>
 #include <platform/graphics/PdfPage.h>
 
+#include <algorithm>
+
 #include <climits>
 #include <cstdint>
 #include <numbers>
@@ -35,28 +37,41 @@ pg::PdfContext* pdfOf(pg::Context* context)
 PDFOutPDF::PDFOutPDF(PDFReference* document, PrintParameter* parameters, PageController* pages, TwoPass* twoPass,
     std::vector<std::uint8_t>* output)
     : PDFOutPDF(document, parameters, pages, twoPass,
-        output ? [output](const std::uint8_t* bytes, std::size_t count) {
-            output->insert(output->end(), bytes, bytes + count);
-            return count;
-        } : std::function<std::size_t(const std::uint8_t*, std::size_t)>())
+        output ? Output{[output](const std::uint8_t* bytes, std::size_t count) {
+                            output->insert(output->end(), bytes, bytes + count);
+                            return count;
+                        },
+            [output] { return *output; }, [output](const std::vector<std::uint8_t>& bytes) { *output = bytes; }}
+               : Output{})
 {
 }
 
 PDFOutPDF::PDFOutPDF(PDFReference* document, PrintParameter* parameters, PageController* pages, TwoPass* twoPass,
     CCFMutableData* output)
     : PDFOutPDF(document, parameters, pages, twoPass,
-        output ? [output](const std::uint8_t* bytes, std::size_t count) -> std::size_t {
-            // The data's length is a 32-bit count; a document that would pass it is refused.
-            if (count > std::size_t(INT32_MAX) || output->GetLength() > INT32_MAX - std::int32_t(count))
-                return 0;
-            return output->Append(bytes, std::int32_t(count)) == kDriverNoErr ? count : 0;
-        } : std::function<std::size_t(const std::uint8_t*, std::size_t)>())
+        output ? Output{[output](const std::uint8_t* bytes, std::size_t count) -> std::size_t {
+                            // The data's length is a 32-bit count; a document that would pass it is refused.
+                            if (count > std::size_t(INT32_MAX) || output->GetLength() > INT32_MAX - std::int32_t(count))
+                                return 0;
+                            return output->Append(bytes, std::int32_t(count)) == kDriverNoErr ? count : 0;
+                        },
+            [output] {
+                const auto* bytes = static_cast<const std::uint8_t*>(output->GetBytePtr());
+                return bytes ? std::vector<std::uint8_t>(bytes, bytes + std::max(output->GetLength(), 0))
+                             : std::vector<std::uint8_t>();
+            },
+            [output](const std::vector<std::uint8_t>& bytes) {
+                output->Delete(MakeTextRange(0, output->GetLength()));
+                if (bytes.size() <= std::size_t(INT32_MAX))
+                    output->Append(bytes.data(), std::int32_t(bytes.size()));
+            }}
+               : Output{})
 {
 }
 
 PDFOutPDF::PDFOutPDF(PDFReference* document, PrintParameter* parameters, PageController* pages, TwoPass* twoPass,
-    std::function<std::size_t(const std::uint8_t*, std::size_t)> sink)
-    : PDFOutCG(document, parameters, pages, twoPass)
+    Output output)
+    : PDFOutCG(document, parameters, pages, twoPass), m_output(std::move(output))
 {
     if (document)
         document->GetMediaBox(1, &m_pageBox);
@@ -64,9 +79,9 @@ PDFOutPDF::PDFOutPDF(PDFReference* document, PrintParameter* parameters, PageCon
     if (document)
         m_outputIntent = ReadOutputIntent(document->GetDocument());
     m_firstHeight = m_pageBox.height;
-    if (!sink)
+    if (!m_output.append)
         return;
-    auto consumer = pg::DataConsumer::create(std::move(sink));
+    auto consumer = pg::DataConsumer::create(m_output.append);
     if (!consumer)
         return;
     pg::PdfInfo info;
@@ -127,13 +142,20 @@ PDFOutPDF::OutputIntent PDFOutPDF::ReadOutputIntent(const pg::PdfDocument* docum
 
 PDFOutPDF::~PDFOutPDF()
 {
-    if (pg::PdfContext* pdf = pdfOf(m_context.get()))
-        pdf->close();
+    pg::PdfContext* pdf = pdfOf(m_context.get());
+    const bool closed = pdf && pdf->close();
     m_context = nullptr;
+    if (!closed || m_unconverted.empty() || !m_output.read || !m_output.replace)
+        return;
+    // The pages printed as they stand go in now, copied from the job's PDF. A document they cannot be
+    // put into is no rewrite: it is left empty, and the job prints from its own PDF.
+    auto spliced = pg::PdfDocument::replacingPages(m_output.read(), m_unconverted);
+    m_output.replace(spliced ? *spliced : std::vector<std::uint8_t>());
 }
 
 void PDFOutPDF::physicalStartPage(long page, CCGRect* mediaBox)
 {
+    ++m_pagesBegun;
     if (mediaBox)
         m_pageBox = *mediaBox;
     pg::PdfContext* pdf = pdfOf(m_context.get());
@@ -147,7 +169,8 @@ void PDFOutPDF::physicalStartPage(long page, CCGRect* mediaBox)
         if (rotate == 90 || rotate == 270)
             std::swap(width, height);
     }
-    pdf->beginPage(pg::Rect{0, 0, width, height});
+    m_devicePage = pg::Rect{0, 0, width, height};
+    pdf->beginPage(m_devicePage);
     if (m_rotate180) {
         // (x, y) of the device page lands at (w - x, h - y).
         pdf->rotateCTM(float(std::numbers::pi));
@@ -157,21 +180,25 @@ void PDFOutPDF::physicalStartPage(long page, CCGRect* mediaBox)
 
 bool PDFOutPDF::DrawUnconvertedPage(short number)
 {
-    pg::PdfContext* pdf = pdfOf(m_context.get());
     const pg::PdfDocument* input = m_document ? m_document->GetDocument() : nullptr;
     auto page = input ? input->page(std::size_t(number > 0 ? number : 0)) : platform::Ref<pg::PdfPage>();
-    if (!pdf || !page || number > m_document->GetNumPages())
+    if (!pdfOf(m_context.get()) || !page || number > m_document->GetNumPages() || m_pagesBegun == 0)
         return false;
-    // The platform draws the page in its own user space; the interpreter's page matrix (the media box
-    // moved to the origin and turned by the page's /Rotate) puts it where the rewritten page would be.
+    // The page goes into the new document as it stands, its content, fonts and images copied, never
+    // redrawn: on the device page (the media box at the origin, its sides swapped for a quarter turn)
+    // through the interpreter's page matrix, and turned by 180 degrees when the rewrite turns its pages.
     PDFPage* source = m_document->GetCatalog()->GetPage(number);
     GfxState placement(source->GetMediaBox(), source->GetRotate(), false);
     const double* m = placement.getCTM();
-    pdf->saveGState();
-    pdf->concatCTM(pg::AffineTransform{float(m[0]), float(m[1]), float(m[2]), float(m[3]), float(m[4]), float(m[5])});
-    bool drawn = pdf->drawPdfPage(*page);
-    pdf->restoreGState();
-    return drawn;
+    pg::AffineTransform transform{float(m[0]), float(m[1]), float(m[2]), float(m[3]), float(m[4]), float(m[5])};
+    if (m_rotate180)
+        transform = pg::AffineTransform{-transform.a, -transform.b, -transform.c, -transform.d,
+            m_devicePage.width - transform.tx, m_devicePage.height - transform.ty};
+    auto copy = page->asOnePageDocument(pg::Rect{0, 0, m_devicePage.width, m_devicePage.height}, transform);
+    if (copy.empty())
+        return false;
+    m_unconverted.emplace_back(std::size_t(m_pagesBegun), std::move(copy));
+    return true;
 }
 
 void PDFOutPDF::physicalEndPage()

@@ -10,11 +10,13 @@
 #include <driver/utility/CCGRect.h>
 
 #include <platform/graphics/ColorSpace.h>
+#include <platform/graphics/Geometry.h>
 
 #include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace platform::graphics {
@@ -43,6 +45,8 @@ public:
     bool interpretType3Chars() override { return false; }
     void physicalStartPage(long page, CCGRect* mediaBox) override;
     void physicalEndPage() override;
+    // Keeps the input's page to be put into the new document as it stands, in place of the current
+    // (empty) device page, when the device is destroyed; false when it cannot be copied.
     bool DrawUnconvertedPage(short page) override;
 
     // The input's first output intent as the new document is to carry it: entries read in the order
@@ -62,9 +66,20 @@ public:
     float GetFirstPageHeight() const { return m_firstHeight; }
 
 private:
-    PDFOutPDF(PDFReference* document, PrintParameter* parameters, PageController* pages, TwoPass* twoPass,
-        std::function<std::size_t(const std::uint8_t*, std::size_t)> sink);
+    // Where the new document goes: appended while it is written, then read and replaced whole when the
+    // pages printed as they stand are put in.
+    struct Output {
+        std::function<std::size_t(const std::uint8_t*, std::size_t)> append;
+        std::function<std::vector<std::uint8_t>()> read;
+        std::function<void(const std::vector<std::uint8_t>&)> replace;
+    };
+    PDFOutPDF(PDFReference* document, PrintParameter* parameters, PageController* pages, TwoPass* twoPass, Output output);
 
+    Output m_output;
+    long m_pagesBegun = 0;
+    platform::graphics::Rect m_devicePage;
+    // The pages of the new document to take from the input (their numbers, and each as a one-page PDF).
+    std::vector<std::pair<std::size_t, std::vector<std::uint8_t>>> m_unconverted;
     float m_firstWidth = 0;
     float m_firstHeight = 0;
     CCGRect m_pageBox;

@@ -129,7 +129,8 @@ int DrawLogicalPages(_PDFConverterContext* context)
     auto* out = static_cast<PDFOutCG*>(context->out);
     out->physicalStartPage(context->page, &box);
     // A page that cannot be rewritten (an image that does not decode, a font that cannot be set up, an
-    // inline image) is printed from the unconverted data; the rest of the job is still rewritten.
+    // inline image) is printed as it stands, copied from the job's PDF; the rest of the job is still
+    // rewritten.
     out->BeginPageAttempt();
     int result = guarded("DrawLogicalPages", [&] { return context->document->ProcessingPage(out, context->page); });
     out->EndPageAttempt(result == 0);

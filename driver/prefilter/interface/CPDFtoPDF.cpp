@@ -142,7 +142,8 @@ DriverStatus CPDFtoPDF::Do1_2PassProcess()
     CPassManager* passes = m_printParameter->GetPassManager();
     CPDFConverter converter;
     DriverStatus status = converter.DoProcess(m_printParameter);
-    if (status != kDriverNoErr || passes->GetNPassMode(3) == 0) {
+    // An empty document is no rewrite either (pages printed as they stand that could not be put in).
+    if (status != kDriverNoErr || passes->GetNPassMode(3) == 0 || pdf->GetReconstructPDFData()->GetLength() <= 0) {
         // An abandoned rewrite is no result: the handle hands out nothing of it.
         CCFMutableData* rewritten = pdf->GetReconstructPDFData();
         if (rewritten->IsValid())

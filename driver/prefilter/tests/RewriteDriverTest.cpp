@@ -1,6 +1,5 @@
 // The rewrite driver over a job: every page started, drawn and ended in turn until the pages run out,
-// the run stopped by a page that can be printed neither rewritten nor as it stands, and the codes of
-// the errors its callbacks catch.
+// the run stopped by a page that cannot start, and the codes of the errors its callbacks catch.
 #include <testing/driver/TestSupport.h>
 #include <testing/PdfFixture.h>
 
@@ -18,6 +17,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <filesystem>
 
 namespace {
 
@@ -28,7 +28,14 @@ class DriverJob {
 public:
     DriverJob(const std::vector<std::uint8_t>& pdf, const platform::Value& settings) : m_pdf(pdf), m_settings(settings)
     {
-        m_sandbox.writeFile("/queue.ppd", "*PPD-Adobe: \"4.3\"\n");
+        // The photo stand-in where the queue's PPD names it, for the jobs that ask for a photo pass.
+        const std::string framework = "/Library/Printers/NORVO/Dropline2/Glint/Imagelift.framework/Contents";
+        m_sandbox.writeFile(framework + "/Info.plist", "<?xml version=\"1.0\"?><plist version=\"1.0\"><dict>"
+                                                       "<key>CFBundleExecutable</key><string>Imagelift.so</string></dict></plist>");
+        m_sandbox.makeFolder(framework + "/MacOS");
+        std::filesystem::copy_file(LUMISIFT_IMAGELIFT_CODE, m_sandbox.host(framework + "/MacOS/Imagelift.so"));
+        m_sandbox.writeFile("/queue.ppd", "*PPD-Adobe: \"4.3\"\n*NVIJGlintFrameworkName: \"Imagelift.framework\"\n"
+                                          "*NVIJGlintVersion: \"14\"\n");
         m_ppd = "PPD=" + m_sandbox.host("/queue.ppd").string();
         std::vector<char*> argv;
         for (auto& a : m_arguments)
@@ -70,24 +77,22 @@ private:
 // Object distinction alone makes a rewrite without the photo passes.
 const platform::Value kRewrite = platform::Value::dictionary({{"ColorManagement", 0}, {"FixRedEye", 0}, {"ObjectDistinction", 1}});
 
-// Three 50 x 50 pages, each filling a square at its own place (x 0, 20 and 40 on pages 1 to 3). The page
-// `broken` also sets text in Helvetica, which the rewrite cannot draw, and an image of 28 bits a
-// component, which the renderer does not draw: that page can be printed neither way.
+// Three 50 x 50 pages, each filling a square at its own place (x 0, 20 and 40 on pages 1 to 3); the page
+// `broken` also draws a 4-bit image, which stops the photo passes and every page start after it.
 std::vector<std::uint8_t> threePages(int broken = 0)
 {
     PdfFixture fixture;
     fixture.set(2, "<< /Type /Pages /Kids [3 0 R 4 0 R 5 0 R] /Count 3 /MediaBox [0 0 50 50] "
-                   "/Resources << /XObject << /Im 9 0 R >> /Font << /F1 10 0 R >> >> >>");
+                   "/Resources << /XObject << /Im 9 0 R >> >> >>");
     for (int page = 0; page < 3; ++page) {
         fixture.set(3 + page, "<< /Type /Page /Parent 2 0 R /Contents " + std::to_string(6 + page) + " 0 R >>");
         std::string content = "0 0 1 rg " + std::to_string(20 * page) + " 0 10 10 re f";
         if (page + 1 == broken)
-            content += " BT /F1 8 Tf 5 30 Td (x) Tj ET q 40 0 0 40 5 5 cm /Im Do Q";
+            content += " q 40 0 0 40 5 5 cm /Im Do Q";
         fixture.set(6 + page, PdfFixture::stream(content));
     }
-    fixture.set(9, PdfFixture::stream("\x40\xc0\x40\xc0\x40\xc0\x40\xc0",
-        "/Type /XObject /Subtype /Image /Width 2 /Height 1 /ColorSpace /DeviceGray /BitsPerComponent 28"));
-    fixture.set(10, "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>");
+    fixture.set(9, PdfFixture::stream(std::string(8, '\x5A'),
+        "/Type /XObject /Subtype /Image /Width 4 /Height 4 /ColorSpace /DeviceGray /BitsPerComponent 4"));
     return fixture.bytes();
 }
 
@@ -109,15 +114,15 @@ TEST(RewriteDriver, EveryPageIsStartedDrawnAndEndedInTurn)
     EXPECT_EQ(rewritten->pageCount(), 3u);
 }
 
-TEST(RewriteDriver, APageThatCanBePrintedNeitherWayEndsTheRunAfterItsEnd)
+TEST(RewriteDriver, APageThatCannotStartEndsTheRun)
 {
-    // Page 2 is ended (the new document holds it), page 3 is never started, and the job is ended (the
-    // document is complete).
-    DriverJob job(threePages(2), kRewrite);
-    EXPECT_NE(job.run(), 0);
+    // With red-eye correction, page 2's 4-bit image stops the photo passes: its start fails, it is never
+    // drawn, page 3 never starts, and the job is ended (the new document is complete with page 1).
+    DriverJob job(threePages(2), platform::Value::dictionary({{"ColorManagement", 0}, {"FixRedEye", 1}}));
+    EXPECT_EQ(job.run(), -33);
     auto rewritten = job.rewritten();
     ASSERT_TRUE(rewritten);
-    EXPECT_EQ(rewritten->pageCount(), 2u);
+    EXPECT_EQ(rewritten->pageCount(), 1u);
 }
 
 TEST(RewriteDriver, ErrorHandlingReadsTheCodeOfTheMessage)

@@ -83,6 +83,12 @@ Ref<PdfPage> PdfDocument::page(std::size_t number) const
     return m_pages[number - 1];
 }
 
+std::optional<std::vector<std::uint8_t>> PdfDocument::replacingPages(const std::vector<std::uint8_t>& bytes,
+    const std::vector<std::pair<std::size_t, std::vector<std::uint8_t>>>& pages)
+{
+    return PdfDocumentState::replacingPages(bytes, pages);
+}
+
 const PdfObject* PdfDocument::catalog() const
 {
     std::lock_guard lock(m_state->mutex);

@@ -293,4 +293,40 @@ std::vector<std::uint8_t> PdfDocumentState::pageAsDocument(std::size_t index, co
     }
 }
 
+std::optional<std::vector<std::uint8_t>> PdfDocumentState::replacingPages(const std::vector<std::uint8_t>& bytes,
+    const std::vector<std::pair<std::size_t, std::vector<std::uint8_t>>>& pages)
+{
+    try {
+        QPDF document;
+        document.setSuppressWarnings(true);
+        document.processMemoryFile("document", reinterpret_cast<const char*>(bytes.data()), bytes.size());
+        QPDFPageDocumentHelper helper(document);
+        std::vector<QPDFPageObjectHelper> existing = helper.getAllPages();
+        // The one-page documents stay open until the document is written: their objects are copied lazily.
+        std::vector<std::unique_ptr<QPDF>> sources;
+        for (const auto& [number, one] : pages) {
+            if (number == 0 || number > existing.size())
+                return std::nullopt;
+            auto source = std::make_unique<QPDF>();
+            source->setSuppressWarnings(true);
+            source->processMemoryFile("page", reinterpret_cast<const char*>(one.data()), one.size());
+            std::vector<QPDFPageObjectHelper> sourcePages = QPDFPageDocumentHelper(*source).getAllPages();
+            if (sourcePages.size() != 1)
+                return std::nullopt;
+            QPDFObjectHandle copied = document.copyForeignObject(sourcePages.front().getObjectHandle());
+            helper.addPageAt(QPDFPageObjectHelper(copied), true, existing[number - 1]);
+            helper.removePage(existing[number - 1]);
+            sources.push_back(std::move(source));
+        }
+        QPDFWriter writer(document);
+        writer.setOutputMemory();
+        writer.setStaticID(true);
+        writer.write();
+        auto buffer = writer.getBufferSharedPointer();
+        return std::vector<std::uint8_t>(buffer->getBuffer(), buffer->getBuffer() + buffer->getSize());
+    } catch (const std::exception&) {
+        return std::nullopt;
+    }
+}
+
 } // namespace platform::graphics

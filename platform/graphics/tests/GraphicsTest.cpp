@@ -363,6 +363,34 @@ TEST(PdfTest, APageCopiedIntoADocumentOfItsOwnKeepsItsFontProgramAsItIs)
     EXPECT_EQ(std::string(data->begin(), data->end()), program);
 }
 
+TEST(PdfTest, PagesOfADocumentAreReplacedByPagesCopiedAsTheyStand)
+{
+    // A blank page for page 2 of a two-page document, copied with its own box: the document keeps its
+    // page count, page 1 and the order of its pages.
+    auto source = open(rewritten(twoPagePdf(), 0, nullptr));
+    ASSERT_TRUE(source);
+    PdfFixture blank;
+    blank.set(2, "<< /Type /Pages /Kids [3 0 R] /Count 1 >>");
+    blank.set(3, "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 80 60] /Contents 4 0 R >>");
+    blank.set(4, PdfFixture::stream("0 0 1 rg 0 0 80 60 re f"));
+    auto replacement = blank.open()->page(1)->asOnePageDocument({0, 0, 80, 60}, AffineTransform::identity());
+    const std::vector<std::uint8_t> document = rewritten(twoPagePdf(), 0, nullptr);
+    auto replaced = PdfDocument::replacingPages(document, {{2, replacement}});
+    ASSERT_TRUE(replaced);
+    auto result = open(*replaced);
+    ASSERT_TRUE(result);
+    ASSERT_EQ(result->pageCount(), 2u);
+    EXPECT_EQ(result->page(1)->box(PdfBox::Media), source->page(1)->box(PdfBox::Media));
+    EXPECT_EQ(result->page(2)->box(PdfBox::Media), (Rect{0, 0, 80, 60}));
+    auto p = makeBitmap(80, 60, 8, 320, ColorSpace::deviceRGB(), std::uint32_t(AlphaInfo::PremultipliedLast));
+    ASSERT_TRUE(p.context->drawPdfPage(*result->page(2)));
+    EXPECT_EQ(rgbaAt(p, 40, 30)[2], 255);
+    EXPECT_EQ(rgbaAt(p, 40, 30)[0], 0);
+    // A page the document does not have, or a replacement that is no PDF, gives nothing.
+    EXPECT_FALSE(PdfDocument::replacingPages(document, {{3, replacement}}));
+    EXPECT_FALSE(PdfDocument::replacingPages(document, {{1, {'n', 'o'}}}));
+}
+
 TEST(PdfTest, DrawingTransformFitsTheBox)
 {
     auto doc = open(rewritten(twoPagePdf(), 90, nullptr));

@@ -83,10 +83,10 @@ struct Conversion {
     int initialized = -1, converted = -1, fetched = -1;
     std::vector<std::uint8_t> pdf;
     // A rewritten page draws its text as outlines; a page printed as it stands keeps its fonts.
-    bool embedsFonts() const
+    bool keepsFonts() const
     {
         const std::string bytes(pdf.begin(), pdf.end());
-        return bytes.find("/FontFile") != std::string::npos;
+        return bytes.find("/BaseFont") != std::string::npos;
     }
     platform::Ref<platform::graphics::PdfDocument> document() const
     {

@@ -307,7 +307,7 @@ TEST(Lumisift, TextInAFontWithoutItsProgramPrintsThePageAsItStands)
     ASSERT_EQ(result.converted, 0);
     auto document = result.document();
     ASSERT_TRUE(document);
-    EXPECT_TRUE(result.embedsFonts());
+    EXPECT_TRUE(result.keepsFonts());
     RenderedPage first = RenderedPage::of(*document->page(1));
     int ink = 0;
     for (std::uint32_t x = 10; x < 60; ++x)

@@ -58,7 +58,7 @@ TEST(Rewrite, InheritedBoxesResourcesAndEveryTurnLandOnThePage)
         ASSERT_EQ(result.converted, 0);
         auto document = result.document();
         ASSERT_TRUE(document);
-        EXPECT_EQ(result.embedsFonts(), standardFont);
+        EXPECT_EQ(result.keepsFonts(), standardFont);
         ASSERT_EQ(document->pageCount(), 4u);
         struct Expected {
             int turn;
@@ -105,7 +105,7 @@ TEST(Rewrite, ACropBoxOffTheMediaOriginKeepsThePageInPlace)
         ASSERT_EQ(result.converted, 0);
         auto document = result.document();
         ASSERT_TRUE(document);
-        EXPECT_EQ(result.embedsFonts(), standardFont);
+        EXPECT_EQ(result.keepsFonts(), standardFont);
         RenderedPage page = RenderedPage::of(*document->page(1));
         EXPECT_TRUE(page.redAt(70, 10));
         EXPECT_FALSE(page.redAt(20, 10));

@@ -200,7 +200,7 @@ TEST(TextRewrite, CIDGlyphsAreFoundByTheirCodeWithAndWithoutToUnicode)
         ASSERT_EQ(result.converted, 0);
         auto document = result.document();
         ASSERT_TRUE(document);
-        EXPECT_FALSE(result.embedsFonts());
+        EXPECT_FALSE(result.keepsFonts());
         expectTinyGlyphs(RenderedPage::of(*document->page(1)));
     }
 }
@@ -217,7 +217,7 @@ TEST(TextRewrite, ACodeWithoutItsGlyphPrintsThePageAsItStands)
     ASSERT_EQ(result.converted, 0);
     auto document = result.document();
     ASSERT_TRUE(document);
-    EXPECT_TRUE(result.embedsFonts());
+    EXPECT_TRUE(result.keepsFonts());
     RenderedPage page = RenderedPage::of(*document->page(1));
     EXPECT_TRUE(dark(page.at(30, 45)));
     EXPECT_TRUE(white(page.at(150, 45)));
@@ -247,7 +247,7 @@ TEST(TextRewrite, MacRomanCodesFindTheirGlyphsLigaturesAndAccentsIncluded)
         ASSERT_EQ(result.converted, 0);
         auto document = result.document();
         ASSERT_TRUE(document);
-        EXPECT_FALSE(result.embedsFonts());
+        EXPECT_FALSE(result.keepsFonts());
         RenderedPage page = RenderedPage::of(*document->page(1));
         EXPECT_TRUE(dark(page.at(30, 45)));
         EXPECT_TRUE(dark(page.at(100, 45)));
@@ -269,7 +269,7 @@ TEST(TextRewrite, AnAccentedCompositeOfACompactFontDrawsBaseAndAccent)
     ASSERT_EQ(result.converted, 0);
     auto document = result.document();
     ASSERT_TRUE(document);
-    EXPECT_FALSE(result.embedsFonts());
+    EXPECT_FALSE(result.keepsFonts());
     RenderedPage page = RenderedPage::of(*document->page(1));
     EXPECT_TRUE(dark(page.at(20, 60)));
     EXPECT_TRUE(dark(page.at(20, 37)));

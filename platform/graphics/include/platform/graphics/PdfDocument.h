@@ -12,6 +12,8 @@
 
 #include <cstddef>
 #include <memory>
+#include <optional>
+#include <utility>
 #include <vector>
 
 namespace platform::graphics {
@@ -27,6 +29,12 @@ public:
 
     // Refuses bytes qpdf cannot read as a PDF (also an encrypted one it cannot open without a password).
     static Expected<Ref<PdfDocument>> create(const Ref<DataProvider>& provider);
+
+    // The document of `bytes` with each listed page (1-based) replaced by the one page of its one-page
+    // document (PdfPage::asOnePageDocument), copied as it stands; nothing when any of them cannot be read
+    // or the result cannot be written.
+    static std::optional<std::vector<std::uint8_t>> replacingPages(const std::vector<std::uint8_t>& bytes,
+        const std::vector<std::pair<std::size_t, std::vector<std::uint8_t>>>& pages);
 
     std::size_t pageCount() const;
     // Page `number` (1-based); null out of range.
