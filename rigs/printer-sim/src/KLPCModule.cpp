@@ -42,6 +42,20 @@ std::string upper(std::string text)
     return text;
 }
 
+std::string encodeHex(const std::string& bytes)
+{
+    std::string text;
+    char pair[3];
+    for (char byte : bytes) {
+        std::snprintf(pair, sizeof pair, "%02X", static_cast<unsigned char>(byte));
+        text += pair;
+    }
+    return text;
+}
+
+// The settings that carry a Wi-Fi key or pass phrase: their writes are announced without the data.
+bool carriesSecret(const std::string& key) { return key == "000165" || key == "000166" || key == "00016C"; }
+
 std::string keyOf(const std::string& packet)
 {
     char key[7];
@@ -273,6 +287,9 @@ std::optional<std::string> KLPCModule::answer(const std::string& received)
     } else if (answerState(key, type, request.substr(kHeader, length), result, data)) {
     } else if (auto write = m_writes.find(key); write != m_writes.end() && (type == 'S' || type == 'I')) {
         m_data[write->second] = request.substr(kHeader, length);
+        std::printf("printer-sim klpc-write %s=%s\n", key.c_str(),
+                    carriesSecret(key) ? "(given)" : encodeHex(m_data[write->second]).c_str());
+        std::fflush(stdout);
         if (key == m_addressFunction)
             m_takenAddress = fixedAddressOf(request.substr(kHeader, length));
     } else if (key == m_rebootFunction) {

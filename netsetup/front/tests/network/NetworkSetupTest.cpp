@@ -26,6 +26,17 @@ namespace {
 
 const std::string kFixtures = std::string(NETWORK_SETUP_FIXTURES) + "/";
 
+std::string hexOf(const std::string& text)
+{
+    static const char digits[] = "0123456789ABCDEF";
+    std::string hex;
+    for (unsigned char c : text) {
+        hex += digits[c >> 4];
+        hex += digits[c & 15];
+    }
+    return hex;
+}
+
 class NetworkSetup : public ::testing::Test {
 protected:
     void SetUp() override
@@ -79,15 +90,15 @@ protected:
     }
     // The computer's Wi-Fi through the mocked service: on "HomeNet" (a WPA network whose pass phrase
     // it keeps) with the LAN's address.
-    void useWiFiService()
+    void useWiFiService(const std::string& ssid = "HomeNet")
     {
         auto mock = NetworkManagerMock::start();
         ASSERT_TRUE(mock) << mock.error().describe();
         m_wifi = std::move(mock.value());
         ::setenv("SUITE_NETWORKMANAGER_BUS", m_wifi->address().c_str(), 1);
         std::string device = m_wifi->addWiFiDevice("wlan0", "wlan0", 100);
-        std::string home = m_wifi->addAccessPoint(device, "home", "HomeNet", "02:11:22:33:44:01", 2, 2437, 80, NetworkManagerMock::psk);
-        std::string saved = m_wifi->addWiFiConnection(device, "home", "HomeNet", "home-secret");
+        std::string home = m_wifi->addAccessPoint(device, "home", ssid, "02:11:22:33:44:01", 2, 2437, 80, NetworkManagerMock::psk);
+        std::string saved = m_wifi->addWiFiConnection(device, "home", ssid, "home-secret");
         m_wifi->addActiveConnection(device, saved, home, "home");
         m_wifi->setAddress(device, network->computerAddress(), 24);
     }
@@ -275,6 +286,32 @@ TEST_P(USBSetup, TheComputersWiFiIsGivenToThePrinterWhenThereIsOne)
 
 INSTANTIATE_TEST_SUITE_P(Computers, USBSetup, ::testing::Values(true, false),
     [](const ::testing::TestParamInfo<bool>& info) { return info.param ? "OnItsWiFi" : "WithoutTheWiFiService"; });
+
+// The computer joined to the printer's own Wi-Fi Direct network, where the search finds it: the
+// printer is given the network of the start options and then a fixed address, and is followed there.
+TEST_F(NetworkSetup, APrinterOnItsDirectNetworkIsGivenTheNamedNetworkAndItsAddress)
+{
+    useWiFiService("DIRECT-5A-NV-Sim 500");
+    auto* printer = addPrinter("wifi-printer.json");
+    ASSERT_NE(printer, nullptr);
+    // Such a setup is only for a model whose device information says it has Wi-Fi.
+    m_root.write("device-info.xml", "<DInfo kls_sf=\"0\" kls_dm=\"false\" hw=\"1\" ht=\"30\"/>");
+    startHost();
+    Value request = Value::dictionary({ { "ConnectionType", "11" }, { "ProductType", "0" }, { "SSID", "HomeNet" },
+        { "Password", "home-pass-phrase" }, { "DeviceInfoFilePath", (m_root.path() / "device-info.xml").string() } });
+    Value final = runSetup(request, { { "102", kFixedAddress } });
+    ASSERT_EQ(summary(final), "100/2/0") << ::testing::PrintToString(summaries());
+    EXPECT_EQ(summaries(), (std::vector<std::string> { "101/2/0", "201/2/0", "202/2/0", "102/2/0", "102/3/0", "102/1/0",
+                               "203/2/0", "204/2/0", "205/2/0", "100/2/0" }));
+    // Infrastructure mode on channel 11 of "HomeNet", the pass-phrase security with its pass phrase,
+    // which no line shows, then the fixed address.
+    const std::string& output = printer->output();
+    EXPECT_NE(output.find("klpc-write 000194=0001000B0007" + hexOf("HomeNet") + "\n"), std::string::npos) << output;
+    EXPECT_NE(output.find("klpc-write 000164=04FE00\n"), std::string::npos) << output;
+    EXPECT_NE(output.find("klpc-write 00016C=(given)\n"), std::string::npos) << output;
+    EXPECT_EQ(output.find(hexOf("home-pass-phrase")), std::string::npos) << output;
+    EXPECT_EQ(printer->address(), "10.77.0.20");
+}
 
 TEST_F(NetworkSetup, WithoutTheWiFiServiceTheComputerHasNoWiFiAndItsWiredSide)
 {
