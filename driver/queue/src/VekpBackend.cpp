@@ -6,8 +6,8 @@
 //
 //   vekp                                    lists the simulated printers named in $VEKP_DEVICES
 //   vekp JOB USER TITLE COPIES OPTIONS [FILE]   passes the data (FILE or standard input) on to $DEVICE_URI
-#include "VEKDeviceDirectory.h"
-#include "VEKWireClient.h"
+#include <io-plugin/VEKDeviceDirectory.h>
+#include <io-plugin/VEKWireClient.h>
 
 #include <driver/filter/pipeline/CJobOutcome.h>
 

@@ -3,7 +3,7 @@
 // plug-in's connection to the simulated printer. The plug-in is the system copy next to the framework
 // ("/Library/Printers/NORVO/QELSupport/VEKP.plugin" under the system root), else the one found by its
 // identifier.
-#include "VEKWireClient.h"
+#include <io-plugin/VEKWireClient.h>
 
 #include <io-plugin/QELFilterInterface.h>
 #include <io-plugin/VEKPlugInInterface.h>

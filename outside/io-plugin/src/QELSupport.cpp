@@ -2,8 +2,8 @@
 // of its printer, read from the queue's device URI: the one CUPS hands the filters of a job on that queue
 // ($PRINTER and $DEVICE_URI), else the one in the CUPS queue list ("/etc/cups/printers.conf" under the
 // system root).
-#include "VEKDeviceDirectory.h"
-#include "VEKWireClient.h"
+#include <io-plugin/VEKDeviceDirectory.h>
+#include <io-plugin/VEKWireClient.h>
 
 #include <io-plugin/VEKPlugInInterface.h>
 #include <platform/core/File.h>

@@ -1,6 +1,6 @@
 // The connection interface of the stand-in plug-in: one wire connection to one simulated printer.
 #include "VEKInterfaces.h"
-#include "VEKWireClient.h"
+#include <io-plugin/VEKWireClient.h>
 
 #include <io-plugin/VEKPlugInInterface.h>
 #include <platform/core/Value.h>

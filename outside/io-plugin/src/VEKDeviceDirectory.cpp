@@ -1,6 +1,6 @@
-#include "VEKDeviceDirectory.h"
+#include <io-plugin/VEKDeviceDirectory.h>
 
-#include "VEKWireClient.h"
+#include <io-plugin/VEKWireClient.h>
 
 #include <platform/core/Json.h>
 

@@ -1,7 +1,7 @@
 // The discovery interface of the stand-in plug-in. A search probes the listed simulated printers in
 // rounds on a thread of its own (one round at once on open, so the list is ready for get list), and
 // reports each round through the host's result callback.
-#include "VEKDeviceDirectory.h"
+#include <io-plugin/VEKDeviceDirectory.h>
 #include "VEKInterfaces.h"
 
 #include <io-plugin/VEKPlugInInterface.h>

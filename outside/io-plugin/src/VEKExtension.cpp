@@ -3,7 +3,7 @@
 // connects on its first send. A send asks the printer's agent over the wire protocol and answers the reply
 // as a packet laid out as VEKReplyPacketHeader and VEKReplyBinding.
 #include "VEKInterfaces.h"
-#include "VEKWireClient.h"
+#include <io-plugin/VEKWireClient.h>
 
 #include <io-plugin/VEKPlugInInterface.h>
 #include <io-plugin/VEKSNMPMessage.h>

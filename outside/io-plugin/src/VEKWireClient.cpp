@@ -1,4 +1,4 @@
-#include "VEKWireClient.h"
+#include <io-plugin/VEKWireClient.h>
 
 #include <arpa/inet.h>
 #include <cerrno>

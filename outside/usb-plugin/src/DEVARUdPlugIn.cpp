@@ -3,7 +3,7 @@
 // port through the stand-ins' wire protocol.
 #include <usb-plugin/DEVARUdInterface.h>
 
-#include "../../io-plugin/src/VEKWireClient.h"
+#include <io-plugin/VEKWireClient.h>
 
 #include <platform/core/Bundle.h>
 #include <platform/core/Json.h>

@@ -7,7 +7,7 @@
 //   command-filter JOB USER TITLE COPIES OPTIONS [FILE]
 #include "StatusCommand.h"
 
-#include <VEKWireClient.h>
+#include <io-plugin/VEKWireClient.h>
 
 #include <platform/core/File.h>
 
