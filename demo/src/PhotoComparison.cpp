@@ -1,7 +1,7 @@
 // Block by block comparison of two replays of the photo page.
-#include "PhotoComparison.h"
+#include <demo/PhotoComparison.h>
 
-#include "SampleDocument.h"
+#include <demo/SampleDocument.h>
 
 #include <algorithm>
 #include <cmath>

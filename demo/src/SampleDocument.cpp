@@ -1,5 +1,5 @@
 // A small PDF written by hand: the objects, their offsets and the cross-reference table.
-#include "SampleDocument.h"
+#include <demo/SampleDocument.h>
 
 #include <zlib.h>
 

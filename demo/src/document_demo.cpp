@@ -1,7 +1,7 @@
 // suite-demo-document: writes the sample document the walk-through prints (three pages: text, gradients,
 // a picture).
 // Usage: suite-demo-document FILE.pdf
-#include "SampleDocument.h"
+#include <demo/SampleDocument.h>
 
 #include <platform/core/File.h>
 

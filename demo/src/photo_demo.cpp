@@ -2,8 +2,8 @@
 // portrait whose eyes the flash lit red, and a red scarf); `compare OFF.png ON.png BOTH.png` compares the
 // printer's replay of that page printed with the photo passes off and on, says what changed and writes
 // the two side by side.
-#include "PhotoComparison.h"
-#include "SampleDocument.h"
+#include <demo/PhotoComparison.h>
+#include <demo/SampleDocument.h>
 
 #include <platform/core/File.h>
 

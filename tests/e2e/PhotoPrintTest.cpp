@@ -6,8 +6,8 @@
 // without the rewrite: every page in place, every glyph there, every colour the same.
 #include "PrintRoad.h"
 
-#include <PhotoComparison.h>
-#include <SampleDocument.h>
+#include <demo/PhotoComparison.h>
+#include <demo/SampleDocument.h>
 
 #include <linewright/replay/EclDecoder.h>
 #include <linewright/replay/EclReplayer.h>

@@ -9,7 +9,7 @@
 #include <linewright/replay/EclDecoder.h>
 #include <linewright/replay/EclReplayer.h>
 #include <linewright/replay/ReplayImage.h>
-#include <SampleDocument.h>
+#include <demo/SampleDocument.h>
 
 #include <gtest/gtest.h>
 

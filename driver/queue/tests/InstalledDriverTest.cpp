@@ -5,7 +5,7 @@
 #include <testing/PrivateCupsServer.h>
 #include <testing/SimulatedPrinter.h>
 
-#include <SampleDocument.h>
+#include <demo/SampleDocument.h>
 
 #include <gtest/gtest.h>
 
