@@ -337,7 +337,8 @@ private:
 // named in `failing` answers -50. A model's record starts anew at its "onInitialize", so a model made where
 // an ended one lived never shows the older calls; that is also when it notes the model data the model was
 // made over. It stands in for the printer of a model whose host attached none: the model data's
-// "PrinterID" (text) names the queue and "PrinterPool" (bool) makes it a pool.
+// "PrinterID" (text) names the queue and "PrinterPool" (bool) makes it a pool. `statusModels`, when set,
+// makes every settings model's printer-status model in place of the model's own choice.
 class CallLog final : public CDRXV2PDEDataManagerHooks {
 public:
     static CallLog& shared()
@@ -357,6 +358,7 @@ public:
         return found == m_data.end() ? ScopedModelData::current() : found->second;
     }
     std::vector<std::string> failing;
+    std::function<platform::Ref<CDRXV2PrinterStatusDataManager>()> statusModels;
 
     OSStatus willRun(const CDRXV2PDEDataManager& model, std::string_view operation) override
     {
@@ -378,6 +380,11 @@ public:
         if (!id.isString())
             return std::nullopt;
         return StandInPrinter { id.asString(), data.get("PrinterPool").toBoolean(false) };
+    }
+    platform::Ref<CDRXV2PrinterStatusDataManager> makePrinterStatusModel(const CDRXV2PDEDataManager&,
+        CDRXV2PrinterStatusDataManager::Kind) override
+    {
+        return statusModels ? statusModels() : nullptr;
     }
 
 private:

@@ -158,7 +158,7 @@ class ScriptedPaperSettingStatus : public CDRXV2LFPPaperSettingInfoPrinterStatus
 public:
     static void install()
     {
-        CDRXV2PrinterStatusDataManager::setFactory([] { return platform::makeRef<ScriptedPaperSettingStatus>(); });
+        calderin_test::CallLog::shared().statusModels = [] { return platform::makeRef<ScriptedPaperSettingStatus>(); };
     }
     std::int32_t sendGetPritnerStatusMessage() override
     {
@@ -178,7 +178,7 @@ inline const std::string rollOf36Inches = status_test::field(0x06, "0300") + sta
 // The pane system's printer behind a queue the test scripts, posting its replies on the virtual clock.
 class ScriptedPrinter {
 public:
-    ~ScriptedPrinter() { CDRXV2PrinterStatusDataManager::setFactory({}); }
+    ~ScriptedPrinter() { calderin_test::CallLog::shared().statusModels = nullptr; }
     void bind(PaneSystem& system)
     {
         m_system = &system;

@@ -68,7 +68,7 @@ protected:
         registerPaneTestClasses();
         paneTagTable() = { { 1012, { "CDRXV2ConnectionIllustrationPreview", "" } } };
         ScriptedConnection::condition = kDRXStatusReplyNone;
-        CDRXV2PrinterStatusDataManager::setFactory([] { return platform::makeRef<ScriptedConnection>(); });
+        calderin_test::CallLog::shared().statusModels = [] { return platform::makeRef<ScriptedConnection>(); };
         auto resources = plugInUIResources();
         resources["Connection_Test.layout"] = connectionLayout;
         resources["PrevConnect1.png"] = flatPng(neutral);
@@ -80,7 +80,7 @@ protected:
     {
         system.reset();
         paneTagTable().clear();
-        CDRXV2PrinterStatusDataManager::setFactory({});
+        calderin_test::CallLog::shared().statusModels = nullptr;
         platform::ui::Application::resetShared();
     }
     void openAs(const char* identifier, platform::Value data = classicModelData())

@@ -85,7 +85,7 @@ protected:
             { 6, { "CDRXV2BorderlessAlertSystemIconImageView", "" } } };
         ScriptedIconStatus::entries() = platform::Value::array();
         ScriptedIconStatus::condition() = kDRXStatusReplyNone;
-        CDRXV2PrinterStatusDataManager::setFactory([] { return platform::makeRef<ScriptedIconStatus>(); });
+        calderin_test::CallLog::shared().statusModels = [] { return platform::makeRef<ScriptedIconStatus>(); };
     }
     void TearDown() override
     {

@@ -31,7 +31,7 @@ public:
 
     static void install()
     {
-        CDRXV2PrinterStatusDataManager::setFactory([] { return platform::makeRef<ScriptedLargeFormatStatus>(); });
+        calderin_test::CallLog::shared().statusModels = [] { return platform::makeRef<ScriptedLargeFormatStatus>(); };
     }
     ScriptedLargeFormatStatus() { last = this; }
     ~ScriptedLargeFormatStatus() override
@@ -88,7 +88,7 @@ protected:
     void TearDown() override
     {
         system.reset();
-        CDRXV2PrinterStatusDataManager::setFactory({});
+        calderin_test::CallLog::shared().statusModels = nullptr;
         platform::ui::Application::resetShared();
     }
 

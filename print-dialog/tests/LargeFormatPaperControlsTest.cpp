@@ -202,7 +202,7 @@ protected:
             { 2205, { "CDRXV2LFPRollPaperWidthSwitchForAutoSettingSizeInfoTabView", "" } },
         };
         CountingAutoPaperBox::refreshes = 0;
-        CDRXV2PrinterStatusDataManager::setFactory([] { return platform::makeRef<ScriptedLargeFormatStatus>(); });
+        calderin_test::CallLog::shared().statusModels = [] { return platform::makeRef<ScriptedLargeFormatStatus>(); };
         auto resources = plugInUIResources();
         resources["LargeFormatPaper_Test.layout"] = paperLayout;
         sandbox.writePlugInBundle(resources);
@@ -216,7 +216,7 @@ protected:
     {
         system.reset();
         paneTagTable().clear();
-        CDRXV2PrinterStatusDataManager::setFactory({});
+        calderin_test::CallLog::shared().statusModels = nullptr;
         platform::UserDefaults::standard().remove("AppleMeasurementUnits");
         UDRXV2Formatter::setDecimalSeparator(std::nullopt);
         platform::ui::Application::resetShared();
@@ -435,7 +435,7 @@ TEST_F(LargeFormatPaperControls, ThePrintersMediaCaptionNamesWhatTheCurrentPathH
         EXPECT_TRUE(find<platform::ui::TextField>("printerMedia")->isEnabled());
     }
     // Under a status model of another kind the captions cannot say anything.
-    CDRXV2PrinterStatusDataManager::setFactory([] { return platform::makeRef<CDRXV2PrinterStatusDataManager>(); });
+    calderin_test::CallLog::shared().statusModels = [] { return platform::makeRef<CDRXV2PrinterStatusDataManager>(); };
     auto data = largeFormatPaperModel();
     data.get("MachineAttributes").set("NVIJPaneInfo", platform::Value::array({ paneEntry("NVIJ_Pane_LFPV2_PrintSetting", "Main", "LargeFormatPaper_Test.nib") }));
     open(data);

@@ -380,7 +380,9 @@ TEST_F(LargeFormatPrinterStatus, TheOutlineOpensPerRollAndNeedsTheMultiRollModel
 
 TEST_F(LargeFormatPrinterStatus, WithTwoRollsTheOutlineShowsEachRollAndTheRollInUseBold)
 {
-    CDRXV2PrinterStatusDataManager::setFactory([] { return platform::makeRef<CDRXV2MultiRollPrinterStatusDataManager>(); });
+    calderin_test::CallLog::shared().statusModels = [] {
+        return platform::makeRef<CDRXV2MultiRollPrinterStatusDataManager>();
+    };
     open(largeFormatModelData(), paneLayoutWithOutline());
     printer.bind(*system);
     // Roll 1 24 in, roll 2 36 in; the driver feeds from roll 1.

@@ -247,7 +247,7 @@ class MediaAlertIcon : public PrintSettingControls {
 protected:
     void TearDown() override
     {
-        CDRXV2PrinterStatusDataManager::setFactory({});
+        calderin_test::CallLog::shared().statusModels = nullptr;
         ScriptedPaperStatus::entries() = platform::Value::array();
         ScriptedPaperStatus::condition() = kDRXStatusReplyNone;
     }
@@ -286,7 +286,7 @@ TEST_F(MediaAlertIcon, ShowsTheTrashBinWhenThePrinterHasTheMediaAndTheCautionOth
         SCOPED_TRACE(entry.name);
         ScriptedPaperStatus::entries() = platform::Value::array({ entry.reply });
         ScriptedPaperStatus::condition() = entry.condition;
-        CDRXV2PrinterStatusDataManager::setFactory([] { return platform::makeRef<ScriptedPaperStatus>(); });
+        calderin_test::CallLog::shared().statusModels = [] { return platform::makeRef<ScriptedPaperStatus>(); };
         const auto table = sandbox.host(std::string(driverBasePath) + "/CmdData/C208Cmd.bundle/Contents/Resources/LFP.cmd");
         std::filesystem::create_directories(table.parent_path());
         std::filesystem::copy_file(

@@ -84,14 +84,14 @@ protected:
     void SetUp() override
     {
         platform::ui::Application::resetShared();
-        CDRXV2PrinterStatusDataManager::setFactory([] { return platform::makeRef<ScriptedPaperStatus>(); });
+        calderin_test::CallLog::shared().statusModels = [] { return platform::makeRef<ScriptedPaperStatus>(); };
     }
     void TearDown() override
     {
         if (m_window)
             m_window->setContentView(nullptr);
         system.reset();
-        CDRXV2PrinterStatusDataManager::setFactory({});
+        calderin_test::CallLog::shared().statusModels = nullptr;
         platform::ui::Application::resetShared();
     }
 
@@ -200,7 +200,7 @@ TEST_F(PrinterStatusDisplay, thePaneHandsOutItsStatusModelOnlyWhenItKnowsThePrin
 
     // A status model of the plain kind: none, and the display built on it opens nothing.
     m_window->setContentView(nullptr);
-    CDRXV2PrinterStatusDataManager::setFactory([] { return platform::makeRef<CDRXV2PrinterStatusDataManager>(); });
+    calderin_test::CallLog::shared().statusModels = [] { return platform::makeRef<CDRXV2PrinterStatusDataManager>(); };
     openClassic();
     panel = dynamic_cast<CDRXV2PrintSettingPanelObject*>(system->panel(0));
     ASSERT_NE(panel, nullptr);

@@ -259,7 +259,7 @@ TEST_F(RollPaperOptionPane, EveryKindOfStatusModelAppliesThePrintersWidthAndWith
         if (c.largeFormat) {
             openScripted(data);
         } else {
-            CDRXV2PrinterStatusDataManager::setFactory({});
+            calderin_test::CallLog::shared().statusModels = nullptr;
             data.get("MachineAttributes").remove("NVIJUIType");
             openRoll(data);
             printer.bind(*system);

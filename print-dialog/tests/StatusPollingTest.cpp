@@ -77,7 +77,7 @@ protected:
     {
         registerPaneTestClasses();
         platform::ui::Application::resetShared();
-        CDRXV2PrinterStatusDataManager::setFactory([] { return platform::makeRef<ScriptedStatusModel>(); });
+        calderin_test::CallLog::shared().statusModels = [] { return platform::makeRef<ScriptedStatusModel>(); };
         auto layout = platform::File::read(
             std::string(SUITE_SOURCE_DIR) + "/print-dialog/tests/data/PaneWithDialogs.layout", 1 << 20);
         ASSERT_TRUE(layout.hasValue());
@@ -85,7 +85,7 @@ protected:
     }
     void TearDown() override
     {
-        CDRXV2PrinterStatusDataManager::setFactory({});
+        calderin_test::CallLog::shared().statusModels = nullptr;
         platform::ui::Application::resetShared();
     }
 

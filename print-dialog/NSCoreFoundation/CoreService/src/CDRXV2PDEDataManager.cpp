@@ -126,7 +126,10 @@ OSStatus CDRXV2PDEDataManager::onInitialize(CDRXV2CocoaPDESystem* system)
         DRX_CHECK(mApplicationMatchingModeP->onInitialize());
         mPrinterStatusDataManagerP = nullptr;
         if (isSupportPrinterStatusReply()) {
-            auto statusModel = CDRXV2PrinterStatusDataManager::create(printerStatusKind());
+            const auto kind = printerStatusKind();
+            auto statusModel = mHooksP ? mHooksP->makePrinterStatusModel(*this, kind) : nullptr;
+            if (!statusModel)
+                statusModel = CDRXV2PrinterStatusDataManager::create(kind);
             DRX_REQUIRE(statusModel, kDRXMemFullErr);
             // The system takes this model only once it is made, so the status model is told it here.
             statusModel->setPDEDataManager(this);

@@ -12,20 +12,12 @@
 
 #include <cmath>
 #include <cstdlib>
-#include <mutex>
 
 using platform::Value;
 
 namespace {
 
 constexpr double kToleranceMM = 5.0;
-
-std::mutex factoryMutex;
-CDRXV2PrinterStatusDataManager::Factory& installedFactory()
-{
-    static CDRXV2PrinterStatusDataManager::Factory factory;
-    return factory;
-}
 
 // The driver media values that never stand for a printer's media.
 bool isRefusedMediaValue(std::int64_t value)
@@ -39,21 +31,8 @@ platform::Ref<CDRXV2PrinterStatusDataManager> createMultiRollPrinterStatusDataMa
 platform::Ref<CDRXV2PrinterStatusDataManager> createLFPPaperSettingInfoPrinterStatusDataManager();
 platform::Ref<CDRXV2PrinterStatusDataManager> createPaperSettingInfoPrinterStatusDataManager();
 
-void CDRXV2PrinterStatusDataManager::setFactory(Factory factory)
-{
-    std::lock_guard lock(factoryMutex);
-    installedFactory() = std::move(factory);
-}
-
 platform::Ref<CDRXV2PrinterStatusDataManager> CDRXV2PrinterStatusDataManager::create(Kind kind)
 {
-    Factory factory;
-    {
-        std::lock_guard lock(factoryMutex);
-        factory = installedFactory();
-    }
-    if (factory)
-        return factory();
     switch (kind) {
     case Kind::MultiRoll:
         return createMultiRollPrinterStatusDataManager();

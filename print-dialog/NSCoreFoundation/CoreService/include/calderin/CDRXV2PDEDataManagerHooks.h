@@ -1,10 +1,14 @@
 // What a test double sees of the settings models and may change: each model's named steps (the
-// synchronisations, the paper pushes, the helpers' steps) before they run, and the print queue a model
-// answers for while the host has attached no printer. The plug-in installs none; a test installs its own,
-// which every model made from then on keeps for its life. Main thread only.
+// synchronisations, the paper pushes, the helpers' steps) before they run, the print queue a model
+// answers for while the host has attached no printer, and the printer-status model a model makes. The
+// plug-in installs none; a test installs its own, which every model made from then on keeps for its life.
+// Main thread only.
 #pragma once
 
 #include <calderin/CDRXV2Exception.h>
+#include <calderin/CDRXV2PrinterStatusDataManager.h>
+
+#include <platform/core/Object.h>
 
 #include <memory>
 #include <optional>
@@ -25,6 +29,14 @@ public:
     virtual OSStatus willRun(const CDRXV2PDEDataManager& model, std::string_view operation) = 0;
     // The queue `model` answers for while no host printer is attached; none: there is no queue.
     virtual std::optional<StandInPrinter> printerWithoutHost(const CDRXV2PDEDataManager& model) = 0;
+    // The printer-status model `model` makes in place of its own choice of `kind`; none keeps the choice.
+    virtual platform::Ref<CDRXV2PrinterStatusDataManager> makePrinterStatusModel(
+        const CDRXV2PDEDataManager& model, CDRXV2PrinterStatusDataManager::Kind kind)
+    {
+        (void)model;
+        (void)kind;
+        return nullptr;
+    }
 
     // For every settings model made from now on; none takes them away.
     static void install(std::shared_ptr<CDRXV2PDEDataManagerHooks> hooks);

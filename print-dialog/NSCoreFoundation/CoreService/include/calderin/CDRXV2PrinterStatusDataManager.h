@@ -5,7 +5,7 @@
 // model.
 //
 // The settings model makes one per dialog and chooses the variant (large-format paper settings, multi-roll,
-// the classic paper settings, or this base); tests may install a factory in its place. Main thread only.
+// the classic paper settings, or this base). Main thread only.
 #pragma once
 
 #include <calderin/CDRXV2Data.h>
@@ -16,7 +16,6 @@
 #include <platform/core/Value.h>
 
 #include <cstdint>
-#include <functional>
 #include <string>
 
 class CDRXV2CocoaPDESystem;
@@ -53,11 +52,8 @@ public:
     // The variants the settings model chooses from: the paper-setting one reads what a classic printer
     // reports of its paper feeds besides everything the base reads.
     enum class Kind { Base, MultiRoll, LFPPaperSettingInfo, PaperSettingInfo };
-    using Factory = std::function<platform::Ref<CDRXV2PrinterStatusDataManager>()>;
 
-    // A factory that replaces the settings model's choice (tests); none restores the choice.
-    static void setFactory(Factory factory);
-    // The installed factory's model, else a new model of `kind`.
+    // A new model of `kind`.
     static platform::Ref<CDRXV2PrinterStatusDataManager> create(Kind kind = Kind::Base);
 
     // Keeps the pane system (not owned; none fails) and makes the reply.
