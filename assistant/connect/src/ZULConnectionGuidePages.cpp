@@ -1,5 +1,7 @@
 #include <connect/ZULConnectionGuidePages.h>
 
+#include <connect/ZULConnectDevices.h>
+
 #include <torvane/QBDebugObjectExtension.h>
 #include <torvane/ZULCDResourceManager.h>
 #include <torvane/ZULGoogleAnalyticsManager.h>
@@ -7,15 +9,7 @@
 #include <torvane/ZULNetSetupManager.h>
 #include <torvane/ZULSequenceManager.h>
 
-#include <reachwell/QBCUPSPrinterController.h>
-#include <reachwell/QBPPDFile.h>
-#include <reachwell/QBQueuedPrinter.h>
-
-#include <tessel/QBLog.h>
-
 #include <platform/ui/OutletBinder.h>
-
-#include <mutex>
 
 using platform::ui::ControlState;
 
@@ -158,43 +152,6 @@ bool ZULWiredLANConnectionGuideViewController::isSkipView() { return settings().
 
 // Page 21.
 
-namespace {
-std::mutex airPrintMutex;
-ZULUSBConnectionGuideViewController::AirPrintQueueCheck& airPrintCheck()
-{
-    static ZULUSBConnectionGuideViewController::AirPrintQueueCheck check;
-    return check;
-}
-
-bool hasAirPrintQueueOverUSB(const std::string& deviceID)
-{
-    ZULUSBConnectionGuideViewController::AirPrintQueueCheck check;
-    {
-        std::lock_guard lock(airPrintMutex);
-        check = airPrintCheck();
-    }
-    if (check)
-        return check(deviceID);
-    auto queues = QBCUPSPrinterController::queuedPrintersWithDeviceID(deviceID);
-    if (queues.empty())
-        QBLog::sharedObject()->writeLog("wait until AirPrint queue is created...");
-    for (const auto& queue : queues) {
-        if (!queue || !queue->isConnectedViaUSB())
-            continue;
-        auto ppd = QBPPDFile::initWithQueueName(queue->queueName());
-        if (ppd && ppd->isAirPrint())
-            return true;
-    }
-    return false;
-}
-}
-
-void ZULUSBConnectionGuideViewController::setAirPrintQueueCheck(AirPrintQueueCheck check)
-{
-    std::lock_guard lock(airPrintMutex);
-    airPrintCheck() = std::move(check);
-}
-
 ZULUSBConnectionGuideViewController::~ZULUSBConnectionGuideViewController()
 {
     m_queuePollingTimer.cancel();
@@ -237,16 +194,18 @@ void ZULUSBConnectionGuideViewController::didRecivedUSBRegisterdPrinterList(std:
         return;
     }
     auto deviceID = manager->deviceID().value_or("");
+    auto devices = ZULConnectDevices::current();
     std::weak_ptr<ZULBaseViewController> weak = shared_from_this();
-    m_queuePollingTimer = platform::RunLoop::current().addRepeatingTimer(std::chrono::seconds(1), [weak, deviceID] {
+    auto poll = [weak, deviceID, devices] {
         auto page = std::dynamic_pointer_cast<ZULUSBConnectionGuideViewController>(weak.lock());
-        if (!page || !hasAirPrintQueueOverUSB(deviceID))
+        if (!page || !devices->hasAirPrintQueueOverUSB(deviceID))
             return;
         page->m_queuePollingTimer.cancel();
         page->m_airPrintTimeoutTimer.cancel();
         caches().isAirPrintQueue = true;
         page->viewDidFinishWithTimeInterval(1);
-    });
+    };
+    m_queuePollingTimer = platform::RunLoop::current().addRepeatingTimer(std::chrono::seconds(1), poll);
     m_airPrintTimeoutTimer = platform::RunLoop::current().addSingleShotTimer(airPrintQueueTimeout, [weak] {
         if (auto page = std::dynamic_pointer_cast<ZULUSBConnectionGuideViewController>(weak.lock())) {
             page->m_queuePollingTimer.cancel();

@@ -1,15 +1,13 @@
 #include <connect/ZULPrinterConnectionGuideBaseViewController.h>
 
+#include <connect/ZULConnectDevices.h>
+
 #include <torvane/QBDebugObjectExtension.h>
 #include <torvane/ZULCDResourceManager.h>
 #include <torvane/ZULModelINIManager.h>
 
-#include <reachwell/QBConnectedPrinterController.h>
-
 #include <platform/ui/Image.h>
 #include <platform/ui/OutletBinder.h>
-
-#include <mutex>
 
 namespace {
 std::shared_ptr<ZULCDResourceManager> resources() { return ZULCDResourceManager::sharedManager(); }
@@ -172,35 +170,6 @@ void ZULPrinterConnectionGuideBaseViewController2::willGoPrevious() { m_blinkTex
 
 // The USB wait.
 
-namespace {
-std::mutex searchMutex;
-ZULPrinterUSBConnectionGuideBaseViewController::USBSearch& installedSearch()
-{
-    static ZULPrinterUSBConnectionGuideBaseViewController::USBSearch search;
-    return search;
-}
-
-std::function<void()> frameworkSearch(
-    const std::string& deviceID, bool scanner, const std::string& productID, std::function<void(std::size_t)> found)
-{
-    auto controller = QBConnectedPrinterController::init();
-    if (scanner) {
-        controller->usbRegisterdScanners(deviceID, productID,
-            [found](const QBConnectedPrinterController::ScannerList& scanners) { found(scanners.size()); });
-    } else {
-        controller->usbRegisterdPrinters(
-            deviceID, [found](const QBConnectedPrinterController::PrinterList& printers) { found(printers.size()); });
-    }
-    return [controller] { controller->stopSearching(); };
-}
-}
-
-void ZULPrinterUSBConnectionGuideBaseViewController::setUSBSearch(USBSearch search)
-{
-    std::lock_guard lock(searchMutex);
-    installedSearch() = std::move(search);
-}
-
 ZULPrinterUSBConnectionGuideBaseViewController::~ZULPrinterUSBConnectionGuideBaseViewController()
 {
     m_timeoutTimer.cancel();
@@ -236,14 +205,8 @@ void ZULPrinterUSBConnectionGuideBaseViewController::loadViewDidCall()
         else
             page->didRecivedUSBRegisterdPrinterList(count);
     };
-    USBSearch search;
-    {
-        std::lock_guard lock(searchMutex);
-        search = installedSearch();
-    }
-    if (!search)
-        search = frameworkSearch;
-    m_stopSearch = search(manager ? manager->deviceID().value_or("") : std::string(), scanner,
+    m_stopSearch = ZULConnectDevices::current()->searchRegisteredOverUSB(
+        manager ? manager->deviceID().value_or("") : std::string(), scanner,
         manager ? manager->productID().value_or("") : std::string(), found);
 }
 

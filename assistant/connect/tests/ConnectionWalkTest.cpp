@@ -1,5 +1,7 @@
 // Runs of the assistant from the choice of connection (page 11) to the completion or an error page, on
 // the sample medium with the scripted bundle, as a user clicks through them.
+#include "ScriptedConnectDevices.h"
+
 #include <testing/assistant/ConnectTestSupport.h>
 
 #include <torvane/ZULTextField.h>
@@ -28,12 +30,10 @@ protected:
     void SetUp() override
     {
         ConnectUITest::SetUp();
-        ZULUSBConnectionGuideViewController::setUSBSearch({});
         answerAlerts();
     }
     void TearDown() override
     {
-        ZULUSBConnectionGuideViewController::setUSBSearch({});
         stopMainArea();
         ConnectUITest::TearDown();
     }
@@ -126,12 +126,12 @@ TEST_F(ConnectionWalk, WiredLANFromTheChoiceToTheCompletionPage)
 TEST_F(ConnectionWalk, USBWaitsForTheRegistrationThenCompletes)
 {
     useScript(3, {});
-    ZULUSBConnectionGuideViewController::setUSBSearch(
+    injectConnectDevices()->usbSearch =
         [this](const std::string& deviceID, bool, const std::string&, std::function<void(std::size_t)> found) {
             m_searched = deviceID;
             platform::RunLoop::current().addSingleShotTimer(std::chrono::seconds(20), [found] { found(1); });
             return std::function<void()>();
-        });
+        };
     start();
     wait(6);
     click("usb");
@@ -207,16 +207,18 @@ TEST_F(ConnectionWalk, EachFailureEndsOnItsErrorPage)
             wait(2);
         }
         EXPECT_EQ(m_pages, c.pages);
-        if (c.reason)
+        if (c.reason) {
             EXPECT_EQ(shownReason(), ZULBaseViewController::localizedString(c.reason, "NWSettingError"));
+        }
     }
 }
 
 TEST_F(ConnectionWalk, USBRegistrationThatNeverComesEndsOnTheUSBErrorPage)
 {
     useScript(3, {});
-    ZULUSBConnectionGuideViewController::setUSBSearch(
-        [](const std::string&, bool, const std::string&, std::function<void(std::size_t)>) { return std::function<void()>(); });
+    injectConnectDevices()->usbSearch = [](const std::string&, bool, const std::string&, std::function<void(std::size_t)>) {
+        return std::function<void()>();
+    };
     start();
     wait(6);
     click("usb");

@@ -1,5 +1,7 @@
 // The guide page bases: which summary shows, the model's alternate-device picture, and the USB wait for
 // the printer or, for a scanner-only product, the scanner.
+#include "ScriptedConnectDevices.h"
+
 #include <testing/assistant/ConnectTestSupport.h>
 
 #include <connect/ZULConnectionGuidePages.h>
@@ -14,11 +16,6 @@ class Guide : public ZULPrinterConnectionGuideBaseViewController {
 
 class ZULGuidePages : public ConnectUITest {
 protected:
-    void TearDown() override
-    {
-        ZULPrinterUSBConnectionGuideBaseViewController::setUSBSearch({});
-        ConnectUITest::TearDown();
-    }
     std::filesystem::path file(const char* name, std::string_view bytes)
     {
         auto path = m_medium.path() / name;
@@ -70,12 +67,12 @@ TEST_F(ZULGuidePages, USBWaitLooksForTheScannerOfAScannerOnlyProduct)
     std::vector<std::string> searches;
     std::function<void(std::size_t)> answer;
     bool stopped = false;
-    ZULPrinterUSBConnectionGuideBaseViewController::setUSBSearch(
+    injectConnectDevices()->usbSearch =
         [&](const std::string& deviceID, bool scanner, const std::string& productID, std::function<void(std::size_t)> found) {
             searches.push_back((scanner ? "scanner " : "printer ") + deviceID + " " + productID);
             answer = found;
             return std::function<void()>([&] { stopped = true; });
-        });
+        };
     for (const char* flags : { "FLG_Group=1", "FLG_Group=4" }) {
         SCOPED_TRACE(flags);
         setModelFlags(flags);
@@ -100,13 +97,13 @@ TEST_F(ZULGuidePages, USBWaitLooksForTheScannerOfAScannerOnlyProduct)
 TEST_F(ZULGuidePages, USBGuideOfAnAirPrintModelWaitsForTheQueue)
 {
     std::function<void(std::size_t)> answer;
-    ZULPrinterUSBConnectionGuideBaseViewController::setUSBSearch(
-        [&](const std::string&, bool, const std::string&, std::function<void(std::size_t)> found) {
-            answer = found;
-            return std::function<void()>();
-        });
+    auto devices = injectConnectDevices();
+    devices->usbSearch = [&](const std::string&, bool, const std::string&, std::function<void(std::size_t)> found) {
+        answer = found;
+        return std::function<void()>();
+    };
     bool queue = false;
-    ZULUSBConnectionGuideViewController::setAirPrintQueueCheck([&](const std::string&) { return queue; });
+    devices->airPrintQueue = [&](const std::string&) { return queue; };
     setModelFlags("FLG_AirPrint=1");
     for (bool appears : { false, true }) {
         SCOPED_TRACE(appears);
@@ -132,7 +129,6 @@ TEST_F(ZULGuidePages, USBGuideOfAnAirPrintModelWaitsForTheQueue)
         }
         EXPECT_EQ(page->nextSequence(), 52u);
     }
-    ZULUSBConnectionGuideViewController::setAirPrintQueueCheck({});
 }
 
 TEST_F(ZULGuidePages, SecondAccessPointPanelGuideMarksTheSecondPass)

@@ -77,9 +77,6 @@ public:
 class ZULUSBConnectionGuideViewController : public ZULPrinterUSBConnectionGuideBaseViewController {
 public:
     static constexpr auto airPrintQueueTimeout = std::chrono::seconds(10);
-    // Whether an AirPrint queue over USB exists for the device ID; the default asks CUPS.
-    using AirPrintQueueCheck = std::function<bool(const std::string& deviceID)>;
-    static void setAirPrintQueueCheck(AirPrintQueueCheck check);
 
     ~ZULUSBConnectionGuideViewController() override;
     void initializeViewController() override;

@@ -104,12 +104,6 @@ private:
 class ZULPrinterUSBConnectionGuideBaseViewController : public ZULPrinterConnectionGuideBaseViewController2 {
 public:
     static constexpr auto registrationTimeout = std::chrono::seconds(180);
-    // Answers with the number of printers (or scanners) of the device ID registered over USB; the default
-    // asks the printer-access framework. Tests put a search of their own. `scanner` asks for the scanner
-    // with the product ID. The search answers with the call that stops it.
-    using USBSearch = std::function<std::function<void()>(
-        const std::string& deviceID, bool scanner, const std::string& productID, std::function<void(std::size_t)> found)>;
-    static void setUSBSearch(USBSearch search);
 
     ~ZULPrinterUSBConnectionGuideBaseViewController() override;
     void initializeViewController() override;
