@@ -9,7 +9,7 @@
 #include <torvane/ZULGoogleAnalyticsManager.h>
 #include <torvane/ZULPrinter.h>
 
-#include <reachwell/ISInterface.h>
+#include <reachwell/QBScannerAccessController.h>
 #include <reachwell/QBConnectedPrinterController.h>
 #include <reachwell/QBReachwellSettings.h>
 
@@ -480,7 +480,13 @@ TEST_F(FirmwareTest, AScannerWalkUpdatesTheFirmwareAndPairsBeforeTheCompletionPa
     startServers(updaterImage("Progress:0\nProgress:100\nResult:1,\nError:0\n", 0, &maker), model);
     SimulatedScanner scanner(R"({"product": "NV-Scan 40", "version": "AB04"})");
     ASSERT_NE(scanner.port(), 0);
-    ISInterface::setScannerPort(scanner.port());
+    // The version comes over the scanner protocol from the simulated scanner's port.
+    m_devices->versionReader = [devices = m_devices.get(), port = scanner.port()](
+                                   const std::string& address, bool snmp) {
+        if (snmp)
+            return devices->ZULReachwellDevices::scannerFirmwareVersion(address, snmp);
+        return QBScannerAccessController(address, port).firmwareVersion();
+    };
     m_devices->scannerSearch = [model](bool, const std::string&, const std::optional<std::string>&,
                                            ZULFinishDevices::ScannerAnswer answer) -> std::shared_ptr<void> {
         platform::RunLoop::current().post([answer, model] {
@@ -516,7 +522,6 @@ TEST_F(FirmwareTest, AScannerWalkUpdatesTheFirmwareAndPairsBeforeTheCompletionPa
     click("next");
     ASSERT_EQ(current(), 55u) << "the update";
     runUntil([&] { return current() == 67; });
-    ISInterface::setScannerPort(std::nullopt);
     EXPECT_EQ(m_pages, (std::vector<unsigned> { 52, 53, 54, 55, 61, 66, 67 })) << "the final check passes a scanner by";
     std::string calls;
     for (auto& volume : fs::directory_iterator(platform::SystemRoot::resolve(ZULTaskController::mountRoot))) {

@@ -14,17 +14,6 @@
 #include <vector>
 #include <unistd.h>
 
-namespace {
-
-// Points the scanner transport at the simulated scanner for one test.
-class ScopedScannerPort {
-public:
-    explicit ScopedScannerPort(std::uint16_t port) { ISInterface::setScannerPort(port); }
-    ~ScopedScannerPort() { ISInterface::setScannerPort(std::nullopt); }
-};
-
-} // namespace
-
 TEST(ISInterface, UserInfoCarriesTheTimeOutWhenTheScannerAsks)
 {
     ScannerSimulator asks("scanner.json");
@@ -197,8 +186,7 @@ TEST(NWInterface, PeerThatEndsFailsTheRead)
 TEST(QBScannerAccessController, ReadsTheFirmwareVersion)
 {
     ScannerSimulator scanner("scanner.json");
-    ScopedScannerPort port(scanner.port());
-    QBScannerAccessController controller("127.0.0.1");
+    QBScannerAccessController controller("127.0.0.1", scanner.port());
     ASSERT_TRUE(controller.scanner());
     EXPECT_EQ(controller.firmwareVersion(), "1.23");
     EXPECT_FALSE(controller.interface()->isOutputOpen());
@@ -218,8 +206,7 @@ TEST(QBScannerAccessController, NoVersionFromAScannerThatRefuses)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         ScannerSimulator scanner(c.fixture);
-        ScopedScannerPort port(scanner.port());
-        QBScannerAccessController controller("127.0.0.1");
+        QBScannerAccessController controller("127.0.0.1", scanner.port());
         ASSERT_TRUE(controller.scanner());
         EXPECT_EQ(controller.firmwareVersion(), std::nullopt);
         EXPECT_FALSE(controller.interface()->isInputOpen());

@@ -11,7 +11,6 @@
 #include <reachwell/NWInterface.h>
 
 #include <cstdint>
-#include <optional>
 #include <string>
 
 class ISInterface : public NWInterface {
@@ -33,11 +32,8 @@ public:
     enum JobControl : std::uint8_t { JobStart = 0, JobEnd = 1 };
     static constexpr std::uint8_t serverInfoUserInfo = 0x10;
 
-    // Port 1865 of the address (or the port a test set), greeting and start of the job: 0, or -925.
+    // Port 1865 of the address, greeting and start of the job: 0, or -925.
     int openWithAddress(const std::string& address);
-    // The port openWithAddress(address) uses; tests point it at a simulated scanner (nullopt: 1865).
-    static void setScannerPort(std::optional<std::uint16_t> port);
-    static std::uint16_t scannerPort();
     int openWithAddress(const std::string& address, std::uint16_t port) override;
     int openWithSocket(int socket) override;
     // Ends the job, then closes the connection.

@@ -1,6 +1,7 @@
 // Reads a network scanner's firmware version over the scanner command protocol on the "IS" transport.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -10,8 +11,10 @@ class SCL2Scanner;
 
 class QBScannerAccessController {
 public:
-    // Opens the transport to the address; the session exists only when that succeeded.
+    // Opens the transport to the address, on the scanner protocol's port or the one given; the session
+    // exists only when that succeeded.
     explicit QBScannerAccessController(const std::string& address);
+    QBScannerAccessController(const std::string& address, std::uint16_t port);
     ~QBScannerAccessController();
 
     // Opens the session (which reads "INFO"), takes "#VER", closes the session and the transport; nil

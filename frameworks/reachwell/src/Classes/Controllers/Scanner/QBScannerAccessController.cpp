@@ -4,9 +4,14 @@
 #include <reachwell/SCL2Scanner.h>
 
 QBScannerAccessController::QBScannerAccessController(const std::string& address)
+    : QBScannerAccessController(address, ISInterface::port)
+{
+}
+
+QBScannerAccessController::QBScannerAccessController(const std::string& address, std::uint16_t port)
     : m_interface(std::make_shared<ISInterface>())
 {
-    if (m_interface->openWithAddress(address) == 0)
+    if (m_interface->openWithAddress(address, port) == 0)
         m_scanner = std::make_shared<SCL2Scanner>(m_interface);
 }
 

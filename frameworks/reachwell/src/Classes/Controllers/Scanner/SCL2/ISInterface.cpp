@@ -4,7 +4,6 @@
 #include <platform/core/NotificationCenter.h>
 
 #include <algorithm>
-#include <atomic>
 
 namespace {
 
@@ -32,26 +31,9 @@ QBData ISInterface::packetHeader(std::uint8_t type, std::uint8_t subtype, std::u
     return header;
 }
 
-namespace {
-
-std::atomic<int> testPort { -1 };
-
-} // namespace
-
-void ISInterface::setScannerPort(std::optional<std::uint16_t> scannerPort)
-{
-    testPort = scannerPort ? *scannerPort : -1;
-}
-
-std::uint16_t ISInterface::scannerPort()
-{
-    int chosen = testPort;
-    return chosen < 0 ? port : static_cast<std::uint16_t>(chosen);
-}
-
 int ISInterface::openWithAddress(const std::string& address)
 {
-    return openWithAddress(address, scannerPort());
+    return openWithAddress(address, port);
 }
 
 int ISInterface::openWithAddress(const std::string& address, std::uint16_t tcpPort)
