@@ -2,7 +2,7 @@
 // channel with its pacing.
 #include <netsetup/front/CWispelImpl.h>
 
-#include <netsetup/front/KLSFBundleHelper.h>
+#include <netsetup/wifi/KLSFBundleHelper.h>
 #include <netsetup/front/WispelMessage.h>
 
 #include <chrono>

@@ -2,7 +2,7 @@
 // list gains or loses a network.
 #include <netsetup/front/CWispelImpl.h>
 
-#include <netsetup/front/KLSFBundleHelper.h>
+#include <netsetup/wifi/KLSFBundleHelper.h>
 #include <netsetup/front/WispelMessage.h>
 #include <netsetup/front/WispelSSIDList.h>
 

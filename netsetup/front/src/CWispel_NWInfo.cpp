@@ -2,7 +2,7 @@
 #include <netsetup/front/CWispel_NWInfo.h>
 
 #include <netsetup/front/CWispelImpl.h>
-#include <netsetup/front/KLSFBundleHelper.h>
+#include <netsetup/wifi/KLSFBundleHelper.h>
 #include <netsetup/front/WispelMessage.h>
 
 #include <chrono>

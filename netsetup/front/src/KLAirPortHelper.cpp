@@ -1,7 +1,7 @@
 // Current-SSID helper.
 #include <netsetup/front/KLAirPortHelper.h>
 
-#include <netsetup/front/KLSFBundleHelper.h>
+#include <netsetup/wifi/KLSFBundleHelper.h>
 
 #include <netsetup/core/KLWiFiSecurity.h>
 

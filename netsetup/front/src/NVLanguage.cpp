@@ -1,7 +1,7 @@
 // Language, text and mount utilities of the bundle front.
 #include <netsetup/front/NVLanguage.h>
 
-#include <netsetup/front/KLSFBundleHelper.h>
+#include <netsetup/wifi/KLSFBundleHelper.h>
 
 #include <platform/core/Utf8ChunkDecoder.h>
 

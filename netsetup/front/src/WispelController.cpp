@@ -2,7 +2,7 @@
 #include <netsetup/front/WispelController.h>
 
 #include <netsetup/front/KLMainViewController.h>
-#include <netsetup/front/KLSFBundleHelper.h>
+#include <netsetup/wifi/KLSFBundleHelper.h>
 #include <netsetup/front/WispelMessage.h>
 
 #include <platform/core/Dispatch.h>

@@ -1,6 +1,6 @@
 // The current-SSID helper over the fake Wi-Fi helper.
 #include <netsetup/front/KLAirPortHelper.h>
-#include <netsetup/front/KLSFBundleHelper.h>
+#include <netsetup/wifi/KLSFBundleHelper.h>
 
 #include <testing/netsetup/FakeWiFiHelper.h>
 

@@ -1,6 +1,6 @@
 // The Wi-Fi helper loader over the fake helper in a sandbox network-setup bundle.
 #include <netsetup/front/KLAirPortHelper.h>
-#include <netsetup/front/KLSFBundleHelper.h>
+#include <netsetup/wifi/KLSFBundleHelper.h>
 
 #include <testing/BundleSearchSandbox.h>
 #include <testing/netsetup/FakeWiFiHelper.h>

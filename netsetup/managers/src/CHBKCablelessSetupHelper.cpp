@@ -1,7 +1,7 @@
 // The cableless setup's Wi-Fi helper.
 #include <netsetup/managers/CHBKCablelessSetupHelper.h>
 
-#include <netsetup/front/KLSFBundleHelper.h>
+#include <netsetup/wifi/KLSFBundleHelper.h>
 
 #include <cstring>
 #include <string>

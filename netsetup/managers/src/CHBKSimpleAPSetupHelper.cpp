@@ -1,7 +1,7 @@
 // The Wi-Fi helper of the simple access-point setup.
 #include <netsetup/managers/CHBKSimpleAPSetupHelper.h>
 
-#include <netsetup/front/KLSFBundleHelper.h>
+#include <netsetup/wifi/KLSFBundleHelper.h>
 
 using platform::Value;
 

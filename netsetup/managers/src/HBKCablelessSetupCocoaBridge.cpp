@@ -2,7 +2,7 @@
 #include <netsetup/managers/HBKCablelessSetupCocoaBridge.h>
 
 #include <netsetup/core/OSVersion.h>
-#include <netsetup/front/KLSFBundleHelper.h>
+#include <netsetup/wifi/KLSFBundleHelper.h>
 
 #include <cstring>
 #include <thread>

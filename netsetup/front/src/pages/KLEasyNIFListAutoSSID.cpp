@@ -4,7 +4,7 @@
 #include <netsetup/core/KLWiFiSecurity.h>
 #include <netsetup/facade/CKLHBK.h>
 #include <netsetup/facade/CKLHBKNIFInfo.h>
-#include <netsetup/front/KLSFBundleHelper.h>
+#include <netsetup/wifi/KLSFBundleHelper.h>
 
 #include <platform/core/NotificationCenter.h>
 

@@ -2,7 +2,7 @@
 #include <netsetup/front/KLHBKCallbackCocoaBridge.h>
 
 #include <netsetup/facade/CKLHBKNIFInfo.h>
-#include <netsetup/front/KLSFBundleHelper.h>
+#include <netsetup/wifi/KLSFBundleHelper.h>
 
 using platform::Value;
 

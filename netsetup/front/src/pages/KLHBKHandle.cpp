@@ -2,7 +2,7 @@
 #include <netsetup/front/KLHBKHandle.h>
 
 #include <netsetup/facade/CKLHBK.h>
-#include <netsetup/front/KLSFBundleHelper.h>
+#include <netsetup/wifi/KLSFBundleHelper.h>
 
 #include <platform/core/NotificationCenter.h>
 #include <platform/core/RunLoop.h>

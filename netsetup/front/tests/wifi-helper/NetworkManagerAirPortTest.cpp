@@ -5,7 +5,7 @@
 #include <testing/TestNetwork.h>
 
 #include <netsetup/front/KLAirPortHelper.h>
-#include <netsetup/front/KLSFBundleHelper.h>
+#include <netsetup/wifi/KLSFBundleHelper.h>
 
 #include <platform/core/Bundle.h>
 #include <platform/core/Clock.h>

@@ -6,7 +6,7 @@
 #include <testing/netsetup/FacadeTestSupport.h>
 #include <testing/netsetup/FakeWiFiHelper.h>
 
-#include <netsetup/front/KLSFBundleHelper.h>
+#include <netsetup/wifi/KLSFBundleHelper.h>
 #include <netsetup/managers/CHBKCablelessSetupHelper.h>
 #include <netsetup/managers/CHBKCablelessSetupManager.h>
 

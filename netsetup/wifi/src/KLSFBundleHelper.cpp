@@ -1,5 +1,5 @@
 // Loader of the Wi-Fi helper bundle.
-#include <netsetup/front/KLSFBundleHelper.h>
+#include <netsetup/wifi/KLSFBundleHelper.h>
 
 #include <mutex>
 
