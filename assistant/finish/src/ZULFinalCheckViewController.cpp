@@ -22,37 +22,13 @@
 
 #include <platform/core/Dispatch.h>
 
-#include <mutex>
 
 namespace {
 using namespace finish;
 std::string text(const char* key) { return ZULBaseViewController::localizedString(key, "SystemCheck"); }
-
-std::mutex factoryMutex;
-ZULFinalCheckViewController::TintflowFactory& factoryHook()
-{
-    static ZULFinalCheckViewController::TintflowFactory hook;
-    return hook;
-}
-std::shared_ptr<ZULTintflowController> makeTintflow(const std::string& modelName)
-{
-    ZULFinalCheckViewController::TintflowFactory hook;
-    {
-        std::lock_guard lock(factoryMutex);
-        hook = factoryHook();
-    }
-    return hook ? hook(modelName) : ZULTintflowController::initWithModelName(modelName);
-}
-
 }
 
 ZULFinalCheckViewController::~ZULFinalCheckViewController() = default;
-
-void ZULFinalCheckViewController::setTintflowFactory(TintflowFactory factory)
-{
-    std::lock_guard lock(factoryMutex);
-    factoryHook() = std::move(factory);
-}
 
 void ZULFinalCheckViewController::initializeViewController()
 {
@@ -166,8 +142,8 @@ void ZULFinalCheckViewController::getTintflowBannerURL(std::function<void(std::o
     auto modelName = settings().operation(pageSequence) != -1 ? std::string(testModelName) : deviceID();
     // The serial number reaches the banner site only when the user agreed to share printer data.
     auto serial = caches().isAcceptTQ ? m_serialID.value_or("") : std::string();
-    platform::DispatchQueue::global()->async([modelName, serial, handler] {
-        auto tintflow = makeTintflow(modelName);
+    platform::DispatchQueue::global()->async([source = ZULTintflowSource::current(), modelName, serial, handler] {
+        auto tintflow = source->controllerForModel(modelName);
         std::optional<platform::URL> banner;
         if (!tintflow || !tintflow->redirectURL())
             QBLog::sharedObject()->writeLog("I:Tintflow is not eligible.");

@@ -1,5 +1,7 @@
 #include <finish/ZULTintflowController.h>
 
+#include <torvane/ZULSequenceManager.h>
+
 #include <updraft/QBGoNorvoServerURL.h>
 
 #include <tessel/QBLog.h>
@@ -61,4 +63,11 @@ std::optional<platform::URL> ZULTintflowController::bannerURLWithSerialID(std::s
 {
     m_serialID = std::move(serialID);
     return bannerURL();
+}
+
+std::shared_ptr<ZULTintflowSource> ZULTintflowSource::current()
+{
+    if (auto injected = ZULSequenceManager::sharedManager()->services().get<ZULTintflowSource>())
+        return injected;
+    return std::make_shared<ZULRedirectTintflowSource>();
 }

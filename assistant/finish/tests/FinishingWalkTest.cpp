@@ -80,6 +80,13 @@ public:
     std::optional<platform::URL> redirectURL() override { return platform::URL::parse("https://127.0.0.1:9/ink/NV-Demo"); }
 };
 
+struct FixedTintflowSource : ZULTintflowSource {
+    std::shared_ptr<ZULTintflowController> controllerForModel(const std::string& modelName) override
+    {
+        return std::make_shared<FixedTintflow>(modelName);
+    }
+};
+
 class FinishingPages : public FinishCupsTest {
 protected:
     void SetUp() override
@@ -104,14 +111,13 @@ protected:
                 queue.pop_front();
             return reply;
         };
-        ZULFinalCheckViewController::setTintflowFactory([](const std::string& name) { return std::make_shared<FixedTintflow>(name); });
+        ZULSequenceManager::sharedManager()->services().set<ZULTintflowSource>(std::make_shared<FixedTintflowSource>());
     }
     void TearDown() override
     {
         stopMainArea();
         // Status rounds still on their way read this fixture.
         platform::DispatchQueue::global()->drain();
-        ZULFinalCheckViewController::setTintflowFactory({});
         FinishCupsTest::TearDown();
     }
     // From the connection's completion page through the queue page, which registers the demo model's
@@ -540,7 +546,7 @@ protected:
         PrintRoadWalk::SetUp();
         // Online, with a German locale: the data-collection requests carry the computer's country.
         QBHostSystem::install(std::make_shared<WiredHost>("de_DE.UTF-8"));
-        ZULFinalCheckViewController::setTintflowFactory({});
+        ZULSequenceManager::sharedManager()->services().set<ZULTintflowSource>(nullptr);
         auto fixtures = m_rootFolder.path() / "servers";
         std::filesystem::create_directories(fixtures / "files");
         shelltest::writeFile(fixtures / "files/ink.htm", "<html><body>Ink</body></html>\n");

@@ -27,7 +27,6 @@ public:
     static constexpr unsigned pageSequence = 66;
     static constexpr std::chrono::seconds timeLimit { 30 };
     static constexpr const char* testModelName = "ZT-4410 Series";
-    using TintflowFactory = std::function<std::shared_ptr<ZULTintflowController>(const std::string& modelName)>;
 
     ~ZULFinalCheckViewController() override;
 
@@ -52,9 +51,6 @@ public:
 
     void tqoggerEnqueteSheetDidCancel(ZULTQoggerEnqueteSheetController&) override;
     void tqoggerEnqueteSheetDidFinish(const platform::Value& answers, ZULTQoggerEnqueteSheetController&) override;
-
-    // Tests make the banner's controller (to answer without the redirect service); empty restores it.
-    static void setTintflowFactory(TintflowFactory factory);
 
     bool isTimeout() const { return m_isTimeout; }
     const std::optional<std::string>& serialID() const { return m_serialID; }

@@ -40,3 +40,22 @@ private:
     std::string m_serialID;
     std::optional<std::optional<platform::URL>> m_redirectURL;
 };
+
+// Where the final check gets the controller of a model: the object the caller put in the sequencer's
+// services (ZULServices), else ZULRedirectTintflowSource, the maker's redirect service.
+class ZULTintflowSource {
+public:
+    virtual ~ZULTintflowSource() = default;
+    // The source of this run's pages, taken on the main thread.
+    static std::shared_ptr<ZULTintflowSource> current();
+    // Callable off the main thread.
+    virtual std::shared_ptr<ZULTintflowController> controllerForModel(const std::string& modelName) = 0;
+};
+
+class ZULRedirectTintflowSource : public ZULTintflowSource {
+public:
+    std::shared_ptr<ZULTintflowController> controllerForModel(const std::string& modelName) override
+    {
+        return ZULTintflowController::initWithModelName(modelName);
+    }
+};
