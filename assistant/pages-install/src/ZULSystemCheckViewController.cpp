@@ -16,7 +16,6 @@
 #include <platform/core/SystemRoot.h>
 
 #include <algorithm>
-#include <mutex>
 
 namespace fs = std::filesystem;
 
@@ -24,22 +23,10 @@ namespace {
 constexpr const char* section = "SystemCheck";
 constexpr std::int64_t scannerGroup = 4;
 
-std::mutex counterMutex;
-ZULSystemCheckViewController::QueueCounter& queueCounter()
-{
-    static ZULSystemCheckViewController::QueueCounter counter;
-    return counter;
-}
-
 std::size_t queueCount(const std::string& deviceID)
 {
-    ZULSystemCheckViewController::QueueCounter counter;
-    {
-        std::lock_guard lock(counterMutex);
-        counter = queueCounter();
-    }
-    if (counter)
-        return counter(deviceID);
+    if (auto queues = ZULSequenceManager::sharedManager()->services().get<ZULPrintQueues>())
+        return queues->countWithDeviceID(deviceID);
     return QBCUPSPrinterController::queuedPrintersWithDeviceID(deviceID).size();
 }
 
@@ -83,12 +70,6 @@ bool listsName(const platform::Value& list, const std::string& name)
             return true;
     return false;
 }
-}
-
-void ZULSystemCheckViewController::setQueueCounter(QueueCounter counter)
-{
-    std::lock_guard lock(counterMutex);
-    queueCounter() = std::move(counter);
 }
 
 void ZULSystemCheckViewController::initializeViewController()

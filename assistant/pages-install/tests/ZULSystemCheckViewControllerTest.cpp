@@ -6,6 +6,7 @@
 #include <pagesinstall/ZULTQoggerManager.h>
 
 #include <torvane/ZULModelINIManager.h>
+#include <torvane/ZULSequenceManager.h>
 
 namespace {
 
@@ -34,20 +35,27 @@ private:
     std::function<void(bool)> m_success;
 };
 
+// The print queues as the test counts them.
+struct CountedQueues : ZULPrintQueues {
+    std::function<std::size_t(const std::string& deviceID)> count;
+    std::size_t countWithDeviceID(const std::string& deviceID) override { return count(deviceID); }
+};
+
 class ZULSystemCheckPage : public pagestest::PagesUITest {
 protected:
     void SetUp() override
     {
         PagesUITest::SetUp();
         ZULTQoggerManager::setSharedManager(m_invitation);
-        ZULSystemCheckViewController::setQueueCounter([this](const std::string& deviceID) {
+        auto queues = std::make_shared<CountedQueues>();
+        queues->count = [this](const std::string& deviceID) {
             m_askedDeviceID = deviceID;
             return m_queues;
-        });
+        };
+        ZULSequenceManager::sharedManager()->services().set<ZULPrintQueues>(queues);
     }
     void TearDown() override
     {
-        ZULSystemCheckViewController::setQueueCounter({});
         ZULTQoggerManager::setSharedManager(nullptr);
         PagesUITest::TearDown();
     }

@@ -14,6 +14,14 @@
 
 class ZULModelINIManager;
 
+// How the system check counts the print queues of a device ID: the object the caller put in the sequencer's
+// services (ZULServices), else the scheduler's queues through the printer-access framework. Main thread.
+class ZULPrintQueues {
+public:
+    virtual ~ZULPrintQueues() = default;
+    virtual std::size_t countWithDeviceID(const std::string& deviceID) = 0;
+};
+
 class ZULSystemCheckViewController : public ZULSingleProgressViewController {
 public:
     static constexpr unsigned sequenceNumber = 4;
@@ -24,10 +32,6 @@ public:
     static constexpr const char* pagewick2Models = "/Library/Image Capture/Support/NORVO/Pagewick 2/Models/";
     static constexpr const char* snapwellApplication = "/Applications/Norvo Software/Snapwell.app";
     static constexpr const char* makerPrefix = "NORVO ";
-
-    // How many print queues exist for a device ID; Reachwell's CUPS queues unless a test installs another.
-    using QueueCounter = std::function<std::size_t(const std::string& deviceID)>;
-    static void setQueueCounter(QueueCounter counter);
 
     void initializeViewController() override;
     bool canGoPrevious() override { return false; }
