@@ -1,34 +1,15 @@
 #include <pagesinstall/ZULSoftwareUpdaterLocation.h>
 
+#include <torvane/ZULSequenceManager.h>
 #include <torvane/ZULSoftwareInfoManager.h>
 
 #include <platform/core/SystemRoot.h>
 
 #include <filesystem>
-#include <mutex>
-
-namespace {
-std::mutex overrideMutex;
-std::shared_ptr<ZULSoftwareInfoManager>& softwareInfoOverride()
-{
-    static std::shared_ptr<ZULSoftwareInfoManager> manager;
-    return manager;
-}
-}
-
-void ZULSoftwareUpdaterLocation::setSoftwareInfoManager(std::shared_ptr<ZULSoftwareInfoManager> manager)
-{
-    std::lock_guard lock(overrideMutex);
-    softwareInfoOverride() = std::move(manager);
-}
 
 std::optional<std::string> ZULSoftwareUpdaterLocation::softwareUpdaterPath()
 {
-    std::shared_ptr<ZULSoftwareInfoManager> info;
-    {
-        std::lock_guard lock(overrideMutex);
-        info = softwareInfoOverride();
-    }
+    auto info = ZULSequenceManager::sharedManager()->services().get<ZULSoftwareInfoManager>();
     if (!info)
         info = ZULSoftwareInfoManager::sharedManager();
     return info ? info->softwareUpdaterPath() : std::nullopt;

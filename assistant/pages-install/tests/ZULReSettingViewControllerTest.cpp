@@ -6,6 +6,7 @@
 #include <pagesinstall/ZULSoftwareUpdaterLocation.h>
 
 #include <torvane/ZULGoogleAnalyticsManager.h>
+#include <torvane/ZULSequenceManager.h>
 #include <torvane/ZULSoftwareInfoManager.h>
 
 namespace {
@@ -116,8 +117,8 @@ TEST_F(ZULReSettingPage, AddingSoftwareWithTheUpdaterInstalledGoesToTheUpdaterPa
 {
     SandboxRoot root;
     const std::string updater = "/Applications/Norvo Software/Freshwick.app";
-    ZULSoftwareUpdaterLocation::setSoftwareInfoManager(std::make_shared<ZULSoftwareInfoManager>(platform::Value::dictionary(
-        { { "SoftwarePaths", platform::Value::dictionary({ { "Freshwick", updater } }) } })));
+    ZULSequenceManager::sharedManager()->services().set(std::make_shared<ZULSoftwareInfoManager>(
+        platform::Value::dictionary({ { "SoftwarePaths", platform::Value::dictionary({ { "Freshwick", updater } }) } })));
     root.add(updater);
     auto shown = page();
     caches().isSoftwareUpdaterEnabled = true;
@@ -125,7 +126,7 @@ TEST_F(ZULReSettingPage, AddingSoftwareWithTheUpdaterInstalledGoesToTheUpdaterPa
     EXPECT_EQ(shown->nextSequence(), 70u);
     EXPECT_TRUE(caches().checkUpdatedSoftware);
     EXPECT_FALSE(caches().isAddSoftwareMode);
-    ZULSoftwareUpdaterLocation::setSoftwareInfoManager(nullptr);
+    ZULSequenceManager::sharedManager()->services().set<ZULSoftwareInfoManager>(nullptr);
 }
 
 TEST_F(ZULReSettingPage, AddingSoftwareWithTheUpdaterSwitchedOffGoesToTheUpdaterPage)

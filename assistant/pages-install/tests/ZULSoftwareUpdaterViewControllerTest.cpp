@@ -5,6 +5,7 @@
 #include <pagesinstall/ZULSoftwareUpdaterLocation.h>
 #include <pagesinstall/ZULSoftwareUpdaterViewController.h>
 
+#include <torvane/ZULSequenceManager.h>
 #include <torvane/ZULSoftwareInfoManager.h>
 
 namespace {
@@ -19,14 +20,14 @@ protected:
     void SetUp() override
     {
         PagesUITest::SetUp();
-        ZULSoftwareUpdaterLocation::setSoftwareInfoManager(std::make_shared<ZULSoftwareInfoManager>(
+        ZULSequenceManager::sharedManager()->services().set(std::make_shared<ZULSoftwareInfoManager>(
             platform::Value::dictionary({ { "SoftwarePaths", platform::Value::dictionary({ { "Freshwick", updater } }) } })));
         m_root.add(updater);
         caches().isSoftwareUpdaterEnabled = true;
     }
     void TearDown() override
     {
-        ZULSoftwareUpdaterLocation::setSoftwareInfoManager(nullptr);
+        ZULSequenceManager::sharedManager()->services().set<ZULSoftwareInfoManager>(nullptr);
         PagesUITest::TearDown();
     }
     std::shared_ptr<Page> startedPage()
