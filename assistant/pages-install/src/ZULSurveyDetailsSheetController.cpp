@@ -10,8 +10,6 @@
 #include <platform/ui/OutletBinder.h>
 #include <platform/ui/Workspace.h>
 
-#include <mutex>
-
 namespace {
 constexpr const char* section = "InstallOption_GASub";
 std::string text(const char* key, const char* table = section) { return ZULBaseViewController::localizedString(key, table); }
@@ -26,12 +24,6 @@ void setOn(const std::shared_ptr<ZULInstallOptionItemViewController>& item, bool
         item->titleCheckBoxButton()->setState(on ? platform::ui::ControlState::On : platform::ui::ControlState::Off);
 }
 
-std::mutex presenterMutex;
-ZULSurveyDetailsSheetController::Presenter& presenter()
-{
-    static ZULSurveyDetailsSheetController::Presenter instance;
-    return instance;
-}
 // The sheet shown now, kept until its handler has run.
 std::shared_ptr<ZULSurveyDetailsSheetController>& shownSheet()
 {
@@ -40,21 +32,10 @@ std::shared_ptr<ZULSurveyDetailsSheetController>& shownSheet()
 }
 }
 
-void ZULSurveyDetailsSheetController::setPresenter(Presenter newPresenter)
-{
-    std::lock_guard lock(presenterMutex);
-    presenter() = std::move(newPresenter);
-}
-
 void ZULSurveyDetailsSheetController::beginSheetWithMode(unsigned mode, Completion completion)
 {
-    Presenter current;
-    {
-        std::lock_guard lock(presenterMutex);
-        current = presenter();
-    }
-    if (current) {
-        current(mode, std::move(completion));
+    if (auto presenter = ZULSequenceManager::sharedManager()->services().get<ZULSurveyDetailsPresenter>()) {
+        presenter->present(mode, std::move(completion));
         return;
     }
     auto sheet = initWithMode(mode);

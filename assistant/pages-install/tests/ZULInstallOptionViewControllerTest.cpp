@@ -6,6 +6,7 @@
 #include <pagesinstall/ZULSurveyDetailsSheetController.h>
 
 #include <torvane/ZULGoogleAnalyticsManager.h>
+#include <torvane/ZULSequenceManager.h>
 
 #include <platform/core/PropertyList.h>
 
@@ -13,6 +14,15 @@ namespace {
 
 using pagestest::SandboxRoot;
 using platform::ui::ControlState;
+
+// The details sheet as the test answers it.
+struct AnsweredSheet : ZULSurveyDetailsPresenter {
+    std::function<void(unsigned mode, ZULSurveyDetailsSheetController::Completion completion)> answer;
+    void present(unsigned mode, ZULSurveyDetailsSheetController::Completion completion) override
+    {
+        answer(mode, std::move(completion));
+    }
+};
 
 class RecordedAnalytics : public ZULGoogleAnalyticsManager {
 public:
@@ -41,7 +51,8 @@ protected:
         ZULGoogleAnalyticsManager::setSharedManager(m_analytics);
         ZULNetSetupManager::setSharedManager(m_network);
         pagestest::editUtf16(m_medium.path() / "_model/model.ini", "FLG_Group=1", "FLG_Group=1\nFLG_OptGA=0");
-        ZULSurveyDetailsSheetController::setPresenter([this](unsigned mode, ZULSurveyDetailsSheetController::Completion done) {
+        auto sheet = std::make_shared<AnsweredSheet>();
+        sheet->answer = [this](unsigned mode, ZULSurveyDetailsSheetController::Completion done) {
             m_sheetModes.push_back(mode);
             if (m_sheetChoice) {
                 caches().isAcceptTQ = m_sheetChoice->first;
@@ -50,11 +61,11 @@ protected:
             } else {
                 done(0);
             }
-        });
+        };
+        ZULSequenceManager::sharedManager()->services().set<ZULSurveyDetailsPresenter>(sheet);
     }
     void TearDown() override
     {
-        ZULSurveyDetailsSheetController::setPresenter({});
         ZULGoogleAnalyticsManager::setSharedManager(nullptr);
         PagesUITest::TearDown();
     }

@@ -20,8 +20,6 @@ public:
     enum Mode : unsigned { AnalyticsOnly = 0, Both = 1, DataCollectionOnly = 2 };
     // Result 1 means the sheet stored the user's choices in the state bag.
     using Completion = std::function<void(long result)>;
-    // Tests may stand in for the sheet; empty restores it.
-    using Presenter = std::function<void(unsigned mode, Completion completion)>;
 
     explicit ZULSurveyDetailsSheetController(unsigned mode)
         : ZULBaseSheetController("ZULSurveyDetailsSheet"), m_mode(mode)
@@ -32,8 +30,8 @@ public:
         return make<ZULSurveyDetailsSheetController>(mode);
     }
 
-    static void setPresenter(Presenter presenter);
-    // Shows the sheet on the main window; a sheet that cannot be shown ends with 0 at once.
+    // Shows the sheet on the main window, or hands it to the presenter the caller put in the sequencer's
+    // services (ZULSurveyDetailsPresenter); a sheet that cannot be shown ends with 0 at once.
     static void beginSheetWithMode(unsigned mode, Completion completion);
 
     unsigned mode() const { return m_mode; }
@@ -58,4 +56,12 @@ private:
     std::shared_ptr<ZULButton> m_okButton;
     std::shared_ptr<ZULInstallOptionItemViewController> m_firstItem;
     std::shared_ptr<ZULInstallOptionItemViewController> m_secondItem;
+};
+
+// Shows the details sheet in place of the main window's sheet, when the caller put one in the sequencer's
+// services (ZULServices).
+class ZULSurveyDetailsPresenter {
+public:
+    virtual ~ZULSurveyDetailsPresenter() = default;
+    virtual void present(unsigned mode, ZULSurveyDetailsSheetController::Completion completion) = 0;
 };
