@@ -1,6 +1,7 @@
 #include <install/ZULSoftwareUpdateModel.h>
 
 #include <torvane/ZULCDResourceManager.h>
+#include <torvane/ZULSequenceManager.h>
 
 #include <tessel/QBNumberFormatter.h>
 
@@ -9,14 +10,6 @@
 
 #include <cstdio>
 #include <filesystem>
-#include <mutex>
-
-namespace {
-
-std::mutex localizerMutex;
-ZULSoftwareUpdateModel::Localizer installedLocalizer;
-
-} // namespace
 
 ZULSoftwareUpdateModel::ZULSoftwareUpdateModel(std::shared_ptr<QBCenUpdateModel> updateModel, std::shared_ptr<QBCenSoftwareInfo> softwareInfo)
     : m_updateModel(std::move(updateModel))
@@ -30,21 +23,10 @@ std::shared_ptr<ZULSoftwareUpdateModel> ZULSoftwareUpdateModel::initWithBundleSo
     return std::make_shared<ZULSoftwareUpdateModel>(std::move(updateModel), std::move(softwareInfo));
 }
 
-void ZULSoftwareUpdateModel::setLocalizer(Localizer localizer)
-{
-    std::lock_guard lock(localizerMutex);
-    installedLocalizer = std::move(localizer);
-}
-
 std::string ZULSoftwareUpdateModel::localizedString(std::string_view key)
 {
-    Localizer localizer;
-    {
-        std::lock_guard lock(localizerMutex);
-        localizer = installedLocalizer;
-    }
-    if (localizer)
-        return localizer(key, stringSection);
+    if (auto texts = ZULSequenceManager::sharedManager()->services().get<ZULSoftwareUpdateTexts>())
+        return texts->text(key, stringSection);
     auto resources = ZULCDResourceManager::sharedManager();
     return resources ? resources->localizedStringForKey(key, stringSection) : std::string();
 }

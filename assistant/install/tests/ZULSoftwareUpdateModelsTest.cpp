@@ -1,6 +1,8 @@
 // Install entries: texts, sums over the selection and the table's orders.
 #include <install/ZULSoftwareUpdateModels.h>
 
+#include <torvane/ZULSequenceManager.h>
+
 #include <platform/core/SystemRoot.h>
 #include <platform/core/Value.h>
 #include <platform/ui/Application.h>
@@ -16,14 +18,16 @@ namespace {
 
 using platform::Value;
 
+// Each text is its section and key, for the life of the object.
 struct Localized {
-    Localized()
-    {
-        ZULSoftwareUpdateModel::setLocalizer([](std::string_view key, std::string_view section) {
+    struct Texts : ZULSoftwareUpdateTexts {
+        std::string text(std::string_view key, std::string_view section) override
+        {
             return std::string(section) + "/" + std::string(key);
-        });
-    }
-    ~Localized() { ZULSoftwareUpdateModel::setLocalizer(nullptr); }
+        }
+    };
+    Localized() { ZULSequenceManager::sharedManager()->services().set<ZULSoftwareUpdateTexts>(std::make_shared<Texts>()); }
+    ~Localized() { ZULSequenceManager::sharedManager()->services().set<ZULSoftwareUpdateTexts>(nullptr); }
 };
 
 std::shared_ptr<ZULSoftwareUpdateModel> entry(std::string name, std::string version, std::uint64_t size,

@@ -4,6 +4,8 @@
 
 #include <pagesinstall/ZULSoftwareUpdaterViewController2.h>
 
+#include <torvane/ZULSequenceManager.h>
+
 #include <updraft/QBCenBundleSoftware.h>
 #include <updraft/QBCenProductSoftwareInfo.h>
 
@@ -217,9 +219,12 @@ TEST_F(ZULOwnUpdaterPage, UntickingEveryEntryTurnsNextIntoFinishAndDisablesInsta
 
 TEST_F(ZULOwnUpdaterPage, SortingKeepsTheSelectedEntrySelectedAndShowsItsDescription)
 {
-    ZULSoftwareUpdateModel::setLocalizer([](std::string_view key, std::string_view) { return std::string(key); });
+    struct KeysAsTexts : ZULSoftwareUpdateTexts {
+        std::string text(std::string_view key, std::string_view) override { return std::string(key); }
+    };
+    ZULSequenceManager::sharedManager()->services().set<ZULSoftwareUpdateTexts>(std::make_shared<KeysAsTexts>());
     struct Restore {
-        ~Restore() { ZULSoftwareUpdateModel::setLocalizer(nullptr); }
+        ~Restore() { ZULSequenceManager::sharedManager()->services().set<ZULSoftwareUpdateTexts>(nullptr); }
     } restore;
     auto installed = entry("Alpha", 1, with("InstallFolderPath", Value("/Applications")));
     m_root.add("/Applications/Alpha.app");

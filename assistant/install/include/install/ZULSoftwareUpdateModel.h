@@ -2,30 +2,34 @@
 // rules and texts of the software, the medium's name for it, whether the user wants it and where its file
 // lies on this computer.
 //
-// Texts shown to the user come from the medium's string tables (section "SoftwareUpdate") through the
-// localizer, which tests may replace. Main thread only, like the pages that hold the entries.
+// Texts shown to the user come from the medium's string tables (section "SoftwareUpdate"), or from the
+// texts the caller put in the sequencer's services (ZULSoftwareUpdateTexts). Main thread only, like the
+// pages that hold the entries.
 #pragma once
 
 #include <updraft/QBCenSoftwareInfo.h>
 #include <updraft/QBCenUpdateModel.h>
 
 #include <cstdint>
-#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 
+// The texts of the entries in place of the medium's string tables, when the caller put them in the
+// sequencer's services (ZULServices).
+class ZULSoftwareUpdateTexts {
+public:
+    virtual ~ZULSoftwareUpdateTexts() = default;
+    virtual std::string text(std::string_view key, std::string_view section) = 0;
+};
+
 class ZULSoftwareUpdateModel {
 public:
-    using Localizer = std::function<std::string(std::string_view key, std::string_view section)>;
-
     ZULSoftwareUpdateModel(std::shared_ptr<QBCenUpdateModel> updateModel, std::shared_ptr<QBCenSoftwareInfo> softwareInfo);
     static std::shared_ptr<ZULSoftwareUpdateModel> initWithBundleSoftwareUpdateModel(
         std::shared_ptr<QBCenUpdateModel> updateModel, std::shared_ptr<QBCenSoftwareInfo> softwareInfo);
 
-    // The medium's string table by default; nullptr returns to it.
-    static void setLocalizer(Localizer localizer);
     static std::string localizedString(std::string_view key);
 
     // Empty without software info.
