@@ -2,6 +2,7 @@
 // final check with its banner, and the whole walk from the connection's completion page to the
 // completion page over the private scheduler, for the all-in-one printer also over the local servers.
 #include <testing/assistant/DataCollectionAgentProcess.h>
+#include <testing/assistant/SenderProcesses.h>
 #include "FinishTestSupport.h"
 #include <testing/SimulatedPrinter.h>
 
@@ -570,7 +571,7 @@ protected:
         ASSERT_TRUE(m_agentProcess->launched());
         auto agentName = m_agent.senderName();
         ASSERT_TRUE(agentName);
-        ZULTQoggerManager::setSenderProcess([this, name = *agentName](const std::string& sender) -> std::optional<int> {
+        assistanttest::injectSenderProcesses([this, name = *agentName](const std::string& sender) -> std::optional<int> {
             return sender == name ? std::optional<int>(m_agentProcess->processIdentifier()) : std::nullopt;
         });
         auto observer = m_agent.addObserver("", platform::RunLoop::main(), [this](const platform::Notification& notification) {
@@ -588,7 +589,7 @@ protected:
         stopMainArea();
         platform::DispatchQueue::global()->drain();
         m_agent.removeObserver(m_agentObserver);
-        ZULTQoggerManager::setSenderProcess({});
+        ZULSequenceManager::sharedManager()->services().set<ZULSenderProcesses>(nullptr);
         ZULTQoggerManager::setSharedManager(nullptr);
         ZULGoogleAnalyticsManager::setSharedManager(nullptr);
         QBHostSystem::install(nullptr);

@@ -19,6 +19,7 @@
 
 #include <fstream>
 
+#include <testing/assistant/SenderProcesses.h>
 #include <testing/PrivateBus.h>
 
 namespace {
@@ -54,7 +55,7 @@ protected:
     void TearDown() override
     {
         platform::DispatchQueue::global()->drain();
-        ZULSenderCheck::setSenderProcess({});
+        ZULSequenceManager::sharedManager()->services().set<ZULSenderProcesses>(nullptr);
         platform::ui::Layout::removeSearchFolder(FINISH_LAYOUTS);
         ConnectUITest::TearDown();
     }
@@ -159,7 +160,7 @@ TEST_F(ScannerPairing, TheTestScanWaitsForTheScanningApplicationOnlyAndTimesOut)
     ASSERT_TRUE(platform::File::writeAtomically(*guide, "<html><body>Scan a page</body></html>\n"));
     setModelFlags("DeviceID=NORVO NV-Scan 40\nFLG_SCNSP=1\nPS_WaitTime=30");
     int appPid = 0;
-    ZULSenderCheck::setSenderProcess([&](const std::string& sender) -> std::optional<int> {
+    assistanttest::injectSenderProcesses([&](const std::string& sender) -> std::optional<int> {
         return sender == "app" ? appPid : ::getpid();
     });
     EXPECT_FALSE(ZULSenderCheck::isSenderInsideBundle("other", ZULScanPairingController::tallyscanPath));
@@ -194,7 +195,7 @@ TEST_F(ScannerPairing, OnlyTheScanningApplicationEndsTheTestScan)
     platform::DistributedNotificationCenter other(platform::DistributedNotificationCenter::configuredBus());
     auto scannerName = scanner.senderName().valueOr("");
     std::vector<std::string> asked;
-    ZULSenderCheck::setSenderProcess([&](const std::string& sender) -> std::optional<int> {
+    assistanttest::injectSenderProcesses([&](const std::string& sender) -> std::optional<int> {
         asked.push_back(sender);
         return sender == scannerName ? app.processIdentifier() : ::getpid();
     });

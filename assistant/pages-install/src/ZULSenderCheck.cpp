@@ -1,35 +1,16 @@
 #include <pagesinstall/ZULSenderCheck.h>
 
+#include <torvane/ZULSequenceManager.h>
+
 #include <platform/core/SystemRoot.h>
 #include <platform/system/DistributedNotificationCenter.h>
 
 #include <filesystem>
-#include <mutex>
-
-namespace {
-std::mutex senderMutex;
-ZULSenderCheck::SenderProcess& senderHook()
-{
-    static ZULSenderCheck::SenderProcess hook;
-    return hook;
-}
-}
-
-void ZULSenderCheck::setSenderProcess(SenderProcess resolver)
-{
-    std::lock_guard lock(senderMutex);
-    senderHook() = std::move(resolver);
-}
 
 std::optional<int> ZULSenderCheck::senderProcess(const std::string& sender)
 {
-    SenderProcess hook;
-    {
-        std::lock_guard lock(senderMutex);
-        hook = senderHook();
-    }
-    if (hook)
-        return hook(sender);
+    if (auto processes = ZULSequenceManager::sharedManager()->services().get<ZULSenderProcesses>())
+        return processes->processOf(sender);
     auto pid = platform::DistributedNotificationCenter::defaultCenter().processIDOfSender(sender);
     return pid ? std::optional<int>(static_cast<int>(*pid)) : std::nullopt;
 }

@@ -76,8 +76,6 @@ void ZULTQoggerManager::setSharedManager(std::shared_ptr<ZULTQoggerManager> mana
     ZULSharedInstance<ZULTQoggerManager>::set(std::move(manager));
 }
 
-void ZULTQoggerManager::setSenderProcess(SenderProcess resolver) { ZULSenderCheck::setSenderProcess(std::move(resolver)); }
-
 bool ZULTQoggerManager::isAgentProcess(int pid) { return ZULSenderCheck::isProcessInsideBundle(pid, agentPath); }
 
 std::optional<bool> ZULTQoggerManager::alreadyAnsweredOf(const platform::Value& userInfo)

@@ -1,6 +1,7 @@
 // The data-collection invite of the system check reaches the data-collection server with the model's
 // device ID.
 #include <testing/assistant/DataCollectionAgentProcess.h>
+#include <testing/assistant/SenderProcesses.h>
 #include "PagesTestSupport.h"
 
 #include <pagesinstall/ZULTQoggerManager.h>
@@ -124,7 +125,7 @@ protected:
         m_agentName = m_agent.senderName().valueOr("");
         m_otherName = m_other.senderName().valueOr("");
         ASSERT_FALSE(m_agentName.empty());
-        ZULTQoggerManager::setSenderProcess([this](const std::string& sender) -> std::optional<int> {
+        assistanttest::injectSenderProcesses([this](const std::string& sender) -> std::optional<int> {
             m_askedSenders.push_back(sender);
             return sender == m_agentName ? m_agentProcess->processIdentifier() : ::getpid();
         });
@@ -136,7 +137,7 @@ protected:
     }
     void TearDown() override
     {
-        ZULTQoggerManager::setSenderProcess({});
+        ZULSequenceManager::sharedManager()->services().set<ZULSenderProcesses>(nullptr);
         m_agentProcess.reset();
         ZULTQoggerManagerTest::TearDown();
     }

@@ -58,9 +58,6 @@ public:
     // "CIJ", "BIJ", "CISS", "SCN", "LP", "SIDM", "LFP" for the groups 1 to 7; nothing otherwise.
     static std::optional<std::string> productGenreForGroup(std::int64_t group);
     const std::optional<std::string>& productGenre() const { return m_productGenre; }
-    // The process id of the poster of a notification, by its unique bus name; tests replace it.
-    using SenderProcess = std::function<std::optional<int>(const std::string& sender)>;
-    static void setSenderProcess(SenderProcess resolver);
     // Whether the process is the agent: its executable lies inside the agent's application.
     static bool isAgentProcess(int pid);
 
