@@ -1,7 +1,8 @@
 // The driver as an installation leaves it: `cmake --install` into a folder of the test's own (DESTDIR), a
 // private scheduler whose filters, backends and models are those of that tree beside the system's, a
 // queue made with `lpadmin -m`, a job with CUPS's standard options printed to the simulated printer, the
-// installed PPD checked by cupstestppd, and the Debian package built and listed.
+// print-panel host over the queue with the model's panes and a job with their choices, the installed PPD
+// checked by cupstestppd, and the Debian package built and listed.
 #include <testing/PrivateCupsServer.h>
 #include <testing/SimulatedPrinter.h>
 
@@ -66,7 +67,10 @@ TEST_F(InstalledDriverTest, AQueueMadeWithLpadminOfTheInstalledModelPrintsWhatTh
     for (const fs::path& piece : {serverBin / "filter/Quillrun", serverBin / "backend/vekp",
              models / "norvo/NV-Demo-300.ppd", libraries / "Resources/en.lproj/Localizable.strings",
              tree / "Library/Printers/NORVO/Dropline2/Libraries/Morphane.framework/Contents/MacOS/Morphane.so",
-             tree / "Library/Printers/NORVO/QELSupport/VEKP.plugin"})
+             tree / "Library/Printers/NORVO/QELSupport/VEKP.plugin",
+             tree / "Library/Printers/NORVO/Dropline2/PDE/Calderin.plugin/Contents/Info.plist",
+             tree / "Library/Printers/NORVO/Dropline2/Libraries/NVIJDataManager.framework/Contents/MacOS/NVIJDataManager.so",
+             tree / "Library/Printers/NORVO/Dropline2/Machine/NVDemo300.bundle/Contents/Resources/DriverData.plist"})
         EXPECT_TRUE(fs::exists(piece)) << piece;
 
     // The installed PPD finds its filter where it was installed.
@@ -95,32 +99,68 @@ TEST_F(InstalledDriverTest, AQueueMadeWithLpadminOfTheInstalledModelPrintsWhatTh
     auto [added, answer] = run("lpadmin -p Demo -E -v vekp://" + printer.endpoint() + " -m norvo/NV-Demo-300.ppd");
     ASSERT_EQ(added, 0) << answer;
 
-    // The print-panel host over the queue finds the plug-in where the PPD names it, and says which plug-in
-    // gave no panes when the model's driver data does not open (the demo model has none yet).
-    auto [hosted, refusal] = run("SUITE_SYSTEM_ROOT=" + quoted(tree) + " " + PRINT_PANEL_HOST + " --queue Demo --headless </dev/null");
-    EXPECT_EQ(hosted, 1) << refusal;
-    EXPECT_NE(refusal.find("the plug-in " + (tree / "Library/Printers/NORVO/Dropline2/PDEs/Calderin.plugin").string()
-                  + " gives no panes for queue \"Demo\""), std::string::npos) << refusal;
-
     const fs::path file = m_folder / "sample.pdf";
     std::ofstream(file, std::ios::binary) << suite_demo::sampleDocument();
     auto [printed, request] = run("lp -d Demo -n 2 -o page-ranges=2-3 -o number-up=2 " + quoted(file));
     ASSERT_EQ(printed, 0) << request;
     // Pages 2 and 3 on one sheet, twice: the printer announces the job once its connection ends.
-    std::string line;
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(3);
-    while (!line.starts_with("printer-sim job ") && std::chrono::steady_clock::now() < deadline) {
-        line = printer.nextLine(std::chrono::milliseconds(200));
-        // A job that will not print ends the wait at once.
-        const std::string state = PrivateCupsServer::jobAttributes(1)["job-state"];
-        if (state == "processing-stopped" || state == "canceled" || state == "aborted" || state == "pending-held")
-            break;
+    auto jobAtPrinter = [&](int job) {
+        std::string line;
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(3);
+        while (!line.starts_with("printer-sim job ") && std::chrono::steady_clock::now() < deadline) {
+            line = printer.nextLine(std::chrono::milliseconds(200));
+            // A job that will not print ends the wait at once.
+            const std::string state = PrivateCupsServer::jobAttributes(job)["job-state"];
+            if (state == "processing-stopped" || state == "canceled" || state == "aborted" || state == "pending-held")
+                break;
+        }
+        std::ifstream errorLog(server.errorLog());
+        std::stringstream scheduler;
+        scheduler << errorLog.rdbuf();
+        EXPECT_EQ(line.rfind("printer-sim job " + std::to_string(job) + " end=clean ", 0), 0u) << line << "\n" << scheduler.str();
+        return line;
+    };
+    EXPECT_NE(jobAtPrinter(1).find(" pages=2"), std::string::npos);
+
+    // The print-panel host over the queue finds the plug-in where the PPD names it, and the plug-in the
+    // model's driver data in the driver folder: its panes, with the PPD's texts, and a job with the choices.
+    const std::string host = "SUITE_SYSTEM_ROOT=" + quoted(tree) + " " + PRINT_PANEL_HOST + " --queue Demo";
+    std::ofstream(m_folder / "dialog") << "show Print Settings\ndump\nchoose quality 2\nshow Colour\ndump\n"
+                                          "choose matching 1\nclick redEye\nprint "
+                                       << file.string() << "\n";
+    auto [hosted, dialog] = run(host + " --headless " + quoted(m_folder / "dialog") + " </dev/null");
+    ASSERT_EQ(hosted, 0) << dialog;
+    for (const char* shown : { "text=\"Print Quality:\"", "MenuItem=\"Draft\"", "selected=\"Normal\"",
+             "text=\"Colour Mode:\"", "cells=\"*Colour Controls|Photo Enhancement|None\"", "title=\"Red-Eye Correction\"",
+             "job 2" })
+        EXPECT_NE(dialog.find(shown), std::string::npos) << shown << "\n" << dialog;
+    jobAtPrinter(2);
+    auto job = PrivateCupsServer::jobAttributes(2);
+    EXPECT_EQ(job["cupsPrintQuality"], "High");
+    EXPECT_EQ(job["NVIJ_CMat"], "1");
+    EXPECT_EQ(job["NVIJ_REye"], "1");
+
+    // Without the model's driver data the host says which plug-in gave no panes, and the driver data
+    // manager what it looked for and where.
+    const fs::path data = tree / "Library/Printers/NORVO/Dropline2/Machine/NVDemo300.bundle/Contents/Resources/DriverData.plist";
+    fs::rename(data, m_folder / "DriverData.plist");
+    auto [refused, refusal] = run(host + " --headless </dev/null");
+    EXPECT_EQ(refused, 1) << refusal;
+    for (const std::string& said : { "the plug-in " + (tree / "Library/Printers/NORVO/Dropline2/PDE/Calderin.plugin").string()
+                                      + " gives no panes for queue \"Demo\"",
+             std::string("no driver data for printer \"Demo\""), std::string("there is no ") + data.string().substr(tree.string().size()) })
+        EXPECT_NE(refusal.find(said), std::string::npos) << said << "\n" << refusal;
+    fs::rename(m_folder / "DriverData.plist", data);
+
+    // On a screen: each pane as a person sees it, kept for a look.
+    const fs::path screenshots = fs::path(SUITE_BINARY_DIR) / "test-artefacts/screenshots";
+    fs::create_directories(screenshots);
+    for (const char* pane : { "Print Settings", "Colour" }) {
+        const fs::path picture = screenshots / ("installed-demo-queue-" + std::string(pane) + ".png");
+        auto [shot, said] = run(std::string(WITH_XVFB) + " /usr/bin/env " + host + " --screenshot " + quoted(picture) + " --pane '" + pane + "'");
+        EXPECT_EQ(shot, 0) << said;
+        EXPECT_GT(fs::exists(picture) ? fs::file_size(picture) : 0, 1000u) << picture;
     }
-    std::ifstream errorLog(server.errorLog());
-    std::stringstream scheduler;
-    scheduler << errorLog.rdbuf();
-    EXPECT_EQ(line.rfind("printer-sim job 1 end=clean ", 0), 0u) << line << "\n" << scheduler.str();
-    EXPECT_NE(line.find(" pages=2"), std::string::npos) << line;
 }
 
 TEST_F(InstalledDriverTest, TheDebianPackageHoldsTheDriver)

@@ -1,10 +1,15 @@
-// Stand-in for the maker's driver data manager: answers the numbered messages from a fixture dictionary
-// (see README.md) and keeps what it handed out until the release message comes back for the block.
+// Stand-in for the maker's driver data manager: answers the numbered messages from the driver data of the
+// printer's model or a test's fixture dictionary (see README.md) and keeps what it handed out until the
+// release message comes back for the block.
 #include <nvijdm/NVIJDataManagerStandIn.h>
 
 #include <platform/core/PropertyList.h>
+#include <platform/core/SystemRoot.h>
+#include <platform/print/PpdFile.h>
 
+#include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <map>
 #include <mutex>
 #include <set>
@@ -152,13 +157,61 @@ Value rectValue(const NVIJDMRect& rect)
         Value::real(rect.right) });
 }
 
-Value loadFixture()
+constexpr const char* kDriverDataFile = "Contents/Resources/DriverData.plist";
+
+// Where the driver data of the queue's model lies: its machine bundle in the driver folder, both named by
+// the queue's PPD. The system path, or why there is none.
+platform::Expected<std::string> driverDataPath(const platform::print::PpdFile& ppd)
+{
+    auto base = ppd.findAttribute("NVIJDriverBasePath");
+    auto machine = ppd.findAttribute("NVIJMachineBundleName");
+    if (!base || !*base->value || !machine || !*machine->value)
+        return platform::Error("NVIJDataManager", 1,
+            "its PPD names no driver folder and machine bundle (*NVIJDriverBasePath, *NVIJMachineBundleName)");
+    return std::string(base->value) + "/Machine/" + machine->value + "/" + kDriverDataFile;
+}
+
+// The model's driver data for the printer that message 1000 opens; what went wrong is said on standard
+// error, since the caller only learns that the context did not open.
+Value readDriverData(const NVIJDMInitializeBlock& block)
+{
+    const std::string printer = textOf(block.printerID);
+    auto report = [&](const std::string& why) {
+        const std::string whose = printer.empty() ? "the printer" : "printer \"" + printer + "\"";
+        std::fprintf(stderr, "NVIJDataManager: no driver data for %s: %s\n", whose.c_str(), why.c_str());
+        return Value();
+    };
+    auto ppd = Value::retained(const_cast<platform::Object*>(static_cast<const platform::Object*>(block.ppd)))
+                   .opaqueAs<platform::print::OpenPpd>();
+    if (!ppd)
+        return report("the print dialog handed over no PPD");
+    auto path = driverDataPath(ppd->file());
+    if (!path)
+        return report(path.error().message());
+    auto hostPath = platform::SystemRoot::tryResolve(*path);
+    if (!hostPath)
+        return report("its PPD names a driver data file outside the system root: " + *path);
+    const std::string where = *path + (hostPath->string() == *path ? "" : " (" + hostPath->string() + ")");
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(*hostPath, error))
+        return report("there is no " + where);
+    auto read = platform::PropertyList::readFile(*hostPath);
+    if (!read.hasValue())
+        return report("cannot read " + where + ": " + read.error().message());
+    if (!read.value().isDictionary())
+        return report(where + " holds no dictionary");
+    return read.value().deepCopy();
+}
+
+// A test's fixture, else the property list the environment names (a test's override), else the driver
+// data of the printer's model.
+Value loadFixture(const NVIJDMInitializeBlock& block)
 {
     if (!state().fixture.isNull())
         return state().fixture;
     const char* path = std::getenv("NVIJ_DATAMANAGER_FIXTURE");
     if (!path || !*path)
-        return Value();
+        return readDriverData(block);
     auto read = platform::PropertyList::readFile(path);
     if (!read.hasValue() || !read.value().isDictionary())
         return Value();
@@ -422,10 +475,10 @@ std::int32_t sendMessage(std::uint32_t code, void* block)
     if (code == kNVIJDMInitialize) {
         if (header->size != sizeof(NVIJDMInitializeBlock))
             return kFailed;
-        auto fixture = loadFixture();
+        auto* b = static_cast<NVIJDMInitializeBlock*>(block);
+        auto fixture = loadFixture(*b);
         if (!fixture.isDictionary() || failing(fixture, code))
             return kFailed;
-        auto* b = static_cast<NVIJDMInitializeBlock*>(block);
         auto* context = new Context { fixture };
         s.contexts.insert(context);
         header->context = context;

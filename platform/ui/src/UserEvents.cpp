@@ -3,6 +3,7 @@
 
 #include <platform/ui/Application.h>
 #include <platform/ui/Control.h>
+#include <platform/ui/Matrix.h>
 #include <platform/ui/PopUpButton.h>
 #include <platform/ui/SegmentedControl.h>
 #include <platform/ui/Slider.h>
@@ -11,6 +12,8 @@
 #include <platform/ui/OutlineView.h>
 #include <platform/ui/TableView.h>
 #include <platform/ui/WebView.h>
+
+#include <algorithm>
 
 namespace platform::ui {
 
@@ -142,6 +145,12 @@ Expected<void> UserEvents::select(Window& window, std::string_view identifier, s
         return refusedUnless(tabs->selectItemAt(index), identifier, "tab " + std::to_string(index) + " cannot be selected");
     if (auto* segments = dynamic_cast<SegmentedControl*>(*view))
         return refusedUnless(segments->clickSegment(index), identifier, "segment " + std::to_string(index) + " cannot be clicked");
+    // A matrix's cells are counted row by row.
+    if (auto* matrix = dynamic_cast<Matrix*>(*view)) {
+        const std::size_t columns = std::max<std::size_t>(matrix->numberOfColumns(), 1);
+        return refusedUnless(matrix->clickCellAt(index / columns, index % columns), identifier,
+            "cell " + std::to_string(index) + " cannot be clicked");
+    }
     return eventError(WrongKind, "\"" + std::string(identifier) + "\" has nothing to select");
 }
 

@@ -1,6 +1,7 @@
-// Sliders, steppers and segmented controls, built from a layout and driven as the user would.
+// Sliders, steppers, segmented controls and matrices, built from a layout and driven as the user would.
 #include "TestSupport.h"
 
+#include <platform/ui/Matrix.h>
 #include <platform/ui/OutletBinder.h>
 #include <platform/ui/SegmentedControl.h>
 #include <platform/ui/Slider.h>
@@ -23,13 +24,19 @@ protected:
     <Stepper outlet="stepper" identifier="copies" minValue="1" maxValue="3" integerValue="1" frame="220 10 20 30" action="changed"/>
     <SegmentedControl outlet="segments" identifier="side" labels="Off|Long|Short" tags="0|1|2" frame="10 50 200 24"
                       selectedSegment="0" action="changed"/>
+    <Matrix outlet="matrix" identifier="mode" columns="2" frame="10 90 200 40" action="changed">
+      <MatrixCell title="A" tag="0" state="on"/>
+      <MatrixCell title="B" tag="1"/>
+      <MatrixCell title="C" tag="3" enabled="false"/>
+    </Matrix>
   </Window>
 </layout>)",
             "values");
         ASSERT_TRUE(loaded) << loaded.error();
         layout.emplace(std::move(*loaded));
         OutletBinder binder(*layout);
-        binder.bind("window", window).bind("slider", slider).bind("stepper", stepper).bind("segments", segments);
+        binder.bind("window", window).bind("slider", slider).bind("stepper", stepper).bind("segments", segments)
+            .bind("matrix", matrix);
         binder.action("changed", [this](UIObject& sender) { changes.push_back(sender.className()); });
         ASSERT_TRUE(binder.finish());
         window->makeKeyAndOrderFront();
@@ -40,6 +47,7 @@ protected:
     std::shared_ptr<Slider> slider;
     std::shared_ptr<Stepper> stepper;
     std::shared_ptr<SegmentedControl> segments;
+    std::shared_ptr<Matrix> matrix;
     std::vector<std::string> changes;
 };
 
@@ -92,6 +100,16 @@ TEST_F(ValueControlsTest, SegmentsSelectByTrackingMode)
     ASSERT_TRUE(UserEvents::select(*window, "side", 0));
     EXPECT_EQ(segments->selectedSegment(), 0);
     EXPECT_EQ(changes, (std::vector<std::string> { "SegmentedControl", "SegmentedControl", "SegmentedControl" }));
+}
+
+TEST_F(ValueControlsTest, MatrixCellsAreChosenRowByRowAsClicked)
+{
+    ASSERT_TRUE(UserEvents::select(*window, "mode", 1));
+    EXPECT_EQ(matrix->integerValue(), 1);
+    EXPECT_EQ(UserEvents::select(*window, "mode", 2).error().code(), UserEvents::Refused) << "a disabled cell";
+    EXPECT_EQ(UserEvents::select(*window, "mode", 4).error().code(), UserEvents::Refused) << "no such cell";
+    EXPECT_EQ(matrix->integerValue(), 1);
+    EXPECT_EQ(changes, (std::vector<std::string> { "Matrix" }));
 }
 
 } // namespace

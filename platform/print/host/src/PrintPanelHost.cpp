@@ -52,13 +52,12 @@ std::pair<std::string_view, std::string_view> split(std::string_view text)
 
 // The print-dialog extension the queue's PPD names (*APDialogExtension), as the system dialog finds it; an
 // error that says what was looked for and where when there is none.
-Expected<std::filesystem::path> plugInOfQueue(const Printer& printer, const std::string& queue)
+Expected<std::filesystem::path> plugInOfQueue(const Expected<Ref<OpenPpd>>& ppd, const std::string& queue)
 {
-    auto ppd = printer.openPPD();
     if (!ppd)
         return hostError(PrintPanelHost::LoadFailed, "no plug-in given, and the PPD of queue \"" + queue
             + "\" cannot be read to find one: " + ppd.error().describe());
-    auto named = (*ppd)->findAttribute("APDialogExtension");
+    auto named = (*ppd)->file().findAttribute("APDialogExtension");
     if (!named || !*named->value)
         return hostError(PrintPanelHost::LoadFailed, "no plug-in given, and the PPD of queue \"" + queue
             + "\" names none (*APDialogExtension)");
@@ -132,7 +131,7 @@ public:
     Value pageFormat() override { return m_pageFormat; }
     Value printSettings() override { return m_printSettings; }
     Value PMPrinter() override { return Value::opaque(m_session->currentPrinter()); }
-    Value ppdFile() override { return {}; }
+    Value ppdFile() override { return m_ppd ? Value::opaque(m_ppd) : Value(); }
     bool willChangePPDOptionKeyValue(const std::string& key, const std::string& choice) override
     {
         m_driverOptions[key] = choice;
@@ -141,6 +140,8 @@ public:
     void panelViewDidResize() override { }
 
     Ref<DestinationSession> m_session = makeRef<DestinationSession>();
+    // The queue's PPD, open while the dialog is; none when the queue has none.
+    Ref<OpenPpd> m_ppd;
     Value m_pageFormat = Value::dictionary();
     Value m_printSettings = Value::dictionary();
     std::map<std::string, std::string> m_driverOptions;
@@ -159,9 +160,18 @@ Expected<std::unique_ptr<PrintPanelHost>> PrintPanelHost::open(const Options& op
     host->m_callback->m_printSettings.set(kCollate, Value::boolean(true));
     host->m_initialSettings = host->m_callback->m_printSettings.deepCopy();
 
+    // As the system dialog does, the queue's PPD is open for the plug-in, which hands it to the driver.
+    auto ppd = [&]() -> Expected<Ref<OpenPpd>> {
+        auto opened = host->m_callback->m_session->currentPrinter()->openPPD();
+        if (!opened)
+            return opened.error();
+        return makeRef<OpenPpd>(std::move(*opened));
+    }();
+    if (ppd)
+        host->m_callback->m_ppd = *ppd;
     std::filesystem::path plugInPath = options.plugIn;
     if (plugInPath.empty()) {
-        auto named = plugInOfQueue(*host->m_callback->m_session->currentPrinter(), options.queue);
+        auto named = plugInOfQueue(ppd, options.queue);
         if (!named)
             return named.error();
         plugInPath = *named;

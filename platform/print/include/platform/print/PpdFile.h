@@ -44,6 +44,17 @@ private:
     void* m_ppd; // ppd_file_t*
 };
 
+// An open PPD as one reference-counted object: what a print dialog hands its plug-in as the queue's PPD
+// (PlugInCallback::ppdFile), and the plug-in hands on to the driver data manager.
+class OpenPpd final : public Object {
+public:
+    explicit OpenPpd(std::unique_ptr<PpdFile> file) : m_file(std::move(file)) {}
+    const PpdFile& file() const { return *m_file; }
+
+private:
+    std::unique_ptr<PpdFile> m_file;
+};
+
 // The PPD of a print queue as a private temporary file that the caller may delete.
 //
 // A filter started by CUPS finds the queue's PPD named by $PPD; otherwise the CUPS server is asked for

@@ -32,8 +32,8 @@ public:
     // Replaces the text of an editable field as typed; the delegate hears the change.
     static Expected<void> typeText(Window& window, std::string_view identifier, std::string_view text);
     static Expected<void> endEditing(Window& window, std::string_view identifier, TextMovement movement);
-    // Chooses item `index` of a popup, row `index` of a table, tab `index` of a tab view or segment
-    // `index` of a segmented control.
+    // Chooses item `index` of a popup, row `index` of a table, tab `index` of a tab view, segment `index`
+    // of a segmented control or cell `index` of a matrix (row by row), as a click does.
     static Expected<void> select(Window& window, std::string_view identifier, std::size_t index);
     // Drags a slider's knob to `value`.
     static Expected<void> slide(Window& window, std::string_view identifier, double value);
