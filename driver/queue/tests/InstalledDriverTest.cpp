@@ -13,6 +13,7 @@
 #include <cstdio>
 #include <fstream>
 #include <sstream>
+#include <thread>
 
 namespace fs = std::filesystem;
 
@@ -33,6 +34,27 @@ std::pair<int, std::string> run(const std::string& command)
 }
 
 std::string quoted(const fs::path& path) { return "'" + path.string() + "'"; }
+
+// An IPP URI of the scheduler's socket (its path as the host) and `path`, as ipptool takes it.
+std::string socketUri(const PrivateCupsServer& server, const std::string& path)
+{
+    std::string host;
+    for (char c : server.socketPath())
+        host += c == '/' ? std::string("%2F") : std::string(1, c);
+    return "'ipp://" + host + path + "'";
+}
+
+// Waits (bounded, for a loaded machine) until job `number` is in `state`; false when it never is.
+bool waitForJob(int number, const std::string& state)
+{
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(3);
+    while (PrivateCupsServer::jobAttributes(number)["job-state"] != state) {
+        if (std::chrono::steady_clock::now() > deadline)
+            return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    return true;
+}
 
 class InstalledDriverTest : public ::testing::Test {
 protected:
@@ -78,7 +100,7 @@ TEST_F(InstalledDriverTest, AQueueMadeWithLpadminOfTheInstalledModelPrintsWhatTh
     EXPECT_EQ(checked, 0) << report;
 
     std::ofstream(m_folder / "printer.json") << R"({"name": "NV-Demo 300", "kind": "network", "twoWay": true,
-        "deviceID": "MFG:NORVO;CMD:D4;MDL:NV-Demo 300;CLS:PRINTER;", "status": {"codes": [4]}})";
+        "deviceID": "MFG:NORVO;CMD:D4;MDL:NV-Demo 300;CLS:PRINTER;", "status": {"codes": [4], "ink": "03400250400530010360"}})";
     fs::create_directories(m_folder / "jobs");
     SimulatedPrinter printer((m_folder / "printer.json").string(), {{}, {"--job-dir", (m_folder / "jobs").string()}});
     ASSERT_FALSE(printer.endpoint().empty());
@@ -103,8 +125,9 @@ TEST_F(InstalledDriverTest, AQueueMadeWithLpadminOfTheInstalledModelPrintsWhatTh
     std::ofstream(file, std::ios::binary) << suite_demo::sampleDocument();
     auto [printed, request] = run("lp -d Demo -n 2 -o page-ranges=2-3 -o number-up=2 " + quoted(file));
     ASSERT_EQ(printed, 0) << request;
-    // Pages 2 and 3 on one sheet, twice: the printer announces the job once its connection ends.
-    auto jobAtPrinter = [&](int job) {
+    // Pages 2 and 3 on one sheet, twice: the printer announces the job once its connection ends, counting
+    // the jobs that reached it.
+    auto jobAtPrinter = [&](int job, int atPrinter) {
         std::string line;
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(3);
         while (!line.starts_with("printer-sim job ") && std::chrono::steady_clock::now() < deadline) {
@@ -117,10 +140,27 @@ TEST_F(InstalledDriverTest, AQueueMadeWithLpadminOfTheInstalledModelPrintsWhatTh
         std::ifstream errorLog(server.errorLog());
         std::stringstream scheduler;
         scheduler << errorLog.rdbuf();
-        EXPECT_EQ(line.rfind("printer-sim job " + std::to_string(job) + " end=clean ", 0), 0u) << line << "\n" << scheduler.str();
+        EXPECT_EQ(line.rfind("printer-sim job " + std::to_string(atPrinter) + " end=clean ", 0), 0u) << line << "\n" << scheduler.str();
         return line;
     };
-    EXPECT_NE(jobAtPrinter(1).find(" pages=2"), std::string::npos);
+    EXPECT_NE(jobAtPrinter(1, 1).find(" pages=2"), std::string::npos);
+    // The scheduler counts the sheets, and the queue shows the printer's inks to an IPP client.
+    EXPECT_TRUE(waitForJob(1, "completed"));
+    EXPECT_EQ(PrivateCupsServer::jobAttributes(1)["job-impressions-completed"], "2");
+    std::ofstream(m_folder / "markers.test") << "{\nOPERATION Get-Printer-Attributes\nGROUP operation-attributes-tag\n"
+        "ATTR charset attributes-charset utf-8\nATTR language attributes-natural-language en\n"
+        "ATTR uri printer-uri $uri\nEXPECT marker-names OF-TYPE name WITH-VALUE \"Black\"\n"
+        "EXPECT marker-levels OF-TYPE integer WITH-VALUE 96\nEXPECT marker-types OF-TYPE keyword WITH-VALUE ink-cartridge\n}\n";
+    auto [asked, markers] = run("ipptool -t " + socketUri(server, "/printers/Demo") + " " + quoted(m_folder / "markers.test"));
+    EXPECT_EQ(asked, 0) << markers;
+
+    // A damaged document is refused by the installed road with its message, and the queue goes on.
+    std::ofstream(m_folder / "damaged.pdf") << "%PDF-1.4\nThis is no PDF: no objects, no cross-reference table.\n";
+    auto [sent, damagedRequest] = run("lp -d Demo " + quoted(m_folder / "damaged.pdf"));
+    ASSERT_EQ(sent, 0) << damagedRequest;
+    EXPECT_TRUE(waitForJob(2, "canceled"));
+    EXPECT_EQ(PrivateCupsServer::jobAttributes(2)["job-printer-state-message"],
+        "The document cannot be read: it is damaged or is no PDF.");
 
     // The print-panel host over the queue finds the plug-in where the PPD names it, and the plug-in the
     // model's driver data in the driver folder: its panes, with the PPD's texts, and a job with the choices.
@@ -132,10 +172,10 @@ TEST_F(InstalledDriverTest, AQueueMadeWithLpadminOfTheInstalledModelPrintsWhatTh
     ASSERT_EQ(hosted, 0) << dialog;
     for (const char* shown : { "text=\"Print Quality:\"", "MenuItem=\"Draft\"", "selected=\"Normal\"",
              "text=\"Colour Mode:\"", "cells=\"*Colour Controls|Photo Enhancement|None\"", "title=\"Red-Eye Correction\"",
-             "job 2" })
+             "job 3" })
         EXPECT_NE(dialog.find(shown), std::string::npos) << shown << "\n" << dialog;
-    jobAtPrinter(2);
-    auto job = PrivateCupsServer::jobAttributes(2);
+    jobAtPrinter(3, 2);
+    auto job = PrivateCupsServer::jobAttributes(3);
     EXPECT_EQ(job["cupsPrintQuality"], "High");
     EXPECT_EQ(job["NVIJ_CMat"], "1");
     EXPECT_EQ(job["NVIJ_REye"], "1");
