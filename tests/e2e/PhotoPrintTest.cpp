@@ -3,7 +3,8 @@
 // correction the printer's replayed page differs exactly inside the photo, which came out lighter, its red
 // eyes corrected and its red scarf still red. With red-eye correction alone (nothing red to correct) a
 // document of turned pages, a crop box off the origin, CID fonts and CMYK photos comes out as it does
-// without the rewrite: every page in place, every glyph there, every colour the same.
+// without the rewrite, and every mark stands where the document puts it in its colour: every page in
+// place, every glyph there.
 #include "PrintRoad.h"
 
 #include <demo/PhotoComparison.h>
@@ -156,6 +157,55 @@ Differences differingBlocks(const suite_demo::RgbPicture& a, const suite_demo::R
     return found;
 }
 
+// The mean colour of the 4 x 4 pt square around (x, y) pt from the sheet's top-left corner.
+struct Rgb {
+    double r, g, b;
+};
+Rgb colourAt(const suite_demo::RgbPicture& picture, double x, double y)
+{
+    const double perPoint = picture.width / suite_demo::kSamplePageWidth;
+    double sums[3] = {};
+    int count = 0;
+    for (int yy = int((y - 2) * perPoint); yy < int((y + 2) * perPoint); ++yy)
+        for (int xx = int((x - 2) * perPoint); xx < int((x + 2) * perPoint); ++xx, ++count)
+            for (int c = 0; c < 3; ++c)
+                sums[c] += picture.pixels[(std::size_t(yy) * std::size_t(picture.width) + std::size_t(xx)) * 3 + std::size_t(c)];
+    return {sums[0] / count, sums[1] / count, sums[2] / count};
+}
+bool isRed(Rgb c) { return c.r > 180 && c.g < 90 && c.b < 90; }
+bool isBlue(Rgb c) { return c.b > 180 && c.r < 90 && c.g < 90; }
+bool isPhotoBlue(Rgb c) { return c.b > c.r + 60 && c.b > 150 && c.g > 90; }
+bool isDark(Rgb c) { return c.r < 100 && c.g < 100 && c.b < 100; }
+bool isWhite(Rgb c) { return c.r > 230 && c.g > 230 && c.b > 230; }
+
+// Where the fixture's marks land on the 4 x 6 in sheet, in points from its top-left corner: page 1 turned
+// a quarter clockwise (its x runs down the sheet, its y across), page 2's crop box centred on the sheet
+// (x - 6, y + 14 from the media box), page 3 as it stands.
+struct Spot {
+    int page;
+    const char* what;
+    double x, y;
+    bool (*is)(Rgb);
+};
+const Spot kSpots[] = {
+    {1, "the red square", 245, 50, isRed},
+    {1, "the first CID compact glyph", 128, 136, isDark},
+    {1, "the second CID compact glyph", 128, 188, isDark},
+    {1, "the gap between the glyphs", 128, 160, isWhite},
+    {1, "the photo, upright on the turned page", 40, 300, isPhotoBlue},
+    {1, "the photo's corrected eye", 76, 335, isDark},
+    {2, "the blue square", 84, 96, isBlue},
+    {2, "the CMYK photo (magenta and yellow inks)", 134, 286, isRed},
+    {2, "the RGB photo", 160, 90, isPhotoBlue},
+    {2, "the RGB photo's corrected eye", 194, 108.5, isDark},
+    {2, "the sheet below the crop box", 134, 420, isWhite},
+    {3, "A of the CID TrueType font", 46, 104, isDark},
+    {3, "B of the CID TrueType font", 98, 104, isDark},
+    {3, "the gap between A and B", 70, 104, isWhite},
+    {3, "the photo", 80, 280, isPhotoBlue},
+    {3, "the photo's corrected eye", 135, 316, isDark},
+};
+
 } // namespace
 
 TEST(PhotoPrint, ThePassesChangeTheReplayedPageExactlyInsideThePhoto)
@@ -194,5 +244,10 @@ TEST(PhotoPrint, TurnedPagesCropBoxesCIDTextAndCMYKPhotosComeOutAsWithoutTheRewr
         EXPECT_GT(found.blocks, 0);
         EXPECT_LE(found.right - found.left, 24) << found.left << ".." << found.right;
         EXPECT_LE(found.bottom - found.top, 24) << found.top << ".." << found.bottom;
+    }
+    for (const Spot& spot : kSpots) {
+        const Rgb c = colourAt(on[std::size_t(spot.page - 1)], spot.x, spot.y);
+        EXPECT_TRUE(spot.is(c)) << "page " << spot.page << ", " << spot.what << " at (" << spot.x << ", " << spot.y
+                                << ") pt is " << c.r << " " << c.g << " " << c.b;
     }
 }
