@@ -125,8 +125,8 @@ TEST_F(InstalledDriverTest, AQueueMadeWithLpadminOfTheInstalledModelPrintsWhatTh
     std::ofstream(file, std::ios::binary) << suite_demo::sampleDocument();
     auto [printed, request] = run("lp -d Demo -n 2 -o page-ranges=2-3 -o number-up=2 " + quoted(file));
     ASSERT_EQ(printed, 0) << request;
-    // Pages 2 and 3 on one sheet, twice: the printer announces the job once its connection ends, counting
-    // the jobs that reached it.
+    // Two copies of the one sheet the page range and the pages per sheet leave: the printer announces the
+    // job once its connection ends, counting the jobs that reached it.
     auto jobAtPrinter = [&](int job, int atPrinter) {
         std::string line;
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(3);
