@@ -15,18 +15,7 @@ using platform::Value;
 namespace {
 
 std::mutex g_factoryMutex;
-WispelController::PagesFactory g_factory;
 WispelController::PagesFactory g_mainViewControllerFactory;
-
-std::unique_ptr<WispelController::Pages> makePages(IKLWispelIF& owner)
-{
-    WispelController::PagesFactory factory;
-    {
-        std::lock_guard lock(g_factoryMutex);
-        factory = g_factory;
-    }
-    return factory ? factory(owner) : WispelController::MakeMainViewController(owner);
-}
 
 std::string hexText(std::uint32_t mask)
 {
@@ -51,12 +40,6 @@ bool addUIBits(Value& options, std::uint32_t bits)
 }
 
 } // namespace
-
-void WispelController::setPagesFactory(PagesFactory factory)
-{
-    std::lock_guard lock(g_factoryMutex);
-    g_factory = std::move(factory);
-}
 
 void WispelController::setMainViewControllerFactory(PagesFactory factory)
 {
@@ -121,7 +104,7 @@ int WispelController::transport(const Value& request)
         return 10000;
     }
 
-    m_mainViewController = makePages(m_owner);
+    m_mainViewController = MakeMainViewController(m_owner);
     int result = m_mainViewController ? m_mainViewController->SetupWithOptions(options) : 10000;
     if (result != 0) {
         m_mainViewController.reset();

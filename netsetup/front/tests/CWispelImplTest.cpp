@@ -118,11 +118,11 @@ protected:
     void TearDown() override
     {
         wispel.reset();
-        WispelController::setPagesFactory(nullptr);
+        WispelController::setMainViewControllerFactory(nullptr);
     }
     void pages(Value replies, int startResult, Value completion = Value::dictionary({ { "Result", 0 } }))
     {
-        WispelController::setPagesFactory([=](IKLWispelIF& owner) {
+        WispelController::setMainViewControllerFactory([=](IKLWispelIF& owner) {
             return std::make_unique<ScriptedPages>(&owner, replies, startResult, completion);
         });
     }

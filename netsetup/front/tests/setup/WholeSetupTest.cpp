@@ -61,7 +61,7 @@ struct WholeSetup : FlowPump {
         if (script)
             script->SetCurrentNetwork(Value::dictionary({{"apsESSID", "home"}}));
         WispelUsePages();
-        WispelController::setPagesFactory([this](IKLWispelIF& owner) {
+        WispelController::setMainViewControllerFactory([this](IKLWispelIF& owner) {
             auto pages = std::make_unique<Watched>(owner, m_main);
             return pages;
         });
@@ -71,7 +71,7 @@ struct WholeSetup : FlowPump {
     ~WholeSetup() override
     {
         wispel.reset();
-        WispelController::setPagesFactory({});
+        WispelUsePages();
         KLHBKHandle::SetSettingsFolder("");
     }
 

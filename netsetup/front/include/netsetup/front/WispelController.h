@@ -47,10 +47,8 @@ public:
 
     bool hasMainViewController() const { return m_mainViewController != nullptr; }
 
-    // Tests put pages of their own in place of the main page controller; an empty factory restores it.
-    static void setPagesFactory(PagesFactory factory);
     // The maker of the main page controller, put in by the library of the pages (WispelUsePages),
-    // which is built on this one.
+    // which is built on this one; a test puts in pages of its own the same way.
     static void setMainViewControllerFactory(PagesFactory factory);
     // The main page controller behind the Pages interface; null while the pages are not put in.
     static std::unique_ptr<Pages> MakeMainViewController(IKLWispelIF& owner);
