@@ -264,21 +264,24 @@ public:
     }
 
     // The contract's description of the computer's network.
+    // The kept pass phrase goes with it: a cableless setup hands it to the printer with the name.
     Value describe(const CurrentNetwork& network)
     {
-        std::size_t wepKeyLength = 0;
-        if ((network.point.flags & 1) && !(network.point.wpaFlags | network.point.rsnFlags)) {
-            if (auto key = storedPassphrase(network.point.ssid, network.active.connection)) {
-                wepKeyLength = key->size();
-                klsf::wipe(*key);
-            }
-        }
-        return Value::dictionary({ { "apsESSID", Value::data(network.point.ssid) },
+        const bool secured = (network.point.flags & 1) || network.point.wpaFlags || network.point.rsnFlags;
+        std::optional<std::string> key = secured ? storedPassphrase(network.point.ssid, network.active.connection) : std::nullopt;
+        const bool wep = secured && !(network.point.wpaFlags | network.point.rsnFlags);
+        Value described = Value::dictionary({ { "apsESSID", Value::data(network.point.ssid) },
             { "apsBSSID", Value(network.point.bssid) },
-            { "apsSecurityMode", Value(klsf::securityMode(network.point, wepKeyLength)) },
+            { "apsSecurityMode", Value(klsf::securityMode(network.point, wep && key ? key->size() : 0)) },
             { "apsIsIBSS", Value(network.point.mode == 1) },
             { "apsFrequency", Value(static_cast<std::int64_t>(network.point.frequency)) },
             { "apsChannel", Value(klsf::channelOf(network.point.frequency)) } });
+        if (key) {
+            described.set("apsPasswordRaw", Value::data(Bytes(key->begin(), key->end())));
+            described.set("apsPassword", Value(*key));
+            klsf::wipe(*key);
+        }
+        return described;
     }
 
     std::optional<std::pair<std::string, std::string>> address()

@@ -282,8 +282,13 @@ std::optional<std::string> KLPCModule::answer(const std::string& received)
     bool joins = false;
     if (m_cableless.answer(key, type, request.substr(kHeader, length), result, data, joins)) {
         // Joining the home network takes the printer off its setup network for a while.
-        if (joins)
+        if (joins) {
             m_silentLeft = m_cableless.joinSilentRequests();
+            const auto& taken = *m_cableless.taken();
+            std::printf("printer-sim joins ssid=%s mode=%u security=%u key=%s\n", taken.ssid.c_str(), taken.staMode,
+                        taken.securityMode, taken.key.empty() ? "(none)" : "(given)");
+            std::fflush(stdout);
+        }
     } else if (answerState(key, type, request.substr(kHeader, length), result, data)) {
     } else if (auto write = m_writes.find(key); write != m_writes.end() && (type == 'S' || type == 'I')) {
         m_data[write->second] = request.substr(kHeader, length);

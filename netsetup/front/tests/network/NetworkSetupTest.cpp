@@ -97,6 +97,7 @@ protected:
         m_wifi = std::move(mock.value());
         ::setenv("SUITE_NETWORKMANAGER_BUS", m_wifi->address().c_str(), 1);
         std::string device = m_wifi->addWiFiDevice("wlan0", "wlan0", 100);
+        m_wifiDevice = device;
         std::string home = m_wifi->addAccessPoint(device, "home", ssid, "02:11:22:33:44:01", 2, 2437, 80, NetworkManagerMock::psk);
         std::string saved = m_wifi->addWiFiConnection(device, "home", ssid, "home-secret");
         m_wifi->addActiveConnection(device, saved, home, "home");
@@ -175,6 +176,7 @@ protected:
     std::unique_ptr<testnet::TestNetwork> network;
     std::unique_ptr<platform::testing::PrivateBus> m_bus;
     std::unique_ptr<NetworkManagerMock> m_wifi;
+    std::string m_wifiDevice;
     std::shared_ptr<Host> host;
 };
 
@@ -311,6 +313,29 @@ TEST_F(NetworkSetup, APrinterOnItsDirectNetworkIsGivenTheNamedNetworkAndItsAddre
     EXPECT_NE(output.find("klpc-write 00016C=(given)\n"), std::string::npos) << output;
     EXPECT_EQ(output.find(hexOf("home-pass-phrase")), std::string::npos) << output;
     EXPECT_EQ(printer->address(), "10.77.0.20");
+}
+
+// A cableless setup: the computer leaves its Wi-Fi for the printer's setup network, where the printer
+// is found and given the computer's network with its kept pass phrase, and goes back; the printer is
+// found again on the LAN.
+TEST_F(NetworkSetup, ACablelessSetupGivesThePrinterTheComputersNetworkAndPutsTheComputerBack)
+{
+    useWiFiService();
+    m_wifi->addAccessPoint(m_wifiDevice, "setup", "NORVO-SETUP-0A01", "02:11:22:33:44:03", 2, 2412, 40, 0);
+    auto* printer = addPrinter("cableless-printer.json");
+    ASSERT_NE(printer, nullptr);
+    startHost();
+    Value request = Value::dictionary({ { "ConnectionType", "8" }, { "ProductType", "0" }, { "HardwareType", "30" },
+        { "CablelessTimeout1", "5" }, { "CablelessTimeout2", "60" } });
+    Value final = runSetup(request, {});
+    ASSERT_EQ(summary(final), "100/2/0") << ::testing::PrintToString(summaries()) << final.describe() << printer->output();
+    EXPECT_EQ(summaries(), (std::vector<std::string> { "201/2/0", "101/2/0", "202/2/0", "205/2/0", "100/2/0" }));
+    ASSERT_EQ(final.get("DeviceList").size(), 1u);
+    EXPECT_EQ(final.get("DeviceList").at(0).get("MACAddress").toString(), "0026AB0A0001");
+    EXPECT_NE(printer->output().find("printer-sim joins ssid=HomeNet mode=1 security="), std::string::npos) << printer->output();
+    EXPECT_NE(printer->output().find(" key=(given)\n"), std::string::npos) << printer->output();
+    // The connection made for the setup network is gone again: only the computer's own is left.
+    EXPECT_EQ(m_wifi->savedConnections().size(), 1u);
 }
 
 TEST_F(NetworkSetup, WithoutTheWiFiServiceTheComputerHasNoWiFiAndItsWiredSide)

@@ -134,7 +134,8 @@ TEST_F(NetworkManagerAirPort, ReportsTheWiFiTheCurrentNetworkItsPassPhraseAndAdd
     EXPECT_EQ(current.get("apsSecurityMode").toInteger(-1), KLSFSecurityWPA2Personal);
     EXPECT_FALSE(current.get("apsIsIBSS").toBoolean(true));
     EXPECT_FALSE(m_airPort->CheckChannelTo5GHzBandWithWirelessProperty(current));
-    EXPECT_FALSE(current.contains("apsPassword"));
+    // With the pass phrase the computer keeps for it, which a cableless setup hands to the printer.
+    EXPECT_EQ(current.get("apsPassword").toString(), "home-secret");
 
     Value info = m_airPort->GetWirelessSSIDInfo(true);
     EXPECT_EQ(info.get("SSID").toString(), "HomeNet");
