@@ -137,7 +137,9 @@ Value KLMainViewController::makeOptionProperty(const Value& options)
     Value property = Value::dictionary();
     if (!options.isDictionary())
         return property;
-    for (const char* key : {"ConnectionType", "ModelName", "ScanSetting", "SSID", "Password", "UsbKeychainPassword"})
+    // "IsAdhoc" too: the printer's Wi-Fi settings from the options read it, and without it an ad hoc
+    // network of the options was sent as an infrastructure one.
+    for (const char* key : {"ConnectionType", "ModelName", "ScanSetting", "SSID", "Password", "UsbKeychainPassword", "IsAdhoc"})
         if (options.contains(key))
             property.set(key, options.get(key));
     return property;

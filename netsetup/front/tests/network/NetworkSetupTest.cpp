@@ -315,6 +315,54 @@ TEST_F(NetworkSetup, APrinterOnItsDirectNetworkIsGivenTheNamedNetworkAndItsAddre
     EXPECT_EQ(printer->address(), "10.77.0.20");
 }
 
+// An ad hoc network of the start options: the key's length chooses its security, and a key of no
+// usable length sets nothing and ends the run.
+struct AdHocCase {
+    const char* what;
+    const char* key;
+    const char* security; // the security byte the printer is given; null: nothing is set
+    const char* keyWrite; // the write that carries the key, if any
+};
+
+class AdHocDirectSetup : public NetworkSetup, public ::testing::WithParamInterface<AdHocCase> {
+};
+
+TEST_P(AdHocDirectSetup, TheKeyLengthChoosesTheSecurity)
+{
+    const AdHocCase& row = GetParam();
+    useWiFiService("DIRECT-5A-NV-Sim 500");
+    auto* printer = addPrinter("wifi-printer.json");
+    ASSERT_NE(printer, nullptr);
+    m_root.write("device-info.xml", "<DInfo kls_sf=\"0\" kls_dm=\"false\" hw=\"1\" ht=\"30\"/>");
+    startHost();
+    Value request = Value::dictionary({ { "ConnectionType", "11" }, { "ProductType", "0" }, { "SSID", "Party" },
+        { "Password", row.key }, { "IsAdhoc", "1" }, { "DeviceInfoFilePath", (m_root.path() / "device-info.xml").string() } });
+    Value final = runSetup(request, { { "102", kFixedAddress } });
+    const std::string& output = printer->output();
+    if (!row.security) {
+        EXPECT_EQ(summary(final), "100/2/-1") << ::testing::PrintToString(summaries());
+        EXPECT_EQ(output.find("klpc-write"), std::string::npos) << output;
+        return;
+    }
+    ASSERT_EQ(summary(final), "100/2/0") << ::testing::PrintToString(summaries());
+    // Ad hoc mode on channel 11.
+    EXPECT_NE(output.find("klpc-write 000194=0000000B0005" + hexOf("Party") + "\n"), std::string::npos) << output;
+    EXPECT_NE(output.find(std::string("klpc-write 000164=04") + row.security + "00\n"), std::string::npos) << output;
+    for (const char* write : { "000166", "00016C" }) {
+        bool expected = row.keyWrite && std::string(row.keyWrite) == write;
+        EXPECT_EQ(output.find(std::string("klpc-write ") + write + "=(given)") != std::string::npos, expected) << write << output;
+    }
+    if (*row.key)
+        EXPECT_EQ(output.find(hexOf(row.key)), std::string::npos) << output;
+}
+
+INSTANTIATE_TEST_SUITE_P(Keys, AdHocDirectSetup,
+    ::testing::Values(AdHocCase { "NoKey", "", "00", nullptr }, AdHocCase { "FiveCharacters", "abcde", "01", "000166" },
+        AdHocCase { "TenDigits", "0123456789", "01", "000166" }, AdHocCase { "ThirteenCharacters", "abcdefghijklm", "02", "000166" },
+        AdHocCase { "TwentySixDigits", "0123456789abcdef0123456789", "02", "000166" },
+        AdHocCase { "EightCharactersFitNoKey", "abcdefgh", nullptr, nullptr }),
+    [](const ::testing::TestParamInfo<AdHocCase>& info) { return std::string(info.param.what); });
+
 // A cableless setup: the computer leaves its Wi-Fi for the printer's setup network, where the printer
 // is found and given the computer's network with its kept pass phrase, and goes back; the printer is
 // found again on the LAN.
