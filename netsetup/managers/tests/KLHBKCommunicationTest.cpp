@@ -61,6 +61,7 @@ struct DummyRun {
 
 TEST(KLHBKCommunication, ModeTenRelaysOnlyPrintersFromTheMinimumHardwareTypeOn)
 {
+    REQUIRE_DUMMY_PROBE();
     DummyRun run(printer("00:00:00:00:10:1F", 0x1F, "127.0.10.31") + printer("00:00:00:00:10:20", 0x20, "127.0.10.32") +
                  printer("00:00:00:00:10:21", 0x21, "127.0.10.33") + printer("00:00:00:00:10:FF", -1, "127.0.10.34"));
     ASSERT_EQ(run.started, 0);
@@ -78,6 +79,7 @@ TEST(KLHBKCommunication, ModeTenRelaysOnlyPrintersFromTheMinimumHardwareTypeOn)
 
 TEST(KLHBKCommunication, TwoPrintersAtOneAddressBothEndInConflict)
 {
+    REQUIRE_DUMMY_PROBE();
     DummyRun run(printer("00:00:00:00:20:01", 0x30, "127.0.20.1") + printer("00:00:00:00:20:02", 0x30, "127.0.20.1") +
                  printer("00:00:00:00:20:03", 0x30, "127.0.20.9"));
     ASSERT_EQ(run.started, 0);
@@ -94,6 +96,7 @@ TEST(KLHBKCommunication, TwoPrintersAtOneAddressBothEndInConflict)
 
 TEST(KLHBKCommunication, TargetGetDetailEndsWithItsSlotAtZeroAndIsRelayed)
 {
+    REQUIRE_DUMMY_PROBE();
     DummyRun run(printer("00:00:00:00:30:01", 0x30, "127.0.30.1"));
     ASSERT_EQ(run.started, 0);
     ASSERT_EQ(run.facade->Probe(), KLHBK_RESULT_SUCCESS);
@@ -111,6 +114,7 @@ TEST(KLHBKCommunication, TargetGetDetailEndsWithItsSlotAtZeroAndIsRelayed)
 
 TEST(KLHBKCommunication, ProbeDropsTheTargetAndUnknownAddressesSelectNothing)
 {
+    REQUIRE_DUMMY_PROBE();
     DummyRun run(printer("00:00:00:00:40:01", 0x30, "127.0.40.1"));
     ASSERT_EQ(run.started, 0);
     ASSERT_EQ(run.facade->Probe(), KLHBK_RESULT_SUCCESS);
@@ -126,6 +130,7 @@ TEST(KLHBKCommunication, ProbeDropsTheTargetAndUnknownAddressesSelectNothing)
 
 TEST(KLHBKCommunication, AProbeStopsWhileAListenerRuns)
 {
+    REQUIRE_DUMMY_PROBE();
     DummyRun run(printer("00:00:00:00:50:01", 0x30, "127.0.50.1") + printer("00:00:00:00:50:02", 0x30, "127.0.50.2") +
                  printer("00:00:00:00:50:03", 0x30, "127.0.50.3"));
     ASSERT_EQ(run.started, 0);

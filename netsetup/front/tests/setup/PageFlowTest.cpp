@@ -19,6 +19,7 @@ Value options(std::initializer_list<std::pair<const std::string, Value>> entries
 
 TEST(PageFlow, WiredSetupAsksForThePrinterAndEndsWithTheDeviceList)
 {
+    REQUIRE_DUMMY_PROBE();
     PageFlow flow(dummyPrinter("00:00:00:00:A0:01", "127.0.160.1") + dummyPrinter("00:00:00:00:A0:02", "127.0.160.2"));
     REQUIRE_PRIVATE_NETWORK(flow);
     ASSERT_EQ(flow.start(options({{"ConnectionType", "3"}, {"ProductType", "0"}})), 0);
@@ -51,6 +52,7 @@ TEST(PageFlow, WiredSetupAsksForThePrinterAndEndsWithTheDeviceList)
 
 TEST(PageFlow, AnAnswerNamingNoListedPrinterIsRejectedAndTheQuestionStaysOpen)
 {
+    REQUIRE_DUMMY_PROBE();
     PageFlow flow(dummyPrinter("00:00:00:00:A4:01", "127.0.164.1") + dummyPrinter("00:00:00:00:A4:02", "127.0.164.2"));
     REQUIRE_PRIVATE_NETWORK(flow);
     ASSERT_EQ(flow.start(options({{"ConnectionType", "3"}, {"ProductType", "0"}})), 0);
@@ -85,6 +87,7 @@ void runToPrintAndScan(PageFlow& flow, std::size_t& seen)
 
 TEST(PageFlow, AWrongFixedAddressIsRefusedWithItsCheckCode)
 {
+    REQUIRE_DUMMY_PROBE();
     PageFlow flow(dummyPrinter("00:00:00:00:A1:01", "127.0.161.1") + dummyPrinter("00:00:00:00:A1:02", "127.0.161.2"));
     REQUIRE_PRIVATE_NETWORK(flow);
     std::size_t seen = 0;
@@ -125,6 +128,7 @@ void runToTheAddressQuestion(PageFlow& flow, std::size_t& seen, const char* mac)
 
 TEST(PageFlow, CheckPasswordSevenAsksForTheAdministratorPassword)
 {
+    REQUIRE_DUMMY_PROBE();
     // The printer wants its administrator password at the first check and takes the typed one.
     PageFlow flow(dummyPrinter("00:00:00:00:A2:01", "127.0.162.1") +
                       dummyPrinter("00:00:00:00:A2:02", "127.0.162.2", "30", " ipUnicast=\"false\""),

@@ -119,6 +119,7 @@ private:
 // and the printer polled after its restart before the address is asked for.
 TEST(WholeSetup, WiredSetupAsksForThePrinterAndItsAddressAndEndsWithTheDeviceList)
 {
+    REQUIRE_DUMMY_PROBE();
     struct Case {
         const char* name;
         std::string properties;
@@ -196,6 +197,7 @@ Value fixedAddress(const char* address, const char* mask, const char* gateway)
 
 TEST(WholeSetup, AWrongFixedAddressIsRefusedWithItsCheckCodeAndTheQuestionStaysOpen)
 {
+    REQUIRE_DUMMY_PROBE();
     WholeSetup run(kTwoPrintersOneWithoutAddress);
     REQUIRE_PRIVATE_NETWORK(run);
     std::size_t seen = 0;
@@ -229,6 +231,7 @@ TEST(WholeSetup, AWrongFixedAddressIsRefusedWithItsCheckCodeAndTheQuestionStaysO
 
 TEST(WholeSetup, CheckPasswordSevenAsksForTheAdministratorPasswordBeforeTheAddressIsSent)
 {
+    REQUIRE_DUMMY_PROBE();
     // The printer wants its administrator password at the first check and takes the typed one.
     WholeSetup run(kTwoPrintersOneWithoutAddress,
                    dummyProperty("DebugMode.Dummy.CommandResult.CheckPassword.1", "ULong", "7"));
@@ -340,6 +343,7 @@ bool cablelessReportDue(WholeSetup& run)
 
 TEST(WholeSetup, CablelessSetupMovesToThePrinterAndBackAndEndsWithSuccess)
 {
+    REQUIRE_DUMMY_PROBE();
     // The computer's address on the printer's network comes once the printer has opened that network,
     // after the opening time; or at once, when the computer joins before the opening time is over, so
     // that the end of the opening is never reported. Either way the flow shows each cableless page.

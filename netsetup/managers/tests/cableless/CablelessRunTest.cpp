@@ -20,6 +20,7 @@ std::vector<std::string> steps(std::initializer_list<const char*> names)
 
 TEST(CablelessRun, ModeEightReportsEveryStepAndTheDevice)
 {
+    REQUIRE_DUMMY_PROBE();
     CablelessRun run(8, printer(kPrinterMAC, "127.0.0.1"));
     ASSERT_NE(run.script, nullptr);
     ASSERT_EQ(run.started, 0);
@@ -42,6 +43,7 @@ TEST(CablelessRun, ModeEightReportsEveryStepAndTheDevice)
 
 TEST(CablelessRun, AnAddressAnnouncedBeforeArmingIsReportedOnArming)
 {
+    REQUIRE_DUMMY_PROBE();
     // The fake announces the address while the move runs, before the run waits for it: without the
     // stored announcement the run would wait 240 s and end with 5.
     CablelessRun run(8, printer(kPrinterMAC, "127.0.0.1"));
@@ -56,6 +58,7 @@ TEST(CablelessRun, AnAddressAnnouncedBeforeArmingIsReportedOnArming)
 
 TEST(CablelessRun, OnlyThePrinterTheDisplayFilterNamesIsConfigured)
 {
+    REQUIRE_DUMMY_PROBE();
     struct Case {
         const char* filterMAC;
         const char* result;
@@ -81,6 +84,7 @@ TEST(CablelessRun, OnlyThePrinterTheDisplayFilterNamesIsConfigured)
 
 TEST(CablelessRun, StopInTheProbeWindowEndsWithFifteenAndRestoresTheNetwork)
 {
+    REQUIRE_DUMMY_PROBE();
     CablelessRun run(8, printer(kPrinterMAC, "127.0.0.1"));
     ASSERT_NE(run.script, nullptr);
     ASSERT_EQ(run.facade->ExecuteCablelessSetup(0, 0, false), KLHBK_RESULT_SUCCESS);
@@ -101,6 +105,7 @@ TEST(CablelessRun, StopInTheProbeWindowEndsWithFifteenAndRestoresTheNetwork)
 
 TEST(CablelessRun, TheGivenNetworkAndPassPhraseAreUsedAndNotKeptPastTheRun)
 {
+    REQUIRE_DUMMY_PROBE();
     CablelessRun run(8, printer(kPrinterMAC, "127.0.0.1"), "GivenNet", "given-phrase");
     ASSERT_NE(run.script, nullptr);
     EXPECT_TRUE(run.manager().HasKeptPassPhrase());
@@ -113,6 +118,7 @@ TEST(CablelessRun, TheGivenNetworkAndPassPhraseAreUsedAndNotKeptPastTheRun)
 
 TEST(CablelessRun, SimpleAccessPointReadsTheAccessPointAndJoinsIt)
 {
+    REQUIRE_DUMMY_PROBE();
     CablelessRun run(9, printer(kPrinterMAC, "127.0.0.1"));
     ASSERT_NE(run.script, nullptr);
     ASSERT_EQ(run.started, 0);
@@ -151,6 +157,7 @@ TEST(CablelessRun, AnAdHocNetworkInTheWayIsTriedThriceAndAStopEndsTheWaitAtOnce)
 
 TEST(CablelessRun, RebootPollingOfTheAccessPointSetupTriesBothFormsOfTheMAC)
 {
+    REQUIRE_DUMMY_PROBE();
     struct Case {
         uint32_t mode;
         const char* results; // of the dummy's reboot polls in turn

@@ -6,6 +6,7 @@
 
 #include <testing/TestNetwork.h>
 
+#include <netsetup/config-manager/CKLECMDummyProbe.h>
 #include <netsetup/facade/CKLHBK.h>
 #include <netsetup/facade/CKLHBKNIFInfo.h>
 #include <netsetup/facade/IKLHBKCallbackIF.h>
@@ -30,6 +31,12 @@
 #include <string>
 #include <thread>
 #include <vector>
+
+// Dummy printers are reported only where the dummy probe is built in (the test presets): elsewhere
+// a test on them skips instead of waiting for printers that never come.
+#define REQUIRE_DUMMY_PROBE()                                                                          \
+    if (!CKLECMDummyProbe::IsBuiltIn())                                                                \
+    GTEST_SKIP() << "built without the dummy probe (SUITE_DUMMY_PROBE), which reports the test's printers"
 
 namespace fs = std::filesystem;
 
