@@ -10,7 +10,11 @@ void TabView::addItem(std::shared_ptr<TabViewItem> item)
     if (!item || item->m_tabView)
         return;
     item->m_tabView = this;
-    if (item->view())
+    // A page read from a layout holds its views at the places the layout gives within it before it has
+    // a size: it takes the tab view's size without moving them.
+    if (item->view() && item->view()->frame().isEmpty())
+        item->view()->setFrameLeavingSubviews(bounds());
+    else if (item->view())
         item->view()->setFrame(bounds());
     m_items.push_back(item);
     if (!m_selected)

@@ -47,6 +47,21 @@ void View::setFrame(Rect frame)
         }
     }
     setNeedsDisplay();
+    if ((frame.width != old.width || frame.height != old.height) && m_sizeChanged) {
+        auto handler = m_sizeChanged;
+        handler(*this);
+    }
+}
+
+void View::setFrameLeavingSubviews(Rect frame)
+{
+    const bool resized = frame.width != m_frame.width || frame.height != m_frame.height;
+    m_frame = frame;
+    setNeedsDisplay();
+    if (resized && m_sizeChanged) {
+        auto handler = m_sizeChanged;
+        handler(*this);
+    }
 }
 
 void View::setHidden(bool hidden)

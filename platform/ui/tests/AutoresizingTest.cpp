@@ -35,5 +35,28 @@ TEST_F(AutoresizingTest, FlexiblePartsShareTheChangeOfTheSuperviewsSize)
     EXPECT_EQ(pane->findView<View>("top")->frame(), (Rect { 10, 250, 50, 20 })) << "a move resizes nothing";
 }
 
+TEST_F(AutoresizingTest, WhatPlacesAViewBySizeHearsOfEachChangeOfItsSize)
+{
+    View holder({ 0, 0, 400, 300 });
+    auto pane = std::make_shared<View>(Rect { 0, 100, 400, 200 });
+    holder.addSubview(pane);
+    // Kept at the holder's top edge, however the size changes.
+    std::vector<Size> heard;
+    pane->setSizeChangedHandler([&](View& view) {
+        heard.push_back(view.frame().size());
+        view.setFrameOrigin({ 0, holder.frame().height - view.frame().height });
+    });
+    pane->setFrameSize({ 400, 120 });
+    EXPECT_EQ(pane->frame(), (Rect { 0, 180, 400, 120 }));
+    pane->setFrameOrigin({ 0, 0 });
+    pane->setFrame({ 0, 0, 400, 120 });
+    pane->setFrameLeavingSubviews({ 0, 0, 400, 250 });
+    EXPECT_EQ(pane->frame(), (Rect { 0, 50, 400, 250 }));
+    EXPECT_EQ(heard, (std::vector<Size> { { 400, 120 }, { 400, 250 } })) << "a move or the same size tells nothing";
+    pane->setSizeChangedHandler(nullptr);
+    pane->setFrameSize({ 400, 100 });
+    EXPECT_EQ(heard.size(), 2u);
+}
+
 } // namespace
 } // namespace platform::ui::test

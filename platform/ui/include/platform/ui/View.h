@@ -38,8 +38,15 @@ public:
 
     Rect frame() const { return m_frame; }
     virtual void setFrame(Rect frame);
+    // The frame, leaving the subviews where they are: for a holder that gets its first size after its
+    // subviews were placed in it (a tab item's page read from a layout).
+    void setFrameLeavingSubviews(Rect frame);
     void setFrameOrigin(Point origin) { setFrame({ origin.x, origin.y, m_frame.width, m_frame.height }); }
     void setFrameSize(Size size) { setFrame({ m_frame.x, m_frame.y, size.width, size.height }); }
+    // Called after the frame's size changed, however it was changed (a move alone calls nothing): what
+    // places the view by its size, a dialog keeping a pane at the top of its area, follows it. One
+    // handler a view; none by default.
+    void setSizeChangedHandler(std::function<void(View&)> handler) { m_sizeChanged = std::move(handler); }
     // The frame moved to the origin.
     Rect bounds() const { return { 0, 0, m_frame.width, m_frame.height }; }
 
@@ -158,6 +165,7 @@ private:
 
     Rect m_frame;
     std::uint32_t m_autoresizingMask = 0;
+    std::function<void(View&)> m_sizeChanged;
     bool m_hidden = false;
     bool m_needsDisplay = false;
     bool m_tracksMouse = false;

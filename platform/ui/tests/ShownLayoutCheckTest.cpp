@@ -1,0 +1,108 @@
+// The check of a window as a person sees it: a window laid out well passes, and each fault a person
+// would see is named once, with the view and where it lies.
+#include "TestSupport.h"
+
+#include <platform/ui/ShownLayoutCheck.h>
+
+#include <algorithm>
+
+namespace platform::ui::test {
+namespace {
+
+std::shared_ptr<Window> windowOf(const std::string& views)
+{
+    auto layout = Layout::loadString("<layout><Window outlet=\"window\" frame=\"0 0 400 240\">" + views + "</Window></layout>", "t");
+    EXPECT_TRUE(layout) << (layout ? "" : layout.error().describe());
+    return layout ? std::dynamic_pointer_cast<Window>(layout->outlet("window")) : nullptr;
+}
+
+constexpr const char* wellLaidOut = R"(
+    <TextField editable="false" stringValue="Paper Source:" frame="20 160 120 20"/>
+    <PopUpButton identifier="source" frame="150 156 200 26"><MenuItem title="Rear Tray"/></PopUpButton>
+    <TextField editable="false" stringValue="Brightness:" frame="20 120 120 20"/>
+    <Slider frame="150 118 150 24"/>
+    <TextField identifier="brightness" stringValue="0" frame="310 118 50 22"/>
+    <Button buttonType="checkBox" title="Borderless Printing" frame="20 80 200 20"/>
+    <TextField editable="false" stringValue="Cyan:" frame="20 202 40 17"/>
+    <Slider frame="70 198 256 24"/>
+    <TextField identifier="cyan" stringValue="0" frame="336 199 50 22"/>
+    <TabView tabViewType="noTabs" frame="10 10 380 60">
+      <TabViewItem identifier="AvSt" label="Advanced">
+        <TextField editable="false" stringValue="Copies:" frame="10 30 80 20"/>
+        <TextField identifier="copies" stringValue="1" frame="10 6 80 22"/>
+      </TabViewItem>
+    </TabView>)";
+
+TEST(ShownLayoutCheck, AWellLaidOutWindowHasNoProblem)
+{
+    auto window = windowOf(wellLaidOut);
+    ASSERT_TRUE(window);
+    EXPECT_EQ(shownLayoutProblems(*window), std::vector<std::string> {});
+}
+
+TEST(ShownLayoutCheck, EachFaultAPersonWouldSeeIsNamed)
+{
+    const struct {
+        const char* what;
+        const char* views;
+        const char* problem;
+    } cases[] = {
+        { "a popup without a label", R"(<PopUpButton identifier="media" frame="150 156 200 26"><MenuItem title="Plain"/></PopUpButton>)",
+            "#media popup (150, 156, 200, 26): no label" },
+        { "a field whose label is too far", R"(<TextField editable="false" stringValue="Width:" frame="0 100 40 20"/>
+            <TextField identifier="width" frame="320 100 60 22"/>)",
+            "#width field (320, 100, 60, 22): no label" },
+        { "a control past the window's edge", R"(<Button identifier="ok" title="OK" frame="350 10 80 28"/>)",
+            "#ok button (350, 10, 80, 28): outside the window" },
+        { "a control outside its superview", R"(<View frame="0 0 100 100"><Button identifier="in" title="In" frame="60 10 80 28"/></View>)",
+            "#in button (60, 10, 80, 28): outside its superview" },
+        { "two siblings on one place", R"(<Button identifier="a" title="A" frame="10 10 80 28"/><Button identifier="b" title="B" frame="60 20 80 28"/>)",
+            "#a button (10, 10, 80, 28): overlaps #b button (60, 20, 80, 28)" },
+        { "a raw key as a title", R"(<Button identifier="advanced" buttonType="checkBox" title="NVIJ_ECAv" frame="10 10 200 20"/>)",
+            "#advanced button (10, 10, 200, 20): shows the key \"NVIJ_ECAv\"" },
+        { "a segment's code", R"(<SegmentedControl identifier="switch" labels="PrStSlID.0|Colour" frame="10 10 200 24"/>)",
+            "#switch segments (10, 10, 200, 24): shows the key \"PrStSlID.0\"" },
+        { "a tab view's switcher over what the tab shows", R"(<TabView identifier="sides" tabViewType="noTabs" frame="0 0 400 160">
+              <TabViewItem identifier="one" label="One"><Button identifier="top" title="Top" frame="150 130 100 28"/></TabViewItem></TabView>
+            <SegmentedControl identifier="switch" labels="One|Two" frame="100 147 200 26"/>)",
+            "#switch segments (100, 147, 200, 26): overlaps #top button (150, 130, 100, 28)" },
+        { "a string key", R"(<TextField identifier="read" editable="false" stringValue="STR3-en" frame="10 10 200 20"/>)",
+            "#read text (10, 10, 200, 20): shows the key \"STR3-en\"" },
+        { "an empty popup face", R"(<TextField editable="false" stringValue="Width:" frame="10 10 60 20"/><PopUpButton identifier="roll" frame="80 6 200 26"/>)",
+            "#roll popup (80, 6, 200, 26): shows no choice" },
+        { "a caption longer than its place", R"(<TextField identifier="extension" editable="false" stringValue="Amount of Extension:" frame="10 10 100 17"/>)",
+            "#extension text (10, 10, 100, 17): its text \"Amount of Extension:\" does not fit" },
+        { "a check box too narrow for its title", R"(<Button identifier="borderless" buttonType="checkBox" title="Borderless Printing" frame="10 10 100 20"/>)",
+            "#borderless button (10, 10, 100, 20): its text \"Borderless Printing\" does not fit" },
+        { "an empty picture", R"(<ImageView identifier="paper" frame="10 10 48 48"/>)", "#paper picture (10, 10, 48, 48): shows no picture" },
+        { "a view that draws nothing", R"(<View identifier="preview" frame="10 10 68 48"/>)", "#preview view (10, 10, 68, 48): draws nothing" },
+    };
+    for (const auto& entry : cases) {
+        SCOPED_TRACE(entry.what);
+        auto window = windowOf(entry.views);
+        ASSERT_TRUE(window);
+        auto problems = shownLayoutProblems(*window);
+        EXPECT_EQ(problems, std::vector<std::string> { entry.problem });
+    }
+}
+
+TEST(ShownLayoutCheck, OnlyWhatIsShownCounts)
+{
+    // A hidden view, and one on a tab that is not selected, may lie anywhere.
+    auto window = windowOf(R"(
+        <Button title="Gone" hidden="true" frame="350 10 80 28"/>
+        <TabView tabViewType="noTabs" frame="0 0 400 200">
+          <TabViewItem identifier="one" label="One"/>
+          <TabViewItem identifier="two" label="Two">
+            <PopUpButton frame="500 500 200 26"/>
+          </TabViewItem>
+        </TabView>)");
+    ASSERT_TRUE(window);
+    EXPECT_EQ(shownLayoutProblems(*window), std::vector<std::string> {});
+    EXPECT_TRUE(ShownLayoutRules::looksLikeKey("MoOp.1"));
+    EXPECT_FALSE(ShownLayoutRules::looksLikeKey("24 in (610 mm)"));
+    EXPECT_FALSE(ShownLayoutRules::looksLikeKey("2.2"));
+}
+
+} // namespace
+} // namespace platform::ui::test
