@@ -122,7 +122,14 @@ PrintPanelDialog::PrintPanelDialog(PrintPanelHost& host, std::vector<std::string
 
     auto area = std::make_shared<ui::View>(ui::Rect { margin, bottomRow, width - 2 * margin, height - topRows - bottomRow });
     area->setIdentifier("paneArea");
+    // The rows above the pane keep their place at the top and the buttons theirs at the bottom while the
+    // window takes the height of the pane shown.
+    for (const auto& view : content->subviews())
+        view->setAutoresizingMask(ui::View::FlexibleMinYMargin);
+    area->setAutoresizingMask(ui::View::FlexibleHeight);
     content->addSubview(area);
+    m_area = area.get();
+    host.setPaneSizeObserver([this](double, double paneHeight) { fitPane(paneHeight); });
     host.setPaneArea(area);
 
     double buttonsY = 14;
@@ -140,6 +147,7 @@ PrintPanelDialog::PrintPanelDialog(PrintPanelHost& host, std::vector<std::string
 
 PrintPanelDialog::~PrintPanelDialog()
 {
+    m_host.setPaneSizeObserver(nullptr);
     auto& window = m_host.window();
     if (auto& close = window.closeButton())
         close->setAction([&window](ui::Control&) { window.performClose(); });
@@ -162,6 +170,18 @@ void PrintPanelDialog::finish(Outcome outcome)
 }
 
 void PrintPanelDialog::showStatus(const std::string& text) { m_status->setStringValue(text); }
+
+void PrintPanelDialog::fitPane(double paneHeight)
+{
+    double wanted = std::max(200.0, paneHeight);
+    if (!m_area || m_area->frame().height == wanted)
+        return;
+    // The window grows or shrinks by what the area must, its top edge staying where it is.
+    auto& window = m_host.window();
+    ui::Rect frame = window.frame();
+    double height = frame.height + wanted - m_area->frame().height;
+    window.setFrame({ frame.x, frame.y + frame.height - height, frame.width, height });
+}
 
 void PrintPanelDialog::print()
 {

@@ -137,7 +137,12 @@ public:
         m_driverOptions[key] = choice;
         return true;
     }
-    void panelViewDidResize() override { }
+    // The pane changed its height (an area folded): it is placed again.
+    void panelViewDidResize() override
+    {
+        if (m_resized)
+            m_resized();
+    }
 
     Ref<DestinationSession> m_session = makeRef<DestinationSession>();
     // The queue's PPD, open while the dialog is; none when the queue has none.
@@ -145,6 +150,7 @@ public:
     Value m_pageFormat = Value::dictionary();
     Value m_printSettings = Value::dictionary();
     std::map<std::string, std::string> m_driverOptions;
+    std::function<void()> m_resized;
 };
 
 Expected<std::unique_ptr<PrintPanelHost>> PrintPanelHost::open(const Options& options)
@@ -194,6 +200,7 @@ Expected<std::unique_ptr<PrintPanelHost>> PrintPanelHost::open(const Options& op
     host->m_window = std::make_shared<ui::Window>(ui::Rect { 0, 0, 640, 520 });
     host->m_window->setTitle("Print");
     host->m_window->makeKeyAndOrderFront();
+    host->m_callback->m_resized = [shown = host.get()] { shown->placePane(shown->m_shown ? shown->m_shown->panelView() : nullptr); };
     return host;
 }
 
@@ -203,6 +210,8 @@ PrintPanelHost::~PrintPanelHost()
         for (const auto& pane : m_panes.asArray())
             if (auto* panel = dynamic_cast<PDEPanel*>(pane.object()))
                 panel->printWindowWillClose(false);
+    if (auto placed = m_placed.lock())
+        placed->setSizeChangedHandler(nullptr);
     if (m_window)
         m_window->setContentView(nullptr);
     m_panes = {};
@@ -307,16 +316,38 @@ void PrintPanelHost::setPaneArea(std::shared_ptr<ui::View> area)
 
 void PrintPanelHost::placePane(const std::shared_ptr<ui::View>& view)
 {
+    // The pane shown is placed again whenever its size changes (a folding area), however it changed.
+    if (auto placed = m_placed.lock(); placed && placed != view)
+        placed->setSizeChangedHandler(nullptr);
+    m_placed = view;
+    if (view)
+        view->setSizeChangedHandler([this](ui::View& resized) {
+            if (auto placed = m_placed.lock(); placed.get() == &resized)
+                placePane(placed);
+        });
     if (!m_paneArea) {
-        m_window->setContentView(view);
-        return;
+        // The window takes the pane's size, never the pane the window's: the pane's own views keep their
+        // places as its layout and its folding areas give them.
+        if (view && m_window->contentView() != view) {
+            m_window->setContentView(nullptr);
+            m_window->setContentSize(view->frame().size());
+            m_window->setContentView(view);
+        } else if (view) {
+            m_window->setContentSize(view->frame().size());
+        }
+    } else if (!view || view->superview() != m_paneArea.get()) {
+        for (auto old : std::vector(m_paneArea->subviews()))
+            old->removeFromSuperview();
+        if (view)
+            m_paneArea->addSubview(view);
     }
-    for (auto old : std::vector(m_paneArea->subviews()))
-        old->removeFromSuperview();
     if (!view)
         return;
-    view->setFrameOrigin({ 0, m_paneArea->frame().height - view->frame().height });
-    m_paneArea->addSubview(view);
+    if (m_paneSizeObserver)
+        m_paneSizeObserver(view->frame().width, view->frame().height);
+    // At the top of the area, however high the pane is now.
+    if (m_paneArea)
+        view->setFrameOrigin({ 0, m_paneArea->frame().height - view->frame().height });
 }
 
 std::pair<double, double> PrintPanelHost::largestPaneSize() const

@@ -17,6 +17,7 @@
 namespace platform::ui {
 class PopUpButton;
 class TextField;
+class View;
 }
 
 namespace platform::print {
@@ -49,6 +50,8 @@ private:
     void finish(Outcome outcome);
     void print();
     void showStatus(const std::string& text);
+    // The window's height made to hold the pane shown (200 points at least).
+    void fitPane(double paneHeight);
 
     PrintPanelHost& m_host;
     std::filesystem::path m_file;
@@ -60,6 +63,7 @@ private:
     ui::TextField* m_firstPage = nullptr;
     ui::TextField* m_lastPage = nullptr;
     ui::TextField* m_status = nullptr;
+    ui::View* m_area = nullptr;
 };
 
 } // namespace platform::print

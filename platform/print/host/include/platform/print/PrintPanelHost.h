@@ -29,6 +29,7 @@
 #include <platform/print/PrintDialogPlugIn.h>
 
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -80,6 +81,9 @@ public:
     void setPaneArea(std::shared_ptr<ui::View> area);
     // The largest frame size of the panes' views, so a dialog can make room for each.
     std::pair<double, double> largestPaneSize() const;
+    // Told the shown pane's size whenever a pane is shown or the shown one changes its size (a folding
+    // area), after the host placed it again at the top of the area or made the window the pane's size.
+    void setPaneSizeObserver(std::function<void(double width, double height)> observer) { m_paneSizeObserver = std::move(observer); }
 
     // One script line; its output ("" for none).
     Expected<std::string> run(std::string_view line);
@@ -111,6 +115,9 @@ private:
     std::shared_ptr<ui::View> m_paneArea;
     PDEPanel* m_shown = nullptr;
     std::shared_ptr<ui::View> m_summaryView;
+    // The pane view placed last, followed in its size.
+    std::weak_ptr<ui::View> m_placed;
+    std::function<void(double, double)> m_paneSizeObserver;
 };
 
 } // namespace platform::print
