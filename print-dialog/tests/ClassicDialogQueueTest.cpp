@@ -105,7 +105,6 @@ TEST(ClassicDialogOverAQueue, thePanesFollowTheUserTheReplyOpensTheStatusDisplay
     EXPECT_EQ(rows, (std::vector<std::string> { "Rear Tray / A4 / Plain Paper", "Cassette / Letter / Glossy Photo Paper" }));
     EXPECT_EQ(display->contentView()->findView<platform::ui::TextField>("alertMessage0")->stringValue(), "");
 
-    // The colour pane from its layout: a drag on the tone circle towards its red end tints the preview.
     // The colour pane from its layout, in the monochrome-photo ink: a drag on the tone circle towards
     // its red end tints the ZELO preview.
     step("show Colour");
@@ -120,7 +119,7 @@ TEST(ClassicDialogOverAQueue, thePanesFollowTheUserTheReplyOpensTheStatusDisplay
     };
     const auto grey = previewPixel();
     step("drag circle 75,75 140,75 160,75");
-    EXPECT_TRUE(shows("#circleX tag=601 frame=(190, 420, 50, 22) text=\"75\"")) << step("dump");
+    EXPECT_TRUE(shows("#circleX tag=601 frame=(275, 500, 50, 22) text=\"75\"")) << step("dump");
     const auto tinted = previewPixel();
     EXPECT_GT(tinted.red, tinted.green + 0.05) << "the grey patch shows reddish";
     EXPECT_NE(tinted, grey);

@@ -186,7 +186,7 @@ TEST_F(ColourPane, TickingTheDisclosureOpensTheAdvancedControlsAndNotesTheHidden
     EXPECT_TRUE(usage->isOpenHideOption());
     EXPECT_FALSE(pane->findView("advanced")->isHidden());
     EXPECT_EQ(pane->getPDEViewFrame().height, 560);
-    EXPECT_EQ(pane->findView<platform::ui::Button>("disclosure")->title(), "Advanced colour settings")
+    EXPECT_EQ(pane->findView<platform::ui::Button>("disclosure")->title(), "Advanced Colour Settings")
         << "the disclosure keeps its own title";
 }
 

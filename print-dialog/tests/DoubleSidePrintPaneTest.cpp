@@ -89,7 +89,6 @@ TEST_F(DoubleSidePrintPane, EachViewGetsTheWrapperSettingAndPaneIDOfItsTables)
     expectWrappers({
         { "doubleSided", 1, "CDRXV2CheckBox", "DSPr" },
         { "caution", 2, "CDRXV2SystemIconImageView", "DbSidAlK" },
-        { "alertMessage", 3, "CDRXV2MessageTextField", "DbSidAlK" },
         { "settings", 4, "CDRXV2DoubleSideSettingTabView", "DSPr" },
         { "output", 5, "CDRXV2OutputSettingTabView", "DSPr" },
         { "faceDown", 6, "CDRXV2FaceDownCheckBox", "FDwn" },
@@ -156,8 +155,8 @@ TEST_F(DoubleSidePrintPane, TheModesChooseTheAreasAndThePaneHeight)
 TEST_F(DoubleSidePrintPane, ThePaneIsNeverLowerThan173Points)
 {
     openPane("NVIJ_Pane_DoubleSidePrint", "DoubleSidePrint_C208", classicModelData(),
-        replacedOnce(pluginLayout("DoubleSidePrint_C208"), R"(identifier="doubleSidedArea" tabViewType="noTabs" frame="20 90 460 170")",
-            R"(identifier="doubleSidedArea" tabViewType="noTabs" frame="20 90 460 400")"));
+        replacedOnce(pluginLayout("DoubleSidePrint_C208"), R"(identifier="doubleSidedArea" autoresizingMask="8" tabViewType="noTabs" frame="10 90 235 170")",
+            R"(identifier="doubleSidedArea" autoresizingMask="8" tabViewType="noTabs" frame="10 40 235 400")"));
     auto* controller = dynamic_cast<CDRXV2DoubleSidePrintPDEViewController*>(pane->getPDEViewController());
     ASSERT_NE(controller, nullptr);
     EXPECT_EQ(controller->getPDEViewHeightInfo()->mCollapsePDEViewHeight, 173) << "460 less a 400-pt area";

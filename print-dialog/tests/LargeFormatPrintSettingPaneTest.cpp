@@ -79,7 +79,7 @@ TEST_F(LargeFormatPrintSettingPane, EveryTagGetsItsClassAndSetting)
         { "rollWidthAlert", 9, "CDRXV2RollPaperWidthAlertSystemIconImageView", "" },
         { "mediaAlert", 10, "CDRXV2MediaTypeAlertSystemIconImageView", "" },
         { "feedSource", 13, nullptr, "FdSo" },
-        { "feedSourceText", 14, nullptr, "FdSo" },
+        { "feedSourceLabel", 14, nullptr, "FdSo" },
         { "outputSize", 15, "CDRXV2OutputSizeSettingPopupButton", "OutSizSt" },
         { "outputPaperSize", 17, "CDRXV2OutputPaperSizeFY17UITextField", "" },
         { "outputPaper", 18, "CDRXV2OutputPaperSizePopupButton", "OPapInfo" },

@@ -73,7 +73,7 @@ TEST_F(OutputBinPane, EachViewGetsTheWrapperSettingAndPaneIDOfTheTable)
         { "previewArea", 15, "CDRXV2OutputBinPreviewAreaBox", "IconPrev" },
     });
     EXPECT_EQ(pane->findView<platform::ui::PopUpButton>("outputTray")->titleOfSelectedItem(), "Face Down Tray");
-    EXPECT_EQ(pane->findView<platform::ui::Button>("disclosure")->title(), "Preview") << "never localized";
+    EXPECT_EQ(pane->findView<platform::ui::Button>("disclosure")->title(), "") << "never localized: the caption beside it names it";
 }
 
 TEST_F(OutputBinPane, OnlyABoxTitledFifteenIsThePreviewArea)

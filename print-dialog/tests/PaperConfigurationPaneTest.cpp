@@ -43,7 +43,7 @@ TEST_F(PaperConfigurationPane, EachViewGetsTheWrapperAndSettingOfItsTable)
         { "backFeedText", 17, "CDRXV2EditTextField", "BPDT" },
         { "margin", 18, "CDRXV2CheckBox", "RpMg" },
         { "marginLength", 19, "CDRXV2EditingEditTextField", "RMLe" },
-        { "marginLengthUnit", 20, "CDRXV2TextField", "RMLe" },
+        { "marginLengthTitle", 20, "CDRXV2TextField", "RMLe" },
         { "backRemain", 21, "CDRXV2PopupButton", "BPRM" },
     });
 }
@@ -83,7 +83,7 @@ TEST_F(PaperConfigurationPane, TheMarginLengthAndThePlatenStayVisibleAndDisabled
         auto data = classicModelData();
         allowOnlyTheDefaultOrNone(data, { "NVIJ_RMLe", "NVIJ_GPPc", "NVIJ_RpTn" }, one);
         openPaperConfiguration(data);
-        expectShownAndDisabled({ "marginLength", "marginLengthUnit", "platen" });
+        expectShownAndDisabled({ "marginLength", "marginLengthTitle", "platen" });
         // Without that rule a popup with no allowed value hides.
         EXPECT_EQ(find<platform::ui::PopUpButton>("tension")->isHidden(), !one);
     }

@@ -129,7 +129,7 @@ TEST_F(PrintSettingControls, TheQualityCaptionsFollowModeAndQual)
     }
 }
 
-TEST_F(PrintSettingControls, FoldingTheGreyscaleAreaHidesItShrinksThePaneOnceAndMovesTheAlertUp)
+TEST_F(PrintSettingControls, FoldingTheGreyscaleAreaHidesItAndShrinksThePaneOnceLeavingTheAlertAtTheBottom)
 {
     auto data = classicModelData();
     setChoices(data, { { "PrStgAlK", "1" } });
@@ -138,19 +138,21 @@ TEST_F(PrintSettingControls, FoldingTheGreyscaleAreaHidesItShrinksThePaneOnceAnd
     auto* alert = view<platform::ui::View>("alert");
     auto* icon = view<platform::ui::View>("alertIcon");
     auto* advanced = view<platform::ui::Button>("advanced");
-    // Folded at opening ("ECAv" 0): the 180-pt area's room goes to the alert and its icon.
+    // Folded at opening ("ECAv" 0): the 180-pt area's room is taken from the pane; the alert and its
+    // icon stay at its bottom, right under the views above the area, covering none of them.
     EXPECT_TRUE(area->isHidden());
     EXPECT_EQ(pane->getPDEViewFrame().height, 420);
-    EXPECT_EQ(alert->frame().y, 180);
-    EXPECT_EQ(icon->frame().y, 190);
+    EXPECT_EQ(alert->frame().y, 0);
+    EXPECT_EQ(icon->frame().y, 10);
     EXPECT_FALSE(alert->isHidden());
 
-    EXPECT_EQ(view<platform::ui::View>("paperSource")->frame().y, 380) << "560 in the layout, as far from the top";
+    EXPECT_EQ(view<platform::ui::View>("paperSource")->frame().y, 384) << "564 in the layout, as far from the top";
+    EXPECT_LT(alert->frame().maxY(), view<platform::ui::View>("advanced")->frame().y) << "under the views above the area";
     const struct {
         std::int64_t open;
         bool hidden;
         double height, alertY, iconY, sourceY;
-    } steps[] = { { 1, false, 600, 0, 10, 560 }, { 0, true, 420, 180, 190, 380 }, { 1, false, 600, 0, 10, 560 } };
+    } steps[] = { { 1, false, 600, 0, 10, 564 }, { 0, true, 420, 0, 10, 384 }, { 1, false, 600, 0, 10, 564 } };
     for (const auto& step : steps) {
         SCOPED_TRACE(step.open);
         const auto resizes = system->callback().m_resizes;

@@ -203,6 +203,34 @@ Value readDriverData(const NVIJDMInitializeBlock& block)
     return read.value().deepCopy();
 }
 
+// A fixture file; one naming "BasedOn" (a fixture file beside it) is that fixture with its own entries
+// laid over it, a dictionary's entries one by one. Chains end after a few steps, so a loop reads nothing.
+Value readFixtureFile(const std::filesystem::path& path, int depth = 0)
+{
+    auto read = platform::PropertyList::readFile(path);
+    if (!read.hasValue() || !read.value().isDictionary() || depth > 4)
+        return Value();
+    Value own = read.value().deepCopy();
+    Value basedOn = own.get("BasedOn");
+    if (!basedOn.isString())
+        return own;
+    Value merged = readFixtureFile(path.parent_path() / basedOn.asString(), depth + 1);
+    if (!merged.isDictionary())
+        return Value();
+    for (const auto& [key, value] : own.asDictionary()) {
+        if (key == "BasedOn")
+            continue;
+        Value base = merged.get(key);
+        if (!value.isDictionary() || !base.isDictionary()) {
+            merged.set(key, value);
+            continue;
+        }
+        for (const auto& [entry, entryValue] : value.asDictionary())
+            base.set(entry, entryValue);
+    }
+    return merged;
+}
+
 // A test's fixture, else the property list the environment names (a test's override), else the driver
 // data of the printer's model.
 Value loadFixture(const NVIJDMInitializeBlock& block)
@@ -212,10 +240,7 @@ Value loadFixture(const NVIJDMInitializeBlock& block)
     const char* path = std::getenv("NVIJ_DATAMANAGER_FIXTURE");
     if (!path || !*path)
         return readDriverData(block);
-    auto read = platform::PropertyList::readFile(path);
-    if (!read.hasValue() || !read.value().isDictionary())
-        return Value();
-    return read.value().deepCopy();
+    return readFixtureFile(path);
 }
 
 bool failing(const Value& fixture, std::uint32_t code)

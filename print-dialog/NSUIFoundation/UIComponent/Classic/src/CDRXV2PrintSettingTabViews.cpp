@@ -243,27 +243,12 @@ OSStatus CDRXV2PrintSettingPaneResizingMessageTextField::updateControlData(SNSUp
         for (std::int32_t paneID : { 10, 34 })
             if (container->findControlWithKindOfClass(paneID, "CDRXV2MoveTabView", found))
                 DRX_CHECK(found->updateControlData(info));
-        if (container->findControlWithKindOfClass(1101, "CDRXV2AdvancedGrayscaleControlTabView", found)) {
+        // The area first, so that the pane has its height before the message's own refresh. The message
+        // and its icon stay where the layout puts them, at the pane's bottom: the views above the area keep
+        // their distance to the top, so a folded area's room is taken from the pane, not given to the
+        // message (moved up by it, the message would cover the controls above the area).
+        if (container->findControlWithKindOfClass(1101, "CDRXV2AdvancedGrayscaleControlTabView", found))
             DRX_CHECK(found->updateControlData(info));
-            auto* creation = getControlCreationDataInfo();
-            auto fieldFrame = creation ? creation->getFrameBounds() : platform::ui::Rect {};
-            auto* icon = getLinkImageView();
-            auto* iconCreation = icon ? icon->getControlCreationDataInfo() : nullptr;
-            auto iconFrame = iconCreation ? iconCreation->getFrameBounds() : platform::ui::Rect {};
-            auto* area = found->getNibControl();
-            const double areaHeight = area ? area->frame().height : 0;
-            // Folded, the area leaves its height free above the message: the message and its icon rise by it.
-            if (found->isHidden()) {
-                fieldFrame.y += areaHeight;
-                iconFrame.y += areaHeight;
-            }
-            auto* field = getNibControl();
-            if (field && fieldFrame != field->frame()) {
-                field->setFrame(fieldFrame);
-                if (auto* iconView = icon ? icon->getNibControl() : nullptr)
-                    iconView->setFrame(iconFrame);
-            }
-        }
         DRX_CHECK(CDRXV2PaneResizingMessageTextField::updateControlData(info));
     });
 }

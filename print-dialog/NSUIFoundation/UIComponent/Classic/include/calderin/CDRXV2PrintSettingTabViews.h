@@ -1,7 +1,6 @@
 // The print-setting pane's tab views, known by their first item, which switch, enable or fold areas of
 // the pane; the caution icon beside the media that compares the chosen media with the one loaded in the
-// printer; and the alert message that moves itself and its icon while the greyscale area is folded and
-// then resizes the pane.
+// printer; and the alert message that resizes the pane when the greyscale area folds or opens.
 #pragma once
 
 #include <calderin/CDRXV2PaneResizingMessageTextField.h>
@@ -81,8 +80,8 @@ public:
     {
         cleanUpClass_CDRXPrintSettingPaneResizingMessageTextField();
     }
-    // The move tab views first; then, with the greyscale area, itself and its icon moved up by the area's
-    // height while it is folded; then the pane's resize and its own message.
+    // The move tab views first; then the greyscale area, which folds or opens; then the pane's resize and
+    // its own message. The message and its icon keep their place at the pane's bottom.
     OSStatus updateControlData(SNSUpdateControlInfo& info) override;
 
 private:
