@@ -605,6 +605,8 @@ void GtkBackendImpl::syncNode(Node& node, Window& window)
                 gtk_widget_set_valign(widget, GTK_ALIGN_START);
                 gtk_scrolled_window_set_child(GTK_SCROLLED_WINDOW(node.widget), widget);
             }
+            // At least the kit's size: a table's own widgets would shrink it to what its rows need.
+            gtk_widget_set_size_request(widget, int(std::lround(childView.frame().width)), int(std::lround(childView.frame().height)));
             break;
         default:
             if (gtk_widget_get_parent(widget) != node.canvas)
