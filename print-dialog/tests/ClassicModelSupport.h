@@ -6,11 +6,27 @@
 
 #include <platform/core/PropertyList.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <map>
 #include <string>
 
 namespace calderin_test {
+
+// A model fixture beside the classic one.
+inline std::string fixturePath(const char* name) { return (std::filesystem::path(CLASSIC_MODEL_FIXTURE).parent_path() / name).string(); }
+
+// The fixture as the stand-in reads it from its file (with the model it is based on), for the life of
+// the guard.
+class ScopedFixtureFile {
+public:
+    explicit ScopedFixtureFile(const char* name)
+    {
+        NVIJDMStandIn_SetFixture(nullptr);
+        ::setenv("NVIJ_DATAMANAGER_FIXTURE", fixturePath(name).c_str(), 1);
+    }
+    ~ScopedFixtureFile() { ::unsetenv("NVIJ_DATAMANAGER_FIXTURE"); }
+};
 
 inline platform::Value classicModelData()
 {

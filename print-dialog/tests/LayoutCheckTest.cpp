@@ -66,20 +66,6 @@ const LayoutRow rows[] = {
     { "classic-roll-model.plist", "Extensions" },
 };
 
-std::string fixturePath(const char* name) { return std::string(SUITE_SOURCE_DIR) + "/outside/driver-data-manager/fixtures/" + name; }
-
-// The fixture as the stand-in reads it from its file (with the model it is based on), for the life of
-// the guard.
-class ScopedFixtureFile {
-public:
-    explicit ScopedFixtureFile(const char* name)
-    {
-        NVIJDMStandIn_SetFixture(nullptr);
-        ::setenv("NVIJ_DATAMANAGER_FIXTURE", fixturePath(name).c_str(), 1);
-    }
-    ~ScopedFixtureFile() { ::unsetenv("NVIJ_DATAMANAGER_FIXTURE"); }
-};
-
 // The wrapper of a view in the controller or one of its children; none when the view has none.
 CDRXV2Control* wrapperOf(CDRXV2PDEViewController* controller, platform::ui::View* view)
 {

@@ -104,7 +104,8 @@ PrintPanelDialog::PrintPanelDialog(PrintPanelHost& host, std::vector<std::string
     m_lastPage = entry(*content, { margin + 320, y + 2, 50, 20 }, "", "lastPage").get();
 
     y -= rowHeight + 8;
-    auto panes = std::make_shared<ui::PopUpButton>(ui::Rect { margin, y, 260, rowHeight });
+    label(*content, { margin, y + 2, 80, 20 }, "Settings:");
+    auto panes = std::make_shared<ui::PopUpButton>(ui::Rect { margin + 90, y, 260, rowHeight });
     panes->setIdentifier("pane");
     panes->addItems(host.paneNames());
     // As in the system dialog, the summary of every pane's settings after the panes.

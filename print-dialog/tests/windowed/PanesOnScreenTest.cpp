@@ -1,0 +1,113 @@
+// Every pane of every model in the print dialog's window on a display of the test's own, as a person
+// sees it: the screenshot is kept, what the back end drew is what the kit has, the window passes the
+// check of a shown layout, and the drawn outline (each control's place and text) is the reviewed one in
+// tests/data/screens, so a control that moves, vanishes or loses its caption fails. CALDERIN_UPDATE_SCREENS=1
+// writes the outlines afresh for review.
+#include "ClassicModelSupport.h"
+#include "WindowedTest.h"
+
+#include <testing/PrivateCupsServer.h>
+
+#include <platform/core/File.h>
+#include <platform/core/RunLoop.h>
+#include <platform/print/PrintPanelDialog.h>
+#include <platform/print/PrintPanelHost.h>
+#include <platform/ui/Application.h>
+#include <platform/ui/ShownLayoutCheck.h>
+#include <platform/ui/UserEvents.h>
+#include <platform/ui/Window.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+using namespace calderin_test;
+
+namespace {
+
+[[maybe_unused]] auto* const g_environment = ::testing::AddGlobalTestEnvironment(new platform::ui::gtk::test::WindowedEnvironment);
+
+struct ScreenRow {
+    // The screenshot's and the outline's name.
+    const char* name;
+    const char* fixture;
+    const char* pane;
+    // What a person clicks before looking (a folding disclosure).
+    std::vector<const char*> clicks = {};
+};
+
+const ScreenRow screens[] = {
+    { "Classic-PrintSettings", "classic-model.plist", "Print Settings" },
+    { "Classic-PrintSettings-Advanced", "classic-model.plist", "Print Settings", { "advanced" } },
+    { "Classic-Colour", "classic-model.plist", "Colour" },
+    { "Classic-Colour-Advanced", "classic-model.plist", "Colour", { "disclosure" } },
+    { "Classic-OutputTray", "classic-model.plist", "Output Tray" },
+    { "Classic-TwoSided", "classic-model.plist", "Two-sided Printing" },
+    { "Classic-TwoSided-On", "classic-model.plist", "Two-sided Printing", { "doubleSided" } },
+    { "FY07-PrintSettings", "fy07-model.plist", "Print Settings" },
+    { "SmallPrint-PrintSettings", "small-print-model.plist", "Print Settings" },
+    { "LargeFormat-PrintSettings", "large-format-model.plist", "Print Settings" },
+    { "LargeFormat-PageLayout", "large-format-model.plist", "Page Layout" },
+    { "LargeFormat-AdditionalSettings", "large-format-model.plist", "Additional Settings" },
+    { "ClassicRoll-RollPaper", "classic-roll-model.plist", "Roll Paper" },
+    { "ClassicRoll-PaperConfiguration", "classic-roll-model.plist", "Paper Configuration" },
+};
+
+std::filesystem::path referenceOf(const std::string& name)
+{
+    return std::filesystem::path(SUITE_SOURCE_DIR) / "print-dialog/tests/data/screens" / (name + ".outline");
+}
+
+std::string readOrEmpty(const std::filesystem::path& path)
+{
+    std::ifstream in(path);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+TEST(PanesOnScreen, EveryPaneOfEveryModelIsDrawnLaidOutForAPersonAndAsReviewed)
+{
+    PrivateCupsServer server;
+    ASSERT_TRUE(server.isReady());
+    ASSERT_TRUE(server.addQueue("Office_Printer", "Office printer", "Room 12", SUITE_SOURCE_DIR "/platform/print/tests/data/model7.ppd"));
+    DriverSandbox sandbox;
+    sandbox.writePlugInBundle(plugInUIResources());
+    const bool update = std::getenv("CALDERIN_UPDATE_SCREENS") != nullptr;
+
+    for (const auto& row : screens) {
+        SCOPED_TRACE(row.name);
+        ScopedFixtureFile fixture(row.fixture);
+        auto opened = platform::print::PrintPanelHost::open({ "Office_Printer", std::string(SUITE_BUNDLE_DIR) + "/Calderin.plugin" });
+        ASSERT_TRUE(opened) << opened.error().describe();
+        auto& host = **opened;
+        platform::print::PrintPanelDialog dialog(host, { "Office_Printer" }, "Office_Printer", {});
+        auto& window = host.window();
+        // Chosen in the dialog's pane popup, as a person chooses it.
+        auto names = host.paneNames();
+        auto at = std::find(names.begin(), names.end(), std::string(row.pane));
+        ASSERT_NE(at, names.end()) << ::testing::PrintToString(names);
+        ASSERT_TRUE(platform::ui::UserEvents::select(window, "pane", std::size_t(at - names.begin())));
+        for (const char* name : row.clicks)
+            ASSERT_TRUE(platform::ui::UserEvents::click(window, name)) << name;
+        platform::RunLoop::main().runUntilIdle();
+
+        ASSERT_TRUE(platform::ui::gtk::test::waitUntilShown(window));
+        EXPECT_TRUE(platform::ui::gtk::test::keepScreenshot(window, row.name));
+        auto shown = platform::ui::Backend::current()->shownOutline(window);
+        ASSERT_TRUE(shown) << shown.error().describe();
+        EXPECT_EQ(*shown, platform::ui::outlineViewTree(window)) << "the screen shows what the kit has";
+        // A pane's pictures come and go with its settings (the layout check finds every one it names).
+        platform::ui::ShownLayoutRules rules;
+        rules.pictureInEveryImageView = false;
+        EXPECT_EQ(platform::ui::shownLayoutProblems(window, rules), std::vector<std::string> {});
+
+        const auto reference = referenceOf(row.name);
+        if (update)
+            ASSERT_TRUE(platform::File::writeAtomically(reference, *shown));
+        EXPECT_EQ(*shown, readOrEmpty(reference)) << "the reviewed outline is " << reference;
+    }
+}
+
+} // namespace
