@@ -146,6 +146,13 @@ bool inside(const std::vector<Shown>& shown, std::size_t entry, std::size_t hold
     return false;
 }
 
+// A view that fills its superview and is no control is its backdrop (a background picture): the other
+// views stand on it.
+bool isBackdrop(const Shown& shown)
+{
+    return shown.container && !closed(*shown.view) && shown.view->frame() == Rect { 0, 0, shown.container->frame().width, shown.container->frame().height };
+}
+
 bool overlaps(const Rect& a, const Rect& b)
 {
     double width = std::min(a.maxX(), b.maxX()) - std::max(a.x, b.x);
@@ -257,7 +264,8 @@ std::vector<std::string> shownLayoutProblems(Window& window, const ShownLayoutRu
             problems.push_back(named(entry) + ": outside its superview");
         for (std::size_t j = i + 1; j < shown.size(); ++j) {
             const auto& other = shown[j];
-            if (other.container != entry.container || !entry.container || !overlaps(entry.inWindow, other.inWindow))
+            if (other.container != entry.container || !entry.container || !overlaps(entry.inWindow, other.inWindow)
+                || isBackdrop(entry) || isBackdrop(other))
                 continue;
             // A tab view's switcher may stand on its top edge, but over nothing shown inside it.
             std::ptrdiff_t tab = -1, control = -1;

@@ -86,6 +86,19 @@ TEST(ShownLayoutCheck, EachFaultAPersonWouldSeeIsNamed)
     }
 }
 
+TEST(ShownLayoutCheck, ABackdropFillingItsSuperviewLiesUnderItsSiblings)
+{
+    auto window = windowOf(R"(
+        <Box identifier="backdrop" title="Paper" frame="0 0 400 240"/>
+        <Button identifier="ok" title="OK" frame="300 10 80 28"/>
+        <Box identifier="half" title="Ink" frame="0 0 200 240"/>)");
+    ASSERT_TRUE(window);
+    EXPECT_EQ(shownLayoutProblems(*window), std::vector<std::string> {}) << "the backdrop is under OK, the half box beside it";
+    window->findView("ok")->setFrameOrigin({ 150, 10 });
+    EXPECT_EQ(shownLayoutProblems(*window),
+        std::vector<std::string> { "#ok button (150, 10, 80, 28): overlaps #half view (0, 0, 200, 240)" });
+}
+
 TEST(ShownLayoutCheck, OnlyWhatIsShownCounts)
 {
     // A hidden view, and one on a tab that is not selected, may lie anywhere.

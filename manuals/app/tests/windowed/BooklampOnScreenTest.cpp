@@ -7,6 +7,9 @@
 #include <platform/core/Bundle.h>
 #include <platform/ui/Application.h>
 #include <platform/ui/Backend.h>
+#include <platform/ui/ShownLayoutCheck.h>
+
+#include <filesystem>
 
 namespace booklamp_test {
 namespace {
@@ -20,9 +23,12 @@ TEST(BooklampOnScreen, TheManualsWindowIsShownAsTheKitHasIt)
     ASSERT_TRUE(bundle) << bundle.error();
     platform::Bundle::setMain(*bundle);
     {
+        // The program's own texts over the demo model's manuals, as a person sees them.
         BooklampSandbox sandbox("EN");
-        sandbox.addManual("M100", "opeg", "EN", "DEV100");
-        sandbox.addManual("M100", "useg", "EN", "DEV100");
+        std::filesystem::copy_file(SUITE_SOURCE_DIR "/manuals/app/resources/LOCALIZE.XML", sandbox.root() / "LOCALIZE.XML",
+            std::filesystem::copy_options::overwrite_existing);
+        for (const char* type : { "opeg", "useg", "netg", "admg", "navg" })
+            sandbox.addManual("NV-Demo 300", type, "EN", "NVDEMO300");
         sandbox.restart();
         auto interface = BooklampMainInterface::load();
         ASSERT_TRUE(interface) << interface.error();
@@ -35,6 +41,9 @@ TEST(BooklampOnScreen, TheManualsWindowIsShownAsTheKitHasIt)
         ASSERT_TRUE(shown) << shown.error();
         EXPECT_EQ(*shown, platform::ui::outlineViewTree(window));
         EXPECT_TRUE(platform::ui::gtk::test::keepScreenshot(window, "Booklamp"));
+        platform::ui::ShownLayoutRules rules;
+        rules.pictureInEveryImageView = false;
+        EXPECT_EQ(platform::ui::shownLayoutProblems(window, rules), std::vector<std::string> {});
         window.close();
         platform::RunLoop::main().runUntilIdle();
     }
