@@ -988,6 +988,10 @@ bool startWindowed()
 {
     if (Backend::current())
         return Backend::current()->kind() == BackendKind::Windowed;
+    // The kit draws every view with cairo: GTK's GL renderer adds nothing, and on an X server whose GL
+    // contexts cannot be made current (a virtual one) it ends the program on an X error. A person's own
+    // choice of renderer stands.
+    ::setenv("GSK_RENDERER", "cairo", 0);
     if (!gtk_init_check()) {
         std::cerr << "the display cannot be opened; running headless\n";
         return false;
