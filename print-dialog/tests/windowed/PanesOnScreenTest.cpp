@@ -4,6 +4,7 @@
 // tests/data/screens, so a control that moves, vanishes or loses its caption fails. CALDERIN_UPDATE_SCREENS=1
 // writes the outlines afresh for review.
 #include "ClassicModelSupport.h"
+#include "PointerClick.h"
 #include "WindowedTest.h"
 
 #include <testing/PrivateCupsServer.h>
@@ -14,6 +15,8 @@
 #include <platform/print/PrintPanelHost.h>
 #include <platform/ui/Application.h>
 #include <platform/ui/ShownLayoutCheck.h>
+#include <platform/ui/TextField.h>
+#include <platform/ui/BitmapImageRep.h>
 #include <platform/ui/UserEvents.h>
 #include <platform/ui/Window.h>
 
@@ -108,6 +111,54 @@ TEST(PanesOnScreen, EveryPaneOfEveryModelIsDrawnLaidOutForAPersonAndAsReviewed)
             ASSERT_TRUE(platform::File::writeAtomically(reference, *shown));
         EXPECT_EQ(*shown, readOrEmpty(reference)) << "the reviewed outline is " << reference;
     }
+}
+
+} // namespace
+
+namespace {
+
+TEST(PanesOnScreen, APersonsDragOnTheToneCircleMovesItsPointAndTintsThePreview)
+{
+    PrivateCupsServer server;
+    ASSERT_TRUE(server.isReady());
+    ASSERT_TRUE(server.addQueue("Office_Printer", "Office printer", "Room 12", SUITE_SOURCE_DIR "/platform/print/tests/data/model7.ppd"));
+    DriverSandbox sandbox;
+    sandbox.writePlugInBundle(plugInUIResources());
+    // The monochrome-photo ink, whose colour pane shows the tone circle, with neutral tone settings.
+    auto data = classicModelData();
+    data.get("Defaults").set("NVIJ_Ink_", "3");
+    for (const char* code : { "MoGm", "Mobr", "MoCo", "ShTo", "HiTo", "MxOD", "HiPS" })
+        data.get("Defaults").set(std::string("NVIJ_") + code, code == std::string_view("MoGm") ? "3" : "0");
+    ScopedModelData model(data);
+    auto opened = platform::print::PrintPanelHost::open({ "Office_Printer", std::string(SUITE_BUNDLE_DIR) + "/Calderin.plugin" });
+    ASSERT_TRUE(opened) << opened.error().describe();
+    auto& host = **opened;
+    platform::print::PrintPanelDialog dialog(host, { "Office_Printer" }, "Office_Printer", {});
+    auto& window = host.window();
+    auto names = host.paneNames();
+    auto at = std::find(names.begin(), names.end(), std::string("Colour"));
+    ASSERT_NE(at, names.end());
+    ASSERT_TRUE(platform::ui::UserEvents::select(window, "pane", std::size_t(at - names.begin())));
+    ASSERT_TRUE(platform::ui::gtk::test::waitUntilShown(window));
+
+    auto previewPixel = [&] {
+        auto* preview = window.findView("zeloPreview");
+        EXPECT_NE(preview, nullptr);
+        auto rep = preview->bitmapImageRepForCachingDisplay();
+        preview->cacheDisplay(rep);
+        return rep->colorAt(10, 20);
+    };
+    auto* x = window.findView<platform::ui::TextField>("circleX");
+    ASSERT_NE(x, nullptr);
+    const auto grey = previewPixel();
+    // Through the X server, towards the circle's red end and past its edge.
+    ASSERT_TRUE(platform::ui::gtk::test::dragPointerOnView(window, "circle", { { 75, 75 }, { 140, 75 }, { 160, 75 } }));
+    ASSERT_TRUE(platform::RunLoop::main().runUntil([&] { return x->stringValue() == "75"; }, platform::ui::gtk::test::screenWait))
+        << "the X coordinate reads " << x->stringValue();
+    const auto tinted = previewPixel();
+    EXPECT_GT(tinted.red, tinted.green + 0.05) << "the grey patch shows reddish";
+    EXPECT_NE(tinted, grey);
+    EXPECT_TRUE(platform::ui::gtk::test::keepScreenshot(window, "Classic-Colour-ToneCircleDragged"));
 }
 
 } // namespace
