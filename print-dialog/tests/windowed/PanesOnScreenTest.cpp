@@ -162,3 +162,38 @@ TEST(PanesOnScreen, APersonsDragOnTheToneCircleMovesItsPointAndTintsThePreview)
 }
 
 } // namespace
+
+namespace {
+
+TEST(PanesOnScreen, APersonsClickOnTheDisclosureOpensTheGreyscaleAreaAndTheWindowGrows)
+{
+    PrivateCupsServer server;
+    ASSERT_TRUE(server.isReady());
+    ASSERT_TRUE(server.addQueue("Office_Printer", "Office printer", "Room 12", SUITE_SOURCE_DIR "/platform/print/tests/data/model7.ppd"));
+    DriverSandbox sandbox;
+    sandbox.writePlugInBundle(plugInUIResources());
+    ScopedModelData model(classicModelData());
+    auto opened = platform::print::PrintPanelHost::open({ "Office_Printer", std::string(SUITE_BUNDLE_DIR) + "/Calderin.plugin" });
+    ASSERT_TRUE(opened) << opened.error().describe();
+    auto& host = **opened;
+    platform::print::PrintPanelDialog dialog(host, { "Office_Printer" }, "Office_Printer", {});
+    auto& window = host.window();
+    ASSERT_TRUE(platform::ui::gtk::test::waitUntilShown(window));
+    auto* area = window.findView("grayscale");
+    ASSERT_TRUE(area && area->isHidden()) << "folded as opened";
+    const double folded = window.frame().height;
+
+    ASSERT_TRUE(platform::ui::gtk::test::clickPointerOnView(window, "advanced"));
+    ASSERT_TRUE(platform::RunLoop::main().runUntil([&] { return !area->isHidden(); }, platform::ui::gtk::test::screenWait));
+    EXPECT_EQ(window.frame().height, folded + 180) << "the area's height more";
+    ASSERT_TRUE(platform::ui::gtk::test::waitUntilShown(window));
+    auto shown = platform::ui::Backend::current()->shownOutline(window);
+    ASSERT_TRUE(shown) << shown.error().describe();
+    EXPECT_EQ(*shown, platform::ui::outlineViewTree(window));
+    platform::ui::ShownLayoutRules rules;
+    rules.pictureInEveryImageView = false;
+    EXPECT_EQ(platform::ui::shownLayoutProblems(window, rules), std::vector<std::string> {});
+    EXPECT_TRUE(platform::ui::gtk::test::keepScreenshot(window, "Classic-PrintSettings-OpenedByAClick"));
+}
+
+} // namespace
