@@ -1,14 +1,18 @@
-// The whole road without CUPS: the filter program started as CUPS starts it, on a 10-page A4 PDF at
-// 720 dpi, through the real prefilter, rasterisation and the printer-command stage, its command stream
-// written to a file; against the same filter over a printer-command stage that does nothing, and
-// against two general-purpose renderers of the same PDF at the same resolution in the same run:
-// Ghostscript to one-bit CMYK (`gs -sDEVICE=bitcmyk -r720`, its bands rendered on every core) and
-// cups-filters' `pdftoraster` (a CMYK raster), their output to /dev/null. Ghostscript takes minutes over
-// this document's shading and transparency at 720 dpi, so one round is the default. The rounds take turns; each side's wall time gives its pages per
-// second, its processor time over that the cores it used, and the kernel its peak resident memory.
-// "vs_ghostscript" and "vs_pdftoraster" are the medians of the peer's time over ours (1 or more is at
-// or past the peer).
+// The whole road without CUPS: the filter program started as CUPS starts it, on A4 pages at 720 dpi,
+// through the real prefilter, rasterisation and the printer-command stage, its command stream written
+// to a file; against the same filter over a printer-command stage that does nothing, and against two
+// general-purpose renderers of the same PDF at the same resolution in the same run: Ghostscript to
+// one-bit CMYK (`gs -sDEVICE=bitcmyk -r720`, its bands rendered on every core) and cups-filters'
+// `pdftoraster` (a CMYK raster), their output to /dev/null.
+//
+// Two documents: "typical", ten pages of what users print (text, charts, tables, photographs), and
+// "shading", two pages whose every band cuts through an axial shading under a half-transparent fill,
+// which Ghostscript renders at about a minute a page. The rounds take turns; each side's wall time gives
+// its pages per second, its processor time over that the cores it used, and the kernel its peak resident
+// memory. "vs_ghostscript" and "vs_pdftoraster" are the medians of the peer's time over ours (1 or more
+// is at or past the peer).
 #include "../pipeline/tests/FilterSandbox.h"
+#include "TypicalDocument.h"
 
 #include <benchmark/benchmark.h>
 
@@ -27,7 +31,6 @@ using namespace pipeline_test;
 
 namespace {
 
-constexpr int kPages = 10;
 constexpr double kDpi = 720;
 constexpr float kA4Width = 595, kA4Height = 842;
 
@@ -101,7 +104,7 @@ double median(std::vector<double> values)
 // that does nothing.
 class Road {
 public:
-    explicit Road(bool nullStage)
+    Road(bool nullStage, const std::vector<std::uint8_t>& pdf)
     {
         fs::copy_file(QUILLRUN_LUMISIFT_CODE, m_sandbox.sandbox().host(kBase + "/Libraries/Lumisift.framework/Contents/MacOS/Lumisift.so"),
             fs::copy_options::overwrite_existing);
@@ -109,7 +112,7 @@ public:
             fs::copy_file(QUILLRUN_NULL_PRINTER_COMMAND, m_sandbox.sandbox().host(kBase + "/Libraries/ZIDIRuz.framework/Contents/MacOS/ZIDIRuz.so"),
                 fs::copy_options::overwrite_existing);
         m_sandbox.setConvertManagerFixture(a4Fixture());
-        m_pdf = m_sandbox.writePdf(raster_test::mixedPdf(kA4Width, kA4Height, kPages));
+        m_pdf = m_sandbox.writePdf(pdf);
         m_stream = m_sandbox.root() / "command-stream";
     }
     // One job: its wall time, processor time and peak memory; false when the filter failed.
@@ -136,9 +139,14 @@ private:
     fs::path m_pdf, m_stream;
 };
 
-void BM_WholeRoad(benchmark::State& state)
+// The documents, made when their row runs.
+std::vector<std::uint8_t> typical() { return road_bench::typicalDocument(10); }
+std::vector<std::uint8_t> shading() { return raster_test::mixedPdf(kA4Width, kA4Height, 2); }
+
+void BM_WholeRoad(benchmark::State& state, std::vector<std::uint8_t> (*document)(), int pages)
 {
-    Road road(false), idle(true);
+    const std::vector<std::uint8_t> pdfBytes = document();
+    Road road(false, pdfBytes), idle(true, pdfBytes);
     std::string error;
     // The filter without the stage, in the same run.
     Usage withoutStage;
@@ -170,9 +178,9 @@ void BM_WholeRoad(benchmark::State& state)
         state.SetIterationTime(ours.seconds);
         vsGhostscript.push_back(gs.seconds / ours.seconds);
         vsPdftoraster.push_back(raster.seconds / ours.seconds);
-        oursPages.push_back(kPages / ours.seconds);
-        gsPages.push_back(kPages / gs.seconds);
-        rasterPages.push_back(kPages / raster.seconds);
+        oursPages.push_back(pages / ours.seconds);
+        gsPages.push_back(pages / gs.seconds);
+        rasterPages.push_back(pages / raster.seconds);
         oursCores = std::max(oursCores, ours.cpuSeconds / ours.seconds);
         gsCores = std::max(gsCores, gs.cpuSeconds / gs.seconds);
         rasterCores = std::max(rasterCores, raster.cpuSeconds / raster.seconds);
@@ -191,7 +199,7 @@ void BM_WholeRoad(benchmark::State& state)
     state.counters["peak_MB"] = double(oursPeak) / 1024;
     state.counters["gs_peak_MB"] = double(gsPeak) / 1024;
     state.counters["pdftoraster_peak_MB"] = double(rasterPeak) / 1024;
-    state.counters["pages_per_second_without_stage"] = kPages / withoutStage.seconds;
+    state.counters["pages_per_second_without_stage"] = pages / withoutStage.seconds;
     state.counters["peak_MB_without_stage"] = double(withoutStage.peakKilobytes) / 1024;
     state.counters["stream_MB"] = double(road.streamBytes()) / 1e6;
     if (idle.streamBytes() != 0)
@@ -200,4 +208,7 @@ void BM_WholeRoad(benchmark::State& state)
 
 } // namespace
 
-BENCHMARK(BM_WholeRoad)->UseManualTime()->Iterations(1)->Unit(benchmark::kSecond);
+BENCHMARK_CAPTURE(BM_WholeRoad, typical, typical, 10)
+    ->UseManualTime()->Iterations(1)->Unit(benchmark::kSecond);
+BENCHMARK_CAPTURE(BM_WholeRoad, shading, shading, 2)
+    ->UseManualTime()->Iterations(1)->Unit(benchmark::kSecond);
