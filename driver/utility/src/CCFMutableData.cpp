@@ -24,11 +24,8 @@ DriverStatus CCFMutableData::Delete(TextRange range)
     platform::Value data = UPlatformRef::ValueOf(m_ref);
     if (!data.isData())
         return kDriverParamErr;
-    platform::Value::Bytes bytes = data.asData();
-    std::size_t location = std::size_t(std::max(0, range.location));
-    if (location > bytes.size())
-        return kDriverParamErr;
-    std::size_t length = std::min(std::size_t(std::max(0, range.length)), bytes.size() - location);
-    bytes.erase(bytes.begin() + std::ptrdiff_t(location), bytes.begin() + std::ptrdiff_t(location + length));
-    return data.setBytes(std::move(bytes)) ? kDriverNoErr : kDriverParamErr;
+    // In place: a copy of the whole storage for every deletion made the band buffer's discards and
+    // compactions cost as much as the buffer is large.
+    return data.removeBytes(std::size_t(std::max(0, range.location)), std::size_t(std::max(0, range.length))) ? kDriverNoErr
+                                                                                                            : kDriverParamErr;
 }

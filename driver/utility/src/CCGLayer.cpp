@@ -65,3 +65,15 @@ DriverStatus CCGLayer::DrawLayer(const CCGContext& context, const platform::grap
     layer->drawAt(*target, point);
     return kDriverNoErr;
 }
+
+platform::graphics::Layer::Pixels CCGLayer::GetPixels() const
+{
+    auto* layer = graphicsOf<Layer>(m_ref);
+    return layer ? layer->pixels() : platform::graphics::Layer::Pixels{};
+}
+
+void CCGLayer::DidChangePixels() const
+{
+    if (auto* layer = graphicsOf<Layer>(m_ref))
+        layer->didChangePixels();
+}

@@ -666,6 +666,19 @@ bool Value::appendBytes(std::span<const std::uint8_t> bytes)
     return true;
 }
 
+bool Value::removeBytes(std::size_t offset, std::size_t length)
+{
+    if (!isData() || !isMutable())
+        return false;
+    auto& contents = mutableObjectAs<DataObject>(*this).mutableContents();
+    if (offset > contents.size())
+        return false;
+    length = std::min(length, contents.size() - offset);
+    const auto first = contents.begin() + std::ptrdiff_t(offset);
+    contents.erase(first, first + std::ptrdiff_t(length));
+    return true;
+}
+
 bool Value::setBytes(Bytes bytes)
 {
     if (!isData() || !isMutable())

@@ -135,6 +135,13 @@ TEST(ValueTest, ChangesAndTheirLimits)
     const std::uint8_t more[] = { 2, 3 };
     EXPECT_TRUE(bytes.appendBytes(more));
     EXPECT_EQ(bytes.asData(), (Value::Bytes { 1, 2, 3 }));
+    EXPECT_TRUE(bytes.removeBytes(0, 1));
+    EXPECT_EQ(bytes.asData(), (Value::Bytes { 2, 3 }));
+    EXPECT_TRUE(bytes.removeBytes(1, 5)) << "as many as there are";
+    EXPECT_EQ(bytes.asData(), (Value::Bytes { 2 }));
+    EXPECT_TRUE(bytes.removeBytes(1, 1)) << "nothing at the end";
+    EXPECT_FALSE(bytes.removeBytes(2, 1));
+    EXPECT_EQ(bytes.asData(), (Value::Bytes { 2 }));
 }
 
 TEST(ValueTest, ContainerCannotBeMadeToHoldItself)
@@ -169,6 +176,7 @@ TEST(ValueTest, FrozenObjectsRefuseEveryChange)
     EXPECT_FALSE(inner.replace(0, 2));
     EXPECT_FALSE(bytes.appendBytes(extra));
     EXPECT_FALSE(bytes.setBytes({}));
+    EXPECT_FALSE(bytes.removeBytes(0, 1));
     EXPECT_EQ(root, Value::dictionary({ { "list", Value::array({ 1 }) }, { "bytes", Value::data(Value::Bytes { 1 }) } }));
 
     // A deep copy of a frozen value is mutable again; frozenCopy leaves the original mutable.

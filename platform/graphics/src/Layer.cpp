@@ -71,4 +71,17 @@ void Layer::drawAt(Context& target, Point point) const
     target.didDraw();
 }
 
+Layer::Pixels Layer::pixels() const
+{
+    cairo_surface_t* surface = static_cast<LayerContext*>(m_context.get())->surface();
+    if (cairo_surface_get_type(surface) != CAIRO_SURFACE_TYPE_IMAGE)
+        return {};
+    cairo_surface_flush(surface);
+    return {reinterpret_cast<std::uint32_t*>(cairo_image_surface_get_data(surface)),
+        std::size_t(cairo_image_surface_get_stride(surface)), cairo_image_surface_get_width(surface),
+        cairo_image_surface_get_height(surface)};
+}
+
+void Layer::didChangePixels() { cairo_surface_mark_dirty(static_cast<LayerContext*>(m_context.get())->surface()); }
+
 } // namespace platform::graphics

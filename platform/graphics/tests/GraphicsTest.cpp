@@ -658,6 +658,31 @@ TEST(LayerTest, DrawnIntoAnotherContext)
     EXPECT_FALSE(Layer::create(*p.context, {0, 2}));
 }
 
+TEST(LayerTest, PixelsAreTopRowFirstAndWritableBeforeTheNextDrawing)
+{
+    auto p = makeBitmap(2, 2, 8, 8, ColorSpace::deviceRGB(), std::uint32_t(AlphaInfo::PremultipliedLast));
+    auto layer = Layer::create(*p.context, {2, 2});
+    ASSERT_TRUE(layer);
+    layer->context()->setFillColor(0, 0, 1, 1);
+    layer->context()->fillRect({0, 0, 1, 1}); // bottom left
+    Layer::Pixels pixels = layer->pixels();
+    ASSERT_NE(pixels.data, nullptr);
+    EXPECT_EQ(pixels.width, 2);
+    EXPECT_EQ(pixels.height, 2);
+    const auto at = [&](int x, int y) -> std::uint32_t& {
+        return reinterpret_cast<std::uint32_t*>(reinterpret_cast<std::uint8_t*>(pixels.data) + std::size_t(y) * pixels.stride)[x];
+    };
+    EXPECT_EQ(at(0, 1), 0xFF0000FFu);
+    EXPECT_EQ(at(0, 0), 0u);
+    // A half-transparent red written by hand reaches the next drawing.
+    at(1, 0) = 0x80800000u;
+    layer->didChangePixels();
+    layer->drawAt(*p.context, {0, 0});
+    EXPECT_EQ(rgbaAt(p, 1, 0)[0], 0x80);
+    EXPECT_EQ(rgbaAt(p, 1, 0)[3], 0x80);
+    EXPECT_EQ(Layer::createRecording({4, 4})->pixels().data, nullptr);
+}
+
 TEST(LayerTest, RecordingLayerReplaysWhatReachesEachTarget)
 {
     // A layer as tall as four targets, drawn into each at its own height: each target gets its quarter.

@@ -58,12 +58,25 @@ DriverStatus CPTEPDFConverter::GetConvertedPDFPage(std::int32_t number, CCGPDFPa
         }
         ThrowIfError(m_onePageDocument.Create(provider));
         ThrowIfError(m_onePageDocument.GetPDFPage(1, page));
+        m_onePageData.Attach(provider.GetTypeRef(), 1);
         if (!page->IsValid())
             CException::Throw(kDriverParamErr);
         return kDriverNoErr;
     } catch (const CException& e) {
         return e.GetErrorCode();
     }
+}
+
+DriverStatus CPTEPDFConverter::OpenConvertedPageCopy(CCGPDFDocument* document, CCGPDFPage* page) const
+{
+    if (!document || !page || !m_onePageData.IsValid())
+        return kDriverMemFullErr;
+    DriverStatus status = document->Create(m_onePageData);
+    if (status == kDriverNoErr)
+        status = document->GetPDFPage(1, page);
+    if (status == kDriverNoErr && !page->IsValid())
+        status = kDriverParamErr;
+    return status;
 }
 
 DriverStatus CPTEPDFConverter::PlacePage(const CCGPDFPage& page, const platform::graphics::Rect& paper, CCFData* placed)

@@ -38,6 +38,8 @@ DriverStatus CPTERasterConverter::GetConvertedRaster(CCGBitmapContext& context, 
     return status == kDriverNoErr ? m_convert16to8->Get(&context, raster) : status;
 }
 
+bool CPTERasterConverter::PassesEightBitRows() const { return m_colorEmulation && !m_colorEmulation->IsEmulating(); }
+
 void CPTERasterConverter::CleanupClass()
 {
     m_convert16to8.reset();

@@ -4,6 +4,7 @@
 #include <driver/filter/raster/CPTEPDFConverter.h>
 #include <driver/filter/raster/CPTERasterConverter.h>
 #include <driver/filter/raster/CRaster.h>
+#include <driver/filter/raster/LayerOnPaper.h>
 #include <driver/filter/raster/SZIDIRuzWriteRasterData.h>
 
 #include <driver/utility/CCFArray.h>
@@ -11,6 +12,7 @@
 #include <driver/utility/CCFNumber.h>
 #include <driver/utility/CCGBitmapContext.h>
 #include <driver/utility/CCGLayer.h>
+#include <driver/utility/CCGPDFDocument.h>
 #include <driver/utility/CCGPDFPage.h>
 #include <driver/utility/CException.h>
 #include <driver/utility/STThreadLocker.h>
@@ -23,17 +25,16 @@
 #include <cstring>
 #include <functional>
 #include <new>
+#include <system_error>
+#include <thread>
 
 using platform::graphics::AlphaInfo;
 
 namespace {
-
 constexpr auto kWriterPoll = std::chrono::microseconds(500000);
 constexpr auto kReaderPoll = std::chrono::microseconds(5000);
 constexpr std::int32_t kBlendNormal = 0;
 constexpr std::int32_t kBlendMultiply = 1;
-
-void sleepOnClock(std::chrono::microseconds duration) { platform::Clock::current().sleepFor(duration); }
 
 // A number of the "ThumbnailPrintSetting" dictionary's "ImageSize" array.
 DriverStatus imageSizeElement(const CCFArray& sizes, std::int32_t index, std::uint32_t* value)
@@ -46,6 +47,43 @@ DriverStatus imageSizeElement(const CCFArray& sizes, std::int32_t index, std::ui
 } // namespace
 
 CPTERasterManager::CPTERasterManager() : m_thread(0, nullptr) {}
+
+CPTERasterManager::BandScratch::~BandScratch() = default;
+
+unsigned CPTERasterManager::BandWorkerCount()
+{
+    const unsigned cores = std::thread::hardware_concurrency();
+    return std::clamp(cores > 1 ? cores - 1 : 1u, 1u, kMostBandWorkers);
+}
+
+DriverStatus CPTERasterManager::CancelJob()
+{
+    m_cancel.store(true);
+    SignalBufferChange();
+    return kDriverNoErr;
+}
+
+void CPTERasterManager::SignalBufferChange()
+{
+    {
+        std::lock_guard lock(m_signalLock);
+        ++m_bufferChanges;
+    }
+    m_signal.notify_all();
+}
+
+std::uint64_t CPTERasterManager::BufferChanges()
+{
+    std::lock_guard lock(m_signalLock);
+    return m_bufferChanges;
+}
+
+void CPTERasterManager::AwaitBufferChange(std::uint64_t seen, std::chrono::microseconds step)
+{
+    std::unique_lock lock(m_signalLock);
+    if (m_bufferChanges == seen)
+        platform::Clock::current().waitFor(m_signal, lock, step);
+}
 
 CPTERasterManager::~CPTERasterManager()
 {
@@ -63,6 +101,7 @@ void CPTERasterManager::CleanupClass()
     m_objectMapOn = false;
     m_pageConverter.reset();
     m_rasterConverter.reset();
+    m_scratch.clear();
 }
 
 DriverStatus CPTERasterManager::CalcLayerParameter(std::uint32_t width, std::uint32_t height, LayerParameter* layout)
@@ -234,9 +273,11 @@ void CPTERasterManager::RasterizeThread()
     m_thread.SetRunState(XThread::kRunning);
     // A failure is not reported from here: the reader finds the thread finished without its rows.
     CCGPDFPage page;
-    if (m_pageConverter->GetConvertedPDFPage(std::int32_t(m_pageNumber), &page) == kDriverNoErr)
+    if (m_pageConverter->GetConvertedPDFPage(std::int32_t(m_pageNumber), &page) == kDriverNoErr) {
         Rasterize(page);
+    }
     m_thread.SetRunState(XThread::kFinished);
+    SignalBufferChange();
 }
 
 DriverStatus CPTERasterManager::Rasterize(const CCGPDFPage& page)
@@ -247,31 +288,66 @@ DriverStatus CPTERasterManager::Rasterize(const CCGPDFPage& page)
         return status;
     double expand = 0;
     status = GetExpandRate(&expand);
+    BandTeam team;
+    if (status == kDriverNoErr)
+        status = GetPlacement(expand, &team.placement);
     if (status != kDriverNoErr)
         return status;
-    // The page is drawn once into a recording of the whole raster; every band then replays only what
-    // falls into its rows.
-    CCGLayer source;
-    status = DrawPageSource(expand, page, &source);
-    if (status != kDriverNoErr)
-        return status;
-    const std::uint32_t n = layout.bandCount;
-    for (std::uint32_t band = 1; band <= n; ++band) {
-        if (IsCancelled())
-            return kDriverNoErr;
-        const std::uint32_t rows = band == n ? layout.lastBandHeight : layout.bandHeight;
-        // The page lies below the band by the rows of every band beneath it.
-        const float offset = band == n
-            ? 0.0f
-            : -float(std::uint64_t(layout.bandHeight) * (n - band - 1) + layout.lastBandHeight);
-        status = RasterizeBand(band, rows, layout.bandHeight, offset, source);
-        if (status != kDriverNoErr)
-            return status;
+    team.bandCount = layout.bandCount;
+    team.bandHeight = layout.bandHeight;
+    team.lastBandHeight = layout.lastBandHeight;
+    team.straightRows = m_dataManager->GetCUPSPageHeader2()->cupsBitsPerColor == 8 && m_rasterConverter->PassesEightBitRows();
+    const unsigned workers = std::min<unsigned>(BandWorkerCount(), layout.bandCount);
+    try {
+        while (m_scratch.size() < workers)
+            m_scratch.push_back(std::make_unique<BandScratch>());
+    } catch (const std::bad_alloc&) {
+        return kDriverMemFullErr;
     }
+    // The other workers draw copies of the page, each from a document of its own; with fewer copies or
+    // threads than asked for, those there render every band.
+    std::vector<std::unique_ptr<CCGPDFDocument>> documents;
+    std::vector<std::unique_ptr<CCGPDFPage>> copies;
+    std::vector<std::thread> helpers;
+    for (unsigned i = 1; i < workers; ++i) {
+        try {
+            documents.push_back(std::make_unique<CCGPDFDocument>());
+            copies.push_back(std::make_unique<CCGPDFPage>());
+            if (m_pageConverter->OpenConvertedPageCopy(documents.back().get(), copies.back().get()) != kDriverNoErr)
+                break;
+            helpers.emplace_back([this, &team, copy = copies.back().get(), scratch = m_scratch[i].get()] {
+                RunBandWorker(team, *copy, *scratch);
+            });
+        } catch (const std::exception&) {
+            break;
+        }
+    }
+    RunBandWorker(team, page, *m_scratch[0]);
+    for (auto& helper : helpers)
+        helper.join();
+    return team.failure;
+}
+
+DriverStatus CPTERasterManager::GetPlacement(double expand, Placement* placement) const
+{
+    CMarginRect margin;
+    DriverStatus status = m_dataManager->GetPrintSettings()->GetPaperAndPage()->GetMargin(&margin, 1);
+    if (status != kDriverNoErr)
+        return status;
+    margin.RatioRect(expand, expand);
+    double enlarge = 0;
+    status = m_dataManager->GetPrintSettings()->GetResolution()->GetPDFToRasterEnlarge(&enlarge);
+    if (status != kDriverNoErr)
+        return status;
+    // The recording is placed as the bottom band places it: the page's bottom on the raster's last row.
+    const float offset = 0.0f;
+    placement->x = float(-margin.left);
+    placement->y = float(offset - float(margin.bottom));
+    placement->scale = float(expand * enlarge);
     return kDriverNoErr;
 }
 
-DriverStatus CPTERasterManager::DrawPageSource(double expand, const CCGPDFPage& page, CCGLayer* source) const
+DriverStatus CPTERasterManager::DrawPageSource(const Placement& placement, const CCGPDFPage& page, CCGLayer* source) const
 {
     CCGContext context;
     DriverStatus status = source->CreateRecording(float(m_width), float(m_height));
@@ -281,53 +357,156 @@ DriverStatus CPTERasterManager::DrawPageSource(double expand, const CCGPDFPage& 
         status = context.SetShouldAntialias(0);
     if (status != kDriverNoErr)
         return status;
-    // Placed as the bottom band places it: the page's bottom on the raster's last row.
     context.SaveGState();
-    status = DrawPageIntoLayer(context, 0.0f, expand, page);
+    status = context.TranslateCTM(placement.x, placement.y);
+    if (status == kDriverNoErr)
+        status = context.ScaleCTM(placement.scale, placement.scale);
+    if (status == kDriverNoErr)
+        status = DrawPDFPage(page, context);
     context.RestoreGState();
     return status;
 }
 
-DriverStatus CPTERasterManager::RasterizeBand(std::uint32_t band, std::uint32_t rows, std::uint32_t bandHeight,
-    float offset, const CCGLayer& source)
+void CPTERasterManager::RunBandWorker(BandTeam& team, const CCGPDFPage& page, BandScratch& scratch)
 {
-    try {
-        if (m_objectMapOn)
-            ThrowIfError(SetObjectMapWithLayer(band, rows, bandHeight, offset, source));
-        CCGBitmapContext bitmap;
-        CCGLayer layer;
-        CCGContext context;
-        ThrowIfError(CreateCCGContext(rows, &bitmap, &layer, &context));
-        if (IsCancelled())
-            return kDriverNoErr;
-        context.SaveGState();
-        DriverStatus status = source.DrawLayer(context, {0, offset});
-        if (status == kDriverNoErr)
-            status = DrawPDFDataPerLayer(layer, bitmap);
-        context.RestoreGState();
-        ThrowIfError(status);
-        if (IsCancelled())
-            return kDriverNoErr;
-        CRaster raster;
-        ThrowIfError(m_rasterConverter->GetConvertedRaster(bitmap, &raster));
-        if (IsCancelled())
-            return kDriverNoErr;
-        ThrowIfError(CopyToCurrentRasterizeBuffer(raster));
-        return kDriverNoErr;
-    } catch (const CException& e) {
-        return e.GetErrorCode();
+    // A worker whose recording fails leaves the bands to the others; when none has one, the bands never
+    // come and the reader fails the page.
+    CCGLayer source;
+    if (DrawPageSource(team.placement, page, &source) != kDriverNoErr)
+        return;
+    for (;;) {
+        const std::uint32_t band = team.nextBand.fetch_add(1);
+        if (band > team.bandCount)
+            return;
+        {
+            std::lock_guard lock(team.lock);
+            if (band >= team.stopBand)
+                return;
+        }
+        if (IsCancelled()) {
+            EndTurn(team, band, kDriverNoErr);
+            return;
+        }
+        if (RasterizeBand(team, band, source, scratch) != kDriverNoErr || IsCancelled())
+            return;
     }
 }
 
-DriverStatus CPTERasterManager::CreateCCGContext(std::uint32_t rows, CCGBitmapContext* bitmap, CCGLayer* layer,
-    CCGContext* context) const
+bool CPTERasterManager::AwaitTurn(BandTeam& team, std::uint32_t band)
 {
-    const std::uint32_t bitsPerColor = m_dataManager->GetCUPSPageHeader2()->cupsBitsPerColor;
-    std::uint32_t info = std::uint32_t(AlphaInfo::PremultipliedLast);
-    if (bitsPerColor == 16)
-        info |= platform::graphics::ByteOrder::Little16;
-    DriverStatus status = bitmap->CreateARGB(m_width, rows, info, bitsPerColor, &m_colorSpace);
-    return status == kDriverNoErr ? CreateLayerContext(rows, bitmap, layer, context) : status;
+    std::unique_lock lock(team.lock);
+    team.turn.wait(lock, [&] { return band >= team.stopBand || team.appended + 1 == band; });
+    return band < team.stopBand;
+}
+
+void CPTERasterManager::EndTurn(BandTeam& team, std::uint32_t band, DriverStatus status)
+{
+    {
+        std::lock_guard lock(team.lock);
+        if (status == kDriverNoErr && !IsCancelled() && team.appended + 1 == band) {
+            team.appended = band;
+        } else if (band < team.stopBand) {
+            team.stopBand = band;
+            team.failure = status;
+        }
+    }
+    team.turn.notify_all();
+}
+
+DriverStatus CPTERasterManager::PrepareLayer(BandScratch& scratch, std::uint32_t rows, const CCGLayer& source) const
+{
+    if (scratch.layer && scratch.layerRows == rows) {
+        // A layer kept from the band before starts transparent again, as a new one would.
+        const auto pixels = scratch.layer->GetPixels();
+        if (!pixels.data)
+            return kDriverParamErr;
+        std::memset(pixels.data, 0, pixels.stride * std::size_t(pixels.height));
+        scratch.layer->DidChangePixels();
+        return kDriverNoErr;
+    }
+    scratch.context.reset();
+    scratch.layer.reset();
+    scratch.layerRows = 0;
+    auto layer = std::unique_ptr<CCGLayer>(new (std::nothrow) CCGLayer);
+    auto context = std::unique_ptr<CCGContext>(new (std::nothrow) CCGContext);
+    if (!layer || !context)
+        return kDriverMemFullErr;
+    // The layer takes its reference context from the recording, as it would from the band's bitmap.
+    CCGContext reference;
+    DriverStatus status = source.GetContext(&reference);
+    if (status == kDriverNoErr)
+        status = layer->Create(reference, float(m_width), float(rows), nullptr);
+    if (status == kDriverNoErr)
+        status = layer->GetContext(context.get());
+    if (status == kDriverNoErr)
+        status = context->SetShouldAntialias(0);
+    if (status != kDriverNoErr)
+        return status;
+    scratch.layer = std::move(layer);
+    scratch.context = std::move(context);
+    scratch.layerRows = rows;
+    return kDriverNoErr;
+}
+
+DriverStatus CPTERasterManager::RasterizeBand(BandTeam& team, std::uint32_t band, const CCGLayer& source, BandScratch& scratch)
+{
+    const std::uint32_t n = team.bandCount;
+    const std::uint32_t rows = band == n ? team.lastBandHeight : team.bandHeight;
+    // The page lies below the band by the rows of every band beneath it.
+    const float offset = band == n ? 0.0f : -float(std::uint64_t(team.bandHeight) * (n - band - 1) + team.lastBandHeight);
+    DriverStatus status = kDriverNoErr;
+    try {
+        if (m_objectMapOn)
+            ThrowIfError(SetObjectMapWithLayer(band, rows, team.bandHeight, offset, source));
+        ThrowIfError(PrepareLayer(scratch, rows, source));
+        if (IsCancelled()) {
+            EndTurn(team, band, kDriverNoErr);
+            return kDriverNoErr;
+        }
+        scratch.context->SaveGState();
+        status = source.DrawLayer(*scratch.context, {0, offset});
+        scratch.context->RestoreGState();
+        ThrowIfError(status);
+        if (IsCancelled()) {
+            EndTurn(team, band, kDriverNoErr);
+            return kDriverNoErr;
+        }
+        const std::uint32_t rowBytes = m_width * 4;
+        if (team.straightRows) {
+            // The rows take the place of the layer's pixels, which the next band clears anyway.
+            const auto pixels = scratch.layer->GetPixels();
+            if (!pixels.data || pixels.stride < rowBytes)
+                CException::Throw(kDriverParamErr);
+            auto* rowsInPlace = reinterpret_cast<std::uint8_t*>(pixels.data);
+            DrawLayerTwiceOnPaper(pixels.data, pixels.stride, m_width, rows, rowsInPlace, pixels.stride);
+            if (!AwaitTurn(team, band))
+                return kDriverNoErr;
+            status = AppendRows(rowsInPlace, rows, std::uint32_t(pixels.stride));
+        } else {
+            CCGBitmapContext bitmap;
+            const std::uint32_t bitsPerColor = m_dataManager->GetCUPSPageHeader2()->cupsBitsPerColor;
+            std::uint32_t info = std::uint32_t(AlphaInfo::PremultipliedLast);
+            if (bitsPerColor == 16)
+                info |= platform::graphics::ByteOrder::Little16;
+            ThrowIfError(bitmap.CreateARGB(m_width, rows, info, bitsPerColor, &m_colorSpace));
+            ThrowIfError(bitmap.SetShouldAntialias(0));
+            ThrowIfError(DrawPDFDataPerLayer(*scratch.layer, bitmap));
+            // Colour emulation and the 16-bit reduction go band after band.
+            if (!AwaitTurn(team, band))
+                return kDriverNoErr;
+            CRaster raster;
+            if (!IsCancelled())
+                status = m_rasterConverter->GetConvertedRaster(bitmap, &raster);
+            if (status == kDriverNoErr && !IsCancelled())
+                status = CopyToCurrentRasterizeBuffer(raster);
+        }
+    } catch (const CException& e) {
+        status = e.GetErrorCode();
+    } catch (const std::bad_alloc&) {
+        status = kDriverMemFullErr;
+    }
+    EndTurn(team, band, status);
+    return status;
 }
 
 DriverStatus CPTERasterManager::CreateGlayCCGContext(std::uint32_t rows, CCGBitmapContext* bitmap, CCGLayer* layer,
@@ -348,26 +527,6 @@ DriverStatus CPTERasterManager::CreateLayerContext(std::uint32_t rows, CCGBitmap
     if (status == kDriverNoErr)
         status = context->SetShouldAntialias(0);
     return status;
-}
-
-DriverStatus CPTERasterManager::AffineTransformLandscape(CCGContext& context, float offset, double expand) const
-{
-    CMarginRect margin;
-    DriverStatus status = m_dataManager->GetPrintSettings()->GetPaperAndPage()->GetMargin(&margin, 1);
-    if (status != kDriverNoErr)
-        return status;
-    margin.RatioRect(expand, expand);
-    return context.TranslateCTM(float(-margin.left), float(offset - float(margin.bottom)));
-}
-
-DriverStatus CPTERasterManager::ScaleCTMExpand(CCGContext& context, double expand) const
-{
-    double enlarge = 0;
-    DriverStatus status = m_dataManager->GetPrintSettings()->GetResolution()->GetPDFToRasterEnlarge(&enlarge);
-    if (status != kDriverNoErr)
-        return status;
-    const float scale = float(expand * enlarge);
-    return context.ScaleCTM(scale, scale);
 }
 
 DriverStatus CPTERasterManager::DrawPDFPage(const CCGPDFPage& page, CCGContext& context) const
@@ -408,17 +567,6 @@ DriverStatus CPTERasterManager::DrawGlayPDFDataPerLayer(const CCGLayer& layer, C
         for (std::uint32_t i = 0, size = bitmap.GetSize(); i < size; ++i)
             bytes[i] = std::uint8_t(255 - bytes[i]);
     });
-}
-
-DriverStatus CPTERasterManager::DrawPageIntoLayer(CCGContext& context, float offset, double expand,
-    const CCGPDFPage& page) const
-{
-    DriverStatus status = AffineTransformLandscape(context, offset, expand);
-    if (status == kDriverNoErr)
-        status = ScaleCTMExpand(context, expand);
-    if (status == kDriverNoErr)
-        status = DrawPDFPage(page, context);
-    return status;
 }
 
 DriverStatus CPTERasterManager::SetObjectMapWithLayer(std::uint32_t band, std::uint32_t rows, std::uint32_t bandHeight,
@@ -508,6 +656,7 @@ bool CPTERasterManager::IsReadyWriteRaster(std::uint32_t rows)
 {
     const std::uint64_t bytes = std::uint64_t(m_width) * 4 * rows;
     while (!IsCancelled()) {
+        const std::uint64_t seen = BufferChanges();
         bool full;
         {
             STThreadLocker lock(&m_thread);
@@ -515,33 +664,45 @@ bool CPTERasterManager::IsReadyWriteRaster(std::uint32_t rows)
         }
         if (!full)
             return true;
-        sleepOnClock(kWriterPoll);
+        AwaitBufferChange(seen, kWriterPoll);
     }
     return false;
 }
 
 DriverStatus CPTERasterManager::CopyToCurrentRasterizeBuffer(const CRaster& raster)
 {
-    const std::uint32_t rows = raster.GetRasterHeight();
-    if (rows == 0 || !IsReadyWriteRaster(rows))
+    if (raster.GetRowBytes() < m_width * 4)
+        return kDriverParamErr;
+    return AppendRows(raster.GetBuffer(), raster.GetRasterHeight(), raster.GetRowBytes());
+}
+
+DriverStatus CPTERasterManager::AppendRows(const std::uint8_t* rows, std::uint32_t count, std::uint32_t stride)
+{
+    if (count == 0 || !IsReadyWriteRaster(count))
         return kDriverParamErr;
     const std::uint32_t rowBytes = m_width * 4;
-    if (raster.GetRowBytes() < rowBytes || !raster.GetBuffer())
+    if (stride < rowBytes || !rows)
         return kDriverParamErr;
-    STThreadLocker lock(&m_thread);
-    const std::uint8_t* source = raster.GetBuffer();
-    for (std::uint32_t y = 0; y < rows && !IsCancelled(); ++y, source += raster.GetRowBytes()) {
-        DriverStatus status = m_buffer.Append(source, std::int32_t(rowBytes));
-        if (status != kDriverNoErr)
-            return status;
+    DriverStatus status = kDriverNoErr;
+    {
+        STThreadLocker lock(&m_thread);
+        if (stride == rowBytes && !IsCancelled()) {
+            status = m_buffer.Append(rows, std::int32_t(std::uint64_t(rowBytes) * count));
+        } else {
+            const std::uint8_t* source = rows;
+            for (std::uint32_t y = 0; y < count && !IsCancelled() && status == kDriverNoErr; ++y, source += stride)
+                status = m_buffer.Append(source, std::int32_t(rowBytes));
+        }
     }
-    return kDriverNoErr;
+    SignalBufferChange();
+    return status;
 }
 
 bool CPTERasterManager::IsReadyReadRaster(std::uint32_t rows)
 {
     const std::uint64_t bytes = std::uint64_t(m_width) * 4 * rows;
     for (;;) {
+        const std::uint64_t seen = BufferChanges();
         // The state is noted before the rows are counted: a thread that appends its last rows and ends
         // in between must not make a complete page look short.
         const bool running = m_thread.GetRunState() == XThread::kRunning;
@@ -552,7 +713,7 @@ bool CPTERasterManager::IsReadyReadRaster(std::uint32_t rows)
         }
         if (IsCancelled() || !running)
             return false;
-        sleepOnClock(kReaderPoll);
+        AwaitBufferChange(seen, kReaderPoll);
     }
 }
 
@@ -565,13 +726,18 @@ DriverStatus CPTERasterManager::ReadRaster(std::uint32_t rows, CBuffer& out)
         return kDriverParamErr;
     if (!IsReadyReadRaster(rows))
         return kDriverParamErr;
-    DriverStatus status = out.Allocate(std::uint32_t(bytes), 1);
+    // A block of the same size from the chunk before is filled again rather than freed and allocated;
+    // the read overwrites every byte of it.
+    DriverStatus status = kDriverNoErr;
+    if (out.GetSize() != bytes || !out.GetBuffer())
+        status = out.Allocate(std::uint32_t(bytes), 0);
     if (status != kDriverNoErr)
         return status;
     {
         STThreadLocker lock(&m_thread);
         status = m_buffer.Read(std::uint32_t(bytes), out.GetBuffer());
     }
+    SignalBufferChange();
     if (status == kDriverNoErr)
         m_consumedRows += rows;
     return status;
@@ -596,6 +762,7 @@ DriverStatus CPTERasterManager::SkipTopRaster(std::uint32_t rows)
             STThreadLocker lock(&m_thread);
             status = m_buffer.Discard(std::uint32_t(m * rowBytes));
         }
+        SignalBufferChange();
         if (status != kDriverNoErr)
             return status;
         m_consumedRows += m;
@@ -606,20 +773,28 @@ DriverStatus CPTERasterManager::SkipTopRaster(std::uint32_t rows)
 
 DriverStatus CPTERasterManager::DeleteRestRasterBuffer()
 {
-    STThreadLocker lock(&m_thread);
-    const std::uint32_t unread = m_buffer.GetUsableLength();
-    return unread > 0 ? m_buffer.Discard(unread) : kDriverNoErr;
+    DriverStatus status = kDriverNoErr;
+    {
+        STThreadLocker lock(&m_thread);
+        const std::uint32_t unread = m_buffer.GetUsableLength();
+        if (unread > 0)
+            status = m_buffer.Discard(unread);
+    }
+    SignalBufferChange();
+    return status;
 }
 
 DriverStatus CPTERasterManager::SkipRestRaster()
 {
     for (;;) {
+        const std::uint64_t seen = BufferChanges();
         const bool running = m_thread.GetRunState() == XThread::kRunning;
         DriverStatus status = DeleteRestRasterBuffer();
         if (status != kDriverNoErr)
             return status;
         if (!running)
             return kDriverNoErr;
-        sleepOnClock(kReaderPoll);
+        // Our own discard counts as a change: wait for the next one.
+        AwaitBufferChange(seen + 1, kReaderPoll);
     }
 }

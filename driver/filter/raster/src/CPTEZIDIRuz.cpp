@@ -158,6 +158,8 @@ DriverStatus CPTEZIDIRuz::WriteRasterData(CPTERasterManager* rasterManager)
     if (plan.skip > 0)
         status = rasterManager->SkipTopRaster(plan.skip);
     std::uint32_t start = plan.start, rowsToSend = plan.rowsToSend, chunk = m_pageInfo.linesPerWrite;
+    // One block for the page's chunks: the reader fills it again while its size stays.
+    CBuffer rows;
     while (status == kDriverNoErr && !aborted() && rowsToSend > 0) {
         chunk = std::min(chunk, rowsToSend);
         if (std::uint64_t(start) + chunk > plan.halftoneHeight && start <= plan.halftoneHeight)
@@ -166,7 +168,6 @@ DriverStatus CPTEZIDIRuz::WriteRasterData(CPTERasterManager* rasterManager)
             break;
         if (aborted())
             break;
-        CBuffer rows;
         status = rasterManager->ReadRaster(chunk, rows);
         if (status != kDriverNoErr) {
             if (aborted())

@@ -13,6 +13,12 @@ CPDFColorSync* CRasterConvertColorEmulation::GetColorSync() const
     return settings ? settings->GetColorSync() : nullptr;
 }
 
+bool CRasterConvertColorEmulation::IsEmulating() const
+{
+    CPDFColorSync* colorSync = GetColorSync();
+    return colorSync && colorSync->IsEmulationMode();
+}
+
 DriverStatus CRasterConvertColorEmulation::Get(CCGBitmapContext* context)
 {
     if (!context)

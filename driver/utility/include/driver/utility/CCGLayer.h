@@ -21,4 +21,8 @@ public:
     // Attaches the layer's context with retain; -108 for a null wrapper.
     DriverStatus GetContext(CCGContext* context) const;
     DriverStatus DrawLayer(const CCGContext& context, const platform::graphics::Point& point) const;
+    // The layer's pixels (platform::graphics::Layer::pixels); empty for a recording or a null wrapper.
+    platform::graphics::Layer::Pixels GetPixels() const;
+    // After writing the pixels, before the layer is drawn or drawn into again.
+    void DidChangePixels() const;
 };

@@ -173,6 +173,9 @@ public:
     bool remove(std::string_view key);
     bool appendBytes(std::span<const std::uint8_t> bytes);
     bool setBytes(Bytes bytes);
+    // Removes `length` bytes from `offset` on (as many as there are), in place: the storage keeps its
+    // capacity. False for an offset past the end.
+    bool removeBytes(std::size_t offset, std::size_t length);
     // Empties an array, dictionary or data.
     bool clear();
 

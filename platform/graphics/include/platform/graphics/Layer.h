@@ -4,6 +4,9 @@
 #include <platform/core/Object.h>
 #include <platform/graphics/Context.h>
 
+#include <cstddef>
+#include <cstdint>
+
 namespace platform::graphics {
 
 class Layer final : public Object {
@@ -21,6 +24,17 @@ public:
     const Ref<Context>& context() const { return m_context; }
     // Draws the layer with its bottom left corner at `point` of the target's user space.
     void drawAt(Context& target, Point point) const;
+
+    // The pixels of a layer that holds pixels, top row first: premultiplied 32-bit ARGB words in the
+    // machine's byte order, `stride` bytes a row. Empty for a recording. Whoever writes them calls
+    // didChangePixels() before the layer is drawn or drawn into again.
+    struct Pixels {
+        std::uint32_t* data = nullptr;
+        std::size_t stride = 0;
+        int width = 0, height = 0;
+    };
+    Pixels pixels() const;
+    void didChangePixels();
 
 private:
     static Ref<Layer> make(Size size, double limit, bool recording);

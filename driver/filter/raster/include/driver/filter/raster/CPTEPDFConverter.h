@@ -3,6 +3,7 @@
 // page that cannot be copied that way is redrawn through a PDF context.
 #pragma once
 
+#include <driver/utility/CCGDataProvider.h>
 #include <driver/utility/CCGPDFDocument.h>
 
 #include <platform/graphics/Geometry.h>
@@ -24,6 +25,9 @@ public:
     // Page `number` (1-based) as page 1 of the converter's one-page document, valid until the next
     // conversion. A number beyond the print document gives a blank page, not an error.
     DriverStatus GetConvertedPDFPage(std::int32_t number, CCGPDFPage* page);
+    // The page last converted once more, in a document of its own over the same bytes, for a thread of
+    // its own: drawings of one document go one at a time and share the renderer's state.
+    DriverStatus OpenConvertedPageCopy(CCGPDFDocument* document, CCGPDFPage* page) const;
     DriverStatus ConvertPDFContext(const CCGPDFPage& page, CCGPDFContext* context);
 
 private:
@@ -33,6 +37,7 @@ private:
 
     CPTEDataManager* m_dataManager = nullptr;
     CCGPDFDocument* m_printDocument = nullptr;
+    CCGDataProvider m_onePageData;
     CCGPDFDocument m_onePageDocument;
     std::unique_ptr<CPDFConvertAutoRotate> m_autoRotate;
 };

@@ -20,6 +20,9 @@ public:
     DriverStatus OnInitialize(CPTEDataManager* dataManager);
     // The first failure of the two converters.
     DriverStatus GetConvertedRaster(CCGBitmapContext& context, CRaster* raster);
+    // Whether an 8-bit band comes out as it went in (no colour emulation), so that its rows may be
+    // written straight into a raster.
+    bool PassesEightBitRows() const;
     void CleanupClass();
 
 private:

@@ -1,17 +1,23 @@
 // Turns pages of the print document into 8-bit RGBA raster rows for the printer-command library.
 //
 // One manager serves a job. RasterizePage starts the page's raster thread and returns at once; the
-// thread has the page redrawn as a one-page PDF, draws that once into a recording of the whole raster,
-// renders the recording band by band (at most 16 MiB of rows per band), converts each band to 8 bits and
-// appends its rows to the band buffer. The main thread reads,
-// skips and discards rows from the same buffer (ReadRaster, SkipTopRaster, SkipRestRaster) and asks for
-// the object information of each chunk it writes.
+// thread has the page redrawn as a one-page PDF and renders it band by band (at most 16 MiB of rows per
+// band) with a team of band workers, itself one of them: each worker draws the page once into a
+// recording of the whole raster, then takes the next band not yet taken, replays its recording into a
+// band-sized layer, draws that on white paper into 8-bit rows and, when every band above it has gone
+// in, appends the rows to the band buffer. So bands render on several cores while the main thread
+// halftones the bands before them, and no more than a band per worker waits beside the buffer. The
+// main thread reads, skips and discards rows from the buffer (ReadRaster, SkipTopRaster,
+// SkipRestRaster) and asks for the object information of each chunk it writes.
 //
 // Threads: the buffer and its read position are guarded by the raster thread object's mutex. A band's
 // object-map entries are written before its rows enter the buffer, so a reader that has taken rows sees
 // their entries through the same lock. The cancel flag and the thread's run state are atomics read
-// without it. The producer waits in 500 ms steps while the buffer is full, the reader in 5 ms steps while
-// rows are missing, both on the platform clock.
+// without it. The producer waits in steps of at most 500 ms while the buffer is full, the reader in
+// steps of at most 5 ms while rows are missing, both on the platform clock; each side wakes the other
+// as soon as it has changed the buffer. Workers take their turn to append in band order under a lock of
+// the team; a worker's recording, layer and rows are its own. Colour emulation and the reduction of
+// 16-bit bands carry state from band to band and run in that turn.
 #pragma once
 
 #include <driver/filter/pipeline/SObjectInfo.h>
@@ -21,9 +27,12 @@
 #include <driver/utility/XThread.h>
 
 #include <atomic>
+#include <chrono>
+#include <condition_variable>
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <vector>
 
 class CBuffer;
@@ -64,11 +73,7 @@ public:
     DriverStatus RasterizePage(std::uint32_t page, unsigned char thumbnail);
     // Fills the block's object record for its rows from `row` on; nothing while the object map is off.
     DriverStatus GetObjectInfo(SZIDIRuzWriteRasterData* block, std::uint32_t row) const;
-    DriverStatus CancelJob()
-    {
-        m_cancel.store(true);
-        return kDriverNoErr;
-    }
+    DriverStatus CancelJob();
     std::uint32_t GetRasterWidth() const { return m_width; }
     std::uint32_t GetRasterHeight() const { return m_height; }
     std::uint32_t GetRasterRowBytes() const { return m_width * 4; }
@@ -86,17 +91,60 @@ public:
     // The producer's side, on the raster thread: -50 when cancelled while waiting or for an empty band.
     DriverStatus CopyToCurrentRasterizeBuffer(const CRaster& raster);
 
+    // Band workers of a page, the raster thread among them: one per core beyond the main thread's, at
+    // most kMostBandWorkers (more only fill the buffer sooner and hold more memory).
+    static constexpr unsigned kMostBandWorkers = 4;
+    static unsigned BandWorkerCount();
+
     void CleanupClass();
 
 private:
+    // Where the page lies in the raster: the translation by the margins (in raster units, times the
+    // expand rate), then the scale of the expand rate at the print resolution.
+    struct Placement {
+        float x = 0, y = 0, scale = 1;
+    };
+    // What a band worker keeps from band to band and page to page, so that band memory is not mapped
+    // and faulted in anew for every band: its layer with the layer's context. The band's 8-bit rows are
+    // drawn over the layer's own pixels.
+    struct BandScratch {
+        std::unique_ptr<CCGLayer> layer;
+        std::unique_ptr<CCGContext> context;
+        std::uint32_t layerRows = 0;
+        ~BandScratch();
+    };
+    // One page's band team.
+    struct BandTeam {
+        std::uint32_t bandCount = 0, bandHeight = 0, lastBandHeight = 0;
+        Placement placement;
+        // Rows drawn straight from the layer: 8 bits and no colour emulation.
+        bool straightRows = false;
+        std::atomic<std::uint32_t> nextBand{1};
+        std::mutex lock;
+        std::condition_variable turn;
+        // Under `lock`: the bands in the buffer, the first band that will not come (failed, or left
+        // because of a cancel) and the first failure.
+        std::uint32_t appended = 0;
+        std::uint32_t stopBand = UINT32_MAX;
+        DriverStatus failure = kDriverNoErr;
+    };
+
     static void* RasterizePageThreadHandler(void* manager);
     void RasterizeThread();
     DriverStatus Rasterize(const CCGPDFPage& page);
-    // The page with margins and expansion, as operations that each band replays: the page is interpreted
-    // once however many bands it has.
-    DriverStatus DrawPageSource(double expand, const CCGPDFPage& page, CCGLayer* source) const;
-    DriverStatus RasterizeBand(std::uint32_t band, std::uint32_t rows, std::uint32_t bandHeight, float offset,
-        const CCGLayer& source);
+    // The page with margins and expansion, as operations that each band replays: a worker interprets the
+    // page once however many bands it renders.
+    DriverStatus DrawPageSource(const Placement& placement, const CCGPDFPage& page, CCGLayer* source) const;
+    DriverStatus GetPlacement(double expand, Placement* placement) const;
+    // One worker of the team: its own recording of the page, then bands until none is left.
+    void RunBandWorker(BandTeam& team, const CCGPDFPage& page, BandScratch& scratch);
+    DriverStatus RasterizeBand(BandTeam& team, std::uint32_t band, const CCGLayer& source, BandScratch& scratch);
+    // Waits until every band above `band` is in the buffer; false when one of them will not come.
+    bool AwaitTurn(BandTeam& team, std::uint32_t band);
+    // The band is in the buffer (status 0), or it and the bands below it will not come.
+    void EndTurn(BandTeam& team, std::uint32_t band, DriverStatus status);
+    DriverStatus PrepareLayer(BandScratch& scratch, std::uint32_t rows, const CCGLayer& source) const;
+    DriverStatus AppendRows(const std::uint8_t* rows, std::uint32_t count, std::uint32_t stride);
 
     DriverStatus InitializePDFConverter();
     DriverStatus InitializeRasterConverter();
@@ -106,17 +154,12 @@ private:
     DriverStatus GetThumbnailExpandRate(double* rate) const;
     DriverStatus CreateObjectMap();
 
-    DriverStatus CreateCCGContext(std::uint32_t rows, CCGBitmapContext* bitmap, CCGLayer* layer, CCGContext* context) const;
     DriverStatus CreateGlayCCGContext(std::uint32_t rows, CCGBitmapContext* bitmap, CCGLayer* layer, CCGContext* context) const;
     // Anti-aliasing off, and a layer of the band's size with its drawing context.
     DriverStatus CreateLayerContext(std::uint32_t rows, CCGBitmapContext* bitmap, CCGLayer* layer, CCGContext* context) const;
-    // Margins, expansion and the page, in the layer context.
-    DriverStatus DrawPageIntoLayer(CCGContext& context, float offset, double expand, const CCGPDFPage& page) const;
     // The layer drawn into the bitmap, `between` run on the result, and the layer drawn again in the mode.
     DriverStatus DrawLayerTwice(const CCGLayer& layer, CCGBitmapContext& bitmap, std::int32_t blendMode,
         const std::function<void()>& between) const;
-    DriverStatus AffineTransformLandscape(CCGContext& context, float offset, double expand) const;
-    DriverStatus ScaleCTMExpand(CCGContext& context, double expand) const;
     DriverStatus DrawPDFPage(const CCGPDFPage& page, CCGContext& context) const;
     DriverStatus DrawPDFDataPerLayer(const CCGLayer& layer, CCGBitmapContext& bitmap) const;
     DriverStatus DrawGlayPDFDataPerLayer(const CCGLayer& layer, CCGBitmapContext& bitmap) const;
@@ -127,6 +170,11 @@ private:
     bool IsReadyWriteRaster(std::uint32_t rows);
     bool IsReadyReadRaster(std::uint32_t rows);
     bool IsCancelled() const { return m_cancel.load(); }
+    // Wakes the waits on the buffer: rows went in or out, the thread ended, the job was cancelled.
+    void SignalBufferChange();
+    std::uint64_t BufferChanges();
+    // Sleeps up to `step` on the platform clock, unless the buffer has changed since `seen`.
+    void AwaitBufferChange(std::uint64_t seen, std::chrono::microseconds step);
 
     CPTEDataManager* m_dataManager = nullptr;
     CCGPDFDocument* m_printDocument = nullptr;
@@ -145,4 +193,8 @@ private:
     std::uint32_t m_processingRow = 0;
     CRasterDataBuffer m_buffer;
     bool m_thumbnail = false;
+    std::mutex m_signalLock;
+    std::condition_variable_any m_signal;
+    std::uint64_t m_bufferChanges = 0; // under m_signalLock
+    std::vector<std::unique_ptr<BandScratch>> m_scratch;
 };

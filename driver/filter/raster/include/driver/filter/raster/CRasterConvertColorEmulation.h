@@ -13,6 +13,8 @@ public:
     using CRasterConverter::Get;
     // Nothing (and no profile read) unless emulation is on; the profile's failure otherwise.
     virtual DriverStatus Get(CCGBitmapContext* context);
+    // Whether Get changes the pixels at all: the print settings ask for an emulated colour space.
+    bool IsEmulating() const;
 
 private:
     CPDFColorSync* GetColorSync() const;
