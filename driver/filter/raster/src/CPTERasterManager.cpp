@@ -297,7 +297,7 @@ DriverStatus CPTERasterManager::Rasterize(const CCGPDFPage& page)
     team.bandHeight = layout.bandHeight;
     team.lastBandHeight = layout.lastBandHeight;
     team.straightRows = m_dataManager->GetCUPSPageHeader2()->cupsBitsPerColor == 8 && m_rasterConverter->PassesEightBitRows();
-    const unsigned workers = std::min<unsigned>(BandWorkerCount(), layout.bandCount);
+    const unsigned workers = std::clamp<unsigned>(m_bandWorkers, 1, layout.bandCount);
     try {
         while (m_scratch.size() < workers)
             m_scratch.push_back(std::make_unique<BandScratch>());

@@ -555,3 +555,27 @@ TEST(CPTERasterManagerTest, DestroyedWhileItsThreadWaitsForRoom)
         return true;
     }));
 }
+
+TEST(CPTERasterManagerTest, BandWorkersGiveTheRowsOfOneWorker)
+{
+    // Three bands of 4096-pixel rows (1024, 1024 and 452 rows) under a shading, half-transparent fills, text
+    // and an image: rendered by one worker and by three, to the byte.
+    const std::uint32_t w = 4096, h = 2500;
+    std::vector<std::uint8_t> rows[2];
+    const unsigned workers[2] = {1, 3};
+    for (int i = 0; i < 2; ++i) {
+        SCOPED_TRACE(testing::Message() << workers[i] << " band workers");
+        platform::ScopedVirtualClock clock;
+        Job job(mixedPdf(float(w), float(h)), baseSettings(w, h), w, h);
+        ASSERT_EQ(job.status(), kDriverNoErr);
+        CPTERasterManager manager;
+        manager.SetBandWorkers(workers[i]);
+        ASSERT_EQ(manager.OnInitialize(job.data(), job.document(), job.document()), kDriverNoErr);
+        ASSERT_EQ(manager.RasterizePage(1, 0), kDriverNoErr);
+        rows[i] = readPage(clock.clock(), manager);
+        ASSERT_EQ(rows[i].size(), std::size_t(w) * h * 4);
+    }
+    auto differs = std::mismatch(rows[0].begin(), rows[0].end(), rows[1].begin());
+    EXPECT_TRUE(differs.first == rows[0].end()) << "first difference in row " << (differs.first - rows[0].begin()) / (w * 4);
+    EXPECT_GT(std::count(rows[0].begin(), rows[0].end(), std::uint8_t(0)), std::ptrdiff_t(w)) << "not a blank page";
+}

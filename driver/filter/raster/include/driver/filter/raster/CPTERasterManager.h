@@ -95,6 +95,9 @@ public:
     // most kMostBandWorkers (more only fill the buffer sooner and hold more memory).
     static constexpr unsigned kMostBandWorkers = 4;
     static unsigned BandWorkerCount();
+    // At most `workers` band workers from the next page on (0 counts as 1): one gives the rows a page
+    // rendered on one core has, and so do more.
+    void SetBandWorkers(unsigned workers) { m_bandWorkers = workers; }
 
     void CleanupClass();
 
@@ -197,4 +200,5 @@ private:
     std::condition_variable_any m_signal;
     std::uint64_t m_bufferChanges = 0; // under m_signalLock
     std::vector<std::unique_ptr<BandScratch>> m_scratch;
+    unsigned m_bandWorkers = BandWorkerCount();
 };
