@@ -6,6 +6,7 @@
 #include <platform/core/File.h>
 #include <platform/core/SystemRoot.h>
 #include <platform/system/PrivateFolder.h>
+#include <tessel/QBLog.h>
 #include <tessel/QBString.h>
 #include <tessel/QBTask.h>
 
@@ -44,16 +45,17 @@ std::optional<std::string> toolOutput(const std::string& tool, const std::vector
 {
     std::string output;
     std::string errors;
-    if (QBTask::taskWithLaunchPath(tool, arguments, &output, &errors, true) != 1)
+    if (QBTask::taskWithLaunchPath(tool, arguments, &output, &errors, true) != 1) {
+        // Why a queue is missing is found in the log.
+        QBLog::sharedObject()->writeLog("E:%@ failed: %@", tool, errors);
         return std::nullopt;
+    }
     return output;
 }
 
 bool runTool(const std::string& tool, const std::vector<std::string>& arguments)
 {
-    std::string output;
-    std::string errors;
-    return QBTask::taskWithLaunchPath(tool, arguments, &output, &errors, true) == 1;
+    return toolOutput(tool, arguments).has_value();
 }
 
 bool writeText(const std::string& systemPath, const std::string& text)
