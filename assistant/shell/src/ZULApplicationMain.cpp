@@ -29,8 +29,8 @@
 #include <string>
 #include <vector>
 
-// A walk through the pages as a user who takes every default would make it: Next whenever it is enabled
-// and no sheet is up, the first button of every alert, and on a sheet its first row and its right-hand
+// A walk through the pages as a user who takes every default would make it: the test page printed, Next
+// whenever it is enabled and no sheet is up, the first button of every alert, and on a sheet its first row and its right-hand
 // button. Each page shown and every message sent to the network-setup bundle is printed; the walk ends on
 // a page that ends the connection side (46 to 52), at the end of the run, or after traceTimeout. Every
 // page, sheet and alert is looked at as a person would: an empty body or a blank button is printed and
@@ -136,6 +136,35 @@ void answerSheet(platform::ui::Window& sheet)
     (void)platform::ui::UserEvents::click(sheet, "right");
 }
 
+// What a person does on a page before going on: on the test-print page, print the test page and wait
+// for the printing to end (its button is on again).
+struct PageAction {
+    std::int64_t sequence;
+    const char* button;
+};
+constexpr PageAction pageActions[] = { { 60, "print" } };
+
+// True while the page's action keeps the walk on it: the button is clicked once, and the walk waits until
+// it can be clicked again.
+bool pageActionRuns(platform::ui::Window& window, std::int64_t sequence, std::set<std::int64_t>& done)
+{
+    for (const auto& action : pageActions) {
+        if (action.sequence != sequence)
+            continue;
+        auto* button = window.findView(action.button);
+        if (!done.contains(sequence)) {
+            if (!button || !platform::ui::UserEvents::click(window, action.button))
+                return false;
+            std::cout << "  clicked: " << action.button << std::endl;
+            done.insert(sequence);
+            return true;
+        }
+        auto* control = dynamic_cast<platform::ui::Button*>(button);
+        return control && !control->isHidden() && !control->isEnabled();
+    }
+    return false;
+}
+
 } // namespace
 
 int ZULApplicationMain::tracePagesRun(ZULMainWindowController& controller, const std::filesystem::path& screenshots,
@@ -192,6 +221,7 @@ int ZULApplicationMain::tracePagesRun(ZULMainWindowController& controller, const
     };
     std::set<std::int64_t> looked;
     std::set<const platform::ui::Window*> sheetsLooked;
+    std::set<std::int64_t> actionsDone;
     auto presser = platform::RunLoop::main().addRepeatingTimer(traceStepInterval, [&] {
         if (!window->isVisible() || ended())
             return;
@@ -217,6 +247,8 @@ int ZULApplicationMain::tracePagesRun(ZULMainWindowController& controller, const
                 wentBackFrom = sequence;
             return;
         }
+        if (pageActionRuns(*window, sequence, actionsDone))
+            return;
         if (page && page->view() && !page->canGoNext())
             tickFirstCheckBox(*window, *page->view());
         (void)platform::ui::UserEvents::click(*window, "next");

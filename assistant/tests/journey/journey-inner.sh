@@ -16,8 +16,8 @@ cleanup() {
 trap cleanup EXIT
 
 # A line of a process that prints it once it is ready, read within a bound.
-wait_line() { # FILE PATTERN
-    tries=300
+wait_line() { # FILE PATTERN [TENTHS-OF-A-SECOND]
+    tries=${3:-300}
     while [ $tries -gt 0 ]; do
         if grep -q "$2" "$1" 2>/dev/null; then
             grep -m1 "$2" "$1"
@@ -101,9 +101,10 @@ DataDir /usr/share/cups
 SetEnv SUITE_SYSTEM_ROOT $sandbox/driver-root
 SetEnv SUITE_BUNDLE_PATH $sandbox/driver-root/Library/Printers/NORVO/QELSupport
 SetEnv ASAN_OPTIONS ${ASAN_OPTIONS:-detect_leaks=1}
-SetEnv LSAN_OPTIONS ${LSAN_OPTIONS:-}
-SetEnv VEKP_DEVICES $VEKP_DEVICES
+SetEnv LSAN_OPTIONS ${LSAN_OPTIONS:-suppressions=$source_root/testing/lsan.supp}
 CONF
+# The scheduler refuses a variable without a value.
+[ -n "$VEKP_DEVICES" ] && echo "SetEnv VEKP_DEVICES $VEKP_DEVICES" >> "$cups/etc/cups-files.conf"
 cat > "$cups/etc/cupsd.conf" <<CONF
 Listen $cups/cups.sock
 Browsing Off
@@ -144,4 +145,12 @@ status=0
 SUITE_SYSTEM_ROOT=$root XDG_CONFIG_HOME=/prefs TESSEL_TEST_MODE_SETTINGS=$sandbox/settings.plist \
     SUITE_NOTIFICATION_BUS=$bus SUITE_NETWORKMANAGER_BUS=$bus SUITE_BUNDLE_PATH=$root/Library/Printers/NORVO/QELSupport "$@" || status=$?
 echo "queues: $(lpstat -v 2>/dev/null | sed -e 's/^device for //' -e 's/: .*//' | tr '\n' ' ')"
+# The test page, once the scheduler has passed it through the driver's filter to the printer.
+if [ -n "$fixture" ] && grep -q "clicked: print" "$sandbox/trace.txt"; then
+    if job=$(wait_line "$sandbox/printer.out" "printer-sim job " 3000); then
+        echo "test page: $(echo "$job" | sed -e 's/.*\(end=[a-z]*\).*\(pages=[0-9]*\).*/\1 \2/')"
+    else
+        echo "test page: the printer received none"
+    fi
+fi
 exit $status

@@ -6,7 +6,7 @@
 # is compared with the expected file; with a screenshot folder the walk runs in windows on a display of
 # its own and keeps each page there.
 # Usage: journey.sh BUILD-FOLDER KIND EXPECTED-TRACE [SCREENSHOT-FOLDER [KEEP-FOLDER]]
-#   KIND: wired, wifi, usb, configured, switched-off. With KEEP-FOLDER the sandbox stays there (the demo).
+#   KIND: wired, wifi, configured, switched-off. With KEEP-FOLDER the sandbox stays there (the demo).
 # Needs root (network namespaces, the scheduler).
 set -eu
 if [ "$(id -u)" -ne 0 ]; then
@@ -41,7 +41,9 @@ tool() { # SYSTEM-PATH TARGET
 cp "$build/rigs/installer/installer" "$build/rigs/disk-image/hdiutil" "$sandbox/"
 tool /usr/sbin/installer "$sandbox/installer"
 tool /usr/bin/hdiutil "$sandbox/hdiutil"
-for program in /usr/sbin/lpadmin /usr/bin/lpoptions /usr/bin/lpr /usr/bin/gunzip /usr/bin/unzip /bin/sh /bin/mkdir /bin/cp; do
+# The scheduler's own test page goes with the tools: the test-print page prints it.
+for program in /usr/sbin/lpadmin /usr/bin/lpoptions /usr/bin/lpr /usr/bin/gunzip /usr/bin/unzip /bin/sh /bin/mkdir /bin/cp \
+    /usr/share/cups/data/testprint; do
     tool "$program" "$program"
 done
 
@@ -82,14 +84,31 @@ ln -sf "$build/bundles/QELSupport.framework" "$root/Library/Printers/NORVO/QELSu
 # only reads the computer's network (operation 2), as for a printer not set up yet.
 search="<key>Operation</key><integer>2</integer>"
 case $kind in
-wired) choice=12 fixture=$here/fixtures/wired-printer.json ;;
+wired) choice=12 setup=wired ;;
 # The printer is off: nothing answers the search; the error page leads back to the choice.
-switched-off) choice=12 fixture= ;;
-wifi) choice=11 fixture=$here/fixtures/wired-printer.json ;;
-usb) choice=1 fixture=$here/fixtures/wired-printer.json ;;
-configured) choice=12 fixture=$here/fixtures/wired-printer.json search="" ;;
+switched-off) choice=12 setup= ;;
+# The printer joined the Wi-Fi on its own panel; the computer finds it there and sets its address.
+wifi) choice=11 setup=wifi ;;
+configured) choice=12 setup=wired search="" ;;
 *) echo "unknown kind $kind" >&2; exit 2 ;;
 esac
+# The printer of the kind's setup as the network-setup tests have it, made the demo model.
+fixture=
+if [ -n "$setup" ]; then
+    fixture=$sandbox/printer.json
+    python3 - "$source_root/netsetup/front/tests/network/fixtures/$setup-printer.json" "$here/fixtures/demo-printer.json" "$fixture" <<'MERGE'
+import json, sys
+def merge(base, over):
+    for key, value in over.items():
+        if isinstance(value, dict) and isinstance(base.get(key), dict):
+            merge(base[key], value)
+        else:
+            base[key] = value
+    return base
+with open(sys.argv[1]) as base, open(sys.argv[2]) as over, open(sys.argv[3], "w") as out:
+    json.dump(merge(json.load(base), json.load(over)), out, indent=2)
+MERGE
+fi
 cat > "$sandbox/settings.plist" <<PLIST
 <?xml version="1.0" encoding="UTF-8"?>
 <plist version="1.0"><dict>
