@@ -135,11 +135,17 @@ done
 # Torvane, as a person would run it from the medium, walking the pages.
 set -- "$build/bundles/Torvane.app/Contents/MacOS/Torvane" --trace-pages --to-completion
 [ "$kind" = switched-off ] && set -- "$@" --back-from-error
-if [ -n "$screenshots" ]; then
+if [ -n "$screenshots" ] && [ -n "${JOURNEY_ON_DISPLAY:-}" ]; then
+    # The caller's display (the demo's, when it has one).
+    set -- "$@" --screenshots "$screenshots"
+elif [ -n "$screenshots" ]; then
     set -- "$build/platform/ui/gtk/with-xvfb" "$@" --screenshots "$screenshots"
 else
     set -- "$@" --headless
 fi
+# Inside the test network the web view's content process, in its own sandbox, finds no display and
+# ends at once; the pages it shows are the medium's own.
+[ -n "$screenshots" ] && export WEBKIT_DISABLE_SANDBOX_THIS_IS_DANGEROUS=1
 status=0
 # Without a network service on the journey's bus the computer has no Wi-Fi, as one without NetworkManager.
 SUITE_SYSTEM_ROOT=$root XDG_CONFIG_HOME=/prefs TESSEL_TEST_MODE_SETTINGS=$sandbox/settings.plist \

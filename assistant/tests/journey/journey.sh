@@ -7,7 +7,8 @@
 # its own and keeps each page there.
 # Usage: journey.sh BUILD-FOLDER KIND EXPECTED-TRACE [SCREENSHOT-FOLDER [KEEP-FOLDER]]
 #   KIND: wired, wifi, configured, switched-off. With KEEP-FOLDER the sandbox stays there (the demo).
-# Needs root (network namespaces, the scheduler).
+# Needs root (network namespaces, the scheduler). With JOURNEY_ON_DISPLAY set, the windows go to $DISPLAY
+# instead of an Xvfb of the journey's own.
 set -eu
 if [ "$(id -u)" -ne 0 ]; then
     echo "the journey needs root for its network and scheduler: skipped"
