@@ -929,6 +929,9 @@ Expected<std::vector<std::uint8_t>> GtkBackendImpl::snapshotPNG(Window& window)
     if (!mirror || !isDrawn(*mirror))
         return backendError(NotShown, "the window \"" + window.title() + "\" is not on the screen as the kit has it yet");
     GtkWidget* widget = mirror->gtkWindow;
+    // A page whose web document is still on its way would be kept without its text.
+    if (!webPagesShown(widget))
+        return backendError(NotShown, "a web page of the window \"" + window.title() + "\" is still loading");
     int width = gtk_widget_get_width(widget), height = gtk_widget_get_height(widget);
     GskRenderer* renderer = gtk_native_get_renderer(GTK_NATIVE(widget));
     if (width <= 0 || height <= 0 || !renderer)

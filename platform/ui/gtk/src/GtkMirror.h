@@ -102,6 +102,8 @@ public:
 void attachWebView(Node& node);
 void updateWebView(Node& node);
 bool followWebLink(GtkWidget* widget, std::string_view link);
+// Whether every web view shown under `root` shows the document its kit view has loaded.
+bool webPagesShown(GtkWidget* root);
 // Follows a link of a label or a web page as a person's click on it would.
 bool followShownLink(GtkWidget* widget, std::string_view link);
 

@@ -207,6 +207,23 @@ void updateWebView(Node& node)
     webkit_web_view_load_html(WEBKIT_WEB_VIEW(web), view.html().c_str(), shown.uri.c_str());
 }
 
+bool webPagesShown(GtkWidget* root)
+{
+    if (!root || !gtk_widget_get_mapped(root))
+        return true;
+    if (WEBKIT_IS_WEB_VIEW(root)) {
+        auto view = std::dynamic_pointer_cast<WebView>(kitObjectOf(root));
+        if (!view || view->loadCount() == 0 || filtering().failed)
+            return true;
+        const Shown& shown = shownOf(root);
+        return shown.loadCount == view->loadCount() && shown.finished;
+    }
+    for (GtkWidget* child = gtk_widget_get_first_child(root); child; child = gtk_widget_get_next_sibling(child))
+        if (!webPagesShown(child))
+            return false;
+    return true;
+}
+
 bool followWebLink(GtkWidget* widget, std::string_view link)
 {
     if (!WEBKIT_IS_WEB_VIEW(widget))

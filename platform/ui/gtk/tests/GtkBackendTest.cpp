@@ -706,6 +706,17 @@ TEST_F(GtkBackendTest, WebPageFromTheMediumLoadsAndALinkOutsideIsRefused)
     ASSERT_TRUE(RunLoop::main().runUntil([&] { return shownTitle("Second page"); }, screenWait));
     EXPECT_EQ(web->loadCount(), 2u);
     EXPECT_EQ(web->title(), "Second page");
+
+    // While the screen has not shown the document the kit has loaded, the window is not kept: a
+    // screenshot then would show the page without its text.
+    web->loadFile(dataFolder() / "page.html");
+    ASSERT_TRUE(RunLoop::main().runUntil([&] { return web->loadCount() == 3u; }, screenWait));
+    auto early = Backend::current()->snapshotPNG(*window);
+    ASSERT_FALSE(early);
+    EXPECT_EQ(early.error().code(), Backend::NotShown);
+    ASSERT_TRUE(RunLoop::main().runUntil([&] { return shownTitle("Medium page"); }, screenWait));
+    // Kept once the screen has painted it.
+    EXPECT_TRUE(RunLoop::main().runUntil([&] { return Backend::current()->snapshotPNG(*window).hasValue(); }, screenWait));
 }
 
 } // namespace
