@@ -1,5 +1,7 @@
 #include "PrinterFixture.h"
 
+#include <calderin/CDRXV2StatusReplyFields.h>
+
 #include <platform/core/Json.h>
 
 #include <charconv>
@@ -62,19 +64,18 @@ void appendField(Bytes& body, std::uint8_t identifier, const Bytes& data)
     body.append(data);
 }
 
-// Numbers as bytes: those of `wide` positions as two bytes, low byte first, the others as one.
-std::optional<Bytes> numberBytes(const Value& list, const std::set<std::size_t>& wide, std::size_t shortest,
-    std::size_t longest)
+// Numbers as bytes: those of the field's wide positions as two bytes, low byte first, the others as one.
+std::optional<Bytes> numberBytes(const Value& list, const calderin::status::Field& field)
 {
-    if (!list.isArray() || list.size() < shortest || list.size() > longest)
+    if (!list.isArray() || list.size() < field.shortestCount || list.size() > field.longestCount)
         return std::nullopt;
     Bytes bytes;
     for (std::size_t index = 0; index < list.size(); ++index) {
         const auto number = list.at(index).toInteger(-1);
-        if (number < 0 || number > (wide.count(index) ? 0xFFFF : 0xFF))
+        if (number < 0 || number > (field.isWide(index) ? 0xFFFF : 0xFF))
             return std::nullopt;
         bytes.push_back(static_cast<char>(number & 0xFF));
-        if (wide.count(index))
+        if (field.isWide(index))
             bytes.push_back(static_cast<char>((number >> 8) & 0xFF));
     }
     return bytes;
@@ -83,32 +84,24 @@ std::optional<Bytes> numberBytes(const Value& list, const std::set<std::size_t>&
 platform::Expected<Bytes> paperFieldsOf(const Value& paper)
 {
     Bytes body;
-    struct Numbers {
-        const char* key;
-        std::uint8_t identifier;
-        std::set<std::size_t> wide;
-        std::size_t shortest, longest;
-    } numbers[] = {
-        { "paperPath", 0x06, {}, 2, 3 },
-        { "paperRemain", 0x21, { 1, 2 }, 2, 3 },
-        { "rollWidth", 0x2C, { 0, 1 }, 1, 2 },
-        { "media", 0x2D, {}, 2, 4 },
-    };
-    for (const auto& entry : numbers) {
-        if (!paper.contains(entry.key))
-            continue;
-        auto bytes = numberBytes(paper.get(entry.key), entry.wide, entry.shortest, entry.longest);
-        if (!bytes)
-            return fixtureError(std::string("status.paper.") + entry.key + " is no list of byte-sized numbers");
-        appendField(body, entry.identifier, *bytes);
-    }
-    for (auto [key, identifier] : { std::pair { "hardware", 0x28 }, std::pair { "paperSetting", 0x3F } }) {
-        if (!paper.contains(key))
-            continue;
-        auto bytes = fromHex(paper.get(key).toString());
-        if (!bytes || bytes->size() > 255)
-            return fixtureError(std::string("status.paper.") + key + " is no hex of at most 255 bytes");
-        appendField(body, static_cast<std::uint8_t>(identifier), *bytes);
+    // Numbered fields first, as the printers send them.
+    for (bool numbers : { true, false }) {
+        for (const auto& field : calderin::status::kFields) {
+            const std::string key(field.fixtureKey);
+            if (field.isNumbers != numbers || !paper.contains(key))
+                continue;
+            std::optional<Bytes> bytes;
+            if (numbers) {
+                bytes = numberBytes(paper.get(key), field);
+                if (!bytes)
+                    return fixtureError("status.paper." + key + " is no list of byte-sized numbers");
+            } else {
+                bytes = fromHex(paper.get(key).toString());
+                if (!bytes || bytes->size() > 255)
+                    return fixtureError("status.paper." + key + " is no hex of at most 255 bytes");
+            }
+            appendField(body, field.id, *bytes);
+        }
     }
     return body;
 }

@@ -15,10 +15,9 @@
 //
 // Status codes are handed out one per status request; the last one stays.
 //
-// The loaded paper ("status" "paper"), each key one field of the status reply: "paperPath" [main, sub] or
-// [main, sub, active roll] (0x06); "rollWidth" [dots] or [roll 1, roll 2] in 1/360 in (0x2C); "media"
-// [kind, id] or [kind 1, id 1, kind 2, id 2] (0x2D); "paperRemain" [unit, count] or [unit, count 1,
-// count 2] (0x21); "hardware" hex (0x28); "paperSetting" hex of the paper-setting field (0x3F).
+// The loaded paper ("status" "paper"), each key one field of the status reply, as the dialog's table of
+// fields (<calderin/CDRXV2StatusReplyFields.h>) names and shapes them: "paperPath", "rollWidth", "media" and
+// "paperRemain" lists of numbers, "hardware" and "paperSetting" hex.
 #pragma once
 
 #include <platform/core/Error.h>

@@ -4,17 +4,17 @@
 #include <calderin/UDRXV2DataTranslation.h>
 
 using platform::Value;
+namespace fields = calderin::status;
 
 platform::Ref<CDRXV2PrinterStatusDataManager> createMultiRollPrinterStatusDataManager()
 {
     return platform::makeRef<CDRXV2MultiRollPrinterStatusDataManager>();
 }
 
-bool CDRXV2MultiRollPrinterStatusReply::readLongForm(
-    std::uint8_t identifier, std::uint16_t length, ReplyBinary& outData) const
+bool CDRXV2MultiRollPrinterStatusReply::readLongForm(const calderin::status::Field& field, ReplyBinary& outData) const
 {
     std::uint16_t size = 0;
-    return readField(identifier, outData, &size) && size == length;
+    return readField(field.id, outData, &size) && size == field.longFormBytes();
 }
 
 void CDRXV2MultiRollPrinterStatusReply::setAbsentSecondRoll()
@@ -33,7 +33,7 @@ bool CDRXV2MultiRollPrinterStatusReply::getPaperPathValueWithStatusReplyBinary()
         return false;
     }
     ReplyBinary data;
-    if (readLongForm(0x06, 3, data))
+    if (readLongForm(fields::kPaperPath, data))
         mStatusReplyPaperPathActiveRoll = data[2];
     return true;
 }
@@ -45,7 +45,7 @@ bool CDRXV2MultiRollPrinterStatusReply::getPaperWidthValueWithStatusReplyBinary(
         return false;
     }
     ReplyBinary data;
-    if (readLongForm(0x2C, 4, data))
+    if (readLongForm(fields::kRollWidth, data))
         mStatusReply2ndRollPaperWidthDot = static_cast<std::uint16_t>(data[2] | (data[3] << 8));
     return true;
 }
@@ -57,7 +57,7 @@ bool CDRXV2MultiRollPrinterStatusReply::getMediaTypeValueWithStatusReplyBinary()
         return false;
     }
     ReplyBinary data;
-    if (readLongForm(0x2D, 4, data)) {
+    if (readLongForm(fields::kMedia, data)) {
         mStatusReply2ndMediaTypeReply = data[2];
         mStatusReply2ndMediaTypeID = data[3];
     }
@@ -71,7 +71,7 @@ bool CDRXV2MultiRollPrinterStatusReply::getPaperRemainValueWithStatusReplyBinary
         return false;
     }
     ReplyBinary data;
-    if (readLongForm(0x21, 5, data))
+    if (readLongForm(fields::kPaperRemain, data))
         mStatusReply2ndPaperRemainCount = static_cast<std::uint16_t>(data[3] | (data[4] << 8));
     return true;
 }

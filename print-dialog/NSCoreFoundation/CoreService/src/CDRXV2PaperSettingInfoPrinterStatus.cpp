@@ -3,6 +3,7 @@
 #include <calderin/CDRXV2DataRange.h>
 #include <calderin/CDRXV2LocalizeManager.h>
 #include <calderin/CDRXV2PDEDataManager.h>
+#include <calderin/CDRXV2StatusReplyFields.h>
 #include <calderin/UDRXV2DataTranslation.h>
 #include <calderin/UDRXV2Env.h>
 
@@ -116,7 +117,7 @@ bool CDRXV2PaperSettingInfoPrinterStatusReply::getPaperSettingInfoValueWithStatu
             mStatusReplyPaperSettingInfoParamArrayP = Value::array();
         return false;
     };
-    if (!readField(0x3F, data, &length))
+    if (!readField(calderin::status::kPaperSetting.id, data, &length))
         return fail();
     mStatusReplyPaperSettingInfoVersion = data[0];
     const std::size_t size = data[0] == 1 ? 9 : data[0] == 2 ? 11 : 15;

@@ -1,5 +1,6 @@
 #include <calderin/CDRXV2PrinterStatusReply.h>
 
+#include <calderin/CDRXV2StatusReplyFields.h>
 #include <calderin/UDRXV2Env.h>
 
 #include <platform/core/Clock.h>
@@ -9,6 +10,7 @@
 #include <vector>
 
 using platform::Value;
+namespace fields = calderin::status;
 
 namespace {
 
@@ -348,7 +350,7 @@ OSStatus CDRXV2PrinterStatusReply::prepareValuesWithStatusReplyBinary()
 bool CDRXV2PrinterStatusReply::getPaperPathValueWithStatusReplyBinary()
 {
     ReplyBinary data;
-    if (!readField(0x06, data)) {
+    if (!readField(fields::kPaperPath.id, data)) {
         mStatusReplyPaperPathM1 = mStatusReplyPaperPathM2 = 0;
         return false;
     }
@@ -360,7 +362,7 @@ bool CDRXV2PrinterStatusReply::getPaperPathValueWithStatusReplyBinary()
 bool CDRXV2PrinterStatusReply::getPaperWidthValueWithStatusReplyBinary()
 {
     ReplyBinary data;
-    if (!readField(0x2C, data)) {
+    if (!readField(fields::kRollWidth.id, data)) {
         mStatusReplyRollPaperWidthDot = 0;
         return false;
     }
@@ -371,7 +373,7 @@ bool CDRXV2PrinterStatusReply::getPaperWidthValueWithStatusReplyBinary()
 bool CDRXV2PrinterStatusReply::getMediaTypeValueWithStatusReplyBinary()
 {
     ReplyBinary data;
-    if (!readField(0x2D, data)) {
+    if (!readField(fields::kMedia.id, data)) {
         mStatusReplyMediaTypeReply = 0;
         mStatusReplyMediaTypeID = 0xFE;
         return false;
@@ -384,7 +386,7 @@ bool CDRXV2PrinterStatusReply::getMediaTypeValueWithStatusReplyBinary()
 bool CDRXV2PrinterStatusReply::getPaperRemainValueWithStatusReplyBinary()
 {
     ReplyBinary data;
-    if (!readField(0x21, data)) {
+    if (!readField(fields::kPaperRemain.id, data)) {
         mStatusReplyPaperRemainUnit = 0;
         mStatusReplyPaperRemainCount = 0;
         return false;
@@ -401,7 +403,7 @@ bool readHardwareFlag(const CDRXV2PrinterStatusReply& reply, std::size_t byte, s
 {
     data.fill(0);
     std::uint16_t size = 0;
-    if (reply.searchStatus(0x28, size, data) != kDRXNoErr) {
+    if (reply.searchStatus(fields::kHardware.id, size, data) != kDRXNoErr) {
         out = 0;
         return false;
     }

@@ -6,6 +6,7 @@
 
 #include <calderin/CDRXV2PrinterStatusDataManager.h>
 #include <calderin/CDRXV2PrinterStatusReply.h>
+#include <calderin/CDRXV2StatusReplyFields.h>
 
 class CDRXV2MultiRollPrinterStatusReply : public CDRXV2PrinterStatusReply {
 public:
@@ -21,8 +22,8 @@ public:
     std::uint16_t getStatusReply2ndPaperRemainCount() const { return mStatusReply2ndPaperRemainCount; }
 
 private:
-    // The field's data when it has exactly `length` bytes.
-    bool readLongForm(std::uint8_t identifier, std::uint16_t length, ReplyBinary& outData) const;
+    // The field's data when it comes in its long form.
+    bool readLongForm(const calderin::status::Field& field, ReplyBinary& outData) const;
     void setAbsentSecondRoll();
 
     int mStatusReplyPaperPathActiveRoll = 1;

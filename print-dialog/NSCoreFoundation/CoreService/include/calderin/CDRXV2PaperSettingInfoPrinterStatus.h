@@ -1,4 +1,4 @@
-// The paper-setting field (0x3F) of a status reply: what is loaded in each paper feed. The reply parses it
+// The paper-setting field of a status reply: what is loaded in each paper feed. The reply parses it
 // into one parameter dictionary per entry; the models have the settings model convert the entries into
 // driver values. The settings model gives a classic printer the paper-setting model, which the classic
 // display reads; the large-format panes use the large-format variant, whose reply also takes its paper
@@ -18,7 +18,7 @@ public:
     OSStatus onInitialize(platform::Ref<CDRXV2PMPrinter> printer) override;
     std::int32_t sendReplyPritnerStatusMessage() override;
     OSStatus prepareValuesWithStatusReplyBinary() override;
-    // The parse of field 0x3F; no (version 0, no entries) when the field is missing.
+    // The parse of the paper-setting field; no (version 0, no entries) when the field is missing.
     bool getPaperSettingInfoValueWithStatusReplyBinary();
     // One entry's unit ("Millimeters", "Inches" or "") and raw width and height.
     static void getUserDefinitionParams(const std::uint8_t* entry, std::string& outUnit, std::uint16_t& outWidth,
