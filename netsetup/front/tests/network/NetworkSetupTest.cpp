@@ -352,8 +352,9 @@ TEST_P(AdHocDirectSetup, TheKeyLengthChoosesTheSecurity)
         bool expected = row.keyWrite && std::string(row.keyWrite) == write;
         EXPECT_EQ(output.find(std::string("klpc-write ") + write + "=(given)") != std::string::npos, expected) << write << output;
     }
-    if (*row.key)
+    if (*row.key) {
         EXPECT_EQ(output.find(hexOf(row.key)), std::string::npos) << output;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Keys, AdHocDirectSetup,
