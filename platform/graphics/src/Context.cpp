@@ -14,6 +14,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <mutex>
 #include <vector>
 
 namespace platform::graphics {
@@ -284,10 +285,23 @@ void Context::unwindGStates()
         restoreGState();
 }
 
+namespace {
+
+// The renderer keeps process-wide colour-management state (its shared profiles), which it reads and
+// writes while it draws, so pages of different documents are not drawn at the same time.
+std::mutex& rendererMutex()
+{
+    static std::mutex mutex;
+    return mutex;
+}
+
+} // namespace
+
 bool Context::drawPdfPage(const PdfPage& page)
 {
     auto& state = *page.state();
     std::lock_guard lock(state.mutex);
+    std::lock_guard renderer(rendererMutex());
     if (!state.imagesDrawable())
         return false;
     PopplerPage* popplerPage = state.popplerPage(page.number());
