@@ -265,6 +265,9 @@ void CKLECMProbeInstance::OnProbe(CKLCMApi*, CKLModuleInstance*, CKLTarget* targ
         CKLThreadLock lock(&m_sync);
         if (!answered || !m_manager || !lock.Lock() || !m_networkProbing || answered->IsStopProbe())
             return;
+        // The receive thread merges later answers into the answering target under that target's
+        // lock; it is read here under the same lock. Taken before a known record's lock, never after.
+        CKLObjectLock reading(answered);
         CKLString mac = answered->GetMACAddress();
         if (mac.GetLength() == 0)
             mac = answered->GetPropertyString(kProbedMACAddressPath);
@@ -278,8 +281,10 @@ void CKLECMProbeInstance::OnProbe(CKLCMApi*, CKLModuleInstance*, CKLTarget* targ
             CKLObjectLock hold(record);
             record->MargeNIFInfo(*answered);
             answered->StopProbe();
-        } else if (!registerRecord(answered)) {
-            // A device without MAC address cannot be told apart from the others.
+        } else if (known == m_keyTable.end() && !registerRecord(answered)) {
+            // A device without MAC address cannot be told apart from the others. A record delivered
+            // again is registered already: its MAC address is not written again while the USB road
+            // reports the record.
             return;
         }
         record->SetOwnerKLECMInstance(m_manager);
