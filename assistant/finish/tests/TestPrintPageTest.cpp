@@ -70,7 +70,7 @@ TEST(ZULTestPrintViewController, TheUtilityGetsTheQueueNameInMacRoman)
         { "Desk_300", "Desk_300" },
         { "B\xC3\xBCro", "B\x9Fro" },
         { "Caf\xC3\xA9 \xC3\x85", "Caf\x8E \x81" },
-        { "\xE6\x97\xA5\xE6\x9C\xAC-1", "??-1" },
+        { "\xE6\x97\xA5\xE6\x9C\xAC-1", "?\?-1" },
         { "bad\xFF", "bad?" },
     };
     for (const auto& [name, bytes] : cases) {

@@ -18,7 +18,6 @@
 
 namespace {
 
-constexpr std::int64_t scannerGroup = 4;
 constexpr double bytesPerSecondOfCopy = 1048576;
 
 std::shared_ptr<ZULModelINIManager> model()

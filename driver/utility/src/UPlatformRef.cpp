@@ -10,5 +10,6 @@ unsigned long UPlatformRef::TypeID(void const* ref)
     if (value.type() != platform::ValueType::Opaque)
         return 1 + static_cast<unsigned long>(value.type());
     // Other objects: a number per class, clear of the value kinds.
-    return static_cast<unsigned long>(typeid(*ObjectOf(ref)).hash_code() | 0x100);
+    const auto& object = *ObjectOf(ref);
+    return static_cast<unsigned long>(typeid(object).hash_code() | 0x100);
 }

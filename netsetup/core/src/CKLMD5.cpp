@@ -9,9 +9,8 @@
 namespace {
 
 inline uint32_t rotate(uint32_t x, int n) { return (x << n) | (x >> (32 - n)); }
-// F and G in their select forms: one operation fewer than the and-or forms, same values.
+// F in its select form: one operation fewer than the and-or form, same values.
 inline uint32_t F(uint32_t x, uint32_t y, uint32_t z) { return z ^ (x & (y ^ z)); }
-inline uint32_t G(uint32_t x, uint32_t y, uint32_t z) { return y ^ (z & (x ^ y)); }
 inline uint32_t H(uint32_t x, uint32_t y, uint32_t z) { return x ^ y ^ z; }
 inline uint32_t I(uint32_t x, uint32_t y, uint32_t z) { return y ^ (x | ~z); }
 

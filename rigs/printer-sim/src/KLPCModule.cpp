@@ -269,7 +269,7 @@ std::optional<std::string> KLPCModule::answer(const std::string& received)
     // The closing lock applies the settings: a fixed address written under it is taken once this
     // answer is out.
     if (key == "000100" && type == 'S' && !m_takenAddress.empty() && m_loop) {
-        m_loop->post([this, alive = std::weak_ptr<int>(m_alive), address = m_takenAddress] {
+        m_loop->post([alive = std::weak_ptr<int>(m_alive), address = m_takenAddress] {
             if (alive.lock()) {
                 std::printf("printer-sim address %s\n", address.c_str());
                 std::fflush(stdout);

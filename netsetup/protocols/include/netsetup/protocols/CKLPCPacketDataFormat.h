@@ -12,6 +12,7 @@ public:
     CKLPCPacketDataFormat();
     ~CKLPCPacketDataFormat() override;
 
+    using CKLPCFieldList::Analyzes;
     void Analyzes(CKLModuleController* controller, CKLMDKLPC* driver, CKLXmlElement* element);
     using CKLPCFieldList::ExpandPacket;
     using CKLPCFieldList::MakePacket;

@@ -33,7 +33,7 @@ public:
     // The ICC data colour space signature ('RGB ', 'GRAY', 'CMYK' ...).
     std::uint32_t colorSpaceSignature() const;
     // The profile's English description, "" when it has none.
-    std::string description() const;
+    std::string description() const override;
     // The whole profile as ICC bytes.
     std::vector<std::uint8_t> data() const;
 

@@ -50,7 +50,7 @@ public:
     std::shared_ptr<OutlineViewDataSource> outlineDataSource() const { return m_outlineSource.lock(); }
 
     // Reads the tree again; selected rows past the end are dropped, as the table does.
-    void reloadData();
+    void reloadData() override;
 
     // The column that shows the tree (its cells are indented and carry the disclosure mark): the one
     // named by setOutlineTableColumnIdentifier, else the first column.

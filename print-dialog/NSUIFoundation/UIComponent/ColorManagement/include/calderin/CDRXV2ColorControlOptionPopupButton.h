@@ -26,6 +26,7 @@ public:
     OSStatus updateControlMenuItem() override;
     OSStatus updateControlData(SNSUpdateControlInfo& info) override;
     // The face for the colour mode's value: -50 for a value outside 0 to 3 or without its item.
+    using CDRXV2DataIDRelatedSubMenuPopupButton::updateCellMenuItem;
     virtual OSStatus updateCellMenuItem(std::int64_t value, const CDRXV2DataRange& range);
     // The sub-menu item of the current intent; -108 when there is none.
     OSStatus getCurrentIntentMenuItem(platform::ui::MenuItem*& outItem) const;

@@ -30,6 +30,7 @@ public:
     OSStatus updateMenuItemCellState(platform::ui::Menu& menu, platform::ui::MenuItem& item, std::int64_t value,
         const CDRXV2DataRange& range) override;
     // Nothing is shown in the cell while automatic media is selected.
+    using CDRXV2MediaGroupingPopupButton::updateCellMenuItem;
     OSStatus updateCellMenuItem(std::int64_t value, const CDRXV2DataRange& range);
     OSStatus updateMediaGroupingMediaMenuItemState(
         CDRXV2MediaGroupingMediaMenuItem& item, std::int64_t value, const CDRXV2DataRange& range);

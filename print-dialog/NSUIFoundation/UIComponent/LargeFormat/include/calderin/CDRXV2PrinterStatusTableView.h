@@ -26,7 +26,7 @@ public:
     // A new selection refreshes every control of the dialog (reason 1).
     OSStatus onClicked(platform::ui::UIObject* sender) override;
 
-    std::size_t numberOfRowsInTableView() const { return 3; }
+    std::size_t numberOfRowsInTableView() const override { return 3; }
     // None for another column, a row past 2, or without status replies.
     platform::Value tableViewObjectValue(std::string_view column, std::size_t row) const;
 

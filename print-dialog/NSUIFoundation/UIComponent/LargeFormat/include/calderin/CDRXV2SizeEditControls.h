@@ -19,7 +19,7 @@ public:
     CDRXV2SizePercentageEditTextField() { initializeClass_CDRXSizePercentageEditTextField(); }
 
     // Whether the typed text lies outside the range, or cannot be judged (no real-number formatter).
-    bool isLimitOverInput() const;
+    bool isLimitOverInput() const override;
     // The text in display units clamped into the range; an empty text is the minimum. The most negative
     // 64-bit number when the field cannot be read.
     double getControlFloat64Value() const;
