@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <thread>
 
 namespace printer_command {
 
@@ -30,8 +31,18 @@ constexpr uint8_t kReset[] = {0x1B, '@'};
 constexpr uint8_t kFormFeed[] = {0x0C};
 constexpr uint32_t kMaxWidth = 1u << 17;
 constexpr std::size_t kMaxPpd = 4u << 20;
-// Bytes past a line that the conversion kernels may read for the pixel after the last.
-constexpr std::size_t kLinePadding = 64;
+
+// Pixels with a channel below the middle: what the trace counts as ink.
+unsigned long darkPixels(const SZIDIRuzWriteRasterData& chunk)
+{
+    unsigned long dark = 0;
+    for (uint32_t y = 0; y < chunk.lineCount; ++y) {
+        const uint8_t* row = chunk.rows + std::size_t(y) * chunk.rowBytes;
+        for (uint32_t x = 0; x < chunk.rasterWidth; ++x, row += 4)
+            dark += (row[0] & row[1] & row[2] & 0x80) == 0;
+    }
+    return dark;
+}
 
 // The page area: "$ZIDIRUZ_PAGE_AREA" = "raster top,raster bottom,halftone top,halftone bottom,lines per
 // write,alignment"; by default both areas cover any page and 64 rows go per write.
@@ -145,19 +156,19 @@ int32_t PrinterCommandStage::emit(void* context, const FB_OUTPUT_REC* record)
 
 int PrinterCommandStage::modifyTone(void* context, void* request, int, uint32_t** results)
 {
-    auto* stage = static_cast<PrinterCommandStage*>(context);
+    auto* tone = static_cast<ToneRecord*>(context);
     // The request record begins with the ink count, given on the first call only.
     const int32_t inks = request ? *static_cast<const int32_t*>(request) : 0;
-    if (!stage || !results)
+    if (!tone || !results)
         return 1;
     if (inks > 0)
-        stage->m_toneInks = std::min(inks, 10);
-    if (stage->m_model.mode.density == 100) {
+        tone->inks = std::min(inks, 10);
+    if (tone->density == 100) {
         results[0] = nullptr;
         return 0;
     }
-    for (int k = 0; k < stage->m_toneInks; ++k)
-        results[k] = stage->m_toneCurve.data();
+    for (int k = 0; k < tone->inks; ++k)
+        results[k] = tone->curve;
     return 0;
 }
 
@@ -235,46 +246,60 @@ int32_t PrinterCommandStage::startPage(SZIDIRuzStartPage& start)
 
 void PrinterCommandStage::endHalftone()
 {
-    if (m_halftone && m_libraries.halftone.VemtEnd)
-        m_libraries.halftone.VemtEnd(m_halftone);
-    m_halftone = nullptr;
-    m_halftoneWidth = 0;
+    m_team.reset();
+}
+
+unsigned PrinterCommandStage::halftoneHandles() const
+{
+    // Error diffusion, and the monochrome-photo path with its own noise, stay on one handle.
+    if (m_model.mode.method != 3 || m_model.mode.colorMode == 7)
+        return 1;
+    unsigned handles = std::min(std::max(std::thread::hardware_concurrency(), 1u), kMostHalftoneHandles);
+    if (const char* asked = std::getenv("ZIDIRUZ_HALFTONE_HANDLES"); asked && *asked)
+        handles = unsigned(std::clamp(std::atoi(asked), 1, int(kMostHalftoneHandles)));
+    return handles;
+}
+
+PrinterCommandStage::HalftoneRecords::HalftoneRecords(const PrintMode& mode, uint32_t width, ToneRecord* tone)
+{
+    cmm.colorMode = mode.colorMode;
+    cmm.searchA = mode.searchA;
+    ht.method = mode.method;
+    ht.inputKind = 1;
+    ht.inkSetCode = mode.inkSet;
+    ht.resolutionX = mode.resolutionX;
+    ht.resolutionY = mode.resolutionY;
+    ht.dotMode = mode.dotMode;
+    ht.lineCapacity = width;
+    info.cmm1 = &cmm;
+    info.ht = &ht;
+    info.brs.callback = reinterpret_cast<void*>(&PrinterCommandStage::modifyTone);
+    info.brs.context = tone;
+}
+
+HalftoneHandle* PrinterCommandStage::openHalftone(uint32_t width, ToneRecord& tone, int32_t* status)
+{
+    tone = {m_model.mode.density, m_toneCurve.data(), 0};
+    HalftoneRecords records(m_model.mode, width, &tone);
+    records.info.resources = m_model.halftoneResources.object();
+    HalftoneHandle* handle = nullptr;
+    *status = m_libraries.halftone.VemtInit(&handle, 1, &records.info);
+    return *status == 0 ? handle : nullptr;
 }
 
 int32_t PrinterCommandStage::openPage(uint32_t width)
 {
     const PrintMode& mode = m_model.mode;
-    if (!m_halftone || m_halftoneWidth != width) {
+    m_stride = (std::size_t(width) * mode.dotMode + 7) / 8;
+    if (!m_team || m_team->width() != width) {
         endHalftone();
-        CMM_INFO cmm{};
-        cmm.colorMode = mode.colorMode;
-        cmm.searchA = mode.searchA;
-        HT_INFO ht{};
-        ht.method = mode.method;
-        ht.inputKind = 1;
-        ht.inkSetCode = mode.inkSet;
-        ht.resolutionX = mode.resolutionX;
-        ht.resolutionY = mode.resolutionY;
-        ht.dotMode = mode.dotMode;
-        ht.lineCapacity = width;
-        HALFTONE_INIT_INFO info{};
-        info.cmm1 = &cmm;
-        info.ht = &ht;
-        info.brs.callback = reinterpret_cast<void*>(&PrinterCommandStage::modifyTone);
-        info.brs.context = this;
-        m_toneInks = 0;
         m_toneCurve.resize(256);
         for (uint32_t level = 0; level < 256; ++level)
             m_toneCurve[level] = level * 16 * mode.density / 100;
-        info.resources = m_model.halftoneResources.object();
-        const HalftoneApi& api = m_libraries.halftone;
-        if (int32_t status = api.VemtInit(&m_halftone, 1, &info); status != 0) {
-            m_halftone = nullptr;
-            return fail(kStageLibraryErr, "the halftoning library refused the print mode: " + std::to_string(status));
-        }
-        m_halftoneWidth = width;
+        HalftoneRecords records(mode, width, nullptr);
+        records.info.resources = m_model.halftoneResources.object();
         uint8_t order[8] = {};
-        m_inks = api.HalftoneOutColorOrder(order, 8, 1, &info);
+        m_inks = m_libraries.halftone.HalftoneOutColorOrder(order, 8, 1, &records.info);
         bool mapped = m_inks > 0 && m_inks <= 4;
         int taken = 0;
         for (int k = 0; mapped && k < m_inks; ++k) {
@@ -282,16 +307,18 @@ int32_t PrinterCommandStage::openPage(uint32_t width)
             mapped = m_inputOfInk[k] >= 0 && !(taken & (1 << m_inputOfInk[k]));
             taken |= mapped ? 1 << m_inputOfInk[k] : 0;
         }
+        int32_t status = 0;
+        m_team = HalftoneTeam::create(m_libraries.halftone, halftoneHandles(), width, m_stride, mapped ? m_inks : 1,
+            [&](ToneRecord& tone, int32_t* failure) { return openHalftone(width, tone, failure); }, &status);
+        if (!m_team)
+            return fail(kStageLibraryErr, "the halftoning library refused the print mode: " + std::to_string(status));
         if (!mapped) {
             endHalftone();
             return fail(kStageParamErr, "the print mode's inks are not the middleware's planes");
         }
     }
     m_width = width;
-    m_stride = (std::size_t(width) * mode.dotMode + 7) / 8;
-    m_lineBytes = std::size_t(width) * 4 + kLinePadding;
-    m_lines.assign(m_lineBytes * 2, 0);
-    m_output.assign(m_stride * std::size_t(m_inks) * 2, 0);
+    m_carried.assign(std::size_t(width) * 4, 0);
     m_host = {this, m_model.middlewareResources.object(), &PrinterCommandStage::emit, 0, 0};
     if (!m_libraries.middleware.FbInit2(&m_fb, mode.colorDefinition, uint16_t(mode.resolutionX), uint16_t(mode.resolutionY),
             mode.paperType, mode.initFlags, 0, uint32_t(m_stride), m_pageLength, &m_host, nullptr)) {
@@ -315,20 +342,19 @@ int32_t PrinterCommandStage::writeRaster(uint32_t raster, const uint8_t* planes)
     return m_ioError ? m_ioError : fail(kStageLibraryErr, "the middleware refused raster " + std::to_string(raster));
 }
 
-int32_t PrinterCommandStage::halftoneLines(unsigned lines)
+int32_t PrinterCommandStage::halftonePairs()
 {
-    std::fill(m_output.begin(), m_output.end(), 0);
-    const uint8_t* input[2] = {m_lines.data(), m_lines.data() + m_lineBytes};
-    uint8_t* output[2] = {m_output.data(), m_output.data() + m_stride * std::size_t(m_inks)};
-    const int32_t status = m_libraries.halftone.Halftone(m_halftone, input, output, m_stride, 0, m_width, 0, lines,
-        m_bandLine, 0, nullptr);
-    m_pending = 0;
+    std::size_t failed = m_pairs.size();
+    const int32_t status = m_team->halftone(m_pairs, &failed);
+    // The rasters go to the middleware in page order, up to the first pair that failed.
+    for (std::size_t i = 0; i < failed; ++i) {
+        for (unsigned l = 0; l < m_pairs[i].lines; ++l) {
+            if (int32_t written = writeRaster(m_pairs[i].line + l, m_team->planes(i, l)); written != kStageNoErr)
+                return written;
+        }
+    }
     if (status != 0)
         return fail(kStageLibraryErr, "halftoning failed with " + std::to_string(status));
-    for (unsigned l = 0; l < lines; ++l) {
-        if (int32_t written = writeRaster(m_bandLine + l, output[l]); written != kStageNoErr)
-            return written;
-    }
     return kStageNoErr;
 }
 
@@ -350,14 +376,7 @@ int32_t PrinterCommandStage::writeRows(const SZIDIRuzWriteRasterData& chunk)
         || chunk.rasterWidth > kMaxWidth || chunk.rowBytes < uint64_t(chunk.rasterWidth) * 4
         || uint64_t(chunk.rowBytes) * chunk.lineCount > chunk.byteSize || !m_inJob)
         return kStageParamErr;
-    for (uint32_t y = 0; y < chunk.lineCount; ++y) {
-        const uint8_t* row = chunk.rows + std::size_t(y) * chunk.rowBytes;
-        for (uint32_t x = 0; x < chunk.rasterWidth; ++x) {
-            const uint8_t* pixel = row + 4 * std::size_t(x);
-            if (pixel[0] < 128 || pixel[1] < 128 || pixel[2] < 128)
-                ++m_ink;
-        }
-    }
+    m_ink += darkPixels(chunk);
     m_rows += chunk.lineCount;
     if (m_cancelled.load()) {
         if (!m_cancelSeen)
@@ -379,23 +398,30 @@ int32_t PrinterCommandStage::writeRows(const SZIDIRuzWriteRasterData& chunk)
     if (chunk.startLine < m_nextRaster || uint64_t(chunk.startLine) + chunk.lineCount > (1u << 24))
         return fail(kStageParamErr, "rows from " + std::to_string(chunk.startLine) + " go back above row " + std::to_string(m_nextRaster));
     m_nextRaster = chunk.startLine + chunk.lineCount;
+    // A band is two adjacent lines; a gap (rows the filter left out as blank) ends it early. A line
+    // without its partner waits for the next chunk.
+    m_pairs.clear();
+    HalftoneTeam::Pair pair{m_bandLine, m_pending, {m_carried.data(), m_carried.data()}};
     for (uint32_t y = 0; y < chunk.lineCount; ++y) {
         const uint32_t raster = chunk.startLine + y;
-        // A band is two adjacent lines; a gap (rows the filter left out as blank) ends it early.
-        if (m_pending == 1 && raster != m_bandLine + 1) {
-            if (int32_t status = halftoneLines(1); status != kStageNoErr)
-                return status;
+        if (pair.lines == 1 && raster != pair.line + 1) {
+            m_pairs.push_back(pair);
+            pair.lines = 0;
         }
-        if (m_pending == 0)
-            m_bandLine = raster;
-        std::memcpy(m_lines.data() + m_pending * m_lineBytes, chunk.rows + std::size_t(y) * chunk.rowBytes,
-            std::size_t(m_width) * 4);
-        if (++m_pending == 2) {
-            if (int32_t status = halftoneLines(2); status != kStageNoErr)
-                return status;
+        if (pair.lines == 0)
+            pair.line = raster;
+        pair.rows[pair.lines] = chunk.rows + std::size_t(y) * chunk.rowBytes;
+        if (++pair.lines == 2) {
+            m_pairs.push_back(pair);
+            pair.lines = 0;
         }
     }
-    return kStageNoErr;
+    const int32_t status = halftonePairs();
+    if (pair.lines == 1 && pair.rows[0] != m_carried.data())
+        std::memcpy(m_carried.data(), pair.rows[0], std::size_t(m_width) * 4);
+    m_bandLine = pair.line;
+    m_pending = pair.lines;
+    return status;
 }
 
 int32_t PrinterCommandStage::endPage()
@@ -413,8 +439,10 @@ int32_t PrinterCommandStage::endPage()
         return kStageNoErr;
     }
     int32_t status = kStageNoErr;
-    if (m_fb && m_pending)
-        status = halftoneLines(m_pending);
+    if (m_fb && m_pending) {
+        m_pairs.assign(1, {m_bandLine, m_pending, {m_carried.data(), m_carried.data()}});
+        status = halftonePairs();
+    }
     if (m_fb) {
         // The flush prints the remaining passes and ejects the sheet.
         if (status == kStageNoErr && !m_libraries.middleware.FbWrite2(m_fb, nullptr, 1, 1, 0))
@@ -427,8 +455,8 @@ int32_t PrinterCommandStage::endPage()
         // A page without rows is a blank sheet.
         status = writeCommand(kFormFeed, sizeof kFormFeed);
     }
-    if (m_halftone)
-        m_libraries.halftone.HalftonePageEnd(m_halftone);
+    if (m_team)
+        m_team->pageEnd();
     m_pageOpen = false;
     m_pending = 0;
     trace(line);

@@ -3,7 +3,9 @@
 // filter's I/O callbacks.
 //
 // Threads: every message comes from the filter's main thread except the cancel, which only sets a flag
-// (safe from any thread); the next message from the main thread ends what was in progress: the
+// (safe from any thread); ordered dither runs a chunk's line pairs on the halftoning team's threads
+// too, and the message returns once they are done. The next message from the main thread ends what was
+// in progress: the
 // middleware's buffered passes are dropped, a sheet already printed on is ejected, and the job still
 // ends with its closing command, so the stream never stops inside a command.
 //
@@ -11,6 +13,7 @@
 // appended to the file named by $ZIDIRUZ_TRACE, never to the print stream.
 #pragma once
 
+#include "HalftoneTeam.h"
 #include "ModelResources.h"
 #include "StageLibraries.h"
 
@@ -19,6 +22,7 @@
 #include <atomic>
 #include <cstdint>
 #include <cstdio>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -47,9 +51,24 @@ public:
     void cancel() { m_cancelled.store(true); }
 
 private:
+    // The halftoning library's init records of the mode for lines `width` pixels wide, the tone
+    // callback reading `tone`; the resources are the caller's to set.
+    struct HalftoneRecords {
+        CMM_INFO cmm{};
+        HT_INFO ht{};
+        HALFTONE_INIT_INFO info{};
+        HalftoneRecords(const PrintMode& mode, uint32_t width, ToneRecord* tone);
+    };
+    // Ordered dither runs on as many handles as help, at most this many.
+    static constexpr unsigned kMostHalftoneHandles = 4;
+
     int32_t loadModel(const platform::Value& printSettings);
     int32_t openPage(uint32_t width);
-    int32_t halftoneLines(unsigned lines);
+    // One per core up to the most, for ordered dither; "$ZIDIRUZ_HALFTONE_HANDLES" sets the number.
+    unsigned halftoneHandles() const;
+    HalftoneHandle* openHalftone(uint32_t width, ToneRecord& tone, int32_t* status);
+    // m_pairs halftoned, and their rasters handed to the middleware.
+    int32_t halftonePairs();
     int32_t writeRaster(uint32_t raster, const uint8_t* planes);
     void dropPage();
     void endHalftone();
@@ -59,8 +78,9 @@ private:
     int32_t writeCommand(const uint8_t* bytes, uint32_t count);
     int32_t flushCommand();
     static int32_t emit(void* context, const FB_OUTPUT_REC* record);
-    // The halftoning library's tone-modification callback: every ink's tone scaled to the mode's
-    // density, or the line pair left as the library has it at full density.
+    // The halftoning library's tone-modification callback of a handle, whose context is its ToneRecord:
+    // every ink's tone scaled to the mode's density, or the line pair left as the library has it at
+    // full density.
     static int modifyTone(void* context, void* request, int linePair, uint32_t** results);
     void trace(const std::string& line);
     int32_t fail(int32_t status, const std::string& reason);
@@ -75,8 +95,7 @@ private:
     StageLibraries m_libraries;
     bool m_bound = false;
     int32_t m_pageLength = 0;
-    HalftoneHandle* m_halftone = nullptr;
-    uint32_t m_halftoneWidth = 0;
+    std::unique_ptr<HalftoneTeam> m_team;  // for the width of the last page
     int m_inks = 0;
     int m_inputOfInk[8] = {};  // the middleware's input plane of each output ink
 
@@ -88,14 +107,12 @@ private:
     bool m_pageOpen = false;
     uint32_t m_width = 0;
     std::size_t m_stride = 0;
-    std::size_t m_lineBytes = 0;
-    std::vector<uint8_t> m_lines;   // two padded RGBA lines: the halftoning band
-    unsigned m_pending = 0;         // lines of the band already filled
-    uint32_t m_bandLine = 0;        // the raster of the band's first line
-    uint32_t m_nextRaster = 0;      // rows before it have been handed over
-    std::vector<uint8_t> m_output;  // the band's planes
+    unsigned m_pending = 0;           // lines of the band already taken: 0, or 1 in m_carried
+    uint32_t m_bandLine = 0;          // the raster of the band's first line
+    uint32_t m_nextRaster = 0;        // rows before it have been handed over
+    std::vector<uint8_t> m_carried;   // the band's first line when it waits for its partner
+    std::vector<HalftoneTeam::Pair> m_pairs;
     std::vector<uint32_t> m_toneCurve;  // 256 entries in 12.4 fixed point, shared by every ink
-    int m_toneInks = 0;
     int32_t m_ioError = 0;
     // The middleware hands a raster command out in pieces (its head, then its rows); they go to the
     // printer in one write, so a cancel that refuses later writes never cuts a command in two.

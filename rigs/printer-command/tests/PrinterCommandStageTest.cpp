@@ -22,6 +22,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <map>
+#include <set>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -115,9 +116,24 @@ int32_t collect(void* context, const void* bytes, uint32_t* length)
     return 0;
 }
 
-// One page of the image as RGBA rows in chunks; `beforeChunk` runs with the handle before each chunk.
+// How a job hands its rows over: the rows per chunk, the chunks the filter leaves out as blank, the
+// pages (each the image again), the page length the stage expects in rows (0 for the image's own), and
+// what runs with the handle before each chunk (numbered over the job).
+struct JobShape {
+    explicit JobShape(uint32_t lines = 64, int pageCount = 1, std::set<uint32_t> blank = {})
+        : linesPerChunk(lines), pages(pageCount), leftOut(std::move(blank))
+    {
+    }
+    uint32_t linesPerChunk;
+    int pages;
+    std::set<uint32_t> leftOut;  // chunk numbers within each page
+    double paperHeight = 0;
+    std::function<void(void*, uint32_t)> beforeChunk;
+};
+
+// Pages of the image as RGBA rows in chunks.
 JobResult runJob(SendMessageToZIDIRuzProc entry, const RgbImage& image, const platform::Value& quality,
-    uint32_t linesPerChunk = 64, const std::function<void(void*, uint32_t)>& beforeChunk = {}, double paperHeight = 0)
+    const JobShape& shape = JobShape())
 {
     JobResult result;
     SZIDIRuzSimple simple{{sizeof simple, kZIDIRuzVersion, nullptr}, 0};
@@ -129,7 +145,8 @@ JobResult runJob(SendMessageToZIDIRuzProc entry, const RgbImage& image, const pl
         settings.set("PrintQuality", quality);
     settings.set("InputResolutionV", 72.0);
     // Top, left, bottom, right, in points: at 72 dpi a point a row.
-    settings.set("OriginalPaperRect", platform::Value::array({0.0, 0.0, paperHeight > 0 ? paperHeight : double(image.height), double(image.width)}));
+    settings.set("OriginalPaperRect",
+        platform::Value::array({0.0, 0.0, shape.paperHeight > 0 ? shape.paperHeight : double(image.height), double(image.width)}));
     SZIDIRuzInitializeJob job{};
     job.header = {sizeof job, kZIDIRuzVersion1, handle};
     job.printSettings = settings.object();
@@ -140,37 +157,43 @@ JobResult runJob(SendMessageToZIDIRuzProc entry, const RgbImage& image, const pl
     job.ioProcs.IOWrite = collect;
     result.statuses.push_back(entry(kZIDIRuzInitializeJob, &job, nullptr));
 
-    SZIDIRuzPageInfo page{};
-    SZIDIRuzStartPage start{};
-    start.header = {sizeof start, kZIDIRuzVersion1, handle};
-    start.pageInfo = &page;
-    result.statuses.push_back(entry(kZIDIRuzStartPage, &start, nullptr));
-
     const uint32_t rowBytes = uint32_t(image.width) * 4 + 8;  // rows padded as the filter may pad them
     std::vector<uint8_t> rows;
     uint32_t index = 0;
-    for (uint32_t first = 0; first < uint32_t(image.height); first += linesPerChunk, ++index) {
-        if (beforeChunk)
-            beforeChunk(handle, index);
-        const uint32_t count = std::min<uint32_t>(linesPerChunk, uint32_t(image.height) - first);
-        rows.assign(std::size_t(rowBytes) * count, 0xEE);
-        for (uint32_t y = 0; y < count; ++y)
-            for (int x = 0; x < image.width; ++x) {
-                const uint8_t* p = &image.pixels[(std::size_t(first + y) * image.width + x) * 3];
-                uint8_t* q = &rows[std::size_t(y) * rowBytes + std::size_t(x) * 4];
-                q[0] = p[0], q[1] = p[1], q[2] = p[2], q[3] = 255;
-            }
-        SZIDIRuzWriteRasterData chunk{};
-        chunk.header = {sizeof chunk, kZIDIRuzVersion, handle};
-        chunk.rows = rows.data();
-        chunk.byteSize = uint32_t(rows.size());
-        chunk.lineCount = count;
-        chunk.rasterWidth = uint32_t(image.width);
-        chunk.rowBytes = rowBytes;
-        chunk.startLine = first;
-        result.statuses.push_back(entry(kZIDIRuzWriteRasterData, &chunk, nullptr));
+    for (int p = 0; p < shape.pages; ++p) {
+        SZIDIRuzPageInfo page{};
+        SZIDIRuzStartPage start{};
+        start.header = {sizeof start, kZIDIRuzVersion1, handle};
+        start.pageInfo = &page;
+        result.statuses.push_back(entry(kZIDIRuzStartPage, &start, nullptr));
+        const uint32_t linesPerChunk = shape.linesPerChunk;
+        for (uint32_t first = 0, onPage = 0; first < uint32_t(image.height); first += linesPerChunk, ++index, ++onPage) {
+            if (shape.beforeChunk)
+                shape.beforeChunk(handle, index);
+            if (shape.leftOut.count(onPage))
+                continue;
+            const uint32_t count = std::min<uint32_t>(linesPerChunk, uint32_t(image.height) - first);
+            rows.assign(std::size_t(rowBytes) * count, 0xEE);
+            for (uint32_t y = 0; y < count; ++y)
+                for (int x = 0; x < image.width; ++x) {
+                    const uint8_t* p = &image.pixels[(std::size_t(first + y) * image.width + x) * 3];
+                    uint8_t* q = &rows[std::size_t(y) * rowBytes + std::size_t(x) * 4];
+                    q[0] = p[0], q[1] = p[1], q[2] = p[2], q[3] = 255;
+                }
+            SZIDIRuzWriteRasterData chunk{};
+            chunk.header = {sizeof chunk, kZIDIRuzVersion, handle};
+            chunk.rows = rows.data();
+            chunk.byteSize = uint32_t(rows.size());
+            chunk.lineCount = count;
+            chunk.rasterWidth = uint32_t(image.width);
+            chunk.rowBytes = rowBytes;
+            chunk.startLine = first;
+            result.statuses.push_back(entry(kZIDIRuzWriteRasterData, &chunk, nullptr));
+        }
+        SZIDIRuzSimple end{{sizeof end, kZIDIRuzVersion, handle}, 0};
+        result.statuses.push_back(entry(kZIDIRuzEndPage, &end, nullptr));
     }
-    for (uint32_t message : {kZIDIRuzEndPage, kZIDIRuzTerminateJob, kZIDIRuzTerminate}) {
+    for (uint32_t message : {kZIDIRuzTerminateJob, kZIDIRuzTerminate}) {
         SZIDIRuzSimple block{{sizeof block, kZIDIRuzVersion, handle}, 0};
         result.statuses.push_back(entry(message, &block, nullptr));
     }
@@ -265,7 +288,9 @@ TEST(PrinterCommandStage, ReplayedStreamHoldsTheHalftoningHostsPlanes)
         StageSandbox sandbox;
         ASSERT_NE(sandbox.entry(), nullptr);
         SCOPED_TRACE(mode.paperHeight);
-        const JobResult job = runJob(sandbox.entry(), image, mode.quality, 7, {}, mode.paperHeight);
+        JobShape shape(7);
+        shape.paperHeight = mode.paperHeight;
+        const JobResult job = runJob(sandbox.entry(), image, mode.quality, shape);
         for (int32_t status : job.statuses)
             ASSERT_EQ(status, 0);
         const auto expected = hostPlanes(sandbox.root(), image, mode.method, mode.dotMode);
@@ -299,6 +324,39 @@ TEST(PrinterCommandStage, ReplayedStreamHoldsTheHalftoningHostsPlanes)
         }
         EXPECT_EQ(sandbox.trace(), "JOB\nPAGE 1\nENDPAGE 1 rows=" + std::to_string(image.height) + " ink=" + std::to_string(darkPixels(image)) + "\nENDJOB\n");
     }
+}
+
+TEST(PrinterCommandStage, DitherOnSeveralHandlesWritesTheStreamOfOne)
+{
+    // Pages one after another, their line pairs cut by chunks of odd sizes and by chunks the filter
+    // leaves out as blank: each handle's noise follows the page as the one handle's does.
+    const RgbImage image = testImage(151, 101);
+    const struct {
+        const char* quality;
+        JobShape shape;
+    } cases[] = {
+        {"Standard", JobShape(7, 3, {2, 5})},
+        {"Draft", JobShape(64, 2)},
+        {"Economy", JobShape(9, 2, {0})},
+        {"Fine", JobShape(7, 2, {3})},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.quality);
+        std::vector<uint8_t> one;
+        for (const char* handles : {"1", "3", "4"}) {
+            SCOPED_TRACE(handles);
+            ::setenv("ZIDIRUZ_HALFTONE_HANDLES", handles, 1);
+            StageSandbox sandbox;
+            const JobResult job = runJob(sandbox.entry(), image, c.quality, c.shape);
+            for (int32_t status : job.statuses)
+                ASSERT_EQ(status, 0);
+            ASSERT_GT(job.stream.size(), 1000u);
+            if (one.empty())
+                one = job.stream;
+            EXPECT_TRUE(job.stream == one);
+        }
+    }
+    ::unsetenv("ZIDIRUZ_HALFTONE_HANDLES");
 }
 
 // Ink of every dot in the replay of a job's stream: a small dot 1, a medium 2, a large 3.
@@ -339,7 +397,8 @@ TEST(PrinterCommandStage, CancelFromAnotherThreadEndsTheStreamCleanly)
     const RgbImage image = testImage(120, 256);
     void* cancelled = nullptr;
     // The cancel comes while the second of four chunks waits, from a thread of its own.
-    const JobResult job = runJob(sandbox.entry(), image, platform::Value("Draft"), 64, [&](void* handle, uint32_t chunk) {
+    JobShape shape;
+    shape.beforeChunk = [&](void* handle, uint32_t chunk) {
         if (chunk != 1)
             return;
         cancelled = handle;
@@ -348,7 +407,8 @@ TEST(PrinterCommandStage, CancelFromAnotherThreadEndsTheStreamCleanly)
             EXPECT_EQ(sandbox.entry()(kZIDIRuzCancelJob, &block, nullptr), 0);
         });
         canceller.join();
-    });
+    };
+    const JobResult job = runJob(sandbox.entry(), image, platform::Value("Draft"), shape);
     for (int32_t status : job.statuses)
         EXPECT_EQ(status, 0);
     const linewright::DecodeResult decoded = linewright::EclDecoder::decode(job.stream);
@@ -411,7 +471,8 @@ TEST(PrinterCommandStage, RowsThatGoBackUpThePageAreRefused)
     // The third chunk of ten rows is sent again in place of the fourth.
     int32_t repeated = 0;
     std::vector<uint8_t> rows(32 * 4 * 10, 0);
-    const JobResult job = runJob(sandbox.entry(), image, platform::Value(), 10, [&](void* handle, uint32_t chunk) {
+    JobShape shape(10);
+    shape.beforeChunk = [&](void* handle, uint32_t chunk) {
         if (chunk != 3)
             return;
         SZIDIRuzWriteRasterData again{};
@@ -423,7 +484,8 @@ TEST(PrinterCommandStage, RowsThatGoBackUpThePageAreRefused)
         again.rowBytes = 32 * 4;
         again.startLine = 20;
         repeated = sandbox.entry()(kZIDIRuzWriteRasterData, &again, nullptr);
-    });
+    };
+    const JobResult job = runJob(sandbox.entry(), image, platform::Value(), shape);
     EXPECT_EQ(repeated, -50);
     // The job itself goes on and still ends whole.
     const linewright::DecodeResult decoded = linewright::EclDecoder::decode(job.stream);
