@@ -690,6 +690,9 @@ public:
     }
     Value GetKeychainPassword(const Value& name) override
     {
+        // No name at all asks for the network the computer is on; an empty name names none.
+        if (name.isNull())
+            return GetWirelessLANKeychainPassword();
         auto key = computer().storedPassphrase(bytesOf(name));
         Value answer(key ? *key : std::string());
         if (key)

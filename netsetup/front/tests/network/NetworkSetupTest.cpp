@@ -58,6 +58,7 @@ protected:
             host->wispel.reset();
         host.reset();
         ::unsetenv("SUITE_NETWORKMANAGER_BUS");
+        ::unsetenv("DEVARUD_BUS");
         m_wifi.reset();
     }
 
@@ -102,6 +103,13 @@ protected:
         std::string saved = m_wifi->addWiFiConnection(device, "home", ssid, "home-secret");
         m_wifi->addActiveConnection(device, saved, home, "home");
         m_wifi->setAddress(device, network->computerAddress(), 24);
+    }
+    // The printer `usb` on the USB stand-in's bus, as the only printer plugged in; until TearDown.
+    void plugInOverUSB(const SimulatedPrinter& usb)
+    {
+        m_root.write("bus.json", "{\"printers\": [{\"name\": \"NV-Sim 500\", \"target\": \"USB1\", \"deviceID\": "
+                     "\"MFG:NORVO;CMD:D4,RAW;\", \"printer\": \"" + usb.endpoint("usb") + "\"}]}");
+        ::setenv("DEVARUD_BUS", (m_root.path() / "bus.json").c_str(), 1);
     }
     void startHost()
     {
@@ -265,13 +273,10 @@ TEST_P(USBSetup, TheComputersWiFiIsGivenToThePrinterWhenThereIsOne)
     // on the LAN, where it answers once it has joined the network it was given.
     SimulatedPrinter usb(kFixtures + "usb-printer.json");
     ASSERT_NE(usb.portOf("usb"), 0);
-    m_root.write("bus.json", "{\"printers\": [{\"name\": \"NV-Sim 500\", \"target\": \"USB1\", \"deviceID\": "
-                 "\"MFG:NORVO;CMD:D4,RAW;\", \"printer\": \"" + usb.endpoint("usb") + "\"}]}");
-    ::setenv("DEVARUD_BUS", (m_root.path() / "bus.json").c_str(), 1);
+    plugInOverUSB(usb);
     ASSERT_NE(addPrinter("wifi-printer.json", "0026AB0A0B0C"), nullptr);
     startHost();
     Value final = runSetup(Value::dictionary({ { "ConnectionType", "1" }, { "ProductType", "0" } }), {});
-    ::unsetenv("DEVARUD_BUS");
     ASSERT_EQ(summary(final), "100/2/0") << ::testing::PrintToString(summaries());
     if (!wifi) {
         EXPECT_EQ(summaries(), (std::vector<std::string> { "205/2/0", "100/2/0" }));
@@ -363,6 +368,84 @@ INSTANTIATE_TEST_SUITE_P(Keys, AdHocDirectSetup,
         AdHocCase { "TwentySixDigits", "0123456789abcdef0123456789", "02", "000166" },
         AdHocCase { "EightCharactersFitNoKey", "abcdefgh", nullptr, nullptr }),
     [](const ::testing::TestParamInfo<AdHocCase>& info) { return std::string(info.param.what); });
+
+// The printer's Wi-Fi settings by the road each kind of setup takes: given from the computer's network
+// or from the start options, or not given at all. The computer is on "HomeNet" through the mocked
+// service unless a row says it has no Wi-Fi service.
+struct SettingsRoad {
+    const char* what;
+    Value request;
+    const char* fixture; // the printer on the LAN
+    bool overUSB; // the same printer on USB too
+    bool wifiService;
+    const char* final; // the final reply's summary
+    const char* joined; // the network the printer is given, over either road; null: none
+};
+
+void PrintTo(const SettingsRoad& row, std::ostream* out) { *out << row.what; }
+
+class WiFiSettingsRoad : public NetworkSetup, public ::testing::WithParamInterface<SettingsRoad> {
+};
+
+TEST_P(WiFiSettingsRoad, GivesThePrinterTheNetworkItsRoadChooses)
+{
+    const SettingsRoad& row = GetParam();
+    if (row.wifiService)
+        useWiFiService();
+    std::unique_ptr<SimulatedPrinter> usb;
+    if (row.overUSB) {
+        usb = std::make_unique<SimulatedPrinter>(kFixtures + "usb-printer.json");
+        ASSERT_NE(usb->portOf("usb"), 0);
+        plugInOverUSB(*usb);
+    }
+    auto* printer = addPrinter(row.fixture, row.overUSB ? "0026AB0A0B0C" : "");
+    ASSERT_NE(printer, nullptr);
+    startHost();
+    Value final = runSetup(row.request, {});
+    EXPECT_EQ(summary(final), row.final) << ::testing::PrintToString(summaries()) << printer->output();
+    // What the printer announced on either road; the run has ended, so nothing more is on its way.
+    std::string given = printer->output();
+    for (std::string line; usb && !(line = usb->nextLine(std::chrono::milliseconds(10))).empty();)
+        given += line + "\n";
+    if (!row.joined) {
+        EXPECT_EQ(given.find("ijcp:SSIDEdit="), std::string::npos) << given;
+        EXPECT_EQ(given.find("klpc-write 000194="), std::string::npos) << given;
+        return;
+    }
+    bool named = given.find(std::string("ijcp:SSIDEdit=") + row.joined) != std::string::npos ||
+        given.find("klpc-write 000194=") != std::string::npos && given.find(hexOf(row.joined)) != std::string::npos;
+    EXPECT_TRUE(named) << given;
+    EXPECT_EQ(given.find("home-secret"), std::string::npos) << given;
+}
+
+Value setupRequest(const char* type, std::initializer_list<std::pair<const std::string, Value>> more = {})
+{
+    Value request = Value::dictionary({ { "ConnectionType", type }, { "ProductType", "0" } });
+    for (const auto& [key, value] : more)
+        request.set(key, value);
+    return request;
+}
+
+INSTANTIATE_TEST_SUITE_P(Roads, WiFiSettingsRoad,
+    ::testing::Values(
+        SettingsRoad { "USBWithTheNamedNetworkAndTheKeptPassPhrase",
+            setupRequest("1", { { "SSID", "HomeNet" }, { "UsbKeychainPassword", "1" } }), "wifi-printer.json", true, true,
+            "100/2/0", "HomeNet" },
+        SettingsRoad { "USBWithANamedNetworkWhosePassPhraseIsNotKept",
+            setupRequest("1", { { "SSID", "HomeNet" }, { "UsbKeychainPassword", "1" } }), "wifi-printer.json", true, false,
+            "100/2/-1", nullptr },
+        SettingsRoad { "WirelessLAN", setupRequest("2"), "wifi-printer.json", false, true, "100/2/0", nullptr },
+        SettingsRoad { "WirelessLANWithTheNetworkCheck", setupRequest("2", { { "InfraCheck", "1" } }), "wifi-printer.json",
+            false, true, "100/2/0", nullptr },
+        SettingsRoad { "WirelessLANOfAPrinterOnItsCable", setupRequest("2"), "wired-printer.json", false, true, "100/2/0",
+            nullptr },
+        SettingsRoad { "WiFiFromAWiredConnection", setupRequest("2"), "wifi-printer.json", false, false, "100/2/0",
+            nullptr },
+        // The network check needs the computer's current Wi-Fi network, which a wired computer has not.
+        SettingsRoad { "WiFiFromAWiredConnectionWithTheNetworkCheck", setupRequest("2", { { "InfraCheck", "1" } }),
+            "wifi-printer.json", false, false, "100/2/-2100", nullptr },
+        SettingsRoad { "NetworkSetupWithSearch", setupRequest("4"), "wifi-printer.json", false, true, "100/2/0", nullptr }),
+    [](const ::testing::TestParamInfo<SettingsRoad>& info) { return std::string(info.param.what); });
 
 // A cableless setup: the computer leaves its Wi-Fi for the printer's setup network, where the printer
 // is found and given the computer's network with its kept pass phrase, and goes back; the printer is

@@ -147,6 +147,10 @@ TEST_F(NetworkManagerAirPort, ReportsTheWiFiTheCurrentNetworkItsPassPhraseAndAdd
     EXPECT_TRUE(m_airPort->HasKeychainPasswordWithESSID(raw));
     EXPECT_FALSE(m_airPort->HasKeychainPasswordWithESSID(Value("Cafe5G")));
     EXPECT_EQ(m_airPort->GetWirelessLANKeychainPassword().toString(), "home-secret");
+    // Asked without a name, the kept pass phrase is the current network's; an empty name names none.
+    EXPECT_EQ(m_airPort->GetKeychainPassword(Value()).toString(), "home-secret");
+    EXPECT_EQ(m_airPort->GetKeychainPassword(Value("")).toString(), "");
+    EXPECT_EQ(m_airPort->GetKeychainPassword(Value("HomeNet")).toString(), "home-secret");
 
     Value address = m_airPort->GetCurrentIPAddressInfo(true);
     EXPECT_EQ(address.get("IPAddress").toString(), "192.168.1.20");
