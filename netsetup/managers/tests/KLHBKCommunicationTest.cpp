@@ -27,21 +27,32 @@ const char* kPropertyInfo = R"(<?xml version="1.0" encoding="utf-8"?>
 </DummyPropertyInfo>
 )";
 
-// A printer entry with its own hardware type (decimal) and address.
-std::string printer(const char* mac, int hardwareType, const char* address)
+// A printer entry with its own hardware type (decimal), address and more properties of its own.
+std::string printer(const char* mac, int hardwareType, const char* address, const std::string& more = "")
 {
     return dummyPrinter(mac, address, nullptr, "",
-                        hardwareType < 0 ? "" : dummyProperty("KLPC.00_0005.HardwareType", "ULong", std::to_string(hardwareType)));
+                        (hardwareType < 0 ? "" : dummyProperty("KLPC.00_0005.HardwareType", "ULong", std::to_string(hardwareType))) +
+                            more);
 }
+
+// A facade whose relays the test can silence while the configuration manager still delivers, as when
+// notification is switched off during a report.
+class SilenceableFacade : public CKLHBK {
+public:
+    bool IsCallbackNotification() const override { return !silenced && CKLHBK::IsCallbackNotification(); }
+    std::atomic<bool> silenced{false};
+};
 
 
 // A started facade whose dummy probe reports the given printers.
 struct DummyRun {
-    explicit DummyRun(const std::string& entries)
+    explicit DummyRun(const std::string& entries, uint32_t mode = 10)
     {
         root.writeSettings(root.useDummyPrinters(dummyPrinterList(entries), kPropertyInfo));
-        facade = std::make_unique<CKLHBK>();
-        started = startFacade(*facade, paramsFor(root, &listener, 10), listener);
+        auto made = std::make_unique<SilenceableFacade>();
+        silenceable = made.get();
+        facade = std::move(made);
+        started = startFacade(*facade, paramsFor(root, &listener, mode), listener);
         facade->SetWirelessSetupMethod(1);
         listener.clear();
     }
@@ -54,10 +65,124 @@ struct DummyRun {
     SandboxRoot root;
     RecordingListener listener;
     std::unique_ptr<CKLHBK> facade;
+    SilenceableFacade* silenceable = nullptr;
     int started = -1;
 };
 
+// A printer with its own properties (dummyProperty() lines) at an address of its own.
+std::string printerWith(const char* mac, const char* address, const std::string& properties)
+{
+    return dummyPrinter(mac, address, nullptr, "", properties);
+}
+
+// The MAC addresses of the reported devices, in report order.
+std::vector<std::string> reported(RecordingListener& listener)
+{
+    std::vector<std::string> macs;
+    for (const std::string& line : listener.lines())
+        macs.push_back(line.substr(8, line.find(' ', 8) - 8));
+    return macs;
+}
+
 } // namespace
+
+TEST(KLHBKCommunication, RefusedPrintersAreNeitherRelayedNorListed)
+{
+    REQUIRE_DUMMY_PROBE();
+    const std::string pos = dummyProperty("KLPC.00_0000", "UShort", "0") + dummyProperty("NICName", "String", "YF-100");
+    const std::string oemPos = pos + dummyProperty("KLPC.03_0000_01.InterfaceName", "String", "YF-K47R");
+    const std::string hardware = dummyProperty("KLPC.00_0005.HardwareType", "ULong", "48");
+    struct Case {
+        const char* what;
+        uint32_t mode;
+        std::vector<CKLHBKDeviceFilterInfo> supported;
+        std::string printers; // the last one is always relayed, so that the others have been heard
+        std::vector<std::string> relayed;
+    };
+    const std::string plain = printerWith("00:00:00:00:60:09", "127.0.60.9", hardware);
+    const Case cases[] = {
+        { "point-of-sale printers in mode 10", 10, {},
+          printerWith("00:00:00:00:60:01", "127.0.60.1", pos + hardware) +
+              printerWith("00:00:00:00:60:02", "127.0.60.2", oemPos + hardware) + plain,
+          { "00:00:00:00:60:09" } },
+        { "only the maker's own point-of-sale printers elsewhere", 3, {},
+          printerWith("00:00:00:00:60:01", "127.0.60.1", pos + hardware) +
+              printerWith("00:00:00:00:60:02", "127.0.60.2", oemPos + hardware) + plain,
+          { "00:00:00:00:60:01", "00:00:00:00:60:09" } },
+        { "a model name that differs in letter case, or another hardware type", 3, { CKLHBKDeviceFilterInfo("30", "Dummy") },
+          printerWith("00:00:00:00:60:03", "127.0.60.3", hardware + dummyProperty("KLPC.02_0000_01.ModelName", "String", "DUMMY")) +
+              printerWith("00:00:00:00:60:04", "127.0.60.4", dummyProperty("KLPC.00_0005.HardwareType", "ULong", "49")) + plain,
+          { "00:00:00:00:60:09" } },
+        { "a supported-device entry with no part set takes every printer", 3, { CKLHBKDeviceFilterInfo() },
+          printerWith("00:00:00:00:60:04", "127.0.60.4", dummyProperty("KLPC.00_0005.HardwareType", "ULong", "49")) + plain,
+          { "00:00:00:00:60:04", "00:00:00:00:60:09" } },
+    };
+    for (const Case& each : cases) {
+        SCOPED_TRACE(each.what);
+        DummyRun run(each.printers, each.mode);
+        ASSERT_EQ(run.started, 0);
+        if (!each.supported.empty())
+            run.facade->SetSupportDeviceFilterList(KLHBKDeviceFilterList(each.supported.begin(), each.supported.end()));
+        ASSERT_EQ(run.facade->Probe(), KLHBK_RESULT_SUCCESS);
+        ASSERT_TRUE(run.listener.waitFor(each.relayed.size()));
+        run.facade->StopProbe();
+        EXPECT_EQ(reported(run.listener), each.relayed);
+        std::list<CKLString> macs;
+        run.facade->GetProbeNIFInfoMACAddressList(macs);
+        std::vector<std::string> listed;
+        for (const CKLString& mac : macs)
+            listed.push_back(static_cast<const char*>(mac));
+        EXPECT_EQ(listed, each.relayed);
+    }
+}
+
+TEST(KLHBKCommunication, APrinterWithoutTheConfigurationProtocolStaysButIsNotLANConnectedNorRelayed)
+{
+    REQUIRE_DUMMY_PROBE();
+    DummyRun run(printer("00:00:00:00:61:01", 0x30, "127.0.61.1", dummyProperty("KLPC.00_0005.NICEnableOperation", "ULong", "0")) +
+                 printer("00:00:00:00:61:09", 0x30, "127.0.61.9"));
+    ASSERT_EQ(run.started, 0);
+    ASSERT_EQ(run.facade->Probe(), KLHBK_RESULT_SUCCESS);
+    ASSERT_TRUE(run.listener.waitFor(1));
+    run.facade->StopProbe();
+    EXPECT_EQ(reported(run.listener), std::vector<std::string>({ "00:00:00:00:61:09" }));
+    auto* record = dynamic_cast<CKLHBKNIFInfo*>(run.facade->GetCommunicationManager()->GetNIFInfo("00:00:00:00:61:01"));
+    ASSERT_NE(record, nullptr);
+    EXPECT_FALSE(record->IsLANConnected());
+}
+
+TEST(KLHBKCommunication, NotificationOffTellsNobodyAndAThrowingListenerKeepsNoOtherFromBeingTold)
+{
+    REQUIRE_DUMMY_PROBE();
+    DummyRun run(printer("00:00:00:00:62:01", 0x30, "127.0.62.1") + printer("00:00:00:00:62:02", 0x30, "127.0.62.2"));
+    ASSERT_EQ(run.started, 0);
+    RecordingListener throwing;
+    throwing.onProbe = [] { throw std::runtime_error("listener failure"); };
+    RecordingListener after;
+    ASSERT_EQ(run.facade->AddCallbackIF(&throwing), KLHBK_RESULT_SUCCESS);
+    ASSERT_EQ(run.facade->AddCallbackIF(&after), KLHBK_RESULT_SUCCESS);
+    // Off while the configuration manager still reports: the devices are still listed, but nobody
+    // hears of them.
+    run.silenceable->silenced = true;
+    ASSERT_EQ(run.facade->Probe(), KLHBK_RESULT_SUCCESS);
+    std::list<CKLString> macs;
+    ASSERT_TRUE(advanceUntil(run.clock.clock(), [&] {
+        macs.clear();
+        run.facade->GetProbeNIFInfoMACAddressList(macs);
+        return macs.size() == 2;
+    }));
+    run.facade->StopProbe();
+    EXPECT_EQ(run.listener.count() + throwing.count() + after.count(), 0u);
+    // On: each listener in turn, the one after the throwing one too.
+    run.silenceable->silenced = false;
+    ASSERT_EQ(run.facade->Probe(), KLHBK_RESULT_SUCCESS);
+    ASSERT_TRUE(after.waitFor(2));
+    run.facade->StopProbe();
+    EXPECT_EQ(reported(run.listener), reported(after));
+    EXPECT_EQ(reported(throwing), reported(after));
+    run.facade->RemoveCallbackIF(&throwing);
+    run.facade->RemoveCallbackIF(&after);
+}
 
 TEST(KLHBKCommunication, ModeTenRelaysOnlyPrintersFromTheMinimumHardwareTypeOn)
 {
