@@ -72,11 +72,16 @@ void readQueuedStreams(std::map<std::string, std::string>& queued)
     std::error_code error;
     for (const auto& entry : std::filesystem::directory_iterator("/proc/self/fd", error)) {
         int fd = std::atoi(entry.path().filename().c_str());
-        struct stat status {};
+        // The socket's inode from its link, not from fstat: the descriptors are other threads', and
+        // the thread sanitizer counts a stat of one as a use of it.
+        std::error_code unreadable;
+        std::string link = std::filesystem::read_symlink(entry.path(), unreadable).string();
+        if (unreadable || link.rfind("socket:[", 0) != 0)
+            continue;
+        std::string inode = link.substr(8, link.size() - 9);
         int type = 0;
         socklen_t size = sizeof type;
-        if (::fstat(fd, &status) != 0 || !S_ISSOCK(status.st_mode) ||
-            ::getsockopt(fd, SOL_SOCKET, SO_TYPE, &type, &size) != 0 || type != SOCK_STREAM)
+        if (::getsockopt(fd, SOL_SOCKET, SO_TYPE, &type, &size) != 0 || type != SOCK_STREAM)
             continue;
         int unread = 0;
         int unsent = 0;
@@ -85,7 +90,7 @@ void readQueuedStreams(std::map<std::string, std::string>& queued)
         if (::ioctl(fd, SIOCOUTQ, &unsent) != 0)
             unsent = 0;
         if (unread > 0 || unsent > 0)
-            queued["stream " + std::to_string(status.st_ino)] = std::to_string(unsent) + ":" + std::to_string(unread);
+            queued["stream " + inode] = std::to_string(unsent) + ":" + std::to_string(unread);
     }
 }
 
@@ -191,7 +196,8 @@ bool TestNetwork::isQuiet()
     return quiet;
 }
 
-bool TestNetwork::pumpUntil(platform::VirtualClock& clock, const std::function<bool()>& done, platform::Clock::Duration limit)
+bool TestNetwork::pumpUntil(platform::VirtualClock& clock, const std::function<bool()>& done, platform::Clock::Duration limit,
+    const std::function<bool()>& busy)
 {
     using namespace std::chrono_literals;
     constexpr auto step = 10ms;
@@ -211,7 +217,7 @@ bool TestNetwork::pumpUntil(platform::VirtualClock& clock, const std::function<b
         if (clock.now() - start >= limit)
             return false;
         auto now = std::chrono::steady_clock::now();
-        if (now - lastStep >= realPerStep && isQuiet()) {
+        if (now - lastStep >= realPerStep && !(busy && busy()) && isQuiet()) {
             lastStep = now;
             clock.advance(step);
         } else {

@@ -3,6 +3,7 @@
 // followed by reboot polling until it answers from its new network.
 #include <testing/netsetup/CablelessTestSupport.h>
 #include <testing/SimulatedPrinter.h>
+#include <testing/TestNetwork.h>
 
 using namespace cableless;
 
@@ -19,6 +20,12 @@ std::string aimedAt(const SimulatedPrinter& printer)
 
 TEST(CablelessSimulatedPrinter, ARunUnlocksSetsAndLocksThePrinterThenFollowsItsRestart)
 {
+    if (!testnet::inOwnNetwork())
+        GTEST_SKIP() << "network namespaces cannot be made here";
+    // Only for its pump: the printer on 127.0.0.1 shares the program's network, whose sockets the
+    // pump watches.
+    auto network = testnet::TestNetwork::make();
+    ASSERT_TRUE(network) << network.error().describe();
     SimulatedPrinter printer(WISPEL_PROTOCOLS_FIXTURES "/klpc-cableless-printer.json");
     ASSERT_NE(printer.portOf("klpc"), 0);
     CablelessRun run(8, "", nullptr, nullptr, {}, aimedAt(printer));
@@ -26,18 +33,13 @@ TEST(CablelessSimulatedPrinter, ARunUnlocksSetsAndLocksThePrinterThenFollowsItsR
     ASSERT_EQ(run.started, 0);
     // The simulated printer's hardware type.
     run.facade->SetDisplayDeviceFilter(CKLHBKDeviceFilterInfo("1A"));
-    std::size_t idle = run.clock->waiterCount();
     ASSERT_EQ(run.facade->ExecuteCablelessSetup(5000, 60000, false), KLHBK_RESULT_SUCCESS);
-    // Time moves only while the run waits on the clock: an exchange with the printer is answered in
-    // real time and must not run out of its time while it is under way.
-    // The run's own limits end it within ten minutes on the clock.
-    bool ended = false;
-    for (auto limit = run.clock->now() + 10min; !ended && run.clock->now() < limit;) {
-        ended = !run.listener.result().empty();
-        if (!ended && run.bridgeWorkers() == 0 && run.clock->waiterCount() > idle)
-            run.clock->advance(10ms);
-        std::this_thread::yield();
-    }
+    // Time moves only while nothing is on its way to or from the printer and no Wi-Fi report is under
+    // way: the two requests the printer leaves unanswered while it joins run out on the clock, and an
+    // exchange it answers in real time never does, however slow the machine. The run's own limits
+    // end it within ten minutes on the clock.
+    bool ended = network.value()->pumpUntil(
+        run.clock.clock(), [&] { return !run.listener.result().empty(); }, 10min, [&] { return run.bridgeWorkers() > 0; });
     ASSERT_TRUE(ended) << ::testing::PrintToString(run.listener.lines());
     EXPECT_EQ(run.listener.result(), "result 0 0026AB0CAB1E 0");
     EXPECT_EQ(run.listener.progress(), std::vector<std::string>({ "0", "1", "3", "4", "2", "5", "6", "7", "8", "9" }));

@@ -97,8 +97,11 @@ public:
     // Moves the installed virtual clock on in steps of 10 ms while the network is quiet, pumping the
     // calling thread's run loop, until `done` (checked before every step) or until `limit` has passed
     // on the clock. The clock never runs more than 100 times faster than real time, so that a process
-    // that is slow to answer on a busy machine is not timed out on the clock. Returns done().
-    bool pumpUntil(platform::VirtualClock& clock, const std::function<bool()>& done, platform::Clock::Duration limit);
+    // that is slow to answer on a busy machine is not timed out on the clock. While `busy` answers
+    // true (work of the test's own process under way in real time) the clock does not move either.
+    // Returns done().
+    bool pumpUntil(platform::VirtualClock& clock, const std::function<bool()>& done, platform::Clock::Duration limit,
+        const std::function<bool()>& busy = {});
 
 private:
     TestNetwork() = default;
