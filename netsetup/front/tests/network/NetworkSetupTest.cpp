@@ -379,7 +379,7 @@ struct SettingsRoad {
     bool overUSB; // the same printer on USB too
     bool wifiService;
     const char* final; // the final reply's summary
-    const char* joined; // the network the printer is given, over either road; null: none
+    const char* joined; // the network the printer is given (over USB, the one road that gives one here); null: none
 };
 
 void PrintTo(const SettingsRoad& row, std::ostream* out) { *out << row.what; }
@@ -412,9 +412,7 @@ TEST_P(WiFiSettingsRoad, GivesThePrinterTheNetworkItsRoadChooses)
         EXPECT_EQ(given.find("klpc-write 000194="), std::string::npos) << given;
         return;
     }
-    bool named = given.find(std::string("ijcp:SSIDEdit=") + row.joined) != std::string::npos ||
-        given.find("klpc-write 000194=") != std::string::npos && given.find(hexOf(row.joined)) != std::string::npos;
-    EXPECT_TRUE(named) << given;
+    EXPECT_NE(given.find(std::string("ijcp:SSIDEdit=") + row.joined), std::string::npos) << given;
     EXPECT_EQ(given.find("home-secret"), std::string::npos) << given;
 }
 
