@@ -1,14 +1,15 @@
-// The halftoning handles of a page, each with the lines and planes it works on: line pairs halftoned in
-// page order on one handle, or, for ordered dither, runs of them on several handles at once.
+// The halftoning handles of a page, each on a thread of its own: batches of line pairs, handed over in
+// page order, are halftoned while the caller writes the planes of the batch before.
 //
 // A handle's dither makes a line from its own pixels and its place on the page, and from the colour
-// conversion's noise, which steps once per call from the handle's last page end. A handle that leaves
-// calls to the others steps its noise with calls of no pixels, so every pair comes out as one handle
-// alone would make it, byte for byte. Error diffusion carries each plane's error from line to line: it
-// gets one handle.
+// conversion's noise, which steps once per call from the handle's last page end. So ordered dither
+// takes several handles, each a run of every batch's pairs: a handle that leaves calls to the others
+// steps its noise with calls of no pixels, and every pair comes out as one handle alone would make it,
+// byte for byte. Error diffusion carries each plane's error from line to line: it gets one handle.
 //
-// Threads: halftone() runs the first run itself and the others on a queue of its own, and returns when
-// all have finished; a handle, its lines and its tone record belong to the one run that uses it.
+// Threads: submit(), finish(), discard() and pageEnd() come from one thread. A handle is used on its
+// own thread only, in submission order; a batch's rows, planes and statuses are written by the runs
+// before they signal the batch's semaphore and read by the caller after it has waited for them all.
 #pragma once
 
 #include "StageLibraries.h"
@@ -16,6 +17,7 @@
 #include <platform/core/Dispatch.h>
 
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -49,26 +51,28 @@ public:
     HalftoneTeam& operator=(const HalftoneTeam&) = delete;
 
     uint32_t width() const { return m_width; }
-    // Halftones the pairs, which follow the pairs of the calls before on the page. 0, or the library's
-    // status of the first pair that failed, whose index goes to `failed`; the pairs before it are made.
-    int32_t halftone(const std::vector<Pair>& pairs, std::size_t* failed);
-    // Line `line` of pair `pair` of the last call: the planes one after the other.
-    const uint8_t* planes(std::size_t pair, unsigned line) const;
-    // The page has ended: every handle starts its noise (and its error buffers) again.
+    // Copies the pairs' rows and starts halftoning them after the pairs submitted before on the page.
+    void submit(const std::vector<Pair>& pairs);
+    std::size_t pending() const { return m_pending.size(); }
+    // Waits for the oldest batch submitted: 0, or the library's status of its first pair that failed,
+    // whose index goes to `failed` (the pairs before it are made). The batch stays readable below
+    // until the next call.
+    int32_t finish(std::size_t* failed);
+    const std::vector<Pair>& finishedPairs() const;
+    // Line `line` of the finished batch's pair `pair`: the planes one after the other.
+    const uint8_t* finishedPlanes(std::size_t pair, unsigned line) const;
+    // Waits for every batch and drops them.
+    void discard();
+    // The page has ended (every batch finished): each handle starts its noise (and its error buffers) again.
     void pageEnd();
 
 private:
-    struct Member {
-        HalftoneHandle* handle = nullptr;
-        ToneRecord tone;
-        uint64_t calls = 0;          // calls since its last page end
-        std::vector<uint8_t> lines;    // two padded lines
-        std::vector<uint8_t> nothing;  // the planes of the calls that only step the noise
-    };
+    struct Member;
+    struct Batch;
 
     HalftoneTeam(const HalftoneApi& api, uint32_t width, std::size_t stride, int inks);
-    // Pairs [begin, end) of `pairs` on member `m`; the status of each goes to m_statuses.
-    void run(Member& m, const std::vector<Pair>& pairs, std::size_t begin, std::size_t end);
+    // Pairs [begin, end) of the batch on member `m`, whose pairs are calls `first` on of the page.
+    void run(Member& m, Batch& batch, uint64_t first, std::size_t begin, std::size_t end);
 
     HalftoneApi m_api;
     uint32_t m_width;
@@ -76,10 +80,10 @@ private:
     int m_inks;
     std::size_t m_lineBytes;
     std::vector<std::unique_ptr<Member>> m_members;
-    std::shared_ptr<platform::DispatchQueue> m_queue;  // null with one member
-    uint64_t m_calls = 0;                              // pairs halftoned on the page so far
-    std::vector<uint8_t> m_planes;                     // two lines of planes for each pair
-    std::vector<int32_t> m_statuses;
+    uint64_t m_calls = 0;  // pairs submitted on the page so far
+    std::deque<std::unique_ptr<Batch>> m_pending;
+    std::unique_ptr<Batch> m_finished;              // the batch of the last result
+    std::vector<std::unique_ptr<Batch>> m_spare;    // batches to fill again
 };
 
 } // namespace printer_command

@@ -342,25 +342,31 @@ int32_t PrinterCommandStage::writeRaster(uint32_t raster, const uint8_t* planes)
     return m_ioError ? m_ioError : fail(kStageLibraryErr, "the middleware refused raster " + std::to_string(raster));
 }
 
-int32_t PrinterCommandStage::halftonePairs()
+int32_t PrinterCommandStage::writeHalftoned(std::size_t inFlight)
 {
-    std::size_t failed = m_pairs.size();
-    const int32_t status = m_team->halftone(m_pairs, &failed);
-    // The rasters go to the middleware in page order, up to the first pair that failed.
-    for (std::size_t i = 0; i < failed; ++i) {
-        for (unsigned l = 0; l < m_pairs[i].lines; ++l) {
-            if (int32_t written = writeRaster(m_pairs[i].line + l, m_team->planes(i, l)); written != kStageNoErr)
-                return written;
+    while (m_team && m_team->pending() > inFlight) {
+        std::size_t failed = 0;
+        const int32_t halftoned = m_team->finish(&failed);
+        const std::vector<HalftoneTeam::Pair>& pairs = m_team->finishedPairs();
+        // The rasters go to the middleware in page order, up to the first pair that failed.
+        for (std::size_t i = 0; i < failed; ++i) {
+            for (unsigned l = 0; l < pairs[i].lines; ++l) {
+                if (int32_t written = writeRaster(pairs[i].line + l, m_team->finishedPlanes(i, l)); written != kStageNoErr)
+                    return written;
+            }
         }
+        if (halftoned != 0)
+            return fail(kStageLibraryErr, "halftoning failed with " + std::to_string(halftoned));
     }
-    if (status != 0)
-        return fail(kStageLibraryErr, "halftoning failed with " + std::to_string(status));
     return kStageNoErr;
 }
 
 void PrinterCommandStage::dropPage()
 {
-    // Passes already sent stay on the sheet, which goes out; buffered ones are dropped.
+    // Passes already sent stay on the sheet, which goes out; buffered ones are dropped, and so are the
+    // rows still being halftoned.
+    if (m_team)
+        m_team->discard();
     if (m_fb) {
         m_libraries.middleware.FbEnd(m_fb);
         m_fb = nullptr;
@@ -416,12 +422,13 @@ int32_t PrinterCommandStage::writeRows(const SZIDIRuzWriteRasterData& chunk)
             pair.lines = 0;
         }
     }
-    const int32_t status = halftonePairs();
+    m_team->submit(m_pairs);
     if (pair.lines == 1 && pair.rows[0] != m_carried.data())
         std::memcpy(m_carried.data(), pair.rows[0], std::size_t(m_width) * 4);
     m_bandLine = pair.line;
     m_pending = pair.lines;
-    return status;
+    // This chunk is halftoned while the filter reads the next one; the chunk before goes out now.
+    return writeHalftoned(1);
 }
 
 int32_t PrinterCommandStage::endPage()
@@ -441,9 +448,10 @@ int32_t PrinterCommandStage::endPage()
     int32_t status = kStageNoErr;
     if (m_fb && m_pending) {
         m_pairs.assign(1, {m_bandLine, m_pending, {m_carried.data(), m_carried.data()}});
-        status = halftonePairs();
+        m_team->submit(m_pairs);
     }
     if (m_fb) {
+        status = writeHalftoned(0);
         // The flush prints the remaining passes and ejects the sheet.
         if (status == kStageNoErr && !m_libraries.middleware.FbWrite2(m_fb, nullptr, 1, 1, 0))
             status = m_ioError ? m_ioError : fail(kStageLibraryErr, "the middleware could not finish the page");

@@ -3,9 +3,9 @@
 // filter's I/O callbacks.
 //
 // Threads: every message comes from the filter's main thread except the cancel, which only sets a flag
-// (safe from any thread); ordered dither runs a chunk's line pairs on the halftoning team's threads
-// too, and the message returns once they are done. The next message from the main thread ends what was
-// in progress: the
+// (safe from any thread); a chunk's line pairs are halftoned on the halftoning team's threads while the
+// filter reads the next chunk, and its rasters go to the middleware, on the main thread, with the next
+// message. The next message from the main thread ends what was in progress: the
 // middleware's buffered passes are dropped, a sheet already printed on is ejected, and the job still
 // ends with its closing command, so the stream never stops inside a command.
 //
@@ -67,8 +67,8 @@ private:
     // One per core up to the most, for ordered dither; "$ZIDIRUZ_HALFTONE_HANDLES" sets the number.
     unsigned halftoneHandles() const;
     HalftoneHandle* openHalftone(uint32_t width, ToneRecord& tone, int32_t* status);
-    // m_pairs halftoned, and their rasters handed to the middleware.
-    int32_t halftonePairs();
+    // The rasters of the halftoned batches handed to the middleware until `inFlight` are left.
+    int32_t writeHalftoned(std::size_t inFlight);
     int32_t writeRaster(uint32_t raster, const uint8_t* planes);
     void dropPage();
     void endHalftone();
