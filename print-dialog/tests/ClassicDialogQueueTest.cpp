@@ -119,7 +119,7 @@ TEST(ClassicDialogOverAQueue, thePanesFollowTheUserTheReplyOpensTheStatusDisplay
     };
     const auto grey = previewPixel();
     step("drag circle 75,75 140,75 160,75");
-    EXPECT_TRUE(shows("#circleX tag=601 frame=(275, 500, 50, 22) text=\"75\"")) << step("dump");
+    EXPECT_TRUE(shows("#circleX tag=601 frame=(275, 420, 50, 22) text=\"75\"")) << step("dump");
     const auto tinted = previewPixel();
     EXPECT_GT(tinted.red, tinted.green + 0.05) << "the grey patch shows reddish";
     EXPECT_NE(tinted, grey);

@@ -59,7 +59,7 @@ protected:
         view = panel->panelView();
         pane = dynamic_cast<CDRXV2PDEView*>(view.get());
         ASSERT_NE(pane, nullptr);
-        window = std::make_shared<platform::ui::Window>(platform::ui::Rect { 0, 0, 500, 560 });
+        window = std::make_shared<platform::ui::Window>(platform::ui::Rect { 0, 0, 500, 480 });
         window->contentView()->addSubview(view);
         window->makeKeyAndOrderFront();
         pane->onWillShow();
@@ -161,10 +161,10 @@ TEST_F(ColourPane, TheLayoutFoldsTheAdvancedControlsAndGrowsForThemAndForTheZELO
         double height;
         bool advancedShown, glintShown;
     } cases[] = {
-        { "colour controls, folded", 1, 0, 0, 340, false, false },
-        { "colour controls, open", 1, 1, 0, 560, true, false },
-        { "Glint, open: its options in place of the advanced controls", 1, 1, 1, 560, false, true },
-        { "ZELO: the expanded height", 3, 0, 0, 560, false, false },
+        { "colour controls, folded", 1, 0, 0, 260, false, false },
+        { "colour controls, open", 1, 1, 0, 480, true, false },
+        { "Glint, open: its options in place of the advanced controls", 1, 1, 1, 480, false, true },
+        { "ZELO: the expanded height", 3, 0, 0, 480, false, false },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -185,7 +185,7 @@ TEST_F(ColourPane, TickingTheDisclosureOpensTheAdvancedControlsAndNotesTheHidden
     EXPECT_EQ(setting("ECAv"), 1);
     EXPECT_TRUE(usage->isOpenHideOption());
     EXPECT_FALSE(pane->findView("advanced")->isHidden());
-    EXPECT_EQ(pane->getPDEViewFrame().height, 560);
+    EXPECT_EQ(pane->getPDEViewFrame().height, 480);
     EXPECT_EQ(pane->findView<platform::ui::Button>("disclosure")->title(), "Advanced Colour Settings")
         << "the disclosure keeps its own title";
 }

@@ -70,6 +70,9 @@ TEST_F(LargeFormatMediaPane, TheRollWidthAreaShowsThePopupOnARollAndTheSheetSize
         auto data = largeFormatModelData();
         data.get("Defaults").set("NVIJ_PSrc", c.source);
         data.get("Defaults").set("NVIJ_OrgnPSrc", c.source);
+        // A sheet source feeds from no roll.
+        if (!c.fieldEnabled)
+            data.get("Ranges").set("NVIJ_FdSo", platform::Value::array());
         openLargeFormatPane(printSettingPane, printSettingLayout, data);
         refresh();
         EXPECT_EQ(selectedTab("rollWidthAuto"), c.autoTab) << "nothing reported yet";

@@ -356,6 +356,7 @@ TEST_F(LargeFormatPrintSettingPane, TheSummaryShowsPurposeMediaFeedAndRollOnlyWh
 {
     openLargeFormatPane();
     summaryOf({ "NVIJ_Mode", "NVIJ_Manu", "NVIJ_Medi", "NVIJ_FdSo", "NVIJ_RoWd" });
+    allow("FdSo", {});
     EXPECT_EQ(summaryLines(),
         (std::vector<std::string> { "Mode=Purpose", "Print Target=Photo (Colour)", "Media Type=Plain Paper",
             "Roll Width=24 in\t(610 mm)" }))

@@ -9,7 +9,7 @@ The greyscale sample has the same first two bands and the primaries' grey levels
 
 It also writes the illustrations' and the print-setting panes' pictures: 16 x 16 8-bit RGBA PNGs of one flat colour each (the
 printer layers are transparent outside their band), so the order in which they are drawn shows in
-the pixels.
+the pixels. The pictures a person reads on the large-format panes are drawn by make-pane-pictures.py.
 """
 import os
 import struct
@@ -56,26 +56,18 @@ def flat_png(rgba, band=None):
     return encode(side, side, 6, rows)
 
 
-# The paper illustration's sample pictures and arrows, the connection pictures and two printer layers.
+# The paper illustration's sample pictures and arrows, and two printer layers.
 FLAT_PICTURES = {
     "A_Color.png": (220, 40, 40, 255), "A_Mono.png": (60, 60, 60, 255), "A_Duotone.png": (70, 90, 160, 255),
     "Nup_1_Color.png": (220, 40, 40, 255), "Nup_1_Mono.png": (60, 60, 60, 255),
     "Nup_1_Duotone.png": (70, 90, 160, 255),
     "Expand_W.png": (230, 0, 230, 255), "Expand_H.png": (0, 200, 230, 255),
-    "PrevConnect1.png": (150, 150, 150, 255), "PrevConnect2.png": (40, 180, 60, 255),
-    "PrevConnect3.png": (220, 150, 0, 255),
     "PrinterUtility.png": (90, 90, 200, 255),
     "Quality_Fast.png": (200, 200, 60, 255), "Quality_Standard.png": (60, 200, 60, 255),
     "Quality_High.png": (60, 60, 200, 255),
     "ZELOColorCircle.png": (200, 170, 120, 255),
     "CMCyan.png": (0, 255, 255, 255), "CMMagenta.png": (255, 0, 255, 255), "CMYellow.png": (255, 255, 0, 255),
 }
-# The large-format panes' pictures: the status icon of a finished exchange, the paper-size arrow and one
-# picture per purpose of the large-format model, each of its own colour.
-FLAT_PICTURES.update({"connect.png": (40, 170, 70, 255), "BottomArrow.png": (80, 80, 80, 255)})
-for purpose in range(103, 112):
-    step = purpose - 103
-    FLAT_PICTURES["Purpose%d.png" % purpose] = (30 + step * 25, 220 - step * 20, 90 + step * 15, 255)
 for page in range(2, 17):
     level = 40 + page * 12
     FLAT_PICTURES["Nup_%d.png" % page] = (level, 200 - level // 2, 255 - level, 255)

@@ -1,8 +1,8 @@
-// Every pane of every model in the print dialog's window on a display of the test's own, as a person
-// sees it: the screenshot is kept, what the back end drew is what the kit has, the window passes the
-// check of a shown layout, and the drawn outline (each control's place and text) is the reviewed one in
-// tests/data/screens, so a control that moves, vanishes or loses its caption fails. CALDERIN_UPDATE_SCREENS=1
-// writes the outlines afresh for review.
+// Every pane of every model, and each dialog a pane opens, in the print dialog's window on a display of
+// the test's own, as a person sees it: the screenshot is kept, what the back end drew is what the kit
+// has, the window passes the check of a shown layout, and the drawn outline (each control's place and
+// text) is the reviewed one in tests/data/screens, so a control that moves, vanishes or loses its caption
+// fails. CALDERIN_UPDATE_SCREENS=1 writes the outlines afresh for review.
 #include "ClassicModelSupport.h"
 #include "PointerClick.h"
 #include "WindowedTest.h"
@@ -17,6 +17,7 @@
 #include <platform/ui/ShownLayoutCheck.h>
 #include <platform/ui/TextField.h>
 #include <platform/ui/BitmapImageRep.h>
+#include <platform/ui/Matrix.h>
 #include <platform/ui/UserEvents.h>
 #include <platform/ui/Window.h>
 
@@ -31,6 +32,19 @@ namespace {
 
 [[maybe_unused]] auto* const g_environment = ::testing::AddGlobalTestEnvironment(new platform::ui::gtk::test::WindowedEnvironment);
 
+std::filesystem::path referenceOf(const std::string& name)
+{
+    return std::filesystem::path(SUITE_SOURCE_DIR) / "print-dialog/tests/data/screens" / (name + ".outline");
+}
+
+std::string readOrEmpty(const std::filesystem::path& path)
+{
+    std::ifstream in(path);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
 struct ScreenRow {
     // The screenshot's and the outline's name.
     const char* name;
@@ -38,6 +52,10 @@ struct ScreenRow {
     const char* pane;
     // What a person clicks before looking (a folding disclosure).
     std::vector<const char*> clicks = {};
+    // A matrix cell a person chooses before looking (its matrix and the cell's index).
+    std::pair<const char*, std::size_t> cell = { nullptr, 0 };
+    // The button that opens the dialog looked at, in place of the pane.
+    const char* dialog = nullptr;
 };
 
 const ScreenRow screens[] = {
@@ -55,19 +73,53 @@ const ScreenRow screens[] = {
     { "LargeFormat-AdditionalSettings", "large-format-model.plist", "Additional Settings" },
     { "ClassicRoll-RollPaper", "classic-roll-model.plist", "Roll Paper" },
     { "ClassicRoll-PaperConfiguration", "classic-roll-model.plist", "Paper Configuration" },
+    { "ClassicRoll-PageLayout", "classic-roll-model.plist", "Page Layout" },
+    { "ClassicRoll-Expansion", "classic-roll-model.plist", "Expansion" },
+    { "ClassicRoll-Extensions", "classic-roll-model.plist", "Extensions" },
+    { "SmallPrint-Colour", "small-print-model.plist", "Colour" },
+    { "LargeFormat-PrintSettings-Advanced", "large-format-model.plist", "Print Settings", {}, { "mode", 1 } },
+    { "LargeFormat-ColourOptionsDialog", "large-format-model.plist", "Print Settings", {}, { "mode", 1 }, "colorOptions" },
+    { "LargeFormat-PurposeDetailsDialog", "large-format-model.plist", "Print Settings", {}, {}, "purposeDetails" },
+    { "LargeFormat-PageLayout-ExpansionDialog", "large-format-model.plist", "Page Layout", {}, {}, "expansionOpen" },
+    { "LargeFormat-MultiInkDialog", "large-format-model.plist", "Additional Settings", {}, {}, "multiInkOpen" },
+    { "LargeFormatHdd-HardDiskDialog", "large-format-hdd-model.plist", "Additional Settings", {}, {}, "hardDiskOpen" },
 };
 
-std::filesystem::path referenceOf(const std::string& name)
+// The window's picture is kept, it shows what the kit has, it passes the check of a shown layout, and
+// its outline is the reviewed one (written afresh when asked).
+void expectShownAsReviewed(platform::ui::Window& window, const std::string& name)
 {
-    return std::filesystem::path(SUITE_SOURCE_DIR) / "print-dialog/tests/data/screens" / (name + ".outline");
+    ASSERT_TRUE(platform::ui::gtk::test::waitUntilShown(window));
+    EXPECT_TRUE(platform::ui::gtk::test::keepScreenshot(window, name));
+    auto shown = platform::ui::Backend::current()->shownOutline(window);
+    ASSERT_TRUE(shown) << shown.error().describe();
+    EXPECT_EQ(*shown, platform::ui::outlineViewTree(window)) << "the screen shows what the kit has";
+    // A pane's pictures come and go with its settings (the layout check finds every one it names).
+    platform::ui::ShownLayoutRules rules;
+    rules.pictureInEveryImageView = false;
+    EXPECT_EQ(platform::ui::shownLayoutProblems(window, rules), std::vector<std::string> {});
+
+    const auto reference = referenceOf(name);
+    if (std::getenv("CALDERIN_UPDATE_SCREENS"))
+        ASSERT_TRUE(platform::File::writeAtomically(reference, *shown));
+    EXPECT_EQ(*shown, readOrEmpty(reference)) << "the reviewed outline is " << reference;
 }
 
-std::string readOrEmpty(const std::filesystem::path& path)
+// The dialog the button opens, looked at in its modal session, which then ends.
+void expectDialogShownAsReviewed(platform::ui::Window& window, const char* opener, const std::string& name)
 {
-    std::ifstream in(path);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
+    bool seen = false;
+    platform::RunLoop::main().post([&] {
+        auto& application = platform::ui::Application::shared();
+        if (auto* dialog = application.modalWindow()) {
+            seen = true;
+            expectShownAsReviewed(*dialog, name);
+        }
+        application.stopModal();
+    });
+    ASSERT_TRUE(platform::ui::UserEvents::click(window, opener)) << opener;
+    platform::RunLoop::main().runUntilIdle();
+    EXPECT_TRUE(seen) << opener << " opened no dialog";
 }
 
 TEST(PanesOnScreen, EveryPaneOfEveryModelIsDrawnLaidOutForAPersonAndAsReviewed)
@@ -77,7 +129,6 @@ TEST(PanesOnScreen, EveryPaneOfEveryModelIsDrawnLaidOutForAPersonAndAsReviewed)
     ASSERT_TRUE(server.addQueue("Office_Printer", "Office printer", "Room 12", SUITE_SOURCE_DIR "/platform/print/tests/data/model7.ppd"));
     DriverSandbox sandbox;
     sandbox.writePlugInBundle(plugInUIResources());
-    const bool update = std::getenv("CALDERIN_UPDATE_SCREENS") != nullptr;
 
     for (const auto& row : screens) {
         SCOPED_TRACE(row.name);
@@ -94,22 +145,16 @@ TEST(PanesOnScreen, EveryPaneOfEveryModelIsDrawnLaidOutForAPersonAndAsReviewed)
         ASSERT_TRUE(platform::ui::UserEvents::select(window, "pane", std::size_t(at - names.begin())));
         for (const char* name : row.clicks)
             ASSERT_TRUE(platform::ui::UserEvents::click(window, name)) << name;
+        if (row.cell.first) {
+            auto* matrix = window.findView<platform::ui::Matrix>(row.cell.first);
+            ASSERT_NE(matrix, nullptr) << row.cell.first;
+            ASSERT_TRUE(matrix->clickCellAt(0, row.cell.second));
+        }
         platform::RunLoop::main().runUntilIdle();
-
-        ASSERT_TRUE(platform::ui::gtk::test::waitUntilShown(window));
-        EXPECT_TRUE(platform::ui::gtk::test::keepScreenshot(window, row.name));
-        auto shown = platform::ui::Backend::current()->shownOutline(window);
-        ASSERT_TRUE(shown) << shown.error().describe();
-        EXPECT_EQ(*shown, platform::ui::outlineViewTree(window)) << "the screen shows what the kit has";
-        // A pane's pictures come and go with its settings (the layout check finds every one it names).
-        platform::ui::ShownLayoutRules rules;
-        rules.pictureInEveryImageView = false;
-        EXPECT_EQ(platform::ui::shownLayoutProblems(window, rules), std::vector<std::string> {});
-
-        const auto reference = referenceOf(row.name);
-        if (update)
-            ASSERT_TRUE(platform::File::writeAtomically(reference, *shown));
-        EXPECT_EQ(*shown, readOrEmpty(reference)) << "the reviewed outline is " << reference;
+        if (row.dialog)
+            expectDialogShownAsReviewed(window, row.dialog, row.name);
+        else
+            expectShownAsReviewed(window, row.name);
     }
 }
 

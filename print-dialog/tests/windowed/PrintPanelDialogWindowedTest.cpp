@@ -19,6 +19,7 @@
 #include <platform/print/PrintPanelHost.h>
 #include <platform/ui/View.h>
 #include <platform/ui/ViewTreeDump.h>
+#include <platform/ui/ShownLayoutCheck.h>
 #include <platform/ui/Window.h>
 
 #include <gtk/gtk.h>
@@ -136,6 +137,7 @@ TEST(PrintPanelDialogWindowed, TheClassicStatusDisplayAndTheSummaryShowThePrinte
     auto* display = shownDisplay();
     ASSERT_TRUE(platform::ui::gtk::test::waitUntilShown(*display));
     EXPECT_TRUE(platform::ui::gtk::test::keepScreenshot(*display, "ClassicStatusDisplay"));
+    EXPECT_EQ(platform::ui::shownLayoutProblems(*display), std::vector<std::string> {}) << "the status display as a person sees it";
     expectShownAsTheKit(window, "ClassicPrintSettings");
 
     ASSERT_TRUE(host.run("choose media 2")) << "glossy photo paper";

@@ -1,18 +1,60 @@
-// The manuals window and its product sheet on a display of the test's own, as the kit has them.
+// The manuals window on a display of the test's own, as the kit has it and as a person sees it: each
+// manual button's picture reaches the screen and stands out from the window's ground.
 #include "BooklampTestSupport.h"
 #include "WindowedTest.h"
 
 #include <booklampui/BooklampMainInterface.h>
+#include <booklampui/CBaseButtonView.h>
+#include <booklamp/CModelInfoManager.h>
 
 #include <platform/core/Bundle.h>
 #include <platform/ui/Application.h>
 #include <platform/ui/Backend.h>
+#include <platform/ui/BitmapImageRep.h>
+#include <platform/ui/Image.h>
 #include <platform/ui/ShownLayoutCheck.h>
 
+#include <cmath>
 #include <filesystem>
 
 namespace booklamp_test {
 namespace {
+
+double distance(const platform::ui::Color& a, const platform::ui::Color& b)
+{
+    return std::abs(a.red - b.red) + std::abs(a.green - b.green) + std::abs(a.blue - b.blue);
+}
+
+// The button's picture on the screen: where its image is opaque in the book's place (left of the
+// caption), the screen shows the image's colour; and the picture is no copy of the ground beside it.
+void expectPictureOnScreen(const platform::ui::BitmapImageRep& screen, double contentHeight, const CBaseButtonView& button)
+{
+    SCOPED_TRACE(button.identifier());
+    const bool focused = CModelInfoManager::sharedManager()->manualButtonFocus() == button.mButtonOrder();
+    const auto& image = focused || button.mIsHighlighted() ? button.mManualButtonOnImage() : button.mManualButtonOffImage();
+    ASSERT_TRUE(image);
+    auto picture = image->bestRepresentation(image->size().width);
+    ASSERT_TRUE(picture);
+    const auto frame = button.frame();
+    // The screenshot holds the window's bar above its content.
+    const double top = double(screen.pixelsHigh()) - contentHeight + (contentHeight - frame.maxY());
+    const auto ground = screen.colorAt(std::uint32_t(frame.x - 4), std::uint32_t(top + frame.height / 2));
+    int matching = 0, standingOut = 0, compared = 0;
+    for (std::uint32_t y = 2; y + 2 < std::uint32_t(frame.height); y += 3) {
+        for (std::uint32_t x = 2; x < 44; x += 3) {
+            auto want = picture->colorAt(x, y);
+            if (want.alpha < 0.99)
+                continue;
+            auto seen = screen.colorAt(std::uint32_t(frame.x) + x, std::uint32_t(top) + y);
+            ++compared;
+            matching += distance(seen, want) < 0.1;
+            standingOut += distance(seen, ground) > 0.15;
+        }
+    }
+    ASSERT_GT(compared, 0);
+    EXPECT_GT(matching, compared * 9 / 10) << "the picture is not what the screen shows";
+    EXPECT_GT(standingOut, compared / 10) << "the picture does not stand out from the ground";
+}
 
 [[maybe_unused]] auto* const g_environment = ::testing::AddGlobalTestEnvironment(new platform::ui::gtk::test::WindowedEnvironment);
 
@@ -41,6 +83,15 @@ TEST(BooklampOnScreen, TheManualsWindowIsShownAsTheKitHasIt)
         ASSERT_TRUE(shown) << shown.error();
         EXPECT_EQ(*shown, platform::ui::outlineViewTree(window));
         EXPECT_TRUE(platform::ui::gtk::test::keepScreenshot(window, "Booklamp"));
+        auto png = platform::ui::Backend::current()->snapshotPNG(window);
+        ASSERT_TRUE(png) << png.error();
+        auto screen = platform::ui::BitmapImageRep::withPNGData(*png);
+        ASSERT_TRUE(screen) << screen.error();
+        for (const char* name : { "button0", "button1", "button2", "button3", "button4" }) {
+            auto* button = window.findView<CBaseButtonView>(name);
+            ASSERT_NE(button, nullptr) << name;
+            expectPictureOnScreen(**screen, window.contentView()->frame().height, *button);
+        }
         platform::ui::ShownLayoutRules rules;
         rules.pictureInEveryImageView = false;
         EXPECT_EQ(platform::ui::shownLayoutProblems(window, rules), std::vector<std::string> {});

@@ -685,7 +685,13 @@ void buildWidget(Node& node, Window&)
         break;
     case WidgetKind::Spinner:
         kind = "ProgressIndicator";
-        widget = gtk_spinner_new();
+        // In a box of the kit's frame: the spinner turns with its drawing, and its turned bounds are not
+        // where the kit placed it.
+        widget = gtk_box_new(GTK_ORIENTATION_HORIZONTAL, 0);
+        node.part = gtk_spinner_new();
+        gtk_widget_set_hexpand(node.part, TRUE);
+        gtk_widget_set_vexpand(node.part, TRUE);
+        gtk_box_append(GTK_BOX(widget), node.part);
         break;
     case WidgetKind::Slider:
         kind = "Slider";
@@ -883,7 +889,7 @@ void updateWidget(Node& node, const std::string& signature)
     }
     case WidgetKind::Spinner: {
         auto& progress = static_cast<ProgressIndicator&>(view);
-        gtk_spinner_set_spinning(GTK_SPINNER(widget), progress.isAnimating());
+        gtk_spinner_set_spinning(GTK_SPINNER(node.part), progress.isAnimating());
         gtk_widget_set_opacity(widget, progress.isAnimating() || progress.isDisplayedWhenStopped() ? 1 : 0);
         break;
     }

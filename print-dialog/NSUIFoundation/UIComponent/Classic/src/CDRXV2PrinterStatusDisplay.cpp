@@ -312,6 +312,9 @@ OSStatus CDRXV2PrinterStatusDisplayDialogPDEViewController::setupAlertItem(
         const auto key = messageKey.empty() ? std::nullopt : std::optional<std::string_view>(messageKey);
         DRX_CHECK(setAlertText(*item.message, key, true));
         DRX_CHECK(setAlertIcon(*item.icon, iconCode));
+        // An emptied row is cut away with the alert area's room: nothing of it stays on show.
+        DRX_CHECK(item.message->setHidden(!key));
+        DRX_CHECK(item.icon->setHidden(!key));
     });
 }
 
