@@ -217,7 +217,8 @@ bool isLabel(const View& view, const ShownLayoutRules& rules)
 
 // A label on the control's row to its left, or right above it. A slider, stepper or picture right
 // beside the control on its row is part of it (a slider's value field, a stepper's number): their label
-// is its label.
+// is its label. A matrix's cell on the row to its left (the radio button that picks the field) names it
+// too.
 bool hasLabel(const Shown& control, const std::vector<Shown>& shown, const ShownLayoutRules& rules)
 {
     const Rect& c = control.inWindow;
@@ -229,6 +230,15 @@ bool hasLabel(const Shown& control, const std::vector<Shown>& shown, const Shown
         if (candidate.view == control.view)
             continue;
         const Rect& l = candidate.inWindow;
+        if (auto* matrix = dynamic_cast<const Matrix*>(candidate.view)) {
+            for (std::size_t i = 0; i < matrix->cells().size(); ++i) {
+                const Rect cell = matrix->cellFrame(i);
+                const auto& title = matrix->cells()[i]->title();
+                if (!title.empty() && !rules.isKey(title) && onRowLeft({ l.x + cell.x, l.y + cell.y, cell.width, cell.height }, rules.labelReach))
+                    return true;
+            }
+            continue;
+        }
         if (!isLabel(*candidate.view, rules)) {
             const View& part = *candidate.view;
             bool joined = dynamic_cast<const Slider*>(&part) || dynamic_cast<const Stepper*>(&part) || dynamic_cast<const ImageView*>(&part);

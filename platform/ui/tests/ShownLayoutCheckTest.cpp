@@ -26,7 +26,10 @@ constexpr const char* wellLaidOut = R"(
     <TextField editable="false" stringValue="Cyan:" frame="20 202 40 17"/>
     <Slider frame="70 198 256 24"/>
     <TextField identifier="cyan" stringValue="0" frame="336 199 50 22"/>
-    <TabView tabViewType="noTabs" frame="10 10 380 60">
+    <Matrix columns="1" frame="230 60 70 44"><MatrixCell title="Width"/><MatrixCell title="Height"/></Matrix>
+    <TextField identifier="width" stringValue="8.26" frame="310 82 60 22"/>
+    <TextField identifier="height" stringValue="11.69" frame="310 60 60 22"/>
+    <TabView tabViewType="noTabs" frame="10 10 190 60">
       <TabViewItem identifier="AvSt" label="Advanced">
         <TextField editable="false" stringValue="Copies:" frame="10 30 80 20"/>
         <TextField identifier="copies" stringValue="1" frame="10 6 80 22"/>
@@ -58,6 +61,9 @@ TEST(ShownLayoutCheck, EachFaultAPersonWouldSeeIsNamed)
             "#in button (60, 10, 80, 28): outside its superview" },
         { "two siblings on one place", R"(<Button identifier="a" title="A" frame="10 10 80 28"/><Button identifier="b" title="B" frame="60 20 80 28"/>)",
             "#a button (10, 10, 80, 28): overlaps #b button (60, 20, 80, 28)" },
+        { "a field below a matrix's cell, off its row", R"(<Matrix columns="1" frame="10 60 90 22"><MatrixCell title="Width"/></Matrix>
+            <TextField identifier="width" frame="110 10 60 22"/>)",
+            "#width field (110, 10, 60, 22): no label" },
         { "a raw key as a title", R"(<Button identifier="advanced" buttonType="checkBox" title="NVIJ_ECAv" frame="10 10 200 20"/>)",
             "#advanced button (10, 10, 200, 20): shows the key \"NVIJ_ECAv\"" },
         { "a segment's code", R"(<SegmentedControl identifier="switch" labels="PrStSlID.0|Colour" frame="10 10 200 24"/>)",

@@ -18,6 +18,7 @@
 #include <platform/ui/TextField.h>
 #include <platform/ui/BitmapImageRep.h>
 #include <platform/ui/Matrix.h>
+#include <platform/ui/PopUpButton.h>
 #include <platform/ui/UserEvents.h>
 #include <platform/ui/Window.h>
 
@@ -54,8 +55,10 @@ struct ScreenRow {
     std::vector<const char*> clicks = {};
     // A matrix cell a person chooses before looking (its matrix and the cell's index).
     std::pair<const char*, std::size_t> cell = { nullptr, 0 };
-    // The button that opens the dialog looked at, in place of the pane.
+    // The control that opens the dialog looked at, in place of the pane: a button, or a popup with the
+    // choice that opens it.
     const char* dialog = nullptr;
+    const char* dialogChoice = nullptr;
 };
 
 const ScreenRow screens[] = {
@@ -80,6 +83,7 @@ const ScreenRow screens[] = {
     { "LargeFormat-PrintSettings-Advanced", "large-format-model.plist", "Print Settings", {}, { "mode", 1 } },
     { "LargeFormat-ColourOptionsDialog", "large-format-model.plist", "Print Settings", {}, { "mode", 1 }, "colorOptions" },
     { "LargeFormat-PurposeDetailsDialog", "large-format-model.plist", "Print Settings", {}, {}, "purposeDetails" },
+    { "LargeFormat-OutputSizeDialog", "large-format-model.plist", "Print Settings", {}, {}, "outputSize", "Specify Size..." },
     { "LargeFormat-PageLayout-ExpansionDialog", "large-format-model.plist", "Page Layout", {}, {}, "expansionOpen" },
     { "LargeFormat-MultiInkDialog", "large-format-model.plist", "Additional Settings", {}, {}, "multiInkOpen" },
     { "LargeFormatHdd-HardDiskDialog", "large-format-hdd-model.plist", "Additional Settings", {}, {}, "hardDiskOpen" },
@@ -105,8 +109,9 @@ void expectShownAsReviewed(platform::ui::Window& window, const std::string& name
     EXPECT_EQ(*shown, readOrEmpty(reference)) << "the reviewed outline is " << reference;
 }
 
-// The dialog the button opens, looked at in its modal session, which then ends.
-void expectDialogShownAsReviewed(platform::ui::Window& window, const char* opener, const std::string& name)
+// The dialog the control opens (a button clicked, or the popup's choice chosen), looked at in its modal
+// session, which then ends.
+void expectDialogShownAsReviewed(platform::ui::Window& window, const char* opener, const char* choice, const std::string& name)
 {
     bool seen = false;
     platform::RunLoop::main().post([&] {
@@ -117,7 +122,16 @@ void expectDialogShownAsReviewed(platform::ui::Window& window, const char* opene
         }
         application.stopModal();
     });
-    ASSERT_TRUE(platform::ui::UserEvents::click(window, opener)) << opener;
+    if (choice) {
+        auto* popup = window.findView<platform::ui::PopUpButton>(opener);
+        ASSERT_NE(popup, nullptr) << opener;
+        auto titles = popup->itemTitles();
+        auto at = std::find(titles.begin(), titles.end(), std::string(choice));
+        ASSERT_NE(at, titles.end()) << ::testing::PrintToString(titles);
+        ASSERT_TRUE(platform::ui::UserEvents::select(window, opener, std::size_t(at - titles.begin()))) << choice;
+    } else {
+        ASSERT_TRUE(platform::ui::UserEvents::click(window, opener)) << opener;
+    }
     platform::RunLoop::main().runUntilIdle();
     EXPECT_TRUE(seen) << opener << " opened no dialog";
 }
@@ -152,7 +166,7 @@ TEST(PanesOnScreen, EveryPaneOfEveryModelIsDrawnLaidOutForAPersonAndAsReviewed)
         }
         platform::RunLoop::main().runUntilIdle();
         if (row.dialog)
-            expectDialogShownAsReviewed(window, row.dialog, row.name);
+            expectDialogShownAsReviewed(window, row.dialog, row.dialogChoice, row.name);
         else
             expectShownAsReviewed(window, row.name);
     }
