@@ -31,10 +31,30 @@ public:
     }
     // Another thread holding the record stands in for a lock that cannot be had.
     bool Lock() override { return refuseLock && refuseLock() ? false : CKLECMNIFInfo::Lock(); }
+    // Runs of the configuration-protocol road, recorded with the polling pass they come in and
+    // answered from `functionResults` (0 once those are used up) when `scriptFunctions` is set.
+    using CKLECMNIFInfo::executeFunction;
+    _KLECM_RESULT executeFunction(const char* function, const char* list, _KLECM_TIMEOUT_TYPE type,
+                                  _KLECM_SUFFIX_TYPE suffix) override
+    {
+        if (!scriptFunctions)
+            return CKLECMNIFInfo::executeFunction(function, list, type, suffix);
+        functions.push_back("pass " + std::to_string(pauses.size()) + " " + function + " " + list + " type=" +
+                            std::to_string(type) + " suffix=" + std::to_string(suffix) + " lock=" +
+                            text(GetPropertyString("KLPC.LockMode")) + "/" + text(GetPropertyString("KLPC.LockTimeout")));
+        if (functionResults.empty())
+            return KLECM_RESULT_SUCCESS;
+        _KLECM_RESULT next = functionResults.front();
+        functionResults.erase(functionResults.begin());
+        return next;
+    }
     bool IsEnableAdminPasswordForQOCV() override { return adminPassword; }
     bool IsAdminPasswordAuthenticationSuccessForQOCV() override { return GetPropertyString("Auth") == "ok"; }
 
     std::vector<int> pauses;
+    bool scriptFunctions = false;
+    std::vector<_KLECM_RESULT> functionResults;
+    std::vector<std::string> functions;
     bool stopInPause = false;
     bool adminPassword = false;
     std::function<bool()> refuseLock;
@@ -272,5 +292,56 @@ TEST(KLECMQOCVRoad, SSIDScanAndPollingBudgets)
         KLECMOptionMap options = optionsOf({{"Option.GetNetworkDiagnosis.ExecUDPTest", "false"}});
         EXPECT_EQ(road.record.runNow(c.command, KLECM_CONNECT_USB_QOSV, options), c.result);
         EXPECT_EQ(road.record.pauses.size(), c.pauses);
+    }
+}
+
+TEST(KLECMQOCVRoad, TheDiagnosisRunsItsUDPTestOnceItsIntervalHasPassedAndABroadcastTimeOutSkipsTheUnicast)
+{
+    Road road({set(""), faultOf("soap:Sender")});
+    road.record.scriptFunctions = true;
+    road.record.functionResults = {KLECM_RESULT_TIMEOUT};
+    // The defaults: 5 s waits, a test every 15 s, 100 s in all.
+    KLECMOptionMap options = optionsOf({{"Option.GetNetworkDiagnosis.ExecUDPTest", "true"}});
+    EXPECT_EQ(road.record.runNow(KLECM_COMMAND_GET_NETWORK_DIAGNOSIS, KLECM_CONNECT_USB_QOSV, options),
+              KLECM_RESULT_TIMEOUT);
+    std::vector<std::string> expected;
+    for (int pass = 3; pass <= 18; pass += 3) {
+        auto run = [&](const char* suffix) {
+            expected.push_back("pass " + std::to_string(pass) + " MultiSocketFunction GetNetworkDiagnosis type=14 suffix=" +
+                               suffix + " lock=/");
+        };
+        run("2");
+        if (pass > 3)
+            run("1");
+    }
+    EXPECT_EQ(road.record.functions, expected);
+}
+
+TEST(KLECMQOCVRoad, TheMACAddressCheckComesFirstOnTheHTTPRoadAloneAndAFailureIsTheResult)
+{
+    struct Case {
+        const char* what;
+        _KLECM_CONNECT_TYPE type;
+        _KLECM_RESULT check;
+        _KLECM_RESULT result;
+        std::vector<std::string> functions;
+    } cases[] = {
+        {"a failing check over HTTP", KLECM_CONNECT_LAN_QOSV, KLECM_RESULT_TIMEOUT, KLECM_RESULT_TIMEOUT,
+         {"pass 0 SingleSocketFunction_Unicast RebootPolling type=10 suffix=4 lock=0/0"}},
+        {"no check over USB", KLECM_CONNECT_USB_QOSV, KLECM_RESULT_TIMEOUT, KLECM_RESULT_SUCCESS, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Road road({got("")});
+        road.record.scriptFunctions = true;
+        road.record.functionResults = {c.check};
+        // A lock left by an earlier command is not what the check runs with.
+        ASSERT_TRUE(road.record.SetPropertyString("KLPC.LockMode", "3"));
+        ASSERT_TRUE(road.record.SetPropertyString("KLPC.LockTimeout", "600"));
+        KLECMOptionMap options = optionsOf({{"Option.QOCV.CheckMACAddress", "true"}});
+        EXPECT_EQ(road.record.runNow(KLECM_COMMAND_GET_DETAIL, c.type, options), c.result);
+        EXPECT_EQ(road.record.functions, c.functions);
+        // A failed check connects to nobody; the USB road reads its data.
+        EXPECT_EQ(road.connection->requests.size(), c.type == KLECM_CONNECT_USB_QOSV ? 1u : 0u);
     }
 }

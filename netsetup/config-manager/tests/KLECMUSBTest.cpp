@@ -7,6 +7,7 @@
 #include "TestConverter.h"
 #include <testing/netsetup/USBTestSupport.h>
 
+#include <netsetup/config-manager/CIOHandlerNS.h>
 #include <netsetup/config-manager/CKLECMUSBProbe.h>
 #include <netsetup/config-manager/CUSBConnectionNonD4.h>
 #include <netsetup/config-manager/CUSBDriverWrapper.h>
@@ -22,6 +23,9 @@
 namespace {
 
 std::string text(const CKLString& value) { return static_cast<const char*>(value); }
+
+// The channel service of the device's control messages.
+const char* const kControlService = "NORVO-XCTRL";
 
 std::vector<std::string> listing(CUSBDriverWrapper& wrapper)
 {
@@ -111,6 +115,93 @@ TEST(CUSBDriverWrapper, AnEmptyBusListsNothingAndADefaultStartWorks)
     ASSERT_EQ(manager.Initialize(&client, nullptr, nullptr, &options), KLECM_RESULT_SUCCESS);
     EXPECT_TRUE(listing(*manager.GetUSBDriverWrapper()).empty());
     manager.Terminate();
+}
+
+TEST(CUSBConnection, ABusyDeviceIsATimeOutAndASecondOpenOrCloseIsRefused)
+{
+    // Both kinds of connection: the D4 channel and the low-level link of the own framing.
+    BusFixture bus("{\"printers\": [{\"name\": \"M1\", \"target\": \"T1\", \"deviceID\": \"CMD:D4;\", "
+                   "\"printer\": \"127.0.0.1:1\", \"busyOpens\": 1}, {\"name\": \"M2\", \"target\": \"T2\", "
+                   "\"deviceID\": \"CMD:KLD4;\", \"printer\": \"127.0.0.1:1\", \"busyOpens\": 1}]}");
+    CUSBDriverWrapper wrapper;
+    ASSERT_EQ(wrapper.Initialize(nullptr), KLECM_RESULT_SUCCESS);
+    ASSERT_EQ(listing(wrapper), (std::vector<std::string>{"M1_T1", "M2_T2"}));
+    for (const char* identifier : {"M1_T1", "M2_T2"}) {
+        SCOPED_TRACE(identifier);
+        IKLECMUSBConnectionIF* connection = wrapper.GetConnection(identifier);
+        ASSERT_NE(connection, nullptr);
+        EXPECT_EQ(connection->Close(), KLECM_RESULT_INTERNAL_ERROR) << "nothing is open yet";
+        EXPECT_EQ(connection->Open(), KLECM_RESULT_TIMEOUT) << "the device is busy";
+        EXPECT_EQ(connection->Open(), KLECM_RESULT_SUCCESS);
+        EXPECT_EQ(connection->Open(), KLECM_RESULT_INTERNAL_ERROR) << "already open";
+        EXPECT_EQ(connection->Close(), KLECM_RESULT_SUCCESS);
+        EXPECT_EQ(connection->Close(), KLECM_RESULT_INTERNAL_ERROR) << "already closed";
+        // Closed, it opens again.
+        EXPECT_EQ(connection->Open(), KLECM_RESULT_SUCCESS);
+        EXPECT_EQ(connection->Close(), KLECM_RESULT_SUCCESS);
+    }
+    wrapper.Terminate();
+}
+
+TEST(CIOHandlerNS, AHandlerWithoutAStartedPlugInAnswersEveryCallWithoutIt)
+{
+    engineBundleFolder();
+    std::filesystem::path notAPlugIn = engineBundleFolder() / "Wispel.bundle";
+    struct Case {
+        const char* what;
+        const char* path;
+        const char* bus; // the bus fixture's text; null: none
+    } cases[] = {
+        {"no path", nullptr, nullptr},
+        {"a bundle that is no plug-in of the type", notAPlugIn.c_str(), nullptr},
+        {"a plug-in whose start fails", USB_PLUGIN_PATH, "not a bus"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::unique_ptr<BusFixture> bus(c.bus ? new BusFixture(c.bus) : nullptr);
+        CIOHandlerNS handler(c.path);
+        EXPECT_FALSE(handler.hasInterface());
+        void* channel = nullptr;
+        uint32_t size = 0;
+        unsigned char byte = 0;
+        EXPECT_EQ(handler.open(nullptr), -1);
+        EXPECT_EQ(handler.openLM(nullptr), -1);
+        EXPECT_EQ(handler.openChannel(&channel, kControlService), -1);
+        EXPECT_EQ(handler.ioctl(1, &channel), -1);
+        EXPECT_TRUE(handler.createList().isNull());
+        EXPECT_EQ(handler.writeLM(&byte, 1, 0), -1);
+        EXPECT_EQ(handler.readLM(&byte, 1, &size, 0), -1);
+        EXPECT_EQ(handler.close(), 0);
+        EXPECT_EQ(handler.closeLM(), 0);
+        EXPECT_EQ(handler.closeChannel(&byte), 0);
+    }
+}
+
+TEST(CIOHandlerNS, ChannelCallsRefuseAHeldChannelVariableAndMissingSizes)
+{
+    BusFixture bus("{\"printers\": [" + printerEntry("M1", "T1", "CMD:D4;", 1) + "]}");
+    CIOHandlerNS handler(USB_PLUGIN_PATH);
+    ASSERT_TRUE(handler.hasInterface());
+    platform::Value list = handler.createList();
+    ASSERT_EQ(list.get("InfoPrinterList").size(), 1u);
+    platform::Ref<platform::Object> device = list.get("InfoPrinterList").at(0).get("InfoAddress").asOpaque();
+    ASSERT_EQ(handler.open(device.get()), 0);
+    unsigned char byte = 0;
+    void* held = &byte;
+    EXPECT_EQ(handler.openChannel(&held, kControlService), -1);
+    EXPECT_EQ(held, &byte) << "the variable keeps its channel";
+    EXPECT_EQ(handler.openChannel(nullptr, kControlService), -1);
+    void* channel = nullptr;
+    ASSERT_EQ(handler.openChannel(&channel, kControlService), 0);
+    ASSERT_NE(channel, nullptr);
+    EXPECT_EQ(handler.write(channel, &byte, 1, 0, nullptr), -1);
+    EXPECT_EQ(handler.read(channel, &byte, 1, &byte, nullptr), -1);
+    uint32_t size = 7;
+    EXPECT_EQ(handler.write(nullptr, &byte, 1, 0, &size), -1);
+    EXPECT_EQ(handler.getPacketSize(nullptr, &size, &size), -1);
+    EXPECT_EQ(size, 7u) << "refused calls leave the sizes alone";
+    EXPECT_EQ(handler.closeChannel(channel), 0);
+    EXPECT_EQ(handler.close(), 0);
 }
 
 TEST(KLECMUSB, GetDetailOverTheD4ChannelAndTheOwnFraming)
