@@ -16,6 +16,7 @@
 namespace {
 
 const char* kTarget = "00:26:AB:0A:0B:0C";
+const char* kOther = "00:26:AB:0A:0B:0E";
 
 // One line per command start: "<command> type=<channel>[ <option keys>]".
 class RecordingRecord : public CKLHBKNIFInfo {
@@ -65,10 +66,17 @@ class PhasedSequence : public CHBKAppSequenceManager {
 public:
     ESEQ_PHASE_ID GetPhaseID() const override { return phase; }
     uint32_t GetSetupCategory() const override { return 0; }
-    _KLHBK_RESULT ConnectSetupSequence(const CKLHBKNIFInfo*) override { return KLHBK_RESULT_SUCCESS; }
+    _KLHBK_RESULT ConnectSetupSequence(const CKLHBKNIFInfo*) override
+    {
+        ++connects;
+        return connectResult;
+    }
+    int GetLastSequenceError() const override { return 1001; }
     void DisconnectSetupSequence() override {}
     void SequenceStatusReset() override {}
     ESEQ_PHASE_ID phase = 0;
+    int connects = 0;
+    _KLHBK_RESULT connectResult = KLHBK_RESULT_SUCCESS;
 };
 
 // Knows one record, the target, and adds no local discovery options of its own.
@@ -77,11 +85,16 @@ public:
     explicit OneRecordCommunication(RecordingRecord& record) : m_record(record) {}
     CKLECMNIFInfo* GetNIFInfo(const char* key) override
     {
-        return present && key && std::string(key) == kTarget ? &m_record : nullptr;
+        if (!present || !key)
+            return nullptr;
+        if (std::string(key) == kOther)
+            return &other;
+        return std::string(key) == kTarget ? &m_record : nullptr;
     }
     void StopProbe() override {}
     void AddLocalDBCInfoOption(int, KLECMOptionMap& options, bool) const override { options["local"] = CKLString("5"); }
     bool present = true;
+    RecordingRecord other;
 
 private:
     RecordingRecord& m_record;
@@ -93,7 +106,9 @@ public:
     CHBKCommunicationManager* GetCommunicationManager() override { return &communication; }
     CHBKAppSequenceManager* GetAppSequenceManager() override { return &sequence; }
     _KLHBK_CONNECTIONMODE GetConnectionType() override { return static_cast<_KLHBK_CONNECTIONMODE>(1); }
+    void OnInternalError(_KLHBK_ERROR error) override { errors.push_back(static_cast<int>(error)); }
     OneRecordCommunication communication;
+    std::vector<int> errors;
     PhasedSequence sequence;
 };
 
@@ -226,10 +241,36 @@ TEST(HBKTargetNIFInfoManager, ACommandWhoseStartFailsKeepsTheCodeAndAVanishedDev
     EXPECT_EQ(run.manager.GetWirelessLANInfo(KLHBK_USE_CONNECT_AUTO), 7);
     EXPECT_EQ(run.record.GetCommandStatus(TARGETNIF_COMMAND_GET_WIRELESS_LAN_INFO), 7);
     EXPECT_STREQ(run.record.GetPropertyString("UI.SSIDList.RefreshFlag"), "true");
+    // A scan that starts leaves the flag to its completion.
+    run.record.startResult = KLECM_RESULT_SUCCESS;
+    ASSERT_TRUE(run.record.SetPropertyString("UI.SSIDList.RefreshFlag", "false"));
+    EXPECT_EQ(run.manager.GetWirelessLANInfo(KLHBK_USE_CONNECT_AUTO), 0);
+    EXPECT_STREQ(run.record.GetPropertyString("UI.SSIDList.RefreshFlag"), "false");
 
     run.facade.communication.present = false;
     EXPECT_EQ(run.manager.GetNetworkDiagnosis(KLHBK_USE_CONNECT_AUTO), 19);
     EXPECT_EQ(run.record.GetCommandStatus(TARGETNIF_COMMAND_GET_NETWORK_DIAGNOSIS), KLHBK_RESULT_NOT_RUN);
     CHBKTargetNIFInfoManager unstarted;
     EXPECT_EQ(unstarted.GetDetail(KLHBK_USE_CONNECT_AUTO), 2);
+}
+
+TEST(HBKTargetNIFInfoManager, TheTargetIsReselectedOnlyForAnotherAddressAndARefusedSequenceKeepsTheOldOne)
+{
+    TargetRun run;
+    ASSERT_EQ(std::string(run.manager.GetTargetNIFInfoMACAddress()), kTarget);
+    EXPECT_EQ(run.facade.sequence.connects, 1);
+    // The same address in other letters: the sequence is not connected again.
+    run.manager.SetTargetNIFInfo("00:26:ab:0a:0b:0c");
+    EXPECT_EQ(run.facade.sequence.connects, 1);
+    // An unknown address changes nothing and is no internal error.
+    run.manager.SetTargetNIFInfo("00:26:AB:0A:0B:0D");
+    EXPECT_EQ(std::string(run.manager.GetTargetNIFInfoMACAddress()), kTarget);
+    EXPECT_TRUE(run.facade.errors.empty());
+    // A sequence that refuses the other device is reported with its error; the target stays.
+    run.facade.communication.other.SetMACAddress(kOther);
+    run.facade.sequence.connectResult = static_cast<_KLHBK_RESULT>(15);
+    run.manager.SetTargetNIFInfo(kOther);
+    EXPECT_EQ(run.facade.sequence.connects, 2);
+    EXPECT_EQ(std::string(run.manager.GetTargetNIFInfoMACAddress()), kTarget);
+    EXPECT_EQ(run.facade.errors, std::vector<int>({ 1001 }));
 }
