@@ -23,6 +23,8 @@ struct Shown {
     std::size_t loadCount = static_cast<std::size_t>(-1);
     std::string uri;
     bool finished = false;
+    // WebKit's load ends before the document's first frame reaches the widget: painted once it has.
+    bool painted = false;
     double fontSize = 0;
 };
 
@@ -160,10 +162,37 @@ gboolean onDecidePolicy(WebKitWebView* web, WebKitPolicyDecision* decision, WebK
     return TRUE;
 }
 
+// The page's second animation frame comes only once the first one has been displayed.
+constexpr const char* afterFirstFrame = "return new Promise(done => requestAnimationFrame(() => requestAnimationFrame(() => done(true))));";
+
+struct PaintWait {
+    WebKitWebView* web;
+    std::size_t loadCount;
+};
+
 void onLoadChanged(WebKitWebView* web, WebKitLoadEvent event, gpointer)
 {
-    if (event == WEBKIT_LOAD_FINISHED)
-        shownOf(GTK_WIDGET(web)).finished = true;
+    if (event != WEBKIT_LOAD_FINISHED)
+        return;
+    Shown& shown = shownOf(GTK_WIDGET(web));
+    shown.finished = true;
+    auto* wait = new PaintWait { WEBKIT_WEB_VIEW(g_object_ref(web)), shown.loadCount };
+    webkit_web_view_call_async_javascript_function(web, afterFirstFrame, -1, nullptr, "kit-paint", nullptr, nullptr,
+        [](GObject* source, GAsyncResult* result, gpointer data) {
+            std::unique_ptr<PaintWait> wait(static_cast<PaintWait*>(data));
+            GError* error = nullptr;
+            if (JSCValue* value = webkit_web_view_call_async_javascript_function_finish(WEBKIT_WEB_VIEW(source), result, &error))
+                g_object_unref(value);
+            // A page whose script world cannot run still counts as shown, as before.
+            g_clear_error(&error);
+            Shown& shown = shownOf(GTK_WIDGET(wait->web));
+            if (shown.loadCount == wait->loadCount) {
+                shown.painted = true;
+                noteWidgetChange();
+            }
+            g_object_unref(wait->web);
+        },
+        wait);
 }
 
 } // namespace
@@ -204,6 +233,7 @@ void updateWebView(Node& node)
     shown.loadCount = view.loadCount();
     shown.uri = view.mainFrameURL().toString();
     shown.finished = false;
+    shown.painted = false;
     webkit_web_view_load_html(WEBKIT_WEB_VIEW(web), view.html().c_str(), shown.uri.c_str());
 }
 
@@ -216,7 +246,7 @@ bool webPagesShown(GtkWidget* root)
         if (!view || view->loadCount() == 0 || filtering().failed)
             return true;
         const Shown& shown = shownOf(root);
-        return shown.loadCount == view->loadCount() && shown.finished;
+        return shown.loadCount == view->loadCount() && shown.painted;
     }
     for (GtkWidget* child = gtk_widget_get_first_child(root); child; child = gtk_widget_get_next_sibling(child))
         if (!webPagesShown(child))

@@ -127,8 +127,10 @@ TEST_F(GtkBackendTest, ClicksThroughGtkReachTheSameActionsAsTheKitsEvents)
     onScreen->findView<Control>("push")->setEnabled(false);
     RunLoop::main().runUntilIdle();
     EXPECT_FALSE(activateShownView(*onScreen, "push"));
+    // The disabled button reaches the screen with the next frame, which an optimised build waits for.
+    ASSERT_TRUE(waitUntilShown(*onScreen));
     auto shown = Backend::current()->shownOutline(*onScreen);
-    ASSERT_TRUE(shown);
+    ASSERT_TRUE(shown) << shown.error().describe();
     EXPECT_EQ(*shown, outlineViewTree(*onScreen));
 }
 
@@ -717,6 +719,35 @@ TEST_F(GtkBackendTest, WebPageFromTheMediumLoadsAndALinkOutsideIsRefused)
     ASSERT_TRUE(RunLoop::main().runUntil([&] { return shownTitle("Medium page"); }, screenWait));
     // Kept once the screen has painted it.
     EXPECT_TRUE(RunLoop::main().runUntil([&] { return Backend::current()->snapshotPNG(*window).hasValue(); }, screenWait));
+}
+
+// WebKit ends a load before the document's first frame reaches the window, the more so in a web view just
+// made: the first screenshot the back end gives shows the page's text and links.
+TEST_F(GtkBackendTest, TheFirstScreenshotOfANewWebViewShowsItsPage)
+{
+    auto window = std::make_shared<Window>(Rect { 0, 0, 500, 400 });
+    window->setTitle("Guide");
+    auto web = std::make_shared<WebView>(Rect { 0, 0, 500, 400 });
+    window->contentView()->addSubview(web);
+    window->makeKeyAndOrderFront();
+    m_windows.push_back(window);
+    web->loadFile(dataFolder() / "page.html");
+    web->setDefaultFontSize(13);
+    std::optional<std::vector<std::uint8_t>> kept;
+    ASSERT_TRUE(RunLoop::main().runUntil(
+        [&] {
+            if (auto png = Backend::current()->snapshotPNG(*window))
+                kept = std::move(*png);
+            return kept.has_value();
+        },
+        screenWait));
+    auto picture = BitmapImageRep::withPNGData(*kept);
+    ASSERT_TRUE(picture);
+    int dark = 0;
+    for (std::uint32_t y = 8; y < 62; ++y)
+        for (std::uint32_t x = 8; x < 150; ++x)
+            dark += (*picture)->colorAt(x, y).red < 0.4;
+    EXPECT_GT(dark, 100) << "the page's text is not in its first screenshot";
 }
 
 } // namespace
