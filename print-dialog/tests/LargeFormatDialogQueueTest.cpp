@@ -15,6 +15,7 @@
 #include <platform/ui/Application.h>
 #include <platform/ui/Button.h>
 #include <platform/ui/TextField.h>
+#include <platform/ui/ShownLayoutCheck.h>
 #include <platform/ui/Window.h>
 
 #include <filesystem>
@@ -107,7 +108,9 @@ TEST(LargeFormatDialogOverAQueue, thePanesComeFromTheirLayoutsTheRollOffOpensThe
     ASSERT_TRUE(rig.waitForReply());
     std::vector<std::string> rows;
     ModalStep modal;
+    std::vector<std::string> problems;
     modal.whenTheDialogRuns("printerStatusApply", [&](platform::ui::Window& dialog) {
+        problems = platform::ui::shownLayoutProblems(dialog);
         for (int i = 0; i < 4; ++i)
             if (auto* message = dialog.findView<platform::ui::TextField>("printerStatusAlertMessage" + std::to_string(i));
                 message && !message->stringValue().empty())
@@ -116,6 +119,7 @@ TEST(LargeFormatDialogOverAQueue, thePanesComeFromTheirLayoutsTheRollOffOpensThe
     clock->advance(500ms);
     platform::RunLoop::main().runUntilIdle();
     EXPECT_EQ(rows, (std::vector<std::string> { "The roll width differs from the printer's roll." }));
+    EXPECT_EQ(problems, std::vector<std::string> {}) << "the alert dialog as a person sees it";
     EXPECT_EQ(platform::ui::Application::shared().modalWindow(), nullptr);
     auto* status = statusOfShownPane(host);
     ASSERT_NE(status, nullptr);

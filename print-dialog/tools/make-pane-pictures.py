@@ -1,11 +1,16 @@
 #!/usr/bin/env python3
-"""Writes the pictures a person reads on the large-format panes into resources/UIPluginResources/:
+"""Writes the pictures a person reads on the panes into resources/UIPluginResources/:
 
   BottomArrow.png          24 x 24  the arrow from the page size down to the output paper
   connect.png              24 x 24  the status icon of a finished exchange: a green disc with a tick
   PrevConnect1..3.png      56 x 44  the computer and the printer, unlinked (grey, dashed), linked (green)
                                     and unreachable (orange, dashed, crossed)
   Purpose103..111.png      96 x 64  a sheet showing what each print target is for
+  A_*.png, Nup_1_*.png     64 x 64  the document sample of the paper illustration: a letter A in colour,
+                                    black or duotone
+  ZELOColorCircle.png     150 x 150 the tone circle: the tint of each point, pale at the centre
+  PrinterBody.png,        150 x 120 the large-format printer and, drawn over it, its roll unit
+  PrinterRollUnit.png
 """
 import os
 import sys
@@ -131,4 +136,45 @@ save("Purpose111.png", 96, 64, [
     (rect(8, 27, 52, 37), (210, 40, 50, 255)),
     (rect(56, 27, 72, 37), (40, 90, 200, 255)),
     (rect(76, 27, 88, 37), (250, 200, 30, 255)),
+])
+
+
+def letter_a(colour):
+    """The document sample: a bold letter A filling a square page cell, on a clear ground."""
+    return [
+        (polygon((26, 6), (38, 6), (58, 58), (46, 58), (41.5, 46), (22.5, 46), (18, 58), (6, 58)), colour),
+        (polygon((32, 20), (38, 36), (26, 36)), (0, 0, 0, 0)),
+    ]
+
+
+for name, colour in (("A_Color", (210, 40, 50, 255)), ("A_Mono", (40, 40, 40, 255)), ("A_Duotone", (70, 90, 160, 255))):
+    save(name + ".png", 64, 64, letter_a(colour))
+    save(name.replace("A_", "Nup_1_") + ".png", 64, 64, letter_a(colour))
+
+
+def tone(x, y):
+    """The tone circle: the point's a (to the right, red; to the left, green) and b (up, yellow; down,
+    blue) of the tint, pale at the centre."""
+    a, b = (x - 75) / 75, (75 - y) / 75
+    clamp = lambda v: max(0, min(255, round(v)))  # noqa: E731
+    return (clamp(205 + 50 * a + 20 * b), clamp(200 - 45 * a + 25 * b), clamp(200 - 15 * a - 75 * b), 255)
+
+
+save("ZELOColorCircle.png", 150, 150, [(disc(75, 75, 75), tone), (ring(75, 75, 74.5, 1), (120, 120, 120, 255))])
+
+# The large-format printer in two layers of one size, the body and the roll unit in front of it.
+save("PrinterBody.png", 150, 120, [
+    (any_of(rect(22, 84, 30, 114), rect(120, 84, 128, 114)), (90, 94, 100, 255)),
+    (any_of(rect(12, 110, 40, 116), rect(110, 110, 138, 116)), (90, 94, 100, 255)),
+    (round_rect(6, 30, 144, 86, 6), (200, 203, 208, 255)),
+    (round_rect(6, 30, 144, 44, 6), (120, 124, 132, 255)),
+    (rect(110, 50, 134, 62), (40, 50, 60, 255)),
+    (rect(112, 52, 132, 60), (110, 190, 230, 255)),
+    (rect(14, 72, 100, 76), (150, 154, 160, 255)),
+])
+save("PrinterRollUnit.png", 150, 120, [
+    (round_rect(30, 88, 120, 104, 8), (60, 90, 200, 255)),
+    (rect(30, 94, 120, 96), (90, 120, 225, 255)),
+    (polygon((36, 76), (114, 76), (120, 90), (30, 90)), WHITE),
+    (line(30, 90, 120, 90, 0.8), (170, 170, 170, 255)),
 ])

@@ -7,9 +7,9 @@ Each is a 68 x 48 8-bit RGB PNG in three bands of 16 rows:
   rows 32-47  red, green, blue, cyan, magenta, yellow, 11 pixels each (the last 13).
 The greyscale sample has the same first two bands and the primaries' grey levels in the third.
 
-It also writes the illustrations' and the print-setting panes' pictures: 16 x 16 8-bit RGBA PNGs of one flat colour each (the
-printer layers are transparent outside their band), so the order in which they are drawn shows in
-the pixels. The pictures a person reads on the large-format panes are drawn by make-pane-pictures.py.
+It also writes the paper illustration's arrows and pages and the print-setting panes' small pictures:
+16 x 16 8-bit RGBA PNGs of one flat colour each. The pictures a person reads (the document samples,
+the printer, the tone circle and the large-format panes' pictures) are drawn by make-pane-pictures.py.
 """
 import os
 import struct
@@ -47,32 +47,24 @@ def png(grey_only):
     return encode(WIDTH, HEIGHT, 2, rows)
 
 
-def flat_png(rgba, band=None):
-    """16 x 16 of one colour; with band=(first, last) only those rows are coloured, the rest clear."""
+def flat_png(rgba):
+    """16 x 16 of one colour."""
     side = 16
-    rows = b"".join(
-        b"\0" + bytes(rgba if band is None or band[0] <= y <= band[1] else (0, 0, 0, 0)) * side
-        for y in range(side))
+    rows = b"".join(b"\0" + bytes(rgba) * side for y in range(side))
     return encode(side, side, 6, rows)
 
 
-# The paper illustration's sample pictures and arrows, and two printer layers.
+# The paper illustration's arrows and pages, and the panes' small pictures.
 FLAT_PICTURES = {
-    "A_Color.png": (220, 40, 40, 255), "A_Mono.png": (60, 60, 60, 255), "A_Duotone.png": (70, 90, 160, 255),
-    "Nup_1_Color.png": (220, 40, 40, 255), "Nup_1_Mono.png": (60, 60, 60, 255),
-    "Nup_1_Duotone.png": (70, 90, 160, 255),
     "Expand_W.png": (230, 0, 230, 255), "Expand_H.png": (0, 200, 230, 255),
     "PrinterUtility.png": (90, 90, 200, 255),
     "Quality_Fast.png": (200, 200, 60, 255), "Quality_Standard.png": (60, 200, 60, 255),
     "Quality_High.png": (60, 60, 200, 255),
-    "ZELOColorCircle.png": (200, 170, 120, 255),
     "CMCyan.png": (0, 255, 255, 255), "CMMagenta.png": (255, 0, 255, 255), "CMYellow.png": (255, 255, 0, 255),
 }
 for page in range(2, 17):
     level = 40 + page * 12
     FLAT_PICTURES["Nup_%d.png" % page] = (level, 200 - level // 2, 255 - level, 255)
-LAYER_PICTURES = {"PrinterBody.png": ((190, 190, 190, 255), None),
-                  "PrinterRollUnit.png": ((30, 60, 200, 255), (10, 15))}
 
 
 folder = os.path.join(os.path.dirname(__file__), "..", "resources", "UIPluginResources")
@@ -83,6 +75,3 @@ for name, grey_only in (("ZELOPreviewImage.png", False), ("Glint07-AutoPortrait.
 for name, rgba in FLAT_PICTURES.items():
     with open(os.path.join(folder, name), "wb") as out:
         out.write(flat_png(rgba))
-for name, (rgba, band) in LAYER_PICTURES.items():
-    with open(os.path.join(folder, name), "wb") as out:
-        out.write(flat_png(rgba, band))

@@ -123,6 +123,11 @@ OSStatus CDRXV2PrinterStatusAlertDialogPDEViewController::setupAlertItem(std::ui
         DRX_CHECK(setAlertText(*item.message, messageKey));
         DRX_CHECK(setAlertText(*item.informative, informativeKey));
         DRX_CHECK(setAlertIcon(*item.icon, iconType));
+        // An emptied row is cut away with the alert area's room: nothing of it stays on show.
+        const bool empty = !messageKey && !informativeKey;
+        DRX_CHECK(item.message->setHidden(empty));
+        DRX_CHECK(item.informative->setHidden(empty));
+        DRX_CHECK(item.icon->setHidden(empty));
     });
 }
 
