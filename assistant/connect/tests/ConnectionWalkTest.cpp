@@ -194,7 +194,7 @@ TEST_F(ConnectionWalk, EachFailureEndsOnItsErrorPage)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        ZULSequenceManager::resetSharedManager();
+        shelltest::resetSequencerKeepingClients();
         m_pages.clear();
         useScript(c.mask, { setupReplies(3, c.result) });
         start();
@@ -234,7 +234,7 @@ TEST_F(ConnectionWalk, SilentBundleTimesOutAndCancelLeadsToTheErrorPage)
 {
     for (bool cancel : { false, true }) {
         SCOPED_TRACE(cancel ? "cancel" : "time-out");
-        ZULSequenceManager::resetSharedManager();
+        shelltest::resetSequencerKeepingClients();
         m_pages.clear();
         useScript(1, { rule(match({ { "ConnectionType", "3" } }), {}) });
         start();
@@ -284,7 +284,7 @@ TEST_F(ConnectionWalk, ExternalCallerRequestChoosesThePageAndGetsTheReturnCode)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.type);
-        ZULSequenceManager::resetSharedManager();
+        shelltest::resetSequencerKeepingClients();
         m_pages.clear();
         ASSERT_TRUE(platform::PropertyList::writeFile(Value::dictionary({ { "ConnectionType", c.type }, { "Mode", "1" } }), request));
         auto before = sent().size();

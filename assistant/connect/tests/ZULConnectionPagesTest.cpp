@@ -181,7 +181,7 @@ public:
 TEST_F(ZULConnectionPages, LeavingSendsTheConnectionEvent)
 {
     auto analytics = std::make_shared<RecordedAnalytics>();
-    ZULGoogleAnalyticsManager::setSharedManager(analytics);
+    ZULSequenceManager::sharedManager()->services().set<ZULGoogleAnalyticsManager>(analytics);
     struct Case {
         unsigned type;
         int outcome;
@@ -201,7 +201,7 @@ TEST_F(ZULConnectionPages, LeavingSendsTheConnectionEvent)
         page->willGoNext();
         EXPECT_EQ(analytics->events, c.event ? std::vector<std::string> { c.event } : std::vector<std::string> {});
     }
-    ZULGoogleAnalyticsManager::setSharedManager(nullptr);
+    ZULSequenceManager::sharedManager()->services().set<ZULGoogleAnalyticsManager>(nullptr);
 }
 
 // For the external caller the Wi-Fi accessory page shows the caller's help while the printer is being

@@ -288,7 +288,7 @@ TEST_F(FinishingPages, FinalCheckLeavesTheSerialOutOfTheBannerWhenDataCollection
             std::vector<std::string> serials;
         };
         auto registration = std::make_shared<Registration>();
-        ZULTQoggerManager::setSharedManager(registration);
+        ZULSequenceManager::sharedManager()->services().set<ZULTQoggerManager>(registration);
         caches().isAcceptTQ = accepted;
         caches().tintflowBannerURL.reset();
         showMainWindow();
@@ -300,7 +300,7 @@ TEST_F(FinishingPages, FinalCheckLeavesTheSerialOutOfTheBannerWhenDataCollection
         EXPECT_EQ(caches().tintflowBannerURL->toString(),
             accepted ? "https://127.0.0.1:9/ink/NV-Demo?sn=U04wMDQy" : "https://127.0.0.1:9/ink/NV-Demo");
         EXPECT_EQ(registration->serials, accepted ? std::vector<std::string> { "SN0042" } : std::vector<std::string> {});
-        ZULTQoggerManager::setSharedManager(nullptr);
+        ZULSequenceManager::sharedManager()->services().set<ZULTQoggerManager>(nullptr);
     }
 }
 
@@ -330,7 +330,7 @@ TEST_F(FinishingPages, FinalCheckShowsTheSurveyOfAnUnansweredPrinterAndPassesIts
     caches().connectionType = 2;
     caches().isAcceptTQ = true;
     auto registration = std::make_shared<UnansweredSurvey>();
-    ZULTQoggerManager::setSharedManager(registration);
+    ZULSequenceManager::sharedManager()->services().set<ZULTQoggerManager>(registration);
     showMainWindow();
     {
         SCOPED_TRACE("no survey plug-in");
@@ -369,7 +369,7 @@ TEST_F(FinishingPages, FinalCheckShowsTheSurveyOfAnUnansweredPrinterAndPassesIts
         advance(60);
         EXPECT_EQ(m_listener->finished, finished + 1) << "finished once";
     }
-    ZULTQoggerManager::setSharedManager(nullptr);
+    ZULSequenceManager::sharedManager()->services().set<ZULTQoggerManager>(nullptr);
 }
 
 TEST_F(FinishingPages, FinalCheckGivesUpAfterThirtySecondsAndALateSerialChangesNothing)
@@ -590,8 +590,8 @@ protected:
         platform::DispatchQueue::global()->drain();
         m_agent.removeObserver(m_agentObserver);
         ZULSequenceManager::sharedManager()->services().set<ZULSenderProcesses>(nullptr);
-        ZULTQoggerManager::setSharedManager(nullptr);
-        ZULGoogleAnalyticsManager::setSharedManager(nullptr);
+        ZULSequenceManager::sharedManager()->services().set<ZULTQoggerManager>(nullptr);
+        ZULSequenceManager::sharedManager()->services().set<ZULGoogleAnalyticsManager>(nullptr);
         QBHostSystem::install(nullptr);
         m_agentProcess.reset();
         m_servers.reset();
@@ -631,8 +631,8 @@ TEST_P(AllInOneWalk, TheChoiceOfTheInstallOptionPageDecidesWhatTheServersHear)
     caches().isAcceptGA = optedIn;
     auto analytics = std::make_shared<ZULGoogleAnalyticsManager>();
     analytics->setIsGAEnabled(optedIn);
-    ZULGoogleAnalyticsManager::setSharedManager(analytics);
-    ZULTQoggerManager::setSharedManager(std::make_shared<ZULTQoggerManager>());
+    ZULSequenceManager::sharedManager()->services().set<ZULGoogleAnalyticsManager>(analytics);
+    ZULSequenceManager::sharedManager()->services().set<ZULTQoggerManager>(std::make_shared<ZULTQoggerManager>());
 
     walkThroughTheTestPrint(*printer);
     if (HasFatalFailure())

@@ -56,7 +56,7 @@ protected:
         FinishCupsTest::SetUp();
         m_devices = finishtest::injectDevices();
         m_tools.installPPD(DEMO_QUEUE_PPD, demoModel);
-        ZULGoogleAnalyticsManager::setSharedManager(m_analytics);
+        ZULSequenceManager::sharedManager()->services().set<ZULGoogleAnalyticsManager>(m_analytics);
         m_devices->timedPrinterSearch = [this](const std::string& deviceID, const std::optional<std::string>& mac, std::chrono::milliseconds interval,
                 QBConnectedPrinterController::OptionalPrintersBlock answer) {
                 m_searched.push_back(deviceID + " " + mac.value_or("-"));
@@ -69,7 +69,7 @@ protected:
     }
     void TearDown() override
     {
-        ZULGoogleAnalyticsManager::setSharedManager(nullptr);
+        ZULSequenceManager::sharedManager()->services().set<ZULGoogleAnalyticsManager>(nullptr);
         stopMainArea();
         FinishCupsTest::TearDown();
     }
@@ -161,7 +161,7 @@ TEST_F(PrintCenterWalk, NoPrinterFoundFailsOverToThePrinterPreferencesOrGoesOn)
         std::filesystem::remove_all(pane, ignored);
         if (preferences)
             std::filesystem::create_directories(pane);
-        ZULSequenceManager::resetSharedManager();
+        shelltest::resetSequencerKeepingClients();
         m_devices = finishtest::injectDevices();
         m_devices->timedPrinterSearch = [](const std::string&, const std::optional<std::string>&, std::chrono::milliseconds interval,
                                             ZULFinishDevices::TimedAnswer answer) {

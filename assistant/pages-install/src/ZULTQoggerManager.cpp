@@ -68,12 +68,9 @@ ZULTQoggerManager::~ZULTQoggerManager() { removeResultAlreadyAnsweredNotificatio
 
 std::shared_ptr<ZULTQoggerManager> ZULTQoggerManager::sharedManager()
 {
+    if (auto injected = ZULSequenceManager::sharedManager()->services().get<ZULTQoggerManager>())
+        return injected;
     return ZULSharedInstance<ZULTQoggerManager>::get();
-}
-
-void ZULTQoggerManager::setSharedManager(std::shared_ptr<ZULTQoggerManager> manager)
-{
-    ZULSharedInstance<ZULTQoggerManager>::set(std::move(manager));
 }
 
 bool ZULTQoggerManager::isAgentProcess(int pid) { return ZULSenderCheck::isProcessInsideBundle(pid, agentPath); }

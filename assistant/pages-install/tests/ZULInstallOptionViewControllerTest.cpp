@@ -48,8 +48,8 @@ protected:
     void SetUp() override
     {
         PagesUITest::SetUp();
-        ZULGoogleAnalyticsManager::setSharedManager(m_analytics);
-        ZULNetSetupManager::setSharedManager(m_network);
+        ZULSequenceManager::sharedManager()->services().set<ZULGoogleAnalyticsManager>(m_analytics);
+        ZULSequenceManager::sharedManager()->services().set<ZULNetSetupManager>(m_network);
         pagestest::editUtf16(m_medium.path() / "_model/model.ini", "FLG_Group=1", "FLG_Group=1\nFLG_OptGA=0");
         auto sheet = std::make_shared<AnsweredSheet>();
         sheet->answer = [this](unsigned mode, ZULSurveyDetailsSheetController::Completion done) {
@@ -66,7 +66,7 @@ protected:
     }
     void TearDown() override
     {
-        ZULGoogleAnalyticsManager::setSharedManager(nullptr);
+        ZULSequenceManager::sharedManager()->services().set<ZULGoogleAnalyticsManager>(nullptr);
         PagesUITest::TearDown();
     }
     // The medium's defaults offer analytics; the model here does not until a test says so.

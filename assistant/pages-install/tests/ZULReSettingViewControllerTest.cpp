@@ -29,11 +29,11 @@ protected:
     void SetUp() override
     {
         PagesUITest::SetUp();
-        ZULGoogleAnalyticsManager::setSharedManager(m_analytics);
+        ZULSequenceManager::sharedManager()->services().set<ZULGoogleAnalyticsManager>(m_analytics);
     }
     void TearDown() override
     {
-        ZULGoogleAnalyticsManager::setSharedManager(nullptr);
+        ZULSequenceManager::sharedManager()->services().set<ZULGoogleAnalyticsManager>(nullptr);
         PagesUITest::TearDown();
     }
     std::shared_ptr<ZULReSettingViewController> page()

@@ -46,7 +46,7 @@ protected:
     void SetUp() override
     {
         PagesUITest::SetUp();
-        ZULTQoggerManager::setSharedManager(m_invitation);
+        ZULSequenceManager::sharedManager()->services().set<ZULTQoggerManager>(m_invitation);
         auto queues = std::make_shared<CountedQueues>();
         queues->count = [this](const std::string& deviceID) {
             m_askedDeviceID = deviceID;
@@ -56,7 +56,7 @@ protected:
     }
     void TearDown() override
     {
-        ZULTQoggerManager::setSharedManager(nullptr);
+        ZULSequenceManager::sharedManager()->services().set<ZULTQoggerManager>(nullptr);
         PagesUITest::TearDown();
     }
     void setTQGroup(int group)

@@ -1,6 +1,7 @@
 #include <torvane/ZULGoogleAnalyticsManager.h>
 
 #include <torvane/ZULAppManager.h>
+#include <torvane/ZULSequenceManager.h>
 #include <torvane/ZULSharedInstance.h>
 
 #include <qburlconnection/QBURLConnectionCore.h>
@@ -15,12 +16,9 @@
 
 std::shared_ptr<ZULGoogleAnalyticsManager> ZULGoogleAnalyticsManager::sharedManager()
 {
+    if (auto injected = ZULSequenceManager::sharedManager()->services().get<ZULGoogleAnalyticsManager>())
+        return injected;
     return ZULSharedInstance<ZULGoogleAnalyticsManager>::get();
-}
-
-void ZULGoogleAnalyticsManager::setSharedManager(std::shared_ptr<ZULGoogleAnalyticsManager> manager)
-{
-    ZULSharedInstance<ZULGoogleAnalyticsManager>::set(std::move(manager));
 }
 
 bool ZULGoogleAnalyticsManager::isGAEnabled() const

@@ -122,12 +122,9 @@ void ZULNetSetupManager::setMessageObserver(MessageObserver observer)
 
 std::shared_ptr<ZULNetSetupManager> ZULNetSetupManager::sharedManager()
 {
+    if (auto injected = ZULSequenceManager::sharedManager()->services().get<ZULNetSetupManager>())
+        return injected;
     return ZULSharedInstance<ZULNetSetupManager>::get([] { return initWithBundlePath(wispelBundlePath()); });
-}
-
-void ZULNetSetupManager::setSharedManager(std::shared_ptr<ZULNetSetupManager> manager)
-{
-    ZULSharedInstance<ZULNetSetupManager>::set(std::move(manager));
 }
 
 void ZULNetSetupManager::releaseBundle()
@@ -140,6 +137,8 @@ void ZULNetSetupManager::releaseBundle()
 
 void ZULNetSetupManager::releaseSharedBundle()
 {
+    if (auto injected = ZULSequenceManager::sharedManager()->services().get<ZULNetSetupManager>())
+        injected->releaseBundle();
     if (auto client = ZULSharedInstance<ZULNetSetupManager>::existing())
         client->releaseBundle();
 }

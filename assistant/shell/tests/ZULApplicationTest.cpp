@@ -118,7 +118,7 @@ protected:
     {
         ShellUITest::SetUp();
         ZULAuthorizationManager::setSharedManager(m_authorization);
-        ZULGoogleAnalyticsManager::setSharedManager(std::make_shared<ZULGoogleAnalyticsManager>());
+        ZULSequenceManager::sharedManager()->services().set<ZULGoogleAnalyticsManager>(std::make_shared<ZULGoogleAnalyticsManager>());
         Page::cancellable = true;
         Page::unrecoverable = false;
         Page::next = 71;
@@ -132,7 +132,7 @@ protected:
     {
         m_controller.reset();
         ZULAuthorizationManager::setSharedManager(nullptr);
-        ZULGoogleAnalyticsManager::setSharedManager(nullptr);
+        ZULSequenceManager::sharedManager()->services().set<ZULGoogleAnalyticsManager>(nullptr);
         ShellUITest::TearDown();
     }
 
@@ -193,7 +193,7 @@ TEST_F(ZULApplication, LaunchChecksStopAtTheFirstFailureWithItsAlert)
             m_alerts.push_back(alert.messageText() + "|" + alert.informativeText() + "|" + alert.buttonTitles()[0]);
             return 1000;
         });
-        ZULSequenceManager::resetSharedManager();
+        shelltest::resetSequencerKeepingClients();
         m_alerts.clear();
         m_host->freeMB = c.freeMB;
         m_host->network = c.network;

@@ -120,7 +120,7 @@ TEST_F(ZULSequencer, TestModeResultOrTheExternalCallerChoosesTheFirstPage)
     EXPECT_EQ(ZULSequenceManager::sharedManager()->sequenceCaches().connectionType, 7u);
 
     useSettings(shelltest::settingsWithMedium());
-    ZULSequenceManager::resetSharedManager();
+    shelltest::resetSequencerKeepingClients();
     shelltest::TemporaryFolder root("halvern-root");
     platform::ScopedSystemRoot scopedRoot(root.path());
     auto request = platform::SystemRoot::resolve(ZULAppManager::norvoTempEIPlistPath());

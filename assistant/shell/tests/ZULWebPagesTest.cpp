@@ -195,7 +195,7 @@ TEST_F(ZULWebPages, NetworkNameAndPasswordOrTheUnknownText)
     public:
         std::optional<std::string> getCurrentSSIDPassword() override { return "secret"; }
     };
-    ZULNetSetupManager::setSharedManager(std::make_shared<Client>());
+    ZULSequenceManager::sharedManager()->services().set<ZULNetSetupManager>(std::make_shared<Client>());
     setNetwork(false, "Office");
     page->updateControls(nullptr);
     EXPECT_EQ(ssid->stringValue(), "Office");

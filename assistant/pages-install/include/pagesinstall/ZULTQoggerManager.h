@@ -1,7 +1,8 @@
 // The client of the maker's opt-in data-collection programme, one per process: whether a model or a
 // printer is invited (asked of the data-collection server through Beaconry), the printer's registration,
 // and the exchange with the data-collection agent over distributed notifications (was this printer's
-// survey answered, how did the survey end). Tests may install another client with setSharedManager().
+// survey answered, how did the survey end). A caller that runs the pages over another client puts it in
+// the sequencer's services.
 //
 // The registration's handlers run on the main run loop; its blocking server requests run on a
 // background queue, so the window never waits on the server. The agent's answer is believed only while a
@@ -30,8 +31,8 @@ public:
     ZULTQoggerManager();
     virtual ~ZULTQoggerManager();
 
+    // The client put in the sequencer's services; without one, the process's own.
     static std::shared_ptr<ZULTQoggerManager> sharedManager();
-    static void setSharedManager(std::shared_ptr<ZULTQoggerManager> manager);
 
     // `success` gets the server's answer when there is one; `completion` comes last in every case, also
     // when the server cannot be reached ("accessInviteTrial failure" is logged then). Without a device

@@ -25,8 +25,8 @@ public:
 
     virtual ~ZULGoogleAnalyticsManager() = default;
 
+    // The sender put in the sequencer's services; without one, the process's own.
     static std::shared_ptr<ZULGoogleAnalyticsManager> sharedManager();
-    static void setSharedManager(std::shared_ptr<ZULGoogleAnalyticsManager> manager);
 
     bool isGAEnabled() const;
     virtual void setIsGAEnabled(bool enabled);

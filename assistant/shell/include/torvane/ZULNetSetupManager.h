@@ -3,8 +3,8 @@
 // reply into at most one call on its own delegate, the page or sheet talking to the bundle at the time.
 // It also answers a few questions about the computer's network by asking the bundle at once.
 //
-// Without the bundle every request is dropped and every query answers nothing. Main thread only, apart
-// from sharedManager(); tests install another client with setSharedManager().
+// Without the bundle every request is dropped and every query answers nothing. Main thread only; a caller
+// that runs the pages over another client puts it in the sequencer's services.
 #pragma once
 
 #include <netsetup/interface/CWispel.h>
@@ -55,9 +55,9 @@ public:
 
     virtual ~ZULNetSetupManager() = default;
 
-    // Made on first use: the bundle of wispelBundlePath(), initialized.
+    // The client put in the sequencer's services; without one, the process's client made on first use
+    // over the bundle of wispelBundlePath(), initialized.
     static std::shared_ptr<ZULNetSetupManager> sharedManager();
-    static void setSharedManager(std::shared_ptr<ZULNetSetupManager> manager);
     // The main bundle's "PlugIns/Wispel.bundle"; in test mode the "WispelPath" setting when it exists.
     static std::string wispelBundlePath();
     // A client over the bundle at `path`: its CWispel made, the client its delegate, the initialize
@@ -66,8 +66,8 @@ public:
 
     // Frees the bundle's object while the process still stands: the bundle's objects leave the
     // notification centre and the run loop they joined, which static destruction would already have
-    // freed. The client then drops every request, as one without a bundle. The shared client's bundle,
-    // when one was loaded, goes with releaseSharedBundle() (at application termination).
+    // freed. The client then drops every request, as one without a bundle. The shared clients' bundles,
+    // when they were loaded, go with releaseSharedBundle() (at application termination).
     void releaseBundle();
     static void releaseSharedBundle();
 

@@ -1,4 +1,4 @@
-// The one object of a class per process that tests may replace: made on first use, replaced or dropped
+// The one object of a class per process: made on first use, replaced or dropped
 // with set() (the next get() makes a fresh one). Thread-safe.
 #pragma once
 

@@ -97,7 +97,7 @@ protected:
         useMedium();
         ZULConnectPages::registerPages();
         m_client = ZULNetSetupManager::initWithBundlePath(FAKE_WISPEL_BUNDLE);
-        ZULNetSetupManager::setSharedManager(m_client);
+        ZULSequenceManager::sharedManager()->services().set<ZULNetSetupManager>(m_client);
         platform::RunLoop::current().runUntilIdle();
     }
     void TearDown() override

@@ -6,6 +6,7 @@
 
 #include <torvane/ZULAppManager.h>
 #include <torvane/ZULCDResourceManager.h>
+#include <torvane/ZULGoogleAnalyticsManager.h>
 #include <torvane/ZULNetSetupManager.h>
 #include <torvane/ZULPageRegistry.h>
 #include <torvane/ZULSequenceManager.h>
@@ -36,6 +37,19 @@ inline platform::Value settingsWithMedium(
     return settings;
 }
 
+// A fresh sequencer for the next case, keeping the bundle's and the analytics' clients that the test put
+// in the services of the one before.
+inline void resetSequencerKeepingClients()
+{
+    auto& kept = ZULSequenceManager::sharedManager()->services();
+    auto client = kept.get<ZULNetSetupManager>();
+    auto analytics = kept.get<ZULGoogleAnalyticsManager>();
+    ZULSequenceManager::resetSharedManager();
+    auto& services = ZULSequenceManager::sharedManager()->services();
+    services.set(client);
+    services.set(analytics);
+}
+
 // Counts what a page tells the main area.
 class PageListener : public ZULBaseViewControllerDelegate {
 public:
@@ -55,7 +69,7 @@ protected:
         ZULViewClasses::registerClasses();
         useSettings(settingsWithMedium());
         ZULSequenceManager::resetSharedManager();
-        ZULNetSetupManager::setSharedManager(std::make_shared<ZULNetSetupManager>());
+        ZULSequenceManager::sharedManager()->services().set<ZULNetSetupManager>(std::make_shared<ZULNetSetupManager>());
         ZULAppManager::sharedManager()->setWindow(nullptr);
     }
     void TearDown() override
@@ -63,7 +77,7 @@ protected:
         platform::RunLoop::current().runUntilIdle();
         ZULAppManager::sharedManager()->setWindow(nullptr);
         ZULPageRegistry::unregisterAll();
-        ZULNetSetupManager::setSharedManager(nullptr);
+        ZULSequenceManager::sharedManager()->services().set<ZULNetSetupManager>(nullptr);
         ZULSequenceManager::resetSharedManager();
         QBDebugObject::setSharedSettings(platform::Value());
         ZULCDResourceManager::resetSharedManager();
