@@ -15,6 +15,7 @@
 #include <platform/core/CompatibilityVersion.h>
 #include <platform/core/PropertyList.h>
 #include <platform/core/SystemRoot.h>
+#include <platform/core/TestHook.h>
 #include <platform/core/Value.h>
 #include <platform/print/PrintDialogPlugIn.h>
 
@@ -343,11 +344,8 @@ class CallLog final : public CDRXV2PDEDataManagerHooks {
 public:
     static CallLog& shared()
     {
-        static std::shared_ptr<CallLog> log = [] {
-            auto made = std::shared_ptr<CallLog>(new CallLog);
-            CDRXV2PDEDataManagerHooks::install(made);
-            return made;
-        }();
+        static std::shared_ptr<CallLog> log(new CallLog);
+        static platform::TestHook<CDRXV2PDEDataManagerHooks>::Scoped installed(log);
         return *log;
     }
     const std::vector<std::string>& calls(const CDRXV2PDEDataManager* model) { return m_calls[model]; }
@@ -486,14 +484,19 @@ struct LaunchRecorder {
     };
     std::vector<Launch> launches;
 
-    LaunchRecorder()
-    {
-        CDRXV2LaunchService::setLauncher([this](const std::string& identifier, const CDRXV2AEDescriptor* descriptor) {
+    struct Recording final : CDRXV2Launcher {
+        explicit Recording(std::vector<Launch>& into)
+            : launches(into)
+        {
+        }
+        bool launch(const std::string& identifier, const CDRXV2AEDescriptor* descriptor) override
+        {
             launches.push_back({ identifier, descriptor ? std::optional(*descriptor) : std::nullopt });
             return true;
-        });
-    }
-    ~LaunchRecorder() { CDRXV2LaunchService::setLauncher({}); }
+        }
+        std::vector<Launch>& launches;
+    };
+    platform::TestHook<CDRXV2Launcher>::Scoped recording { std::make_shared<Recording>(launches) };
 };
 
 // The whole file as bytes; empty when it cannot be read.

@@ -3,6 +3,8 @@
 
 #include <calderin/CDRXV2GarbageCollectorDisabler.h>
 
+#include <platform/core/TestHook.h>
+
 #include <set>
 
 using namespace calderin_test;
@@ -23,16 +25,11 @@ public:
 
 class ScopedCollector {
 public:
-    ScopedCollector()
-        : m_collector(std::make_shared<RecordingCollector>())
-    {
-        CDRXV2GarbageCollectorDisabler::setDefaultCollector(m_collector);
-    }
-    ~ScopedCollector() { CDRXV2GarbageCollectorDisabler::setDefaultCollector(nullptr); }
     RecordingCollector* operator->() { return m_collector.get(); }
 
 private:
-    std::shared_ptr<RecordingCollector> m_collector;
+    std::shared_ptr<RecordingCollector> m_collector = std::make_shared<RecordingCollector>();
+    platform::TestHook<CDRXV2GarbageCollector>::Scoped m_installed { m_collector };
 };
 
 TEST(CollectorGuard, WithoutACollectorEverythingSucceedsAndNothingHappens)

@@ -12,6 +12,7 @@
 #include <platform/core/PropertyList.h>
 #include <platform/core/RunLoop.h>
 #include <platform/core/SystemRoot.h>
+#include <platform/core/TestHook.h>
 #include <platform/system/AuthorizationRights.h>
 #include <platform/system/DistributedNotificationCenter.h>
 
@@ -24,6 +25,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <thread>
 
 #include <unistd.h>
@@ -63,11 +65,11 @@ struct Sandbox {
             fs::create_symlink(fs::path("/bin") / tool, root / "bin" / tool);
         ::setenv(platform::SystemRoot::environmentVariable, root.c_str(), 1);
         QBLinuxHostSystem::setCompatibilityOSVersion(osVersion);
-        QBDebugObject::setSharedSettings(Value::dictionary({ { "UseLegacyAuthentication", legacySetting } }));
+        settings.emplace(std::make_shared<QBDebugObject>(Value::dictionary({ { "UseLegacyAuthentication", legacySetting } })));
     }
     ~Sandbox()
     {
-        QBDebugObject::setSharedSettings(Value());
+        settings.reset();
         QBLinuxHostSystem::setCompatibilityOSVersion(std::nullopt);
         platform::Bundle::setMain(nullptr);
         ::unsetenv(platform::SystemRoot::environmentVariable);
@@ -79,6 +81,7 @@ struct Sandbox {
         std::ofstream(root / relative) << text;
     }
     fs::path root;
+    std::optional<platform::TestHook<QBDebugObject>::Scoped> settings;
 };
 
 struct Progress : ZULAuthorizationManagerDelegate {

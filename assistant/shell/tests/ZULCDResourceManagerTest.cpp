@@ -10,6 +10,7 @@
 
 #include <platform/core/Bundle.h>
 #include <platform/core/PropertyList.h>
+#include <platform/core/TestHook.h>
 
 #include <gtest/gtest.h>
 
@@ -300,7 +301,6 @@ protected:
     void SetUp() override { QBLog::sharedObject()->setLogFilePath(m_logs.path() / "Torvane.log"); }
     void TearDown() override
     {
-        QBDebugObject::setSharedSettings(std::nullopt);
         QBLog::sharedObject()->setLogFilePath(shelltest::testLogPath());
         ZULCDResourceManager::setHalvernModeProvider(nullptr);
         ZULCDResourceManager::resetSharedManager();
@@ -311,8 +311,8 @@ protected:
 
 TEST_F(ZULCDResourceManagerSharedTest, TestModeNamesRootAndLanguageAndTheChoiceIsLogged)
 {
-    QBDebugObject::setSharedSettings(platform::Value::dictionary(
-        { { "CDPath", shelltest::sampleMedium.string() }, { "LanguageCode", "JA" } }));
+    platform::TestHook<QBDebugObject>::Scoped settings(std::make_shared<QBDebugObject>(platform::Value::dictionary(
+        { { "CDPath", shelltest::sampleMedium.string() }, { "LanguageCode", "JA" } })));
     ZULCDResourceManager::resetSharedManager();
 
     auto manager = ZULCDResourceManager::sharedManager();
@@ -332,7 +332,7 @@ TEST_F(ZULCDResourceManagerSharedTest, TestModeNamesRootAndLanguageAndTheChoiceI
 
 TEST_F(ZULCDResourceManagerSharedTest, WithoutTestModeTheRootIsBesideOrInsideTheApplication)
 {
-    QBDebugObject::setSharedSettings(platform::Value());
+    platform::TestHook<QBDebugObject>::Scoped settings(std::make_shared<QBDebugObject>(platform::Value()));
     TemporaryFolder folder("app");
     shelltest::copySampleMedium(folder.path());
     auto app = folder.path() / "Setup.app";

@@ -11,6 +11,7 @@
 #include <platform/core/File.h>
 #include <platform/core/Json.h>
 #include <platform/core/SystemRoot.h>
+#include <platform/core/TestHook.h>
 #include <platform/core/UserDefaults.h>
 
 #include <gtest/gtest.h>
@@ -172,10 +173,10 @@ TEST(Beaconry, FormsAndEndpoints)
     EXPECT_EQ(Beaconry::getInviteURL()->path(), "/s/invite");
     EXPECT_EQ(Beaconry::getCollectionURL()->path(), "/s/devices/statuses");
     EXPECT_EQ(Beaconry::getRegistURL()->scheme(), "https");
-    QBDebugObject::setSharedSettings(Value::dictionary({ { "DCStagingAccess", true } }));
+    platform::TestHook<QBDebugObject>::Scoped staging(
+        std::make_shared<QBDebugObject>(Value::dictionary({ { "DCStagingAccess", true } })));
     EXPECT_TRUE(Beaconry::isDCStagingAccess());
     EXPECT_NE(Beaconry::serverBase(), "https://dc.norvo.com");
-    QBDebugObject::setSharedSettings(std::nullopt);
 }
 
 TEST(Beaconry, ParseResponseData)

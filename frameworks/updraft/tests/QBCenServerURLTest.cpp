@@ -13,6 +13,7 @@
 #include <platform/core/Bundle.h>
 #include <platform/core/File.h>
 #include <platform/core/PropertyList.h>
+#include <platform/core/TestHook.h>
 
 #include <gtest/gtest.h>
 
@@ -57,11 +58,13 @@ TEST(QBCenServerURL, WithoutLanguageTheQueryStartsWithTheCategory)
 
 TEST(QBCenUpdateController, StagingSettingTurnsAnyModeIntoOne)
 {
-    QBDebugObject::setSharedSettings(platform::Value::dictionary({ { "StagingAccess", true } }));
-    EXPECT_EQ(QBCenUpdateController({ "M" }, 2).urlMode(), 1u);
-    QBDebugObject::setSharedSettings(platform::Value::dictionary());
+    {
+        platform::TestHook<QBDebugObject>::Scoped staging(
+            std::make_shared<QBDebugObject>(platform::Value::dictionary({ { "StagingAccess", true } })));
+        EXPECT_EQ(QBCenUpdateController({ "M" }, 2).urlMode(), 1u);
+    }
+    platform::TestHook<QBDebugObject>::Scoped testMode(std::make_shared<QBDebugObject>(platform::Value::dictionary()));
     EXPECT_EQ(QBCenUpdateController({ "M" }, 2).urlMode(), 2u);
-    QBDebugObject::setSharedSettings(std::nullopt);
 }
 
 TEST(QBGoNorvoServerURL, AppendsEachValueEncodedOnce)

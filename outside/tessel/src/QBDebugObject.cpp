@@ -1,19 +1,14 @@
 #include <tessel/QBDebugObject.h>
 
 #include <platform/core/PropertyList.h>
+#include <platform/core/TestHook.h>
 
 #include <cstdlib>
 
 QBDebugObject::QBDebugObject(platform::Value settings)
-{
-    replaceSettings(std::move(settings));
-}
-
-void QBDebugObject::replaceSettings(platform::Value settings)
-{
-    std::lock_guard lock(m_mutex);
     // Frozen, so readers on other threads may hold on to values they were given.
-    m_settings = settings.isDictionary() ? settings.frozenCopy() : platform::Value();
+    : m_settings(settings.isDictionary() ? settings.frozenCopy() : platform::Value())
+{
 }
 
 platform::Value QBDebugObject::readSettingsFile(std::string_view path)
@@ -26,35 +21,26 @@ platform::Value QBDebugObject::readSettingsFile(std::string_view path)
     return *read;
 }
 
-namespace {
-
-platform::Value settingsFromEnvironment()
+std::shared_ptr<QBDebugObject> QBDebugObject::fromEnvironment()
 {
-    const char* path = std::getenv(QBDebugObject::environmentVariable);
-    return QBDebugObject::readSettingsFile(path ? path : "");
+    const char* path = std::getenv(environmentVariable);
+    return std::make_shared<QBDebugObject>(readSettingsFile(path ? path : ""));
 }
-
-} // namespace
 
 std::shared_ptr<QBDebugObject> QBDebugObject::sharedObject()
 {
-    static const std::shared_ptr<QBDebugObject> shared = std::make_shared<QBDebugObject>(settingsFromEnvironment());
+    if (auto test = platform::TestHook<QBDebugObject>::current())
+        return test;
+    static const std::shared_ptr<QBDebugObject> shared = fromEnvironment();
     return shared;
-}
-
-void QBDebugObject::setSharedSettings(std::optional<platform::Value> settings)
-{
-    sharedObject()->replaceSettings(settings ? *settings : settingsFromEnvironment());
 }
 
 bool QBDebugObject::isDebugMode() const
 {
-    std::lock_guard lock(m_mutex);
     return m_settings.isDictionary();
 }
 
 platform::Value QBDebugObject::objectForKey(std::string_view key) const
 {
-    std::lock_guard lock(m_mutex);
     return m_settings.get(key);
 }

@@ -2,6 +2,7 @@
 #include <tessel/QBDebugObject.h>
 
 #include <platform/core/PropertyList.h>
+#include <platform/core/TestHook.h>
 
 #include <gtest/gtest.h>
 
@@ -21,7 +22,6 @@ protected:
     void TearDown() override
     {
         ::unsetenv(QBDebugObject::environmentVariable);
-        QBDebugObject::setSharedSettings(std::nullopt);
         std::filesystem::remove_all(m_folder);
     }
     std::filesystem::path m_folder;
@@ -33,7 +33,7 @@ TEST_F(QBDebugObjectTest, SettingsFileNamedByTheEnvironmentTurnsTestModeOn)
     auto settings = platform::Value::dictionary({ { "CDPath", "/media/disc" }, { "Splash", platform::Value::dictionary({ { "Show", false } }) } });
     ASSERT_TRUE(platform::PropertyList::writeFile(settings, path));
     ::setenv(QBDebugObject::environmentVariable, path.c_str(), 1);
-    QBDebugObject::setSharedSettings(std::nullopt);
+    platform::TestHook<QBDebugObject>::Scoped read(QBDebugObject::fromEnvironment());
 
     auto object = QBDebugObject::sharedObject();
     EXPECT_TRUE(object->isDebugMode());
@@ -67,7 +67,7 @@ TEST_F(QBDebugObjectTest, FilesThatAreNoDictionaryLeaveTestModeOff)
 TEST_F(QBDebugObjectTest, NoVariableMeansNoTestMode)
 {
     ::unsetenv(QBDebugObject::environmentVariable);
-    QBDebugObject::setSharedSettings(std::nullopt);
+    platform::TestHook<QBDebugObject>::Scoped read(QBDebugObject::fromEnvironment());
     EXPECT_FALSE(QBDebugObject::sharedObject()->isDebugMode());
     EXPECT_TRUE(QBDebugObject::sharedObject()->objectForKey("CDPath").isNull());
 }

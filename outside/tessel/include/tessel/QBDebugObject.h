@@ -3,14 +3,14 @@
 // The settings are one property-list dictionary in the file that the environment variable
 // TESSEL_TEST_MODE_SETTINGS names (a host path). Test mode is on exactly when that file reads as a
 // dictionary; a missing, unreadable or non-dictionary file leaves test mode off and every setting absent.
-// The file is read once, when the shared object is first asked for; tests may install settings directly.
+// The file is read once, when the shared object is first asked for. Every framework and page reads the
+// settings from the shared object, before any caller could hand them another, so a test puts its own
+// object in platform::TestHook.
 #pragma once
 
 #include <platform/core/Value.h>
 
 #include <memory>
-#include <mutex>
-#include <optional>
 #include <string_view>
 
 class QBDebugObject {
@@ -21,10 +21,11 @@ public:
     explicit QBDebugObject(platform::Value settings);
     virtual ~QBDebugObject() = default;
 
-    // The process's settings object, made once (thread-safe) from the environment's file.
+    // The object a test put in platform::TestHook; else the process's own, made once (thread-safe) from
+    // the environment's file.
     static std::shared_ptr<QBDebugObject> sharedObject();
-    // Replaces the shared object's settings (tests); nullopt reads the environment's file again.
-    static void setSharedSettings(std::optional<platform::Value> settings);
+    // A new object over the environment's file as it reads now.
+    static std::shared_ptr<QBDebugObject> fromEnvironment();
     // The settings of the file at `path`; a null Value when it is not a readable dictionary.
     static platform::Value readSettingsFile(std::string_view path);
 
@@ -33,8 +34,5 @@ public:
     virtual platform::Value objectForKey(std::string_view key) const;
 
 private:
-    mutable std::mutex m_mutex;
     platform::Value m_settings;
-
-    void replaceSettings(platform::Value settings);
 };

@@ -1,24 +1,10 @@
 #include <calderin/CDRXV2GarbageCollectorDisabler.h>
 
-#include <mutex>
-
-namespace {
-
-std::mutex collectorMutex;
-std::shared_ptr<CDRXV2GarbageCollector> defaultCollector;
-
-} // namespace
-
-void CDRXV2GarbageCollectorDisabler::setDefaultCollector(std::shared_ptr<CDRXV2GarbageCollector> collector)
-{
-    std::lock_guard lock(collectorMutex);
-    defaultCollector = std::move(collector);
-}
+#include <platform/core/TestHook.h>
 
 std::shared_ptr<CDRXV2GarbageCollector> CDRXV2GarbageCollectorDisabler::getNSGarbageCollector()
 {
-    std::lock_guard lock(collectorMutex);
-    return defaultCollector;
+    return platform::TestHook<CDRXV2GarbageCollector>::current();
 }
 
 bool CDRXV2GarbageCollectorDisabler::isCurrentGarbageCollectorStateEnable() const

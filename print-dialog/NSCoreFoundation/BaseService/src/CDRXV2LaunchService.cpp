@@ -1,11 +1,11 @@
 #include <calderin/CDRXV2LaunchService.h>
 
 #include <platform/core/Bundle.h>
+#include <platform/core/TestHook.h>
 #include <platform/ui/Workspace.h>
 
 #include <array>
 #include <cstring>
-#include <mutex>
 
 namespace {
 
@@ -159,9 +159,6 @@ std::optional<char32_t> nextCodePoint(std::string_view text, std::size_t& pos)
     return cp;
 }
 
-std::mutex launcherMutex;
-CDRXV2LaunchService::Launcher installedLauncher;
-
 bool defaultLaunch(const std::string& bundleIdentifier, const CDRXV2AEDescriptor*)
 {
     if (!platform::Bundle::withIdentifier(bundleIdentifier))
@@ -200,22 +197,12 @@ CDRXV2AEDescriptor CDRXV2AEDescriptor::magnitude(std::uint32_t value)
     return descriptor;
 }
 
-void CDRXV2LaunchService::setLauncher(Launcher launcher)
-{
-    std::lock_guard lock(launcherMutex);
-    installedLauncher = std::move(launcher);
-}
-
 OSStatus CDRXV2LaunchService::launchApp(const std::string& bundleIdentifier, const CDRXV2AEDescriptor* descriptor)
 {
     return drxStatus([&] {
-        Launcher launcher;
-        {
-            std::lock_guard lock(launcherMutex);
-            launcher = installedLauncher;
-        }
+        auto launcher = platform::TestHook<CDRXV2Launcher>::current();
         const bool launched
-            = launcher ? launcher(bundleIdentifier, descriptor) : defaultLaunch(bundleIdentifier, descriptor);
+            = launcher ? launcher->launch(bundleIdentifier, descriptor) : defaultLaunch(bundleIdentifier, descriptor);
         DRX_REQUIRE(launched, kDRXParamErr);
     });
 }

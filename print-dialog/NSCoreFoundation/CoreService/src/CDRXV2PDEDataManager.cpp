@@ -22,6 +22,7 @@
 #include <calderin/CDRXV2iPhotoPreset.h>
 #include <calderin/UDRXV2Env.h>
 
+#include <platform/core/TestHook.h>
 #include <platform/print/Printer.h>
 
 #include <cstdlib>
@@ -57,7 +58,7 @@ bool listHolds(const platform::Value& list, std::string_view key)
 } // namespace
 
 CDRXV2PDEDataManager::CDRXV2PDEDataManager()
-    : mHooksP(CDRXV2PDEDataManagerHooks::installed())
+    : mHooksP(platform::TestHook<CDRXV2PDEDataManagerHooks>::current())
 {
 }
 

@@ -1,7 +1,8 @@
 // Pins long-lived objects against a host's automatic garbage collector.
 //
-// Hosts here count references, so by default there is no collector and every operation does nothing and
-// succeeds. A host (or a test) that collects garbage installs its collector with setDefaultCollector().
+// Hosts here count references, so there is no collector and every operation does nothing and succeeds.
+// The guards are made inside the plug-in, so a test that plays a collecting host puts its collector in
+// platform::TestHook.
 #pragma once
 
 #include <calderin/CDRXV2Exception.h>
@@ -23,10 +24,7 @@ public:
 
 class CDRXV2GarbageCollectorDisabler : public platform::Object {
 public:
-    // The process's collector; none (the default) in a reference-counted process.
-    static void setDefaultCollector(std::shared_ptr<CDRXV2GarbageCollector> collector);
-
-    // MemberAccessorMethod
+    // MemberAccessorMethod: none in a reference-counted process.
     static std::shared_ptr<CDRXV2GarbageCollector> getNSGarbageCollector();
     bool isRunningOnGarbageCollection() const { return getNSGarbageCollector() != nullptr; }
     bool isCurrentGarbageCollectorStateEnable() const;

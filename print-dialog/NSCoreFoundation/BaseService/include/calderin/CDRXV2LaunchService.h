@@ -1,8 +1,8 @@
 // Starts another application by bundle identifier, handing it an Apple event descriptor.
 //
-// The launch itself goes through a process-wide launcher: by default the application must be a bundle
-// the platform can find by identifier, and the headless workspace is asked to launch it. Tests and the
-// windowed back end install their own with setLauncher().
+// The application must be a bundle the platform can find by identifier, and the workspace is asked to
+// launch it. The services that launch are made inside the plug-in's panes, so a test that records the
+// launches puts its launcher in platform::TestHook.
 #pragma once
 
 #include <calderin/CDRXV2Exception.h>
@@ -11,7 +11,6 @@
 #include <platform/core/Object.h>
 
 #include <cstdint>
-#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -34,13 +33,16 @@ struct CDRXV2AEDescriptor {
     static CDRXV2AEDescriptor list() { return { typeList, {}, {} }; }
 };
 
+// What starts an application in place of the workspace.
+class CDRXV2Launcher {
+public:
+    virtual ~CDRXV2Launcher() = default;
+    // Whether the application was started.
+    virtual bool launch(const std::string& bundleIdentifier, const CDRXV2AEDescriptor* descriptor) = 0;
+};
+
 class CDRXV2LaunchService : public platform::Object {
 public:
-    using Launcher = std::function<bool(const std::string& bundleIdentifier, const CDRXV2AEDescriptor* descriptor)>;
-
     // LaunchAppMethod: -50 when the launch is refused.
     OSStatus launchApp(const std::string& bundleIdentifier, const CDRXV2AEDescriptor* descriptor);
-
-    // Installs the process's launcher; an empty one returns to the default.
-    static void setLauncher(Launcher launcher);
 };

@@ -6,7 +6,7 @@
 // are refused. Every status operation answers 0 or -50 and writes its out-parameters only on success.
 //
 // Until the host's printer is attached, the printer wrapper knows no queue. The helpers' steps, the paper
-// pushes and the synchronisations are named to the hooks a test may install (CDRXV2PDEDataManagerHooks),
+// pushes and the synchronisations are named to the hooks a test may put in (CDRXV2PDEDataManagerHooks),
 // which may also name a queue while no printer is attached; without them nothing is kept. Main thread only.
 #pragma once
 

@@ -1,8 +1,9 @@
 // What a test double sees of the settings models and may change: each model's named steps (the
 // synchronisations, the paper pushes, the helpers' steps) before they run, the print queue a model
 // answers for while the host has attached no printer, and the printer-status model a model makes. The
-// plug-in installs none; a test installs its own, which every model made from then on keeps for its life.
-// Main thread only.
+// models are made inside the plug-in from the host's messages, so no caller can hand them these: the
+// plug-in has none, and a test puts its own in platform::TestHook, which every model made while it is in
+// keeps for its life. Main thread only.
 #pragma once
 
 #include <calderin/CDRXV2Exception.h>
@@ -10,7 +11,6 @@
 
 #include <platform/core/Object.h>
 
-#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -37,8 +37,4 @@ public:
         (void)kind;
         return nullptr;
     }
-
-    // For every settings model made from now on; none takes them away.
-    static void install(std::shared_ptr<CDRXV2PDEDataManagerHooks> hooks);
-    static std::shared_ptr<CDRXV2PDEDataManagerHooks> installed();
 };

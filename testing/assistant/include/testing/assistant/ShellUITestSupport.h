@@ -16,11 +16,14 @@
 
 #include <platform/core/Clock.h>
 #include <platform/core/RunLoop.h>
+#include <platform/core/TestHook.h>
 #include <platform/ui/Application.h>
 #include <platform/ui/Layout.h>
 #include <platform/ui/Workspace.h>
 
 #include <gtest/gtest.h>
+
+#include <optional>
 
 namespace shelltest {
 
@@ -79,7 +82,7 @@ protected:
         ZULPageRegistry::unregisterAll();
         ZULSequenceManager::sharedManager()->services().set<ZULNetSetupManager>(nullptr);
         ZULSequenceManager::resetSharedManager();
-        QBDebugObject::setSharedSettings(platform::Value());
+        settingsScope().reset();
         ZULCDResourceManager::resetSharedManager();
         platform::ui::Layout::removeSearchFolder(layoutFolder);
         platform::ui::Application::resetShared();
@@ -87,8 +90,15 @@ protected:
 
     static void useSettings(platform::Value settings)
     {
-        QBDebugObject::setSharedSettings(std::move(settings));
+        settingsScope().reset();
+        settingsScope().emplace(std::make_shared<QBDebugObject>(std::move(settings)));
         ZULCDResourceManager::resetSharedManager();
+    }
+    // The test-mode settings of the running test, until the next useSettings() or the test's end.
+    static std::optional<platform::TestHook<QBDebugObject>::Scoped>& settingsScope()
+    {
+        static std::optional<platform::TestHook<QBDebugObject>::Scoped> scope;
+        return scope;
     }
 
     platform::ScopedVirtualClock m_clock;
