@@ -83,10 +83,9 @@ TEST(QBVEKPluginAccess, NeedsTheFrameworkCopyEvenWithASystemCopy)
 {
     ReachwellSandbox sandbox;
     makePlugin(sandbox.root() / "Library/Printers/NORVO/QELSupport/VEKP.plugin", "3.30");
-    QBVEKPluginAccess::setFrameworkResourcesPath(sandbox.root() / "Resources");
-    EXPECT_EQ(QBVEKPluginAccess::init(), nullptr);
-    EXPECT_EQ(QBVEKPluginAccess::initWithAddress(QBData { 'x' }), nullptr);
-    QBVEKPluginAccess::setFrameworkResourcesPath(std::nullopt);
+    const auto noFrameworkCopy = sandbox.root() / "Resources" / "VEKP.plugin";
+    EXPECT_EQ(QBVEKPluginAccess::init(noFrameworkCopy), nullptr);
+    EXPECT_EQ(QBVEKPluginAccess::initWithAddress(QBData { 'x' }, noFrameworkCopy), nullptr);
     EXPECT_TRUE(QBVEKPluginAccess::fileExistVEKPluginPath());
     EXPECT_NE(QBVEKPluginAccess::init(), nullptr);
 }

@@ -29,10 +29,12 @@ class QBVEKPluginAccess : public std::enable_shared_from_this<QBVEKPluginAccess>
 public:
     using ResultBlock = std::function<void(const platform::Value& result)>;
 
-    // A search-only access object; nullptr when the framework copy of the plug-in does not exist.
-    static std::shared_ptr<QBVEKPluginAccess> init();
+    // A search-only access object over the plug-in at `plugin`, the framework copy unless the caller
+    // names another; nullptr when that plug-in does not exist.
+    static std::shared_ptr<QBVEKPluginAccess> init(const std::filesystem::path& plugin = vekPath());
     // Also opens a connection to the address; nullptr when it cannot be opened.
-    static std::shared_ptr<QBVEKPluginAccess> initWithAddress(const QBData& address);
+    static std::shared_ptr<QBVEKPluginAccess> initWithAddress(
+        const QBData& address, const std::filesystem::path& plugin = vekPath());
     ~QBVEKPluginAccess();
     QBVEKPluginAccess(const QBVEKPluginAccess&) = delete;
     QBVEKPluginAccess& operator=(const QBVEKPluginAccess&) = delete;
@@ -43,9 +45,6 @@ public:
     // The framework copy of the plug-in: this framework's resources + "/VEKP.plugin".
     static std::filesystem::path vekPath();
     static bool fileExistVEKPluginPath();
-    // Where this framework's resources are; tests point it at a folder of their own (nullopt: back to
-    // the framework bundle the library lies in).
-    static void setFrameworkResourcesPath(std::optional<std::filesystem::path> path);
 
     // Searches (one at a time; a new one replaces the stored block of its kind).
     // Connected devices of the mask: the first result ends the search and reaches the block once.

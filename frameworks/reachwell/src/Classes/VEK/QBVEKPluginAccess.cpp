@@ -10,7 +10,6 @@
 #include <algorithm>
 #include <cstring>
 #include <dlfcn.h>
-#include <mutex>
 
 namespace {
 
@@ -23,9 +22,6 @@ constexpr std::string_view extensionPrefix = "@BDC PS\r\ncd:";
 constexpr unsigned statusBusyForD4 = 19;
 constexpr unsigned statusReadyForEND4 = 4;
 constexpr unsigned errorAllowingEND4 = 5;
-
-std::mutex resourcesLock;
-std::optional<std::filesystem::path> resourcesOverride;
 
 // Contents/Resources of the framework bundle whose Contents/MacOS holds this library.
 std::filesystem::path bundledResourcesPath()
@@ -75,21 +71,22 @@ QBVEKPluginAccess::~QBVEKPluginAccess()
     close();
 }
 
-std::shared_ptr<QBVEKPluginAccess> QBVEKPluginAccess::init()
+std::shared_ptr<QBVEKPluginAccess> QBVEKPluginAccess::init(const std::filesystem::path& plugin)
 {
-    if (!fileExistVEKPluginPath())
+    std::error_code error;
+    if (plugin.empty() || !std::filesystem::exists(plugin, error))
         return nullptr;
     auto access = std::make_shared<QBVEKPluginAccess>();
-    access->m_vekInfo = QBVEKDiscoveryHandler::initWithPath(vekPath());
+    access->m_vekInfo = QBVEKDiscoveryHandler::initWithPath(plugin);
     return access;
 }
 
-std::shared_ptr<QBVEKPluginAccess> QBVEKPluginAccess::initWithAddress(const QBData& address)
+std::shared_ptr<QBVEKPluginAccess> QBVEKPluginAccess::initWithAddress(const QBData& address, const std::filesystem::path& plugin)
 {
-    auto access = init();
+    auto access = init(plugin);
     if (!access)
         return nullptr;
-    access->m_vekHandler = QBVEKConnectionHandler::initWithAdress(address, vekPath(), "");
+    access->m_vekHandler = QBVEKConnectionHandler::initWithAdress(address, plugin, "");
     if (!access->m_vekHandler || access->m_vekHandler->open() != 0)
         return nullptr;
     return access;
@@ -105,19 +102,9 @@ void QBVEKPluginAccess::close()
     m_didReceivedRegisteredPrinter = nullptr;
 }
 
-void QBVEKPluginAccess::setFrameworkResourcesPath(std::optional<std::filesystem::path> path)
-{
-    std::lock_guard guard(resourcesLock);
-    resourcesOverride = std::move(path);
-}
-
 std::filesystem::path QBVEKPluginAccess::vekPath()
 {
-    std::filesystem::path resources;
-    {
-        std::lock_guard guard(resourcesLock);
-        resources = resourcesOverride ? *resourcesOverride : bundledResourcesPath();
-    }
+    auto resources = bundledResourcesPath();
     if (resources.empty())
         return {};
     return resources / "VEKP.plugin";
