@@ -34,7 +34,7 @@ bool CDRXV2MultiRollPrinterStatusReply::getPaperPathValueWithStatusReplyBinary()
     }
     ReplyBinary data;
     if (readLongForm(fields::kPaperPath, data))
-        mStatusReplyPaperPathActiveRoll = data[2];
+        mStatusReplyPaperPathActiveRoll = fields::kPaperPath.numberAt(data.data(), 2);
     return true;
 }
 
@@ -46,7 +46,7 @@ bool CDRXV2MultiRollPrinterStatusReply::getPaperWidthValueWithStatusReplyBinary(
     }
     ReplyBinary data;
     if (readLongForm(fields::kRollWidth, data))
-        mStatusReply2ndRollPaperWidthDot = static_cast<std::uint16_t>(data[2] | (data[3] << 8));
+        mStatusReply2ndRollPaperWidthDot = fields::kRollWidth.numberAt(data.data(), 1);
     return true;
 }
 
@@ -58,8 +58,8 @@ bool CDRXV2MultiRollPrinterStatusReply::getMediaTypeValueWithStatusReplyBinary()
     }
     ReplyBinary data;
     if (readLongForm(fields::kMedia, data)) {
-        mStatusReply2ndMediaTypeReply = data[2];
-        mStatusReply2ndMediaTypeID = data[3];
+        mStatusReply2ndMediaTypeReply = fields::kMedia.numberAt(data.data(), 2);
+        mStatusReply2ndMediaTypeID = fields::kMedia.numberAt(data.data(), 3);
     }
     return true;
 }
@@ -72,7 +72,7 @@ bool CDRXV2MultiRollPrinterStatusReply::getPaperRemainValueWithStatusReplyBinary
     }
     ReplyBinary data;
     if (readLongForm(fields::kPaperRemain, data))
-        mStatusReply2ndPaperRemainCount = static_cast<std::uint16_t>(data[3] | (data[4] << 8));
+        mStatusReply2ndPaperRemainCount = fields::kPaperRemain.numberAt(data.data(), 2);
     return true;
 }
 

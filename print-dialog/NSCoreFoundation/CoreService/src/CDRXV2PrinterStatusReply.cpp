@@ -354,8 +354,8 @@ bool CDRXV2PrinterStatusReply::getPaperPathValueWithStatusReplyBinary()
         mStatusReplyPaperPathM1 = mStatusReplyPaperPathM2 = 0;
         return false;
     }
-    mStatusReplyPaperPathM1 = data[0];
-    mStatusReplyPaperPathM2 = data[1];
+    mStatusReplyPaperPathM1 = fields::kPaperPath.numberAt(data.data(), 0);
+    mStatusReplyPaperPathM2 = fields::kPaperPath.numberAt(data.data(), 1);
     return true;
 }
 
@@ -366,7 +366,7 @@ bool CDRXV2PrinterStatusReply::getPaperWidthValueWithStatusReplyBinary()
         mStatusReplyRollPaperWidthDot = 0;
         return false;
     }
-    mStatusReplyRollPaperWidthDot = static_cast<std::uint16_t>(data[0] | (data[1] << 8));
+    mStatusReplyRollPaperWidthDot = fields::kRollWidth.numberAt(data.data(), 0);
     return true;
 }
 
@@ -378,8 +378,8 @@ bool CDRXV2PrinterStatusReply::getMediaTypeValueWithStatusReplyBinary()
         mStatusReplyMediaTypeID = 0xFE;
         return false;
     }
-    mStatusReplyMediaTypeReply = data[0];
-    mStatusReplyMediaTypeID = data[1];
+    mStatusReplyMediaTypeReply = fields::kMedia.numberAt(data.data(), 0);
+    mStatusReplyMediaTypeID = fields::kMedia.numberAt(data.data(), 1);
     return true;
 }
 
@@ -391,14 +391,14 @@ bool CDRXV2PrinterStatusReply::getPaperRemainValueWithStatusReplyBinary()
         mStatusReplyPaperRemainCount = 0;
         return false;
     }
-    mStatusReplyPaperRemainUnit = data[0];
-    mStatusReplyPaperRemainCount = static_cast<std::uint16_t>(data[1] | (data[2] << 8));
+    mStatusReplyPaperRemainUnit = fields::kPaperRemain.numberAt(data.data(), 0);
+    mStatusReplyPaperRemainCount = fields::kPaperRemain.numberAt(data.data(), 1);
     return true;
 }
 
 namespace {
 
-bool readHardwareFlag(const CDRXV2PrinterStatusReply& reply, std::size_t byte, std::uint8_t mask, std::uint8_t& out,
+bool readHardwareFlag(const CDRXV2PrinterStatusReply& reply, fields::Flag flag, std::uint8_t& out,
     CDRXV2PrinterStatusReply::ReplyBinary& data)
 {
     data.fill(0);
@@ -407,7 +407,7 @@ bool readHardwareFlag(const CDRXV2PrinterStatusReply& reply, std::size_t byte, s
         out = 0;
         return false;
     }
-    out = data[byte] & mask;
+    out = data[flag.byte] & flag.mask;
     return true;
 }
 
@@ -416,31 +416,31 @@ bool readHardwareFlag(const CDRXV2PrinterStatusReply& reply, std::size_t byte, s
 bool CDRXV2PrinterStatusReply::getHDDOptionValueWithStatusReplyBinary()
 {
     ReplyBinary data;
-    return readHardwareFlag(*this, 0, 0x40, mStatusReplyHDDOption, data);
+    return readHardwareFlag(*this, fields::kHardDiskOption, mStatusReplyHDDOption, data);
 }
 
 bool CDRXV2PrinterStatusReply::getPWSensorValueWithStatusReplyBinary()
 {
     ReplyBinary data;
-    return readHardwareFlag(*this, 0, 0x08, mStatusReplyPWSensor, data);
+    return readHardwareFlag(*this, fields::kPaperWidthSensor, mStatusReplyPWSensor, data);
 }
 
 bool CDRXV2PrinterStatusReply::getPSOptionValueWithStatusReplyBinary()
 {
     ReplyBinary data;
-    return readHardwareFlag(*this, 1, 0x02, mStatusReplyPSOption, data);
+    return readHardwareFlag(*this, fields::kPostScriptOption, mStatusReplyPSOption, data);
 }
 
 bool CDRXV2PrinterStatusReply::getPSPreviewValueWithStatusReplyBinary()
 {
     ReplyBinary data;
-    return readHardwareFlag(*this, 3, 0x08, mStatusReplyPSPreview, data);
+    return readHardwareFlag(*this, fields::kPostScriptPreview, mStatusReplyPSPreview, data);
 }
 
 bool CDRXV2PrinterStatusReply::getPaperOutputStackerValueWithStatusReplyBinary()
 {
     ReplyBinary data;
-    return readHardwareFlag(*this, 1, 0x10, mStatusReplyPaperOutputStacker, data);
+    return readHardwareFlag(*this, fields::kOutputStacker, mStatusReplyPaperOutputStacker, data);
 }
 
 bool CDRXV2PrinterStatusReply::getPrinterHardwareInfoWithStatusReplyBinary()

@@ -20,7 +20,7 @@ struct Field {
     std::uint8_t longestCount;   // numbers: the long form's count
 
     constexpr bool isWide(std::size_t position) const { return position < 8 && (wide >> position) & 1; }
-    // The bytes of the first `count` numbers.
+    // The bytes of the first `count` numbers, which is also where the number at `count` starts.
     constexpr std::uint16_t bytesOf(std::size_t count) const
     {
         std::uint16_t bytes = 0;
@@ -29,6 +29,18 @@ struct Field {
         return bytes;
     }
     constexpr std::uint16_t longFormBytes() const { return bytesOf(longestCount); }
+    // The number at `position` of the field's data; the caller's buffer holds the long form's bytes.
+    constexpr std::uint16_t numberAt(const std::uint8_t* data, std::size_t position) const
+    {
+        const auto at = bytesOf(position);
+        return isWide(position) ? static_cast<std::uint16_t>(data[at] | (data[at + 1] << 8)) : data[at];
+    }
+};
+
+// One flag of a field of flag bytes.
+struct Flag {
+    std::uint8_t byte;
+    std::uint8_t mask;
 };
 
 // [main, sub] or [main, sub, active roll]
@@ -41,6 +53,11 @@ inline constexpr Field kRollWidth { 0x2C, "rollWidth", true, 0b011, 1, 2 };
 inline constexpr Field kMedia { 0x2D, "media", true, 0b000, 2, 4 };
 // flag bytes: the options and sensors fitted
 inline constexpr Field kHardware { 0x28, "hardware", false, 0, 0, 0 };
+inline constexpr Flag kHardDiskOption { 0, 0x40 };
+inline constexpr Flag kPaperWidthSensor { 0, 0x08 };
+inline constexpr Flag kPostScriptOption { 1, 0x02 };
+inline constexpr Flag kOutputStacker { 1, 0x10 };
+inline constexpr Flag kPostScriptPreview { 3, 0x08 };
 // a version byte, then one entry for each paper feed
 inline constexpr Field kPaperSetting { 0x3F, "paperSetting", false, 0, 0, 0 };
 
