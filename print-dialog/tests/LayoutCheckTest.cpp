@@ -4,7 +4,7 @@
 // picture in every image view, and every view that draws itself drawn. The panes are opened by the
 // print-panel host over a queue of a private scheduler, as the print dialog opens them; a new layout is
 // checked by adding its row.
-#include "ClassicModelSupport.h"
+#include "OfficePrinterDialogs.h"
 
 #include <testing/PrivateCupsServer.h>
 
@@ -200,20 +200,13 @@ platform::Expected<void> chooseSwitch(platform::ui::Window& window, const char* 
 
 TEST(LayoutCheck, EveryLayoutUnderEveryModelInEveryStateIsLaidOutForAPerson)
 {
-    PrivateCupsServer server;
-    ASSERT_TRUE(server.isReady());
-    ASSERT_TRUE(server.addQueue("Office_Printer", "Office printer", "Room 12", SUITE_SOURCE_DIR "/platform/print/tests/data/model7.ppd"));
-    DriverSandbox sandbox;
-    sandbox.writePlugInBundle(plugInUIResources());
-
+    OfficePrinterDialogs dialogs;
+    ASSERT_TRUE(dialogs.isReady());
     for (const auto& row : rows) {
         SCOPED_TRACE(std::string(row.fixture) + " " + row.pane);
-        platform::ui::Application::resetShared();
-        ScopedFixtureFile fixture(row.fixture);
-        auto opened = platform::print::PrintPanelHost::open({ "Office_Printer", std::string(SUITE_BUNDLE_DIR) + "/Calderin.plugin" });
-        ASSERT_TRUE(opened) << opened.error().describe();
-        auto& host = **opened;
-        ASSERT_TRUE(host.show(row.pane)) << "the panes are " << ::testing::PrintToString(host.paneNames());
+        auto opened = dialogs.openShowing(row.fixture, row.pane);
+        ASSERT_TRUE(opened);
+        auto& host = *opened;
         auto& window = host.window();
         std::vector<std::string> problems;
         std::size_t checked = 0;

@@ -1,0 +1,56 @@
+// The print dialog as the whole-pane tests open it: the print-panel host over a queue of a private
+// scheduler, with the plug-in's own layouts and pictures, under one model fixture after another.
+#pragma once
+
+#include "ClassicModelSupport.h"
+
+#include <testing/PrivateCupsServer.h>
+
+#include <platform/print/PrintPanelHost.h>
+#include <platform/ui/Application.h>
+
+#include <memory>
+#include <optional>
+#include <string>
+
+namespace calderin_test {
+
+// The print dialog over the queue "Office_Printer" of a private scheduler, with the plug-in's own layouts
+// and pictures: each open() makes a new dialog's panes over a model fixture, which the stand-in keeps
+// until the next open().
+class OfficePrinterDialogs {
+public:
+    OfficePrinterDialogs()
+    {
+        m_ready = m_server.isReady()
+            && m_server.addQueue("Office_Printer", "Office printer", "Room 12", SUITE_SOURCE_DIR "/platform/print/tests/data/model7.ppd");
+        m_sandbox.writePlugInBundle(plugInUIResources());
+    }
+    bool isReady() const { return m_ready; }
+    // The dialog showing the pane of that title; none (the reason reported as a failure) when it cannot
+    // be opened or has no such pane.
+    std::unique_ptr<platform::print::PrintPanelHost> openShowing(const char* fixture, const char* pane)
+    {
+        platform::ui::Application::resetShared();
+        m_fixture.reset();
+        m_fixture.emplace(fixture);
+        auto opened = platform::print::PrintPanelHost::open({ "Office_Printer", std::string(SUITE_BUNDLE_DIR) + "/Calderin.plugin" });
+        if (!opened) {
+            ADD_FAILURE() << opened.error().describe();
+            return nullptr;
+        }
+        if (!(*opened)->show(pane)) {
+            ADD_FAILURE() << "no pane \"" << pane << "\"; the panes are " << ::testing::PrintToString((*opened)->paneNames());
+            return nullptr;
+        }
+        return std::move(*opened);
+    }
+
+private:
+    PrivateCupsServer m_server;
+    bool m_ready = false;
+    DriverSandbox m_sandbox;
+    std::optional<ScopedFixtureFile> m_fixture;
+};
+
+} // namespace calderin_test
