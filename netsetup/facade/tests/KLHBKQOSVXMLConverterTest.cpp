@@ -1,6 +1,7 @@
 // The configuration-data converter: GetData replies merged into device records (compared with
 // golden property tables), SetData requests built from marked properties (compared with golden
 // requests), fixed-property files and the converter's life cycle.
+#include <testing/RecordedOutput.h>
 #include <testing/netsetup/FacadeTestSupport.h>
 
 #include <netsetup/config-manager/CQOSVWECDataUtility.h>
@@ -77,15 +78,10 @@ std::string dump(CKLHBKNIFInfo& record)
     return text;
 }
 
-// Compares with a golden file; KLHBK_UPDATE_GOLDEN=1 rewrites it instead.
+// Compares with a golden file, which the suite's update switch rewrites (<testing/RecordedOutput.h>).
 void expectGolden(const std::string& actual, const std::string& name)
 {
-    std::string path = dataFile(name);
-    if (std::getenv("KLHBK_UPDATE_GOLDEN")) {
-        std::ofstream(path, std::ios::binary) << actual;
-        return;
-    }
-    EXPECT_EQ(actual, readFile(path)) << "golden file " << name;
+    EXPECT_EQ(actual, platform::testing::recordedOutput(dataFile(name), actual)) << "golden file " << name;
 }
 
 void setU32(CKLHBKNIFInfo& record, const char* key, uint32_t value)

@@ -3,6 +3,7 @@
 // converter, and a SetDetail of a new SSID sends the request built from the marked values.
 #include <testing/netsetup/FacadeTestSupport.h>
 #include <testing/SimulatedPrinter.h>
+#include <testing/RecordedOutput.h>
 #include <testing/netsetup/USBTestSupport.h>
 
 #include <netsetup/core/CKLMemoryStream.h>
@@ -60,14 +61,6 @@ private:
     mutable std::vector<std::string> m_requests;
 };
 
-std::string readFile(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
 // The record's own tree as sorted "key = value" lines, screen tables and setup marks left out.
 std::string table(CKLHBKNIFInfo& record)
 {
@@ -93,12 +86,8 @@ std::string table(CKLHBKNIFInfo& record)
 
 void expectGolden(const std::string& actual, const std::string& name)
 {
-    std::string path = std::string(WISPEL_FACADE_TEST_DATA) + "/" + name;
-    if (std::getenv("KLHBK_UPDATE_GOLDEN")) {
-        std::ofstream(path, std::ios::binary) << actual;
-        return;
-    }
-    EXPECT_EQ(actual, readFile(path)) << "golden file " << name;
+    const std::string path = std::string(WISPEL_FACADE_TEST_DATA) + "/" + name;
+    EXPECT_EQ(actual, platform::testing::recordedOutput(path, actual)) << "golden file " << name;
 }
 
 } // namespace

@@ -2,12 +2,13 @@
 // the test's own, as a person sees it: the screenshot is kept, what the back end drew is what the kit
 // has, the window passes the check of a shown layout, and the drawn outline (each control's place and
 // text) is the reviewed one in tests/data/screens, so a control that moves, vanishes or loses its caption
-// fails. CALDERIN_UPDATE_SCREENS=1 writes the outlines afresh for review.
+// fails. The suite's update switch (<testing/RecordedOutput.h>) writes the outlines afresh for review.
 #include "ClassicModelSupport.h"
 #include "PointerClick.h"
 #include "WindowedTest.h"
 
 #include <testing/PrivateCupsServer.h>
+#include <testing/RecordedOutput.h>
 
 #include <platform/core/File.h>
 #include <platform/core/RunLoop.h>
@@ -36,14 +37,6 @@ namespace {
 std::filesystem::path referenceOf(const std::string& name)
 {
     return std::filesystem::path(SUITE_SOURCE_DIR) / "print-dialog/tests/data/screens" / (name + ".outline");
-}
-
-std::string readOrEmpty(const std::filesystem::path& path)
-{
-    std::ifstream in(path);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
 }
 
 struct ScreenRow {
@@ -104,9 +97,7 @@ void expectShownAsReviewed(platform::ui::Window& window, const std::string& name
     EXPECT_EQ(platform::ui::shownLayoutProblems(window, rules), std::vector<std::string> {});
 
     const auto reference = referenceOf(name);
-    if (std::getenv("CALDERIN_UPDATE_SCREENS"))
-        ASSERT_TRUE(platform::File::writeAtomically(reference, *shown));
-    EXPECT_EQ(*shown, readOrEmpty(reference)) << "the reviewed outline is " << reference;
+    EXPECT_EQ(*shown, platform::testing::recordedOutput(reference, *shown)) << "the reviewed outline is " << reference;
 }
 
 // The dialog the control opens (a button clicked, or the popup's choice chosen), looked at in its modal
