@@ -28,9 +28,35 @@
 #include <system_error>
 #include <thread>
 
+#include <malloc.h>
+
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+#define SANITIZED_ALLOCATOR 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
+#define SANITIZED_ALLOCATOR 1
+#endif
+#endif
+#if SANITIZED_ALLOCATOR
+// The sanitizers' runtime answers this for their own allocator.
+extern "C" std::size_t __sanitizer_get_current_allocated_bytes();
+#endif
+
 using platform::graphics::AlphaInfo;
 
 namespace {
+// Bytes the allocator has handed out and not had back, on every thread; a sanitizer's allocator keeps
+// its own count.
+std::size_t AllocatedBytes()
+{
+#if SANITIZED_ALLOCATOR
+    return __sanitizer_get_current_allocated_bytes();
+#else
+    const struct mallinfo2 info = mallinfo2();
+    return info.uordblks + info.hblkhd;
+#endif
+}
+
 constexpr auto kWriterPoll = std::chrono::microseconds(500000);
 constexpr auto kReaderPoll = std::chrono::microseconds(5000);
 constexpr std::int32_t kBlendNormal = 0;
@@ -304,25 +330,39 @@ DriverStatus CPTERasterManager::Rasterize(const CCGPDFPage& page)
     } catch (const std::bad_alloc&) {
         return kDriverMemFullErr;
     }
-    // The other workers draw copies of the page, each from a document of its own; with fewer copies or
-    // threads than asked for, those there render every band.
+    // The raster thread records the page first: the memory its recording holds tells how many copies of
+    // it the other workers may make within the budget. They draw them from documents of their own; with
+    // fewer copies or threads than asked for, those there render every band.
+    CCGLayer source;
+    const std::size_t before = AllocatedBytes();
+    const bool recorded = DrawPageSource(team.placement, page, &source) == kDriverNoErr;
+    const std::size_t cost = AllocatedBytes() - std::min(before, AllocatedBytes());
+    unsigned copies = workers - 1;
+    if (recorded && cost > 0)
+        copies = unsigned(std::min<std::size_t>(copies, m_copyBudget / cost));
     std::vector<std::unique_ptr<CCGPDFDocument>> documents;
-    std::vector<std::unique_ptr<CCGPDFPage>> copies;
+    std::vector<std::unique_ptr<CCGPDFPage>> pages;
     std::vector<std::thread> helpers;
-    for (unsigned i = 1; i < workers; ++i) {
+    for (unsigned i = 1; i <= copies; ++i) {
         try {
             documents.push_back(std::make_unique<CCGPDFDocument>());
-            copies.push_back(std::make_unique<CCGPDFPage>());
-            if (m_pageConverter->OpenConvertedPageCopy(documents.back().get(), copies.back().get()) != kDriverNoErr)
+            pages.push_back(std::make_unique<CCGPDFPage>());
+            if (m_pageConverter->OpenConvertedPageCopy(documents.back().get(), pages.back().get()) != kDriverNoErr)
                 break;
-            helpers.emplace_back([this, &team, copy = copies.back().get(), scratch = m_scratch[i].get()] {
-                RunBandWorker(team, *copy, *scratch);
+            helpers.emplace_back([this, &team, copy = pages.back().get(), scratch = m_scratch[i].get()] {
+                // A worker whose recording fails leaves the bands to the others; when none has one, the
+                // bands never come and the reader fails the page.
+                CCGLayer own;
+                if (DrawPageSource(team.placement, *copy, &own) == kDriverNoErr)
+                    RunBandWorker(team, own, *scratch);
             });
         } catch (const std::exception&) {
             break;
         }
     }
-    RunBandWorker(team, page, *m_scratch[0]);
+    m_lastPageWorkers.store(unsigned(helpers.size()) + (recorded ? 1 : 0));
+    if (recorded)
+        RunBandWorker(team, source, *m_scratch[0]);
     for (auto& helper : helpers)
         helper.join();
     return team.failure;
@@ -367,13 +407,8 @@ DriverStatus CPTERasterManager::DrawPageSource(const Placement& placement, const
     return status;
 }
 
-void CPTERasterManager::RunBandWorker(BandTeam& team, const CCGPDFPage& page, BandScratch& scratch)
+void CPTERasterManager::RunBandWorker(BandTeam& team, const CCGLayer& source, BandScratch& scratch)
 {
-    // A worker whose recording fails leaves the bands to the others; when none has one, the bands never
-    // come and the reader fails the page.
-    CCGLayer source;
-    if (DrawPageSource(team.placement, page, &source) != kDriverNoErr)
-        return;
     for (;;) {
         const std::uint32_t band = team.nextBand.fetch_add(1);
         if (band > team.bandCount)

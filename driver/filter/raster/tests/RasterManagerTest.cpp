@@ -559,23 +559,30 @@ TEST(CPTERasterManagerTest, DestroyedWhileItsThreadWaitsForRoom)
 TEST(CPTERasterManagerTest, BandWorkersGiveTheRowsOfOneWorker)
 {
     // Three bands of 4096-pixel rows (1024, 1024 and 452 rows) under a shading, half-transparent fills, text
-    // and an image: rendered by one worker and by three, to the byte.
+    // and an image: rendered by one worker and by three, to the byte. A copy budget smaller than the
+    // page's recording leaves the page to the raster thread alone.
     const std::uint32_t w = 4096, h = 2500;
-    std::vector<std::uint8_t> rows[2];
-    const unsigned workers[2] = {1, 3};
-    for (int i = 0; i < 2; ++i) {
-        SCOPED_TRACE(testing::Message() << workers[i] << " band workers");
+    const struct {
+        unsigned workers;
+        std::size_t budget;
+        unsigned rendering;
+    } cases[] = {{1, CPTERasterManager::kCopyBudget, 1}, {3, CPTERasterManager::kCopyBudget, 3}, {3, 1, 1}};
+    std::vector<std::uint8_t> rows[3];
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE(testing::Message() << cases[i].workers << " band workers, budget " << cases[i].budget);
         platform::ScopedVirtualClock clock;
         Job job(mixedPdf(float(w), float(h)), baseSettings(w, h), w, h);
         ASSERT_EQ(job.status(), kDriverNoErr);
         CPTERasterManager manager;
-        manager.SetBandWorkers(workers[i]);
+        manager.SetBandWorkers(cases[i].workers);
+        manager.SetCopyBudget(cases[i].budget);
         ASSERT_EQ(manager.OnInitialize(job.data(), job.document(), job.document()), kDriverNoErr);
         ASSERT_EQ(manager.RasterizePage(1, 0), kDriverNoErr);
         rows[i] = readPage(clock.clock(), manager);
         ASSERT_EQ(rows[i].size(), std::size_t(w) * h * 4);
+        EXPECT_EQ(manager.GetLastPageWorkers(), cases[i].rendering);
+        auto differs = std::mismatch(rows[0].begin(), rows[0].end(), rows[i].begin());
+        EXPECT_TRUE(differs.first == rows[0].end()) << "first difference in row " << (differs.first - rows[0].begin()) / (w * 4);
     }
-    auto differs = std::mismatch(rows[0].begin(), rows[0].end(), rows[1].begin());
-    EXPECT_TRUE(differs.first == rows[0].end()) << "first difference in row " << (differs.first - rows[0].begin()) / (w * 4);
     EXPECT_GT(std::count(rows[0].begin(), rows[0].end(), std::uint8_t(0)), std::ptrdiff_t(w)) << "not a blank page";
 }

@@ -7,7 +7,8 @@
 // band-sized layer, draws that on white paper into 8-bit rows and, when every band above it has gone
 // in, appends the rows to the band buffer. So bands render on several cores while the main thread
 // halftones the bands before them, and no more than a band per worker waits beside the buffer. The
-// main thread reads, skips and discards rows from the buffer (ReadRaster, SkipTopRaster,
+// raster thread records first; the other workers start only as far as their copies of its recording
+// fit the copy budget. The main thread reads, skips and discards rows from the buffer (ReadRaster, SkipTopRaster,
 // SkipRestRaster) and asks for the object information of each chunk it writes.
 //
 // Threads: the buffer and its read position are guarded by the raster thread object's mutex. A band's
@@ -98,6 +99,12 @@ public:
     // At most `workers` band workers from the next page on (0 counts as 1): one gives the rows a page
     // rendered on one core has, and so do more.
     void SetBandWorkers(unsigned workers) { m_bandWorkers = workers; }
+    // The memory the other workers' copies of a page's recording may hold together: a page of large
+    // images or transparency holds far more than its bands, and renders on fewer workers.
+    static constexpr std::size_t kCopyBudget = 64u << 20;
+    void SetCopyBudget(std::size_t bytes) { m_copyBudget = bytes; }
+    // The workers that rendered the last page (from the raster thread's start of the page on).
+    unsigned GetLastPageWorkers() const { return m_lastPageWorkers.load(); }
 
     void CleanupClass();
 
@@ -139,8 +146,8 @@ private:
     // page once however many bands it renders.
     DriverStatus DrawPageSource(const Placement& placement, const CCGPDFPage& page, CCGLayer* source) const;
     DriverStatus GetPlacement(double expand, Placement* placement) const;
-    // One worker of the team: its own recording of the page, then bands until none is left.
-    void RunBandWorker(BandTeam& team, const CCGPDFPage& page, BandScratch& scratch);
+    // One worker of the team over its own recording of the page: bands until none is left.
+    void RunBandWorker(BandTeam& team, const CCGLayer& source, BandScratch& scratch);
     DriverStatus RasterizeBand(BandTeam& team, std::uint32_t band, const CCGLayer& source, BandScratch& scratch);
     // Waits until every band above `band` is in the buffer; false when one of them will not come.
     bool AwaitTurn(BandTeam& team, std::uint32_t band);
@@ -201,4 +208,6 @@ private:
     std::uint64_t m_bufferChanges = 0; // under m_signalLock
     std::vector<std::unique_ptr<BandScratch>> m_scratch;
     unsigned m_bandWorkers = BandWorkerCount();
+    std::size_t m_copyBudget = kCopyBudget;
+    std::atomic<unsigned> m_lastPageWorkers{0};
 };
