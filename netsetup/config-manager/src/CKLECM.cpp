@@ -228,6 +228,7 @@ _KLECM_RESULT CKLECM::initializeSteps(IKLECMCallbackIF* callback, IKLECMNIFInfoF
     config.SetNewDeleteTargetFunc(&CKLECM::newTargetFunc, &CKLECM::deleteTargetFunc);
     config.SetNewDeleteTargetListFunc(&CKLECM::newTargetListFunc, &CKLECM::deleteTargetListFunc);
     config.SetNewDeletePropertyFunc(&CKLECM::newPropertyFunc, &CKLECM::deletePropertyFunc);
+    config.SetModuleLibraries(&CKLCMApi::InitializeModuleLibraries);
     m_KLECMApi.Initialize(&config, nullptr);
 
     if (!GetPropertyBoolean("Initialize.QOSVManager.Disable")) {

@@ -110,8 +110,8 @@ void CKLModuleController::Initialize(CKLCMApi* api, CKLCMApiConfig* config, IKLC
         if (config)
             m_config = *config;
         adoptHooks(m_config.GetHooks());
-        if (api)
-            CKLCMApi::InitializeModuleLibraries(*api);
+        if (api && m_config.GetModuleLibraries())
+            m_config.GetModuleLibraries()(*api);
         loadDefinitions();
         keepPropertyRoot(GetDocument("PropertyRoot", false));
         analyzesScripts();

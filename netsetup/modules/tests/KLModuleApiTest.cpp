@@ -179,6 +179,7 @@ TEST(KLModuleController, DefinitionsComeFromExactlyOneSourceInOrder)
         if (c.withData)
             config.SetDefineData(data.data(), c.dataSize);
         config.SetDefineFilePath(c.path.c_str());
+        config.SetModuleLibraries(&registerRecordingSock);
         CKLCMApi api;
         api.Initialize(&config, nullptr);
         CKLModuleController& controller = *api.getModuleController();
@@ -203,6 +204,7 @@ TEST(KLModuleController, AFailedStartUpIsRetriedFromScratch)
                                                   R"(<Instance name="P" module="KLMDSock"/></ModuleMapping>)"}}};
     CKLCMApiConfig config;
     files.Configure(config);
+    config.SetModuleLibraries(&registerRecordingSock);
     CKLCMApi api;
     EXPECT_TRUE(raises<EKLInvalidParamException>([&] { api.Initialize(&config, nullptr); }));
     EXPECT_FALSE(api.getModuleController()->IsInitialized());

@@ -29,6 +29,7 @@ TEST(KLModuleController, FailedInitializeLeavesItUninitialisedAndARetryWorks)
     DefinitionFolder files{{{"ModuleMapping.xml", "<ModuleMapping><Instance name="}}};
     CKLCMApiConfig config;
     files.Configure(config);
+    config.SetModuleLibraries(&registerRecordingSock);
     CKLCMApi api;
     CKLModuleController& controller = *api.getModuleController();
     bool failed = false;

@@ -83,6 +83,15 @@ protected:
     }
 };
 
+// Registers a recording driver under the socket driver's name at start-up, where the engine registers
+// its own drivers (they live in the protocol modules above this library), so that the module mapping
+// read then can name it. For CKLCMApiConfig::SetModuleLibraries.
+inline void registerRecordingSock(CKLCMApi& api)
+{
+    static std::vector<std::string> unread;
+    api.AddModuleStaticLibrary("KLMDSock", new RecordingModule(unread, "sock"));
+}
+
 // A started framework whose "KLMDProbe" and "KLMDSock" are recording drivers (1 and 2 packets
 // per list) and whose mapping is `body` inside a "ModuleMapping" root.
 struct Framework {

@@ -34,6 +34,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     try {
         CKLCMApiConfig config;
         config.SetDefineData(bytes.data(), static_cast<int>(size));
+        config.SetModuleLibraries(&CKLCMApi::InitializeModuleLibraries);
         api.Initialize(&config, nullptr);
         api.GetPacketCount("Probe", "Probe");
         if (CKLTarget* target = api.CreateTarget()) {

@@ -50,6 +50,7 @@ struct Engine {
     Engine()
     {
         config.SetDefineFilePath(WISPEL_DEFINITION_CONTAINER);
+        config.SetModuleLibraries(&CKLCMApi::InitializeModuleLibraries);
         api.Initialize(&config, nullptr);
         api.GetMargeConditionList()->Add()->SetPropertyPath("KLPC.00_0010.MACAddress");
         list = api.CreateTargetList();

@@ -177,6 +177,7 @@ struct ProtocolFramework {
         : folder(withKlpc(klpc, std::move(files)))
     {
         folder.Configure(config);
+        config.SetModuleLibraries(&CKLCMApi::InitializeModuleLibraries);
         api.Initialize(&config, nullptr);
         api.AddModuleStaticLibrary("TestStream", new ScriptedStreamModule(script));
         api.AddModuleStaticLibrary("OtherStream", new ScriptedStreamModule(other));

@@ -120,6 +120,7 @@ public:
     {
         CKLCMApiConfig config;
         m_folder.Configure(config);
+        config.SetModuleLibraries(&CKLCMApi::InitializeModuleLibraries);
         api.Initialize(&config, nullptr);
         api.AddModuleStaticLibrary("TwoInterfaceSock", new TwoInterfaceSockModule());
         m_mapping = parseXml(R"(<ModuleMapping><Instance name="One" module="KLMDSock"/>)"

@@ -64,7 +64,9 @@ public:
     // The configuration may be null (the present one stays), and so may the custom callback.
     void Initialize(CKLCMApiConfig* config, IKLCustomCallbackIF* custom);
     void Terminate();
-    // Registers the engine's built-in module drivers through AddModuleStaticLibrary.
+    // Registers the engine's built-in module drivers through AddModuleStaticLibrary; the owner of the
+    // framework names it in the configuration (CKLCMApiConfig::SetModuleLibraries). Defined by the
+    // protocol modules, where the drivers are.
     static void InitializeModuleLibraries(CKLCMApi& api);
 
 private:

@@ -1,7 +1,8 @@
 // What the owner of the module framework decides before start-up: where the communication
 // definitions come from (a container in memory, a container file, or a list of XML and script
-// files resolved through the path info) and the hooks that make and release targets, target
-// lists, properties and property collections. The controller copies it at Initialize.
+// files resolved through the path info), the hooks that make and release targets, target lists,
+// properties and property collections, and what registers the built-in module drivers, which live in
+// the libraries above this one. The controller copies it at Initialize.
 #pragma once
 
 #include <netsetup/core/CKLLocalizeUtility.h>
@@ -21,6 +22,7 @@ using KLNewPropertyFunc = CKLProperty* (*)(CKLCMApi* api, CKLProperty* parent);
 using KLDeletePropertyFunc = void (*)(CKLCMApi* api, CKLProperty* property);
 using KLNewPropertyCollectionFunc = CKLPropertyCollection* (*)(CKLCMApi* api, CKLProperty* owner);
 using KLDeletePropertyCollectionFunc = void (*)(CKLCMApi* api, CKLPropertyCollection* collection);
+using KLModuleLibrariesFunc = void (*)(CKLCMApi& api);
 
 // The eight factory hooks; a null entry leaves the controller's default in place.
 struct KLFactoryHooks {
@@ -90,6 +92,9 @@ public:
         return m_hooks.deletePropertyCollection;
     }
     const KLFactoryHooks& GetHooks() const { return m_hooks; }
+    // Run at every start-up, before the definitions are read; none registers no built-in driver.
+    virtual void SetModuleLibraries(KLModuleLibrariesFunc registerDrivers) { m_moduleLibraries = registerDrivers; }
+    virtual KLModuleLibrariesFunc GetModuleLibraries() const { return m_moduleLibraries; }
 
 private:
     CKLLocalizeUtility m_pathInfo;
@@ -99,4 +104,5 @@ private:
     int m_defineDataSize;
     CKLString m_tempPath;
     KLFactoryHooks m_hooks;
+    KLModuleLibrariesFunc m_moduleLibraries = nullptr;
 };
