@@ -175,11 +175,12 @@ void ZULAdvancedMultiPageWebViewController::willGoPrevious()
 
 void ZULAdvancedMultiPageWebViewController::didFinishLoad(platform::ui::WebView& webView)
 {
-    double tabHeight = m_tabView->frame().height;
+    // The page ends on the strip while the strip shows, and takes its place while it is hidden.
+    auto strip = m_tabView->frame();
     auto frame = webView.frame();
-    if (!m_tabView->isHidden() && frame.height >= tallWebViewHeight)
-        webView.setFrame({ frame.x, frame.y + tabHeight, frame.width, frame.height - tabHeight });
-    else if (m_tabView->isHidden() && frame.height < tallWebViewHeight)
-        webView.setFrame({ frame.x, frame.y - tabHeight, frame.width, frame.height + tabHeight });
+    double top = frame.y + frame.height;
+    double bottom = m_tabView->isHidden() ? strip.y : strip.y + strip.height;
+    if (frame.y != bottom)
+        webView.setFrame({ frame.x, bottom, frame.width, top - bottom });
     ZULMultiPageWebViewController::didFinishLoad(webView);
 }

@@ -210,11 +210,58 @@ TEST_F(ZULWebPages, TallWebViewMakesRoomForTheFieldsAndTakesItBack)
     page->updateControls(nullptr);
     platform::RunLoop::current().runUntilIdle();
     double tabs = page->tabView()->frame().height;
-    EXPECT_EQ(page->webView()->frame(), (platform::ui::Rect { 0, tabs, 560, 560 - tabs }))
+    double height = page->view()->frame().height;
+    EXPECT_EQ(page->webView()->frame(), (platform::ui::Rect { 0, tabs, 560, height - tabs }))
         << "fields shown below the page";
     next(*page);
     EXPECT_TRUE(page->tabView()->isHidden());
-    EXPECT_EQ(page->webView()->frame(), (platform::ui::Rect { 0, 0, 560, 560 }));
+    EXPECT_EQ(page->webView()->frame(), (platform::ui::Rect { 0, 0, 560, height }));
+    back(*page);
+    EXPECT_FALSE(page->tabView()->isHidden());
+    EXPECT_EQ(page->webView()->frame(), (platform::ui::Rect { 0, tabs, 560, height - tabs }))
+        << "the fields show again below the page";
+}
+
+template <class Page> std::shared_ptr<platform::ui::View> pageView() { return ZULBaseViewController::make<Page>()->view(); }
+
+// A page's view is put as it is into the main area's page container, which shows nothing beyond its
+// bounds: every page layout fits there, each view inside the one that holds it.
+TEST_F(ZULWebPages, EveryPageLayoutFitsTheMainArea)
+{
+    auto area = std::make_shared<ZULMainAreaViewController>();
+    ASSERT_TRUE(area->view());
+    auto container = area->contentView()->frame();
+    std::function<void(const platform::ui::View&, const std::string&)> inside = [&](const platform::ui::View& holder,
+                                                                                  const std::string& path) {
+        auto bounds = holder.bounds();
+        for (const auto& view : holder.subviews()) {
+            auto frame = view->frame();
+            auto name = path + "/" + (view->identifier().empty() ? "?" : view->identifier());
+            EXPECT_TRUE(frame.x >= 0 && frame.y >= 0 && frame.x + frame.width <= bounds.width
+                && frame.y + frame.height <= bounds.height)
+                << name << " at " << frame.x << " " << frame.y << " " << frame.width << " " << frame.height
+                << " reaches out of " << bounds.width << " x " << bounds.height;
+            inside(*view, name);
+        }
+    };
+    const std::pair<const char*, std::shared_ptr<platform::ui::View> (*)()> pages[] = {
+        { "ZULBaseView", pageView<ZULBaseViewController> },
+        { "ZULSingleWebView", pageView<ZULSingleWebViewController> },
+        { "ZULAdvancedMultiPageWebView", pageView<ZULAdvancedMultiPageWebViewController> },
+        { "ZULAdvancedMultiPageProgressWebView", pageView<ZULAdvancedMultiPageProgressWebViewController> },
+        { "ZULProgressWebView", pageView<ZULProgressWebViewController> },
+        { "ZULSingleProgressView", pageView<ZULSingleProgressViewController> },
+        { "ZULImageProgressView", pageView<ZULImageProgressViewController> },
+        { "ZULSingleImageView", pageView<ZULSingleImageViewController> },
+    };
+    for (const auto& [nib, load] : pages) {
+        SCOPED_TRACE(nib);
+        auto view = load();
+        ASSERT_TRUE(view);
+        EXPECT_LE(view->frame().width, container.width);
+        EXPECT_LE(view->frame().height, container.height);
+        inside(*view, nib);
+    }
 }
 
 TEST_F(ZULWebPages, CheckBoxGatesNext)

@@ -15,8 +15,6 @@
 
 class ZULAdvancedMultiPageWebViewController : public ZULMultiPageWebViewController {
 public:
-    static constexpr double tallWebViewHeight = 502;
-
     explicit ZULAdvancedMultiPageWebViewController(std::string nibName = "ZULAdvancedMultiPageWebView")
         : ZULMultiPageWebViewController(std::move(nibName))
     {
