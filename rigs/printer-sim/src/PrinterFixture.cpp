@@ -72,11 +72,9 @@ std::optional<Bytes> numberBytes(const Value& list, const calderin::status::Fiel
     Bytes bytes;
     for (std::size_t index = 0; index < list.size(); ++index) {
         const auto number = list.at(index).toInteger(-1);
-        if (number < 0 || number > (field.isWide(index) ? 0xFFFF : 0xFF))
+        if (number < 0 || number > field.largestAt(index))
             return std::nullopt;
-        bytes.push_back(static_cast<char>(number & 0xFF));
-        if (field.isWide(index))
-            bytes.push_back(static_cast<char>((number >> 8) & 0xFF));
+        field.appendNumber(bytes, index, static_cast<unsigned>(number));
     }
     return bytes;
 }

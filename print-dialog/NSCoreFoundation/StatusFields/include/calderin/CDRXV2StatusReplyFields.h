@@ -35,6 +35,14 @@ struct Field {
         const auto at = bytesOf(position);
         return isWide(position) ? static_cast<std::uint16_t>(data[at] | (data[at + 1] << 8)) : data[at];
     }
+    constexpr unsigned largestAt(std::size_t position) const { return isWide(position) ? 0xFFFF : 0xFF; }
+    // Appends the number at `position` as the field sends it (at most largestAt(position)).
+    template <class Bytes> void appendNumber(Bytes& out, std::size_t position, unsigned number) const
+    {
+        out.push_back(static_cast<typename Bytes::value_type>(number & 0xFF));
+        if (isWide(position))
+            out.push_back(static_cast<typename Bytes::value_type>((number >> 8) & 0xFF));
+    }
 };
 
 // One flag of a field of flag bytes.
