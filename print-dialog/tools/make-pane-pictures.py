@@ -11,6 +11,8 @@
   ZELOColorCircle.png     150 x 150 the tone circle: the tint of each point, pale at the centre
   PrinterBody.png,        150 x 120 the large-format printer and, drawn over it, its roll unit
   PrinterRollUnit.png
+  ExpansionMin.png,        40 x 40  a page with its picture inside the edge (the least extension) and past it
+  ExpansionMax.png                  (the most)
 """
 import os
 import sys
@@ -178,3 +180,19 @@ save("PrinterRollUnit.png", 150, 120, [
     (polygon((36, 76), (114, 76), (120, 90), (30, 90)), WHITE),
     (line(30, 90, 120, 90, 0.8), (170, 170, 170, 255)),
 ])
+
+
+def expansion(bleed):
+    """A page (grey edge) with its picture: inside the edge for the least extension, past it for the most."""
+    page = rect(8, 6, 32, 34)
+    edge = frame(rect(7, 5, 33, 35), rect(8, 6, 32, 34))
+    inset = 3 - bleed
+    return [
+        (page, WHITE),
+        (rect(8 + inset, 6 + inset, 32 - inset, 34 - inset), vertical_gradient((90, 150, 220, 255), (60, 150, 80, 255), 6, 34)),
+        (edge, (120, 120, 120, 255)),
+    ]
+
+
+save("ExpansionMin.png", 40, 40, expansion(0))
+save("ExpansionMax.png", 40, 40, expansion(6))
