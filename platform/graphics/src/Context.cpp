@@ -14,6 +14,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <atomic>
 #include <mutex>
 #include <vector>
 
@@ -287,12 +288,19 @@ void Context::unwindGStates()
 
 namespace {
 
-// The renderer keeps process-wide colour-management state (its shared profiles), which it reads and
-// writes while it draws, so pages of different documents are not drawn at the same time.
-std::mutex& rendererMutex()
+// The renderer makes its process-wide colour profiles on the first page it draws, and only reads them
+// after: pages drawn at the same time before they exist would each make and replace them while the
+// others use them. So pages are drawn one at a time until one has been drawn, and at will after.
+std::mutex& firstDrawingMutex()
 {
     static std::mutex mutex;
     return mutex;
+}
+
+std::atomic<bool>& profilesMade()
+{
+    static std::atomic<bool> made{false};
+    return made;
 }
 
 } // namespace
@@ -301,7 +309,9 @@ bool Context::drawPdfPage(const PdfPage& page)
 {
     auto& state = *page.state();
     std::lock_guard lock(state.mutex);
-    std::lock_guard renderer(rendererMutex());
+    std::unique_lock first(firstDrawingMutex(), std::defer_lock);
+    if (!profilesMade().load(std::memory_order_acquire))
+        first.lock();
     if (!state.imagesDrawable())
         return false;
     PopplerPage* popplerPage = state.popplerPage(page.number());
@@ -315,6 +325,8 @@ bool Context::drawPdfPage(const PdfPage& page)
     cairo_matrix_t m = popplerToUser(crop, page.rotation());
     cairo_transform(m_cr, &m);
     poppler_page_render_for_printing(popplerPage, m_cr);
+    if (first.owns_lock())
+        profilesMade().store(true, std::memory_order_release);
     cairo_restore(m_cr);
     g_object_unref(popplerPage);
     didDraw();
