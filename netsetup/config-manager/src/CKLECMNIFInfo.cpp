@@ -110,6 +110,9 @@ CKLProperty* CKLECMNIFInfo::GetProperty(const char* key, bool create)
 const CKLProperty* CKLECMNIFInfo::GetConstProperty(const char* key) const
 {
     try {
+        // The walk down the tree under the record's lock: a command or another road's thread may be
+        // adding nodes to it meanwhile.
+        CKLObjectLock lock(const_cast<CKLECMNIFInfo*>(this));
         const CKLProperty* root = GetConstRootProperty();
         if (!root || !key)
             return nullptr;
@@ -125,6 +128,7 @@ const CKLProperty* CKLECMNIFInfo::GetConstProperty(const char* key) const
 bool CKLECMNIFInfo::GetPropertyValue(const char* key, CKLVariant& value) const
 {
     try {
+        CKLObjectLock lock(const_cast<CKLECMNIFInfo*>(this));
         const CKLProperty* node = GetConstProperty(key);
         if (!node)
             return false;
@@ -153,6 +157,7 @@ bool CKLECMNIFInfo::SetPropertyValue(const char* key, const CKLVariant& value)
 CKLString CKLECMNIFInfo::GetPropertyString(const char* key) const
 {
     try {
+        CKLObjectLock lock(const_cast<CKLECMNIFInfo*>(this));
         const CKLProperty* node = GetConstProperty(key);
         return node ? node->ToString("") : CKLString();
     } catch (...) {
