@@ -182,6 +182,11 @@ int ZULApplicationMain::tracePagesRun(ZULMainWindowController& controller, const
         nothingEmpty = reportEmptyParts("an alert", ZULShownContentCheck::emptyParts(alert)) && nothingEmpty;
         return platform::ui::ModalResponse::FirstButton;
     });
+    // A page that goes on by itself waits until it was kept.
+    std::set<std::int64_t> kept;
+    if (!screenshots.empty())
+        ZULMainAreaViewController::setFinishGate(
+            [&kept](const ZULBaseViewController& page) { return kept.contains(page.sequence()); });
     application.finishLaunching();
     auto window = controller.window();
     // With --back-from-error an error page is left by Back, page after page, back to the choice of connection.
@@ -197,7 +202,6 @@ int ZULApplicationMain::tracePagesRun(ZULMainWindowController& controller, const
             return !backFromError;
         return toCompletion ? sequence == 67 : sequence == 52;
     };
-    std::set<std::int64_t> kept;
     bool shownAsTheKit = true;
     // The page being waited for on the screen, and since when.
     std::optional<std::pair<std::int64_t, platform::Clock::TimePoint>> waiting;
@@ -218,6 +222,8 @@ int ZULApplicationMain::tracePagesRun(ZULMainWindowController& controller, const
             std::cerr << "Torvane: page " << sequence << " did not reach the screen\n";
         shownAsTheKit = shownAsTheKit && result == Kept::Same;
         kept.insert(sequence);
+        if (auto area = controller.mainAreaViewController())
+            area->finishHeldPage();
     };
     std::set<std::int64_t> looked;
     std::set<const platform::ui::Window*> sheetsLooked;
@@ -281,6 +287,7 @@ int ZULApplicationMain::tracePagesRun(ZULMainWindowController& controller, const
             },
             timeout);
     ZULMainAreaViewController::setTransitObserver({});
+    ZULMainAreaViewController::setFinishGate({});
     ZULNetSetupManager::setMessageObserver({});
     std::cout << (done ? "end of the walk on page " : "walk stopped on page ")
               << ZULSequenceManager::sharedManager()->currentSequence() << std::endl;

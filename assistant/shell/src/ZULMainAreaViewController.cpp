@@ -9,6 +9,7 @@
 #include <platform/ui/Image.h>
 
 #include <mutex>
+#include <utility>
 
 namespace {
 
@@ -155,18 +156,50 @@ void ZULMainAreaViewController::cancelButtonDidClick(platform::ui::UIObject* sen
 }
 
 namespace {
-std::mutex observerMutex;
-ZULMainAreaViewController::TransitObserver& transitObserver()
+// What the page trace hears and holds, for every main area of the process.
+struct WalkHooks {
+    std::mutex mutex;
+    ZULMainAreaViewController::TransitObserver transit;
+    ZULMainAreaViewController::FinishGate finish;
+};
+WalkHooks& walkHooks()
 {
-    static ZULMainAreaViewController::TransitObserver observer;
-    return observer;
+    static WalkHooks hooks;
+    return hooks;
 }
 }
 
 void ZULMainAreaViewController::setTransitObserver(TransitObserver observer)
 {
-    std::lock_guard lock(observerMutex);
-    transitObserver() = std::move(observer);
+    std::lock_guard lock(walkHooks().mutex);
+    walkHooks().transit = std::move(observer);
+}
+
+void ZULMainAreaViewController::setFinishGate(FinishGate gate)
+{
+    std::lock_guard lock(walkHooks().mutex);
+    walkHooks().finish = std::move(gate);
+}
+
+void ZULMainAreaViewController::viewControllerDidFinish(ZULBaseViewController& page)
+{
+    FinishGate gate;
+    {
+        std::lock_guard lock(walkHooks().mutex);
+        gate = walkHooks().finish;
+    }
+    if (gate && &page == m_content.get() && !gate(page)) {
+        m_heldPage = m_content;
+        return;
+    }
+    nextButtonDidClick(nullptr);
+}
+
+void ZULMainAreaViewController::finishHeldPage()
+{
+    auto held = std::exchange(m_heldPage, {}).lock();
+    if (held && held == m_content)
+        nextButtonDidClick(nullptr);
 }
 
 void ZULMainAreaViewController::transitViewWithViewController(std::shared_ptr<ZULBaseViewController> page)
@@ -182,8 +215,8 @@ void ZULMainAreaViewController::transitViewWithViewController(std::shared_ptr<ZU
         m_contentView->addSubview(pageView);
     TransitObserver observer;
     {
-        std::lock_guard lock(observerMutex);
-        observer = transitObserver();
+        std::lock_guard lock(walkHooks().mutex);
+        observer = walkHooks().transit;
     }
     if (observer)
         observer(*m_content);

@@ -13,7 +13,8 @@
 // by Back, page after page, and the walk ends on the choice of connection (11).
 // With "--screenshots FOLDER" and windows on a screen, each page is also kept there as
 // "page-<sequence>.png" once it is drawn, and what the screen shows of it must match the kit's outline of
-// the window (a difference is told on standard error and ends the walk with 1).
+// the window (a difference is told on standard error and ends the walk with 1). A page that goes on by
+// itself waits until it was kept.
 #pragma once
 
 #include <chrono>

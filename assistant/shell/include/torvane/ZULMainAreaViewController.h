@@ -55,9 +55,15 @@ public:
     // Hears every page the main area shows, before the page starts its work (the program's page trace).
     using TransitObserver = std::function<void(const ZULBaseViewController&)>;
     static void setTransitObserver(TransitObserver observer);
+    // Lets the page trace keep a page that goes on by itself before it goes: while the gate answers
+    // false, the page's finish waits for finishHeldPage().
+    using FinishGate = std::function<bool(const ZULBaseViewController&)>;
+    static void setFinishGate(FinishGate gate);
+    // Goes on from the page whose finish the gate held, if it is still shown.
+    void finishHeldPage();
 
     void viewControllerDidChange(ZULBaseViewController&) override { updateControls(nullptr); }
-    void viewControllerDidFinish(ZULBaseViewController&) override { nextButtonDidClick(nullptr); }
+    void viewControllerDidFinish(ZULBaseViewController& page) override;
 
     const std::shared_ptr<ZULBaseViewController>& contentViewController() const { return m_content; }
     const std::shared_ptr<platform::ui::View>& contentView() const { return m_contentView; }
@@ -85,4 +91,5 @@ private:
     std::shared_ptr<ZULControlButton> m_skipButton;
     std::shared_ptr<ZULControlButton> m_cancelButton;
     std::shared_ptr<ZULBaseViewController> m_content;
+    std::weak_ptr<ZULBaseViewController> m_heldPage;
 };
