@@ -58,10 +58,25 @@ dbus-daemon --nofork --print-address=1 --config-file="$source_root/testing/bus/p
 children="$children $!"
 bus=$(wait_line "$sandbox/bus.out" "unix:") || { echo "the journey's bus did not start" >&2; exit 1; }
 
+# Without a network service on the journey's bus the computer has no Wi-Fi, as one without NetworkManager.
+# A computer on the Wi-Fi has the mocked service on a bus of its own, where it may own its name.
+network_bus=$bus
+if [ "$kind" = wifi-from-wifi ]; then
+    dbus-daemon --nofork --print-address=1 --config-file="$source_root/testing/bus/service-bus.conf" > "$sandbox/network-bus.out" 2>> "$log" &
+    children="$children $!"
+    network_bus=$(wait_line "$sandbox/network-bus.out" "unix:") || { echo "the network service's bus did not start" >&2; exit 1; }
+    DBUS_SESSION_BUS_ADDRESS=$network_bus /usr/bin/python3 -m dbusmock --session -t networkmanager > /dev/null 2>> "$log" < /dev/null &
+    children="$children $!"
+    DBUS_SESSION_BUS_ADDRESS=$network_bus /usr/bin/python3 "$(dirname "$0")/wifi-service.py" 10.77.0.1 24 >> "$log" 2>&1 \
+        || { echo "the computer's Wi-Fi did not start" >&2; exit 1; }
+fi
+
 # The printer's plug-in side: the I/O plug-in reaches printers on loopback only, so the same printer
-# serves it there beside its network side (jobs it prints are kept and replayed).
+# serves it there beside its network side (jobs it prints are kept and replayed). A printer on USB has
+# this side alone.
 VEKP_DEVICES=
-fixture=$(sed -n 's/.*"fixture": *"\([^"]*\)".*/\1/p' "$sandbox/network.json" 2>/dev/null | head -1)
+fixture=
+[ -f "$sandbox/printer.json" ] && fixture=$sandbox/printer.json
 if [ -n "$fixture" ]; then
     mkdir -p "$sandbox/printer/jobs" "$sandbox/printer/pages"
     mkfifo "$sandbox/printer.in"
@@ -135,21 +150,15 @@ done
 # Torvane, as a person would run it from the medium, walking the pages.
 set -- "$build/bundles/Torvane.app/Contents/MacOS/Torvane" --trace-pages --to-completion
 [ "$kind" = switched-off ] && set -- "$@" --back-from-error
-if [ -n "$screenshots" ] && [ -n "${JOURNEY_ON_DISPLAY:-}" ]; then
-    # The caller's display (the demo's, when it has one).
+# With a screenshot folder the windows go to $DISPLAY, which journey.sh set.
+if [ -n "$screenshots" ]; then
     set -- "$@" --screenshots "$screenshots"
-elif [ -n "$screenshots" ]; then
-    set -- "$build/platform/ui/gtk/with-xvfb" "$@" --screenshots "$screenshots"
 else
     set -- "$@" --headless
 fi
-# Inside the test network the web view's content process, in its own sandbox, finds no display and
-# ends at once; the pages it shows are the medium's own.
-[ -n "$screenshots" ] && export WEBKIT_DISABLE_SANDBOX_THIS_IS_DANGEROUS=1
 status=0
-# Without a network service on the journey's bus the computer has no Wi-Fi, as one without NetworkManager.
 SUITE_SYSTEM_ROOT=$root XDG_CONFIG_HOME=/prefs TESSEL_TEST_MODE_SETTINGS=$sandbox/settings.plist \
-    SUITE_NOTIFICATION_BUS=$bus SUITE_NETWORKMANAGER_BUS=$bus SUITE_BUNDLE_PATH=$root/Library/Printers/NORVO/QELSupport "$@" || status=$?
+    SUITE_NOTIFICATION_BUS=$bus SUITE_NETWORKMANAGER_BUS=$network_bus SUITE_BUNDLE_PATH=$root/Library/Printers/NORVO/QELSupport "$@" || status=$?
 echo "queues: $(lpstat -v 2>/dev/null | sed -e 's/^device for //' -e 's/: .*//' | tr '\n' ' ')"
 # The test page, once the scheduler has passed it through the driver's filter to the printer.
 if [ -n "$fixture" ] && grep -q "clicked: print" "$sandbox/trace.txt"; then

@@ -6,7 +6,7 @@
 # is compared with the expected file; with a screenshot folder the walk runs in windows on a display of
 # its own and keeps each page there.
 # Usage: journey.sh BUILD-FOLDER KIND EXPECTED-TRACE [SCREENSHOT-FOLDER [KEEP-FOLDER]]
-#   KIND: wired, wifi, configured, switched-off. With KEEP-FOLDER the sandbox stays there (the demo).
+#   KIND: wired, wifi, wifi-from-wifi, usb, configured, switched-off. With KEEP-FOLDER the sandbox stays there (the demo).
 # Needs root (network namespaces, the scheduler). With JOURNEY_ON_DISPLAY set, the windows go to $DISPLAY
 # instead of an Xvfb of the journey's own.
 set -eu
@@ -90,14 +90,21 @@ wired) choice=12 setup=wired ;;
 switched-off) choice=12 setup= ;;
 # The printer joined the Wi-Fi on its own panel; the computer finds it there and sets its address.
 wifi) choice=11 setup=wifi ;;
-configured) choice=12 setup=wired search="" ;;
+# The same, from a computer that is itself on the Wi-Fi.
+wifi-from-wifi) choice=11 setup=cableless ;;
+# The printer is on the computer's USB port: the plug-in finds it there, and it is on no network.
+usb) choice=1 setup=wired ;;
+# The printer already has its settings: page 11's search finds it and the person picks it from the list.
+configured) choice= setup=wired ;;
 *) echo "unknown kind $kind" >&2; exit 2 ;;
 esac
+[ -n "$choice" ] && choice="<key>AccessDestination</key><dict><key>Result</key><integer>$choice</integer>$search</dict>"
 # The printer of the kind's setup as the network-setup tests have it, made the demo model.
 fixture=
+rm -f "$sandbox/printer.json"
 if [ -n "$setup" ]; then
     fixture=$sandbox/printer.json
-    python3 - "$source_root/netsetup/front/tests/network/fixtures/$setup-printer.json" "$here/fixtures/demo-printer.json" "$fixture" <<'MERGE'
+    python3 - "$source_root/netsetup/front/tests/network/fixtures/$setup-printer.json" "$here/fixtures/demo-printer.json" "$fixture" "$kind" <<'MERGE'
 import json, sys
 def merge(base, over):
     for key, value in over.items():
@@ -107,7 +114,12 @@ def merge(base, over):
             base[key] = value
     return base
 with open(sys.argv[1]) as base, open(sys.argv[2]) as over, open(sys.argv[3], "w") as out:
-    json.dump(merge(json.load(base), json.load(over)), out, indent=2)
+    printer = merge(json.load(base), json.load(over))
+    if sys.argv[4] == "usb":
+        printer["kind"] = "usb"
+    if "cableless" in printer.get("klpc", {}):
+        printer["klpc"]["cableless"].update(mac=printer["mac"], model="NV-Demo 300")
+    json.dump(printer, out, indent=2)
 MERGE
 fi
 cat > "$sandbox/settings.plist" <<PLIST
@@ -118,7 +130,7 @@ cat > "$sandbox/settings.plist" <<PLIST
 <key>UseLegacyAuthentication</key><true/>
 <key>UninstallHelperToolWhenTerminated</key><false/>
 <key>Splash</key><dict><key>Show</key><false/></dict>
-<key>AccessDestination</key><dict><key>Result</key><integer>$choice</integer>$search</dict>
+$choice
 </dict></plist>
 PLIST
 
@@ -128,9 +140,16 @@ if [ -n "$screenshots" ]; then
 fi
 status=0
 printers=
-[ -n "$fixture" ] && printers="--printer $fixture"
-# shellcheck disable=SC2086 # the printer option is one word or none
-"$build/testing/network/test-network" $printers --info "$sandbox/network.json" -- \
+[ -n "$fixture" ] && [ "$kind" != usb ] && printers="--printer $fixture"
+# The windows go to the caller's display (the demo's, when it has one) or to an Xvfb of the journey's own,
+# started outside the test network: inside it an X server always finds display 0 free (the abstract
+# socket it checks is the network's own) and takes over the machine's socket file /tmp/.X11-unix/X0,
+# the only road to a display that the web views' content processes have, in a network of their own
+# in their sandbox. Torvane reaches a server outside by that file too.
+display=
+[ -n "$screenshots" ] && [ -z "${JOURNEY_ON_DISPLAY:-}" ] && display=$build/platform/ui/gtk/with-xvfb
+# shellcheck disable=SC2086 # the display and the printer option are one word or none
+$display "$build/testing/network/test-network" $printers --info "$sandbox/network.json" -- \
     sh "$here/journey-inner.sh" "$build" "$sandbox" "$kind" "$screenshots" > "$sandbox/trace.txt" 2> "$sandbox/journey.log" || status=$?
 # The printers' lines of test-network and the sandbox's paths are no part of the trace.
 grep -v '^test-network ' "$sandbox/trace.txt" | sed "s|$sandbox|SANDBOX|g" > "$sandbox/trace-pages.txt" || true
