@@ -45,6 +45,20 @@ std::string filterRules()
     return rules.dump();
 }
 
+// The title a document takes for a moment at its second animation frame after its load, which comes only
+// once the first frame has been displayed; the web process sends frames and title changes in order.
+// The page's own script says so, in the web process: asking a script here for its answer starts a
+// script engine in this process, whose end the undefined-behaviour checker trips over. The title comes
+// back in a later task, as two changes in one reach the view as the last.
+constexpr char paintedMarker[] = "\x01kit-painted";
+
+std::string paintedScript()
+{
+    return "(() => { const mark = () => requestAnimationFrame(() => requestAnimationFrame(() => { const title = document.title; "
+           "document.title = " + nlohmann::json(paintedMarker).dump() + "; setTimeout(() => { document.title = title; }); }));"
+           " if (document.readyState === 'complete') mark(); else addEventListener('load', mark, { once: true }); })();";
+}
+
 // One content manager for every web view of the process, with the rules once they are compiled. Until
 // then no page is shown, so nothing loads unchecked.
 struct Filtering {
@@ -76,6 +90,11 @@ Filtering& filtering()
     static Filtering* shared = [] {
         auto* made = new Filtering;
         made->manager = webkit_user_content_manager_new();
+        std::string script = paintedScript();
+        WebKitUserScript* painted = webkit_user_script_new(script.c_str(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
+            WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_END, nullptr, nullptr);
+        webkit_user_content_manager_add_script(made->manager, painted);
+        webkit_user_script_unref(painted);
         made->session = webkit_network_session_new_ephemeral();
         gchar* folder = g_dir_make_tmp("kit-web-XXXXXX", nullptr);
         if (!folder) {
@@ -162,37 +181,20 @@ gboolean onDecidePolicy(WebKitWebView* web, WebKitPolicyDecision* decision, WebK
     return TRUE;
 }
 
-// The page's second animation frame comes only once the first one has been displayed.
-constexpr const char* afterFirstFrame = "return new Promise(done => requestAnimationFrame(() => requestAnimationFrame(() => done(true))));";
-
-struct PaintWait {
-    WebKitWebView* web;
-    std::size_t loadCount;
-};
-
 void onLoadChanged(WebKitWebView* web, WebKitLoadEvent event, gpointer)
 {
-    if (event != WEBKIT_LOAD_FINISHED)
-        return;
+    if (event == WEBKIT_LOAD_FINISHED)
+        shownOf(GTK_WIDGET(web)).finished = true;
+}
+
+void onTitleChanged(WebKitWebView* web, GParamSpec*, gpointer)
+{
+    const char* title = webkit_web_view_get_title(web);
     Shown& shown = shownOf(GTK_WIDGET(web));
-    shown.finished = true;
-    auto* wait = new PaintWait { WEBKIT_WEB_VIEW(g_object_ref(web)), shown.loadCount };
-    webkit_web_view_call_async_javascript_function(web, afterFirstFrame, -1, nullptr, "kit-paint", nullptr, nullptr,
-        [](GObject* source, GAsyncResult* result, gpointer data) {
-            std::unique_ptr<PaintWait> wait(static_cast<PaintWait*>(data));
-            GError* error = nullptr;
-            if (JSCValue* value = webkit_web_view_call_async_javascript_function_finish(WEBKIT_WEB_VIEW(source), result, &error))
-                g_object_unref(value);
-            // A page whose script world cannot run still counts as shown, as before.
-            g_clear_error(&error);
-            Shown& shown = shownOf(GTK_WIDGET(wait->web));
-            if (shown.loadCount == wait->loadCount) {
-                shown.painted = true;
-                noteWidgetChange();
-            }
-            g_object_unref(wait->web);
-        },
-        wait);
+    if (title && std::string_view(title) == paintedMarker && shown.finished && !shown.painted) {
+        shown.painted = true;
+        noteWidgetChange();
+    }
 }
 
 } // namespace
@@ -210,6 +212,7 @@ void attachWebView(Node& node)
     g_object_set_data_full(G_OBJECT(web), "kit-shown", new Shown, [](gpointer data) { delete static_cast<Shown*>(data); });
     g_signal_connect(web, "decide-policy", G_CALLBACK(onDecidePolicy), nullptr);
     g_signal_connect(web, "load-changed", G_CALLBACK(onLoadChanged), nullptr);
+    g_signal_connect(web, "notify::title", G_CALLBACK(onTitleChanged), nullptr);
     node.widget = web;
 }
 
