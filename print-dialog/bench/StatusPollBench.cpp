@@ -37,8 +37,8 @@ void BM_PollOfAThreePartReply(benchmark::State& state)
     }
     auto reply = platform::makeRef<CDRXV2PrinterStatusReply>();
     reply->onInitialize(rig.queue());
-    // The request a second before the filter's stamp; then a bounded wait for the whole reply.
-    auto clock = std::make_shared<platform::VirtualClock>(std::chrono::system_clock::now() - std::chrono::seconds(1));
+    // The request before the filter's stamp; then a bounded wait for the whole reply.
+    auto clock = calderin_test::StatusQueueRig::makeDialogClock();
     platform::Clock::install(clock);
     reply->sendReplyPritnerStatusMessage();
     int parts = 0;

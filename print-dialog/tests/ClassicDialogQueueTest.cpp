@@ -37,8 +37,7 @@ TEST(ClassicDialogOverAQueue, thePanesFollowTheUserTheReplyOpensTheStatusDisplay
     StatusQueueRig rig(readText(SUITE_SOURCE_DIR "/rigs/printer-sim/fixtures/classic-printer.json"), SUITE_SOURCE_DIR,
         STATUS_COMMAND_FILTER, STATUS_VEKP_BACKEND);
     ASSERT_TRUE(rig.ready());
-    // A second behind the wall clock, which stamps the filter's reply.
-    auto clock = std::make_shared<platform::VirtualClock>(std::chrono::system_clock::now() - 1s);
+    auto clock = StatusQueueRig::makeDialogClock();
     platform::Clock::install(clock);
     DriverSandbox sandbox;
     sandbox.writePlugInBundle(plugInUIResources());

@@ -68,8 +68,7 @@ TEST(LargeFormatDialogOverAQueue, thePanesComeFromTheirLayoutsTheRollOffOpensThe
         SUITE_SOURCE_DIR, STATUS_COMMAND_FILTER, STATUS_VEKP_BACKEND,
         "platform/print/tests/data/large-format.ppd");
     ASSERT_TRUE(rig.ready());
-    // A second behind the wall clock, which stamps the filter's reply.
-    auto clock = std::make_shared<platform::VirtualClock>(std::chrono::system_clock::now() - 1s);
+    auto clock = StatusQueueRig::makeDialogClock();
     platform::Clock::install(clock);
     DriverSandbox sandbox;
     sandbox.writePlugInBundle(plugInUIResources());

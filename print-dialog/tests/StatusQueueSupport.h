@@ -9,6 +9,7 @@
 
 #include <calderin/CDRXV2PMPrinter.h>
 
+#include <platform/core/Clock.h>
 #include <platform/core/File.h>
 
 #include <cerrno>
@@ -99,6 +100,15 @@ public:
     }
     StatusQueueRig(const StatusQueueRig&) = delete;
     StatusQueueRig& operator=(const StatusQueueRig&) = delete;
+
+    // The dialog's clock over this queue. The filter stamps its replies in whole seconds of the machine's
+    // time, and the dialog takes a reply only when its stamp does not fall before the request's time on the
+    // dialog's clock; so that clock starts a minute behind the machine's, more than any test moves it, and
+    // a reply never seems older than its request.
+    static std::shared_ptr<platform::VirtualClock> makeDialogClock()
+    {
+        return std::make_shared<platform::VirtualClock>(std::chrono::system_clock::now() - std::chrono::minutes(1));
+    }
 
     bool ready() const { return m_ready; }
     const std::filesystem::path& folder() const { return m_folder; }

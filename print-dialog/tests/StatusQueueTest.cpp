@@ -134,9 +134,7 @@ protected:
             SUITE_SOURCE_DIR, STATUS_COMMAND_FILTER, STATUS_VEKP_BACKEND);
         ASSERT_TRUE(m_rig->ready());
         m_queue = m_rig->queue();
-        // A second behind the wall clock: the filter stamps its reply in whole seconds of real time, which
-        // must not fall before the request's time on this clock.
-        m_clock = std::make_shared<platform::VirtualClock>(std::chrono::system_clock::now() - 1s);
+        m_clock = StatusQueueRig::makeDialogClock();
         platform::Clock::install(m_clock);
         ASSERT_EQ(m_reply->onInitialize(m_queue), kDRXNoErr);
     }

@@ -54,7 +54,7 @@ TEST(TwoRollDialogOverAQueue, ARollChangeAtThePrinterShowsInThePane)
     // A 24 in roll and a 36 in roll.
     StatusQueueRig rig(twoRollPrinter(8640, 12960), SUITE_SOURCE_DIR, STATUS_COMMAND_FILTER, STATUS_VEKP_BACKEND);
     ASSERT_TRUE(rig.ready());
-    auto clock = std::make_shared<platform::VirtualClock>(std::chrono::system_clock::now() - 1s);
+    auto clock = StatusQueueRig::makeDialogClock();
     platform::Clock::install(clock);
     DriverSandbox sandbox;
     sandbox.writePlugInBundle(plugInUIResources());
@@ -76,10 +76,12 @@ TEST(TwoRollDialogOverAQueue, ARollChangeAtThePrinterShowsInThePane)
         return at == std::string::npos ? std::string() : dump.substr(at, dump.find('\n', at) - at);
     };
     // One status update: the request at the first tick, the reply read at the next one, once the queue
-    // holds another reply than before.
+    // holds another reply than before. The reply is stamped with the machine's time, which the request's
+    // time on the dialog's clock must not have passed.
     std::vector<std::string> lastReply;
     auto askPrinter = [&] {
         clock->advance(500ms);
+        ASSERT_LT(clock->wallNow(), std::chrono::system_clock::now());
         ASSERT_TRUE(rig.waitForReasons(
             [&](const std::vector<std::string>& reasons) {
                 std::vector<std::string> reply;
