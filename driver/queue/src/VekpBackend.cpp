@@ -38,10 +38,12 @@ std::string quoted(std::string text)
 int listDevices()
 {
     for (const auto& device : vekplugin::probeDevices()) {
-        const std::string name = device.printerInfo.get("InfoTargetName").toString();
+        std::string name = device.printerInfo.get("InfoTargetName").toString();
+        if (name.rfind("NORVO ", 0) != 0)
+            name = "NORVO " + name;
         const std::string id = device.printerInfo.get("InfoDeviceID").toString();
-        std::printf("network vekp://%s %s %s %s \"\"\n", device.endpoint.c_str(), quoted("NORVO " + name).c_str(),
-            quoted("NORVO " + name + " (" + device.endpoint + ")").c_str(), quoted(id).c_str());
+        std::printf("network vekp://%s %s %s %s \"\"\n", device.endpoint.c_str(), quoted(name).c_str(),
+            quoted(name + " (" + device.endpoint + ")").c_str(), quoted(id).c_str());
     }
     return kBackendOK;
 }

@@ -55,7 +55,9 @@ DeviceRecord recordOf(const std::string& endpoint, const Value& description)
     auto printer = Value::dictionary();
     printer.set("InfoPrinterName", text(description, "name"));
     printer.set("InfoAddress", addressData(endpoint));
-    printer.set("InfoTargetName", record.isUSB ? text(description, "name") : host);
+    // The name a printer announces on the network is its own (its model name), as over USB: hosts name
+    // the printer's queue after it, so the address would show where a person expects the printer.
+    printer.set("InfoTargetName", text(description, "name"));
     printer.set("InfoDeviceURI", "vekp://" + endpoint);
     printer.set("InfoUUID", text(description, "uuid"));
     printer.set("InfoDeviceID", text(description, "deviceID"));
