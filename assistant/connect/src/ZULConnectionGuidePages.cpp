@@ -321,6 +321,9 @@ void ZULNoWACSelectionGuideViewController::bindOutlets(platform::ui::OutletBinde
 void ZULNoWACSelectionGuideViewController::viewDidLoad()
 {
     ZULPrinterConnectionGuideBaseViewController::viewDidLoad();
+    // The model's picture goes beside a connection picture, and this page has none: alone it stood
+    // loose beside the summary text.
+    alternateDeviceImageView()->setHidden(true);
     static const char* const items[3][2] = { { "Panel", "Push" }, { "WUSB", "Push" }, { "Push", "IFSwitch" } };
     auto type = evaluate2WayType();
     for (int index = 0; index < 2; ++index) {

@@ -62,6 +62,17 @@ TEST_F(ZULGuidePages, SummaryIsTheHTMLPageThePictureOrNothing)
     EXPECT_FALSE(guide->alternateDeviceImageView()->isHidden());
 }
 
+TEST_F(ZULGuidePages, TheSetupMethodChoiceShowsItsSummaryWithoutTheModelsPicture)
+{
+    ASSERT_TRUE(std::filesystem::exists(m_medium.path() / "_model/re_pon.png"));
+    auto page = ZULBaseViewController::make<ZULNoWACSelectionGuideViewController>();
+    ASSERT_TRUE(page->view());
+    EXPECT_FALSE(page->summaryImageView()->isHidden());
+    EXPECT_FALSE(page->summaryTextField()->isHidden());
+    EXPECT_TRUE(page->alternateDeviceImageView()->isHidden());
+    EXPECT_EQ(page->selectedNoWACSelectionGuide(), 1u);
+}
+
 TEST_F(ZULGuidePages, USBWaitLooksForTheScannerOfAScannerOnlyProduct)
 {
     std::vector<std::string> searches;
