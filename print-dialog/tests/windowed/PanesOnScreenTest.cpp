@@ -18,12 +18,14 @@
 #include <platform/ui/ShownLayoutCheck.h>
 #include <platform/ui/TextField.h>
 #include <platform/ui/BitmapImageRep.h>
+#include <platform/ui/Button.h>
 #include <platform/ui/Matrix.h>
 #include <platform/ui/PopUpButton.h>
 #include <platform/ui/UserEvents.h>
 #include <platform/ui/Window.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -156,6 +158,12 @@ TEST(PanesOnScreen, EveryPaneOfEveryModelIsDrawnLaidOutForAPersonAndAsReviewed)
             ASSERT_TRUE(matrix->clickCellAt(0, row.cell.second));
         }
         platform::RunLoop::main().runUntilIdle();
+        // A pane that reads the printer's status is looked at once the read has ended: a fast build
+        // otherwise keeps the picture of the read still under way.
+        ASSERT_TRUE(platform::RunLoop::main().runUntil([&] {
+            auto* update = window.findView<platform::ui::Button>("statusUpdate");
+            return !update || update->title() != "Stop";
+        }, std::chrono::seconds(60))) << "the status read never ended";
         if (row.dialog)
             expectDialogShownAsReviewed(window, row.dialog, row.dialogChoice, row.name);
         else
