@@ -128,18 +128,12 @@ TEST(ControlClasses, EveryWrapperClassAPaneOrDialogNamesIsRegistered)
         for (const char* opener : row.dialogs) {
             SCOPED_TRACE(opener);
             std::set<std::string> dialogNames;
-            bool seen = false;
-            platform::RunLoop::main().post([&] {
-                auto& application = platform::ui::Application::shared();
-                if (auto* dialog = application.modalWindow()) {
-                    seen = true;
-                    collectNamedClasses(*dialog, dialogNames);
-                    application.stopModal();
-                }
-            });
-            auto clicked = platform::ui::UserEvents::click(host.window(), opener);
-            ASSERT_TRUE(clicked) << clicked.error().describe();
-            platform::RunLoop::main().runUntilIdle();
+            bool seen = lookAtModalDialog(
+                [&] {
+                    auto clicked = platform::ui::UserEvents::click(host.window(), opener);
+                    ASSERT_TRUE(clicked) << clicked.error().describe();
+                },
+                [&](platform::ui::Window& dialog) { collectNamedClasses(dialog, dialogNames); });
             ASSERT_TRUE(seen) << "no dialog opened";
             EXPECT_EQ(unregistered(dialogNames), std::vector<std::string> {});
         }

@@ -158,19 +158,15 @@ std::map<std::string, int> openedDialogs;
 // The dialog the button opens, checked in its modal session, which then ends.
 void checkDialog(platform::ui::Window& window, const char* opener, const std::string& state, std::vector<std::string>& out)
 {
-    bool seen = false;
-    platform::RunLoop::main().post([&] {
-        auto& application = platform::ui::Application::shared();
-        if (auto* dialog = application.modalWindow()) {
-            seen = true;
+    bool seen = lookAtModalDialog(
+        [&] {
+            if (auto clicked = platform::ui::UserEvents::click(window, opener); !clicked)
+                out.push_back(state + ": " + opener + " cannot be clicked: " + clicked.error().describe());
+        },
+        [&](platform::ui::Window& dialog) {
             ++openedDialogs[opener];
-            addProblems(*dialog, state + ", " + opener + "'s dialog", out);
-            application.stopModal();
-        }
-    });
-    if (auto clicked = platform::ui::UserEvents::click(window, opener); !clicked)
-        out.push_back(state + ": " + opener + " cannot be clicked: " + clicked.error().describe());
-    platform::RunLoop::main().runUntilIdle();
+            addProblems(dialog, state + ", " + opener + "'s dialog", out);
+        });
     if (!seen)
         out.push_back(state + ": " + opener + " opened no dialog");
 }

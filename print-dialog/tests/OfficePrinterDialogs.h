@@ -6,9 +6,12 @@
 
 #include <testing/PrivateCupsServer.h>
 
+#include <platform/core/RunLoop.h>
 #include <platform/print/PrintPanelHost.h>
 #include <platform/ui/Application.h>
+#include <platform/ui/Window.h>
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -52,5 +55,23 @@ private:
     DriverSandbox m_sandbox;
     std::optional<ScopedFixtureFile> m_fixture;
 };
+
+// Opens a dialog as `open` does (a click, a popup's choice), hands it to `look` in its modal session, then
+// ends that session. Whether a dialog opened.
+inline bool lookAtModalDialog(const std::function<void()>& open, const std::function<void(platform::ui::Window&)>& look)
+{
+    bool seen = false;
+    platform::RunLoop::main().post([&] {
+        auto& application = platform::ui::Application::shared();
+        if (auto* dialog = application.modalWindow()) {
+            seen = true;
+            look(*dialog);
+            application.stopModal();
+        }
+    });
+    open();
+    platform::RunLoop::main().runUntilIdle();
+    return seen;
+}
 
 } // namespace calderin_test

@@ -4,6 +4,7 @@
 // text) is the reviewed one in tests/data/screens, so a control that moves, vanishes or loses its caption
 // fails. The suite's update switch (<testing/RecordedOutput.h>) writes the outlines afresh for review.
 #include "ClassicModelSupport.h"
+#include "OfficePrinterDialogs.h"
 #include "PointerClick.h"
 #include "WindowedTest.h"
 
@@ -106,26 +107,20 @@ void expectShownAsReviewed(platform::ui::Window& window, const std::string& name
 // session, which then ends.
 void expectDialogShownAsReviewed(platform::ui::Window& window, const char* opener, const char* choice, const std::string& name)
 {
-    bool seen = false;
-    platform::RunLoop::main().post([&] {
-        auto& application = platform::ui::Application::shared();
-        if (auto* dialog = application.modalWindow()) {
-            seen = true;
-            expectShownAsReviewed(*dialog, name);
-        }
-        application.stopModal();
-    });
-    if (choice) {
-        auto* popup = window.findView<platform::ui::PopUpButton>(opener);
-        ASSERT_NE(popup, nullptr) << opener;
-        auto titles = popup->itemTitles();
-        auto at = std::find(titles.begin(), titles.end(), std::string(choice));
-        ASSERT_NE(at, titles.end()) << ::testing::PrintToString(titles);
-        ASSERT_TRUE(platform::ui::UserEvents::select(window, opener, std::size_t(at - titles.begin()))) << choice;
-    } else {
-        ASSERT_TRUE(platform::ui::UserEvents::click(window, opener)) << opener;
-    }
-    platform::RunLoop::main().runUntilIdle();
+    bool seen = lookAtModalDialog(
+        [&] {
+            if (choice) {
+                auto* popup = window.findView<platform::ui::PopUpButton>(opener);
+                ASSERT_NE(popup, nullptr) << opener;
+                auto titles = popup->itemTitles();
+                auto at = std::find(titles.begin(), titles.end(), std::string(choice));
+                ASSERT_NE(at, titles.end()) << ::testing::PrintToString(titles);
+                ASSERT_TRUE(platform::ui::UserEvents::select(window, opener, std::size_t(at - titles.begin()))) << choice;
+            } else {
+                ASSERT_TRUE(platform::ui::UserEvents::click(window, opener)) << opener;
+            }
+        },
+        [&](platform::ui::Window& dialog) { expectShownAsReviewed(dialog, name); });
     EXPECT_TRUE(seen) << opener << " opened no dialog";
 }
 
