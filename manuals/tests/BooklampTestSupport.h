@@ -153,9 +153,13 @@ public:
         overrides.localizeTablePath = m_root / "LOCALIZE.XML";
         auto alerts = m_alerts;
         overrides.alertPresenter = [alerts](const std::string& message, int) { alerts->push_back(message); };
-        overrides.textMeasurer = [](std::string_view text, double size) { return size * static_cast<double>(text.size()); };
+        overrides.textMeasurer = m_measurer;
         BooklampSettings::install(std::make_shared<BooklampSettings>(std::move(overrides)));
     }
+
+    // Texts measured from now on (at the next start) as `measurer` measures them, in place of one em
+    // per byte, which keeps the sizes of the tests without a screen independent of any font.
+    void measureTextsWith(BooklampSettings::TextMeasurer measurer) { m_measurer = std::move(measurer); }
 
     // A new start of the program: the managers are made again from the tree and the stored defaults.
     void restart()
@@ -208,6 +212,7 @@ private:
     platform::ScopedOpener m_scopedOpener;
     std::string m_interfaceLanguage;
     std::shared_ptr<std::vector<std::string>> m_alerts = std::make_shared<std::vector<std::string>>();
+    BooklampSettings::TextMeasurer m_measurer = [](std::string_view text, double size) { return size * static_cast<double>(text.size()); };
 };
 
 } // namespace booklamp_test

@@ -53,9 +53,7 @@ void BooklampMainInterface::registerViewClasses()
 void BooklampMainInterface::installWindowHooks()
 {
     BooklampSettings::Overrides overrides;
-    overrides.textMeasurer = [](std::string_view text, double size) {
-        return platform::ui::TextMeasure::size(text, platform::ui::Font::system(size)).width;
-    };
+    overrides.textMeasurer = &BooklampMainInterface::measureText;
     overrides.alertPresenter = [](const std::string& message, int style) {
         // Headless, nobody sees the alert; the message also goes to the error stream.
         std::cerr << "Booklamp: " << message << '\n';
@@ -65,6 +63,11 @@ void BooklampMainInterface::installWindowHooks()
         alert.runModal();
     };
     BooklampSettings::install(std::make_shared<BooklampSettings>(std::move(overrides)));
+}
+
+double BooklampMainInterface::measureText(std::string_view text, double size)
+{
+    return platform::ui::TextMeasure::size(text, platform::ui::Font::system(size)).width;
 }
 
 platform::Expected<std::unique_ptr<BooklampMainInterface>> BooklampMainInterface::load()

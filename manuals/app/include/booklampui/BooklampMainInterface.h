@@ -16,12 +16,15 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <string_view>
 
 class BooklampMainInterface {
 public:
     static void registerViewClasses();
     // The text measurer and alert presenter of the view kit, for the launcher's settings.
     static void installWindowHooks();
+    // How wide a text is in the system font of that size, as the screen draws it.
+    static double measureText(std::string_view text, double size);
 
     // Loads the interface; an error when a layout cannot be loaded.
     static platform::Expected<std::unique_ptr<BooklampMainInterface>> load();

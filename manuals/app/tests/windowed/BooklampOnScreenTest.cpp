@@ -11,6 +11,7 @@
 #include <platform/ui/Application.h>
 #include <platform/ui/Backend.h>
 #include <platform/ui/BitmapImageRep.h>
+#include <platform/ui/Button.h>
 #include <platform/ui/Image.h>
 #include <platform/ui/ShownLayoutCheck.h>
 
@@ -71,6 +72,8 @@ TEST(BooklampOnScreen, TheManualsWindowIsShownAsTheKitHasIt)
             std::filesystem::copy_options::overwrite_existing);
         for (const char* type : { "opeg", "useg", "netg", "admg", "navg" })
             sandbox.addManual("NV-Demo 300", type, "EN", "NVDEMO300");
+        // Texts fitted to their places in the fonts the screen draws them with, as the program does.
+        sandbox.measureTextsWith(&BooklampMainInterface::measureText);
         sandbox.restart();
         auto interface = BooklampMainInterface::load();
         ASSERT_TRUE(interface) << interface.error();
@@ -91,7 +94,16 @@ TEST(BooklampOnScreen, TheManualsWindowIsShownAsTheKitHasIt)
             auto* button = window.findView<CBaseButtonView>(name);
             ASSERT_NE(button, nullptr) << name;
             expectPictureOnScreen(**screen, window.contentView()->frame().height, *button);
+            // Every caption of these manuals fits its button at the largest size, so all read alike.
+            for (const auto& drawn : button->drawRect()) {
+                if (drawn.kind == BLDrawOperation::Kind::Text) {
+                    EXPECT_EQ(drawn.font.size, 22) << drawn.text;
+                }
+            }
         }
+        auto* selectProduct = window.findView<platform::ui::Button>("selectProduct");
+        ASSERT_NE(selectProduct, nullptr);
+        EXPECT_EQ(selectProduct->font().size, 15) << "the product button's title fits at its largest size";
         platform::ui::ShownLayoutRules rules;
         rules.pictureInEveryImageView = false;
         EXPECT_EQ(platform::ui::shownLayoutProblems(window, rules), std::vector<std::string> {});
