@@ -29,6 +29,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <map>
+#include <optional>
 
 using namespace calderin_test;
 
@@ -45,6 +46,8 @@ struct LayoutRow {
     std::vector<const char*> switches = {};
     // Buttons that open a dialog: each dialog is checked while it is open.
     std::vector<const char*> dialogs = {};
+    // The operating-system version the plug-in reads, where it changes what shows.
+    const char* osVersion = nullptr;
 };
 
 const LayoutRow rows[] = {
@@ -56,6 +59,8 @@ const LayoutRow rows[] = {
     { "small-print-model.plist", "Print Settings" },
     { "small-print-model.plist", "Colour", { "disclosure" }, { "matching" } },
     { "large-format-model.plist", "Print Settings", { "preview", "simpleMode" }, { "mode" }, { "colorOptions", "purposeDetails" } },
+    // Before 10.6 the colour settings show the colour-space box.
+    { "large-format-model.plist", "Print Settings", {}, { "mode" }, { "colorOptions", "purposeDetails" }, "10.5.8" },
     { "large-format-model.plist", "Page Layout", { "enlarge", "borderless" }, {}, { "expansionOpen" } },
     { "large-format-model.plist", "Additional Settings", {}, {}, { "multiInkOpen", "expansionOpen" } },
     { "large-format-hdd-model.plist", "Additional Settings", {}, {}, { "hardDiskOpen" } },
@@ -199,7 +204,10 @@ TEST(LayoutCheck, EveryLayoutUnderEveryModelInEveryStateIsLaidOutForAPerson)
     OfficePrinterDialogs dialogs;
     ASSERT_TRUE(dialogs.isReady());
     for (const auto& row : rows) {
-        SCOPED_TRACE(std::string(row.fixture) + " " + row.pane);
+        SCOPED_TRACE(std::string(row.fixture) + " " + row.pane + (row.osVersion ? std::string(" on ") + row.osVersion : ""));
+        std::optional<ScopedOSVersion> version;
+        if (row.osVersion)
+            version.emplace(row.osVersion);
         auto opened = dialogs.openShowing(row.fixture, row.pane);
         ASSERT_TRUE(opened);
         auto& host = *opened;

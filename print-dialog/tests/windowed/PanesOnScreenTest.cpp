@@ -29,6 +29,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <fstream>
+#include <optional>
 #include <sstream>
 
 using namespace calderin_test;
@@ -55,6 +56,8 @@ struct ScreenRow {
     // choice that opens it.
     const char* dialog = nullptr;
     const char* dialogChoice = nullptr;
+    // The operating-system version the plug-in reads, where it changes what shows.
+    const char* osVersion = nullptr;
 };
 
 const ScreenRow screens[] = {
@@ -78,6 +81,8 @@ const ScreenRow screens[] = {
     { "SmallPrint-Colour", "small-print-model.plist", "Colour" },
     { "LargeFormat-PrintSettings-Advanced", "large-format-model.plist", "Print Settings", {}, { "mode", 1 } },
     { "LargeFormat-ColourOptionsDialog", "large-format-model.plist", "Print Settings", {}, { "mode", 1 }, "colorOptions" },
+    // The colour-space box shows only before 10.6.
+    { "LargeFormat-ColourOptionsDialog-ColourSpace", "large-format-model.plist", "Print Settings", {}, { "mode", 1 }, "colorOptions", nullptr, "10.5.8" },
     { "LargeFormat-PurposeDetailsDialog", "large-format-model.plist", "Print Settings", {}, {}, "purposeDetails" },
     { "LargeFormat-OutputSizeDialog", "large-format-model.plist", "Print Settings", {}, {}, "outputSize", "Specify Size..." },
     { "LargeFormat-PageLayout-ExpansionDialog", "large-format-model.plist", "Page Layout", {}, {}, "expansionOpen" },
@@ -135,6 +140,9 @@ TEST(PanesOnScreen, EveryPaneOfEveryModelIsDrawnLaidOutForAPersonAndAsReviewed)
     for (const auto& row : screens) {
         SCOPED_TRACE(row.name);
         ScopedFixtureFile fixture(row.fixture);
+        std::optional<ScopedOSVersion> version;
+        if (row.osVersion)
+            version.emplace(row.osVersion);
         auto opened = platform::print::PrintPanelHost::open({ "Office_Printer", std::string(SUITE_BUNDLE_DIR) + "/Calderin.plugin" });
         ASSERT_TRUE(opened) << opened.error().describe();
         auto& host = **opened;
