@@ -291,6 +291,12 @@ TEST(KLPCEngine, BuiltInDriversMakeTheChainsOfTheDefinitions)
     // The limited broadcast and the five local-network paths.
     EXPECT_EQ(engine.api.GetPacketCount("Probe", "Probe"), 6);
     EXPECT_EQ(engine.api.GetPacketCount("SingleSocketFunction_Unicast", "NoSuchList"), 0);
+    // Every road a command can take to one device: unicast, the limited broadcast, and the directed
+    // broadcast of the network the device was found on.
+    for (const char* base : {"SingleSocketFunction", "MultiSocketFunction"})
+        for (const char* road : {"_Unicast", "_Broadcast", "_LocalNetworkDBC"})
+            EXPECT_EQ(engine.api.GetPacketCount((std::string(base) + road).c_str(), "CablelessGetSimpleAPInfo_Broadcast"), 1)
+                << base << road;
 
     // A protocol instance over a socket instance, whose two streams are the socket itself.
     CKLModuleInstance* chain = controller->CreateModuleInstance(nullptr, "SingleSocketFunction_Unicast", nullptr);
