@@ -28,6 +28,7 @@
 #include <mutex>
 #include <optional>
 #include <thread>
+#include <utility>
 
 using platform::NetworkManagerClient;
 using platform::Value;
@@ -396,6 +397,15 @@ public:
         }
         if (!nm || device.empty())
             return fail(levelMoveFailed);
+        // A move from the setup network onto the printer's access point: the setup network's
+        // connection is of no more use.
+        std::string replaced;
+        {
+            std::lock_guard lock(m_stateMutex);
+            replaced = std::exchange(m_madeConnection, std::string());
+        }
+        if (!replaced.empty())
+            (void)nm->deleteConnection(replaced);
         auto activation = nm->addAndActivateWiFi(device, found->path, found->ssid, passphrase, "setup " + text(found->ssid));
         if (!activation)
             return fail(levelMoveFailed);
@@ -423,14 +433,6 @@ public:
             announcer.join();
         }
         return true;
-    }
-
-    // The setup may go on to its next step without a move of its own.
-    void markReady()
-    {
-        std::lock_guard lock(m_stateMutex);
-        if (m_saved)
-            m_joined = true;
     }
 
     // Puts the computer back on the connection it had before the setup. True when nothing was to be done
@@ -823,17 +825,11 @@ public:
         computer().clearAbort();
         if (!computer().begin())
             return false;
-        if constexpr (std::is_same_v<Base, KLSFSimpleAPAirPortSetup>) {
-            // Ready for the printer's access point, which is joined by name and pass phrase once the
-            // engine has read them from the printer.
-            (void)hardwareType;
-            computer().markReady();
-            return true;
-        } else {
-            std::string type = hardwareType.toString();
-            const SetupNetworkPatterns& patterns = computer().patterns();
-            return computer().join([&](const Bytes& ssid) { return patterns.matches(type, ssid); }, {}, Delegate());
-        }
+        // The simple access-point setup starts on the setup network too: the printer is found there
+        // and tells the name and pass phrase of the access point it opens next.
+        std::string type = hardwareType.toString();
+        const SetupNetworkPatterns& patterns = computer().patterns();
+        return computer().join([&](const Bytes& ssid) { return patterns.matches(type, ssid); }, {}, Delegate());
     }
     bool SetAirPortCablelessSetupWithProperty(const Value& properties) override
     {

@@ -139,6 +139,9 @@ bool CablelessSetup::answer(const std::string& key, unsigned char type, const st
         settings.ssid.erase(std::find(settings.ssid.begin(), settings.ssid.end(), '\0'), settings.ssid.end());
         settings.securityMode = byteAt(data, 34);
         settings.key = data.substr(37, keyLength);
+        // Its own access point has the name the printer gave it; any other network needs one.
+        if (settings.ownAccessPoint())
+            settings.ssid = m_simpleAP ? m_apSSID : std::string();
         if (settings.ssid.empty()) {
             result = kBadData;
             return true;

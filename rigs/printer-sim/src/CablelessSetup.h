@@ -14,7 +14,8 @@
 // time-out in seconds, 07 0100 "S" with lock mode 1 ends it and takes what was sent; anything else
 // outside a lock held is answered 0xFF01 and changes nothing, and settings of the wrong shape
 // 0xFF02. Once a Wi-Fi network is taken the printer leaves its setup network to join it: it leaves
-// the next "joinSilentRequests" requests unanswered, as after a restart.
+// the next "joinSilentRequests" requests unanswered, as after a restart. Station mode 3 or 5 is its
+// own access point (the name sent does not count), which only a printer with one takes.
 #pragma once
 
 #include <platform/core/Value.h>
@@ -36,6 +37,8 @@ public:
         unsigned securityMode = 0;
         std::string key;
         std::optional<unsigned> enableShared;
+        // Modes 3 and 5 (5 GHz): the printer opens its simple access point instead of joining a network.
+        bool ownAccessPoint() const { return staMode == 3 || staMode == 5; }
     };
 
     explicit CablelessSetup(const platform::Value& config);

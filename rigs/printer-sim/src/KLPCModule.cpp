@@ -285,8 +285,11 @@ std::optional<std::string> KLPCModule::answer(const std::string& received)
         if (joins) {
             m_silentLeft = m_cableless.joinSilentRequests();
             const auto& taken = *m_cableless.taken();
-            std::printf("printer-sim joins ssid=%s mode=%u security=%u key=%s\n", taken.ssid.c_str(), taken.staMode,
-                        taken.securityMode, taken.key.empty() ? "(none)" : "(given)");
+            if (taken.ownAccessPoint())
+                std::printf("printer-sim opens its access point ssid=%s mode=%u\n", taken.ssid.c_str(), taken.staMode);
+            else
+                std::printf("printer-sim joins ssid=%s mode=%u security=%u key=%s\n", taken.ssid.c_str(), taken.staMode,
+                            taken.securityMode, taken.key.empty() ? "(none)" : "(given)");
             std::fflush(stdout);
         }
     } else if (answerState(key, type, request.substr(kHeader, length), result, data)) {

@@ -340,3 +340,36 @@ TEST(KLPCModule, APrinterInSetupModeTakesTheHomeNetworkOnlyUnderItsLockAndThenLe
     EXPECT_FALSE(module.answer(setupRequest('Q', 0x0000)));
     EXPECT_TRUE(module.answer(setupRequest('Q', 0x0000)));
 }
+
+TEST(KLPCModule, StationModeThreeOrFiveOpensTheSimpleAccessPointOfAPrinterThatHasOne)
+{
+    const std::string unlock("\xF0\x00\x3C", 3), commit("\x01\x00\x3C", 3);
+    struct Case {
+        const char* fixture;
+        char mode;
+        std::string result; // of the settings
+        const char* taken;  // the name taken at the closing lock; null: nothing
+    } cases[] = {
+        { kCablelessPrinter, 3, std::string("\x00\x00", 2), "AP" },
+        { kCablelessPrinter, 5, std::string("\x00\x00", 2), "AP" },
+        { R"({"klpc": {"cableless": {"capability": 1}}})", 3, std::string("\xFF\x02", 2), nullptr },
+    };
+    for (const Case& row : cases) {
+        SCOPED_TRACE(std::string(row.fixture) + " mode " + std::to_string(row.mode));
+        auto responder = responderFor(row.fixture);
+        KLPCModule module(responder);
+        ASSERT_EQ(resultOf(module.answer(setupRequest('I', 0x0100, unlock))), std::string("\x00\x00", 2));
+        // The record of a simple access-point setup names no network.
+        std::string settings = wirelessSettings("", 0, "");
+        settings[0] = row.mode;
+        EXPECT_EQ(resultOf(module.answer(setupRequest('S', 0x0010, settings))), row.result);
+        module.answer(setupRequest('S', 0x0100, commit));
+        if (!row.taken) {
+            EXPECT_FALSE(module.cableless().taken());
+            continue;
+        }
+        ASSERT_TRUE(module.cableless().taken());
+        EXPECT_EQ(module.cableless().taken()->ssid, row.taken);
+        EXPECT_TRUE(module.cableless().taken()->ownAccessPoint());
+    }
+}

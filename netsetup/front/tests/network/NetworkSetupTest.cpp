@@ -380,6 +380,7 @@ struct SettingsRoad {
     bool wifiService;
     const char* final; // the final reply's summary
     const char* joined; // the network the printer is given (over USB, the one road that gives one here); null: none
+    bool simpleAccessPoint = false; // the printer's setup network and the access point it opens are in range
 };
 
 void PrintTo(const SettingsRoad& row, std::ostream* out) { *out << row.what; }
@@ -392,6 +393,10 @@ TEST_P(WiFiSettingsRoad, GivesThePrinterTheNetworkItsRoadChooses)
     const SettingsRoad& row = GetParam();
     if (row.wifiService)
         useWiFiService();
+    if (row.simpleAccessPoint) {
+        m_wifi->addAccessPoint(m_wifiDevice, "setup", "NORVO-SETUP-0A01", "02:11:22:33:44:03", 2, 2412, 40, 0);
+        m_wifi->addAccessPoint(m_wifiDevice, "printer", "NORVO-AP-0A01", "02:11:22:33:44:04", 2, 2462, 60, NetworkManagerMock::psk);
+    }
     std::unique_ptr<SimulatedPrinter> usb;
     if (row.overUSB) {
         usb = std::make_unique<SimulatedPrinter>(kFixtures + "usb-printer.json");
@@ -407,6 +412,12 @@ TEST_P(WiFiSettingsRoad, GivesThePrinterTheNetworkItsRoadChooses)
     std::string given = printer->output();
     for (std::string line; usb && !(line = usb->nextLine(std::chrono::milliseconds(10))).empty();)
         given += line + "\n";
+    // The printer opened its access point, and the connections the computer made for the printer's
+    // networks are gone again: only its own is left.
+    if (row.simpleAccessPoint) {
+        EXPECT_NE(given.find("printer-sim opens its access point ssid=NORVO-AP-0A01 mode=3\n"), std::string::npos) << given;
+        EXPECT_EQ(m_wifi->savedConnections().size(), 1u);
+    }
     if (!row.joined) {
         EXPECT_EQ(given.find("ijcp:SSIDEdit="), std::string::npos) << given;
         EXPECT_EQ(given.find("klpc-write 000194="), std::string::npos) << given;
@@ -442,7 +453,11 @@ INSTANTIATE_TEST_SUITE_P(Roads, WiFiSettingsRoad,
         // The network check needs the computer's current Wi-Fi network, which a wired computer has not.
         SettingsRoad { "WiFiFromAWiredConnectionWithTheNetworkCheck", setupRequest("2", { { "InfraCheck", "1" } }),
             "wifi-printer.json", false, false, "100/2/-2100", nullptr },
-        SettingsRoad { "NetworkSetupWithSearch", setupRequest("4"), "wifi-printer.json", false, true, "100/2/0", nullptr }),
+        SettingsRoad { "NetworkSetupWithSearch", setupRequest("4"), "wifi-printer.json", false, true, "100/2/0", nullptr },
+        // The computer joins the printer's setup network, then the access point the printer opens there.
+        SettingsRoad { "SimpleAccessPoint",
+            setupRequest("9", { { "HardwareType", "30" }, { "CablelessTimeout1", "5" }, { "CablelessTimeout2", "60" } }),
+            "cableless-printer.json", false, true, "100/2/0", nullptr, true }),
     [](const ::testing::TestParamInfo<SettingsRoad>& info) { return std::string(info.param.what); });
 
 // A cableless setup: the computer leaves its Wi-Fi for the printer's setup network, where the printer
