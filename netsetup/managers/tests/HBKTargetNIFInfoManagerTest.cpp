@@ -234,6 +234,19 @@ TEST(HBKTargetNIFInfoManager, StopCommandTurnsOnlyTheRunningSlotsIntoStopped)
         EXPECT_EQ(run.record.GetCommandStatus(static_cast<_TARGETNIF_COMMAND>(slot)), after[slot]) << "slot " << slot;
 }
 
+TEST(HBKTargetNIFInfoManager, ANewCommandMarksTheOneItStopsAsStopped)
+{
+    // The record stops its running command without a report when another starts, so the slot of the
+    // stopped one would say "running" for ever.
+    TargetRun run;
+    ASSERT_EQ(run.manager.GetDetail(KLHBK_USE_CONNECT_AUTO), 0);
+    run.record.SetCommandStatus(TARGETNIF_COMMAND_CHECK_PASSWORD, static_cast<_KLHBK_RESULT>(5));
+    ASSERT_EQ(run.manager.GetWirelessLANInfo(KLHBK_USE_CONNECT_AUTO), 0);
+    EXPECT_EQ(run.record.GetCommandStatus(TARGETNIF_COMMAND_GET_DETAIL), KLHBK_RESULT_STOPPED);
+    EXPECT_EQ(run.record.GetCommandStatus(TARGETNIF_COMMAND_CHECK_PASSWORD), 5) << "a finished command keeps its result";
+    EXPECT_EQ(run.record.GetCommandStatus(TARGETNIF_COMMAND_GET_WIRELESS_LAN_INFO), KLHBK_RESULT_RUNNING);
+}
+
 TEST(HBKTargetNIFInfoManager, ACommandWhoseStartFailsKeepsTheCodeAndAVanishedDeviceChangesNoSlot)
 {
     TargetRun run;
