@@ -4,6 +4,8 @@
 #include <calderin/CDRXV2RealNumberFormatter.h>
 #include <calderin/UDRXV2Formatter.h>
 
+#include <platform/core/TestHook.h>
+
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -15,7 +17,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return 0;
     // First byte: the separator (one of four, two of them multibyte); second: the digit count.
     static const char* const separators[] = { ".", ",", "\xd9\xab", "\xe2\x80\x8b" };
-    UDRXV2Formatter::setDecimalSeparator(separators[data[0] % 4]);
+    platform::TestHook<UDRXV2Formatter::DecimalSeparator>::Scoped separator(
+        std::make_shared<UDRXV2Formatter::DecimalSeparator>(separators[data[0] % 4]));
     const std::uint32_t digits = data[1] % 20;
     const std::string text(reinterpret_cast<const char*>(data + 2), size - 2);
 
@@ -48,6 +51,5 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (std::fabs(back - value) > tolerance)
             std::abort();
     }
-    UDRXV2Formatter::setDecimalSeparator(std::nullopt);
     return 0;
 }

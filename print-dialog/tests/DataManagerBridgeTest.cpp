@@ -5,6 +5,7 @@
 #include <calderin/CDRXV2NVIJDataManager.h>
 
 #include <platform/core/Date.h>
+#include <platform/core/TestHook.h>
 
 using namespace calderin_test;
 
@@ -237,23 +238,24 @@ TEST_F(DataManagerBridge, WithoutTheFrameworkOrAnOpenedContextNothingIsSentOnRel
     EXPECT_EQ(standInMessages(), std::vector<std::uint32_t> { 1000 });
 
     std::filesystem::remove_all(sandbox.host("/Library/Printers/NORVO/Dropline2/Libraries/NVIJDataManager.framework"));
-    // Known bundles are remembered by identifier for the process, so this one is looked up by path only.
-    CDRXV2NVIJDataManager::setModuleIdentifier("com.norvo.test.NoDataManager");
     NVIJDMStandIn_ClearMessages();
     {
+        // Known bundles are remembered by identifier for the process, so this one is looked up by path only.
+        platform::TestHook<CDRXV2NVIJDataManager::ModuleIdentifier>::Scoped byPath(
+            std::make_shared<CDRXV2NVIJDataManager::ModuleIdentifier>("com.norvo.test.NoDataManager"));
         PaneSystem system;
         EXPECT_NE(system.status(), 0) << "no framework";
     }
-    CDRXV2NVIJDataManager::setModuleIdentifier("");
     EXPECT_TRUE(standInMessages().empty());
 }
 
 TEST_F(DataManagerBridge, OlderSystemsLoadTheFrameworkAndCallTheEntryFoundByName)
 {
     ScopedOSVersion older("10.6.8");
-    CDRXV2NVIJDataManager::setModuleIdentifier("com.norvo.test.NoDataManager");
+    std::optional<platform::TestHook<CDRXV2NVIJDataManager::ModuleIdentifier>::Scoped> byPath;
+    byPath.emplace(std::make_shared<CDRXV2NVIJDataManager::ModuleIdentifier>("com.norvo.test.NoDataManager"));
     PaneSystem system;
-    CDRXV2NVIJDataManager::setModuleIdentifier("");
+    byPath.reset();
     ASSERT_EQ(system.status(), 0);
     std::string choice;
     EXPECT_EQ(system->getPDEDataManager()->getNVIJDataManager()->getData("NVIJ_Qual", choice), 0);

@@ -14,6 +14,7 @@
 #include <calderin/UDRXV2Formatter.h>
 
 #include <platform/core/RunLoop.h>
+#include <platform/core/TestHook.h>
 #include <platform/core/UserDefaults.h>
 #include <platform/ui/Menu.h>
 
@@ -218,7 +219,6 @@ protected:
         paneTagTable().clear();
         calderin_test::CallLog::shared().statusModels = nullptr;
         platform::UserDefaults::standard().remove("AppleMeasurementUnits");
-        UDRXV2Formatter::setDecimalSeparator(std::nullopt);
         platform::ui::Application::resetShared();
     }
     // The pane shown once over the model, the printer's answers set before.
@@ -470,7 +470,8 @@ TEST_F(LargeFormatPaperControls, TheSheetCaptionGivesTheReportedSizeInTheUsersUn
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         platform::UserDefaults::standard().set("AppleMeasurementUnits", c.units);
-        UDRXV2Formatter::setDecimalSeparator(std::string(c.separator));
+        platform::TestHook<UDRXV2Formatter::DecimalSeparator>::Scoped separator(
+            std::make_shared<UDRXV2Formatter::DecimalSeparator>(c.separator));
         auto data = largeFormatPaperModel();
         data.get("Defaults").set("NVIJ_FdSo", c.feed);
         data.get("MachineAttributes").set("NVIJUIType", c.uiType);

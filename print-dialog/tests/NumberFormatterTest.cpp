@@ -5,6 +5,8 @@
 #include <calderin/UDRXV2DataTranslation.h>
 #include <calderin/UDRXV2Formatter.h>
 
+#include <platform/core/TestHook.h>
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -14,8 +16,13 @@ namespace {
 
 class ScopedSeparator {
 public:
-    explicit ScopedSeparator(std::string separator) { UDRXV2Formatter::setDecimalSeparator(std::move(separator)); }
-    ~ScopedSeparator() { UDRXV2Formatter::setDecimalSeparator(std::nullopt); }
+    explicit ScopedSeparator(std::string separator)
+        : m_scope(std::make_shared<UDRXV2Formatter::DecimalSeparator>(std::move(separator)))
+    {
+    }
+
+private:
+    platform::TestHook<UDRXV2Formatter::DecimalSeparator>::Scoped m_scope;
 };
 
 struct Typed {

@@ -9,21 +9,15 @@
 
 #include <nvijdm/NVIJDataManagerMessages.h>
 
+#include <platform/core/TestHook.h>
+
 #include <cmath>
 #include <cstdlib>
-#include <mutex>
 
 namespace {
 
-constexpr const char* kDefaultModuleIdentifier = "com.norvo.print.NVIJDataManager";
+constexpr const char* kModuleIdentifier = "com.norvo.print.NVIJDataManager";
 constexpr const char* kModuleFilePath = "/Library/Printers/NORVO/Dropline2/Libraries/NVIJDataManager.framework";
-
-std::mutex identifierMutex;
-std::string& moduleIdentifier()
-{
-    static std::string identifier = kDefaultModuleIdentifier;
-    return identifier;
-}
 
 using platform::Value;
 
@@ -71,12 +65,6 @@ PMRect fromBlock(const NVIJDMRect& rect)
 }
 
 } // namespace
-
-void CDRXV2NVIJDataManager::setModuleIdentifier(std::string identifier)
-{
-    std::lock_guard lock(identifierMutex);
-    moduleIdentifier() = identifier.empty() ? std::string(kDefaultModuleIdentifier) : std::move(identifier);
-}
 
 void CDRXV2NVIJDataManager::initializeClass_CDRXNVIJDataManager()
 {
@@ -126,8 +114,8 @@ OSStatus CDRXV2NVIJDataManager::sendReleaseMessageToDataManager(std::uint32_t co
 
 OSStatus CDRXV2NVIJDataManager::getModuleIdentifier(std::string& outIdentifier)
 {
-    std::lock_guard lock(identifierMutex);
-    outIdentifier = moduleIdentifier();
+    const auto test = platform::TestHook<ModuleIdentifier>::current();
+    outIdentifier = test && !test->text.empty() ? test->text : kModuleIdentifier;
     return kDRXNoErr;
 }
 

@@ -2,6 +2,8 @@
 
 #include <calderin/UDRXV2Math.h>
 
+#include <platform/core/TestHook.h>
+
 #include <algorithm>
 #include <cerrno>
 #include <cmath>
@@ -10,12 +12,8 @@
 #include <langinfo.h>
 #include <limits>
 #include <locale.h>
-#include <mutex>
 
 namespace {
-
-std::mutex separatorMutex;
-std::optional<std::string> separatorOverride;
 
 std::string localeSeparator()
 {
@@ -47,18 +45,9 @@ constexpr std::size_t kMaxFractionDigitsRead = 20;
 
 std::string UDRXV2Formatter::decimalSeparator()
 {
-    {
-        std::lock_guard lock(separatorMutex);
-        if (separatorOverride)
-            return *separatorOverride;
-    }
+    if (const auto test = platform::TestHook<DecimalSeparator>::current(); test && !test->text.empty())
+        return test->text;
     return localeSeparator();
-}
-
-void UDRXV2Formatter::setDecimalSeparator(std::optional<std::string> separator)
-{
-    std::lock_guard lock(separatorMutex);
-    separatorOverride = separator && !separator->empty() ? std::move(separator) : std::nullopt;
 }
 
 double UDRXV2Formatter::doubleValueWithFormattedString(std::string_view text)

@@ -32,8 +32,11 @@ public:
     CDRXV2NVIJDataManager() { initializeClass_CDRXNVIJDataManager(); }
     ~CDRXV2NVIJDataManager() override { cleanUpClass_CDRXNVIJDataManager(); }
 
-    // The bundle identifier the framework is looked up under (a setting; empty restores the default).
-    static void setModuleIdentifier(std::string identifier);
+    // What a test puts in platform::TestHook to have the framework looked up under another identifier,
+    // so that a bundle remembered under the real one from an earlier test is not taken.
+    struct ModuleIdentifier {
+        std::string text;
+    };
 
     // Binds the library and opens a context for the dialog's printer (message 1000).
     OSStatus onInitialize(CDRXV2CocoaPDESystem* system);

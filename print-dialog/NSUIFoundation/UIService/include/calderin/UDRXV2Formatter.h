@@ -3,17 +3,18 @@
 #pragma once
 
 #include <cstdint>
-#include <optional>
 #include <string>
 #include <string_view>
 
 class UDRXV2Formatter {
 public:
+    // What a test puts in platform::TestHook in place of the locale's separator; empty: the locale's.
+    struct DecimalSeparator {
+        std::string text;
+    };
+
     // The locale's decimal separator (it may be more than one byte); "." when the locale has none.
     static std::string decimalSeparator();
-    // Replaces the locale's separator for the whole process (tests, a user's own choice); none: the
-    // locale's again.
-    static void setDecimalSeparator(std::optional<std::string> separator);
 
     // The text split at the separator: no part 0; one part its number; otherwise the first part's number
     // and the second part's digits as the fraction, negative when the text starts with "-".
