@@ -6,7 +6,7 @@
 #include <netsetup/core/CKLSocketAddress.h>
 #include <netsetup/core/CKLStringStream.h>
 #include <netsetup/core/EKLException.h>
-#include <netsetup/xml-script/CKLXmlDocument.h>
+#include <netsetup/core/IKLVariantDocument.h>
 
 #include <cmath>
 #include <cstring>
@@ -33,11 +33,6 @@ I truncateTo(double value)
 bool isOwnedType(_KL_VALUE_TYPE type)
 {
     return type >= KL_VT_STRING && type <= KL_VT_XMLDOCUMENT;
-}
-
-CKLString xmlText(const CKLXmlDocument& document)
-{
-    return document.ToString(false);
 }
 
 } // namespace
@@ -94,7 +89,7 @@ void CKLVariant::AllocValue(_KL_VALUE_TYPE type)
         case KL_VT_BYTEARRAY: m_value.bytes = new CKLByteArray(); break;
         case KL_VT_DATETIME: m_value.date = new CKLDateTime(); break;
         case KL_VT_IPV4ADDRESS: m_value.address = new CKLSocketAddress(); break;
-        case KL_VT_XMLDOCUMENT: m_value.xml = new CKLXmlDocument(); break;
+        case KL_VT_XMLDOCUMENT: m_value.xml = IKLVariantDocument::Create(); break;
         default: break;
         }
     } catch (std::bad_alloc&) {
@@ -159,7 +154,7 @@ const CKLSocketAddress& CKLVariant::GetIPv4Address() const
     requireTag(KL_VT_IPV4ADDRESS);
     return *m_value.address;
 }
-const CKLXmlDocument& CKLVariant::GetXmlDocument() const { requireTag(KL_VT_XMLDOCUMENT); return *m_value.xml; }
+const IKLVariantDocument& CKLVariant::GetXmlDocument() const { requireTag(KL_VT_XMLDOCUMENT); return *m_value.xml; }
 CKLVariant* CKLVariant::GetVariantPtr() const { requireTag(KL_VT_VARIANTPTR); return m_value.variant; }
 IKLVariantObjectIF* CKLVariant::GetObjectIF() const { requireTag(KL_VT_OBJECTIF); return m_value.object; }
 
@@ -174,7 +169,7 @@ int CKLVariant::GetLength() const
     case KL_VT_BYTEARRAY: return m_value.bytes->GetDataLength();
     case KL_VT_DATETIME: return m_value.date->GetLength();
     case KL_VT_IPV4ADDRESS: return m_value.address->GetIPAddressSize();
-    case KL_VT_XMLDOCUMENT: return xmlText(*m_value.xml).GetLength();
+    case KL_VT_XMLDOCUMENT: return m_value.xml->DocumentText().GetLength();
     case KL_VT_VARIANTPTR: return m_value.variant->GetLength();
     case KL_VT_OBJECTIF: {
         CKLVariant temporary;
@@ -265,12 +260,12 @@ void CKLVariant::Set(const CKLDateTime& value)
     m_modify = true;
 }
 
-void CKLVariant::Set(const CKLXmlDocument& value)
+void CKLVariant::Set(const IKLVariantDocument& value)
 {
     AllocValue(KL_VT_XMLDOCUMENT);
-    if (m_value.xml == &value || m_value.xml->Equals(&value))
+    if (m_value.xml == &value || m_value.xml->EqualsDocument(value))
         return;
-    *m_value.xml = value;
+    m_value.xml->AssignDocument(value);
     m_modify = true;
 }
 
@@ -479,7 +474,7 @@ bool CKLVariant::Equals(const CKLVariant& other) const
     case KL_VT_DATETIME: { CKLDateTime v = other.ToDateTime(); return m_value.date->Equals(v); }
     case KL_VT_IPV4ADDRESS: return m_value.address->Compare(other.ToIPv4Address(nullptr)) == 0;
     case KL_VT_XMLDOCUMENT:
-        return other.m_type == KL_VT_XMLDOCUMENT && m_value.xml->Equals(other.m_value.xml);
+        return other.m_type == KL_VT_XMLDOCUMENT && m_value.xml->EqualsDocument(*other.m_value.xml);
     case KL_VT_VARIANTPTR: return m_value.variant->Equals(other);
     case KL_VT_OBJECTIF: {
         CKLVariant temporary;
@@ -728,7 +723,7 @@ CKLByteArray CKLVariant::ToByteArray(const unsigned char* defaultBytes, int defa
     case KL_VT_DATETIME: bytes = m_value.date->ToByteArray(); break;
     case KL_VT_IPV4ADDRESS: put(m_value.address->GetIPAddress(), m_value.address->GetIPAddressSize()); break;
     case KL_VT_XMLDOCUMENT: {
-        CKLString text = xmlText(*m_value.xml);
+        CKLString text = m_value.xml->DocumentText();
         put(static_cast<const char*>(text), text.GetLength());
         break;
     }

@@ -3,7 +3,6 @@
 #include <netsetup/core/CKLSocketAddress.h>
 #include <netsetup/core/CKLVariant.h>
 #include <netsetup/core/CKLVariantOperators.h>
-#include <netsetup/xml-script/CKLXmlDocument.h>
 
 #include <testing/netsetup/KLTestSupport.h>
 
@@ -167,18 +166,6 @@ TEST(KLVariant, Readers)
     EXPECT_FALSE(text("12abc").IsNumeric());
     EXPECT_EQ(text("12").ToInt(9), 12);
     EXPECT_TRUE(text("12").IsNumeric());
-
-    CKLXmlDocument document;
-    document.AppendChild(document.CreateElement("r"));
-    CKLVariant xml;
-    xml.Set(document);
-    EXPECT_EQ(show(xml), "");
-    CKLString serialised = document.ToString(false);
-    EXPECT_EQ(xml.GetLength(), serialised.GetLength());
-    EXPECT_EQ(xml.ToByteArray(nullptr, 0).GetDataLength(), serialised.GetLength());
-    CKLVariant loaded;
-    loaded.Convert(KL_VT_XMLDOCUMENT, text("<a x='1'/>"));
-    EXPECT_EQ(klText(loaded.GetXmlDocument().GetRootElement()->GetAttribute("x")), "1");
 }
 
 TEST(KLVariant, ADateThroughAPointerIsReadFromTheTargetsText)

@@ -24,6 +24,10 @@ namespace {
 // The configuration every loader of documents hands the parser.
 const PXP_ConfigData kLoadConfig = {32704, 32, CKLXmlDocument::kMaxDepth, 4096, 32, 512, 1024, 10};
 
+// Variants enter their XML kind with a document of this library.
+[[maybe_unused]] const bool documentsForVariants =
+    (IKLVariantDocument::SetFactory([]() -> IKLVariantDocument* { return new CKLXmlDocument(); }), true);
+
 template <typename Node>
 Node* created(Node* node, CKLXmlDocument* owner)
 {
@@ -62,6 +66,23 @@ bool CKLXmlDocument::Equals(const IKLXmlNode* other) const
         return false;
     const CKLXmlDocument* document = static_cast<const CKLXmlDocument*>(other);
     return m_version == document->m_version && m_encoding == document->m_encoding;
+}
+
+void CKLXmlDocument::AssignDocument(const IKLVariantDocument& other)
+{
+    if (const auto* document = dynamic_cast<const CKLXmlDocument*>(&other))
+        *this = *document;
+}
+
+bool CKLXmlDocument::EqualsDocument(const IKLVariantDocument& other) const
+{
+    const auto* document = dynamic_cast<const CKLXmlDocument*>(&other);
+    return document && Equals(document);
+}
+
+CKLString CKLXmlDocument::DocumentText() const
+{
+    return ToString(false);
 }
 
 void CKLXmlDocument::Clear()

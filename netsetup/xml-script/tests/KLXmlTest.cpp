@@ -1,5 +1,6 @@
 // The XML document model, its reading and writing, and the pull parser.
 #include <netsetup/core/CKLStringStream.h>
+#include <netsetup/core/CKLVariant.h>
 #include <netsetup/xml-script/CKLXMLUtility.h>
 #include <netsetup/xml-script/CKLXmlAttribute.h>
 #include <netsetup/xml-script/CKLXmlDocument.h>
@@ -352,6 +353,25 @@ TEST(KLXmlDocument, LoadFailuresCarryTheirCodes)
     expectRaise<EKLXmlException>([&] { load(document, "<r><e k='v'>"); }, [](EKLXmlException& e) {
         EXPECT_EQ(klText(e.GetElementString()), "<e k=\"v\"/>");
     });
+}
+
+// The variant's XML kind is a document of this library: its length and bytes are the document's text.
+TEST(KLXmlDocument, AVariantHoldsADocumentAndLoadsOneFromText)
+{
+    CKLXmlDocument document;
+    document.AppendChild(document.CreateElement("r"));
+    CKLVariant xml;
+    xml.Set(document);
+    EXPECT_EQ(klText(xml.ToString(nullptr)), "");
+    CKLString serialised = document.ToString(false);
+    EXPECT_EQ(xml.GetLength(), serialised.GetLength());
+    EXPECT_EQ(xml.ToByteArray(nullptr, 0).GetDataLength(), serialised.GetLength());
+    CKLVariant text;
+    text.Set("<a x='1'/>", KL_CHARSET_UTF8);
+    CKLVariant loaded;
+    loaded.Convert(KL_VT_XMLDOCUMENT, text);
+    const auto& held = static_cast<const CKLXmlDocument&>(loaded.GetXmlDocument());
+    EXPECT_EQ(klText(held.GetRootElement()->GetAttribute("x")), "1");
 }
 
 TEST(KLXmlModel, NamesPrefixesAndNamespaces)

@@ -15,7 +15,7 @@
 
 class CKLDateTime;
 class CKLSocketAddress;
-class CKLXmlDocument;
+class IKLVariantDocument;
 class CKLVariant;
 
 enum _KL_VALUE_TYPE : int32_t {
@@ -79,7 +79,7 @@ public:
     virtual const unsigned char* GetByteArray() const;
     virtual const CKLDateTime& GetDateTime() const;
     virtual const CKLSocketAddress& GetIPv4Address() const;
-    virtual const CKLXmlDocument& GetXmlDocument() const;
+    virtual const IKLVariantDocument& GetXmlDocument() const;
     virtual CKLVariant* GetVariantPtr() const;
     virtual IKLVariantObjectIF* GetObjectIF() const;
     virtual int GetLength() const;
@@ -102,7 +102,7 @@ public:
     virtual void Set(unsigned char* bytes, int length);
     virtual void Set(const CKLByteArray& value);
     virtual void Set(const CKLDateTime& value);
-    virtual void Set(const CKLXmlDocument& value);
+    virtual void Set(const IKLVariantDocument& value);
     virtual void Set(CKLVariant* value);
     virtual void Set(IKLVariantObjectIF* value);
     virtual void Set(const char* text, KL_CHARSET charset);
@@ -169,7 +169,7 @@ private:
         CKLByteArray* bytes;
         CKLDateTime* date;
         CKLSocketAddress* address;
-        CKLXmlDocument* xml;
+        IKLVariantDocument* xml;
         CKLVariant* variant;
         IKLVariantObjectIF* object;
     } m_value;

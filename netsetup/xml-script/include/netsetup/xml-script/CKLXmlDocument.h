@@ -4,9 +4,10 @@
 // Load reads a stream through the pull parser and replaces the content; Save writes the tree as
 // UTF-8 text, indented when the format flag is on and with the predefined entities escaped when
 // the escape flag is on. Nodes are made by the Create operations and belong to the caller until
-// appended somewhere.
+// appended somewhere. A variant holds a document as its XML kind.
 #pragma once
 
+#include <netsetup/core/IKLVariantDocument.h>
 #include <netsetup/xml-script/CKLXmlElement.h>
 #include <netsetup/xml-script/IKLXmlNode.h>
 
@@ -17,7 +18,7 @@ struct _KLXML_ESCAPE_INFO {
     const char* entity;
 };
 
-class CKLXmlDocument : public IKLXmlNode {
+class CKLXmlDocument : public IKLXmlNode, public IKLVariantDocument {
 public:
     // Elements open at once that Load accepts; every other reader of documents keeps to it too.
     static constexpr int kMaxDepth = 100;
@@ -32,6 +33,9 @@ public:
     void Clear() override;
     void SaveNode(IKLStream& stream, int depth, bool first, bool inlineFlag) override;
     bool Equals(const IKLXmlNode* other) const override;
+    void AssignDocument(const IKLVariantDocument& other) override;
+    bool EqualsDocument(const IKLVariantDocument& other) const override;
+    CKLString DocumentText() const override;
 
     virtual CKLXmlDocument& operator=(const CKLXmlDocument& other);
     virtual const CKLString& GetVersion() const;
@@ -42,7 +46,7 @@ public:
     virtual CKLXmlElement* GetRootElement() const;
     virtual CKLXmlElement* GetFirstElementByPath(const char* path, bool create);
     // Error code 5 with the parser's code for malformed input, 1 for a version other than "1.0".
-    virtual void Load(IKLStream& stream);
+    void Load(IKLStream& stream) override;
     virtual void Save(IKLStream& stream);
     virtual const CKLString& GetFileName() const;
     virtual void SetFileName(const char* name);
