@@ -45,6 +45,14 @@ inline std::string replacedOnce(std::string text, const std::string& from, const
     return text;
 }
 
+// A roll-paper layout of the plug-in with the width's caption field (tag 501) under the width popup, where
+// a layout may have one: the shipped ones show the width in the popup's face alone.
+inline std::string withRollWidthCaption(const std::string& name)
+{
+    return replacedOnce(pluginLayout(name), R"(<Button identifier="autoRotate")",
+        R"(<TextField identifier="widthText" tag="501" editable="false" frame="140 1 280 17"/><Button identifier="autoRotate")");
+}
+
 // The layout with every use of its root view class replaced (the opening and the closing tag).
 inline std::string withRootClass(std::string layout, const std::string& from, const std::string& to)
 {

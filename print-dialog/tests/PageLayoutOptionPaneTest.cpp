@@ -16,6 +16,7 @@ namespace {
 
 class PageLayoutOptionPane : public ClassicPaneTest {
 protected:
+    // The pane's layout with the width's caption field, unless another layout is given.
     void openPageLayout(
         std::optional<std::string> layout = std::nullopt, std::optional<platform::Value> model = std::nullopt)
     {
@@ -24,7 +25,8 @@ protected:
         // status model.
         if (!model)
             data.set("PrinterPool", true);
-        openPane("NVIJ_Pane_PageLayoutOption", "PageLayoutOption_C208", std::move(data), std::move(layout));
+        openPane("NVIJ_Pane_PageLayoutOption", "PageLayoutOption_C208", std::move(data),
+            layout ? std::move(layout) : withRollWidthCaption("PageLayoutOption_C208"));
         ASSERT_NE(pane, nullptr);
         controller = dynamic_cast<CDRXV2PageLayoutOptionPDEViewController*>(pane->getPDEViewController());
         ASSERT_NE(controller, nullptr);

@@ -73,15 +73,17 @@ protected:
             "RefreshWatcher", "CDRXV2Control", [] { return platform::makeRef<RefreshWatcher>(); });
         changeRefreshes().clear();
     }
+    // The pane's layout with the width's caption field, unless another layout is given.
     void openRoll(platform::Value data = rollModel(), std::optional<std::string> layout = std::nullopt)
     {
-        openPane("NVIJ_Pane_RollPaperOption", "RollPaperOption_C208", std::move(data), std::move(layout));
+        openPane("NVIJ_Pane_RollPaperOption", "RollPaperOption_C208", std::move(data),
+            layout ? std::move(layout) : withRollWidthCaption("RollPaperOption_C208"));
     }
     // The pane whose refreshes for changes are logged, over a status model the test posts replies to.
     void openScripted(platform::Value data = rollModel())
     {
         ScriptedPaperSettingStatus::install();
-        auto layout = pluginLayout("RollPaperOption_C208");
+        auto layout = withRollWidthCaption("RollPaperOption_C208");
         for (int tag = 0; tag < 2; ++tag)
             layout = replacedOnce(layout, "CDRXV2RollPaperOptionView", "LoggingRollPaperOptionView");
         layout = replacedOnce(layout, R"(<TabView identifier="rollArea")",

@@ -70,9 +70,10 @@ TEST(TwoRollDialogOverAQueue, ARollChangeAtThePrinterShowsInThePane)
         EXPECT_TRUE(output) << line << ": " << (output ? "" : output.error().describe());
         return output ? *output : std::string();
     };
+    // The width popup's line: its face is the width's caption.
     auto widthShown = [&] {
         const auto dump = step("dump");
-        const auto at = dump.find("#widthText");
+        const auto at = dump.find("#width ");
         return at == std::string::npos ? std::string() : dump.substr(at, dump.find('\n', at) - at);
     };
     // One status update: the request at the first tick, the reply read at the next one, once the queue
@@ -100,10 +101,10 @@ TEST(TwoRollDialogOverAQueue, ARollChangeAtThePrinterShowsInThePane)
     // Showing the pane asks the printer; ticking "ARot" applies the width of the roll in use, the
     // narrower one.
     step("show Roll Paper");
-    EXPECT_NE(widthShown().find("420 mm (16.5 in)"), std::string::npos) << widthShown();
+    EXPECT_NE(widthShown().find("selected=\"420 mm\\t(16.5 in)\""), std::string::npos) << widthShown();
     askPrinter();
     step("click autoRotate");
-    EXPECT_NE(widthShown().find("24 in (610 mm)"), std::string::npos) << widthShown();
+    EXPECT_NE(widthShown().find("selected=\"24 in\\t(610 mm)\""), std::string::npos) << widthShown();
 
     // The printer's first roll is changed for a 44 in one: the 36 in roll is now the one in use. The
     // print-setting pane's status button asks the printer again.
@@ -112,10 +113,10 @@ TEST(TwoRollDialogOverAQueue, ARollChangeAtThePrinterShowsInThePane)
     step("click status");
     askPrinter();
     step("show Roll Paper");
-    EXPECT_NE(widthShown().find("24 in (610 mm)"), std::string::npos) << "nothing is written without the user";
+    EXPECT_NE(widthShown().find("selected=\"24 in\\t(610 mm)\""), std::string::npos) << "nothing is written without the user";
     // The next setting the user changes carries the new roll's width into the pane.
     step("click cutLine");
-    EXPECT_NE(widthShown().find("36 in (914 mm)"), std::string::npos) << widthShown();
+    EXPECT_NE(widthShown().find("selected=\"36 in\\t\\t(914 mm)\""), std::string::npos) << widthShown();
     platform::Clock::install(nullptr);
 }
 
