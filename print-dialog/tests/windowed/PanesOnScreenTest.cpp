@@ -9,6 +9,9 @@
 #include "WindowedTest.h"
 
 #include <testing/PrivateCupsServer.h>
+
+#include <calderin/CDRXV2PDEDialogViewController.h>
+#include <calderin/CDRXV2PDESuperView.h>
 #include <testing/RecordedOutput.h>
 
 #include <platform/core/File.h>
@@ -90,6 +93,16 @@ const ScreenRow screens[] = {
     { "LargeFormatHdd-HardDiskDialog", "large-format-hdd-model.plist", "Additional Settings", {}, {}, "hardDiskOpen" },
 };
 
+// A pane that reads the printer's status is looked at once the read has ended: a fast build otherwise
+// keeps the picture of the read still under way.
+bool waitUntilStatusReadEnded(platform::ui::Window& window)
+{
+    return platform::RunLoop::main().runUntil([&] {
+        auto* update = window.findView<platform::ui::Button>("statusUpdate");
+        return !update || update->title() != "Stop";
+    }, std::chrono::seconds(60));
+}
+
 // The window's picture is kept, it shows what the kit has, it passes the check of a shown layout, and
 // its outline is the reviewed one (written afresh when asked).
 void expectShownAsReviewed(platform::ui::Window& window, const std::string& name)
@@ -161,12 +174,7 @@ TEST(PanesOnScreen, EveryPaneOfEveryModelIsDrawnLaidOutForAPersonAndAsReviewed)
             ASSERT_TRUE(matrix->clickCellAt(0, row.cell.second));
         }
         platform::RunLoop::main().runUntilIdle();
-        // A pane that reads the printer's status is looked at once the read has ended: a fast build
-        // otherwise keeps the picture of the read still under way.
-        ASSERT_TRUE(platform::RunLoop::main().runUntil([&] {
-            auto* update = window.findView<platform::ui::Button>("statusUpdate");
-            return !update || update->title() != "Stop";
-        }, std::chrono::seconds(60))) << "the status read never ended";
+        ASSERT_TRUE(waitUntilStatusReadEnded(window)) << "the status read never ended";
         if (row.dialog)
             expectDialogShownAsReviewed(window, row.dialog, row.dialogChoice, row.name);
         else
@@ -255,6 +263,99 @@ TEST(PanesOnScreen, APersonsClickOnTheDisclosureOpensTheGreyscaleAreaAndTheWindo
     rules.pictureInEveryImageView = false;
     EXPECT_EQ(platform::ui::shownLayoutProblems(window, rules), std::vector<std::string> {});
     EXPECT_TRUE(platform::ui::gtk::test::keepScreenshot(window, "Classic-PrintSettings-OpenedByAClick"));
+}
+
+} // namespace
+
+namespace {
+
+// Without a window manager: over the print dialog a pane's dialog, and over that dialog its alert, open
+// centred above their window and transient for it, as the X server has them. While one waits, the window
+// under it takes no click; once it has ended, that window takes a person's click again.
+TEST(PanesOnScreen, APanesDialogAndItsAlertOpenCentredAboveTheirWindowsWhichTakeClicksAgainAfter)
+{
+    using namespace platform::ui::gtk::test;
+    PrivateCupsServer server;
+    ASSERT_TRUE(server.isReady());
+    ASSERT_TRUE(server.addQueue("Office_Printer", "Office printer", "Room 12", SUITE_SOURCE_DIR "/platform/print/tests/data/model7.ppd"));
+    DriverSandbox sandbox;
+    sandbox.writePlugInBundle(plugInUIResources());
+    ScopedFixtureFile fixture("large-format-model.plist");
+    auto opened = platform::print::PrintPanelHost::open({ "Office_Printer", std::string(SUITE_BUNDLE_DIR) + "/Calderin.plugin" });
+    ASSERT_TRUE(opened) << opened.error().describe();
+    auto& host = **opened;
+    platform::print::PrintPanelDialog dialog(host, { "Office_Printer" }, "Office_Printer", {});
+    auto& window = host.window();
+    // The advanced settings, whose colour settings open the dialog.
+    auto* mode = window.findView<platform::ui::Matrix>("mode");
+    ASSERT_NE(mode, nullptr);
+    ASSERT_TRUE(mode->clickCellAt(0, 1));
+    platform::RunLoop::main().runUntilIdle();
+    ASSERT_TRUE(waitUntilStatusReadEnded(window)) << "the status read never ended";
+    ASSERT_TRUE(waitUntilShown(window));
+    auto printDialog = screenPlacement(window);
+    ASSERT_TRUE(printDialog);
+    auto* preview = window.findView<platform::ui::Button>("preview");
+    ASSERT_NE(preview, nullptr);
+    const auto previewBefore = preview->state();
+
+    bool looked = false;
+    platform::RunLoop::main().post([&] {
+        auto* options = platform::ui::Application::shared().modalWindow();
+        if (!options) {
+            ADD_FAILURE() << "the colour settings opened no dialog";
+            return;
+        }
+        looked = true;
+        EXPECT_TRUE(waitUntilShown(*options));
+        auto shown = screenPlacement(*options);
+        if (!shown) {
+            ADD_FAILURE() << "the dialog is not on the screen";
+            platform::ui::Application::shared().stopModal();
+            return;
+        }
+        EXPECT_TRUE(opensCentredAbove(*shown, *printDialog)) << "the colour-option dialog";
+        EXPECT_TRUE(keepScreenScreenshot({ *printDialog, *shown }, "LargeFormat-ColourOptionsDialog-OverThePrintDialog"));
+        EXPECT_TRUE(clickPointerOnView(window, "preview"));
+        platform::RunLoop::main().runUntilIdle();
+
+        // A brightness beyond its limit refuses OK with an alert over the dialog.
+        EXPECT_TRUE(platform::ui::UserEvents::typeText(*options, "brightnessText", "80"));
+        EXPECT_TRUE(platform::ui::UserEvents::endEditing(*options, "brightnessText", platform::ui::TextMovement::Return));
+        bool alerted = false;
+        platform::RunLoop::main().post([&] {
+            std::optional<ScreenPlacement> alert;
+            platform::RunLoop::main().runUntil([&] { return (alert = shownAlertPlacement()).has_value(); }, screenWait);
+            if (alert) {
+                alerted = true;
+                EXPECT_TRUE(opensCentredAbove(*alert, *shown)) << "the alert";
+                EXPECT_TRUE(keepScreenScreenshot({ *printDialog, *shown, *alert }, "LargeFormat-ColourOptionsDialog-Alert"));
+            }
+            EXPECT_TRUE(platform::ui::gtk::clickShownAlertButton("OK"));
+        });
+        EXPECT_TRUE(platform::ui::UserEvents::click(*options, "colorOptionClose"));
+        EXPECT_TRUE(alerted) << "no alert on the screen";
+        EXPECT_TRUE(options->isVisible()) << "the dialog stays open over the refusal";
+
+        // The dialog takes a person's click again: Cancel ends it.
+        auto* root = dynamic_cast<CDRXV2PDESuperView*>(options->contentView().get());
+        auto* controller = root ? dynamic_cast<CDRXV2PDEDialogViewController*>(root->getPDEViewController()) : nullptr;
+        ASSERT_NE(controller, nullptr);
+        EXPECT_TRUE(clickPointerOnView(*options, "colorOptionCancel"));
+        if (!platform::RunLoop::main().runUntil([&] { return controller->isCanceled(); }, screenWait)) {
+            ADD_FAILURE() << "the dialog takes no click after its alert";
+            platform::ui::Application::shared().stopModal();
+        }
+    });
+    ASSERT_TRUE(platform::ui::UserEvents::click(window, "colorOptions"));
+    ASSERT_TRUE(looked);
+
+    // So does the print dialog; the click made while the dialog was open did not reach it.
+    platform::RunLoop::main().runUntilIdle();
+    ASSERT_EQ(preview->state(), previewBefore) << "a click made while the dialog was open came through";
+    ASSERT_TRUE(clickPointerOnView(window, "preview"));
+    EXPECT_TRUE(platform::RunLoop::main().runUntil([&] { return preview->state() != previewBefore; }, screenWait))
+        << "the print dialog takes no click after the pane's dialog";
 }
 
 } // namespace

@@ -50,6 +50,7 @@ window.kit-window .kit-table-header { border-radius: 0; }
 window.kit-window .kit-selected-row { background: alpha(@theme_selected_bg_color, 0.8); color: @theme_selected_fg_color; }
 kitcanvas.kit-box { border: 1px solid alpha(currentColor, 0.25); border-radius: 5px; }
 kitcanvas.kit-box.kit-separator { border-width: 1px 0 0 0; border-radius: 0; }
+window.kit-window.kit-over { outline: 1px solid alpha(currentColor, 0.45); outline-offset: -1px; }
 )css";
 
 Size pangoMeasure(std::string_view text, const Font& font, double maxWidth)
@@ -495,6 +496,7 @@ void GtkBackendImpl::syncWindow(WindowMirror& mirror)
                 mirror.parent = parent->window->shared_from_this();
                 if (gtk_window_get_transient_for(gtkWindow) != GTK_WINDOW(parent->gtkWindow))
                     gtk_window_set_transient_for(gtkWindow, GTK_WINDOW(parent->gtkWindow));
+                gtk_widget_add_css_class(mirror.gtkWindow, "kit-over");
                 placeOver(mirror, *parent, placementFor(window, *parent->window));
             }
             mirror.placed = true;
@@ -740,6 +742,8 @@ void GtkBackendImpl::syncAlert()
         return;
     GtkWidget* window = gtk_window_new();
     gtk_widget_add_css_class(window, "kit-window");
+    // Its edge shows where it lies over its window, also where no window manager draws a frame.
+    gtk_widget_add_css_class(window, "kit-over");
     gtk_window_set_title(GTK_WINDOW(window), "");
     gtk_window_set_modal(GTK_WINDOW(window), TRUE);
     gtk_window_set_deletable(GTK_WINDOW(window), FALSE);
@@ -1047,6 +1051,23 @@ void* shownWidget(Window& window, std::string_view identifier)
     if (!view || !mirror || !mirror->root)
         return nullptr;
     return widgetOfView(*mirror->root, view);
+}
+
+void* shownWindow(Window& window)
+{
+    if (!g_backend)
+        return nullptr;
+    g_backend->refresh();
+    auto* mirror = g_backend->mirrorOf(window);
+    return mirror ? mirror->gtkWindow : nullptr;
+}
+
+void* shownAlertWindow()
+{
+    if (!g_backend)
+        return nullptr;
+    g_backend->refresh();
+    return g_backend->alertWindow();
 }
 
 Expected<void> clickShownAlertButton(std::string_view title)

@@ -2,6 +2,7 @@
 // keeps a screenshot of each window it checks as a PNG under the build's test-artefacts folder.
 #pragma once
 
+#include "ScreenPlacement.h"
 #include "XvfbServer.h"
 
 #include <platform/core/File.h>
@@ -86,6 +87,38 @@ inline ::testing::AssertionResult keepScreenshot(Window& window, const std::stri
         return ::testing::AssertionFailure() << "the screenshot is no PNG";
     if (!showsSomething(*png))
         return ::testing::AssertionFailure() << "the screenshot " << path << " is blank";
+    return ::testing::AssertionSuccess();
+}
+
+// Opened over `parent` as a person expects: above it in the stacking order, transient for it, and its
+// centre on the parent's centre (within a few pixels of rounding and of the parent's title bar).
+inline ::testing::AssertionResult opensCentredAbove(const ScreenPlacement& child, const ScreenPlacement& parent)
+{
+    if (child.transientFor != parent.window)
+        return ::testing::AssertionFailure() << "transient for X window " << child.transientFor << ", not for its parent " << parent.window;
+    if (parent.stackedAt < 0 || child.stackedAt <= parent.stackedAt)
+        return ::testing::AssertionFailure() << "stacked at " << child.stackedAt << ", not above its parent at " << parent.stackedAt;
+    const int dx = (child.x + child.width / 2) - (parent.x + parent.width / 2);
+    const int dy = (child.y + child.height / 2) - (parent.y + parent.height / 2);
+    if (std::abs(dx) > 30 || std::abs(dy) > 40)
+        return ::testing::AssertionFailure() << "its centre lies " << dx << ", " << dy << " pixels off its parent's ("
+                                             << child.x << ", " << child.y << " " << child.width << "x" << child.height << " over "
+                                             << parent.x << ", " << parent.y << " " << parent.width << "x" << parent.height << ")";
+    return ::testing::AssertionSuccess();
+}
+
+// Keeps the picture of the screen where the windows lie as `name`.png, for a person to see which lies
+// over which.
+inline ::testing::AssertionResult keepScreenScreenshot(const std::vector<ScreenPlacement>& windows, const std::string& name)
+{
+    auto png = screenPNG(windows);
+    if (!png)
+        return ::testing::AssertionFailure() << png.error().describe();
+    std::error_code ignored;
+    std::filesystem::create_directories(artefactFolder(), ignored);
+    auto path = artefactFolder() / (name + ".png");
+    if (auto written = File::writeAtomically(path, std::string(png->begin(), png->end())); !written)
+        return ::testing::AssertionFailure() << "the screenshot cannot be kept: " << written.error().describe();
     return ::testing::AssertionSuccess();
 }
 

@@ -342,44 +342,24 @@ GtkWidget* gtkWindowOf(Window& window)
     return content ? GTK_WIDGET(gtk_widget_get_root(content)) : nullptr;
 }
 
-// Whether `upper` lies above `lower` in the X server's stacking order.
-bool stackedAbove(Display* display, ::Window upper, ::Window lower)
-{
-    ::Window root, parent, *children = nullptr;
-    unsigned count = 0;
-    XQueryTree(display, DefaultRootWindow(display), &root, &parent, &children, &count);
-    int upperAt = -1, lowerAt = -1;
-    for (unsigned i = 0; i < count; ++i) {
-        if (children[i] == upper)
-            upperAt = int(i);
-        if (children[i] == lower)
-            lowerAt = int(i);
-    }
-    if (children)
-        XFree(children);
-    return upperAt > lowerAt && lowerAt >= 0;
-}
-
 // Without a window manager nobody places a window: an alert and a sheet open centred over their window,
-// above it and transient for it.
-TEST_F(GtkBackendTest, AlertsAndSheetsOpenCentredAboveTheirWindow)
+// above it and transient for it, as the X server has them. While one waits for its answer the window
+// behind takes no click; once it has ended, the window takes a person's click again.
+TEST_F(GtkBackendTest, AlertsAndSheetsOpenCentredAboveTheirWindowWhichTakesClicksAgainAfter)
 {
     int clicks = 0;
     auto window = everyControl(clicks);
     ASSERT_TRUE(window);
-    window->contentView()->setIdentifier("content");
     ASSERT_TRUE(waitUntilShown(*window));
-    auto* parentWidget = gtkWindowOf(*window);
-    ASSERT_TRUE(parentWidget);
-    auto parent = xPlaceOf(parentWidget);
+    auto parent = screenPlacement(*window);
     ASSERT_TRUE(parent);
-    auto expectCentredAbove = [&](GtkWidget* child) {
-        auto place = xPlaceOf(child);
-        ASSERT_TRUE(place);
-        EXPECT_NEAR(place->x + place->width / 2, parent->x + parent->width / 2, 30);
-        EXPECT_NEAR(place->y + place->height / 2, parent->y + parent->height / 2, 40);
-        EXPECT_TRUE(stackedAbove(place->display, place->window, parent->window)) << "above its window";
-        EXPECT_EQ(gtk_window_get_transient_for(GTK_WINDOW(child)), GTK_WINDOW(parentWidget));
+    // A person's click on the window's button; once the button takes clicks again, it counts one more.
+    auto clickBehind = [&] { EXPECT_TRUE(clickPointerOnView(*window, "push")); };
+    auto expectClickTaken = [&](int count) {
+        clickBehind();
+        EXPECT_TRUE(RunLoop::main().runUntil([&] { return clicks >= count; }, screenWait)) << "the window takes no click";
+        RunLoop::main().runUntilIdle();
+        EXPECT_EQ(clicks, count) << "a click made while the window waited for an answer came through";
     };
 
     std::optional<int> answer;
@@ -388,26 +368,22 @@ TEST_F(GtkBackendTest, AlertsAndSheetsOpenCentredAboveTheirWindow)
         alert.setMessageText("Replace the driver?");
         alert.addButton("Replace");
         RunLoop::main().post([&] {
-            // The alert's own window: the one of GTK's that is no kit window's.
-            GtkWidget* shownAlert = nullptr;
-            GListModel* toplevels = gtk_window_get_toplevels();
-            for (guint i = 0; i < g_list_model_get_n_items(toplevels); ++i) {
-                auto* candidate = GTK_WIDGET(g_list_model_get_item(toplevels, i));
-                if (candidate != parentWidget && gtk_widget_get_mapped(candidate) && gtk_window_get_modal(GTK_WINDOW(candidate)))
-                    shownAlert = candidate;
-                g_object_unref(candidate);
-            }
-            if (shownAlert) {
-                RunLoop::main().runUntil([&] { return xPlaceOf(shownAlert) && gtk_widget_get_mapped(shownAlert); }, screenWait);
-                expectCentredAbove(shownAlert);
+            std::optional<ScreenPlacement> shown;
+            RunLoop::main().runUntil([&] { return (shown = shownAlertPlacement()).has_value(); }, screenWait);
+            if (shown) {
+                EXPECT_TRUE(opensCentredAbove(*shown, *parent)) << "the alert";
+                EXPECT_TRUE(keepScreenScreenshot({ *parent, *shown }, "AlertOverItsWindow"));
+                clickBehind();
+                RunLoop::main().runUntilIdle();
             } else {
-                ADD_FAILURE() << "no alert window";
+                ADD_FAILURE() << "no alert window on the screen";
             }
             Application::shared().answerAlert(ModalResponse::FirstButton);
         });
         answer = alert.runModal();
     });
     ASSERT_TRUE(RunLoop::main().runUntil([&] { return answer.has_value(); }, screenWait));
+    expectClickTaken(1);
 
     Alert sheetAlert;
     sheetAlert.setMessageText("Connect now?");
@@ -415,11 +391,16 @@ TEST_F(GtkBackendTest, AlertsAndSheetsOpenCentredAboveTheirWindow)
     ASSERT_TRUE(sheetAlert.beginSheet(*window, [](int) { }));
     auto sheet = sheetAlert.window();
     ASSERT_TRUE(sheet);
-    sheet->contentView()->setIdentifier("content");
     ASSERT_TRUE(waitUntilShown(*sheet));
-    expectCentredAbove(gtkWindowOf(*sheet));
+    auto shownSheet = screenPlacement(*sheet);
+    ASSERT_TRUE(shownSheet);
+    EXPECT_TRUE(opensCentredAbove(*shownSheet, *parent)) << "the sheet";
+    EXPECT_TRUE(keepScreenScreenshot({ *parent, *shownSheet }, "SheetOverItsWindow"));
+    clickBehind();
+    RunLoop::main().runUntilIdle();
     window->endSheet(*sheet, 0);
     RunLoop::main().runUntilIdle();
+    expectClickTaken(2);
 }
 
 // A person (or the window manager) resizing a resizable window resizes the kit's window, within its

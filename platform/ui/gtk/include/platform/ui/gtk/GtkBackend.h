@@ -59,4 +59,9 @@ Expected<void> clickShownAlertButton(std::string_view title);
 // Tests: the widget that shows the view, for reading its GTK state; nullptr when none.
 void* shownWidget(Window& window, std::string_view identifier);
 
+// Tests: the GTK window that shows `window`, and the one of the alert shown now as a window of its own;
+// nullptr when none.
+void* shownWindow(Window& window);
+void* shownAlertWindow();
+
 } // namespace platform::ui::gtk

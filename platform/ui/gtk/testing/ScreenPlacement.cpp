@@ -1,0 +1,146 @@
+// Windows as the X server has them, for the windowed tests.
+#include "ScreenPlacement.h"
+
+#include <platform/core/RunLoop.h>
+
+#include <platform/ui/BitmapImageRep.h>
+#include <platform/ui/gtk/GtkBackend.h>
+
+#include <gdk/x11/gdkx.h>
+#include <gtk/gtk.h>
+
+#include <X11/Xutil.h>
+
+#include <algorithm>
+#include <chrono>
+
+namespace platform::ui::gtk::test {
+
+namespace {
+
+Error screenError(std::string message) { return Error("platform.ui.gtk.test", 2, std::move(message)); }
+
+std::optional<std::pair<Display*, ::Window>> xWindowOf(void* gtkWindow)
+{
+    if (!gtkWindow || !gtk_widget_get_mapped(GTK_WIDGET(gtkWindow)))
+        return std::nullopt;
+    GdkSurface* surface = gtk_native_get_surface(GTK_NATIVE(gtkWindow));
+    if (!surface || !GDK_IS_X11_SURFACE(surface))
+        return std::nullopt;
+    return std::pair { gdk_x11_display_get_xdisplay(gdk_surface_get_display(surface)), gdk_x11_surface_get_xid(surface) };
+}
+
+std::optional<ScreenPlacement> placementOf(void* gtkWindow)
+{
+    auto x = xWindowOf(gtkWindow);
+    if (!x)
+        return std::nullopt;
+    auto [display, window] = *x;
+    // What GTK asked for has reached the server.
+    XSync(display, False);
+    XWindowAttributes attributes;
+    if (!XGetWindowAttributes(display, window, &attributes) || attributes.map_state != IsViewable)
+        return std::nullopt;
+    ScreenPlacement place;
+    place.window = window;
+    place.width = attributes.width;
+    place.height = attributes.height;
+    ::Window child;
+    XTranslateCoordinates(display, window, DefaultRootWindow(display), 0, 0, &place.x, &place.y, &child);
+    ::Window transientFor = 0;
+    if (XGetTransientForHint(display, window, &transientFor))
+        place.transientFor = transientFor;
+    ::Window root, parent, *children = nullptr;
+    unsigned count = 0;
+    if (XQueryTree(display, DefaultRootWindow(display), &root, &parent, &children, &count)) {
+        for (unsigned i = 0; i < count; ++i)
+            if (children[i] == window)
+                place.stackedAt = int(i);
+        if (children)
+            XFree(children);
+    }
+    return place;
+}
+
+Display* anyDisplay()
+{
+    GdkDisplay* display = gdk_display_get_default();
+    return display && GDK_IS_X11_DISPLAY(display) ? gdk_x11_display_get_xdisplay(display) : nullptr;
+}
+
+void onAfterPaint(GdkFrameClock*, gpointer painted) { *static_cast<bool*>(painted) = true; }
+
+// Waits on the main loop until each window has been drawn once more from now on, so the server holds its
+// pixels (a window just mapped may not have drawn itself yet).
+void waitForPaints(const std::vector<ScreenPlacement>& windows)
+{
+    GdkDisplay* display = gdk_display_get_default();
+    for (const auto& window : windows) {
+        GdkSurface* surface = gdk_x11_surface_lookup_for_display(GDK_X11_DISPLAY(display), ::Window(window.window));
+        GtkNative* native = surface ? gtk_native_get_for_surface(surface) : nullptr;
+        GdkFrameClock* clock = surface ? gdk_surface_get_frame_clock(surface) : nullptr;
+        if (!native || !clock)
+            continue;
+        bool painted = false;
+        gulong handler = g_signal_connect(clock, "after-paint", G_CALLBACK(onAfterPaint), &painted);
+        gtk_widget_queue_draw(GTK_WIDGET(native));
+        gdk_frame_clock_request_phase(clock, GDK_FRAME_CLOCK_PHASE_PAINT);
+        // The limit only guards against a window that never draws.
+        RunLoop::main().runUntil([&] { return painted; }, std::chrono::seconds(60));
+        g_signal_handler_disconnect(clock, handler);
+    }
+}
+
+} // namespace
+
+std::optional<ScreenPlacement> screenPlacement(Window& window) { return placementOf(shownWindow(window)); }
+
+std::optional<ScreenPlacement> shownAlertPlacement() { return placementOf(shownAlertWindow()); }
+
+Expected<std::vector<std::uint8_t>> screenPNG(const std::vector<ScreenPlacement>& windows)
+{
+    Display* display = anyDisplay();
+    if (!display)
+        return screenError("no X display");
+    if (windows.empty())
+        return screenError("no window to take");
+    int left = windows.front().x, top = windows.front().y, right = left, bottom = top;
+    for (const auto& window : windows) {
+        left = std::min(left, window.x);
+        top = std::min(top, window.y);
+        right = std::max(right, window.x + window.width);
+        bottom = std::max(bottom, window.y + window.height);
+    }
+    const int screenWidth = DisplayWidth(display, DefaultScreen(display));
+    const int screenHeight = DisplayHeight(display, DefaultScreen(display));
+    left = std::max(left, 0);
+    top = std::max(top, 0);
+    right = std::min(right, screenWidth);
+    bottom = std::min(bottom, screenHeight);
+    if (right <= left || bottom <= top)
+        return screenError("the windows lie off the screen");
+    waitForPaints(windows);
+    XSync(display, False);
+    XImage* image = XGetImage(display, DefaultRootWindow(display), left, top, unsigned(right - left), unsigned(bottom - top), AllPlanes, ZPixmap);
+    if (!image)
+        return screenError("the screen cannot be read");
+    auto rep = BitmapImageRep::create(std::uint32_t(right - left), std::uint32_t(bottom - top));
+    if (!rep) {
+        XDestroyImage(image);
+        return rep.error();
+    }
+    std::uint8_t* pixels = (*rep)->bitmapData();
+    for (int y = 0; y < bottom - top; ++y)
+        for (int x = 0; x < right - left; ++x) {
+            unsigned long pixel = XGetPixel(image, x, y);
+            std::uint8_t* out = pixels + std::size_t(y) * (*rep)->bytesPerRow() + std::size_t(x) * 4;
+            out[0] = std::uint8_t((pixel & image->red_mask) >> __builtin_ctzl(image->red_mask));
+            out[1] = std::uint8_t((pixel & image->green_mask) >> __builtin_ctzl(image->green_mask));
+            out[2] = std::uint8_t((pixel & image->blue_mask) >> __builtin_ctzl(image->blue_mask));
+            out[3] = 255;
+        }
+    XDestroyImage(image);
+    return (*rep)->pngData();
+}
+
+} // namespace platform::ui::gtk::test

@@ -1,0 +1,33 @@
+// Tests: where the X server has a window on the screen, read from the server itself rather than from GTK:
+// its place on the root window, the window it is transient for (WM_TRANSIENT_FOR) and its place in the
+// stacking order; and a picture of the screen as the windows lie there, one over another.
+#pragma once
+
+#include <platform/core/Error.h>
+#include <platform/ui/Window.h>
+
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+namespace platform::ui::gtk::test {
+
+struct ScreenPlacement {
+    // The X window.
+    std::uint64_t window = 0;
+    // Its place on the root window, in pixels from the screen's top left.
+    int x = 0, y = 0, width = 0, height = 0;
+    // The X window it is transient for; 0 without the hint.
+    std::uint64_t transientFor = 0;
+    // Its place among the root window's children, bottom first; -1 when it is none of them.
+    int stackedAt = -1;
+};
+
+// The kit window's X window as the server has it now; none while it is not on the screen.
+std::optional<ScreenPlacement> screenPlacement(Window& window);
+// The same for the alert shown now as a window of its own.
+std::optional<ScreenPlacement> shownAlertPlacement();
+// The screen's pixels in the smallest rectangle that holds the windows, as a PNG.
+Expected<std::vector<std::uint8_t>> screenPNG(const std::vector<ScreenPlacement>& windows);
+
+} // namespace platform::ui::gtk::test
