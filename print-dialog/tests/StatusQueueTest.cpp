@@ -11,8 +11,10 @@
 
 #include <calderin/CDRXV2Button.h>
 #include <calderin/CDRXV2PrinterStatusReply.h>
+#include <calderin/CDRXV2StatusReplyFields.h>
 
 #include <platform/core/Clock.h>
+#include <platform/core/Json.h>
 #include <platform/print/PrintPanelHost.h>
 #include <platform/ui/TextField.h>
 
@@ -231,6 +233,40 @@ TEST_F(StatusQueue, theRepliedPaperIsDecodedAndASilentPrinterIsOffline)
     EXPECT_EQ(m_reply->sendGetPritnerStatusMessage(), 4);
     EXPECT_TRUE(m_rig->releaseJobs());
     EXPECT_EQ(m_reply->getStatusReplyRollPaperWidthDot(), 8640) << "the values of the last reply stay";
+}
+
+// Every field of the status table goes the whole road: the simulated printer writes it from its fixture's
+// key, and the dialog's reply reads it back, each number at its place of the long form, every flag set.
+TEST_F(StatusQueue, everyFieldOfTheTableIsWrittenByThePrinterAndReadByTheDialog)
+{
+    namespace fields = calderin::status;
+    // A number of its own for each place, two bytes wide where the field sends two.
+    const auto numberAt = [](const fields::Field& field, std::size_t position) {
+        return std::int32_t(field.id + position) + (field.isWide(position) ? 0x100 : 0);
+    };
+    auto paper = platform::Value::dictionary();
+    for (const auto& field : fields::kFields) {
+        auto numbers = platform::Value::array();
+        for (std::size_t position = 0; position < field.longestCount; ++position)
+            numbers.append(std::int64_t(numberAt(field, position)));
+        paper.set(std::string(field.fixtureKey), field.isNumbers() ? numbers : platform::Value("ffffffffffffffff"));
+    }
+    auto status = platform::Value::dictionary({ { "codes", platform::Value::array({ 4 }) }, { "paper", paper } });
+    auto fixture = platform::Value::dictionary({ { "name", "NV-Wide 24" }, { "kind", "network" }, { "status", status } });
+    writeFixture(platform::Json::write(fixture).value());
+
+    ASSERT_EQ(m_reply->sendReplyPritnerStatusMessage(), 0);
+    ASSERT_TRUE(waitForReply());
+    m_clock->advance(500ms);
+    ASSERT_EQ(m_reply->sendGetPritnerStatusMessage(), 1);
+    for (const auto& field : fields::kFields) {
+        SCOPED_TRACE(field.fixtureKey);
+        EXPECT_TRUE(m_reply->has(field));
+        for (std::size_t position = 0; position < field.longestCount; ++position)
+            EXPECT_EQ(m_reply->number(field, position), numberAt(field, position)) << "at " << position;
+    }
+    for (const auto& flag : fields::kHardwareFlags)
+        EXPECT_EQ(m_reply->flag(flag), flag.mask) << "flag " << int(flag.mask) << " of byte " << int(flag.byte);
 }
 
 } // namespace

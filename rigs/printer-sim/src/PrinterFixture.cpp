@@ -4,6 +4,7 @@
 
 #include <platform/core/Json.h>
 
+#include <algorithm>
 #include <charconv>
 
 namespace printersim {
@@ -79,27 +80,34 @@ std::optional<Bytes> numberBytes(const Value& list, const calderin::status::Fiel
     return bytes;
 }
 
+// The table's fields as the printers send them: the numbers fields first, each kind by id.
+std::vector<calderin::status::Field> fieldsInSendingOrder()
+{
+    std::vector<calderin::status::Field> fields(calderin::status::kFields.begin(), calderin::status::kFields.end());
+    std::stable_sort(fields.begin(), fields.end(), [](const auto& a, const auto& b) {
+        return a.isNumbers() != b.isNumbers() ? a.isNumbers() : a.id < b.id;
+    });
+    return fields;
+}
+
 platform::Expected<Bytes> paperFieldsOf(const Value& paper)
 {
     Bytes body;
-    // Numbered fields first, as the printers send them.
-    for (bool numbers : { true, false }) {
-        for (const auto& field : calderin::status::kFields) {
-            const std::string key(field.fixtureKey);
-            if (field.isNumbers != numbers || !paper.contains(key))
-                continue;
-            std::optional<Bytes> bytes;
-            if (numbers) {
-                bytes = numberBytes(paper.get(key), field);
-                if (!bytes)
-                    return fixtureError("status.paper." + key + " is no list of byte-sized numbers");
-            } else {
-                bytes = fromHex(paper.get(key).toString());
-                if (!bytes || bytes->size() > 255)
-                    return fixtureError("status.paper." + key + " is no hex of at most 255 bytes");
-            }
-            appendField(body, field.id, *bytes);
+    for (const auto& field : fieldsInSendingOrder()) {
+        const std::string key(field.fixtureKey);
+        if (!paper.contains(key))
+            continue;
+        std::optional<Bytes> bytes;
+        if (field.isNumbers()) {
+            bytes = numberBytes(paper.get(key), field);
+            if (!bytes)
+                return fixtureError("status.paper." + key + " is no list of byte-sized numbers");
+        } else {
+            bytes = fromHex(paper.get(key).toString());
+            if (!bytes || bytes->size() > 255)
+                return fixtureError("status.paper." + key + " is no hex of at most 255 bytes");
         }
+        appendField(body, field.id, *bytes);
     }
     return body;
 }

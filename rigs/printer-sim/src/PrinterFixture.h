@@ -16,8 +16,8 @@
 // Status codes are handed out one per status request; the last one stays.
 //
 // The loaded paper ("status" "paper"), each key one field of the status reply, as the dialog's table of
-// fields (<calderin/CDRXV2StatusReplyFields.h>) names and shapes them: "paperPath", "rollWidth", "media" and
-// "paperRemain" lists of numbers, "hardware" and "paperSetting" hex.
+// fields (<calderin/CDRXV2StatusReplyFields.h>) names and shapes them: a numbers field a list of numbers
+// ("paperPath": [3, 0]), any other hex ("hardware": "08000000").
 #pragma once
 
 #include <platform/core/Error.h>

@@ -4,76 +4,10 @@
 #include <calderin/UDRXV2DataTranslation.h>
 
 using platform::Value;
-namespace fields = calderin::status;
 
 platform::Ref<CDRXV2PrinterStatusDataManager> createMultiRollPrinterStatusDataManager()
 {
     return platform::makeRef<CDRXV2MultiRollPrinterStatusDataManager>();
-}
-
-bool CDRXV2MultiRollPrinterStatusReply::readLongForm(const calderin::status::Field& field, ReplyBinary& outData) const
-{
-    std::uint16_t size = 0;
-    return readField(field.id, outData, &size) && size == field.longFormBytes();
-}
-
-void CDRXV2MultiRollPrinterStatusReply::setAbsentSecondRoll()
-{
-    mStatusReplyPaperPathActiveRoll = 1;
-    mStatusReply2ndRollPaperWidthDot = 0;
-    mStatusReply2ndMediaTypeReply = 0;
-    mStatusReply2ndMediaTypeID = 0xFE;
-    mStatusReply2ndPaperRemainCount = 0;
-}
-
-bool CDRXV2MultiRollPrinterStatusReply::getPaperPathValueWithStatusReplyBinary()
-{
-    if (!CDRXV2PrinterStatusReply::getPaperPathValueWithStatusReplyBinary()) {
-        setAbsentSecondRoll();
-        return false;
-    }
-    ReplyBinary data;
-    if (readLongForm(fields::kPaperPath, data))
-        mStatusReplyPaperPathActiveRoll = fields::kPaperPath.numberAt(data.data(), 2);
-    return true;
-}
-
-bool CDRXV2MultiRollPrinterStatusReply::getPaperWidthValueWithStatusReplyBinary()
-{
-    if (!CDRXV2PrinterStatusReply::getPaperWidthValueWithStatusReplyBinary()) {
-        setAbsentSecondRoll();
-        return false;
-    }
-    ReplyBinary data;
-    if (readLongForm(fields::kRollWidth, data))
-        mStatusReply2ndRollPaperWidthDot = fields::kRollWidth.numberAt(data.data(), 1);
-    return true;
-}
-
-bool CDRXV2MultiRollPrinterStatusReply::getMediaTypeValueWithStatusReplyBinary()
-{
-    if (!CDRXV2PrinterStatusReply::getMediaTypeValueWithStatusReplyBinary()) {
-        setAbsentSecondRoll();
-        return false;
-    }
-    ReplyBinary data;
-    if (readLongForm(fields::kMedia, data)) {
-        mStatusReply2ndMediaTypeReply = fields::kMedia.numberAt(data.data(), 2);
-        mStatusReply2ndMediaTypeID = fields::kMedia.numberAt(data.data(), 3);
-    }
-    return true;
-}
-
-bool CDRXV2MultiRollPrinterStatusReply::getPaperRemainValueWithStatusReplyBinary()
-{
-    if (!CDRXV2PrinterStatusReply::getPaperRemainValueWithStatusReplyBinary()) {
-        setAbsentSecondRoll();
-        return false;
-    }
-    ReplyBinary data;
-    if (readLongForm(fields::kPaperRemain, data))
-        mStatusReply2ndPaperRemainCount = fields::kPaperRemain.numberAt(data.data(), 2);
-    return true;
 }
 
 platform::Ref<CDRXV2PrinterStatusReply> CDRXV2MultiRollPrinterStatusDataManager::makeStatusReply()

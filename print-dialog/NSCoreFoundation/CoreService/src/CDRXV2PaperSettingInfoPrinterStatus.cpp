@@ -317,11 +317,10 @@ bool CDRXV2LFPPaperSettingInfoPrinterStatusReply::getPaperPathValueFromPaperSett
 {
     std::int32_t main = 0, sub = 0;
     if (!getPaperPathValueFromPaperSettingInfoIndex(mStatusReplyPaperSettingInfoRollIndex, main, sub)) {
-        mStatusReplyPaperPathM1 = mStatusReplyPaperPathM2 = 0;
+        setMissing(calderin::status::kPaperPath);
         return false;
     }
-    mStatusReplyPaperPathM1 = main;
-    mStatusReplyPaperPathM2 = sub;
+    setNumbers(calderin::status::kPaperPath, { main, sub });
     return true;
 }
 
@@ -379,10 +378,10 @@ bool CDRXV2LFPPaperSettingInfoPrinterStatusReply::getPaperWidthValueFromPaperSet
 {
     std::uint16_t dots = 0;
     if (!getPaperWidthValueFromPaperSettingInfoIndex(mStatusReplyPaperSettingInfoRollIndex, dots)) {
-        mStatusReplyRollPaperWidthDot = 0;
+        setMissing(calderin::status::kRollWidth);
         return false;
     }
-    mStatusReplyRollPaperWidthDot = dots;
+    setNumbers(calderin::status::kRollWidth, { dots });
     return true;
 }
 
@@ -406,12 +405,10 @@ bool CDRXV2LFPPaperSettingInfoPrinterStatusReply::getMediaTypeValueFromPaperSett
     std::int32_t reply = 0;
     std::uint16_t id = 0;
     if (!getMediaTypeValueFromPaperSettingInfoIndex(0, reply, id)) {
-        mStatusReplyMediaTypeReply = 0;
-        mStatusReplyMediaTypeID = 254;
+        setMissing(calderin::status::kMedia);
         return false;
     }
-    mStatusReplyMediaTypeReply = reply;
-    mStatusReplyMediaTypeID = id;
+    setNumbers(calderin::status::kMedia, { reply, id });
     return true;
 }
 
@@ -431,9 +428,9 @@ OSStatus CDRXV2LFPPaperSettingInfoPrinterStatusReply::prepareValuesWithStatusRep
                 break;
             }
         }
-        mHasStatusReplyPaperPath = getPaperPathValueFromPaperSettingInfo();
-        mHasStatusReplyRollPaperWidth = getPaperWidthValueFromPaperSettingInfo();
-        mHasStatusReplyMediaType = getMediaTypeValueFromPaperSettingInfo();
+        getPaperPathValueFromPaperSettingInfo();
+        getPaperWidthValueFromPaperSettingInfo();
+        getMediaTypeValueFromPaperSettingInfo();
     });
 }
 

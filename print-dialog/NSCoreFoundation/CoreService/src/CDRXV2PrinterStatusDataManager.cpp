@@ -126,74 +126,40 @@ void CDRXV2PrinterStatusDataManager::handOverStatusData()
     DRX_CHECK(model->setPrinterStatusData(0, data));
 }
 
-int CDRXV2PrinterStatusDataManager::getStatusReplyPaperPathM1() const
+std::int32_t CDRXV2PrinterStatusDataManager::statusNumber(
+    const calderin::status::Field& field, std::size_t position) const
 {
-    return mPrinterStatusReplyP ? mPrinterStatusReplyP->getStatusReplyPaperPathM1() : 0;
+    return mPrinterStatusReplyP ? mPrinterStatusReplyP->number(field, position) : field.unread.at(position);
 }
 
-int CDRXV2PrinterStatusDataManager::getStatusReplyPaperPathM2() const
+bool CDRXV2PrinterStatusDataManager::hasStatus(const calderin::status::Field& field) const
 {
-    return mPrinterStatusReplyP ? mPrinterStatusReplyP->getStatusReplyPaperPathM2() : 0;
+    return mPrinterStatusReplyP && mPrinterStatusReplyP->has(field);
+}
+
+std::uint8_t CDRXV2PrinterStatusDataManager::statusFlag(const calderin::status::Flag& flag) const
+{
+    return mPrinterStatusReplyP ? mPrinterStatusReplyP->flag(flag) : 0;
 }
 
 std::uint16_t CDRXV2PrinterStatusDataManager::getStatusReplyRollPaperWidthDot()
 {
-    return mPrinterStatusReplyP ? mPrinterStatusReplyP->getStatusReplyRollPaperWidthDot() : 0;
+    return static_cast<std::uint16_t>(statusNumber(calderin::status::kRollWidth, 0));
 }
 
 std::uint16_t CDRXV2PrinterStatusDataManager::getStatusReplyMediaTypeID()
 {
-    return mPrinterStatusReplyP ? mPrinterStatusReplyP->getStatusReplyMediaTypeID() : 0xFFFF;
+    return static_cast<std::uint16_t>(statusNumber(calderin::status::kMedia, 1));
 }
 
 int CDRXV2PrinterStatusDataManager::getStatusReplyMediaTypeReply()
 {
-    return mPrinterStatusReplyP ? mPrinterStatusReplyP->getStatusReplyMediaTypeReply() : -1;
+    return statusNumber(calderin::status::kMedia, 0);
 }
 
 std::int32_t CDRXV2PrinterStatusDataManager::getStatusReplyErrCondition()
 {
     return mPrinterStatusReplyP ? mPrinterStatusReplyP->getStatusReplyErrCondition() : 0;
-}
-
-std::uint8_t CDRXV2PrinterStatusDataManager::getStatusReplyHDDOption() const
-{
-    return mPrinterStatusReplyP ? mPrinterStatusReplyP->getStatusReplyHDDOption() : 0;
-}
-
-std::uint8_t CDRXV2PrinterStatusDataManager::getStatusReplyPSOption() const
-{
-    return mPrinterStatusReplyP ? mPrinterStatusReplyP->getStatusReplyPSOption() : 0;
-}
-
-std::uint8_t CDRXV2PrinterStatusDataManager::getStatusReplyPSPreview() const
-{
-    return mPrinterStatusReplyP ? mPrinterStatusReplyP->getStatusReplyPSPreview() : 0;
-}
-
-std::uint8_t CDRXV2PrinterStatusDataManager::getStatusReplyPaperOutputStacker() const
-{
-    return mPrinterStatusReplyP ? mPrinterStatusReplyP->getStatusReplyPaperOutputStacker() : 0;
-}
-
-bool CDRXV2PrinterStatusDataManager::HasStatusReplyPaperPath() const
-{
-    return mPrinterStatusReplyP && mPrinterStatusReplyP->HasStatusReplyPaperPath();
-}
-
-bool CDRXV2PrinterStatusDataManager::HasStatusReplyRollPaperWidth() const
-{
-    return mPrinterStatusReplyP && mPrinterStatusReplyP->HasStatusReplyRollPaperWidth();
-}
-
-bool CDRXV2PrinterStatusDataManager::HasStatusReplyMediaType() const
-{
-    return mPrinterStatusReplyP && mPrinterStatusReplyP->HasStatusReplyMediaType();
-}
-
-bool CDRXV2PrinterStatusDataManager::HasStatusReplyPrinterHardwareInfo() const
-{
-    return mPrinterStatusReplyP && mPrinterStatusReplyP->HasStatusReplyPrinterHardwareInfo();
 }
 
 bool CDRXV2PrinterStatusDataManager::hasAnyStatusReplies()

@@ -5,6 +5,7 @@
 
 #include <platform/core/Clock.h>
 
+#include <algorithm>
 #include <cmath>
 #include <ctime>
 #include <vector>
@@ -336,117 +337,88 @@ bool CDRXV2PrinterStatusReply::readField(std::uint8_t identifier, ReplyBinary& o
     return true;
 }
 
+CDRXV2PrinterStatusReply::AllFieldValues CDRXV2PrinterStatusReply::unreadValues()
+{
+    AllFieldValues values;
+    for (std::size_t slot = 0; slot < fields::kFields.size(); ++slot)
+        values[slot].numbers = fields::kFields[slot].unread;
+    return values;
+}
+
+std::int32_t CDRXV2PrinterStatusReply::number(const fields::Field& field, std::size_t position) const
+{
+    return mFieldValues[fields::slotOf(field)].numbers.at(position);
+}
+
+bool CDRXV2PrinterStatusReply::has(const fields::Field& field) const
+{
+    return mFieldValues[fields::slotOf(field)].held;
+}
+
+std::uint8_t CDRXV2PrinterStatusReply::flag(const fields::Flag& flag) const
+{
+    return mFlagValues[fields::slotOf(flag)];
+}
+
+void CDRXV2PrinterStatusReply::setNumbers(const fields::Field& field, std::initializer_list<std::int32_t> numbers)
+{
+    auto& values = mFieldValues[fields::slotOf(field)];
+    values.held = true;
+    std::copy_n(numbers.begin(), std::min(numbers.size(), values.numbers.size()), values.numbers.begin());
+}
+
+void CDRXV2PrinterStatusReply::setMissing(const fields::Field& field)
+{
+    auto& values = mFieldValues[fields::slotOf(field)];
+    values.held = false;
+    std::copy_n(field.missing.begin(), field.shortestCount, values.numbers.begin());
+}
+
 OSStatus CDRXV2PrinterStatusReply::prepareValuesWithStatusReplyBinary()
 {
     return drxStatus([&] {
-        mHasStatusReplyPaperPath = getPaperPathValueWithStatusReplyBinary();
-        mHasStatusReplyRollPaperWidth = getPaperWidthValueWithStatusReplyBinary();
-        mHasStatusReplyMediaType = getMediaTypeValueWithStatusReplyBinary();
-        mHasStatusReplyPaperRemain = getPaperRemainValueWithStatusReplyBinary();
-        mHasStatusReplyPrinterHardwareInfo = getPrinterHardwareInfoWithStatusReplyBinary();
+        for (std::size_t slot = 0; slot < fields::kFields.size(); ++slot)
+            readTableField(slot);
     });
 }
 
-bool CDRXV2PrinterStatusReply::getPaperPathValueWithStatusReplyBinary()
+void CDRXV2PrinterStatusReply::readTableField(std::size_t slot)
 {
+    const auto& field = fields::kFields[slot];
+    auto& values = mFieldValues[slot];
     ReplyBinary data;
-    if (!readField(fields::kPaperPath.id, data)) {
-        mStatusReplyPaperPathM1 = mStatusReplyPaperPathM2 = 0;
-        return false;
-    }
-    mStatusReplyPaperPathM1 = fields::kPaperPath.numberAt(data.data(), 0);
-    mStatusReplyPaperPathM2 = fields::kPaperPath.numberAt(data.data(), 1);
-    return true;
-}
-
-bool CDRXV2PrinterStatusReply::getPaperWidthValueWithStatusReplyBinary()
-{
-    ReplyBinary data;
-    if (!readField(fields::kRollWidth.id, data)) {
-        mStatusReplyRollPaperWidthDot = 0;
-        return false;
-    }
-    mStatusReplyRollPaperWidthDot = fields::kRollWidth.numberAt(data.data(), 0);
-    return true;
-}
-
-bool CDRXV2PrinterStatusReply::getMediaTypeValueWithStatusReplyBinary()
-{
-    ReplyBinary data;
-    if (!readField(fields::kMedia.id, data)) {
-        mStatusReplyMediaTypeReply = 0;
-        mStatusReplyMediaTypeID = 0xFE;
-        return false;
-    }
-    mStatusReplyMediaTypeReply = fields::kMedia.numberAt(data.data(), 0);
-    mStatusReplyMediaTypeID = fields::kMedia.numberAt(data.data(), 1);
-    return true;
-}
-
-bool CDRXV2PrinterStatusReply::getPaperRemainValueWithStatusReplyBinary()
-{
-    ReplyBinary data;
-    if (!readField(fields::kPaperRemain.id, data)) {
-        mStatusReplyPaperRemainUnit = 0;
-        mStatusReplyPaperRemainCount = 0;
-        return false;
-    }
-    mStatusReplyPaperRemainUnit = fields::kPaperRemain.numberAt(data.data(), 0);
-    mStatusReplyPaperRemainCount = fields::kPaperRemain.numberAt(data.data(), 1);
-    return true;
-}
-
-namespace {
-
-bool readHardwareFlag(const CDRXV2PrinterStatusReply& reply, fields::Flag flag, std::uint8_t& out,
-    CDRXV2PrinterStatusReply::ReplyBinary& data)
-{
-    data.fill(0);
     std::uint16_t size = 0;
-    if (reply.searchStatus(fields::kHardware.id, size, data) != kDRXNoErr) {
-        out = 0;
-        return false;
+    values.held = readField(field.id, data, &size);
+    switch (field.shape) {
+    case fields::Shape::Numbers:
+        if (!values.held) {
+            setMissing(field);
+            // No second roll without the whole of its fields: the long forms read before are gone, and a
+            // field read after brings back only its own.
+            for (std::size_t other = 0; other < fields::kFields.size(); ++other) {
+                const auto& otherField = fields::kFields[other];
+                for (std::size_t position = otherField.shortestCount; position < otherField.longestCount; ++position)
+                    mFieldValues[other].numbers[position] = otherField.missing[position];
+            }
+            return;
+        }
+        // A short field reads as zeros past its end; the long form's values change only with a long form.
+        for (std::size_t position = 0; position < field.shortestCount; ++position)
+            values.numbers[position] = field.numberAt(data.data(), position);
+        if (size == field.longFormBytes())
+            for (std::size_t position = field.shortestCount; position < field.longestCount; ++position)
+                values.numbers[position] = field.numberAt(data.data(), position);
+        return;
+    case fields::Shape::Flags:
+        // Read flag by flag up to the first that fails: a reply without the field clears only the first.
+        if (!values.held) {
+            mFlagValues.front() = 0;
+            return;
+        }
+        for (std::size_t index = 0; index < fields::kHardwareFlags.size(); ++index)
+            mFlagValues[index] = data[fields::kHardwareFlags[index].byte] & fields::kHardwareFlags[index].mask;
+        return;
+    case fields::Shape::Bytes:
+        return; // parsed by the reader that knows it
     }
-    out = data[flag.byte] & flag.mask;
-    return true;
-}
-
-} // namespace
-
-bool CDRXV2PrinterStatusReply::getHDDOptionValueWithStatusReplyBinary()
-{
-    ReplyBinary data;
-    return readHardwareFlag(*this, fields::kHardDiskOption, mStatusReplyHDDOption, data);
-}
-
-bool CDRXV2PrinterStatusReply::getPWSensorValueWithStatusReplyBinary()
-{
-    ReplyBinary data;
-    return readHardwareFlag(*this, fields::kPaperWidthSensor, mStatusReplyPWSensor, data);
-}
-
-bool CDRXV2PrinterStatusReply::getPSOptionValueWithStatusReplyBinary()
-{
-    ReplyBinary data;
-    return readHardwareFlag(*this, fields::kPostScriptOption, mStatusReplyPSOption, data);
-}
-
-bool CDRXV2PrinterStatusReply::getPSPreviewValueWithStatusReplyBinary()
-{
-    ReplyBinary data;
-    return readHardwareFlag(*this, fields::kPostScriptPreview, mStatusReplyPSPreview, data);
-}
-
-bool CDRXV2PrinterStatusReply::getPaperOutputStackerValueWithStatusReplyBinary()
-{
-    ReplyBinary data;
-    return readHardwareFlag(*this, fields::kOutputStacker, mStatusReplyPaperOutputStacker, data);
-}
-
-bool CDRXV2PrinterStatusReply::getPrinterHardwareInfoWithStatusReplyBinary()
-{
-    // In this order, up to the first that fails: a reply without the field clears only the first flag.
-    return getHDDOptionValueWithStatusReplyBinary() && getPSOptionValueWithStatusReplyBinary()
-        && getPSPreviewValueWithStatusReplyBinary() && getPWSensorValueWithStatusReplyBinary()
-        && getPaperOutputStackerValueWithStatusReplyBinary();
 }

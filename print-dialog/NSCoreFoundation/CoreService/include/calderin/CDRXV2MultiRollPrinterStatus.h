@@ -8,29 +8,14 @@
 #include <calderin/CDRXV2PrinterStatusReply.h>
 #include <calderin/CDRXV2StatusReplyFields.h>
 
+// The second roll's values are the long forms of the table's fields.
 class CDRXV2MultiRollPrinterStatusReply : public CDRXV2PrinterStatusReply {
 public:
-    bool getPaperPathValueWithStatusReplyBinary() override;
-    bool getPaperWidthValueWithStatusReplyBinary() override;
-    bool getMediaTypeValueWithStatusReplyBinary() override;
-    bool getPaperRemainValueWithStatusReplyBinary() override;
-
-    int getActiveRoll() const { return mStatusReplyPaperPathActiveRoll; }
-    std::uint16_t getStatusReply2ndRollPaperWidthDot() const { return mStatusReply2ndRollPaperWidthDot; }
-    int getStatusReply2ndMediaTypeReply() const { return mStatusReply2ndMediaTypeReply; }
-    std::uint16_t getStatusReply2ndMediaTypeID() const { return mStatusReply2ndMediaTypeID; }
-    std::uint16_t getStatusReply2ndPaperRemainCount() const { return mStatusReply2ndPaperRemainCount; }
-
-private:
-    // The field's data when it comes in its long form.
-    bool readLongForm(const calderin::status::Field& field, ReplyBinary& outData) const;
-    void setAbsentSecondRoll();
-
-    int mStatusReplyPaperPathActiveRoll = 1;
-    std::uint16_t mStatusReply2ndRollPaperWidthDot = 0;
-    int mStatusReply2ndMediaTypeReply = -1;
-    std::uint16_t mStatusReply2ndMediaTypeID = 0xFFFF;
-    std::uint16_t mStatusReply2ndPaperRemainCount = 0;
+    int getActiveRoll() const { return number(calderin::status::kPaperPath, 2); }
+    std::uint16_t getStatusReply2ndRollPaperWidthDot() const { return wordOf(calderin::status::kRollWidth, 1); }
+    int getStatusReply2ndMediaTypeReply() const { return number(calderin::status::kMedia, 2); }
+    std::uint16_t getStatusReply2ndMediaTypeID() const { return wordOf(calderin::status::kMedia, 3); }
+    std::uint16_t getStatusReply2ndPaperRemainCount() const { return wordOf(calderin::status::kPaperRemain, 2); }
 };
 
 class CDRXV2MultiRollPrinterStatusDataManager : public CDRXV2PrinterStatusDataManager {

@@ -75,21 +75,26 @@ public:
     // The reply's poll condition; after a decoded reply the printer's values go to the settings model.
     virtual std::int32_t sendGetPritnerStatusMessage();
 
-    // The reply's values; the multi-roll variant answers the width and media for its current roll.
-    int getStatusReplyPaperPathM1() const;
-    int getStatusReplyPaperPathM2() const;
+    // The reply's values of the status table's fields; without a reply, a field's unread values.
+    std::int32_t statusNumber(const calderin::status::Field& field, std::size_t position) const;
+    bool hasStatus(const calderin::status::Field& field) const;
+    std::uint8_t statusFlag(const calderin::status::Flag& flag) const;
+
+    // The reply's values by name; the multi-roll variant answers the width and media for its current roll.
+    int getStatusReplyPaperPathM1() const { return statusNumber(calderin::status::kPaperPath, 0); }
+    int getStatusReplyPaperPathM2() const { return statusNumber(calderin::status::kPaperPath, 1); }
     virtual std::uint16_t getStatusReplyRollPaperWidthDot();
     virtual std::uint16_t getStatusReplyMediaTypeID();
     virtual int getStatusReplyMediaTypeReply();
     virtual std::int32_t getStatusReplyErrCondition();
-    std::uint8_t getStatusReplyHDDOption() const;
-    std::uint8_t getStatusReplyPSOption() const;
-    std::uint8_t getStatusReplyPSPreview() const;
-    std::uint8_t getStatusReplyPaperOutputStacker() const;
-    bool HasStatusReplyPaperPath() const;
-    bool HasStatusReplyRollPaperWidth() const;
-    bool HasStatusReplyMediaType() const;
-    bool HasStatusReplyPrinterHardwareInfo() const;
+    std::uint8_t getStatusReplyHDDOption() const { return statusFlag(calderin::status::kHardDiskOption); }
+    std::uint8_t getStatusReplyPSOption() const { return statusFlag(calderin::status::kPostScriptOption); }
+    std::uint8_t getStatusReplyPSPreview() const { return statusFlag(calderin::status::kPostScriptPreview); }
+    std::uint8_t getStatusReplyPaperOutputStacker() const { return statusFlag(calderin::status::kOutputStacker); }
+    bool HasStatusReplyPaperPath() const { return hasStatus(calderin::status::kPaperPath); }
+    bool HasStatusReplyRollPaperWidth() const { return hasStatus(calderin::status::kRollWidth); }
+    bool HasStatusReplyMediaType() const { return hasStatus(calderin::status::kMedia); }
+    bool HasStatusReplyPrinterHardwareInfo() const { return hasStatus(calderin::status::kHardware); }
     // Yes when the last reply held a paper path, a roll width, a media type or the hardware information.
     virtual bool hasAnyStatusReplies();
 

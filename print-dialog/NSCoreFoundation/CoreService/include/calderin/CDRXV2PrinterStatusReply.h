@@ -4,12 +4,14 @@
 // the printer and posts the reply, hex-coded and cut into at most three parts, as state reasons
 // "com.norvo.status-reply.<stamp>.<part>.<length>.<hex>". The poll picks one reply out of the reasons,
 // joins its parts into a 256-byte binary reply and decodes the fields the dialog compares with the driver
-// settings. Subclasses override the field decoders and add fields; the transport, the choice of the reply
-// and the field walk serve them unchanged. Main thread only.
+// settings: every field of the status table (CDRXV2StatusReplyFields.h), kept by field. Subclasses read
+// more of the reply; the transport, the choice of the reply and the field walk serve them unchanged. Main
+// thread only.
 #pragma once
 
 #include <calderin/CDRXV2Exception.h>
 #include <calderin/CDRXV2PMPrinter.h>
+#include <calderin/CDRXV2StatusReplyFields.h>
 
 #include <platform/core/Date.h>
 #include <platform/core/Object.h>
@@ -17,6 +19,7 @@
 
 #include <array>
 #include <cstdint>
+#include <initializer_list>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -37,23 +40,30 @@ public:
     // 4 the printer is offline. Every failure becomes one of these.
     virtual std::int32_t sendGetPritnerStatusMessage();
 
-    int getStatusReplyPaperPathM1() const { return mStatusReplyPaperPathM1; }
-    int getStatusReplyPaperPathM2() const { return mStatusReplyPaperPathM2; }
-    std::uint16_t getStatusReplyRollPaperWidthDot() const { return mStatusReplyRollPaperWidthDot; }
-    int getStatusReplyMediaTypeReply() const { return mStatusReplyMediaTypeReply; }
-    std::uint16_t getStatusReplyMediaTypeID() const { return mStatusReplyMediaTypeID; }
-    int getStatusReplyPaperRemainUnit() const { return mStatusReplyPaperRemainUnit; }
-    std::uint16_t getStatusReplyPaperRemainCount() const { return mStatusReplyPaperRemainCount; }
-    std::uint8_t getStatusReplyHDDOption() const { return mStatusReplyHDDOption; }
-    std::uint8_t getStatusReplyPWSensor() const { return mStatusReplyPWSensor; }
-    std::uint8_t getStatusReplyPSOption() const { return mStatusReplyPSOption; }
-    std::uint8_t getStatusReplyPSPreview() const { return mStatusReplyPSPreview; }
-    std::uint8_t getStatusReplyPaperOutputStacker() const { return mStatusReplyPaperOutputStacker; }
-    bool HasStatusReplyPaperPath() const { return mHasStatusReplyPaperPath; }
-    bool HasStatusReplyRollPaperWidth() const { return mHasStatusReplyRollPaperWidth; }
-    bool HasStatusReplyMediaType() const { return mHasStatusReplyMediaType; }
-    bool HasStatusReplyPaperRemain() const { return mHasStatusReplyPaperRemain; }
-    bool HasStatusReplyPrinterHardwareInfo() const { return mHasStatusReplyPrinterHardwareInfo; }
+    // The last reply's values of the fields in the table (calderin::status::kFields): the number at
+    // `position` (the field's unread value before any reply, its missing value after a reply without it),
+    // whether the last reply held the field, and a hardware flag's bits. A field outside the table throws.
+    std::int32_t number(const calderin::status::Field& field, std::size_t position) const;
+    bool has(const calderin::status::Field& field) const;
+    std::uint8_t flag(const calderin::status::Flag& flag) const;
+
+    int getStatusReplyPaperPathM1() const { return number(calderin::status::kPaperPath, 0); }
+    int getStatusReplyPaperPathM2() const { return number(calderin::status::kPaperPath, 1); }
+    std::uint16_t getStatusReplyRollPaperWidthDot() const { return wordOf(calderin::status::kRollWidth, 0); }
+    int getStatusReplyMediaTypeReply() const { return number(calderin::status::kMedia, 0); }
+    std::uint16_t getStatusReplyMediaTypeID() const { return wordOf(calderin::status::kMedia, 1); }
+    int getStatusReplyPaperRemainUnit() const { return number(calderin::status::kPaperRemain, 0); }
+    std::uint16_t getStatusReplyPaperRemainCount() const { return wordOf(calderin::status::kPaperRemain, 1); }
+    std::uint8_t getStatusReplyHDDOption() const { return flag(calderin::status::kHardDiskOption); }
+    std::uint8_t getStatusReplyPWSensor() const { return flag(calderin::status::kPaperWidthSensor); }
+    std::uint8_t getStatusReplyPSOption() const { return flag(calderin::status::kPostScriptOption); }
+    std::uint8_t getStatusReplyPSPreview() const { return flag(calderin::status::kPostScriptPreview); }
+    std::uint8_t getStatusReplyPaperOutputStacker() const { return flag(calderin::status::kOutputStacker); }
+    bool HasStatusReplyPaperPath() const { return has(calderin::status::kPaperPath); }
+    bool HasStatusReplyRollPaperWidth() const { return has(calderin::status::kRollWidth); }
+    bool HasStatusReplyMediaType() const { return has(calderin::status::kMedia); }
+    bool HasStatusReplyPaperRemain() const { return has(calderin::status::kPaperRemain); }
+    bool HasStatusReplyPrinterHardwareInfo() const { return has(calderin::status::kHardware); }
     CDRXV2PMPrinter* getPMPrinter() const { return mPMPrinterP.get(); }
     std::int32_t getStatusReplyErrCondition() const { return mStatusReplyErrCondition; }
 
@@ -65,17 +75,8 @@ public:
 
     // Joins the parts of the reply chosen from the kept dictionary and converts them into the binary reply.
     virtual OSStatus decodeStatusReplyWithStatusDictionary();
+    // Reads every field of the table from the binary reply, in the table's order.
     virtual OSStatus prepareValuesWithStatusReplyBinary();
-    virtual bool getPaperPathValueWithStatusReplyBinary();
-    virtual bool getPaperWidthValueWithStatusReplyBinary();
-    virtual bool getMediaTypeValueWithStatusReplyBinary();
-    virtual bool getPaperRemainValueWithStatusReplyBinary();
-    virtual bool getPrinterHardwareInfoWithStatusReplyBinary();
-    bool getHDDOptionValueWithStatusReplyBinary();
-    bool getPSOptionValueWithStatusReplyBinary();
-    bool getPSPreviewValueWithStatusReplyBinary();
-    bool getPWSensorValueWithStatusReplyBinary();
-    bool getPaperOutputStackerValueWithStatusReplyBinary();
 
     // Yes when the reasons hold a well-formed part 0 of a reply ("40" header, a field area).
     bool isValidatePrinterStateWithStateDictionary(const platform::Value& state) const;
@@ -109,27 +110,31 @@ protected:
     std::optional<std::array<std::string, 3>> chooseReplyParts(const platform::Value& state, bool needsNew) const;
     // The data of field `identifier` copied into a zeroed buffer; no when the field is not there.
     bool readField(std::uint8_t identifier, ReplyBinary& outData, std::uint16_t* outSize = nullptr) const;
+    // For readers that take a field's values from elsewhere in the reply: the numbers from position 0 on,
+    // the field then held; or the short form's missing values, the field then not held.
+    void setNumbers(const calderin::status::Field& field, std::initializer_list<std::int32_t> numbers);
+    void setMissing(const calderin::status::Field& field);
+    // A number of the table that the printer sends as a word.
+    std::uint16_t wordOf(const calderin::status::Field& field, std::size_t position) const
+    {
+        return static_cast<std::uint16_t>(number(field, position));
+    }
 
     platform::Ref<CDRXV2PMPrinter> mPMPrinterP;
     platform::Value mPrinterStatusDicP;
     std::optional<platform::Date> mWillSendCommandDateP;
     std::int32_t mStatusReplyErrCondition = 0;
     ReplyBinary mStatusReplyBinaryP {};
-    int mStatusReplyPaperPathM1 = 0;
-    int mStatusReplyPaperPathM2 = 0;
-    std::uint16_t mStatusReplyRollPaperWidthDot = 0;
-    int mStatusReplyMediaTypeReply = -1;
-    std::uint16_t mStatusReplyMediaTypeID = 0xFFFF;
-    int mStatusReplyPaperRemainUnit = 0;
-    std::uint16_t mStatusReplyPaperRemainCount = 0;
-    std::uint8_t mStatusReplyHDDOption = 0;
-    std::uint8_t mStatusReplyPWSensor = 0;
-    std::uint8_t mStatusReplyPSOption = 0;
-    std::uint8_t mStatusReplyPSPreview = 0;
-    std::uint8_t mStatusReplyPaperOutputStacker = 0;
-    bool mHasStatusReplyPaperPath = false;
-    bool mHasStatusReplyRollPaperWidth = false;
-    bool mHasStatusReplyMediaType = false;
-    bool mHasStatusReplyPaperRemain = false;
-    bool mHasStatusReplyPrinterHardwareInfo = false;
+
+private:
+    struct FieldValues {
+        bool held = false;
+        std::array<std::int32_t, calderin::status::kMostNumbers> numbers {};
+    };
+    using AllFieldValues = std::array<FieldValues, calderin::status::kFields.size()>;
+    static AllFieldValues unreadValues();
+    void readTableField(std::size_t slot);
+
+    AllFieldValues mFieldValues = unreadValues();
+    std::array<std::uint8_t, calderin::status::kHardwareFlags.size()> mFlagValues {};
 };
