@@ -96,6 +96,9 @@ void ZULAccessDestinationViewController::bindOutlets(platform::ui::OutletBinder&
     binder.bind("wifiSummaryImageView", m_summaryImageViews[0])
         .bind("lanSummaryImageView", m_summaryImageViews[1])
         .bind("usbSummaryImageView", m_summaryImageViews[2])
+        .bind("wifiDescriptionTextField", m_descriptionTextFields[0])
+        .bind("lanDescriptionTextField", m_descriptionTextFields[1])
+        .bind("usbDescriptionTextField", m_descriptionTextFields[2])
         .bind("assistantMessageTextField", m_assistantMessageTextField)
         .bind("infoMovieView", m_infoMovieView)
         .bind("infoStillView", m_infoStillView);
@@ -109,12 +112,15 @@ void ZULAccessDestinationViewController::viewDidLoad()
     ZULBaseViewController::viewDidLoad();
     auto manager = model();
     const char* titles[] = { "RBT_Wifi", "RBT_LAN", "RBT_USB" };
+    const char* descriptions[] = { "HLP_Wifi", "HLP_LAN", "HLP_USB" };
     bool shown[] = { manager && manager->flagWiFi(), manager && manager->flagEther(), true };
     static const char* const images[3][2] = { { "cx_wifi.png", "cx_wifix.png" }, { "cx_lan.png", "cx_lanx.png" }, { "cx_usb.png", "cx_usbx.png" } };
     for (int index = 0; index < 3; ++index) {
         m_items[index]->setTitle(localizedString(titles[index], "SelectConnect"));
         m_items[index]->setHidden(!shown[index]);
         m_items[index]->setState(ControlState::Off);
+        m_descriptionTextFields[index]->setStringValue(localizedString(descriptions[index], "SelectConnect"), 104);
+        m_descriptionTextFields[index]->setHidden(!shown[index]);
         m_summaryImageViews[index]->setHidden(!shown[index]);
         m_summaryImages[index] = { iconPath(images[index][0]), iconPath(images[index][1]) };
     }

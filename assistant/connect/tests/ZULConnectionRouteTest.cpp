@@ -221,6 +221,32 @@ TEST_F(ZULConnectionRoute, USBOnlyModelPassesTheChoiceToTheUSBGuide)
     EXPECT_FALSE(page->canGoPrevious()) << "Back only after pages 9 and 10";
 }
 
+// Each way to connect says under its name what it means; one the model cannot do is hidden with its
+// line and picture.
+TEST_F(ZULConnectionRoute, EachConnectionItemShowsItsDescriptionAndOnlyTheModelsItemsShow)
+{
+    model("FLG_Wifi=0");
+    auto page = ZULBaseViewController::make<ZULAccessDestinationViewController>();
+    ASSERT_TRUE(page->view());
+    struct Item { const char* view; const char* description; bool shown; };
+    const Item items[] = {
+        { "wifi", "HLP_Wifi", false },
+        { "lan", "HLP_LAN", true },
+        { "usb", "HLP_USB", true },
+    };
+    for (const auto& item : items) {
+        SCOPED_TRACE(item.view);
+        auto* line = dynamic_cast<ZULTextField*>(page->view()->findView(std::string(item.view) + "Description"));
+        auto* picture = page->view()->findView(std::string(item.view) + "Summary");
+        ASSERT_TRUE(line && picture);
+        EXPECT_EQ(line->stringValue(), ZULBaseViewController::localizedString(item.description, "SelectConnect"));
+        EXPECT_FALSE(line->stringValue().empty()) << "the medium has the line";
+        EXPECT_EQ(line->isHidden(), !item.shown);
+        EXPECT_EQ(picture->isHidden(), !item.shown);
+        EXPECT_EQ(page->view()->findView(item.view)->isHidden(), !item.shown);
+    }
+}
+
 TEST_F(ZULConnectionRoute, WiFiDirectOnlyComputerGetsTheWiFiDirectPicturesWhenTheMediumHasThem)
 {
     auto icons = m_medium.path() / "_cdres/_icon";

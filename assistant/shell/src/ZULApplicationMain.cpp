@@ -1,5 +1,6 @@
 #include <torvane/ZULApplicationMain.h>
 
+#include <torvane/QBDebugObjectExtension.h>
 #include <torvane/ZULArgumentsManager.h>
 #include <torvane/ZULMainAreaViewController.h>
 #include <torvane/ZULMainWindowController.h>
@@ -30,11 +31,12 @@
 #include <vector>
 
 // A walk through the pages as a user who takes every default would make it: the test page printed, Next
-// whenever it is enabled and no sheet is up, the first button of every alert, and on a sheet its first row and its right-hand
-// button. Each page shown and every message sent to the network-setup bundle is printed; the walk ends on
-// a page that ends the connection side (46 to 52), at the end of the run, or after traceTimeout. Every
-// page, sheet and alert is looked at as a person would: an empty body or a blank button is printed and
-// fails the walk.
+// whenever it is enabled and no sheet is up, the first button of every alert, and on a sheet its first
+// row and its right-hand button (the list of printers found on the choice of connection is cancelled
+// when the settings chose the connection). Each page shown and every message sent to the network-setup
+// bundle is printed; the walk ends on a page that ends the connection side (46 to 52), at the end of the
+// run, or after traceTimeout. Every page, sheet and alert is looked at as a person would: an empty body
+// or a blank button is printed and fails the walk.
 namespace {
 
 // What one look at the shown page came to.
@@ -237,7 +239,12 @@ int ZULApplicationMain::tracePagesRun(ZULMainWindowController& controller, const
                 nothingEmpty = reportEmptyParts("a sheet of page " + std::to_string(sequence),
                                    ZULShownContentCheck::emptyParts(*sheet->contentView()))
                     && nothingEmpty;
-            answerSheet(*sheet);
+            // The printers already on the network are offered on the choice of connection; a walk whose
+            // settings chose how to connect sets that connection up instead.
+            if (sequence == choicePage && QBDebugObjectExtension::shared().result(choicePage) != -1 && sheet->findView("printers"))
+                (void)platform::ui::UserEvents::click(*sheet, "left");
+            else
+                answerSheet(*sheet);
             return;
         }
         if (!screenshots.empty() && !kept.contains(sequence))

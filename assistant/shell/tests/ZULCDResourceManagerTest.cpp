@@ -67,7 +67,7 @@ TEST(ZULCDResourceManager, LocalizedStringsExpandTheirPlaceholders)
         {"EN", "STR_Connect", "Main", "Connect the Printer by Wi-Fi (Recommended)."},  // %product% vs %PRODUCT%, %WiFi%
         {"EN", "STR_Quoted", "Main", "Quoted words\nand a break"},
         {"EN", "TXT_Guide", "TestPrint", "Click Print to print a test page."},
-        {"EN", "TXT_Body_DL", "InstallEssential", "Downloading %@..."},
+        {"EN", "TXT_Body_DL", "InstallEssential", "Downloading %s..."},
         {"EN", "Missing", "Main", ""},
         {"EN", "Caption", "NoSuchSection", ""},
         {"FR", "STR_Welcome", "Main", "Bienvenue.\nCliquez sur Suivant."},

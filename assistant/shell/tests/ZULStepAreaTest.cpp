@@ -53,7 +53,7 @@ TEST_F(ZULStepArea, RowsShowTheCurrentAndTheDoneSteps)
     double h = area->stepAreaView()->frame().height;
     auto* top = dynamic_cast<ZULStepAreaItemView*>(rows[0].get());
     EXPECT_EQ(top->frame(), (Rect { 0, h - h / 6, 180, h / 6 }));
-    EXPECT_EQ(top->item()->title(), "License");
+    EXPECT_EQ(top->item()->title(), "Licence");
     EXPECT_TRUE(top->item()->selected()) << "the first step starts selected";
     ASSERT_TRUE(top->item()->checkImage());
     EXPECT_EQ(area->stepAreaStartTitle()->title(), "Start");

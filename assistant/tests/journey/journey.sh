@@ -81,9 +81,8 @@ mkdir -p "$root/Library/Printers/NORVO/QELSupport"
 ln -sf "$build/bundles/QELSupport.framework" "$root/Library/Printers/NORVO/QELSupport/QELSupport.framework"
 
 # What the walk takes as a person who takes the defaults would, and the kind's choice of connection.
-# A printer that is already on the network is offered by page 11's search; for the other kinds the page
-# only reads the computer's network (operation 2), as for a printer not set up yet.
-search="<key>Operation</key><integer>2</integer>"
+# Page 11 searches the network as it does for a person: a printer already there is offered in a list,
+# which the walk picks from when the kind is "configured" and cancels when the kind chose a connection.
 case $kind in
 wired) choice=12 setup=wired ;;
 # The printer is off: nothing answers the search; the error page leads back to the choice.
@@ -98,7 +97,7 @@ usb) choice=1 setup=wired ;;
 configured) choice= setup=wired ;;
 *) echo "unknown kind $kind" >&2; exit 2 ;;
 esac
-[ -n "$choice" ] && choice="<key>AccessDestination</key><dict><key>Result</key><integer>$choice</integer>$search</dict>"
+[ -n "$choice" ] && choice="<key>AccessDestination</key><dict><key>Result</key><integer>$choice</integer></dict>"
 # The printer of the kind's setup as the network-setup tests have it, made the demo model.
 fixture=
 rm -f "$sandbox/printer.json"

@@ -69,6 +69,7 @@ private:
 
     std::shared_ptr<platform::ui::Button> m_items[3];
     std::shared_ptr<platform::ui::ImageView> m_summaryImageViews[3];
+    std::shared_ptr<ZULTextField> m_descriptionTextFields[3];
     std::pair<std::string, std::string> m_summaryImages[3];
     std::shared_ptr<ZULTextField> m_assistantMessageTextField;
     std::shared_ptr<ZULMoviePlayerView> m_infoMovieView;
