@@ -118,7 +118,6 @@ std::filesystem::path ownBundleFolder()
 struct Options {
     int totalSeconds = defaultTotalSeconds;
     int searchSeconds = defaultSearchSeconds;
-    bool skipChange = false;
 };
 
 // The connection the computer was on before a setup moved it.
@@ -316,12 +315,12 @@ public:
     {
         std::lock_guard lock(m_stateMutex);
         // "WACMode" changes nothing here: the "WAC2" mode is the same plain join under the same limits.
+        // Nor does "SkipChangeWirelessLANConnection": it asks to leave out a move onto a 5 GHz network
+        // the computer cannot use, and the computer lists no such network.
         if (auto total = seconds(options.get("TotalTimeoutSec")))
             m_options.totalSeconds = *total;
         if (auto search = seconds(options.get("SearchTimeoutSec")))
             m_options.searchSeconds = *search;
-        if (options.get("SkipChangeWirelessLANConnection").isString())
-            m_options.skipChange = options.get("SkipChangeWirelessLANConnection").asString() == "YES";
     }
     Options options()
     {
@@ -837,8 +836,6 @@ public:
         Value password = properties.get("ESSIDPassword");
         if (!name.isString() || name.asString().empty() || name.asString().size() > 32 || !password.isString())
             return false;
-        if (computer().options().skipChange)
-            return true;
         std::lock_guard run(computer().runMutex());
         computer().clearAbort();
         if (!computer().begin())

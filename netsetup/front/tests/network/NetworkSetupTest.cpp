@@ -457,6 +457,12 @@ INSTANTIATE_TEST_SUITE_P(Roads, WiFiSettingsRoad,
         // The computer joins the printer's setup network, then the access point the printer opens there.
         SettingsRoad { "SimpleAccessPoint",
             setupRequest("9", { { "HardwareType", "30" }, { "CablelessTimeout1", "5" }, { "CablelessTimeout2", "60" } }),
+            "cableless-printer.json", false, true, "100/2/0", nullptr, true },
+        // The same for a model of the other timing road, on a computer without 5 GHz: the run first asks
+        // the Wi-Fi helper to skip a move onto a network the computer cannot use.
+        SettingsRoad { "SimpleAccessPointOfAWACModel",
+            setupRequest("9", { { "HardwareType", "30" }, { "CablelessTimeout1", "5" }, { "CablelessTimeout2", "60" },
+                { "DeviceInfoFilePath", kFixtures + "wac-device-info.xml" } }),
             "cableless-printer.json", false, true, "100/2/0", nullptr, true }),
     [](const ::testing::TestParamInfo<SettingsRoad>& info) { return std::string(info.param.what); });
 

@@ -229,24 +229,31 @@ TEST_F(NetworkManagerAirPort, TheSimpleAccessPointIsJoinedByNameAndPassPhrase)
     Value capability = simpleAP->GetCablelessSetupCapabilityWithHWType(Value("26"), false);
     EXPECT_TRUE(capability.get("CanSimpleAPSetup").toBoolean());
     EXPECT_TRUE(capability.get("CanAutoSetup").toBoolean());
-    // First onto the setup network, where the printer tells the access point it opens.
-    RecordingDelegate delegate;
-    simpleAP->SetDelegate(&delegate);
-    ASSERT_TRUE(simpleAP->RunCablelessSetupWithHWType(Value("26")));
-    EXPECT_TRUE(simpleAP->IsCablelessSetupNow());
-    EXPECT_TRUE(simpleAP->IsIBSSCreatedForCablelessSetup());
-    EXPECT_EQ(currentName(), "NORVO-SETUP-26AB");
-    EXPECT_EQ(delegate.announced(), std::vector<std::string> { "192.168.1.20/255.255.255.0" });
-    EXPECT_TRUE(delegate.onOwnThread());
-    simpleAP->SetDelegate(nullptr);
-    EXPECT_FALSE(simpleAP->SetAirPortCablelessSetupWithProperty(Value::dictionary({ { "ESSIDName", Value("NORVO-AP-0001") } })));
-    ASSERT_TRUE(simpleAP->SetAirPortCablelessSetupWithProperty(
-        Value::dictionary({ { "ESSIDName", Value("NORVO-AP-0001") }, { "ESSIDPassword", Value("printer-key") } })));
-    EXPECT_EQ(currentName(), "NORVO-AP-0001");
-    // The setup network's connection went with the move: one connection of the setup's at a time.
-    EXPECT_EQ(m_mock->savedConnections().size(), 2u);
-    EXPECT_TRUE(simpleAP->AbortAirPortCablelessSetup());
-    expectRestored();
+    // A model of the "WAC2" road on a computer without 5 GHz asks to skip a move it cannot make;
+    // the printer's access point here is on 2.4 GHz and is joined all the same.
+    for (const char* skip : { "NO", "YES" }) {
+        SCOPED_TRACE(skip);
+        EXPECT_TRUE(simpleAP->SetOption(Value::dictionary({ { "SkipChangeWirelessLANConnection", Value(skip) } })));
+        // First onto the setup network, where the printer tells the access point it opens.
+        RecordingDelegate delegate;
+        simpleAP->SetDelegate(&delegate);
+        ASSERT_TRUE(simpleAP->RunCablelessSetupWithHWType(Value("26")));
+        EXPECT_TRUE(simpleAP->IsCablelessSetupNow());
+        EXPECT_TRUE(simpleAP->IsIBSSCreatedForCablelessSetup());
+        EXPECT_EQ(currentName(), "NORVO-SETUP-26AB");
+        EXPECT_EQ(delegate.announced(), std::vector<std::string> { "192.168.1.20/255.255.255.0" });
+        EXPECT_TRUE(delegate.onOwnThread());
+        simpleAP->SetDelegate(nullptr);
+        EXPECT_FALSE(simpleAP->SetAirPortCablelessSetupWithProperty(Value::dictionary({ { "ESSIDName", Value("NORVO-AP-0001") } })));
+        ASSERT_TRUE(simpleAP->SetAirPortCablelessSetupWithProperty(
+            Value::dictionary({ { "ESSIDName", Value("NORVO-AP-0001") }, { "ESSIDPassword", Value("printer-key") } })));
+        EXPECT_EQ(currentName(), "NORVO-AP-0001");
+        // The setup network's connection went with the move: one connection of the setup's at a time.
+        EXPECT_EQ(m_mock->savedConnections().size(), 2u);
+        EXPECT_TRUE(simpleAP->AbortAirPortCablelessSetup());
+        expectRestored();
+        EXPECT_FALSE(simpleAP->IsSkipedConnectionWiFiDirect5GHz());
+    }
 }
 
 // Every way a move ends without success puts the saved connection back.
