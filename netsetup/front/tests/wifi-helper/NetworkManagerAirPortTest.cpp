@@ -103,6 +103,21 @@ protected:
     }
 
     std::string currentName() { return nameOf(m_airPort->GetCurrentWirelessProperty()); }
+    // The move of `wifi` onto the printer's setup network: the computer is there, and its address there
+    // was announced once, on a thread of the helper's own.
+    void expectMovedOntoTheSetupNetwork(KLSFAirPort* wifi)
+    {
+        RecordingDelegate delegate;
+        wifi->SetDelegate(&delegate);
+        bool moved = wifi->RunCablelessSetupWithHWType(Value("26"));
+        wifi->SetDelegate(nullptr);
+        ASSERT_TRUE(moved);
+        EXPECT_TRUE(wifi->IsCablelessSetupNow());
+        EXPECT_TRUE(wifi->IsIBSSCreatedForCablelessSetup());
+        EXPECT_EQ(currentName(), "NORVO-SETUP-26AB");
+        EXPECT_EQ(delegate.announced(), std::vector<std::string> { "192.168.1.20/255.255.255.0" });
+        EXPECT_TRUE(delegate.onOwnThread());
+    }
     // The computer is back on its home network, and nothing the setup made is left.
     void expectRestored()
     {
@@ -202,22 +217,14 @@ TEST_F(NetworkManagerAirPort, JoinsTheSetupNetworkAndRestoresTheSavedOneInBothMo
         EXPECT_TRUE(m_airPort->SetOption(Value::dictionary({ { "WACMode", Value(mode) }, { "TotalTimeoutSec", Value("300") },
             { "SearchTimeoutSec", Value("120") } })));
         EXPECT_EQ(m_airPort->CheckExistWAC2Network(Value("26")).get("ReturnCode").toInteger(-1), 0);
-        RecordingDelegate delegate;
-        m_airPort->SetDelegate(&delegate);
-        ASSERT_TRUE(m_airPort->RunCablelessSetupWithHWType(Value("26")));
-        EXPECT_TRUE(m_airPort->IsCablelessSetupNow());
-        EXPECT_TRUE(m_airPort->IsIBSSCreatedForCablelessSetup());
-        EXPECT_EQ(currentName(), "NORVO-SETUP-26AB");
+        ASSERT_NO_FATAL_FAILURE(expectMovedOntoTheSetupNetwork(m_airPort));
         EXPECT_EQ(nameOf(m_airPort->GetCablelessSetupWirelessProperty()), "NORVO-SETUP-26AB");
         EXPECT_EQ(m_mock->savedConnections().size(), 2u);
-        EXPECT_EQ(delegate.announced(), std::vector<std::string> { "192.168.1.20/255.255.255.0" });
-        EXPECT_TRUE(delegate.onOwnThread());
 
         EXPECT_TRUE(m_airPort->EndCablelessSetup());
         EXPECT_TRUE(m_airPort->CheckAfterCablelessSetup());
         expectRestored();
         EXPECT_EQ(m_airPort->ErrorLevel(), 0);
-        m_airPort->SetDelegate(nullptr);
     }
 }
 
@@ -235,15 +242,7 @@ TEST_F(NetworkManagerAirPort, TheSimpleAccessPointIsJoinedByNameAndPassPhrase)
         SCOPED_TRACE(skip);
         EXPECT_TRUE(simpleAP->SetOption(Value::dictionary({ { "SkipChangeWirelessLANConnection", Value(skip) } })));
         // First onto the setup network, where the printer tells the access point it opens.
-        RecordingDelegate delegate;
-        simpleAP->SetDelegate(&delegate);
-        ASSERT_TRUE(simpleAP->RunCablelessSetupWithHWType(Value("26")));
-        EXPECT_TRUE(simpleAP->IsCablelessSetupNow());
-        EXPECT_TRUE(simpleAP->IsIBSSCreatedForCablelessSetup());
-        EXPECT_EQ(currentName(), "NORVO-SETUP-26AB");
-        EXPECT_EQ(delegate.announced(), std::vector<std::string> { "192.168.1.20/255.255.255.0" });
-        EXPECT_TRUE(delegate.onOwnThread());
-        simpleAP->SetDelegate(nullptr);
+        ASSERT_NO_FATAL_FAILURE(expectMovedOntoTheSetupNetwork(simpleAP));
         EXPECT_FALSE(simpleAP->SetAirPortCablelessSetupWithProperty(Value::dictionary({ { "ESSIDName", Value("NORVO-AP-0001") } })));
         ASSERT_TRUE(simpleAP->SetAirPortCablelessSetupWithProperty(
             Value::dictionary({ { "ESSIDName", Value("NORVO-AP-0001") }, { "ESSIDPassword", Value("printer-key") } })));
