@@ -2,8 +2,8 @@
 // device family's setup sequence connected) against parsing the same document with the XML layer
 // alone. The parse is measured in the same run; "ratio_vs_parse" is the load's time over it.
 #include <netsetup/core/CKLMemoryStream.h>
-#include <netsetup/facade/CESSequence.h>
-#include <netsetup/facade/IESManagerIF.h>
+#include <netsetup/managers/CESSequence.h>
+#include <netsetup/managers/IESManagerIF.h>
 
 #include <benchmark/benchmark.h>
 

@@ -4,8 +4,8 @@
 // converter's cap are parsed but not merged.
 #include <netsetup/config-manager/CQOSVWECDataUtility.h>
 #include <netsetup/core/CKLMemoryStream.h>
-#include <netsetup/facade/CKLHBKNIFInfo.h>
-#include <netsetup/facade/CKLHBKQOSVXMLConverter.h>
+#include <netsetup/managers/CKLHBKNIFInfo.h>
+#include <netsetup/managers/CKLHBKQOSVXMLConverter.h>
 
 #include <benchmark/benchmark.h>
 

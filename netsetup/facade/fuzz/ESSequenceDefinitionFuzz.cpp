@@ -3,8 +3,8 @@
 // current screen outside the screen table; every procedure name starting with a known prefix binds,
 // so the authored definitions of the corpus load whole.
 #include <netsetup/core/CKLMemoryStream.h>
-#include <netsetup/facade/CESSequence.h>
-#include <netsetup/facade/IESManagerIF.h>
+#include <netsetup/managers/CESSequence.h>
+#include <netsetup/managers/IESManagerIF.h>
 
 #include <cstddef>
 #include <cstdint>

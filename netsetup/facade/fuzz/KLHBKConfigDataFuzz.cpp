@@ -2,8 +2,8 @@
 // operation, the rest is the document merged into a device record that supports wireless LAN and
 // storage; then the record's marked values are built into a request.
 #include <netsetup/core/CKLMemoryStream.h>
-#include <netsetup/facade/CKLHBKNIFInfo.h>
-#include <netsetup/facade/CKLHBKQOSVXMLConverter.h>
+#include <netsetup/managers/CKLHBKNIFInfo.h>
+#include <netsetup/managers/CKLHBKQOSVXMLConverter.h>
 
 #include <cstddef>
 #include <cstdint>

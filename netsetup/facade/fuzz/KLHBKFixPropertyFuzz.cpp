@@ -2,9 +2,9 @@
 // the default set and hardware type 0x1A.
 #include <netsetup/core/CKLMemoryStream.h>
 #include <netsetup/core/EKLException.h>
-#include <netsetup/facade/CKLHBKNIFInfo.h>
-#include <netsetup/facade/CKLHBKQOSVXMLConverter.h>
-#include <netsetup/facade/KLHBKResult.h>
+#include <netsetup/managers/CKLHBKNIFInfo.h>
+#include <netsetup/managers/CKLHBKQOSVXMLConverter.h>
+#include <netsetup/managers/KLHBKResult.h>
 #include <netsetup/xml-script/CKLXmlDocument.h>
 
 #include <cstddef>

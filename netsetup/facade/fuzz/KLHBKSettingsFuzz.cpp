@@ -3,7 +3,7 @@
 // start-up does, without starting the configuration manager.
 #include <netsetup/core/CKLMemoryStream.h>
 #include <netsetup/facade/CKLHBK.h>
-#include <netsetup/facade/KLHBKResult.h>
+#include <netsetup/managers/KLHBKResult.h>
 #include <netsetup/xml-script/CKLXmlDocument.h>
 #include <netsetup/xml-script/CKLXmlNodeList.h>
 

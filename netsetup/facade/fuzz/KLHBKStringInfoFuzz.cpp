@@ -1,7 +1,7 @@
 // Reads arbitrary bytes as a StringInfo string table and looks a few keys up.
 #include <netsetup/core/CKLMemoryStream.h>
-#include <netsetup/facade/KLHBKResult.h>
 #include <netsetup/managers/CHBKStringTable.h>
+#include <netsetup/managers/KLHBKResult.h>
 #include <netsetup/xml-script/CKLXmlDocument.h>
 
 #include <cstddef>

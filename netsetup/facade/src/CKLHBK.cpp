@@ -6,7 +6,7 @@
 #include <netsetup/core/CKLFileUtility.h>
 #include <netsetup/core/CKLLocalizeUtility.h>
 #include <netsetup/core/EKLException.h>
-#include <netsetup/facade/KLHBKResult.h>
+#include <netsetup/managers/KLHBKResult.h>
 #include <netsetup/xml-script/CKLXmlDocument.h>
 #include <netsetup/xml-script/CKLXmlNodeList.h>
 
@@ -482,18 +482,6 @@ void CKLHBK::OnInternalError(_KLHBK_ERROR error)
         } catch (...) {
             KLHBKSwallowCurrentException();
         }
-    }
-}
-
-void CKLHBK::MakeAuthenticationVersion(const char* text, int& major, int& minor)
-{
-    major = -1;
-    minor = -1;
-    if (!text || CKLString::StringLength(text) != 3)
-        return;
-    if (text[0] >= '0' && text[0] <= '9' && text[1] == '.' && text[2] >= '0' && text[2] <= '9') {
-        major = text[0] - '0';
-        minor = text[2] - '0';
     }
 }
 

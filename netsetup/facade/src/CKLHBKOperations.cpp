@@ -3,7 +3,7 @@
 #include <netsetup/facade/CKLHBK.h>
 
 #include <netsetup/core/EKLException.h>
-#include <netsetup/facade/KLHBKResult.h>
+#include <netsetup/managers/KLHBKResult.h>
 
 namespace {
 // Way D: an engine exception is dropped, anything else leaves as an engine exception.

@@ -4,8 +4,8 @@
 // front's pages, and a cyclic definition ends instead of hanging.
 #include <netsetup/core/CKLEEFileStream.h>
 #include <netsetup/core/CKLMemoryStream.h>
-#include <netsetup/facade/CESProcProviders.h>
-#include <netsetup/facade/CESSequence.h>
+#include <netsetup/managers/CESProcProviders.h>
+#include <netsetup/managers/CESSequence.h>
 
 #include <gtest/gtest.h>
 

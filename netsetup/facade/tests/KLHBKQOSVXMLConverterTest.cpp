@@ -8,10 +8,10 @@
 #include <netsetup/core/CKLByteArray.h>
 #include <netsetup/core/CKLFileStream.h>
 #include <netsetup/core/CKLMemoryStream.h>
+#include <netsetup/core/CKLSocketAddress.h>
 #include <netsetup/core/CKLStringStream.h>
 #include <netsetup/core/EKLException.h>
-#include <netsetup/core/CKLSocketAddress.h>
-#include <netsetup/facade/CKLHBKQOSVXMLConverter.h>
+#include <netsetup/managers/CKLHBKQOSVXMLConverter.h>
 #include <netsetup/modules/CKLProperty.h>
 #include <netsetup/xml-script/CKLXmlDocument.h>
 

@@ -2,9 +2,9 @@
 // assistant's "DeviceList" from it (what a search of a large network costs), and the "DeviceList" of a
 // full list alone (what the 5 s list timer costs), against deep-copying the same N entry dictionaries,
 // which building the list must do at least once. The ratios printed are time over copy time.
-#include <netsetup/facade/CKLHBKNIFInfo.h>
 #include <netsetup/front/IKLWispelIF.h>
 #include <netsetup/front/KLEasyNIFList.h>
+#include <netsetup/managers/CKLHBKNIFInfo.h>
 
 #include "CopyBaseline.h"
 

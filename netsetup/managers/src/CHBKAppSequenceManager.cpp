@@ -4,13 +4,13 @@
 #include <netsetup/managers/CHBKAppSequenceManager.h>
 
 #include <netsetup/core/CKLFileUtility.h>
-#include <netsetup/facade/CESSequence.h>
-#include <netsetup/facade/CKLHBK.h>
-#include <netsetup/facade/CKLHBKNIFInfo.h>
-#include <netsetup/facade/KLHBKResult.h>
-#include <netsetup/modules/CKLProperty.h>
+#include <netsetup/managers/CESSequence.h>
 #include <netsetup/managers/CHBKCommunicationManager.h>
 #include <netsetup/managers/CHBKTargetNIFInfoManager.h>
+#include <netsetup/managers/CKLHBKNIFInfo.h>
+#include <netsetup/managers/IHBKFacadeIF.h>
+#include <netsetup/managers/KLHBKResult.h>
+#include <netsetup/modules/CKLProperty.h>
 
 #include <new>
 
@@ -44,7 +44,7 @@ CHBKAppSequenceManager::~CHBKAppSequenceManager()
     }
 }
 
-void CHBKAppSequenceManager::Initialize(CKLHBK* facade, _KLHBK_APPMODE appMode, const CKLXmlElement*,
+void CHBKAppSequenceManager::Initialize(IHBKFacadeIF* facade, _KLHBK_APPMODE appMode, const CKLXmlElement*,
                                         _KLHBK_CONNECTIONMODE connectionMode)
 {
     m_initializeResult = KLHBK_RESULT_SUCCESS;
@@ -143,7 +143,7 @@ void CHBKAppSequenceManager::resetRunState()
 
 void CHBKAppSequenceManager::openDebugLogFile()
 {
-    CKLHBK* facade = getFW();
+    IHBKFacadeIF* facade = getFW();
     const char* mode = m_appMode == 0 ? "Easy" : m_appMode == 1 ? "Advanced" : "Unknown";
     const int product = facade->GetProductType();
     const char* type = product == 0 ? "CIJ" : product == 1 ? "BIJ" : product == 2 ? "BS" : "Unknown";
@@ -443,14 +443,14 @@ void CHBKAppSequenceManager::DisconnectSetupSequence()
 
 CKLHBKNIFInfo* CHBKAppSequenceManager::target() const
 {
-    CKLHBK* facade = facadeOrNull();
+    IHBKFacadeIF* facade = facadeOrNull();
     return facade ? facade->GetTargetNIFInfoManager()->GetTargetNIFInfo() : nullptr;
 }
 
 CKLHBKNIFInfo* CHBKAppSequenceManager::targetAddressRecord() const
 {
     return KLHBKQuietly(static_cast<CKLHBKNIFInfo*>(nullptr), [&]() -> CKLHBKNIFInfo* {
-        CKLHBK* facade = facadeOrNull();
+        IHBKFacadeIF* facade = facadeOrNull();
         if (!facade)
             return nullptr;
         CKLString address = facade->GetTargetNIFInfoManager()->GetTargetNIFInfoMACAddress();
@@ -582,7 +582,7 @@ int CHBKAppSequenceManager::CheckStartOption() const
 
 bool CHBKAppSequenceManager::CheckDeviceInfoSpecbyHardwareType(_KLHBK_CONNECTIONMODE mode) const
 {
-    CKLHBK* facade = getFW();
+    IHBKFacadeIF* facade = getFW();
     if (facade->GetDeviceInfoFilePath().GetLength() > 0) {
         const char* property = nullptr;
         switch (mode) {
@@ -633,7 +633,7 @@ bool CHBKAppSequenceManager::IsPrinterFoundForGetDetail() const
 {
     if (m_appMode != 0)
         return false;
-    CKLHBK* facade = getFW();
+    IHBKFacadeIF* facade = getFW();
     const uint32_t c = facade->GetConnectionType();
     const int product = facade->GetProductType();
     if (c != 11 && (product == 1 || product == 2) && m_wirelessSetupMethod == 0) {

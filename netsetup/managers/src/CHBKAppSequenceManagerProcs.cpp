@@ -4,12 +4,12 @@
 
 #include <netsetup/core/CKLEEFileStream.h>
 #include <netsetup/core/CKLFileUtility.h>
-#include <netsetup/facade/CKLHBK.h>
-#include <netsetup/facade/CKLHBKNIFInfo.h>
-#include <netsetup/facade/KLHBKResult.h>
 #include <netsetup/managers/CHBKCablelessSetupManager.h>
 #include <netsetup/managers/CHBKCommunicationManager.h>
 #include <netsetup/managers/CHBKTargetNIFInfoManager.h>
+#include <netsetup/managers/CKLHBKNIFInfo.h>
+#include <netsetup/managers/IHBKFacadeIF.h>
+#include <netsetup/managers/KLHBKResult.h>
 
 #include <list>
 #include <new>
@@ -208,7 +208,7 @@ bool CHBKAppSequenceManager::IsNeedIPSettingForCIJ() const
 
 int CHBKAppSequenceManager::GetSetupValuefromSecurityMode() const
 {
-    CKLHBK* facade = facadeOrNull();
+    IHBKFacadeIF* facade = facadeOrNull();
     if (!facade)
         return 0;
     return facade->GetTargetNIFInfoManager()->GetSetupValue("KLPC.00_0064.SecurityMode").ToInt32(0);

@@ -5,12 +5,12 @@
 #include <netsetup/core/CKLMACAddress.h>
 #include <netsetup/core/EKLException.h>
 #include <netsetup/core/OSVersion.h>
-#include <netsetup/facade/CKLHBK.h>
-#include <netsetup/facade/CKLHBKNIFInfo.h>
-#include <netsetup/facade/KLHBKResult.h>
 #include <netsetup/managers/CHBKCablelessSetupHelper.h>
 #include <netsetup/managers/CHBKCommunicationManager.h>
 #include <netsetup/managers/CHBKSimpleAPSetupHelper.h>
+#include <netsetup/managers/CKLHBKNIFInfo.h>
+#include <netsetup/managers/IHBKFacadeIF.h>
+#include <netsetup/managers/KLHBKResult.h>
 
 #include <platform/core/Clock.h>
 
@@ -64,7 +64,8 @@ IHBKCablelessSetupHelperIF* CHBKCablelessSetupManager::createHelper(_KLHBK_CONNE
     return new (std::nothrow) CHBKCablelessSetupHelper();
 }
 
-void CHBKCablelessSetupManager::Initialize(CKLHBK* facade, const CKLXmlElement*, _KLHBK_CONNECTIONMODE connectionMode,
+void CHBKCablelessSetupManager::Initialize(IHBKFacadeIF* facade, const CKLXmlElement*,
+                                           _KLHBK_CONNECTIONMODE connectionMode,
                                            _KLHBK_WACMODE wacMode, bool localStartOptionOff, bool guideless,
                                            const char* ssid, const char* password, bool adhoc,
                                            bool useStoredPassPhrase)
@@ -196,7 +197,7 @@ void CHBKCablelessSetupManager::Stop()
             m_bCanDoStop = false;
             callOnUpdateButtonsInCablelessSetup();
             SetRequestEnd(true);
-            if (CKLHBK* facade = facadeOrNull())
+            if (IHBKFacadeIF* facade = facadeOrNull())
                 silently([&] { facade->GetCommunicationManager()->GetKLECMLibraryInstance()->StopProbe(); });
             if (m_pHelper) {
                 m_pHelper->AbortGetUsableIPAddressInfo();
@@ -258,7 +259,7 @@ bool CHBKCablelessSetupManager::GetCurrentWLanInfo(KLHBKStringMap& info, bool as
     return read;
 }
 
-template <typename Call> static void deliverToFacade(CKLHBK* facade, Call&& call)
+template <typename Call> static void deliverToFacade(IHBKFacadeIF* facade, Call&& call)
 {
     if (!facade)
         return;
@@ -432,7 +433,7 @@ void CHBKCablelessSetupManager::OnProbe(CKLECMNIFInfo* device, _KLECM_CONNECT_TY
         auto* record = dynamic_cast<CKLHBKNIFInfo*>(device);
         if (!record)
             return;
-        CKLHBK* facade = facadeOrNull();
+        IHBKFacadeIF* facade = facadeOrNull();
         if (!record->GetOwnerKLHBKInstance())
             record->SetOwnerKLHBKInstance(facade);
         record->ResetModify();
@@ -458,7 +459,7 @@ struct StepEnd {
 _KLECS_RESULT CHBKCablelessSetupManager::runSteps(bool& errorLevelHigh, bool& configured, CKLHBKNIFInfo*& device,
                                                   _HBKCSH_WLANINFO& network, _HBKCSH_WLANSETUPINFO& accessPoint)
 {
-    CKLHBK* facade = getFW();
+    IHBKFacadeIF* facade = getFW();
     CHBKCommunicationManager* communication = facade->GetCommunicationManager();
     auto fail = [](_KLECS_RESULT result) { throw StepEnd { result }; };
     auto endCheck = [&] {

@@ -3,10 +3,10 @@
 #include <netsetup/managers/CHBKCablelessSetupManager.h>
 
 #include <netsetup/core/CKLVariant.h>
-#include <netsetup/facade/CKLHBK.h>
-#include <netsetup/facade/CKLHBKNIFInfo.h>
-#include <netsetup/facade/KLHBKResult.h>
 #include <netsetup/managers/CHBKCommunicationManager.h>
+#include <netsetup/managers/CKLHBKNIFInfo.h>
+#include <netsetup/managers/IHBKFacadeIF.h>
+#include <netsetup/managers/KLHBKResult.h>
 #include <netsetup/modules/CKLProperty.h>
 
 #include <cstring>

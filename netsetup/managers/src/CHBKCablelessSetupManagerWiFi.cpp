@@ -4,9 +4,9 @@
 
 #include <netsetup/core/CKLVariant.h>
 #include <netsetup/core/KLWiFiSecurity.h>
-#include <netsetup/facade/CKLHBK.h>
-#include <netsetup/facade/KLHBKResult.h>
 #include <netsetup/managers/CHBKCommunicationManager.h>
+#include <netsetup/managers/IHBKFacadeIF.h>
+#include <netsetup/managers/KLHBKResult.h>
 
 #include <platform/core/Clock.h>
 

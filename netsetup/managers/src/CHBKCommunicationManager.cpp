@@ -2,10 +2,10 @@
 #include <netsetup/managers/CHBKCommunicationManager.h>
 
 #include <netsetup/core/CKLFileUtility.h>
-#include <netsetup/facade/CKLHBK.h>
-#include <netsetup/facade/KLHBKResult.h>
 #include <netsetup/managers/CHBKAppSequenceManager.h>
 #include <netsetup/managers/CHBKCablelessSetupManager.h>
+#include <netsetup/managers/IHBKFacadeIF.h>
+#include <netsetup/managers/KLHBKResult.h>
 #include <netsetup/xml-script/CKLXmlElement.h>
 #include <netsetup/xml-script/CKLXmlNodeList.h>
 
@@ -44,7 +44,7 @@ CHBKCommunicationManager::~CHBKCommunicationManager()
     }
 }
 
-void CHBKCommunicationManager::Initialize(CKLHBK* facade, const CKLXmlElement* element)
+void CHBKCommunicationManager::Initialize(IHBKFacadeIF* facade, const CKLXmlElement* element)
 {
     try {
         Terminate();
@@ -335,7 +335,7 @@ void CHBKCommunicationManager::Probe()
             return;
         if (!isInitialize())
             throw KLHBK_RESULT_NOT_INITIALIZED;
-        CKLHBK* facade = getFW();
+        IHBKFacadeIF* facade = getFW();
         if (facade->GetCablelessSetupManager()->IsStarted())
             throw KLHBK_RESULT_RUNNING;
         if (!m_ecm.SetCallbackIF(this))

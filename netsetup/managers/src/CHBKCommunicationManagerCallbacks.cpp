@@ -3,13 +3,13 @@
 #include <netsetup/managers/CHBKCommunicationManager.h>
 
 #include <netsetup/core/CKLThread.h>
-#include <netsetup/facade/CKLHBK.h>
-#include <netsetup/facade/KLHBKResult.h>
 #include <netsetup/managers/CHBKAppSequenceManager.h>
+#include <netsetup/managers/IHBKFacadeIF.h>
+#include <netsetup/managers/KLHBKResult.h>
 
 template <typename Call> void CHBKCommunicationManager::relay(Call&& call)
 {
-    CKLHBK* facade = facadeOrNull();
+    IHBKFacadeIF* facade = facadeOrNull();
     if (!facade)
         return;
     CKLThreadSync* sync = facade->GetCallbackSyncObject();
@@ -118,7 +118,7 @@ bool CHBKCommunicationManager::checkFilteringNIFInfo(const CKLHBKNIFInfo& record
         GetDisplayDeviceFilterCurrent(filter);
         display = matches(filter);
     }
-    CKLHBK* facade = facadeOrNull();
+    IHBKFacadeIF* facade = facadeOrNull();
     if (facade && facade->GetAppSequenceManager()->GetConnectionType() == 10 && !displayInForce &&
         m_minimumHardwareType != 0) {
         uint32_t type = record.GetHardwareType();
@@ -185,7 +185,7 @@ void CHBKCommunicationManager::OnProbe(CKLECMNIFInfo* base, _KLECM_CONNECT_TYPE 
 {
     try {
         auto* record = dynamic_cast<CKLHBKNIFInfo*>(base);
-        CKLHBK* facade = facadeOrNull();
+        IHBKFacadeIF* facade = facadeOrNull();
         if (!record || !facade)
             return;
         if ((facade->GetUIOptionFlags() & 0x01000000) && !record->IsUDPUnicast())

@@ -2,19 +2,19 @@
 #include <netsetup/managers/CHBKManagerBase.h>
 
 #include <netsetup/core/EKLException.h>
-#include <netsetup/facade/CKLHBK.h>
-#include <netsetup/facade/KLHBKResult.h>
+#include <netsetup/managers/IHBKFacadeIF.h>
+#include <netsetup/managers/KLHBKResult.h>
 #include <netsetup/xml-script/CKLXmlElement.h>
 #include <netsetup/xml-script/CKLXmlNodeList.h>
 
-void CHBKManagerBase::setFW(CKLHBK* facade)
+void CHBKManagerBase::setFW(IHBKFacadeIF* facade)
 {
     if (!facade)
         KL_THROW(EKLUnexpectedException, "KLHBK", "HBKManagerBase");
     m_facade = facade;
 }
 
-CKLHBK* CHBKManagerBase::getFW() const
+IHBKFacadeIF* CHBKManagerBase::getFW() const
 {
     if (!m_facade)
         throw KLHBK_RESULT_NOT_INITIALIZED;

@@ -4,8 +4,8 @@
 #include <netsetup/core/CKLFileStream.h>
 #include <netsetup/core/CKLFileUtility.h>
 #include <netsetup/core/CKLThreadSync.h>
-#include <netsetup/facade/CKLHBK.h>
-#include <netsetup/facade/KLHBKResult.h>
+#include <netsetup/managers/IHBKFacadeIF.h>
+#include <netsetup/managers/KLHBKResult.h>
 #include <netsetup/xml-script/CKLXmlDocument.h>
 
 CHBKStringManager::~CHBKStringManager()
@@ -17,7 +17,7 @@ CHBKStringManager::~CHBKStringManager()
     }
 }
 
-void CHBKStringManager::Initialize(CKLHBK* facade, const char*, const CKLXmlElement* element)
+void CHBKStringManager::Initialize(IHBKFacadeIF* facade, const char*, const CKLXmlElement* element)
 {
     try {
         Terminate();

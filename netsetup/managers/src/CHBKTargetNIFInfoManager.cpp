@@ -1,11 +1,11 @@
 // Target-device manager.
 #include <netsetup/managers/CHBKTargetNIFInfoManager.h>
 
-#include <netsetup/facade/CKLHBK.h>
-#include <netsetup/facade/CKLHBKNIFInfo.h>
-#include <netsetup/facade/KLHBKResult.h>
 #include <netsetup/managers/CHBKAppSequenceManager.h>
 #include <netsetup/managers/CHBKCommunicationManager.h>
+#include <netsetup/managers/CKLHBKNIFInfo.h>
+#include <netsetup/managers/IHBKFacadeIF.h>
+#include <netsetup/managers/KLHBKResult.h>
 
 CHBKTargetNIFInfoManager::~CHBKTargetNIFInfoManager()
 {
@@ -16,7 +16,7 @@ CHBKTargetNIFInfoManager::~CHBKTargetNIFInfoManager()
     }
 }
 
-void CHBKTargetNIFInfoManager::Initialize(CKLHBK* facade, const CKLXmlElement*)
+void CHBKTargetNIFInfoManager::Initialize(IHBKFacadeIF* facade, const CKLXmlElement*)
 {
     try {
         Terminate();
@@ -74,7 +74,7 @@ void CHBKTargetNIFInfoManager::SetTargetNIFInfo(const char* macAddress)
             return;
         if (GetTargetNIFInfoMACAddress().GetLength() > 0 && GetTargetNIFInfoMACAddress().CompareNoCase(macAddress) == 0)
             return;
-        CKLHBK* facade = getFW();
+        IHBKFacadeIF* facade = getFW();
         auto* record = dynamic_cast<CKLHBKNIFInfo*>(facade->GetCommunicationManager()->GetNIFInfo(macAddress));
         if (!record)
             return;
@@ -105,7 +105,7 @@ void CHBKTargetNIFInfoManager::ClearTargetNIFInfo()
             macLock.Lock();
             m_targetMAC.Clear();
         }
-        if (CKLHBK* facade = facadeOrNull())
+        if (IHBKFacadeIF* facade = facadeOrNull())
             facade->GetAppSequenceManager()->DisconnectSetupSequence();
     } catch (...) {
         KLHBKSwallowCurrentException();
@@ -254,7 +254,7 @@ int CHBKTargetNIFInfoManager::SetDetail(_KLHBK_USE_CONNECT_TYPE use, const char*
 {
     return KLHBKResultOf([&] {
         CKLHBKNIFInfo* record = getTargeNIFInfo();
-        CKLHBK* facade = getFW();
+        IHBKFacadeIF* facade = getFW();
         CHBKAppSequenceManager* sequence = facade->GetAppSequenceManager();
         uint32_t flags = sequence->GetSetupCategory();
         if (facade->GetConnectionType() != 11)
@@ -273,7 +273,7 @@ int CHBKTargetNIFInfoManager::RebootPolling(_KLHBK_USE_CONNECT_TYPE use)
 {
     return KLHBKResultOf([&] {
         CKLHBKNIFInfo* record = getTargeNIFInfo();
-        CKLHBK* facade = getFW();
+        IHBKFacadeIF* facade = getFW();
         record->ClearSetupProperty();
         KLECMOptionMap options;
         options["Option.RebootPolling.FirstWait"] = "12000";

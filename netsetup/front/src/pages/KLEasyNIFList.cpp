@@ -2,7 +2,7 @@
 #include <netsetup/front/KLEasyNIFList.h>
 
 #include <netsetup/facade/CKLHBK.h>
-#include <netsetup/facade/CKLHBKNIFInfo.h>
+#include <netsetup/managers/CKLHBKNIFInfo.h>
 
 #include <platform/core/Clock.h>
 #include <platform/core/NotificationCenter.h>

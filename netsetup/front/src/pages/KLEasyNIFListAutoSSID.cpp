@@ -3,7 +3,7 @@
 
 #include <netsetup/core/KLWiFiSecurity.h>
 #include <netsetup/facade/CKLHBK.h>
-#include <netsetup/facade/CKLHBKNIFInfo.h>
+#include <netsetup/managers/CKLHBKNIFInfo.h>
 #include <netsetup/wifi/KLSFBundleHelper.h>
 
 #include <platform/core/NotificationCenter.h>

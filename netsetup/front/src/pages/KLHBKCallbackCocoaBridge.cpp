@@ -1,7 +1,7 @@
 // The facade's callbacks as owner calls with information dictionaries, and the bundle's strings.
 #include <netsetup/front/KLHBKCallbackCocoaBridge.h>
 
-#include <netsetup/facade/CKLHBKNIFInfo.h>
+#include <netsetup/managers/CKLHBKNIFInfo.h>
 #include <netsetup/wifi/KLSFBundleHelper.h>
 
 using platform::Value;

@@ -3,8 +3,8 @@
 #include <netsetup/front/KLBaseViewController.h>
 
 #include <netsetup/facade/CKLHBK.h>
-#include <netsetup/facade/CKLHBKNIFInfo.h>
 #include <netsetup/front/KLPagewickHelper.h>
+#include <netsetup/managers/CKLHBKNIFInfo.h>
 
 using platform::Notification;
 using platform::Value;

@@ -2,7 +2,7 @@
 #include <netsetup/front/KLPagewickHelper.h>
 
 #include <netsetup/facade/CKLHBK.h>
-#include <netsetup/facade/CKLHBKNIFInfo.h>
+#include <netsetup/managers/CKLHBKNIFInfo.h>
 
 #include <platform/core/Bundle.h>
 #include <platform/core/File.h>

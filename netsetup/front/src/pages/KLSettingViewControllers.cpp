@@ -3,7 +3,7 @@
 #include <netsetup/front/KLBaseViewController.h>
 
 #include <netsetup/facade/CKLHBK.h>
-#include <netsetup/facade/CKLHBKNIFInfo.h>
+#include <netsetup/managers/CKLHBKNIFInfo.h>
 
 using platform::Notification;
 using platform::Value;

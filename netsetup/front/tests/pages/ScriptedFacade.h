@@ -4,9 +4,9 @@
 #pragma once
 
 #include <netsetup/facade/CKLHBK.h>
-#include <netsetup/facade/CKLHBKNIFInfo.h>
 #include <netsetup/front/IKLWispelIF.h>
 #include <netsetup/front/KLEasyNIFList.h>
+#include <netsetup/managers/CKLHBKNIFInfo.h>
 
 #include <testing/BundleSearchSandbox.h>
 #include <RecordingWispel.h>

@@ -13,22 +13,23 @@
 
 #include <netsetup/core/CKLThread.h>
 #include <netsetup/core/CKLThreadSync.h>
-#include <netsetup/facade/CKLHBKDeviceFilterInfo.h>
 #include <netsetup/facade/CKLSFDeviceInfo.h>
-#include <netsetup/facade/IKLHBKCallbackIF.h>
-#include <netsetup/facade/IKLHBKStringProviderIF.h>
-#include <netsetup/facade/KLHBKTypes.h>
 #include <netsetup/managers/CHBKAppSequenceManager.h>
 #include <netsetup/managers/CHBKCablelessSetupManager.h>
 #include <netsetup/managers/CHBKCommunicationManager.h>
 #include <netsetup/managers/CHBKProcessCheck.h>
 #include <netsetup/managers/CHBKStringManager.h>
 #include <netsetup/managers/CHBKTargetNIFInfoManager.h>
+#include <netsetup/managers/CKLHBKDeviceFilterInfo.h>
+#include <netsetup/managers/IHBKFacadeIF.h>
+#include <netsetup/managers/IKLHBKCallbackIF.h>
+#include <netsetup/managers/IKLHBKStringProviderIF.h>
+#include <netsetup/managers/KLHBKTypes.h>
 
 #include <list>
 #include <vector>
 
-class CKLHBK : public CKLThread {
+class CKLHBK : public CKLThread, public IHBKFacadeIF {
 public:
     CKLHBK();
     ~CKLHBK() override;
@@ -43,7 +44,7 @@ public:
     virtual _KLHBK_RESULT AddCallbackIF(IKLHBKCallbackIF* callback);
     virtual void RemoveCallbackIF(IKLHBKCallbackIF* callback);
     virtual void SetCallbackNotification(bool notify);
-    virtual bool IsCallbackNotification() const { return m_callbackNotification; }
+    bool IsCallbackNotification() const override { return m_callbackNotification; }
 
     // Discovery and filters.
     virtual void SetSupportDeviceFilterList(const KLHBKDeviceFilterList& filters);
@@ -58,7 +59,7 @@ public:
     virtual bool IsDisplayDeviceFiltering();
     virtual void GetDisplayDeviceFilterCurrent(CKLHBKDeviceFilterInfo& filter);
     virtual bool IsDisplayDeviceFilteringCurrent();
-    virtual bool IsMACAddressFilteringCurrent();
+    bool IsMACAddressFilteringCurrent() override;
     virtual _KLHBK_RESULT Probe();
     virtual _KLHBK_RESULT StopProbe();
     virtual void GetProbeNIFInfoMACAddressList(std::list<CKLString>& list);
@@ -70,7 +71,7 @@ public:
     virtual CKLHBKNIFInfo* GetTargetNIFInfo();
     virtual CKLString GetTargetNIFInfoMACAddress();
     // 0 unless the lock cannot be taken; whether a device was selected shows in GetTargetNIFInfo.
-    virtual _KLHBK_RESULT SetTargetNIFInfo(const char* macAddress);
+    _KLHBK_RESULT SetTargetNIFInfo(const char* macAddress) override;
     virtual void ClearTargetNIFInfo();
     virtual CKLString GetCurrentValue(const char* key);
     virtual CKLString GetSetupValue(const char* key);
@@ -125,7 +126,7 @@ public:
     virtual _KLHBK_PAGE DoWirelessSetupPage();
     virtual int GetCategolyID();
     virtual _KLHBK_APPMODE GetApplicationMode();
-    virtual _KLHBK_CONNECTIONMODE GetConnectionType();
+    _KLHBK_CONNECTIONMODE GetConnectionType() override;
     virtual int GetWirelessSetupMethod();
     virtual void SetWirelessSetupMethod(_KLHBK_WIRELESS_SETUP_METHOD method);
     virtual void SetGetDetailResult(_KLHBK_RESULT) {}
@@ -151,55 +152,56 @@ public:
 
     // Strings and paths.
     virtual CKLString GetStringID(const char* id);
-    virtual CKLString GetString(const char* id);
-    virtual CKLString GetStringEx(const char* id);
+    CKLString GetString(const char* id) override;
+    CKLString GetStringEx(const char* id) override;
     virtual CKLString GetStringExV2(const char* id, const char* scannerId);
     virtual CKLString GetLangCode();
     virtual bool IsRightToLeftLanguage();
-    virtual uint32_t GetUIOptionFlags() const { return m_uiOptionFlags; }
+    uint32_t GetUIOptionFlags() const override { return m_uiOptionFlags; }
     virtual bool IsUIOptionEnable(unsigned int bits) const { return (GetUIOptionFlags() & bits) != 0; }
     virtual bool IsSkipFirewall() const { return IsUIOptionEnable(0x01); }
     virtual bool IsSkipComplateDialog() const { return IsUIOptionEnable(0x02); }
     virtual bool IsSkipErrorDialog() const { return IsUIOptionEnable(0x04); }
     virtual bool IsHideWACProgress() const { return IsUIOptionEnable(0x08); }
     virtual bool IsChangeWACCancelBtnToBack() const { return IsUIOptionEnable(0x10); }
-    virtual CKLString GetAppBootMode() const { return m_appBootMode; }
-    virtual int32_t GetProductType() const { return m_productType; }
-    virtual bool GetDeviceProtertyFromXML(const char* name, CKLString& value);
+    CKLString GetAppBootMode() const override { return m_appBootMode; }
+    int32_t GetProductType() const override { return m_productType; }
+    bool GetDeviceProtertyFromXML(const char* name, CKLString& value) override;
     // The device-information entry the facade was started with; empty when none was given.
-    virtual const CKLString& GetDeviceInfoFilePath() const { return m_initializeInfo.deviceInfoFilePath; }
-    virtual const CKLString& GetRootPath() const { return m_rootPath; }
+    const CKLString& GetDeviceInfoFilePath() const override { return m_initializeInfo.deviceInfoFilePath; }
+    const CKLString& GetRootPath() const override { return m_rootPath; }
     // Expands the configuration manager's macros, then a leading "$(FWROOT_DIR)".
-    virtual CKLString GetPathString(const char* text) const;
-    virtual CKLString GetLocalizedPathString(const char* path, const char* fileName) const;
+    CKLString GetPathString(const char* text) const override;
+    CKLString GetLocalizedPathString(const char* path, const char* fileName) const override;
 
     // For the managers.
     // Throws the result 2 when no main callback is set.
-    virtual IKLHBKCallbackIF* GetCallbackIF() const;
+    IKLHBKCallbackIF* GetCallbackIF() const override;
     // A copy of the additional listeners, taken under the list's lock.
-    virtual std::vector<IKLHBKCallbackIF*> CopyAdditionalCallbackIFList();
+    std::vector<IKLHBKCallbackIF*> CopyAdditionalCallbackIFList() override;
     virtual CKLThreadSync* GetAccessSyncObject() { return &m_accessLock; }
-    virtual CKLThreadSync* GetCallbackSyncObject() { return &m_callbackLock; }
-    virtual CHBKCommunicationManager* GetCommunicationManager() { return &m_communicationManager; }
-    virtual CHBKCablelessSetupManager* GetCablelessSetupManager() { return &m_cablelessSetupManager; }
-    virtual CHBKTargetNIFInfoManager* GetTargetNIFInfoManager() { return &m_targetNIFInfoManager; }
-    virtual CHBKAppSequenceManager* GetAppSequenceManager() { return &m_appSequenceManager; }
+    CKLThreadSync* GetCallbackSyncObject() override { return &m_callbackLock; }
+    CHBKCommunicationManager* GetCommunicationManager() override { return &m_communicationManager; }
+    CHBKCablelessSetupManager* GetCablelessSetupManager() override { return &m_cablelessSetupManager; }
+    CHBKTargetNIFInfoManager* GetTargetNIFInfoManager() override { return &m_targetNIFInfoManager; }
+    CHBKAppSequenceManager* GetAppSequenceManager() override { return &m_appSequenceManager; }
     virtual CHBKStringManager* GetStringManager() { return &m_stringManager; }
-    virtual const CKLString& GetDestinationCode() const { return m_destinationCode; }
-    virtual const CKLString& GetAcceptLang() const { return m_acceptLanguage; }
-    virtual void OnInternalError(_KLHBK_ERROR error);
-    virtual void GetSupportCablelessTypeVersion(unsigned short& version) const { version = m_cablelessMaxSetupTypeVersion; }
-    virtual void GetSupportKLPCTypeVersion(unsigned char& type) const { type = m_klpcMaxType; }
-    virtual void GetSupportAuthenticationVersion(int& major, int& minor) const;
+    const CKLString& GetDestinationCode() const override { return m_destinationCode; }
+    const CKLString& GetAcceptLang() const override { return m_acceptLanguage; }
+    void OnInternalError(_KLHBK_ERROR error) override;
+    void GetSupportCablelessTypeVersion(unsigned short& version) const override
+    {
+        version = m_cablelessMaxSetupTypeVersion;
+    }
+    void GetSupportKLPCTypeVersion(unsigned char& type) const override { type = m_klpcMaxType; }
+    void GetSupportAuthenticationVersion(int& major, int& minor) const override;
     virtual CKLString GetSupportAuthenticationVersionString() const { return m_authVersionText; }
-    virtual bool IsSingleScannerModel() const { return m_singleScannerModel; }
+    bool IsSingleScannerModel() const override { return m_singleScannerModel; }
     virtual bool IsGuideless() const { return m_guideless; }
-    virtual bool IsPrinterSupport5GHz() const { return m_printerSupports5GHz; }
-    virtual bool IsPCSupport5GHz() const { return m_pcSupports5GHz; }
+    bool IsPrinterSupport5GHz() const override { return m_printerSupports5GHz; }
+    bool IsPCSupport5GHz() const override { return m_pcSupports5GHz; }
     virtual bool IsInitialized() const { return m_initialized; }
 
-    // Digit "." digit gives the two digits; anything else -1 and -1.
-    static void MakeAuthenticationVersion(const char* text, int& major, int& minor);
     // The settings document's namespace.
     static CKLString ConfigurationsNamespaceURI();
 

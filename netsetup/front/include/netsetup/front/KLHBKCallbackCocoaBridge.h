@@ -9,8 +9,8 @@
 #pragma once
 
 #include <netsetup/core/CKLLockableObject.h>
-#include <netsetup/facade/IKLHBKCallbackIF.h>
-#include <netsetup/facade/IKLHBKStringProviderIF.h>
+#include <netsetup/managers/IKLHBKCallbackIF.h>
+#include <netsetup/managers/IKLHBKStringProviderIF.h>
 
 #include <platform/core/Value.h>
 

@@ -11,7 +11,7 @@
 
 #include <atomic>
 #include <netsetup/core/CKLDebugLogger.h>
-#include <netsetup/facade/CESProcProviders.h>
+#include <netsetup/managers/CESProcProviders.h>
 #include <netsetup/managers/CHBKManagerBase.h>
 
 #include <map>
@@ -41,7 +41,7 @@ public:
     // Builds the base sequence and sets it to its start screen. A definition that cannot be chosen,
     // found or read fails with its own code, thrown as a _KLHBK_RESULT (3 refused combination, 4 an
     // entry missing, 12 no file, 16 no stream, else the engine's 18), and GetInitializeResult keeps it.
-    virtual void Initialize(CKLHBK* facade, _KLHBK_APPMODE appMode, const CKLXmlElement* element,
+    virtual void Initialize(IHBKFacadeIF* facade, _KLHBK_APPMODE appMode, const CKLXmlElement* element,
                             _KLHBK_CONNECTIONMODE connectionMode);
     virtual void Terminate();
     _KLHBK_RESULT GetInitializeResult() const { return m_initializeResult; }

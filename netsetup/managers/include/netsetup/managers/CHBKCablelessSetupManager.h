@@ -18,8 +18,8 @@
 #include <netsetup/core/CKLThread.h>
 #include <netsetup/core/CKLThreadSync.h>
 #include <netsetup/core/CKLTimer.h>
-#include <netsetup/facade/CKLHBKDeviceFilterInfo.h>
 #include <netsetup/managers/CHBKManagerBase.h>
+#include <netsetup/managers/CKLHBKDeviceFilterInfo.h>
 #include <netsetup/managers/IHBKCablelessSetupHelperIF.h>
 
 #include <atomic>
@@ -46,7 +46,7 @@ public:
 
     // Failures are caught inside; the manager stays not initialized then, and a helper whose own
     // Initialize failed is released.
-    virtual void Initialize(CKLHBK* facade, const CKLXmlElement* element, _KLHBK_CONNECTIONMODE connectionMode,
+    virtual void Initialize(IHBKFacadeIF* facade, const CKLXmlElement* element, _KLHBK_CONNECTIONMODE connectionMode,
                             _KLHBK_WACMODE wacMode, bool localStartOptionOff, bool guideless, const char* ssid,
                             const char* password, bool adhoc, bool useStoredPassPhrase);
     // Stops a run (waiting for it without a lock), releases the helper, wipes the pass phrase.

@@ -12,11 +12,11 @@
 
 #include <netsetup/config-manager/CKLECM.h>
 #include <netsetup/config-manager/IKLECMCallbackIF.h>
-#include <netsetup/facade/CKLHBKDeviceFilterInfo.h>
-#include <netsetup/facade/CKLHBKNIFInfo.h>
-#include <netsetup/facade/CKLHBKQOSVXMLConverter.h>
-#include <netsetup/facade/IKLHBKCallbackIF.h>
 #include <netsetup/managers/CHBKManagerBase.h>
+#include <netsetup/managers/CKLHBKDeviceFilterInfo.h>
+#include <netsetup/managers/CKLHBKNIFInfo.h>
+#include <netsetup/managers/CKLHBKQOSVXMLConverter.h>
+#include <netsetup/managers/IKLHBKCallbackIF.h>
 
 #include <list>
 #include <map>
@@ -30,7 +30,7 @@ public:
     ~CHBKCommunicationManager() override;
 
     // Failures leave as engine exceptions; a null element gives the defaults.
-    virtual void Initialize(CKLHBK* facade, const CKLXmlElement* element);
+    virtual void Initialize(IHBKFacadeIF* facade, const CKLXmlElement* element);
     virtual void Terminate();
     virtual void SetCallbackNotification(bool notify);
     virtual bool IsCallbackNotification() const { return m_ecm.IsCallbackNotification(); }

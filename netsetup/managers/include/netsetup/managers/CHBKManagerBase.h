@@ -3,9 +3,9 @@
 #pragma once
 
 #include <netsetup/core/CKLThreadSync.h>
-#include <netsetup/facade/KLHBKTypes.h>
+#include <netsetup/managers/KLHBKTypes.h>
 
-class CKLHBK;
+class IHBKFacadeIF;
 class CKLXmlElement;
 
 class CHBKManagerBase {
@@ -16,9 +16,9 @@ public:
     CHBKManagerBase& operator=(const CHBKManagerBase&) = delete;
 
     // A null facade is refused with EKLUnexpectedException; the stored one stays.
-    virtual void setFW(CKLHBK* facade);
+    virtual void setFW(IHBKFacadeIF* facade);
     // Throws the result 2 when no facade was stored.
-    virtual CKLHBK* getFW() const;
+    virtual IHBKFacadeIF* getFW() const;
     virtual void setInitialize(bool flag) { m_initialized = flag; }
     virtual bool isInitialize() const { return m_initialized; }
     virtual CKLThreadSync* getAccessSyncObject() { return &m_accessSync; }
@@ -27,10 +27,10 @@ public:
     virtual void analyzeFileList(const CKLXmlElement* element, CKLString& basePath, KLXmlFileInfoList& files) const;
 
     // The facade without the throw, for callers that test it.
-    CKLHBK* facadeOrNull() const { return m_facade; }
+    IHBKFacadeIF* facadeOrNull() const { return m_facade; }
 
 private:
-    CKLHBK* m_facade = nullptr;
+    IHBKFacadeIF* m_facade = nullptr;
     CKLThreadSync m_accessSync;
     bool m_initialized = false;
 };

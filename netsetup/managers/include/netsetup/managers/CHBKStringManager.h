@@ -4,9 +4,9 @@
 #pragma once
 
 #include <netsetup/core/CKLLocalizeUtility.h>
-#include <netsetup/facade/IKLHBKStringProviderIF.h>
 #include <netsetup/managers/CHBKManagerBase.h>
 #include <netsetup/managers/CHBKStringTable.h>
+#include <netsetup/managers/IKLHBKStringProviderIF.h>
 
 class CHBKStringManager : public CHBKManagerBase, public IKLHBKStringProviderIF {
 public:
@@ -15,7 +15,7 @@ public:
 
     // The resource code is not used. Failures leave as engine exceptions (a malformed string file
     // as its XML exception).
-    virtual void Initialize(CKLHBK* facade, const char* resourceCode, const CKLXmlElement* element);
+    virtual void Initialize(IHBKFacadeIF* facade, const char* resourceCode, const CKLXmlElement* element);
     virtual void Terminate();
     virtual CKLString GetStringID(const char* key) const { return CKLString(key ? key : ""); }
     // The table's text, or the key; "\n" written as backslash and n becomes a line feed.

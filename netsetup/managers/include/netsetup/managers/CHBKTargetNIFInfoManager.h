@@ -12,7 +12,7 @@ public:
     CHBKTargetNIFInfoManager() = default;
     ~CHBKTargetNIFInfoManager() override;
 
-    virtual void Initialize(CKLHBK* facade, const CKLXmlElement* element);
+    virtual void Initialize(IHBKFacadeIF* facade, const CKLXmlElement* element);
     virtual void Terminate();
     virtual CKLHBKNIFInfo* GetTargetNIFInfo() const;
     virtual CKLString GetTargetNIFInfoMACAddress() const;

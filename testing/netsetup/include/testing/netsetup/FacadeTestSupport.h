@@ -7,10 +7,10 @@
 #include <testing/TestNetwork.h>
 
 #include <netsetup/config-manager/CKLECMDummyProbe.h>
-#include <netsetup/facade/CKLHBK.h>
-#include <netsetup/facade/CKLHBKNIFInfo.h>
-#include <netsetup/facade/IKLHBKCallbackIF.h>
 #include <netsetup/core/OSVersion.h>
+#include <netsetup/facade/CKLHBK.h>
+#include <netsetup/managers/CKLHBKNIFInfo.h>
+#include <netsetup/managers/IKLHBKCallbackIF.h>
 #include <platform/core/Clock.h>
 
 #include <testing/netsetup/CallbackLog.h>
