@@ -168,6 +168,18 @@ TEST(KLVariant, Readers)
     EXPECT_TRUE(text("12").IsNumeric());
 }
 
+// The documents come from the script library, which these tests do not link: without its factory a
+// variant cannot enter the XML kind, and is left empty, as when a value cannot be allocated.
+TEST(KLVariant, WithoutADocumentLibraryTheXmlKindIsRefused)
+{
+    CKLVariant v = text("<a/>");
+    expectRaise<EKLInvalidCallException>([&] { v.AllocValue(KL_VT_XMLDOCUMENT); });
+    EXPECT_EQ(v.GetValueType(), KL_VT_EMPTY);
+    CKLVariant converted = make(1);
+    expectRaise<EKLInvalidCallException>([&] { converted.Convert(KL_VT_XMLDOCUMENT, text("<a/>")); });
+    EXPECT_EQ(converted.GetValueType(), KL_VT_EMPTY);
+}
+
 TEST(KLVariant, ADateThroughAPointerIsReadFromTheTargetsText)
 {
     CKLDateTime date;
