@@ -13,23 +13,17 @@
 
 namespace {
 
-template <class T> void addControl(const char* name, const char* base)
-{
-    CDRXV2Control::registerControlClass(
-        name, base, [] { return platform::Ref<CDRXV2Control>(platform::makeRef<T>()); });
-}
-
 [[maybe_unused]] const bool registered = [] {
-    addControl<CDRXV2MarginAlertTextField>("CDRXV2MarginAlertTextField", "CDRXV2MessageTextField");
-    addControl<CDRXV2ExpandMarginSettingTabView>("CDRXV2ExpandMarginSettingTabView", "CDRXV2TabView");
-    addControl<CDRXV2HDDOptionTabView>("CDRXV2HDDOptionTabView", "CDRXV2TabView");
-    addControl<CDRXV2DefaultButton>("CDRXV2DefaultButton", "CDRXV2Button");
-    addControl<CDRXV2RollPaperWidthPopupButton>("CDRXV2RollPaperWidthPopupButton", "CDRXV2PopupButton");
-    addControl<CDRXV2RollPaperWidthTextField>("CDRXV2RollPaperWidthTextField", "CDRXV2TextField");
-    addControl<CDRXV2RollPaperOptionEntireTabView>("CDRXV2RollPaperOptionEntireTabView", "CDRXV2TabView");
-    addControl<CDRXV2RollPaperOptionPaperSourceTabView>("CDRXV2RollPaperOptionPaperSourceTabView", "CDRXV2TabView");
-    addControl<CDRXV2RollPaperOptionTabView>("CDRXV2RollPaperOptionTabView", "CDRXV2TabView");
-    addControl<CDRXV2RollPaperOptionTitleTextField>("CDRXV2RollPaperOptionTitleTextField", "CDRXV2TextField");
+    CDRXV2_CONTROL_CLASS(CDRXV2MarginAlertTextField, CDRXV2MessageTextField);
+    CDRXV2_CONTROL_CLASS(CDRXV2ExpandMarginSettingTabView, CDRXV2TabView);
+    CDRXV2_CONTROL_CLASS(CDRXV2HDDOptionTabView, CDRXV2TabView);
+    CDRXV2_CONTROL_CLASS(CDRXV2DefaultButton, CDRXV2Button);
+    CDRXV2_CONTROL_CLASS(CDRXV2RollPaperWidthPopupButton, CDRXV2PopupButton);
+    CDRXV2_CONTROL_CLASS(CDRXV2RollPaperWidthTextField, CDRXV2TextField);
+    CDRXV2_CONTROL_CLASS(CDRXV2RollPaperOptionEntireTabView, CDRXV2TabView);
+    CDRXV2_CONTROL_CLASS(CDRXV2RollPaperOptionPaperSourceTabView, CDRXV2TabView);
+    CDRXV2_CONTROL_CLASS(CDRXV2RollPaperOptionTabView, CDRXV2TabView);
+    CDRXV2_CONTROL_CLASS(CDRXV2RollPaperOptionTitleTextField, CDRXV2TextField);
     auto& layouts = platform::ui::ClassRegistry::shared();
     layouts.add<CDRXV2ExpandMarginView>("CDRXV2ExpandMarginView", "CDRXV2PDEView");
     layouts.add<CDRXV2ExtensionSettingView>("CDRXV2ExtensionSettingView", "CDRXV2PDEView");

@@ -9,28 +9,22 @@
 
 namespace {
 
-template <class T> void addControl(const char* name, const char* base)
-{
-    CDRXV2Control::registerControlClass(name, base, [] { return platform::Ref<CDRXV2Control>(platform::makeRef<T>()); });
-}
-
 [[maybe_unused]] const bool registered = [] {
-    addControl<CDRXV2OutputBinPrinterPreviewImageView>("CDRXV2OutputBinPrinterPreviewImageView", "CDRXV2ImageView");
-    addControl<CDRXV2OutputBinOutputPreviewImageView>("CDRXV2OutputBinOutputPreviewImageView", "CDRXV2ImageView");
-    addControl<CDRXV2OutputBinPreviewAreaBox>("CDRXV2OutputBinPreviewAreaBox", "CDRXV2Box");
-    addControl<CDRXV2OutputBinIconPreviewDisclosure>("CDRXV2OutputBinIconPreviewDisclosure", "CDRXV2CheckBox");
-    addControl<CDRXV2OutputBinOutputBinPopUpButton>("CDRXV2OutputBinOutputBinPopUpButton", "CDRXV2PopupButton");
-    addControl<CDRXV2DoubleSideSettingTabView>("CDRXV2DoubleSideSettingTabView", "CDRXV2TabView");
-    addControl<CDRXV2OutputSettingTabView>("CDRXV2OutputSettingTabView", "CDRXV2TabView");
-    addControl<CDRXV2DoubleSideAdvancedControlTabView>("CDRXV2DoubleSideAdvancedControlTabView", "CDRXV2TabView");
-    addControl<CDRXV2FaceDownAdvancedControlTabView>("CDRXV2FaceDownAdvancedControlTabView", "CDRXV2TabView");
-    addControl<CDRXV2OutputOptionTabView>("CDRXV2OutputOptionTabView", "CDRXV2TabView");
-    addControl<CDRXV2DoubleSidePrintDensitySlider>("CDRXV2DoubleSidePrintDensitySlider", "CDRXV2Slider");
-    addControl<CDRXV2DoubleSidePrintDensityEditTextField>(
-        "CDRXV2DoubleSidePrintDensityEditTextField", "CDRXV2EditTextField");
-    addControl<CDRXV2DoubleSidePrintDensityUnitTextField>("CDRXV2DoubleSidePrintDensityUnitTextField", "CDRXV2TextField");
-    addControl<CDRXV2FaceDownCheckBox>("CDRXV2FaceDownCheckBox", "CDRXV2CheckBox");
-    addControl<CDRXV2DocTypeIconPopupButton>("CDRXV2DocTypeIconPopupButton", "CDRXV2PopupButton");
+    CDRXV2_CONTROL_CLASS(CDRXV2OutputBinPrinterPreviewImageView, CDRXV2ImageView);
+    CDRXV2_CONTROL_CLASS(CDRXV2OutputBinOutputPreviewImageView, CDRXV2ImageView);
+    CDRXV2_CONTROL_CLASS(CDRXV2OutputBinPreviewAreaBox, CDRXV2Box);
+    CDRXV2_CONTROL_CLASS(CDRXV2OutputBinIconPreviewDisclosure, CDRXV2CheckBox);
+    CDRXV2_CONTROL_CLASS(CDRXV2OutputBinOutputBinPopUpButton, CDRXV2PopupButton);
+    CDRXV2_CONTROL_CLASS(CDRXV2DoubleSideSettingTabView, CDRXV2TabView);
+    CDRXV2_CONTROL_CLASS(CDRXV2OutputSettingTabView, CDRXV2TabView);
+    CDRXV2_CONTROL_CLASS(CDRXV2DoubleSideAdvancedControlTabView, CDRXV2TabView);
+    CDRXV2_CONTROL_CLASS(CDRXV2FaceDownAdvancedControlTabView, CDRXV2TabView);
+    CDRXV2_CONTROL_CLASS(CDRXV2OutputOptionTabView, CDRXV2TabView);
+    CDRXV2_CONTROL_CLASS(CDRXV2DoubleSidePrintDensitySlider, CDRXV2Slider);
+    CDRXV2_CONTROL_CLASS(CDRXV2DoubleSidePrintDensityEditTextField, CDRXV2EditTextField);
+    CDRXV2_CONTROL_CLASS(CDRXV2DoubleSidePrintDensityUnitTextField, CDRXV2TextField);
+    CDRXV2_CONTROL_CLASS(CDRXV2FaceDownCheckBox, CDRXV2CheckBox);
+    CDRXV2_CONTROL_CLASS(CDRXV2DocTypeIconPopupButton, CDRXV2PopupButton);
     auto& layouts = platform::ui::ClassRegistry::shared();
     layouts.add<CDRXV2OutputBinView>("CDRXV2OutputBinView", "CDRXV2PDEView");
     layouts.add<CDRXV2DoubleSidePrintView>("CDRXV2DoubleSidePrintView", "CDRXV2PDEView");

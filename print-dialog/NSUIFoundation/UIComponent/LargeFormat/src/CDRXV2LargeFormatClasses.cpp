@@ -9,39 +9,26 @@
 
 namespace {
 
-template <class T> void addControl(const char* name, const char* base)
-{
-    CDRXV2Control::registerControlClass(
-        name, base, [] { return platform::Ref<CDRXV2Control>(platform::makeRef<T>()); });
-}
-
 [[maybe_unused]] const bool registered = [] {
-    addControl<CDRXV2ConnectionIllustrationPreview>("CDRXV2ConnectionIllustrationPreview", "CDRXV2ImageView");
-    addControl<CDRXV2LFPPurposeSettingColorStaticTextField>(
-        "CDRXV2LFPPurposeSettingColorStaticTextField", "CDRXV2TextField");
+    CDRXV2_CONTROL_CLASS(CDRXV2ConnectionIllustrationPreview, CDRXV2ImageView);
+    CDRXV2_CONTROL_CLASS(CDRXV2LFPPurposeSettingColorStaticTextField, CDRXV2TextField);
     auto& layouts = platform::ui::ClassRegistry::shared();
     layouts.add<CDRXV2LFPV2_PrintSettingView>("CDRXV2LFPV2_PrintSettingView", "CDRXV2PDEView");
     // The paper and roll-width controls.
-    addControl<CDRXV2LFPV2_MediaGroupingPopupButton>(
-        "CDRXV2LFPV2_MediaGroupingPopupButton", "CDRXV2MediaGroupingPopupButton");
-    addControl<CDRXV2LFPV2_PaperSourcePopupButton>("CDRXV2LFPV2_PaperSourcePopupButton", "CDRXV2PaperSourcePopupButton");
-    addControl<CDRXV2PrinterMediaStaticTextField>("CDRXV2PrinterMediaStaticTextField", "CDRXV2TextField");
-    addControl<CDRXV2SheetPaperSizeTextField>("CDRXV2SheetPaperSizeTextField", "CDRXV2TextField");
-    addControl<CDRXV2MediaGroupingTextField>("CDRXV2MediaGroupingTextField", "CDRXV2TextField");
-    addControl<CDRXV2FeedSourceTextField>("CDRXV2FeedSourceTextField", "CDRXV2TextField");
-    addControl<CDRXV2AutoPaperSettingCheckBox>("CDRXV2AutoPaperSettingCheckBox", "CDRXV2CheckBox");
-    addControl<CDRXV2LFPFeedSourceSwitchForAutoSettingTabView>(
-        "CDRXV2LFPFeedSourceSwitchForAutoSettingTabView", "CDRXV2TabView");
-    addControl<CDRXV2LFPMediaGroupingSwitchForAutoSettingTabView>(
-        "CDRXV2LFPMediaGroupingSwitchForAutoSettingTabView", "CDRXV2TabView");
-    addControl<CDRXV2LFPV2_RollPaperWidthPopupButton>(
-        "CDRXV2LFPV2_RollPaperWidthPopupButton", "CDRXV2RollPaperWidthPopupButton");
-    addControl<CDRXV2LFPPSRollPaperWidthTextField>("CDRXV2LFPPSRollPaperWidthTextField", "CDRXV2RollPaperWidthTextField");
-    addControl<CDRXV2LFPPSRollPaperWidthSwitchTabView>("CDRXV2LFPPSRollPaperWidthSwitchTabView", "CDRXV2TabView");
-    addControl<CDRXV2LFPRollPaperWidthSwitchForAutoSettingTabView>(
-        "CDRXV2LFPRollPaperWidthSwitchForAutoSettingTabView", "CDRXV2TabView");
-    addControl<CDRXV2LFPRollPaperWidthSwitchForAutoSettingSizeInfoTabView>(
-        "CDRXV2LFPRollPaperWidthSwitchForAutoSettingSizeInfoTabView", "CDRXV2TabView");
+    CDRXV2_CONTROL_CLASS(CDRXV2LFPV2_MediaGroupingPopupButton, CDRXV2MediaGroupingPopupButton);
+    CDRXV2_CONTROL_CLASS(CDRXV2LFPV2_PaperSourcePopupButton, CDRXV2PaperSourcePopupButton);
+    CDRXV2_CONTROL_CLASS(CDRXV2PrinterMediaStaticTextField, CDRXV2TextField);
+    CDRXV2_CONTROL_CLASS(CDRXV2SheetPaperSizeTextField, CDRXV2TextField);
+    CDRXV2_CONTROL_CLASS(CDRXV2MediaGroupingTextField, CDRXV2TextField);
+    CDRXV2_CONTROL_CLASS(CDRXV2FeedSourceTextField, CDRXV2TextField);
+    CDRXV2_CONTROL_CLASS(CDRXV2AutoPaperSettingCheckBox, CDRXV2CheckBox);
+    CDRXV2_CONTROL_CLASS(CDRXV2LFPFeedSourceSwitchForAutoSettingTabView, CDRXV2TabView);
+    CDRXV2_CONTROL_CLASS(CDRXV2LFPMediaGroupingSwitchForAutoSettingTabView, CDRXV2TabView);
+    CDRXV2_CONTROL_CLASS(CDRXV2LFPV2_RollPaperWidthPopupButton, CDRXV2RollPaperWidthPopupButton);
+    CDRXV2_CONTROL_CLASS(CDRXV2LFPPSRollPaperWidthTextField, CDRXV2RollPaperWidthTextField);
+    CDRXV2_CONTROL_CLASS(CDRXV2LFPPSRollPaperWidthSwitchTabView, CDRXV2TabView);
+    CDRXV2_CONTROL_CLASS(CDRXV2LFPRollPaperWidthSwitchForAutoSettingTabView, CDRXV2TabView);
+    CDRXV2_CONTROL_CLASS(CDRXV2LFPRollPaperWidthSwitchForAutoSettingSizeInfoTabView, CDRXV2TabView);
     return true;
 }();
 

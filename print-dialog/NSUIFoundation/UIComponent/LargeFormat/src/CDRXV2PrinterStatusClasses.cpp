@@ -13,26 +13,17 @@
 
 namespace {
 
-template <class T> void addControl(const char* name, const char* base)
-{
-    CDRXV2Control::registerControlClass(
-        name, base, [] { return platform::Ref<CDRXV2Control>(platform::makeRef<T>()); });
-}
-
 [[maybe_unused]] const bool registered = [] {
-    addControl<CDRXV2PrinterStatusUpdateButton>("CDRXV2PrinterStatusUpdateButton", "CDRXV2DialogOpenButton");
-    addControl<CDRXV2PrinterStatusMessageTextField>("CDRXV2PrinterStatusMessageTextField", "CDRXV2TextField");
-    addControl<CDRXV2PrinterStatusDisconnectedAlertIconImageView>(
-        "CDRXV2PrinterStatusDisconnectedAlertIconImageView", "CDRXV2SystemIconImageView");
-    addControl<CDRXV2PrinterStatusUpdateProgressSpinning>("CDRXV2PrinterStatusUpdateProgressSpinning", "CDRXV2Control");
-    addControl<CDRXV2SystemVersionMoveTabView>("CDRXV2SystemVersionMoveTabView", "CDRXV2MoveTabView");
-    addControl<CDRXV2PrinterStatusTableView>("CDRXV2PrinterStatusTableView", "CDRXV2TableView");
-    addControl<CDRXV2PrinterStatusOutlineView>("CDRXV2PrinterStatusOutlineView", "CDRXV2PrinterStatusTableView");
-    addControl<CDRXV2PrinterStatusAlertDialogApplyButton>(
-        "CDRXV2PrinterStatusAlertDialogApplyButton", "CDRXV2DialogCloseButton");
-    addControl<CDRXV2PrinterStatusAlertDialogCancelButton>(
-        "CDRXV2PrinterStatusAlertDialogCancelButton", "CDRXV2DialogCancelButton");
-    addControl<CDRXV2PrinterStatusAlertDialogOKButton>("CDRXV2PrinterStatusAlertDialogOKButton", "CDRXV2DialogCancelButton");
+    CDRXV2_CONTROL_CLASS(CDRXV2PrinterStatusUpdateButton, CDRXV2DialogOpenButton);
+    CDRXV2_CONTROL_CLASS(CDRXV2PrinterStatusMessageTextField, CDRXV2TextField);
+    CDRXV2_CONTROL_CLASS(CDRXV2PrinterStatusDisconnectedAlertIconImageView, CDRXV2SystemIconImageView);
+    CDRXV2_CONTROL_CLASS(CDRXV2PrinterStatusUpdateProgressSpinning, CDRXV2Control);
+    CDRXV2_CONTROL_CLASS(CDRXV2SystemVersionMoveTabView, CDRXV2MoveTabView);
+    CDRXV2_CONTROL_CLASS(CDRXV2PrinterStatusTableView, CDRXV2TableView);
+    CDRXV2_CONTROL_CLASS(CDRXV2PrinterStatusOutlineView, CDRXV2PrinterStatusTableView);
+    CDRXV2_CONTROL_CLASS(CDRXV2PrinterStatusAlertDialogApplyButton, CDRXV2DialogCloseButton);
+    CDRXV2_CONTROL_CLASS(CDRXV2PrinterStatusAlertDialogCancelButton, CDRXV2DialogCancelButton);
+    CDRXV2_CONTROL_CLASS(CDRXV2PrinterStatusAlertDialogOKButton, CDRXV2DialogCancelButton);
     platform::ui::ClassRegistry::shared().add<CDRXV2PrinterStatusAlertDialogView>(
         "CDRXV2PrinterStatusAlertDialogView", "CDRXV2PDEDialogView");
     return true;

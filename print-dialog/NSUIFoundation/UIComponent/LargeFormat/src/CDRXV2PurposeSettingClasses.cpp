@@ -8,30 +8,22 @@
 
 namespace {
 
-template <class T> void addControl(const char* name, const char* base)
-{
-    CDRXV2Control::registerControlClass(name, base, [] { return platform::Ref<CDRXV2Control>(platform::makeRef<T>()); });
-}
-
 [[maybe_unused]] const bool registered = [] {
-    addControl<CDRXV2PurposeSettingPopupButton>("CDRXV2PurposeSettingPopupButton", "CDRXV2SubMenuPopupButton");
-    addControl<CDRXV2PurposeSettingSummaryImageView>("CDRXV2PurposeSettingSummaryImageView", "CDRXV2ImageView");
-    addControl<CDRXV2PurposeSettingSummaryTextField>("CDRXV2PurposeSettingSummaryTextField", "CDRXV2TextField");
-    addControl<CDRXV2PurposeSettingTabView>("CDRXV2PurposeSettingTabView", "CDRXV2TabView");
-    addControl<CDRXV2LFPSimpleSettingTabView>("CDRXV2LFPSimpleSettingTabView", "CDRXV2TabView");
-    addControl<CDRXV2LFPPurposeSettingColorTabView>("CDRXV2LFPPurposeSettingColorTabView", "CDRXV2TabView");
-    addControl<CDRXV2LFPPurposeSettingColorControlTabView>("CDRXV2LFPPurposeSettingColorControlTabView", "CDRXV2TabView");
-    addControl<CDRXV2LFPPurposeSettingColorControlStaticTextField>(
-        "CDRXV2LFPPurposeSettingColorControlStaticTextField", "CDRXV2TextField");
-    addControl<CDRXV2PurposeSettingDetailsDialogButton>("CDRXV2PurposeSettingDetailsDialogButton", "CDRXV2DialogOpenButton");
-    addControl<CDRXV2PurposeSettingListTableView>("CDRXV2PurposeSettingListTableView", "CDRXV2TableView");
-    addControl<CDRXV2PurposeSettingImageView>("CDRXV2PurposeSettingImageView", "CDRXV2ImageView");
-    addControl<CDRXV2PurposeSettingDetailsOutlineView>("CDRXV2PurposeSettingDetailsOutlineView", "CDRXV2Control");
-    addControl<CDRXV2PurposeAlertSystemIconImageView>(
-        "CDRXV2PurposeAlertSystemIconImageView", "CDRXV2SystemIconImageView");
-    addControl<CDRXV2PurposeAlertTextField>("CDRXV2PurposeAlertTextField", "CDRXV2TextField");
-    addControl<CDRXV2PurposeSettingDetailsDialogHelpButton>(
-        "CDRXV2PurposeSettingDetailsDialogHelpButton", "CDRXV2HelpButton");
+    CDRXV2_CONTROL_CLASS(CDRXV2PurposeSettingPopupButton, CDRXV2SubMenuPopupButton);
+    CDRXV2_CONTROL_CLASS(CDRXV2PurposeSettingSummaryImageView, CDRXV2ImageView);
+    CDRXV2_CONTROL_CLASS(CDRXV2PurposeSettingSummaryTextField, CDRXV2TextField);
+    CDRXV2_CONTROL_CLASS(CDRXV2PurposeSettingTabView, CDRXV2TabView);
+    CDRXV2_CONTROL_CLASS(CDRXV2LFPSimpleSettingTabView, CDRXV2TabView);
+    CDRXV2_CONTROL_CLASS(CDRXV2LFPPurposeSettingColorTabView, CDRXV2TabView);
+    CDRXV2_CONTROL_CLASS(CDRXV2LFPPurposeSettingColorControlTabView, CDRXV2TabView);
+    CDRXV2_CONTROL_CLASS(CDRXV2LFPPurposeSettingColorControlStaticTextField, CDRXV2TextField);
+    CDRXV2_CONTROL_CLASS(CDRXV2PurposeSettingDetailsDialogButton, CDRXV2DialogOpenButton);
+    CDRXV2_CONTROL_CLASS(CDRXV2PurposeSettingListTableView, CDRXV2TableView);
+    CDRXV2_CONTROL_CLASS(CDRXV2PurposeSettingImageView, CDRXV2ImageView);
+    CDRXV2_CONTROL_CLASS(CDRXV2PurposeSettingDetailsOutlineView, CDRXV2Control);
+    CDRXV2_CONTROL_CLASS(CDRXV2PurposeAlertSystemIconImageView, CDRXV2SystemIconImageView);
+    CDRXV2_CONTROL_CLASS(CDRXV2PurposeAlertTextField, CDRXV2TextField);
+    CDRXV2_CONTROL_CLASS(CDRXV2PurposeSettingDetailsDialogHelpButton, CDRXV2HelpButton);
     platform::ui::ClassRegistry::shared().add<CDRXV2PurposeSetingDetailsDialogView>(
         "CDRXV2PurposeSetingDetailsDialogView", "CDRXV2PDEDialogView");
     return true;

@@ -17,6 +17,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
 
 namespace platform::ui {
 class Control;
@@ -45,6 +46,14 @@ public:
 
     // Registers a wrapper class below `base` (empty for the root); a later registration replaces one.
     static void registerControlClass(std::string name, std::string base, Factory factory);
+    // The same for a class of ours, made with its default constructor, below a class it derives from;
+    // CDRXV2_CONTROL_CLASS writes both names as the code names the classes.
+    template <class Class, class Base> static void registerControlClassBelow(std::string name, std::string base)
+    {
+        static_assert(std::is_base_of_v<Base, Class>, "a wrapper class is registered below a class it derives from");
+        registerControlClass(
+            std::move(name), std::move(base), [] { return platform::Ref<CDRXV2Control>(platform::makeRef<Class>()); });
+    }
     // A new wrapper of that class with its class name set; none for an unknown name.
     static bool isRegisteredControlClass(std::string_view className);
     static platform::Ref<CDRXV2Control> createControl(std::string_view className);
@@ -202,3 +211,6 @@ private:
     platform::TimerHandle mHoverTimer;
     std::shared_ptr<CDRXV2Control*> mSelfP = std::make_shared<CDRXV2Control*>(this);
 };
+
+// Registers a wrapper class of ours under its own name, below the class named second.
+#define CDRXV2_CONTROL_CLASS(Class, Base) CDRXV2Control::registerControlClassBelow<Class, Base>(#Class, #Base)
