@@ -9,6 +9,7 @@
 #include <platform/core/NotificationCenter.h>
 #include <platform/core/PropertyList.h>
 #include <platform/core/SystemRoot.h>
+#include <platform/core/TestHook.h>
 #include <platform/ui/UserEvents.h>
 #include <platform/ui/Workspace.h>
 
@@ -32,7 +33,6 @@ protected:
     void TearDown() override
     {
         platform::ui::Workspace::shared().setOpener({});
-        platform::ui::WebView::setNetworkLoader({});
         platform::ui::Layout::removeSearchFolder(FINISH_LAYOUTS);
         ConnectUITest::TearDown();
     }
@@ -61,7 +61,8 @@ TEST_F(CompletionPages, AnUntickedBoxFinishesAndOpensTheCompletionURL)
 
 TEST_F(CompletionPages, ATickedBoxGoesOnToTheUpdateCheckWithoutTheBrowser)
 {
-    platform::ui::WebView::setNetworkLoader([](const platform::URL&) -> platform::Expected<std::string> { return std::string("<html></html>"); });
+    platform::TestHook<platform::ui::WebView::NetworkLoader>::Scoped loader(std::make_shared<platform::ui::WebView::NetworkLoader>(
+        [](const platform::URL&) -> platform::Expected<std::string> { return std::string("<html></html>"); }));
     caches().tintflowBannerURL = platform::URL::parse("http://127.0.0.1:9/banner");
     auto page = shownPage<ZULCompletionViewController>(67);
     EXPECT_EQ(page->webView()->mainFrameURL().toString(), "http://127.0.0.1:9/banner");

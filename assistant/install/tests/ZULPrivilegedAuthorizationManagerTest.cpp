@@ -331,7 +331,7 @@ TEST(ZULPrivilegedAuthorizationManagerTest, OnlyAGrantedRightCounts)
     Sandbox sandbox("10.10.5", false);
     for (auto& c : cases) {
         SCOPED_TRACE(static_cast<int>(c.status));
-        platform::Authorization::setAuthority(std::make_shared<Answering>(c.status));
+        platform::TestHook<platform::Authorization::Authority>::Scoped answering(std::make_shared<Answering>(c.status));
         std::optional<Error> error { Error("unset", 0, "") };
         ZULPrivilegedAuthorizationManager().authorizationRights([&](std::optional<Error> e) { error = e; });
         EXPECT_EQ(!error, c.granted);
@@ -339,7 +339,6 @@ TEST(ZULPrivilegedAuthorizationManagerTest, OnlyAGrantedRightCounts)
             EXPECT_EQ(error->domain(), "authorizationRightsError");
         }
     }
-    platform::Authorization::setAuthority(nullptr);
 }
 
 TEST(ZULPrivilegedAuthorizationManagerTest, AWaitEndsAtItsTimeOutOrOnCancel)
@@ -422,11 +421,12 @@ TEST(ZULPrivilegedAuthorizationManagerTest, RefusedAdministratorRightStartsNothi
     };
     Sandbox sandbox("10.10.5", false);
     sandbox.write("tmp/Driver.pkg", "package");
-    platform::Authorization::setAuthority(std::make_shared<Refusing>());
     auto manager = legacyManager();
     std::optional<Error> error;
-    onWorker([&] { manager->installPackageAtPath("/tmp/Driver.pkg", [&](std::optional<Error> e) { error = e; }); });
-    platform::Authorization::setAuthority(nullptr);
+    {
+        platform::TestHook<platform::Authorization::Authority>::Scoped refusing(std::make_shared<Refusing>());
+        onWorker([&] { manager->installPackageAtPath("/tmp/Driver.pkg", [&](std::optional<Error> e) { error = e; }); });
+    }
     ASSERT_TRUE(error);
     EXPECT_EQ(error->domain(), "authorizationRightsError");
     EXPECT_EQ(error->code(), -1);

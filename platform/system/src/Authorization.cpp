@@ -1,6 +1,7 @@
 #include <platform/system/Authorization.h>
 
 #include <platform/core/Task.h>
+#include <platform/core/TestHook.h>
 
 #include <fstream>
 #include <random>
@@ -9,25 +10,12 @@
 
 namespace platform {
 
-namespace {
-
-std::mutex authorityMutex;
-std::shared_ptr<Authorization::Authority> installedAuthority;
-
-} // namespace
-
 std::shared_ptr<Authorization::Authority> Authorization::authority()
 {
-    std::lock_guard lock(authorityMutex);
-    if (!installedAuthority)
-        installedAuthority = std::make_shared<PolkitAuthority>();
-    return installedAuthority;
-}
-
-void Authorization::setAuthority(std::shared_ptr<Authority> authority)
-{
-    std::lock_guard lock(authorityMutex);
-    installedAuthority = std::move(authority);
+    if (auto test = TestHook<Authority>::current())
+        return test;
+    static const auto polkit = std::make_shared<PolkitAuthority>();
+    return polkit;
 }
 
 Authorization::Authorization()

@@ -6,6 +6,7 @@
 
 #include <platform/core/RunLoop.h>
 #include <platform/core/SystemRoot.h>
+#include <platform/core/TestHook.h>
 
 #include <gtest/gtest.h>
 
@@ -168,7 +169,8 @@ TEST(AuthorizationTest, GrantedRightsAreKeptOnlyWhenExtended)
         bool lastInteraction = false;
     };
     auto authority = std::make_shared<Counting>();
-    Authorization::setAuthority(authority);
+    std::optional<platform::TestHook<Authorization::Authority>::Scoped> asking;
+    asking.emplace(authority);
     auto authorization = Authorization::create();
     auto other = Authorization::create();
     EXPECT_NE(authorization->externalForm(), other->externalForm());
@@ -184,7 +186,7 @@ TEST(AuthorizationTest, GrantedRightsAreKeptOnlyWhenExtended)
     EXPECT_EQ(authority->asked, 2);
     EXPECT_EQ(authorization->copyRights("refused", Authorization::ExtendRights), Authorization::Status::Canceled);
     EXPECT_FALSE(authorization->holdsRight("refused"));
-    Authorization::setAuthority(nullptr);
+    asking.reset();
     EXPECT_EQ(Authorization::PolkitAuthority::actionForRight("system.privilege.admin"), "org.freedesktop.policykit.exec");
 }
 

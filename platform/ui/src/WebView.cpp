@@ -4,19 +4,16 @@
 #include <platform/core/File.h>
 #include <platform/core/RunLoop.h>
 #include <platform/core/StringsTable.h>
+#include <platform/core/TestHook.h>
 #include <platform/ui/Workspace.h>
 
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
-#include <mutex>
 
 namespace platform::ui {
 
 namespace {
-
-std::mutex loaderMutex;
-WebView::NetworkLoader networkLoader;
 
 Error webError(WebView::ErrorCode code, std::string message) { return Error(std::string(WebView::errorDomain), code, std::move(message)); }
 
@@ -236,12 +233,6 @@ WebView::~WebView()
         m_pending->cancelled = true;
 }
 
-void WebView::setNetworkLoader(NetworkLoader loader)
-{
-    std::lock_guard lock(loaderMutex);
-    networkLoader = std::move(loader);
-}
-
 void WebView::loadFile(const std::filesystem::path& path) { loadURL(URL::fileURL(path)); }
 
 void WebView::loadURL(const URL& url, NavigationType type)
@@ -314,12 +305,8 @@ void WebView::run(const std::shared_ptr<Pending>& pending)
             content = webError(bytes.error().code() == ENOENT ? NotFound : bytes.error().code() == EFBIG ? TooLarge : Unreadable,
                 bytes.error().message());
     } else {
-        NetworkLoader loader;
-        {
-            std::lock_guard lock(loaderMutex);
-            loader = networkLoader;
-        }
-        content = loader ? loader(url) : webError(NoNetwork, "no network loader for " + url.toString());
+        const auto loader = TestHook<NetworkLoader>::current();
+        content = loader && *loader ? (*loader)(url) : webError(NoNetwork, "no network loader for " + url.toString());
     }
     if (m_pending == pending)
         m_pending.reset();

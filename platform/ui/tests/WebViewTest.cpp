@@ -1,6 +1,7 @@
 // The web view: loads on the run loop, navigation decisions, failures, and the reading of titles and links.
 #include "TestSupport.h"
 
+#include <platform/core/TestHook.h>
 #include <platform/ui/WebView.h>
 
 namespace platform::ui::test {
@@ -36,7 +37,6 @@ protected:
     }
     void TearDown() override
     {
-        WebView::setNetworkLoader({});
         KitTest::TearDown();
     }
     void settle() { RunLoop::current().runUntilIdle(); }
@@ -112,7 +112,8 @@ TEST_F(WebViewTest, FailuresAreToldAndKeepTheShownPage)
 
 TEST_F(WebViewTest, NetworkLoaderServesOtherSchemes)
 {
-    WebView::setNetworkLoader([](const URL& url) -> Expected<std::string> { return "<title>" + url.host().value_or("") + "</title>"; });
+    TestHook<WebView::NetworkLoader>::Scoped loader(std::make_shared<WebView::NetworkLoader>(
+        [](const URL& url) -> Expected<std::string> { return "<title>" + url.host().value_or("") + "</title>"; }));
     web->loadURL(*URL::parse("https://banner.example.invalid/ad"));
     settle();
     EXPECT_EQ(web->title(), "banner.example.invalid");

@@ -50,9 +50,8 @@ public:
         static std::string actionForRight(const std::string& right);
     };
 
+    // The one a test put in platform::TestHook<Authorization::Authority>, else polkit.
     static std::shared_ptr<Authority> authority();
-    // nullptr returns to polkit.
-    static void setAuthority(std::shared_ptr<Authority> authority);
 
     // A new authorization with no rights and a fresh external form.
     static std::shared_ptr<Authorization> create();

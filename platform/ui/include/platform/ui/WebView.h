@@ -5,7 +5,8 @@
 // question, the title and the end when the loop runs the posted call. A newer load replaces one that has
 // not run yet. There is no script engine and no rendering; the document text, its title and its links
 // are kept so that tests (and pages) can read them and click links. URLs that are not file URLs are
-// handed to the network loader installed with setNetworkLoader(); without one they fail.
+// handed to the network loader a test puts in platform::TestHook<WebView::NetworkLoader>; without one
+// they fail.
 #pragma once
 
 #include <platform/core/Error.h>
@@ -99,9 +100,6 @@ public:
     // Whether a drag onto or out of the view would be accepted (the delegate's masks are not 0).
     bool acceptsDrop();
     bool allowsDragOut();
-
-    // Loader for URLs that are not file URLs, for the whole process; empty: such loads fail.
-    static void setNetworkLoader(NetworkLoader loader);
 
     void describe(ViewDescription& out) const override;
 
