@@ -308,10 +308,11 @@ struct IntegerOperand {
 // Each run does what its handler in the interpreter does and then takes the jumps that follow it
 // at once, except that a value a balanced program would drop at such a jump is not pushed at
 // all. Stops before the first instruction it cannot take, with the program counter and stack top
-// there. `leafCall` answers a fused call whose script needs no frame, or says it cannot.
-template <class LeafCall, class LeafOf>
+// there. `leafCall` answers a fused call whose script needs no frame, or says it cannot;
+// `append` takes "s = s + a + b ..." on a text in place, or says it cannot.
+template <class LeafCall, class LeafOf, class Append>
 void quickRuns(const KLScriptProgram& program, Frame& frame, size_t& pcAt, size_t& topAt, const LeafCall& leafCall,
-               const LeafOf& leafOf)
+               const LeafOf& leafOf, const Append& append)
 {
     const KLScriptProgram::Instruction* code = program.code.data();
     const size_t count = program.code.size();
@@ -352,6 +353,16 @@ void quickRuns(const KLScriptProgram& program, Frame& frame, size_t& pcAt, size_
         const P::Instruction& in = code[pc];
         IntegerOperand l, r;
         Kind kind;
+        if (in.pieces) {
+            if (CKLVariant* to = append(pc)) {
+                pc = in.next;
+                if (balanced && in.nextJumps)
+                    top = 0;
+                else
+                    V::setReference(slot(), to);
+                continue;
+            }
+        }
         if (in.fuse == P::FUSE_COMPARE_BRANCH) {
             if (in.loop && runIntegerLoop(program.loops[in.loop - 1], vars, leafOf)) {
                 pc = program.loops[in.loop - 1].exit;
@@ -647,15 +658,16 @@ void CKLScript::run(const CKLScriptParams* list, const CKLVariant* args, int arg
     // "s = s + a + b ...", each operand a variable other than `s` or a constant, on a text of
     // one-byte characters free of NUL bytes: the operands go onto its end in place, each up to
     // its first NUL as a new text would cut it, which is the new text the sums would give.
-    // False where the plain instructions must take it.
-    auto appendInPlace = [&](size_t at) {
+    // The text appended to, whose reference the store leaves; null where the plain instructions
+    // must take it.
+    auto appendInPlace = [&](size_t at) -> CKLVariant* {
         const KLScriptProgram::Instruction& head = code[at];
         CKLVariant* to = variable(head.index);
         if (!to || V::type(*to) != KL_VT_STRING)
-            return false;
+            return nullptr;
         CKLString& text = *V::text(*to);
         if (text.GetCharSize() != 1 || text.HasNulByte())
-            return false;
+            return nullptr;
         // An operand's bytes up to its first NUL; a number's text is made in `scratch`.
         struct Piece {
             const char* bytes;
@@ -664,41 +676,52 @@ void CKLScript::run(const CKLScriptParams* list, const CKLVariant* args, int arg
         auto pieceAt = [&](size_t i, std::optional<CKLString>& scratch, Piece& out) {
             const KLScriptProgram::Instruction& piece = code[at + 2 + 2 * i];
             const CKLString* from = nullptr;
+            bool known = false;
             if (piece.op == SC_PUSH_STRING) {
+                // Constants are one-byte texts, cut at their first NUL when they were decoded.
                 from = &program.texts[piece.index];
+                known = true;
             } else if (piece.op == SC_PUSH_INT) {
                 scratch.emplace().Int32ToString(static_cast<int32_t>(piece.pattern));
                 from = &*scratch;
             } else {
-                const CKLVariant* held = variable(piece.index);
+                CKLVariant* held = variable(piece.index);
                 if (!held || held == to || V::type(*held) > KL_VT_XMLDOCUMENT)
                     return false;
                 if (V::type(*held) == KL_VT_STRING) {
-                    from = V::text(*held);
+                    CKLString* heldText = V::text(*held);
+                    known = heldText->GetCharSize() == 1 && !heldText->HasNulByte();
+                    from = heldText;
                 } else {
                     scratch.emplace(held->ToString(nullptr));
                     from = &*scratch;
                 }
             }
             const char* bytes = *from;
-            out = {bytes, strnlen(bytes, static_cast<size_t>(from->GetLength()))};
+            const size_t length = static_cast<size_t>(from->GetLength());
+            // A text of one-byte characters known to hold no NUL is its whole length.
+            out = {bytes, known ? length : strnlen(bytes, length)};
             return true;
         };
         const size_t n = head.pieces;
         // The whole length is checked before the text changes: a sum too long leaves it as it was.
+        // The first operand is found once; any after it are found again to be appended.
+        std::optional<CKLString> firstScratch;
+        Piece first;
         size_t total = 0;
         for (size_t i = 0; i < n; ++i) {
             std::optional<CKLString> scratch;
             Piece piece;
-            if (!pieceAt(i, scratch, piece))
-                return false;
-            total += piece.length;
+            if (!(i == 0 ? pieceAt(0, firstScratch, first) : pieceAt(i, scratch, piece)))
+                return nullptr;
+            total += i == 0 ? first.length : piece.length;
             if (total > static_cast<size_t>(maxTextLength) - static_cast<size_t>(text.GetLength())) {
                 current = at + 3 + 2 * i;
                 raise(EKLScriptException::UNEXPECTED_ERROR);
             }
         }
-        for (size_t i = 0; i < n; ++i) {
+        text.Append(first.bytes, static_cast<int>(first.length));
+        for (size_t i = 1; i < n; ++i) {
             std::optional<CKLString> scratch;
             Piece piece;
             pieceAt(i, scratch, piece);
@@ -706,8 +729,7 @@ void CKLScript::run(const CKLScriptParams* list, const CKLVariant* args, int arg
         }
         if (total > 0)
             to->SetModify(true);
-        V::setReference(slot(), to);
-        return true;
+        return to;
     };
 
     try {
@@ -722,15 +744,18 @@ void CKLScript::run(const CKLScriptParams* list, const CKLVariant* args, int arg
             }
             // Tests, sums and steps of integers go round in the quick loop; a run it cannot take
             // falls to its plain instructions, as do the others' runs whose operands are not plain.
-            if (quick && in.pieces && appendInPlace(pc - 1)) {
-                pc += 2 * in.pieces + 2;
-                continue;
+            if (quick && in.pieces) {
+                if (CKLVariant* to = appendInPlace(pc - 1)) {
+                    V::setReference(slot(), to);
+                    pc += 2 * in.pieces + 2;
+                    continue;
+                }
             }
             if (quick
                 && (in.fuse == KLScriptProgram::FUSE_COMPARE_BRANCH || in.fuse == KLScriptProgram::FUSE_ASSIGN_ARITHMETIC
                     || in.fuse == KLScriptProgram::FUSE_STEP || in.fuse == KLScriptProgram::FUSE_ASSIGN_CALL)) {
                 size_t at = pc - 1;
-                quickRuns(program, frame, at, top, leafCall, leafOf);
+                quickRuns(program, frame, at, top, leafCall, leafOf, appendInPlace);
                 if (at != pc - 1) {
                     pc = at;
                     continue;

@@ -292,6 +292,9 @@ void fuse(KLScriptProgram& program, const std::vector<bool>& landingAtOffset)
             land(k + 2, in.next, in.nextJumps);
             in.stepTests = in.nextJumps && in.next < n && code[in.next].fuse == KLScriptProgram::FUSE_COMPARE_BRANCH;
         }
+        // An append in place goes on past its store (for one operand, where the sum's run would).
+        if (in.pieces)
+            land(k + 3 + 2 * in.pieces, in.next, in.nextJumps);
     }
     // Integer loops: from a test, a chain of sums and steps that comes back to it. A value a
     // run leaves on the stack inside the chain is dead at the jump back, so none is kept.

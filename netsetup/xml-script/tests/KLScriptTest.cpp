@@ -644,6 +644,11 @@ TEST(KLScriptRun, QuickPathsGiveThePlainAnswers)
         {"string s; string t; s = \"x\"; t = \"y\"; s = s + t + t + 1 + 2.5; return s;",
          "14[xyy12.5][binary:78797931322E35](is modify)"},
         {"string s; s = \"q\"; s = s + \"\" + \"\"; return s;", "14[q][binary:71](is modify)"},
+        // One-operand appends that the quick loop takes between its test and its step.
+        {"string s; string t; int i; t = \"ab\"; for (i = 0; i < 3; i++) { s = s + t; } return s + i;",
+         "14[ababab3][binary:61626162616233](is modify)"},
+        {"string s; int i; s = \"<\"; for (i = 0; i < 4; i++) { s = s + \"-\"; if (i == 1) { s = s + i; } } return s;",
+         "14[<--1--][binary:3C2D2D312D2D](is modify)"},
         {"int x; x = 1; x = x + 2 + 3; return x;", "6[6](is modify)"},
         {"string s; int64 n; s = \"n\"; n = 2147483647; n = n + 1; s = s + n + \"/\" + n; return s;",
          "14[n2147483648/2147483648][binary:6E323134373438333634382F32313437343833363438](is modify)"},
