@@ -333,6 +333,26 @@ bool Context::drawPdfPage(const PdfPage& page)
     return cairo_status(m_cr) == CAIRO_STATUS_SUCCESS;
 }
 
+void Context::releaseUnusedFonts()
+{
+    // cairo holds up to 256 fonts nobody uses, and the one made last; a font made and dropped pushes the
+    // oldest held one out, so as many new ones empty the store. Each has a size none had before, so it
+    // is new rather than one taken back from the store.
+    constexpr int kHeld = 256 + 2;
+    static cairo_font_face_t* const face = cairo_user_font_face_create();
+    static std::atomic<std::uint32_t> made{0};
+    cairo_matrix_t identity;
+    cairo_matrix_init_identity(&identity);
+    cairo_font_options_t* options = cairo_font_options_create();
+    for (int i = 0; i < kHeld; ++i) {
+        const double size = 1.0 + double(made.fetch_add(1, std::memory_order_relaxed)) / 4294967296.0;
+        cairo_matrix_t matrix;
+        cairo_matrix_init_scale(&matrix, size, size);
+        cairo_scaled_font_destroy(cairo_scaled_font_create(face, &matrix, &identity, options));
+    }
+    cairo_font_options_destroy(options);
+}
+
 bool Context::drawImage(Rect rect, const Image& image)
 {
     const std::uint32_t w = image.width(), h = image.height();

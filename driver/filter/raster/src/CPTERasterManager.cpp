@@ -18,6 +18,7 @@
 #include <driver/utility/STThreadLocker.h>
 
 #include <platform/core/Clock.h>
+#include <platform/graphics/Context.h>
 #include <platform/graphics/PixelFormat.h>
 
 #include <algorithm>
@@ -59,6 +60,7 @@ std::size_t AllocatedBytes()
 
 constexpr auto kWriterPoll = std::chrono::microseconds(500000);
 constexpr auto kReaderPoll = std::chrono::microseconds(5000);
+constexpr std::size_t kLeastCopyBytes = 64u << 10;
 constexpr std::int32_t kBlendNormal = 0;
 constexpr std::int32_t kBlendMultiply = 1;
 
@@ -298,10 +300,20 @@ void CPTERasterManager::RasterizeThread()
 {
     m_thread.SetRunState(XThread::kRunning);
     // A failure is not reported from here: the reader finds the thread finished without its rows.
-    CCGPDFPage page;
-    if (m_pageConverter->GetConvertedPDFPage(std::int32_t(m_pageNumber), &page) == kDriverNoErr) {
-        Rasterize(page);
+    {
+        CCGPDFPage page;
+        if (m_pageConverter->GetConvertedPDFPage(std::int32_t(m_pageNumber), &page) == kDriverNoErr)
+            Rasterize(page);
     }
+    // The page's documents go with their fonts' glyph images, which no other page uses, rather than stay
+    // among the renderer's unused fonts; what that gives back is what the page's copies held.
+    m_pageConverter->ReleaseConvertedPage();
+    platform::graphics::Context::releaseUnusedFonts();
+    if (m_pageDrawn.workers > 0) {
+        const std::size_t now = AllocatedBytes();
+        m_lastCopyBytes = (m_pageDrawn.bytes - std::min(m_pageDrawn.bytes, now)) / m_pageDrawn.workers;
+    }
+    m_pageDrawn = {};
     m_thread.SetRunState(XThread::kFinished);
     SignalBufferChange();
 }
@@ -336,9 +348,14 @@ DriverStatus CPTERasterManager::Rasterize(const CCGPDFPage& page)
     CCGLayer source;
     const std::size_t before = AllocatedBytes();
     const bool recorded = DrawPageSource(team.placement, page, &source) == kDriverNoErr;
-    const std::size_t cost = AllocatedBytes() - std::min(before, AllocatedBytes());
+    // A copy holds its recording and, once drawn, its document with the glyph images of its fonts: as
+    // much as each copy of the previous page held, when that is more, as the pages of a document tend to
+    // be alike. A small recording may measure nothing (fonts the renderer let go of make room for its
+    // own), but a copy never costs less than its document.
+    const std::size_t after = AllocatedBytes();
+    const std::size_t cost = std::max({after - std::min(before, after), m_lastCopyBytes, kLeastCopyBytes});
     unsigned copies = workers - 1;
-    if (recorded && cost > 0)
+    if (recorded)
         copies = unsigned(std::min<std::size_t>(copies, m_copyBudget / cost));
     std::vector<std::unique_ptr<CCGPDFDocument>> documents;
     std::vector<std::unique_ptr<CCGPDFPage>> pages;
@@ -365,6 +382,8 @@ DriverStatus CPTERasterManager::Rasterize(const CCGPDFPage& page)
         RunBandWorker(team, source, *m_scratch[0]);
     for (auto& helper : helpers)
         helper.join();
+    // What every copy of the page holds now, each drawn; they go when the raster thread's page does.
+    m_pageDrawn = {AllocatedBytes(), unsigned(helpers.size()) + 1};
     return team.failure;
 }
 

@@ -586,3 +586,37 @@ TEST(CPTERasterManagerTest, BandWorkersGiveTheRowsOfOneWorker)
     }
     EXPECT_GT(std::count(rows[0].begin(), rows[0].end(), std::uint8_t(0)), std::ptrdiff_t(w)) << "not a blank page";
 }
+
+TEST(CPTERasterManagerTest, APageOfLargeTextLeavesTheNextToFewerWorkers)
+{
+    // Two pages under 1500-pixel text, whose glyph images come to megabytes for each document that draws
+    // them; the copy budget holds the recordings but not those glyphs. The first page renders on three
+    // workers, the second, counted with the glyphs the first one's drawing held, on the raster thread
+    // alone: the same rows each time.
+    const std::uint32_t w = 4096, h = 2500;
+    platform::ScopedVirtualClock clock;
+    Job job(mixedPdf(float(w), float(h), 2), baseSettings(w, h), w, h);
+    ASSERT_EQ(job.status(), kDriverNoErr);
+    CPTERasterManager manager;
+    manager.SetBandWorkers(3);
+    manager.SetCopyBudget(std::size_t(4) << 20);
+    ASSERT_EQ(manager.OnInitialize(job.data(), job.document(), job.document()), kDriverNoErr);
+    // Read as the printer-command stage reads, in chunks into one block, so that the reader holds the
+    // same memory while the page's copies go.
+    constexpr std::uint32_t kChunk = 100;
+    std::vector<std::uint8_t> pages[2];
+    CBuffer rows;
+    const unsigned rendering[2] = {3, 1};
+    for (std::uint32_t page = 1; page <= 2; ++page) {
+        SCOPED_TRACE(testing::Message() << "page " << page);
+        pages[page - 1].resize(std::size_t(w) * h * 4);
+        ASSERT_EQ(manager.RasterizePage(page, 0), kDriverNoErr);
+        for (std::uint32_t row = 0; row < h; row += kChunk) {
+            ASSERT_EQ(runPumped(clock.clock(), [&] { return manager.ReadRaster(kChunk, rows); }), kDriverNoErr);
+            std::copy_n(rows.GetBuffer(), rows.GetSize(), pages[page - 1].begin() + std::ptrdiff_t(row) * w * 4);
+        }
+        EXPECT_EQ(runPumped(clock.clock(), [&] { return manager.SkipRestRaster(); }), kDriverNoErr);
+        EXPECT_EQ(manager.GetLastPageWorkers(), rendering[page - 1]);
+    }
+    EXPECT_TRUE(pages[0] == pages[1]);
+}

@@ -74,6 +74,11 @@ public:
     // Draws the page's content in its own user space (as the page's boxes give it, unrotated), clipped
     // to its crop box. False when the page cannot be rendered.
     bool drawPdfPage(const PdfPage& page);
+    // Lets go of the glyph images of fonts nothing draws with any more. The renderer keeps the last few
+    // hundred such fonts with their glyphs in case they come back; each document has fonts of its own,
+    // so a page drawn from a copy of a document leaves fonts no other page uses, and the glyphs of large
+    // text at print resolution take tens of megabytes each. Safe beside drawing on other threads.
+    static void releaseUnusedFonts();
     // Draws the image scaled into the rectangle, its first row at the top of the rectangle. An image
     // whose colour space has a profile other than the context's is matched to the context's first.
     bool drawImage(Rect rect, const Image& image);

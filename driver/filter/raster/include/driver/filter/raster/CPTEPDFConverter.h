@@ -28,6 +28,8 @@ public:
     // The page last converted once more, in a document of its own over the same bytes, for a thread of
     // its own: drawings of one document go one at a time and share the renderer's state.
     DriverStatus OpenConvertedPageCopy(CCGPDFDocument* document, CCGPDFPage* page) const;
+    // Lets go of the one-page document once its page is drawn and released; copies may still be opened.
+    void ReleaseConvertedPage() { m_onePageDocument.Release(); }
     DriverStatus ConvertPDFContext(const CCGPDFPage& page, CCGPDFContext* context);
 
 private:

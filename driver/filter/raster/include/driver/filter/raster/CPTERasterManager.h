@@ -7,9 +7,12 @@
 // band-sized layer, draws that on white paper into 8-bit rows and, when every band above it has gone
 // in, appends the rows to the band buffer. So bands render on several cores while the main thread
 // halftones the bands before them, and no more than a band per worker waits beside the buffer. The
-// raster thread records first; the other workers start only as far as their copies of its recording
-// fit the copy budget. The main thread reads, skips and discards rows from the buffer (ReadRaster, SkipTopRaster,
-// SkipRestRaster) and asks for the object information of each chunk it writes.
+// raster thread records first; the other workers start only as far as their copies fit the copy
+// budget, each copy counted at its recording or, when more, at what each copy of the last page held
+// once drawn (the glyph images of large text take tens of megabytes). A page's documents go, with
+// their fonts' glyph images, when it is done. The main thread reads, skips and discards rows from the buffer
+// (ReadRaster, SkipTopRaster, SkipRestRaster) and asks for the object information of each chunk it
+// writes.
 //
 // Threads: the buffer and its read position are guarded by the raster thread object's mutex. A band's
 // object-map entries are written before its rows enter the buffer, so a reader that has taken rows sees
@@ -99,8 +102,9 @@ public:
     // At most `workers` band workers from the next page on (0 counts as 1): one gives the rows a page
     // rendered on one core has, and so do more.
     void SetBandWorkers(unsigned workers) { m_bandWorkers = workers; }
-    // The memory the other workers' copies of a page's recording may hold together: a page of large
-    // images or transparency holds far more than its bands, and renders on fewer workers.
+    // The memory the other workers' copies of a page may hold together, their recordings and the glyph
+    // images their drawing makes: a page of large images, transparency or large text holds far more
+    // than its bands, and renders on fewer workers.
     static constexpr std::size_t kCopyBudget = 64u << 20;
     void SetCopyBudget(std::size_t bytes) { m_copyBudget = bytes; }
     // The workers that rendered the last page (from the raster thread's start of the page on).
@@ -209,5 +213,14 @@ private:
     std::vector<std::unique_ptr<BandScratch>> m_scratch;
     unsigned m_bandWorkers = BandWorkerCount();
     std::size_t m_copyBudget = kCopyBudget;
+    // The memory in use once the page's copies are drawn, and their number; then what each copy of the
+    // last page held, its recording, document and the glyph images of its fonts. Written by one page's
+    // raster thread and read by the next one's, which the join orders.
+    struct PageDrawn {
+        std::size_t bytes = 0;
+        unsigned workers = 0;
+    };
+    PageDrawn m_pageDrawn;
+    std::size_t m_lastCopyBytes = 0;
     std::atomic<unsigned> m_lastPageWorkers{0};
 };
