@@ -67,7 +67,9 @@ if [ "$kind" = wifi-from-wifi ]; then
     network_bus=$(wait_line "$sandbox/network-bus.out" "unix:") || { echo "the network service's bus did not start" >&2; exit 1; }
     DBUS_SESSION_BUS_ADDRESS=$network_bus /usr/bin/python3 -m dbusmock --session -t networkmanager > /dev/null 2>> "$log" < /dev/null &
     children="$children $!"
-    DBUS_SESSION_BUS_ADDRESS=$network_bus /usr/bin/python3 "$(dirname "$0")/wifi-service.py" 10.77.0.1 24 >> "$log" 2>&1 \
+    # The computer's address on the printer's setup network, on the test network's link beside its own.
+    ip address add 10.77.0.200/24 dev lan0
+    DBUS_SESSION_BUS_ADDRESS=$network_bus /usr/bin/python3 "$(dirname "$0")/wifi-service.py" 10.77.0.1 24 10.77.0.200 >> "$log" 2>&1 \
         || { echo "the computer's Wi-Fi did not start" >&2; exit 1; }
 fi
 

@@ -731,5 +731,38 @@ TEST_F(GtkBackendTest, TheFirstScreenshotOfANewWebViewShowsItsPage)
     EXPECT_GT(dark, 100) << "the page's text is not in its first screenshot";
 }
 
+// Every web widget the back end makes goes away with its view: one taken out of its window, and one whose
+// window closes. A widget kept would keep its page and its share of the web engine until the end.
+TEST_F(GtkBackendTest, AWebViewsWidgetIsFinalizedOnceItsViewLeavesTheScreen)
+{
+    auto window = std::make_shared<Window>(Rect { 0, 0, 500, 400 });
+    window->setTitle("Guides");
+    std::shared_ptr<WebView> views[2];
+    for (int i = 0; i < 2; ++i) {
+        views[i] = std::make_shared<WebView>(Rect { 0, 200.0 * i, 500, 200 });
+        views[i]->setIdentifier(i == 0 ? "leaving" : "staying");
+        window->contentView()->addSubview(views[i]);
+        views[i]->loadFile(dataFolder() / "page.html");
+    }
+    window->makeKeyAndOrderFront();
+    m_windows.push_back(window);
+    auto loaded = [&](const char* identifier) {
+        auto page = shownPage(*window, identifier);
+        return page && page->finished;
+    };
+    ASSERT_TRUE(RunLoop::main().runUntil([&] { return loaded("leaving") && loaded("staying"); }, screenWait));
+    bool finalized[2] = { false, false };
+    for (int i = 0; i < 2; ++i)
+        g_object_weak_ref(G_OBJECT(shownWidget(*window, i == 0 ? "leaving" : "staying")),
+            [](gpointer flag, GObject*) { *static_cast<bool*>(flag) = true; }, &finalized[i]);
+
+    views[0]->removeFromSuperview();
+    EXPECT_TRUE(RunLoop::main().runUntil([&] { return finalized[0]; }, screenWait)) << "the widget of a view taken out stays";
+    EXPECT_FALSE(finalized[1]);
+
+    window->close();
+    EXPECT_TRUE(RunLoop::main().runUntil([&] { return finalized[1]; }, screenWait)) << "the widget of a closed window's view stays";
+}
+
 } // namespace
 } // namespace platform::ui::gtk::test
