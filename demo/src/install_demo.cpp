@@ -12,6 +12,9 @@
 #include <sealedarchive/SealedArchive.h>
 
 #include <hostprobe/QBLinuxHostSystem.h>
+
+#include <platform/core/CompatibilityVersion.h>
+#include <platform/core/TestHook.h>
 #include <tessel/QBLog.h>
 
 #include <platform/core/File.h>
@@ -99,7 +102,8 @@ int main(int argc, char** argv)
     std::printf("  sample medium's software in %s\n", platform::SystemRoot::systemPathOf(medium)->c_str());
 
     // The legacy privileged road: Rootrunner runs each command as root (here: this sandbox's root).
-    QBLinuxHostSystem::setCompatibilityOSVersion("10.10.5");
+    platform::TestHook<platform::CompatibilityOSVersionSetting>::Scoped legacySystem(std::make_shared<platform::CompatibilityOSVersionSetting>("10.10.5"));
+    QBHostSystem::settingsChanged();
     auto manager = ZULPrivilegedAuthorizationManager::install();
     manager->setRootrunnerPath(fs::path(argv[3]));
     QBLog::sharedObject()->setLogFilePath(root / "install.log");

@@ -196,8 +196,13 @@ public:
 
 class ScopedOSVersion {
 public:
-    explicit ScopedOSVersion(std::string version) { platform::setCompatibilityOSVersion(std::move(version)); }
-    ~ScopedOSVersion() { platform::setCompatibilityOSVersion(std::nullopt); }
+    explicit ScopedOSVersion(std::string version)
+        : m_setting(std::make_shared<platform::CompatibilityOSVersionSetting>(std::move(version)))
+    {
+    }
+
+private:
+    platform::TestHook<platform::CompatibilityOSVersionSetting>::Scoped m_setting;
 };
 
 // The print dialog's side: a print session, and a record of what the plug-in told the dialog.

@@ -8,6 +8,7 @@
 
 #include <platform/core/Bundle.h>
 #include <platform/core/Clock.h>
+#include <platform/core/CompatibilityVersion.h>
 #include <platform/core/Dispatch.h>
 #include <platform/core/PropertyList.h>
 #include <platform/core/RunLoop.h>
@@ -64,13 +65,15 @@ struct Sandbox {
         for (const char* tool : { "sh", "mkdir", "cp" })
             fs::create_symlink(fs::path("/bin") / tool, root / "bin" / tool);
         ::setenv(platform::SystemRoot::environmentVariable, root.c_str(), 1);
-        QBLinuxHostSystem::setCompatibilityOSVersion(osVersion);
+        version.emplace(std::make_shared<platform::CompatibilityOSVersionSetting>(osVersion));
+        QBHostSystem::settingsChanged();
         settings.emplace(std::make_shared<QBDebugObject>(Value::dictionary({ { "UseLegacyAuthentication", legacySetting } })));
     }
     ~Sandbox()
     {
         settings.reset();
-        QBLinuxHostSystem::setCompatibilityOSVersion(std::nullopt);
+        version.reset();
+        QBHostSystem::settingsChanged();
         platform::Bundle::setMain(nullptr);
         ::unsetenv(platform::SystemRoot::environmentVariable);
         fs::remove_all(root);
@@ -82,6 +85,7 @@ struct Sandbox {
     }
     fs::path root;
     std::optional<platform::TestHook<QBDebugObject>::Scoped> settings;
+    std::optional<platform::TestHook<platform::CompatibilityOSVersionSetting>::Scoped> version;
 };
 
 struct Progress : ZULAuthorizationManagerDelegate {

@@ -13,6 +13,9 @@
 #include <updraft/QBCenScannerDriver2.h>
 
 #include <hostprobe/QBLinuxHostSystem.h>
+
+#include <platform/core/CompatibilityVersion.h>
+#include <platform/core/TestHook.h>
 #include <platform/ui/Alert.h>
 #include <platform/ui/Application.h>
 
@@ -40,7 +43,8 @@ protected:
     }
     void TearDown() override
     {
-        QBLinuxHostSystem::setCompatibilityOSVersion(std::nullopt);
+        m_version.reset();
+        QBHostSystem::settingsChanged();
         PagesUITest::TearDown();
     }
     std::shared_ptr<Page> page()
@@ -67,6 +71,7 @@ protected:
 
     SandboxRoot m_root;
     std::shared_ptr<QBCenUpdateController> m_controller;
+    std::optional<platform::TestHook<platform::CompatibilityOSVersionSetting>::Scoped> m_version;
     std::shared_ptr<PageListener> m_listener = std::make_shared<PageListener>();
 };
 
@@ -118,7 +123,9 @@ TEST_F(ZULDownloadSoftwarePage, TheScannerGenerationFollowsTheSystemVersion)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.os << c.first << c.second);
-        QBLinuxHostSystem::setCompatibilityOSVersion(c.os);
+        m_version.reset();
+        m_version.emplace(std::make_shared<platform::CompatibilityOSVersionSetting>(c.os));
+        QBHostSystem::settingsChanged();
         m_controller = QBCenUpdateController::create({ "NORVO NV-Demo 300" });
         m_controller->setPrinterDriver(
             std::make_shared<QBCenPrinterDriver>(QBCenUpdateModels::List { record("NORVO NV-Demo 300", 100, "SC20") }));

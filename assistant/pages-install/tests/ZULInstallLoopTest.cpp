@@ -13,6 +13,9 @@
 
 #include <hostprobe/QBLinuxHostSystem.h>
 
+#include <platform/core/CompatibilityVersion.h>
+#include <platform/core/TestHook.h>
+
 #include <platform/core/File.h>
 #include <platform/system/DistributedNotificationCenter.h>
 
@@ -37,14 +40,16 @@ protected:
         fs::create_symlink("/usr/bin/unzip", m_root.path() / "usr/bin/unzip");
         for (const char* tool : { "sh", "mkdir", "cp" })
             fs::create_symlink(fs::path("/bin") / tool, m_root.path() / "bin" / tool);
-        QBLinuxHostSystem::setCompatibilityOSVersion("10.10.5");
+        m_version.emplace(std::make_shared<platform::CompatibilityOSVersionSetting>("10.10.5"));
+        QBHostSystem::settingsChanged();
         m_manager = ZULPrivilegedAuthorizationManager::install();
         m_manager->setRootrunnerPath(fs::path(ROOTRUNNER_PATH));
     }
     void TearDown() override
     {
         ZULAuthorizationManager::setSharedManager(nullptr);
-        QBLinuxHostSystem::setCompatibilityOSVersion(std::nullopt);
+        m_version.reset();
+        QBHostSystem::settingsChanged();
         PagesUITest::TearDown();
     }
     // A disk image on the medium holding one package made of `files`; `damaged` breaks the package's seal.
@@ -108,6 +113,7 @@ protected:
 
     pagestest::SandboxRoot m_root;
     std::shared_ptr<ZULPrivilegedAuthorizationManager> m_manager;
+    std::optional<platform::TestHook<platform::CompatibilityOSVersionSetting>::Scoped> m_version;
     std::shared_ptr<ZULSoftwareUpdateModels> m_entries = std::make_shared<ZULSoftwareUpdateModels>();
     std::shared_ptr<pagestest::PageListener> m_listener = std::make_shared<pagestest::PageListener>();
 };

@@ -16,6 +16,7 @@
 #include <tessel/QBColor.h>
 
 #include <platform/core/CompatibilityVersion.h>
+#include <platform/core/TestHook.h>
 #include <platform/ui/Font.h>
 #include <platform/ui/Window.h>
 
@@ -173,11 +174,12 @@ TEST_F(ZULControls, BlinkFadesEveryThreeSecondsUntilStopped)
     m_clock->advance(std::chrono::seconds(3));
     EXPECT_EQ(field.alphaValue(), 1);
 
-    platform::setCompatibilityOSVersion("10.6.8");
+    std::optional<platform::TestHook<platform::CompatibilityOSVersionSetting>::Scoped> older;
+    older.emplace(std::make_shared<platform::CompatibilityOSVersionSetting>("10.6.8"));
     QBHostSystem::settingsChanged();
     field.startBlink();
     EXPECT_FALSE(field.isBlinking()) << "no blinking before 10.7";
-    platform::setCompatibilityOSVersion(std::nullopt);
+    older.reset();
     QBHostSystem::settingsChanged();
 }
 
@@ -265,14 +267,15 @@ TEST_F(ZULControls, MovieLoopsUntilStoppedAndIsAbsentOnOlderSystems)
     m_clock->advance(std::chrono::seconds(5));
     EXPECT_EQ(movie.playerView()->passCount(), 3u);
 
-    platform::setCompatibilityOSVersion("10.8.5");
+    std::optional<platform::TestHook<platform::CompatibilityOSVersionSetting>::Scoped> older;
+    older.emplace(std::make_shared<platform::CompatibilityOSVersionSetting>("10.8.5"));
     QBHostSystem::settingsChanged();
     ZULMoviePlayerView old;
     old.setView(shown);
     EXPECT_FALSE(old.playerView());
     old.startAndShow();
     EXPECT_FALSE(old.isStart());
-    platform::setCompatibilityOSVersion(std::nullopt);
+    older.reset();
     QBHostSystem::settingsChanged();
 }
 

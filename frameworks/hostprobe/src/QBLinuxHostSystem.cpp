@@ -12,7 +12,6 @@
 #include <cstring>
 #include <fstream>
 #include <map>
-#include <mutex>
 #include <ifaddrs.h>
 #include <net/if.h>
 #include <net/if_arp.h>
@@ -30,9 +29,6 @@ namespace {
 constexpr unsigned int lowerUpFlag = 0x10000;
 // utmp and the locale list are small; a larger file is not one of them.
 constexpr std::uintmax_t maximumListFileSize = 16 * 1024 * 1024;
-
-std::mutex settingMutex;
-std::optional<std::string> versionSetting;
 
 std::optional<std::string> environment(const char* name)
 {
@@ -157,22 +153,8 @@ QBNetworkInterfaceType interfaceType(const ifaddrs& entry)
 
 } // namespace
 
-void QBLinuxHostSystem::setCompatibilityOSVersion(std::optional<std::string> version)
-{
-    {
-        std::lock_guard lock(settingMutex);
-        versionSetting = std::move(version);
-    }
-    QBHostSystem::settingsChanged();
-}
-
 std::string QBLinuxHostSystem::compatibilityOSVersion()
 {
-    {
-        std::lock_guard lock(settingMutex);
-        if (versionSetting)
-            return *versionSetting;
-    }
     return platform::compatibilityOSVersion();
 }
 

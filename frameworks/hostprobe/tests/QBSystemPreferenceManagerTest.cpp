@@ -1,5 +1,8 @@
 // OS version comparison, locale codes and console user through the host-system seam.
 #include <hostprobe/QBLinuxHostSystem.h>
+
+#include <platform/core/CompatibilityVersion.h>
+#include <platform/core/TestHook.h>
 #include <hostprobe/QBSystemPreferenceManager.h>
 
 #include "FakeHostSystem.h"
@@ -94,20 +97,23 @@ TEST(QBSystemPreferenceManager, CompatibilityVersionComesFromSettingThenEnvironm
 {
     QBScopedHostSystem linux(std::make_shared<QBLinuxHostSystem>());
     ::unsetenv(QBLinuxHostSystem::compatibilityOSVersionVariable);
-    QBLinuxHostSystem::setCompatibilityOSVersion(std::nullopt);
+    QBHostSystem::settingsChanged();
     auto manager = QBSystemPreferenceManager::sharedManager();
     EXPECT_EQ(manager->osVersion(), QBLinuxHostSystem::defaultCompatibilityOSVersion);
     EXPECT_GE(manager->compareOSVersionWithName(15), 0); // modern: every 10.n branch up to 10.15 holds
 
     ::setenv(QBLinuxHostSystem::compatibilityOSVersionVariable, "10.9.5", 1);
-    QBLinuxHostSystem::setCompatibilityOSVersion(std::nullopt); // a change of setting makes it read again
+    QBHostSystem::settingsChanged(); // a change of setting makes it read again
     EXPECT_EQ(QBSystemPreferenceManager::sharedManager()->compareOSVersionWithName(10), -1);
 
-    QBLinuxHostSystem::setCompatibilityOSVersion("10.6.8");
+    std::optional<platform::TestHook<platform::CompatibilityOSVersionSetting>::Scoped> older;
+    older.emplace(std::make_shared<platform::CompatibilityOSVersionSetting>("10.6.8"));
+    QBHostSystem::settingsChanged();
     EXPECT_EQ(QBSystemPreferenceManager::sharedManager()->osVersion(), "10.6.8");
     EXPECT_EQ(QBSystemPreferenceManager::sharedManager()->compareOSVersionWithName(7), -1);
 
-    QBLinuxHostSystem::setCompatibilityOSVersion(std::nullopt);
+    older.reset();
+    QBHostSystem::settingsChanged();
     ::unsetenv(QBLinuxHostSystem::compatibilityOSVersionVariable);
 }
 

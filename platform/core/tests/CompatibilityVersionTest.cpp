@@ -1,11 +1,11 @@
 #include <platform/core/CompatibilityVersion.h>
+#include <platform/core/TestHook.h>
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 
 using platform::compatibilityOSVersion;
-using platform::setCompatibilityOSVersion;
 
 TEST(CompatibilityVersion, OverrideThenEnvironmentThenDefault)
 {
@@ -15,10 +15,11 @@ TEST(CompatibilityVersion, OverrideThenEnvironmentThenDefault)
     setenv(platform::compatibilityOSVersionVariable, "10.9.5", 1);
     EXPECT_EQ(compatibilityOSVersion(), "10.9.5");
 
-    setCompatibilityOSVersion("10.6.8");
-    EXPECT_EQ(compatibilityOSVersion(), "10.6.8");
-
-    setCompatibilityOSVersion(std::nullopt);
+    {
+        platform::TestHook<platform::CompatibilityOSVersionSetting>::Scoped older(
+            std::make_shared<platform::CompatibilityOSVersionSetting>("10.6.8"));
+        EXPECT_EQ(compatibilityOSVersion(), "10.6.8");
+    }
     EXPECT_EQ(compatibilityOSVersion(), "10.9.5");
 
     setenv(platform::compatibilityOSVersionVariable, "", 1);

@@ -1,8 +1,8 @@
 // Hostprobe's answers from this Linux machine.
 //
-// OS version: Linux has no such version, so the version compared against is a compatibility setting:
-// setCompatibilityOSVersion(), else the environment variable SUITE_COMPAT_OS_VERSION, else
-// defaultCompatibilityOSVersion. Locale: LC_ALL, LC_MESSAGES, LANG in that order; preferred languages from
+// OS version: Linux has no such version, so the version compared against is the platform's compatibility
+// setting (<platform/core/CompatibilityVersion.h>): the environment variable SUITE_COMPAT_OS_VERSION, else
+// defaultCompatibilityOSVersion; a test that changes it tells QBHostSystem::settingsChanged(). Locale: LC_ALL, LC_MESSAGES, LANG in that order; preferred languages from
 // LANGUAGE, else the locale's. Console user: the active session of seat0 (sd-login), else the first live
 // local login in utmp. Network: getifaddrs, one entry per interface.
 #pragma once
@@ -18,8 +18,6 @@ public:
     static constexpr const char* compatibilityOSVersionVariable = platform::compatibilityOSVersionVariable;
     static constexpr const char* defaultCompatibilityOSVersion = platform::defaultCompatibilityOSVersion;
 
-    // The setting; nullopt returns to the environment and the default.
-    static void setCompatibilityOSVersion(std::optional<std::string> version);
     static std::string compatibilityOSVersion();
 
     std::optional<std::string> productVersion() override;
