@@ -9,7 +9,13 @@
 
 #include <platform/core/RunLoop.h>
 #include <platform/ui/ClassRegistry.h>
+#include <platform/ui/Button.h>
 #include <platform/ui/ImageView.h>
+#include <platform/ui/TabView.h>
+#include <platform/ui/TabViewItem.h>
+#include <platform/ui/TextField.h>
+
+#include <algorithm>
 
 using namespace calderin_test;
 
@@ -62,6 +68,34 @@ public:
     }
 };
 
+// The shipped layout with the width's caption field and the cutter's popups 1 and 7 and check box 10
+// beside the roll-option area's popup, which it carries alone.
+std::string withEveryRollControl()
+{
+    return replacedOnce(withRollWidthCaption("RollPaperOption_C208"), R"(<Button identifier="cutLine")",
+        R"(<PopUpButton identifier="cutter" tag="1" frame="165 300 220 26"/>)"
+        R"(<Button identifier="cutterBox" tag="10" buttonType="checkBox" title="NVIJ_ACut" frame="10 270 220 20"/>)"
+        R"(<PopUpButton identifier="cutterLast" tag="7" frame="165 240 220 26"/>)"
+        R"(<Button identifier="cutLine")");
+}
+
+// The texts a person sees in the view: titles and captions of what is shown, on the selected tabs.
+void collectShownTexts(platform::ui::View& view, std::vector<std::string>& out)
+{
+    if (view.isHidden())
+        return;
+    if (auto* control = dynamic_cast<platform::ui::Control*>(&view);
+        control && (dynamic_cast<platform::ui::TextField*>(&view) || dynamic_cast<platform::ui::Button*>(&view)))
+        out.push_back(control->stringValue());
+    if (auto* tabs = dynamic_cast<platform::ui::TabView*>(&view)) {
+        if (auto* item = tabs->selectedItem(); item && item->view())
+            collectShownTexts(*item->view(), out);
+        return;
+    }
+    for (const auto& child : view.subviews())
+        collectShownTexts(*child, out);
+}
+
 class RollPaperOptionPane : public ClassicPaneTest {
 protected:
     void SetUp() override
@@ -73,17 +107,18 @@ protected:
             "RefreshWatcher", "CDRXV2Control", [] { return platform::makeRef<RefreshWatcher>(); });
         changeRefreshes().clear();
     }
-    // The pane's layout with the width's caption field, unless another layout is given.
+    // The pane's layout with the width's caption field and every other control of the cutter and of
+    // saving roll paper the pane can carry, unless another layout is given.
     void openRoll(platform::Value data = rollModel(), std::optional<std::string> layout = std::nullopt)
     {
         openPane("NVIJ_Pane_RollPaperOption", "RollPaperOption_C208", std::move(data),
-            layout ? std::move(layout) : withRollWidthCaption("RollPaperOption_C208"));
+            layout ? std::move(layout) : withEveryRollControl());
     }
     // The pane whose refreshes for changes are logged, over a status model the test posts replies to.
     void openScripted(platform::Value data = rollModel())
     {
         ScriptedPaperSettingStatus::install();
-        auto layout = withRollWidthCaption("RollPaperOption_C208");
+        auto layout = withEveryRollControl();
         for (int tag = 0; tag < 2; ++tag)
             layout = replacedOnce(layout, "CDRXV2RollPaperOptionView", "LoggingRollPaperOptionView");
         layout = replacedOnce(layout, R"(<TabView identifier="rollArea")",
@@ -109,6 +144,7 @@ TEST_F(RollPaperOptionPane, EachViewGetsTheWrapperSettingAndPaneIDOfItsTables)
         { "cutterBox", 10, "CDRXV2CheckBox", "ACut" },
         { "cutLine", 2, "CDRXV2CheckBox", "PLin" },
         { "saveRoll", 3, "CDRXV2CheckBox", "SRol" },
+        { "saveRollHere", 202, "CDRXV2CheckBox", "SRol" },
         { "alert", 8, "CDRXV2MessageTextField", "RPOptAlK" },
         { "alertIcon", 9, "CDRXV2SystemIconImageView", "RPOptAlK" },
         { "cutSheet", 200, "CDRXV2PopupButton", "CutS" },
@@ -146,6 +182,32 @@ TEST_F(RollPaperOptionPane, ThePaperSourceAreaAndTheTitleFollowWhetherTheSourceI
         EXPECT_FALSE(find<platform::ui::TabView>("sourceArea")->isHidden());
         EXPECT_EQ(find<platform::ui::TextField>("title")->isEnabled(), entry.enabled);
         EXPECT_EQ(find<platform::ui::Button>("frame")->isEnabled(), entry.enabled) << "the area's controls follow it";
+    }
+}
+
+TEST_F(RollPaperOptionPane, OnTheShippedLayoutEachSourceShowsOneCutterAndOneSaveRollPaper)
+{
+    openRoll(rollModel(), pluginLayout("RollPaperOption_C208"));
+    const struct {
+        std::int64_t paperSource;
+        const char* saveRollPaper; // the one box of saving roll paper shown
+    } cases[] = {
+        { 1, "saveRollHere" }, // no roll: the first roll's tab, disabled
+        { 11, "saveRollHere" },
+        { 12, "saveRoll" },
+        { 13, "saveBanner" },
+    };
+    for (const auto& entry : cases) {
+        SCOPED_TRACE(entry.paperSource);
+        set("PSrc", entry.paperSource);
+        refresh();
+        std::vector<std::string> texts;
+        collectShownTexts(*pane, texts);
+        EXPECT_EQ(std::count(texts.begin(), texts.end(), "Automatic Cutting:"), 1);
+        EXPECT_EQ(std::count(texts.begin(), texts.end(), "Automatic Cutting"), 0) << "no check box beside the popup";
+        EXPECT_EQ(std::count(texts.begin(), texts.end(), "Save Roll Paper"), 1);
+        EXPECT_FALSE(find<platform::ui::Button>(entry.saveRollPaper)->isHidden());
+        EXPECT_FALSE(find<platform::ui::PopUpButton>("cutterHere")->isHidden());
     }
 }
 
