@@ -10,6 +10,10 @@
 #include <cstring>
 #include <thread>
 
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
 namespace printer_command {
 
 namespace {
@@ -32,14 +36,33 @@ constexpr uint8_t kFormFeed[] = {0x0C};
 constexpr uint32_t kMaxWidth = 1u << 17;
 constexpr std::size_t kMaxPpd = 4u << 20;
 
-// Pixels with a channel below the middle: what the trace counts as ink.
+// Pixels with a channel below the middle: what the trace counts as ink. A pixel is light where the
+// top bit of its three colour bytes is set in each; the count runs on the main thread for every
+// row, so four pixels go at a time where the target has SSE2.
 unsigned long darkPixels(const SZIDIRuzWriteRasterData& chunk)
 {
     unsigned long dark = 0;
     for (uint32_t y = 0; y < chunk.lineCount; ++y) {
         const uint8_t* row = chunk.rows + std::size_t(y) * chunk.rowBytes;
-        for (uint32_t x = 0; x < chunk.rasterWidth; ++x, row += 4)
-            dark += (row[0] & row[1] & row[2] & 0x80) == 0;
+        uint32_t x = 0;
+        unsigned long light = 0;
+#ifdef __SSE2__
+        const __m128i top = _mm_set1_epi32(0x80);
+        __m128i lit = _mm_setzero_si128();
+        for (; x + 4 <= chunk.rasterWidth; x += 4) {
+            const __m128i pixels = _mm_loadu_si128(reinterpret_cast<const __m128i*>(row + std::size_t(x) * 4));
+            const __m128i all = _mm_and_si128(_mm_and_si128(pixels, _mm_srli_epi32(pixels, 8)), _mm_srli_epi32(pixels, 16));
+            lit = _mm_add_epi32(lit, _mm_srli_epi32(_mm_and_si128(all, top), 7));
+        }
+        alignas(16) uint32_t lanes[4];
+        _mm_store_si128(reinterpret_cast<__m128i*>(lanes), lit);
+        light = static_cast<unsigned long>(lanes[0]) + lanes[1] + lanes[2] + lanes[3];
+#endif
+        for (; x < chunk.rasterWidth; ++x) {
+            const uint8_t* pixel = row + std::size_t(x) * 4;
+            light += (pixel[0] & pixel[1] & pixel[2] & 0x80) >> 7;
+        }
+        dark += chunk.rasterWidth - light;
     }
     return dark;
 }
