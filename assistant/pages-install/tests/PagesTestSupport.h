@@ -21,8 +21,10 @@ using PageListener = shelltest::PageListener;
 // Files under a sandbox system root for the checks of installed software.
 class SandboxRoot {
 public:
-    SandboxRoot() { platform::SystemRoot::setRoot(m_folder.path()); }
-    ~SandboxRoot() { platform::SystemRoot::setRoot(std::nullopt); }
+    SandboxRoot()
+        : m_root(m_folder.path())
+    {
+    }
     // Makes the folder (an application or bundle) at the system path.
     void add(std::string_view systemPath) const { std::filesystem::create_directories(platform::SystemRoot::resolve(systemPath)); }
     void addFile(std::string_view systemPath, std::string_view bytes) const
@@ -33,6 +35,7 @@ public:
 
 private:
     shelltest::TemporaryFolder m_folder { "pages-install-root" };
+    platform::ScopedSystemRoot m_root;
 };
 
 // Adds `text` (ASCII lines) at the end of a UTF-16 little-endian file of the medium.

@@ -10,15 +10,17 @@
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unistd.h>
 
 namespace {
+std::optional<platform::ScopedSystemRoot> sandboxRoot;
 const std::filesystem::path sandbox = [] {
     auto path = std::filesystem::temp_directory_path() / ("request-file-fuzz-" + std::to_string(::getpid()));
     std::filesystem::create_directories(path);
-    platform::SystemRoot::setRoot(path);
+    sandboxRoot.emplace(path);
     QBLog::sharedObject()->setLogFilePath("/dev/null");
     std::atexit([] {
         std::error_code error;

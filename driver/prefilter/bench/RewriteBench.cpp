@@ -29,6 +29,7 @@
 #include <fstream>
 #include <iterator>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -97,6 +98,7 @@ std::string document()
 struct Job {
     fs::path root;
     std::string ppd;
+    std::optional<platform::ScopedSystemRoot> systemRoot;
     platform::Value settings = platform::Value::dictionary({{"ColorManagement", 1}, {"FixRedEye", 1},
         {"ObjectDistinction", 0}, {"GlintTone", 1}, {"GlintFilter", 1}, {"GlintGain", 1}, {"GlintDigitalCamera", 0},
         {"GlintBeautifulSkin", 0}, {"HalftoneGamma", 18}, {"MediaID", 1}, {"InputResolutionH", 720},
@@ -105,7 +107,7 @@ struct Job {
     {
         std::string pattern = (fs::temp_directory_path() / "lumisift-bench-XXXXXX").string();
         root = mkdtemp(pattern.data());
-        platform::SystemRoot::setRoot(root);
+        systemRoot.emplace(root);
         const fs::path framework = root / "Library/Printers/NORVO/Dropline2/Glint/Imagelift.framework/Contents";
         fs::create_directories(framework / "MacOS");
         std::ofstream(framework / "Info.plist") << "<?xml version=\"1.0\"?><plist version=\"1.0\"><dict>"
@@ -117,7 +119,7 @@ struct Job {
     }
     ~Job()
     {
-        platform::SystemRoot::setRoot(std::nullopt);
+        systemRoot.reset();
         std::error_code ignored;
         fs::remove_all(root, ignored);
     }

@@ -15,6 +15,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <optional>
 #include <vector>
 
 namespace fs = std::filesystem;
@@ -26,12 +27,13 @@ struct Sandbox {
     fs::path root;
     std::string ppdVariable;
     platform::Value settings;
+    std::optional<platform::ScopedSystemRoot> systemRoot;
 
     Sandbox()
     {
         std::string pattern = (fs::temp_directory_path() / "lumisift-fuzz-XXXXXX").string();
         root = mkdtemp(pattern.data());
-        platform::SystemRoot::setRoot(root);
+        systemRoot.emplace(root);
         fs::path framework = root / "Library/Printers/NORVO/Dropline2/Glint/Imagelift.framework/Contents";
         fs::create_directories(framework / "MacOS");
         std::ofstream(framework / "Info.plist") << "<?xml version=\"1.0\"?><plist version=\"1.0\"><dict>"

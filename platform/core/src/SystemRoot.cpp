@@ -2,7 +2,6 @@
 #include <platform/core/SystemRoot.h>
 
 #include <cstdlib>
-#include <mutex>
 #include <pwd.h>
 #include <unistd.h>
 #include <vector>
@@ -14,9 +13,6 @@ namespace platform {
 namespace fs = std::filesystem;
 
 namespace {
-
-std::mutex g_rootMutex;
-std::optional<fs::path> g_installedRoot;
 
 std::vector<std::string> splitComponents(std::string_view path) { return detail::splitNonEmpty(path, '/'); }
 
@@ -101,28 +97,10 @@ std::optional<std::string> absoluteEnvironmentPath(const char* name)
 
 fs::path SystemRoot::root()
 {
-    {
-        std::lock_guard lock(g_rootMutex);
-        if (g_installedRoot)
-            return *g_installedRoot;
-    }
+    if (const auto test = TestHook<SystemRootSetting>::current())
+        return test->root;
     const char* fromEnvironment = std::getenv(environmentVariable);
     return normalizedRoot(fromEnvironment ? fs::path(fromEnvironment) : fs::path());
-}
-
-void SystemRoot::setRoot(std::optional<fs::path> root)
-{
-    std::lock_guard lock(g_rootMutex);
-    if (root)
-        g_installedRoot = normalizedRoot(*root);
-    else
-        g_installedRoot.reset();
-}
-
-std::optional<fs::path> SystemRoot::installedRoot()
-{
-    std::lock_guard lock(g_rootMutex);
-    return g_installedRoot;
 }
 
 std::optional<fs::path> SystemRoot::tryResolve(std::string_view systemPath)
@@ -190,12 +168,9 @@ fs::path SystemRoot::temporaryFolder()
     return resolve("/tmp");
 }
 
-ScopedSystemRoot::ScopedSystemRoot(fs::path root)
-    : m_previous(SystemRoot::installedRoot())
+ScopedSystemRoot::ScopedSystemRoot(const fs::path& root)
+    : m_scope(std::make_shared<SystemRootSetting>(normalizedRoot(root)))
 {
-    SystemRoot::setRoot(std::move(root));
 }
-
-ScopedSystemRoot::~ScopedSystemRoot() { SystemRoot::setRoot(m_previous); }
 
 } // namespace platform

@@ -10,6 +10,8 @@
 // DynamicLibrary) do not resolve again: resolve once, where the system path is written.
 #pragma once
 
+#include <platform/core/TestHook.h>
+
 #include <filesystem>
 #include <optional>
 #include <stdexcept>
@@ -30,10 +32,6 @@ public:
 
     // The root folder, absolute and without a trailing separator unless it is "/".
     static std::filesystem::path root();
-    // Overrides the environment for this process; nullopt returns to the environment.
-    static void setRoot(std::optional<std::filesystem::path> root);
-    // The root set by setRoot(), if any.
-    static std::optional<std::filesystem::path> installedRoot();
 
     // Maps a system path to the host path under the root:
     //   "/Library/X"      -> <root>/Library/X
@@ -61,16 +59,18 @@ public:
     static std::filesystem::path temporaryFolder();
 };
 
+// What ScopedSystemRoot puts in platform::TestHook in place of the environment's root.
+struct SystemRootSetting {
+    std::filesystem::path root;
+};
+
 // Installs a root for the lifetime of the guard (tests), restoring what was installed before.
 class ScopedSystemRoot {
 public:
-    explicit ScopedSystemRoot(std::filesystem::path root);
-    ~ScopedSystemRoot();
-    ScopedSystemRoot(const ScopedSystemRoot&) = delete;
-    ScopedSystemRoot& operator=(const ScopedSystemRoot&) = delete;
+    explicit ScopedSystemRoot(const std::filesystem::path& root);
 
 private:
-    std::optional<std::filesystem::path> m_previous;
+    TestHook<SystemRootSetting>::Scoped m_scope;
 };
 
 } // namespace platform
