@@ -24,19 +24,20 @@ protected:
         ConnectUITest::SetUp();
         platform::ui::Layout::addSearchFolder(FINISH_LAYOUTS);
         ZULFinishPages::registerPages();
-        platform::ui::Workspace::shared().setOpener([this](const std::string& url) {
+        m_opener.emplace(std::make_shared<platform::ui::Workspace::Opener>([this](const std::string& url) {
             m_opened.push_back(url);
             return true;
-        });
+        }));
         showMainWindow();
     }
     void TearDown() override
     {
-        platform::ui::Workspace::shared().setOpener({});
+        m_opener.reset();
         platform::ui::Layout::removeSearchFolder(FINISH_LAYOUTS);
         ConnectUITest::TearDown();
     }
     std::vector<std::string> m_opened;
+    std::optional<platform::TestHook<platform::ui::Workspace::Opener>::Scoped> m_opener;
 };
 
 TEST_F(CompletionPages, AnUntickedBoxFinishesAndOpensTheCompletionURL)

@@ -8,6 +8,7 @@
 
 #include <hostprobe/QBLinuxHostSystem.h>
 
+#include <platform/core/TestHook.h>
 #include <platform/ui/Workspace.h>
 
 #include <platform/ui/UserEvents.h>
@@ -137,10 +138,10 @@ TEST_F(TestPrintPage, TheUtilityNamedByThePrinterStaysInTheUsersPrinterFolder)
     };
     QBHostSystem::install(std::make_shared<ConsoleUser>());
     std::vector<std::string> opened;
-    platform::ui::Workspace::shared().setOpener([&](const std::string& url) {
+    platform::TestHook<platform::ui::Workspace::Opener>::Scoped opener(std::make_shared<platform::ui::Workspace::Opener>([&](const std::string& url) {
         opened.push_back(url);
         return true;
-    });
+    }));
     std::filesystem::create_directories(platform::SystemRoot::resolve("/Users/ana/Library/Printers/Desk.app"));
     std::filesystem::create_directories(platform::SystemRoot::resolve("/Applications/Other.app"));
     struct Case { const char* info; bool opens; };
@@ -161,7 +162,6 @@ TEST_F(TestPrintPage, TheUtilityNamedByThePrinterStaysInTheUsersPrinterFolder)
         }
         ASSERT_TRUE(m_controller.removeQueue("Driverless"));
     }
-    platform::ui::Workspace::shared().setOpener({});
     QBHostSystem::install(nullptr);
 }
 

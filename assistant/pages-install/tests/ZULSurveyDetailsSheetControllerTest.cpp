@@ -6,6 +6,7 @@
 #include <torvane/ZULAppManager.h>
 #include <torvane/ZULSequenceManager.h>
 
+#include <platform/core/TestHook.h>
 #include <platform/ui/Application.h>
 #include <platform/ui/UserEvents.h>
 #include <platform/ui/Window.h>
@@ -21,14 +22,14 @@ protected:
         m_window = std::make_shared<platform::ui::Window>(platform::ui::Rect { 0, 0, 600, 540 });
         m_window->makeKeyAndOrderFront();
         ZULAppManager::sharedManager()->setWindow(m_window);
-        platform::ui::Workspace::shared().setOpener([this](const std::string& url) {
+        m_opener.emplace(std::make_shared<platform::ui::Workspace::Opener>([this](const std::string& url) {
             m_opened.push_back(url);
             return true;
-        });
+        }));
     }
     void TearDown() override
     {
-        platform::ui::Workspace::shared().setOpener({});
+        m_opener.reset();
         m_window.reset();
         PagesUITest::TearDown();
     }
@@ -41,6 +42,7 @@ protected:
 
     std::shared_ptr<platform::ui::Window> m_window;
     std::vector<std::string> m_opened;
+    std::optional<platform::TestHook<platform::ui::Workspace::Opener>::Scoped> m_opener;
 };
 
 TEST_F(ZULSurveyDetailsSheetTest, OKStoresTheChoicesOfTheShownOptions)

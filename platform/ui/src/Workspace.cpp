@@ -9,9 +9,21 @@
 #include <platform/core/Opener.h>
 #include <platform/core/RunLoop.h>
 #include <platform/core/Task.h>
+#include <platform/core/TestHook.h>
 #include <platform/system/DesktopEvents.h>
 
 namespace platform::ui {
+
+namespace {
+
+// A test's opener, which takes every request; none in programs.
+std::shared_ptr<Workspace::Opener> testOpener()
+{
+    auto opener = TestHook<Workspace::Opener>::current();
+    return opener && *opener ? opener : nullptr;
+}
+
+} // namespace
 
 Workspace& Workspace::shared()
 {
@@ -25,8 +37,8 @@ Workspace::~Workspace() = default;
 bool Workspace::openURL(const URL& url)
 {
     m_opened.push_back(url.toString());
-    if (m_opener)
-        return m_opener(url.toString());
+    if (const auto test = testOpener())
+        return (*test)(url.toString());
     return platform::Opener::shared()->open(url);
 }
 
@@ -35,7 +47,8 @@ bool Workspace::openURL(const std::string& url)
     auto parsed = URL::parse(url);
     if (!parsed) {
         m_opened.push_back(url);
-        return m_opener ? m_opener(url) : false;
+        const auto test = testOpener();
+        return test ? (*test)(url) : false;
     }
     return openURL(*parsed);
 }
@@ -43,8 +56,8 @@ bool Workspace::openURL(const std::string& url)
 bool Workspace::launchApplication(const std::string& bundleIdentifier)
 {
     m_launched.push_back(bundleIdentifier);
-    if (m_opener)
-        return m_opener(bundleIdentifier);
+    if (const auto test = testOpener())
+        return (*test)(bundleIdentifier);
     auto main = Bundle::main();
     if (main && main->identifier() == bundleIdentifier) {
         activateIgnoringOtherApps();
@@ -114,7 +127,6 @@ void Workspace::reset()
 {
     m_opened.clear();
     m_launched.clear();
-    m_opener = nullptr;
 }
 
 } // namespace platform::ui

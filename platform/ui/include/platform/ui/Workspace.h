@@ -2,7 +2,8 @@
 // and passes on what the desktop tells of volumes and power as notifications of the process's centre.
 //
 // URLs and files go to the process's opener (platform::Opener: "xdg-open", or what a test installed);
-// a test may also replace the workspace's own opener. Every request is recorded for tests. Volume mounts
+// a test may also put an opener of URLs and application identifiers in platform::TestHook<Opener>, which
+// then takes every request. Every request is recorded for tests. Volume mounts
 // (didMountNotification, user info "NSDevicePath") and sleep and wake (willSleepNotification,
 // didWakeNotification) are posted on the main run loop once their watch has started; a watch whose
 // desktop service is absent fails at once with its reason. Main thread only, except where noted.
@@ -54,13 +55,11 @@ public:
 
     const std::vector<std::string>& openedURLs() const { return m_opened; }
     const std::vector<std::string>& launchedApplications() const { return m_launched; }
-    void setOpener(Opener opener) { m_opener = std::move(opener); }
     void reset();
 
 private:
     std::vector<std::string> m_opened;
     std::vector<std::string> m_launched;
-    Opener m_opener;
     std::mutex m_watchMutex;
     std::unique_ptr<platform::DesktopEvents> m_volumes;
     std::unique_ptr<platform::DesktopEvents> m_power;
