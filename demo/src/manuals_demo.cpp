@@ -163,8 +163,6 @@ int main()
     printWritten(root, BooklampSettings::shared()->dataFolderRoot() / bundleIdentifier);
     printWritten(root, summaryRoot);
 
-    CAppletLogManager::resetSharedManager();
-    CModelInfoManager::resetSharedManager();
     BooklampSettings::install(nullptr);
     return 0;
 }

@@ -18,11 +18,6 @@ std::shared_ptr<CAppletLogManager> CAppletLogManager::sharedManager()
     return BLSharedInstance<CAppletLogManager>::get();
 }
 
-void CAppletLogManager::resetSharedManager()
-{
-    BLSharedInstance<CAppletLogManager>::reset();
-}
-
 CAppletLogManager::CAppletLogManager() : m_dataManager(std::make_unique<CAppletDataManager>()) { }
 
 void CAppletLogManager::countupLogKey(std::string_view key)

@@ -35,11 +35,6 @@ std::shared_ptr<CLocalizeStringManager> CLocalizeStringManager::sharedManager()
     return BLSharedInstance<CLocalizeStringManager>::get();
 }
 
-void CLocalizeStringManager::resetSharedManager()
-{
-    BLSharedInstance<CLocalizeStringManager>::reset();
-}
-
 CLocalizeStringManager::CLocalizeStringManager()
     : m_languageCode(getInitialLanguageCode())
     , m_localizableStrings(getInitialLocalizableStrings())

@@ -33,11 +33,6 @@ std::shared_ptr<CModelInfoManager> CModelInfoManager::sharedManager()
     return BLSharedInstance<CModelInfoManager>::get();
 }
 
-void CModelInfoManager::resetSharedManager()
-{
-    BLSharedInstance<CModelInfoManager>::reset();
-}
-
 CModelInfoManager::CModelInfoManager() : m_modelInfo(getInitialModelInfo())
 {
     m_modelInfo.freeze();

@@ -2,6 +2,7 @@
 // launcher's settings pointed at it, a recording opener and alert, and fresh shared managers.
 #pragma once
 
+#include <booklamp/BLSharedInstance.h>
 #include <booklamp/BooklampSettings.h>
 #include <booklamp/CAppletLogManager.h>
 #include <booklamp/CLocalizeStringManager.h>
@@ -10,6 +11,7 @@
 
 #include <platform/core/Opener.h>
 #include <platform/core/SystemRoot.h>
+#include <platform/core/TestHook.h>
 
 #include <gtest/gtest.h>
 
@@ -54,7 +56,8 @@ public:
 
     ~BooklampSandbox()
     {
-        resetManagers();
+        m_managers.reset();
+        UUtilityClass::resetVersionCaches();
         BooklampSettings::install(nullptr);
         std::error_code ignored;
         std::filesystem::remove_all(m_root, ignored);
@@ -168,11 +171,10 @@ public:
         installSettings();
     }
 
-    static void resetManagers()
+    void resetManagers()
     {
-        CAppletLogManager::resetSharedManager();
-        CModelInfoManager::resetSharedManager();
-        CLocalizeStringManager::resetSharedManager();
+        m_managers.reset();
+        m_managers.emplace();
         UUtilityClass::resetVersionCaches();
     }
 
@@ -198,6 +200,14 @@ public:
     }
 
 private:
+    // Each manager made afresh on its first use while these are in place.
+    template <class Manager> using FreshSlot = platform::TestHook<typename BLSharedInstance<Manager>::Slot>::Scoped;
+    struct FreshManagers {
+        FreshSlot<CLocalizeStringManager> strings { std::make_shared<BLSharedInstance<CLocalizeStringManager>::Slot>() };
+        FreshSlot<CModelInfoManager> models { std::make_shared<BLSharedInstance<CModelInfoManager>::Slot>() };
+        FreshSlot<CAppletLogManager> log { std::make_shared<BLSharedInstance<CAppletLogManager>::Slot>() };
+    };
+
     static std::filesystem::path makeFolder()
     {
         std::string pattern = (std::filesystem::temp_directory_path() / "booklamp-XXXXXX").string();
@@ -213,6 +223,7 @@ private:
     std::string m_interfaceLanguage;
     std::shared_ptr<std::vector<std::string>> m_alerts = std::make_shared<std::vector<std::string>>();
     BooklampSettings::TextMeasurer m_measurer = [](std::string_view text, double size) { return size * static_cast<double>(text.size()); };
+    std::optional<FreshManagers> m_managers;
 };
 
 } // namespace booklamp_test

@@ -1,5 +1,8 @@
-// The one instance of a launcher manager: made on first use under a lock, kept until reset (tests).
+// The one instance of a launcher manager: made on first use under a lock and kept for the run. A test puts
+// a fresh Slot in platform::TestHook for its scope, so that the managers are made again from its sandbox.
 #pragma once
+
+#include <platform/core/TestHook.h>
 
 #include <memory>
 #include <mutex>
@@ -7,21 +10,26 @@
 template <class T>
 class BLSharedInstance {
 public:
+    class Slot {
+    public:
+        std::shared_ptr<T> get()
+        {
+            std::lock_guard lock(m_mutex);
+            if (!m_instance)
+                m_instance = std::make_shared<T>();
+            return m_instance;
+        }
+
+    private:
+        std::mutex m_mutex;
+        std::shared_ptr<T> m_instance;
+    };
+
     static std::shared_ptr<T> get()
     {
-        std::lock_guard lock(s_mutex);
-        if (!s_instance)
-            s_instance = std::make_shared<T>();
-        return s_instance;
+        if (auto test = platform::TestHook<Slot>::current())
+            return test->get();
+        static Slot shared;
+        return shared.get();
     }
-
-    static void reset()
-    {
-        std::lock_guard lock(s_mutex);
-        s_instance.reset();
-    }
-
-private:
-    static inline std::mutex s_mutex;
-    static inline std::shared_ptr<T> s_instance;
 };

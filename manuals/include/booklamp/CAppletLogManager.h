@@ -15,8 +15,6 @@
 class CAppletLogManager {
 public:
     static std::shared_ptr<CAppletLogManager> sharedManager();
-    // Forgets the instance (tests).
-    static void resetSharedManager();
 
     CAppletLogManager();
 

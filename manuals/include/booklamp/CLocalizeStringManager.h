@@ -19,8 +19,6 @@ public:
     using Strings = std::map<std::string, std::string, std::less<>>;
 
     static std::shared_ptr<CLocalizeStringManager> sharedManager();
-    // Forgets the instance, so that the next sharedManager() reads again (tests).
-    static void resetSharedManager();
 
     CLocalizeStringManager();
 

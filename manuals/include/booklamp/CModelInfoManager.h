@@ -20,8 +20,6 @@ public:
     static constexpr std::string_view productLaunchHistoryKey = "ProductLaunchHistory";
 
     static std::shared_ptr<CModelInfoManager> sharedManager();
-    // Forgets the instance, so that the next sharedManager() scans again (tests).
-    static void resetSharedManager();
 
     CModelInfoManager();
 
