@@ -1070,27 +1070,38 @@ void* shownAlertWindow()
     return g_backend->alertWindow();
 }
 
+void* shownAlertButton(std::string_view title)
+{
+    if (!g_backend)
+        return nullptr;
+    g_backend->refresh();
+    // Depth first through the alert's widgets for the button.
+    std::vector<GtkWidget*> pending;
+    if (GtkWidget* window = g_backend->alertWindow())
+        pending.push_back(window);
+    while (!pending.empty()) {
+        GtkWidget* widget = pending.back();
+        pending.pop_back();
+        if (GTK_IS_BUTTON(widget) && gtk_button_get_label(GTK_BUTTON(widget)) && title == gtk_button_get_label(GTK_BUTTON(widget)))
+            return widget;
+        for (GtkWidget* child = gtk_widget_get_first_child(widget); child; child = gtk_widget_get_next_sibling(child))
+            pending.push_back(child);
+    }
+    return nullptr;
+}
+
 Expected<void> clickShownAlertButton(std::string_view title)
 {
     if (!g_backend)
         return backendError(Backend::Headless, "no windowed back end runs");
     g_backend->refresh();
-    GtkWidget* window = g_backend->alertWindow();
-    if (!window)
+    if (!g_backend->alertWindow())
         return backendError(Backend::NotShown, "no alert is shown");
-    // Depth first through the alert's widgets for the button.
-    std::vector<GtkWidget*> pending { window };
-    while (!pending.empty()) {
-        GtkWidget* widget = pending.back();
-        pending.pop_back();
-        if (GTK_IS_BUTTON(widget) && gtk_button_get_label(GTK_BUTTON(widget)) && title == gtk_button_get_label(GTK_BUTTON(widget))) {
-            g_signal_emit_by_name(widget, "clicked");
-            return {};
-        }
-        for (GtkWidget* child = gtk_widget_get_first_child(widget); child; child = gtk_widget_get_next_sibling(child))
-            pending.push_back(child);
-    }
-    return backendError(Backend::NotShown, "the alert has no button \"" + std::string(title) + "\"");
+    auto* button = static_cast<GtkWidget*>(shownAlertButton(title));
+    if (!button)
+        return backendError(Backend::NotShown, "the alert has no button \"" + std::string(title) + "\"");
+    g_signal_emit_by_name(button, "clicked");
+    return {};
 }
 
 Expected<void> activateShownView(Window& window, std::string_view identifier, std::string_view link)

@@ -37,12 +37,11 @@ Expected<Display*> displayOf(GtkWidget* widget)
     return display;
 }
 
-// `points` in the view's coordinates (origin lower left); none means the widget's centre.
-Expected<ScreenPlaces> screenPlaces(Window& window, std::string_view identifier, const std::vector<Point>& points)
+// The root window's points of the points of `widget`, in GTK's coordinates (origin top left).
+Expected<ScreenPlaces> screenPlaces(GtkWidget* widget, std::string_view name, const std::vector<graphene_point_t>& inWidget)
 {
-    auto* widget = static_cast<GtkWidget*>(shownWidget(window, identifier));
     if (!widget || !gtk_widget_get_mapped(widget))
-        return pointerError("\"" + std::string(identifier) + "\" is not on the screen");
+        return pointerError("\"" + std::string(name) + "\" is not on the screen");
     auto display = displayOf(widget);
     if (!display)
         return display.error();
@@ -51,20 +50,11 @@ Expected<ScreenPlaces> screenPlaces(Window& window, std::string_view identifier,
     // The native widget's origin lies inside its surface by the width of any shadow or frame.
     double offsetX = 0, offsetY = 0;
     gtk_native_get_surface_transform(native, &offsetX, &offsetY);
-    std::vector<graphene_point_t> inWidget;
-    if (points.empty()) {
-        inWidget.push_back(GRAPHENE_POINT_INIT(float(gtk_widget_get_width(widget)) / 2, float(gtk_widget_get_height(widget)) / 2));
-    } else {
-        // The kit's points from the lower left of the view's own height, GTK's from the widget's top.
-        double height = window.findView(identifier)->frame().height;
-        for (const auto& point : points)
-            inWidget.push_back(GRAPHENE_POINT_INIT(float(point.x), float(height - point.y)));
-    }
     ScreenPlaces places { *display, {} };
     for (const auto& point : inWidget) {
         graphene_point_t inNative;
         if (!gtk_widget_compute_point(widget, GTK_WIDGET(native), &point, &inNative))
-            return pointerError("\"" + std::string(identifier) + "\" has no place in its window");
+            return pointerError("\"" + std::string(name) + "\" has no place in its window");
         ::Window child;
         int rootX = 0, rootY = 0;
         XTranslateCoordinates(*display, gdk_x11_surface_get_xid(surface), DefaultRootWindow(*display), int(inNative.x + offsetX),
@@ -74,16 +64,42 @@ Expected<ScreenPlaces> screenPlaces(Window& window, std::string_view identifier,
     return places;
 }
 
+graphene_point_t centreOf(GtkWidget* widget)
+{
+    return GRAPHENE_POINT_INIT(float(gtk_widget_get_width(widget)) / 2, float(gtk_widget_get_height(widget)) / 2);
+}
+
+// `points` in the view's coordinates (origin lower left); none means the widget's centre.
+Expected<ScreenPlaces> screenPlaces(Window& window, std::string_view identifier, const std::vector<Point>& points)
+{
+    auto* widget = static_cast<GtkWidget*>(shownWidget(window, identifier));
+    std::vector<graphene_point_t> inWidget;
+    if (widget && points.empty()) {
+        inWidget.push_back(centreOf(widget));
+    } else if (widget) {
+        // The kit's points from the lower left of the view's own height, GTK's from the widget's top.
+        double height = window.findView(identifier)->frame().height;
+        for (const auto& point : points)
+            inWidget.push_back(GRAPHENE_POINT_INIT(float(point.x), float(height - point.y)));
+    }
+    return screenPlaces(widget, identifier, inWidget);
+}
+
+void clickAt(const ScreenPlaces& places)
+{
+    auto [x, y] = places.points.front();
+    XTestFakeMotionEvent(places.display, -1, x, y, CurrentTime);
+    XTestFakeButtonEvent(places.display, 1, True, CurrentTime);
+    XTestFakeButtonEvent(places.display, 1, False, CurrentTime);
+    XFlush(places.display);
+}
+
 Expected<void> click(Window& window, std::string_view identifier, const std::vector<Point>& at)
 {
     auto places = screenPlaces(window, identifier, at);
     if (!places)
         return places.error();
-    auto [x, y] = places->points.front();
-    XTestFakeMotionEvent(places->display, -1, x, y, CurrentTime);
-    XTestFakeButtonEvent(places->display, 1, True, CurrentTime);
-    XTestFakeButtonEvent(places->display, 1, False, CurrentTime);
-    XFlush(places->display);
+    clickAt(*places);
     return {};
 }
 
@@ -108,6 +124,16 @@ Expected<void> clickPointerOnView(Window& window, std::string_view identifier) {
 Expected<void> clickPointerOnView(Window& window, std::string_view identifier, Point point)
 {
     return click(window, identifier, { point });
+}
+
+Expected<void> clickPointerOnAlertButton(std::string_view title)
+{
+    auto* button = static_cast<GtkWidget*>(shownAlertButton(title));
+    auto places = screenPlaces(button, title, { button ? centreOf(button) : graphene_point_t {} });
+    if (!places)
+        return places.error();
+    clickAt(*places);
+    return {};
 }
 
 Expected<void> dragPointerOnView(Window& window, std::string_view identifier, const std::vector<Point>& points)

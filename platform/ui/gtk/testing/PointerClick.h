@@ -17,6 +17,8 @@ namespace platform::ui::gtk::test {
 Expected<void> clickPointerOnView(Window& window, std::string_view identifier);
 // The same at a point of the view, in its own coordinates (origin at its lower left, as the kit has it).
 Expected<void> clickPointerOnView(Window& window, std::string_view identifier, Point point);
+// The same on the button titled `title` of the alert shown now as a window of its own.
+Expected<void> clickPointerOnAlertButton(std::string_view title);
 // Presses at the first point of the view, moves through the others with the button held and releases at
 // the last, each in the view's own coordinates.
 Expected<void> dragPointerOnView(Window& window, std::string_view identifier, const std::vector<Point>& points);

@@ -362,6 +362,9 @@ TEST_F(GtkBackendTest, AlertsAndSheetsOpenCentredAboveTheirWindowWhichTakesClick
         EXPECT_EQ(clicks, count) << "a click made while the window waited for an answer came through";
     };
 
+    // Each click on the window behind is followed by a person's click on the button of what lies over it.
+    // The server and GDK's event queue keep their order, so once that button has answered, the click
+    // behind has been handled and refused, however slowly the server delivers them.
     std::optional<int> answer;
     RunLoop::main().post([&] {
         Alert alert;
@@ -370,25 +373,30 @@ TEST_F(GtkBackendTest, AlertsAndSheetsOpenCentredAboveTheirWindowWhichTakesClick
         RunLoop::main().post([&] {
             std::optional<ScreenPlacement> shown;
             RunLoop::main().runUntil([&] { return (shown = shownAlertPlacement()).has_value(); }, screenWait);
-            if (shown) {
-                EXPECT_TRUE(opensCentredAbove(*shown, *parent)) << "the alert";
-                EXPECT_TRUE(keepScreenScreenshot({ *parent, *shown }, "AlertOverItsWindow"));
-                clickBehind();
-                RunLoop::main().runUntilIdle();
-            } else {
+            if (!shown) {
                 ADD_FAILURE() << "no alert window on the screen";
+                Application::shared().answerAlert(ModalResponse::FirstButton);
+                return;
             }
-            Application::shared().answerAlert(ModalResponse::FirstButton);
+            EXPECT_TRUE(opensCentredAbove(*shown, *parent)) << "the alert";
+            EXPECT_TRUE(keepScreenScreenshot({ *parent, *shown }, "AlertOverItsWindow"));
+            clickBehind();
+            EXPECT_TRUE(clickPointerOnAlertButton("Replace"));
         });
+        // Should its button take no click, the alert still ends, with no button's answer.
+        auto unanswered = RunLoop::main().addSingleShotTimer(screenWait, [] { Application::shared().answerAlert(ModalResponse::Cancel); });
         answer = alert.runModal();
+        unanswered.cancel();
     });
     ASSERT_TRUE(RunLoop::main().runUntil([&] { return answer.has_value(); }, screenWait));
+    EXPECT_EQ(*answer, ModalResponse::FirstButton) << "the alert's button takes no click";
     expectClickTaken(1);
 
     Alert sheetAlert;
     sheetAlert.setMessageText("Connect now?");
     sheetAlert.addButton("Connect");
-    ASSERT_TRUE(sheetAlert.beginSheet(*window, [](int) { }));
+    std::optional<int> sheetAnswer;
+    ASSERT_TRUE(sheetAlert.beginSheet(*window, [&](int code) { sheetAnswer = code; }));
     auto sheet = sheetAlert.window();
     ASSERT_TRUE(sheet);
     ASSERT_TRUE(waitUntilShown(*sheet));
@@ -397,8 +405,11 @@ TEST_F(GtkBackendTest, AlertsAndSheetsOpenCentredAboveTheirWindowWhichTakesClick
     EXPECT_TRUE(opensCentredAbove(*shownSheet, *parent)) << "the sheet";
     EXPECT_TRUE(keepScreenScreenshot({ *parent, *shownSheet }, "SheetOverItsWindow"));
     clickBehind();
-    RunLoop::main().runUntilIdle();
-    window->endSheet(*sheet, 0);
+    EXPECT_TRUE(clickPointerOnView(*sheet, "button1"));
+    EXPECT_TRUE(RunLoop::main().runUntil([&] { return sheetAnswer.has_value(); }, screenWait)) << "the sheet's button takes no click";
+    if (!sheetAnswer)
+        window->endSheet(*sheet, 0);
+    EXPECT_EQ(sheetAnswer, ModalResponse::FirstButton);
     RunLoop::main().runUntilIdle();
     expectClickTaken(2);
 }

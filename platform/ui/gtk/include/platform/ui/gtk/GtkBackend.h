@@ -63,5 +63,7 @@ void* shownWidget(Window& window, std::string_view identifier);
 // nullptr when none.
 void* shownWindow(Window& window);
 void* shownAlertWindow();
+// Tests: the GTK button titled `title` of the alert shown now as a window of its own; nullptr when none.
+void* shownAlertButton(std::string_view title);
 
 } // namespace platform::ui::gtk
