@@ -1,6 +1,7 @@
 #include <torvane/ZULCDResourceManager.h>
 
 #include <torvane/QBDebugObjectExtension.h>
+#include <torvane/ZULSharedSlot.h>
 
 #include <tessel/QBLog.h>
 #include <tessel/QBString.h>
@@ -25,10 +26,6 @@ bool ask(const std::function<bool()>& hook)
     }
     return copy && copy();
 }
-
-std::mutex sharedMutex;
-bool sharedMade = false;
-std::shared_ptr<ZULCDResourceManager> sharedInstance;
 
 bool fileExists(const std::filesystem::path& path)
 {
@@ -86,19 +83,7 @@ std::shared_ptr<ZULCDResourceManager> ZULCDResourceManager::init()
 
 std::shared_ptr<ZULCDResourceManager> ZULCDResourceManager::sharedManager()
 {
-    std::lock_guard lock(sharedMutex);
-    if (!sharedMade) {
-        sharedInstance = init();
-        sharedMade = true;
-    }
-    return sharedInstance;
-}
-
-void ZULCDResourceManager::resetSharedManager()
-{
-    std::lock_guard lock(sharedMutex);
-    sharedInstance.reset();
-    sharedMade = false;
+    return ZULSharedSlot<ZULCDResourceManager>::current()->get(&ZULCDResourceManager::init);
 }
 
 void ZULCDResourceManager::setHalvernModeProvider(std::function<bool()> provider)

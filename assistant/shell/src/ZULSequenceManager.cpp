@@ -3,13 +3,14 @@
 #include <torvane/QBDebugObjectExtension.h>
 #include <torvane/ZULCDResourceManager.h>
 #include <torvane/ZULPageRegistry.h>
-
-#include <mutex>
+#include <torvane/ZULSharedSlot.h>
 
 namespace {
 
-std::mutex sharedMutex;
-std::shared_ptr<ZULSequenceManager> sharedSequencer;
+std::shared_ptr<ZULSequenceManager> madeSequencer()
+{
+    return ZULSharedSlot<ZULSequenceManager>::current()->made();
+}
 
 } // namespace
 
@@ -20,27 +21,18 @@ ZULSequenceManager::ZULSequenceManager()
 
 std::shared_ptr<ZULSequenceManager> ZULSequenceManager::sharedManager()
 {
-    std::lock_guard lock(sharedMutex);
-    if (!sharedSequencer) {
-        sharedSequencer = std::make_shared<ZULSequenceManager>();
+    return ZULSharedSlot<ZULSequenceManager>::current()->get([] {
         // The test-mode settings and the resource tree ask the sequencer for what it holds.
-        std::weak_ptr<ZULSequenceManager> weak = sharedSequencer;
-        QBDebugObjectExtension::setCurrentSequenceProvider([weak]() -> std::int64_t {
-            auto sequencer = weak.lock();
+        QBDebugObjectExtension::setCurrentSequenceProvider([]() -> std::int64_t {
+            auto sequencer = madeSequencer();
             return sequencer ? static_cast<std::int64_t>(sequencer->currentSequence()) : -1;
         });
-        ZULCDResourceManager::setWAC2FoundProvider([weak] {
-            auto sequencer = weak.lock();
+        ZULCDResourceManager::setWAC2FoundProvider([] {
+            auto sequencer = madeSequencer();
             return sequencer && sequencer->sequenceCaches().isWAC2Found;
         });
-    }
-    return sharedSequencer;
-}
-
-void ZULSequenceManager::resetSharedManager()
-{
-    std::lock_guard lock(sharedMutex);
-    sharedSequencer.reset();
+        return std::make_shared<ZULSequenceManager>();
+    });
 }
 
 std::shared_ptr<ZULBaseViewController> ZULSequenceManager::currentViewController() const

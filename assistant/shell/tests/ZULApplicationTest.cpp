@@ -355,7 +355,7 @@ TEST_F(ZULApplication, ExternalCallerModeReadsTheMediumInsideTheApplication)
         << "a bundle without its own texts shows the keys";
     Application::resetShared();
     writeRequest(Value::dictionary({ { "ConnectionType", 8 } }));
-    ZULCDResourceManager::resetSharedManager();
+    resources().renew();
     auto resources = ZULCDResourceManager::sharedManager();
     ASSERT_TRUE(resources);
     EXPECT_EQ(std::filesystem::path(resources->rootPath()), bundle.path() / "Torvane.app/Contents/Resources/data");

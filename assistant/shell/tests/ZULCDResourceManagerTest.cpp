@@ -303,17 +303,18 @@ protected:
     {
         QBLog::sharedObject()->setLogFilePath(shelltest::testLogPath());
         ZULCDResourceManager::setHalvernModeProvider(nullptr);
-        ZULCDResourceManager::resetSharedManager();
+        m_resources.end();
         platform::Bundle::setMain(nullptr);
     }
     TemporaryFolder m_logs { "log" };
+    shelltest::FreshShared<ZULCDResourceManager> m_resources;
 };
 
 TEST_F(ZULCDResourceManagerSharedTest, TestModeNamesRootAndLanguageAndTheChoiceIsLogged)
 {
     platform::TestHook<QBDebugObject>::Scoped settings(std::make_shared<QBDebugObject>(platform::Value::dictionary(
         { { "CDPath", shelltest::sampleMedium.string() }, { "LanguageCode", "JA" } })));
-    ZULCDResourceManager::resetSharedManager();
+    m_resources.renew();
 
     auto manager = ZULCDResourceManager::sharedManager();
     ASSERT_TRUE(manager);
@@ -345,7 +346,7 @@ TEST_F(ZULCDResourceManagerSharedTest, WithoutTestModeTheRootIsBesideOrInsideThe
     platform::Bundle::setMain(bundle);
     platform::Bundle::setPreferredLanguages(std::vector<std::string> { "en" });
 
-    ZULCDResourceManager::resetSharedManager();
+    m_resources.renew();
     auto beside = ZULCDResourceManager::sharedManager();
     ASSERT_TRUE(beside);
     EXPECT_EQ(beside->rootPath(), folder.path().string());
@@ -354,11 +355,11 @@ TEST_F(ZULCDResourceManagerSharedTest, WithoutTestModeTheRootIsBesideOrInsideThe
     // In the external-caller mode the tree is the application's own "data" folder; here there is none,
     // and the shared manager stays unavailable for the run.
     ZULCDResourceManager::setHalvernModeProvider([] { return true; });
-    ZULCDResourceManager::resetSharedManager();
+    m_resources.renew();
     EXPECT_FALSE(ZULCDResourceManager::sharedManager());
     shelltest::copySampleMedium(app / "Contents/Resources/data");
     EXPECT_FALSE(ZULCDResourceManager::sharedManager());
-    ZULCDResourceManager::resetSharedManager();
+    m_resources.renew();
     auto inside = ZULCDResourceManager::sharedManager();
     ASSERT_TRUE(inside);
     EXPECT_EQ(inside->rootPath(), (app / "Contents/Resources/data").string());

@@ -42,8 +42,6 @@ public:
     // "LanguageCode".
     static std::shared_ptr<ZULCDResourceManager> init();
     static std::shared_ptr<ZULCDResourceManager> sharedManager();
-    // Forgets the shared manager so that the next sharedManager() reads again (tests).
-    static void resetSharedManager();
 
     // Whether the external-caller mode is on, asked when the root is found; the application installs it.
     static void setHalvernModeProvider(std::function<bool()> provider);

@@ -17,8 +17,6 @@ public:
 
     // The sequencer of the process, made on first use (thread-safe).
     static std::shared_ptr<ZULSequenceManager> sharedManager();
-    // A fresh sequencer and state bag for the next run (tests).
-    static void resetSharedManager();
 
     unsigned currentSequence() const { return m_currentSequence; }
     void setCurrentSequence(unsigned sequence) { m_currentSequence = sequence; }

@@ -40,6 +40,15 @@ inline platform::Value settingsWithMedium(
     return settings;
 }
 
+// The sequencer of the running test; renew() gives the next case a fresh one.
+struct ShellUITestSequencer {
+    static FreshShared<ZULSequenceManager>& fresh()
+    {
+        static FreshShared<ZULSequenceManager> sequencer;
+        return sequencer;
+    }
+};
+
 // A fresh sequencer for the next case, keeping the bundle's and the analytics' clients that the test put
 // in the services of the one before.
 inline void resetSequencerKeepingClients()
@@ -47,7 +56,7 @@ inline void resetSequencerKeepingClients()
     auto& kept = ZULSequenceManager::sharedManager()->services();
     auto client = kept.get<ZULNetSetupManager>();
     auto analytics = kept.get<ZULGoogleAnalyticsManager>();
-    ZULSequenceManager::resetSharedManager();
+    ShellUITestSequencer::fresh().renew();
     auto& services = ZULSequenceManager::sharedManager()->services();
     services.set(client);
     services.set(analytics);
@@ -71,7 +80,7 @@ protected:
         platform::ui::Layout::addSearchFolder(layoutFolder);
         ZULViewClasses::registerClasses();
         useSettings(settingsWithMedium());
-        ZULSequenceManager::resetSharedManager();
+        ShellUITestSequencer::fresh().renew();
         ZULSequenceManager::sharedManager()->services().set<ZULNetSetupManager>(std::make_shared<ZULNetSetupManager>());
         ZULAppManager::sharedManager()->setWindow(nullptr);
     }
@@ -81,9 +90,9 @@ protected:
         ZULAppManager::sharedManager()->setWindow(nullptr);
         ZULPageRegistry::unregisterAll();
         ZULSequenceManager::sharedManager()->services().set<ZULNetSetupManager>(nullptr);
-        ZULSequenceManager::resetSharedManager();
+        ShellUITestSequencer::fresh().end();
         settingsScope().reset();
-        ZULCDResourceManager::resetSharedManager();
+        resources().end();
         platform::ui::Layout::removeSearchFolder(layoutFolder);
         platform::ui::Application::resetShared();
     }
@@ -92,7 +101,13 @@ protected:
     {
         settingsScope().reset();
         settingsScope().emplace(std::make_shared<QBDebugObject>(std::move(settings)));
-        ZULCDResourceManager::resetSharedManager();
+        resources().renew();
+    }
+    // The resource tree, read again on its next use after renew().
+    static FreshShared<ZULCDResourceManager>& resources()
+    {
+        static FreshShared<ZULCDResourceManager> fresh;
+        return fresh;
     }
     // The test-mode settings of the running test, until the next useSettings() or the test's end.
     static std::optional<platform::TestHook<QBDebugObject>::Scoped>& settingsScope()
