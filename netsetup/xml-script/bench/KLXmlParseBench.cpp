@@ -1,7 +1,9 @@
 // Parsing a 5 MB document into the document model, against libxml2's reader over the same bytes
 // in the same run; the ratio is reported as a counter of the model's run. The model's whole use,
 // load, walk (every name and value read) and free, is also measured against libxml2's tree doing
-// the same, the two taking turns.
+// the same, the two taking turns and swapping who goes first each round: the allocator tidies
+// one side's frees during the next side's large requests, so a fixed order bills one side for
+// the other's frees.
 #include <netsetup/core/CKLMemoryStream.h>
 #include <netsetup/xml-script/CKLXmlDocument.h>
 #include <netsetup/xml-script/CKLXmlNamedNodeMap.h>
@@ -122,30 +124,48 @@ void BM_ModelAgainstLibxml2Tree(benchmark::State& state)
     stream.Open(KL_OPEN_MODE_WRITE);
     stream.Write(reinterpret_cast<const unsigned char*>(text.data()), static_cast<int>(text.size()));
     stream.Close();
-    std::vector<double> ratios;
-    for (auto _ : state) {
+    auto modelSeconds = [&] {
         double start = threadSeconds();
         {
             CKLXmlDocument model;
             model.Load(stream);
             benchmark::DoNotOptimize(walkModel(&model));
         }
-        const double ours = threadSeconds() - start;
-        start = threadSeconds();
+        return threadSeconds() - start;
+    };
+    auto treeSeconds = [&] {
+        double start = threadSeconds();
         xmlDocPtr tree = xmlReadMemory(text.data(), static_cast<int>(text.size()), nullptr, nullptr, 0);
         benchmark::DoNotOptimize(walkTree(xmlDocGetRootElement(tree)));
         xmlFreeDoc(tree);
-        const double peer = threadSeconds() - start;
-        ratios.push_back(ours > 0 ? peer / ours : 0);
+        return threadSeconds() - start;
+    };
+    std::vector<double> ratios, ours, peer;
+    bool modelFirst = true;
+    for (auto _ : state) {
+        if (modelFirst) {
+            ours.push_back(modelSeconds());
+            peer.push_back(treeSeconds());
+        } else {
+            peer.push_back(treeSeconds());
+            ours.push_back(modelSeconds());
+        }
+        modelFirst = !modelFirst;
+        ratios.push_back(ours.back() > 0 ? peer.back() / ours.back() : 0);
     }
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * text.size()));
     // 1 or more: the model is at least as fast as libxml2's tree (the median of the rounds).
-    std::sort(ratios.begin(), ratios.end());
-    state.counters["speed_vs_libxml2_tree"] = ratios.empty() ? 0 : ratios[ratios.size() / 2];
+    auto median = [](std::vector<double>& values) {
+        std::sort(values.begin(), values.end());
+        return values.empty() ? 0 : values[values.size() / 2];
+    };
+    state.counters["model_s"] = median(ours);
+    state.counters["libxml2_tree_s"] = median(peer);
+    state.counters["speed_vs_libxml2_tree"] = median(ratios);
 }
 
 } // namespace
 
-BENCHMARK(BM_ModelAgainstLibxml2Tree)->Unit(benchmark::kMillisecond)->Iterations(9);
+BENCHMARK(BM_ModelAgainstLibxml2Tree)->Unit(benchmark::kMillisecond)->Iterations(10);
 BENCHMARK(BM_Libxml2Reader)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PullParserIntoModel)->Unit(benchmark::kMillisecond);

@@ -40,7 +40,7 @@ Node* created(Node* node, CKLXmlDocument* owner)
 } // namespace
 
 CKLXmlDocument::CKLXmlDocument()
-    : m_children(new CKLXmlNodeList(true)), m_version("1.0"), m_encoding("utf-8"), m_format(false), m_crlf(true),
+    : m_children(true), m_version("1.0"), m_encoding("utf-8"), m_format(false), m_crlf(true),
       m_escape(true), m_tab("\t"), m_crlfText("\r\n"), m_escapeActive(false)
 {
     std::memset(m_escapeTable, 0, sizeof m_escapeTable);
@@ -48,7 +48,7 @@ CKLXmlDocument::CKLXmlDocument()
 
 CKLXmlDocument::~CKLXmlDocument()
 {
-    delete m_children;
+    m_children.RemoveAll();
 }
 
 int CKLXmlDocument::GetNodeType() const { return KL_XML_DOCUMENT_NODE; }
@@ -57,7 +57,7 @@ const CKLString& CKLXmlDocument::GetNodeName() const
     static const CKLString name("#document");
     return name;
 }
-CKLXmlNodeList* CKLXmlDocument::GetChildNodes() const { return m_children; }
+CKLXmlNodeList* CKLXmlDocument::GetChildNodes() const { return &m_children; }
 void CKLXmlDocument::Destroy() { delete this; }
 
 bool CKLXmlDocument::Equals(const IKLXmlNode* other) const
@@ -87,7 +87,7 @@ CKLString CKLXmlDocument::DocumentText() const
 
 void CKLXmlDocument::Clear()
 {
-    m_children->RemoveAll();
+    m_children.RemoveAll();
     m_version = "1.0";
     m_encoding = "utf-8";
 }
@@ -105,7 +105,7 @@ CKLXmlDocument& CKLXmlDocument::operator=(const CKLXmlDocument& other)
     m_tab = other.m_tab;
     m_fileType = other.m_fileType;
     m_fileName = other.m_fileName;
-    copyNodeList(other.m_children, m_children, this, true);
+    copyNodeList(&other.m_children, &m_children, this, true);
     return *this;
 }
 
@@ -146,12 +146,12 @@ const CKLString& CKLXmlDocument::GetTabString(int depth)
 
 void CKLXmlDocument::GetElementsByTagName(const char* name, CKLXmlNodeList& result) const
 {
-    CKLXmlElement::collectElements(m_children, name ? name : "", result);
+    CKLXmlElement::collectElements(&m_children, name ? name : "", result);
 }
 
 CKLXmlElement* CKLXmlDocument::GetRootElement() const
 {
-    for (CKLXmlNodeConstIterator it = m_children->ConstIterator(); !it.IsDone(); it.Next())
+    for (CKLXmlNodeConstIterator it = m_children.ConstIterator(); !it.IsDone(); it.Next())
         if (it.Current()->GetNodeType() == KL_XML_ELEMENT_NODE)
             return static_cast<CKLXmlElement*>(it.Current());
     return nullptr;
@@ -352,7 +352,7 @@ void CKLXmlDocument::SaveNode(IKLStream& stream, int depth, bool first, bool)
     }
     write(stream, "?>");
     bool content = false, mixed = false;
-    for (CKLXmlNodeConstIterator it = m_children->ConstIterator(); !it.IsDone(); it.Next()) {
+    for (CKLXmlNodeConstIterator it = m_children.ConstIterator(); !it.IsDone(); it.Next()) {
         IKLXmlNode* child = it.Current();
         if (child->GetNodeType() != KL_XML_TEXT_NODE) {
             content = true;
@@ -371,7 +371,7 @@ void CKLXmlDocument::SaveNode(IKLStream& stream, int depth, bool first, bool)
         return;
     if (!mixed)
         writeCrLf(stream);
-    for (CKLXmlNodeConstIterator it = m_children->ConstIterator(); !it.IsDone(); it.Next())
+    for (CKLXmlNodeConstIterator it = m_children.ConstIterator(); !it.IsDone(); it.Next())
         it.Current()->SaveNode(stream, depth, false, mixed);
 }
 

@@ -29,7 +29,7 @@ bool isBlankText(const IKLXmlNode* node)
 } // namespace
 
 CKLXmlElement::CKLXmlElement()
-    : m_attributes(nullptr), m_children(new CKLXmlNodeList(true))
+    : m_attributes(nullptr), m_children(true)
 {
 }
 
@@ -50,7 +50,8 @@ const CKLXmlNamedNodeMap& CKLXmlElement::readAttributes() const
 
 CKLXmlElement::~CKLXmlElement()
 {
-    delete m_children;
+    // Children go before attributes, as they always have.
+    m_children.RemoveAll();
     delete m_attributes;
 }
 
@@ -58,7 +59,7 @@ int CKLXmlElement::GetNodeType() const { return KL_XML_ELEMENT_NODE; }
 const CKLString& CKLXmlElement::GetNodeName() const { return m_name; }
 CKLXmlNamedNodeMap* CKLXmlElement::GetAttributes() { return attributes(); }
 const CKLXmlNamedNodeMap* CKLXmlElement::GetAttributes() const { return &readAttributes(); }
-CKLXmlNodeList* CKLXmlElement::GetChildNodes() const { return m_children; }
+CKLXmlNodeList* CKLXmlElement::GetChildNodes() const { return &m_children; }
 void CKLXmlElement::Destroy() { delete this; }
 void CKLXmlElement::setNodeName(const char* name) { m_name = name ? name : ""; }
 void CKLXmlElement::SetNodeName(const char* name) { setNodeName(name); }
@@ -69,7 +70,7 @@ void CKLXmlElement::Clear()
     m_name = "";
     if (m_attributes)
         m_attributes->RemoveAll();
-    m_children->RemoveAll();
+    m_children.RemoveAll();
 }
 
 void CKLXmlElement::SetPrefix(const char* prefix)
@@ -96,7 +97,7 @@ void CKLXmlElement::CopyChildNodes(const CKLXmlElement* source, bool clear)
     CKLXmlDocument* document = GetOwnerDocument();
     if (!document || !source || source == this)
         return;
-    document->copyNodeList(source->m_children, m_children, this, clear);
+    document->copyNodeList(&source->m_children, &m_children, this, clear);
 }
 
 CKLString CKLXmlElement::GetAttribute(const char* name) const
@@ -172,12 +173,12 @@ void CKLXmlElement::collectElements(const CKLXmlNodeList* children, const char* 
 
 void CKLXmlElement::GetElementsByTagName(const char* name, CKLXmlNodeList& result) const
 {
-    collectElements(m_children, name ? name : "", result);
+    collectElements(&m_children, name ? name : "", result);
 }
 
 CKLXmlElement* CKLXmlElement::GetFirstElementByTagName(const char* name) const
 {
-    for (CKLXmlNodeConstIterator it = m_children->ConstIterator(); !it.IsDone(); it.Next()) {
+    for (CKLXmlNodeConstIterator it = m_children.ConstIterator(); !it.IsDone(); it.Next()) {
         IKLXmlNode* node = it.Current();
         if (node->GetNodeType() == KL_XML_ELEMENT_NODE && node->GetNodeName() == (name ? name : ""))
             return static_cast<CKLXmlElement*>(node);
@@ -216,7 +217,7 @@ CKLXmlElement* CKLXmlElement::GetFirstElementByPath(const char* path, bool creat
 CKLXmlElement* CKLXmlElement::GetFirstElementByAttribute(const char* tagName, const char* attribute,
                                                          const char* value) const
 {
-    for (CKLXmlNodeConstIterator it = m_children->ConstIterator(); !it.IsDone(); it.Next()) {
+    for (CKLXmlNodeConstIterator it = m_children.ConstIterator(); !it.IsDone(); it.Next()) {
         IKLXmlNode* node = it.Current();
         if (node->GetNodeType() != KL_XML_ELEMENT_NODE || node->GetNodeName() != (tagName ? tagName : ""))
             continue;
@@ -229,7 +230,7 @@ CKLXmlElement* CKLXmlElement::GetFirstElementByAttribute(const char* tagName, co
 
 CKLXmlText* CKLXmlElement::GetTextNode() const
 {
-    for (CKLXmlNodeConstIterator it = m_children->ConstIterator(); !it.IsDone(); it.Next())
+    for (CKLXmlNodeConstIterator it = m_children.ConstIterator(); !it.IsDone(); it.Next())
         if (it.Current()->GetNodeType() == KL_XML_TEXT_NODE)
             return static_cast<CKLXmlText*>(it.Current());
     return nullptr;
@@ -256,14 +257,14 @@ std::vector<CKLXmlText*> firstTextRun(const CKLXmlNodeList& children)
 CKLString CKLXmlElement::GetText() const
 {
     CKLString text;
-    for (CKLXmlText* piece : firstTextRun(*m_children))
+    for (CKLXmlText* piece : firstTextRun(m_children))
         text += piece->GetNodeValue();
     return text;
 }
 
 void CKLXmlElement::SetText(const char* text)
 {
-    std::vector<CKLXmlText*> run = firstTextRun(*m_children);
+    std::vector<CKLXmlText*> run = firstTextRun(m_children);
     // The new text replaces the whole run, so that reading it back gives exactly what was set.
     for (size_t i = 1; i < run.size(); ++i)
         RemoveChild(run[i]);
@@ -289,7 +290,7 @@ void CKLXmlElement::MargeElement(const CKLXmlElement* source, const char* keyAtt
     for (CKLXmlNodeConstIterator it = source->readAttributes().ConstIterator(); !it.IsDone(); it.Next())
         SetAttribute(it.Current()->GetNodeName(), it.Current()->GetNodeValue());
     bool keyed = keyAttribute && *keyAttribute;
-    for (CKLXmlNodeConstIterator it = source->m_children->ConstIterator(); !it.IsDone(); it.Next()) {
+    for (CKLXmlNodeConstIterator it = source->m_children.ConstIterator(); !it.IsDone(); it.Next()) {
         IKLXmlNode* child = it.Current();
         CKLXmlElement* match = nullptr;
         if (child->GetNodeType() == KL_XML_ELEMENT_NODE) {
@@ -309,7 +310,7 @@ void CKLXmlElement::MargeElement(const CKLXmlElement* source, const char* keyAtt
 void CKLXmlElement::RemoveElements(const char* attribute, const char* value, KLXML_JUDGE relation)
 {
     CKLString right(value ? value : "");
-    for (CKLXmlNodeIterator it = m_children->Iterator(); !it.IsDone();) {
+    for (CKLXmlNodeIterator it = m_children.Iterator(); !it.IsDone();) {
         IKLXmlNode* node = it.Current();
         if (node->GetNodeType() != KL_XML_ELEMENT_NODE) {
             it.Next();
@@ -343,7 +344,7 @@ void CKLXmlElement::SaveNode(IKLStream& stream, int depth, bool first, bool inli
 {
     CKLXmlDocument* document = GetOwnerDocument();
     bool content = false, mixed = false;
-    for (CKLXmlNodeConstIterator it = m_children->ConstIterator(); !it.IsDone(); it.Next()) {
+    for (CKLXmlNodeConstIterator it = m_children.ConstIterator(); !it.IsDone(); it.Next()) {
         IKLXmlNode* child = it.Current();
         if (child->GetNodeType() != KL_XML_TEXT_NODE) {
             content = true;
@@ -362,7 +363,7 @@ void CKLXmlElement::SaveNode(IKLStream& stream, int depth, bool first, bool inli
         write(stream, ">");
         if (document && !mixed)
             document->writeCrLf(stream);
-        for (CKLXmlNodeConstIterator it = m_children->ConstIterator(); !it.IsDone(); it.Next())
+        for (CKLXmlNodeConstIterator it = m_children.ConstIterator(); !it.IsDone(); it.Next())
             it.Current()->SaveNode(stream, depth + 1, false, mixed);
         if (document && !mixed)
             document->writeTab(stream, depth);

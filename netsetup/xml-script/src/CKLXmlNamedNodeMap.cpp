@@ -9,6 +9,16 @@
 CKLXmlNamedNodeMap::CKLXmlNamedNodeMap(bool owning) : CKLXmlNodeList(owning) {}
 CKLXmlNamedNodeMap::~CKLXmlNamedNodeMap() = default;
 
+CKLXmlNamedNodeMap::Names::iterator CKLXmlNamedNodeMap::findName(const char* name)
+{
+    return std::find_if(m_names.begin(), m_names.end(), [&](const auto& entry) { return entry.first == name; });
+}
+
+CKLXmlNamedNodeMap::Names::const_iterator CKLXmlNamedNodeMap::findName(const char* name) const
+{
+    return std::find_if(m_names.begin(), m_names.end(), [&](const auto& entry) { return entry.first == name; });
+}
+
 void CKLXmlNamedNodeMap::RemoveAll()
 {
     m_names.clear();
@@ -21,7 +31,7 @@ IKLXmlNode* CKLXmlNamedNodeMap::ReplaceChild(IKLXmlNode*, IKLXmlNode*) { return 
 
 void CKLXmlNamedNodeMap::onErase(IKLXmlNode* node)
 {
-    auto found = m_names.find(node->GetNodeName());
+    auto found = findName(node->GetNodeName());
     if (found != m_names.end() && found->second == node)
         m_names.erase(found);
     CKLXmlNodeList::onErase(node);
@@ -31,7 +41,7 @@ IKLXmlNode* CKLXmlNamedNodeMap::GetNamedItem(const char* name) const
 {
     if (!name)
         raise(KL_XML_ERROR_NULL, "KLXmlNamedNodeMap", __LINE__);
-    auto found = m_names.find(CKLString(name));
+    auto found = findName(name);
     return found == m_names.end() ? nullptr : found->second;
 }
 
@@ -39,7 +49,7 @@ IKLXmlNode* CKLXmlNamedNodeMap::RemoveNamedItem(const char* name)
 {
     if (!name)
         raise(KL_XML_ERROR_NULL, "KLXmlNamedNodeMap", __LINE__);
-    auto found = m_names.find(CKLString(name));
+    auto found = findName(name);
     if (found == m_names.end())
         return nullptr;
     IKLXmlNode* node = found->second;
@@ -64,12 +74,15 @@ IKLXmlNode* CKLXmlNamedNodeMap::SetNamedItem(const char* name, IKLXmlNode* node)
 {
     if (!node || !name)
         raise(KL_XML_ERROR_NULL, "KLXmlNamedNodeMap", __LINE__);
-    auto [found, inserted] = m_names.try_emplace(CKLString(name), node);
-    if (inserted) {
+    auto found = findName(name);
+    if (found == m_names.end()) {
+        if (m_names.empty())
+            m_names.reserve(4);
+        m_names.emplace_back(CKLString(name), node);
         try {
             m_nodes.push_back(node);
         } catch (...) {
-            m_names.erase(found);
+            m_names.pop_back();
             throw;
         }
         return nullptr;
@@ -79,9 +92,9 @@ IKLXmlNode* CKLXmlNamedNodeMap::SetNamedItem(const char* name, IKLXmlNode* node)
     if (old == node)
         return nullptr;
     found->second = node;
-    auto position = std::find(m_nodes.begin(), m_nodes.end(), old);
-    if (position != m_nodes.end())
-        *position = node;
+    size_t position = m_nodes.find(old);
+    if (position < m_nodes.size())
+        m_nodes[position] = node;
     else
         m_nodes.push_back(node);
     if (m_owning)

@@ -4,15 +4,14 @@
 #include <netsetup/xml-script/EKLXmlException.h>
 #include <netsetup/xml-script/IKLXmlNode.h>
 
-#include <algorithm>
 
 CKLXmlNodeList::CKLXmlNodeList(bool owning) : m_owning(owning) {}
 
 CKLXmlNodeList::~CKLXmlNodeList()
 {
     if (m_owning)
-        for (IKLXmlNode* node : m_nodes)
-            IKLXmlNode::Destroy(node);
+        for (size_t i = 0; i < m_nodes.size(); ++i)
+            IKLXmlNode::Destroy(m_nodes[i]);
 }
 
 void CKLXmlNodeList::raise(int code, const char* file, int line) const
@@ -24,9 +23,7 @@ IKLXmlNode* CKLXmlNodeList::Item(int index) const
 {
     if (index < 0 || index >= GetCount())
         raise(KL_XML_ERROR_INDEX, "KLXmlNodeList", __LINE__);
-    auto position = m_nodes.begin();
-    std::advance(position, index);
-    return *position;
+    return m_nodes[static_cast<size_t>(index)];
 }
 
 int CKLXmlNodeList::GetCount() const { return static_cast<int>(m_nodes.size()); }
@@ -40,16 +37,16 @@ CKLXmlNodeConstIterator CKLXmlNodeList::ConstIterator() const
 
 bool CKLXmlNodeList::Contains(const IKLXmlNode* node) const
 {
-    return std::find(m_nodes.begin(), m_nodes.end(), node) != m_nodes.end();
+    return m_nodes.find(node) < m_nodes.size();
 }
 
 void CKLXmlNodeList::RemoveAll()
 {
-    std::list<IKLXmlNode*> held;
-    held.swap(m_nodes);
+    CKLXmlNodeSlots held;
+    m_nodes.moveTo(held);
     if (m_owning)
-        for (IKLXmlNode* node : held)
-            IKLXmlNode::Destroy(node);
+        for (size_t i = 0; i < held.size(); ++i)
+            IKLXmlNode::Destroy(held[i]);
 }
 
 IKLXmlNode* CKLXmlNodeList::AppendChild(IKLXmlNode* node)
@@ -64,7 +61,7 @@ IKLXmlNode* CKLXmlNodeList::PrependChild(IKLXmlNode* node)
 {
     if (!node)
         raise(KL_XML_ERROR_NULL, "KLXmlNodeList", __LINE__);
-    m_nodes.push_front(node);
+    m_nodes.insert(0, node);
     return node;
 }
 
@@ -87,10 +84,10 @@ IKLXmlNode* CKLXmlNodeList::ReplaceChild(IKLXmlNode* newNode, IKLXmlNode* oldNod
         raise(KL_XML_ERROR_NULL, "KLXmlNodeList", __LINE__);
     if (newNode == oldNode)
         return Contains(oldNode) ? oldNode : nullptr;
-    auto position = std::find(m_nodes.begin(), m_nodes.end(), oldNode);
-    if (position == m_nodes.end())
+    size_t position = m_nodes.find(oldNode);
+    if (position == m_nodes.size())
         return nullptr;
-    *position = newNode;
+    m_nodes[position] = newNode;
     onReplaceChild(newNode, oldNode);
     return oldNode;
 }
@@ -99,9 +96,8 @@ bool CKLXmlNodeList::Equals(const CKLXmlNodeList* other) const
 {
     if (!other || other->m_nodes.size() != m_nodes.size())
         return false;
-    auto b = other->m_nodes.begin();
-    for (auto a = m_nodes.begin(); a != m_nodes.end(); ++a, ++b)
-        if (!(*a)->Equals(*b))
+    for (size_t i = 0; i < m_nodes.size(); ++i)
+        if (!m_nodes[i]->Equals(other->m_nodes[i]))
             return false;
     return true;
 }
@@ -123,8 +119,7 @@ void CKLXmlNodeIterator::Erase()
     if (IsDone())
         return;
     IKLXmlNode* node = *m_position;
-    auto next = m_list->erase(m_position);
-    m_position = next;
+    m_list->erase(m_position.index);
     if (m_owner)
         m_owner->onErase(node);
 }
@@ -133,5 +128,5 @@ void CKLXmlNodeIterator::Insert(IKLXmlNode* node)
 {
     if (!m_list)
         return;
-    m_position = m_list->insert(m_position, node);
+    m_list->insert(m_position.index, node);
 }

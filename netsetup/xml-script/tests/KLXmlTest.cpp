@@ -470,6 +470,75 @@ TEST(KLXmlModel, AppendingANodeTwiceKeepsOneCopy)
     EXPECT_EQ(klText(r->GetAttribute("k")), "v");
 }
 
+namespace {
+
+std::string childNames(const CKLXmlNodeList& list)
+{
+    std::string names;
+    for (CKLXmlNodeConstIterator it = list.ConstIterator(); !it.IsDone(); it.Next())
+        names += klText(it.Current()->GetNodeName());
+    return names;
+}
+
+} // namespace
+
+TEST(KLXmlModel, ChildListsKeepOrderAsTheyGrowAndChangeUnderAWalk)
+{
+    CKLXmlDocument document;
+    CKLXmlElement* r = document.CreateElement("r");
+    document.AppendChild(r);
+    for (const char* name : {"b", "c", "d", "e", "f", "g"})
+        r->AppendChild(document.CreateElement(name));
+    r->PrependChild(document.CreateElement("a"));
+    CKLXmlNodeList* children = r->GetChildNodes();
+    EXPECT_EQ(childNames(*children), "abcdefg");
+    EXPECT_EQ(klText(children->Item(6)->GetNodeName()), "g");
+
+    // Erasing moves to the next node; inserting makes the new node current.
+    CKLXmlNodeIterator it = children->Iterator();
+    it.Next();
+    it.Erase();
+    EXPECT_EQ(klText(it.Current()->GetNodeName()), "c");
+    it.Insert(document.CreateElement("x"));
+    EXPECT_EQ(klText(it.Current()->GetNodeName()), "x");
+    EXPECT_EQ(childNames(*children), "axcdefg");
+
+    // A walk meets the nodes appended behind it.
+    int seen = 0;
+    for (CKLXmlNodeConstIterator walk = children->ConstIterator(); !walk.IsDone(); walk.Next())
+        if (++seen <= 3)
+            r->AppendChild(document.CreateElement("y"));
+    EXPECT_EQ(seen, 10);
+
+    CKLXmlElement* g = r->GetFirstElementByTagName("g");
+    EXPECT_EQ(r->ReplaceChild(document.CreateElement("z"), g), g);
+    CKLXmlElement* d = r->GetFirstElementByTagName("d");
+    EXPECT_EQ(r->RemoveChild(d), d);
+    EXPECT_EQ(childNames(*children), "axcefzyyy");
+    children->RemoveAll();
+    EXPECT_EQ(children->GetCount(), 0);
+    r->AppendChild(document.CreateElement("n"));
+    EXPECT_EQ(childNames(*children), "n");
+}
+
+TEST(KLXmlModel, AttributesKeepTheOrderOfTheirFirstStoreThroughReplaceAndRemove)
+{
+    CKLXmlDocument document;
+    CKLXmlElement* e = document.CreateElement("e");
+    document.AppendChild(e);
+    for (const char* name : {"a", "b", "c", "d", "f"})
+        e->SetAttribute(name, name);
+    CKLXmlAttribute* b = document.CreateAttribute("b");
+    b->SetNodeValue("new");
+    EXPECT_NE(e->SetAttributeNode(b), nullptr) << "the old b was replaced";
+    e->RemoveAttribute("c");
+    e->SetAttribute("c", "again");
+    EXPECT_EQ(childNames(*e->GetAttributes()), "abdfc");
+    EXPECT_EQ(e->GetAttributeNode("b"), b);
+    EXPECT_EQ(klText(e->GetAttribute("c")), "again");
+    EXPECT_EQ(e->GetAttributeNode("x"), nullptr);
+}
+
 TEST(KLXmlModel, MergeCopyEqualityAndRemoval)
 {
     CKLXmlDocument target, source;

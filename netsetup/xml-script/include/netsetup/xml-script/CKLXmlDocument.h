@@ -86,7 +86,8 @@ public:
     static const _KLXML_ESCAPE_INFO m_pEscapeInfos[];
 
 private:
-    CKLXmlNodeList* m_children;
+    // Handed out for change by the const GetChildNodes, as the node interface has it.
+    mutable CKLXmlNodeList m_children;
     CKLString m_version;
     CKLString m_encoding;
     bool m_format;

@@ -63,5 +63,6 @@ private:
 
     CKLString m_name;
     CKLXmlNamedNodeMap* m_attributes;
-    CKLXmlNodeList* m_children;
+    // Handed out for change by the const GetChildNodes, as the node interface has it.
+    mutable CKLXmlNodeList m_children;
 };

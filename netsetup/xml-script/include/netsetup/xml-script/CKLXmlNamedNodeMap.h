@@ -5,7 +5,8 @@
 
 #include <netsetup/core/CKLString.h>
 
-#include <map>
+#include <utility>
+#include <vector>
 
 class CKLXmlNamedNodeMap : public CKLXmlNodeList {
 public:
@@ -26,5 +27,10 @@ public:
     virtual IKLXmlNode* SetNamedItem(const char* name, IKLXmlNode* node);
 
 private:
-    std::map<CKLString, IKLXmlNode*> m_names;
+    using Names = std::vector<std::pair<CKLString, IKLXmlNode*>>;
+    // Maps hold a few names each, so a look along them beats a tree of one allocation a name.
+    Names::iterator findName(const char* name);
+    Names::const_iterator findName(const char* name) const;
+
+    Names m_names;
 };

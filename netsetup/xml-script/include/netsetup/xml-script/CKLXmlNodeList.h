@@ -31,7 +31,7 @@ protected:
     [[noreturn]] void raise(int code, const char* file, int line) const;
 
     bool m_owning;
-    std::list<IKLXmlNode*> m_nodes;
+    CKLXmlNodeSlots m_nodes;
 
     friend class CKLXmlNodeIterator;
 };

@@ -1,7 +1,7 @@
 // Iterators over node lists; the changeable one can erase and insert through its list object.
 #pragma once
 
-#include <list>
+#include <netsetup/xml-script/CKLXmlNodeSlots.h>
 
 class IKLXmlNode;
 class CKLXmlNodeList;
@@ -27,10 +27,10 @@ protected:
 };
 
 class CKLXmlNodeIterator
-    : public TKLXmlNodeIterator<std::list<IKLXmlNode*>, std::list<IKLXmlNode*>::iterator> {
+    : public TKLXmlNodeIterator<CKLXmlNodeSlots, CKLXmlNodeSlots::Position> {
 public:
     CKLXmlNodeIterator() : m_owner(nullptr) {}
-    CKLXmlNodeIterator(CKLXmlNodeList* owner, std::list<IKLXmlNode*>* list, std::list<IKLXmlNode*>::iterator position)
+    CKLXmlNodeIterator(CKLXmlNodeList* owner, CKLXmlNodeSlots* list, CKLXmlNodeSlots::Position position)
         : TKLXmlNodeIterator(list, position), m_owner(owner)
     {
     }
@@ -44,7 +44,7 @@ private:
 };
 
 class CKLXmlNodeConstIterator
-    : public TKLXmlNodeIterator<const std::list<IKLXmlNode*>, std::list<IKLXmlNode*>::const_iterator> {
+    : public TKLXmlNodeIterator<const CKLXmlNodeSlots, CKLXmlNodeSlots::Position> {
 public:
     using TKLXmlNodeIterator::TKLXmlNodeIterator;
 };
