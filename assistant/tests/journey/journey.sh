@@ -147,9 +147,11 @@ printers=
 # in their sandbox. Torvane reaches a server outside by that file too.
 display=
 [ -n "$screenshots" ] && [ -z "${JOURNEY_ON_DISPLAY:-}" ] && display=$build/platform/ui/gtk/with-xvfb
+# The servers started inside append to the same log, so it is emptied once here and appended to after.
+: > "$sandbox/journey.log"
 # shellcheck disable=SC2086 # the display and the printer option are one word or none
 $display "$build/testing/network/test-network" $printers --info "$sandbox/network.json" -- \
-    sh "$here/journey-inner.sh" "$build" "$sandbox" "$kind" "$screenshots" > "$sandbox/trace.txt" 2> "$sandbox/journey.log" || status=$?
+    sh "$here/journey-inner.sh" "$build" "$sandbox" "$kind" "$screenshots" > "$sandbox/trace.txt" 2>> "$sandbox/journey.log" || status=$?
 # The printers' lines of test-network and the sandbox's paths are no part of the trace.
 grep -v '^test-network ' "$sandbox/trace.txt" | sed "s|$sandbox|SANDBOX|g" > "$sandbox/trace-pages.txt" || true
 if [ "$status" -ne 0 ]; then
