@@ -67,7 +67,6 @@ Expected<Ref<BitmapContext>> BitmapContext::create(std::uint8_t* data, std::uint
     return context;
 }
 
-void BitmapContext::convertSampleBySample(bool on) { PixelCodec::setSampleBySample(on); }
 
 BitmapContext::~BitmapContext()
 {

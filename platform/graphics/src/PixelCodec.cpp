@@ -1,18 +1,12 @@
 #include "PixelCodec.h"
 
+#include <platform/core/TestHook.h>
+#include <platform/graphics/BitmapContext.h>
+
 #include <algorithm>
-#include <atomic>
 #include <cmath>
 
 namespace platform::graphics {
-
-namespace {
-
-std::atomic<bool> g_sampleBySample{false};
-
-} // namespace
-
-void PixelCodec::setSampleBySample(bool on) { g_sampleBySample.store(on, std::memory_order_relaxed); }
 
 std::optional<PixelCodec> PixelCodec::forLayout(ColorModel model, std::uint32_t bpc, std::uint32_t bpp,
     std::uint32_t bitmapInfo, bool isMask, bool forContext)
@@ -22,6 +16,8 @@ std::optional<PixelCodec> PixelCodec::forLayout(ColorModel model, std::uint32_t 
     codec.m_bpc = bpc;
     codec.m_bpp = bpp;
     codec.m_isMask = isMask;
+    if (bpc == 8 && bpp == 32 && model == ColorModel::RGB)
+        codec.m_sampleBySample = TestHook<BitmapContext::SampleBySample>::current() != nullptr;
     std::uint32_t order = byteOrderOf(bitmapInfo);
     AlphaInfo alpha = alphaInfoOf(bitmapInfo);
     if (bpc != 1 && bpc != 2 && bpc != 4 && bpc != 8 && bpc != 16)
@@ -191,7 +187,7 @@ void PixelCodec::readRow(const std::uint8_t* row, std::uint32_t width, std::uint
 
 bool PixelCodec::isRGB32(int* red, int* green, int* blue, int* alpha, int* extra) const
 {
-    if (m_bpc != 8 || m_bpp != 32 || m_model != ColorModel::RGB || g_sampleBySample.load(std::memory_order_relaxed))
+    if (m_bpc != 8 || m_bpp != 32 || m_model != ColorModel::RGB || m_sampleBySample)
         return false;
     const auto at = [&](int slot) { return m_reverse32 ? 3 - slot : slot; };
     *red = at(m_firstColorSlot);

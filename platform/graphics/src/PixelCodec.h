@@ -26,8 +26,6 @@ public:
     void rowToCairo(const std::uint8_t* row, std::uint32_t width, std::uint32_t* argb) const;
     void rowFromCairo(const std::uint32_t* argb, std::uint32_t width, std::uint8_t* row) const;
 
-    static void setSampleBySample(bool on);
-
     int colorComponents() const { return m_colors; }
     std::uint32_t maxSample() const { return (m_bpc >= 32) ? 0xFFFFFFFFu : ((1u << m_bpc) - 1); }
     bool hasAlpha() const { return m_alphaSlot >= 0; }
@@ -47,6 +45,7 @@ private:
     std::uint32_t m_bpc = 8, m_bpp = 32;
     bool m_reverse32 = false;  // 32-bit little: bytes of each pixel reversed
     bool m_little16 = false;
+    bool m_sampleBySample = false; // a benchmark's or test's BitmapContext::SampleBySample was in place
 };
 
 } // namespace platform::graphics

@@ -11,6 +11,8 @@
 #include <platform/graphics/PdfDocument.h>
 #include <platform/graphics/PdfPage.h>
 
+#include <platform/core/TestHook.h>
+
 #include <testing/PdfFixture.h>
 #include "QpdfRewrite.h"
 
@@ -618,9 +620,11 @@ TEST(ImageTest, ThirtyTwoBitRGBReadsAsSampleBySample)
             auto image = Image::create({64, 1, 8, 32, 256, std::uint32_t(alpha) | order}, ColorSpace::deviceRGB(),
                 DataProvider::withCopy(pixels));
             ASSERT_TRUE(image);
-            BitmapContext::convertSampleBySample(true);
-            const auto general = (*image)->toPremultipliedRGBA();
-            BitmapContext::convertSampleBySample(false);
+            const auto general = [&] {
+                platform::TestHook<BitmapContext::SampleBySample>::Scoped sampleBySample(
+                    std::make_shared<BitmapContext::SampleBySample>());
+                return (*image)->toPremultipliedRGBA();
+            }();
             EXPECT_EQ((*image)->toPremultipliedRGBA(), general);
         }
 }

@@ -8,6 +8,7 @@
 #include <driver/utility/CCGBitmapContext.h>
 #include <driver/utility/CCGPDFPage.h>
 
+#include <platform/core/TestHook.h>
 #include <platform/graphics/BitmapContext.h>
 #include <platform/graphics/PixelFormat.h>
 
@@ -18,6 +19,7 @@
 #include <algorithm>
 #include <chrono>
 #include <ctime>
+#include <optional>
 
 using namespace raster_test;
 
@@ -132,12 +134,14 @@ void BM_RasterStageTenPages(benchmark::State& state)
         return;
     }
     const auto allPages = [&](bool sampleBySample) {
-        platform::graphics::BitmapContext::convertSampleBySample(sampleBySample);
+        using SampleBySample = platform::graphics::BitmapContext::SampleBySample;
+        std::optional<platform::TestHook<SampleBySample>::Scoped> scope;
+        if (sampleBySample)
+            scope.emplace(std::make_shared<SampleBySample>());
         const double begin = processSeconds();
         for (std::uint32_t page = 1; page <= kPages; ++page)
             rasterizePage(manager, page);
         const double seconds = processSeconds() - begin;
-        platform::graphics::BitmapContext::convertSampleBySample(false);
         return seconds;
     };
     double rows = 0, samples = 0;

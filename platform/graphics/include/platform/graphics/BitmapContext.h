@@ -38,9 +38,10 @@ public:
         std::uint32_t bitsPerComponent, std::uint32_t bytesPerRow, Ref<ColorSpace> space, std::uint32_t bitmapInfo,
         ReleaseData releaseData = {});
 
-    // For measuring what the row conversions save: with `on`, every context converts to and from
-    // cairo's pixels one sample at a time, as layouts without a row conversion of their own do.
-    static void convertSampleBySample(bool on);
+    // For measuring what the row conversions save: while a benchmark or test has one in platform::TestHook,
+    // the pixels of every drawing and image read begun are converted one sample at a time, as layouts
+    // without a row conversion of their own are.
+    struct SampleBySample { };
 
     Kind kind() const override { return Kind::Bitmap; }
     std::uint8_t* data() const { return m_data; }
