@@ -94,12 +94,14 @@ const ScreenRow screens[] = {
 };
 
 // A pane that reads the printer's status is looked at once the read has ended: a fast build otherwise
-// keeps the picture of the read still under way.
+// keeps the picture of the read still under way. The large-format button reads Stop while it runs; the
+// classic one is disabled beside its spinner.
 bool waitUntilStatusReadEnded(platform::ui::Window& window)
 {
     return platform::RunLoop::main().runUntil([&] {
         auto* update = window.findView<platform::ui::Button>("statusUpdate");
-        return !update || update->title() != "Stop";
+        auto* status = window.findView<platform::ui::Button>("status");
+        return (!update || update->title() != "Stop") && (!status || status->isHidden() || status->isEnabled());
     }, std::chrono::seconds(60));
 }
 
