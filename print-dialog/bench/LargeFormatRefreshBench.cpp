@@ -21,6 +21,7 @@
 #include <chrono>
 #include <filesystem>
 #include <functional>
+#include <testing/FreshApplication.h>
 
 using namespace calderin_test;
 
@@ -67,7 +68,7 @@ std::string largeFormatPrinterFields()
 struct LargeFormatPanes : OpenPane {
     explicit LargeFormatPanes(std::initializer_list<std::pair<const char*, const char*>> choices = {})
     {
-        platform::ui::Application::resetShared();
+        platform::testing::freshApplication().renew();
         sandbox.writePlugInBundle(plugInUIResources());
         const auto table
             = sandbox.host(std::string(driverBasePath) + "/CmdData/LX3600Cmd.bundle/Contents/Resources/LFP.cmd");

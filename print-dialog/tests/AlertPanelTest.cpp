@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 #include <vector>
+#include <testing/FreshApplication.h>
 
 namespace {
 
@@ -17,7 +18,7 @@ class AlertPanelTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        platform::ui::Application::resetShared();
+        platform::testing::freshApplication().renew();
         platform::ui::Application::shared().setAlertResponder([this](const platform::ui::Alert& alert) {
             m_titles = alert.buttonTitles();
             m_message = alert.messageText();
@@ -27,7 +28,7 @@ protected:
             return std::optional<int>(m_answer);
         });
     }
-    void TearDown() override { platform::ui::Application::resetShared(); }
+    void TearDown() override { platform::testing::freshApplication().end(); }
 
     int m_answer = platform::ui::ModalResponse::FirstButton;
     std::vector<std::string> m_titles;

@@ -12,6 +12,7 @@
 #include <calderin/CDRXV2PaperConfigurationPanelObject.h>
 #include <calderin/CDRXV2RollPaperOptionPDEViewController.h>
 #include <calderin/CDRXV2RollPaperOptionPanelObject.h>
+#include <testing/FreshApplication.h>
 
 using namespace calderin_test;
 
@@ -19,7 +20,7 @@ namespace {
 
 TEST(ClassicOptionPanes, TheDialogBuildsEachPaneOfTheListFromItsLayout)
 {
-    platform::ui::Application::resetShared();
+    platform::testing::freshApplication().renew();
     const struct {
         const char* identifier;
         const char* nib;

@@ -26,6 +26,7 @@
 #include <platform/ui/TextField.h>
 #include <platform/ui/UserEvents.h>
 #include <platform/ui/Window.h>
+#include <testing/FreshApplication.h>
 
 using namespace calderin_test;
 
@@ -34,7 +35,7 @@ namespace {
 // The second pane of the classic model is the colour pane.
 class ColourPane : public ::testing::Test {
 protected:
-    void SetUp() override { platform::ui::Application::resetShared(); }
+    void SetUp() override { platform::testing::freshApplication().renew(); }
     void TearDown() override
     {
         if (window)

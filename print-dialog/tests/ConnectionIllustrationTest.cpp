@@ -21,6 +21,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <testing/FreshApplication.h>
 
 using namespace calderin_test;
 using platform::ui::Color;
@@ -64,7 +65,7 @@ protected:
 
     void SetUp() override
     {
-        platform::ui::Application::resetShared();
+        platform::testing::freshApplication().renew();
         registerPaneTestClasses();
         paneTagTable() = { { 1012, { "CDRXV2ConnectionIllustrationPreview", "" } } };
         ScriptedConnection::condition = kDRXStatusReplyNone;
@@ -81,7 +82,7 @@ protected:
         system.reset();
         paneTagTable().clear();
         calderin_test::CallLog::shared().statusModels = nullptr;
-        platform::ui::Application::resetShared();
+        platform::testing::freshApplication().end();
     }
     void openAs(const char* identifier, platform::Value data = classicModelData())
     {

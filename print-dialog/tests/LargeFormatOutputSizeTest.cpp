@@ -25,6 +25,7 @@
 #include <platform/ui/TextField.h>
 
 #include <cmath>
+#include <testing/FreshApplication.h>
 
 using namespace calderin_test;
 
@@ -209,7 +210,7 @@ class LargeFormatOutputSize : public ::testing::Test, public OpenPane {
 protected:
     void SetUp() override
     {
-        platform::ui::Application::resetShared();
+        platform::testing::freshApplication().renew();
         registerPaneTestClasses();
         platform::ui::ClassRegistry::shared().add<SizeHostPaneView>("SizeHostPaneView", "CDRXV2PDEView");
         paneTagTable() = sizeTable;

@@ -12,6 +12,7 @@
 
 #include <chrono>
 #include <deque>
+#include <testing/FreshApplication.h>
 
 namespace calderin_test {
 
@@ -89,7 +90,7 @@ protected:
     {
         system.reset();
         calderin_test::CallLog::shared().statusModels = nullptr;
-        platform::ui::Application::resetShared();
+        platform::testing::freshApplication().end();
     }
 
     // The pane of the identifier built from its layout over `data` (the fixture by default), its

@@ -25,6 +25,7 @@
 #include <platform/ui/Window.h>
 
 #include <sstream>
+#include <testing/FreshApplication.h>
 
 using namespace calderin_test;
 
@@ -236,7 +237,7 @@ class LargeFormatPurpose : public ::testing::Test, public OpenPane {
 protected:
     void SetUp() override
     {
-        platform::ui::Application::resetShared();
+        platform::testing::freshApplication().renew();
         registerPaneTestClasses();
         platform::ui::ClassRegistry::shared().add<PurposePaneView>("PurposePaneView", "CDRXV2PDEView");
         paneTagTable() = purposeTagTable;

@@ -45,6 +45,7 @@
 #include <platform/ui/Window.h>
 
 #include <functional>
+#include <testing/FreshApplication.h>
 
 using namespace calderin_test;
 
@@ -317,7 +318,7 @@ protected:
 
     void SetUp() override
     {
-        platform::ui::Application::resetShared();
+        platform::testing::freshApplication().renew();
         registerPaneTestClasses();
         auto& registry = platform::ui::ClassRegistry::shared();
         registry.add<LibraryPaneView>("LibraryPaneView", "CDRXV2PDEView");

@@ -15,6 +15,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <testing/FreshApplication.h>
 
 namespace calderin_test {
 
@@ -34,7 +35,7 @@ public:
     // be opened or has no such pane.
     std::unique_ptr<platform::print::PrintPanelHost> openShowing(const char* fixture, const char* pane)
     {
-        platform::ui::Application::resetShared();
+        platform::testing::freshApplication().renew();
         m_fixture.reset();
         m_fixture.emplace(fixture);
         auto opened = platform::print::PrintPanelHost::open({ "Office_Printer", std::string(SUITE_BUNDLE_DIR) + "/Calderin.plugin" });

@@ -23,6 +23,7 @@
 #include <platform/ui/TableView.h>
 #include <platform/ui/TextField.h>
 #include <platform/ui/UserEvents.h>
+#include <testing/FreshApplication.h>
 
 using namespace calderin_test;
 using namespace std::chrono_literals;
@@ -83,7 +84,7 @@ protected:
 
     void SetUp() override
     {
-        platform::ui::Application::resetShared();
+        platform::testing::freshApplication().renew();
         calderin_test::CallLog::shared().statusModels = [] { return platform::makeRef<ScriptedPaperStatus>(); };
     }
     void TearDown() override
@@ -92,7 +93,7 @@ protected:
             m_window->setContentView(nullptr);
         system.reset();
         calderin_test::CallLog::shared().statusModels = nullptr;
-        platform::ui::Application::resetShared();
+        platform::testing::freshApplication().end();
     }
 
     void openClassic(platform::Value data = classicModelWithStatusTexts())

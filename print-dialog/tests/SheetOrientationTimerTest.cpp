@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <testing/FreshApplication.h>
 
 using namespace calderin_test;
 using namespace std::chrono_literals;
@@ -32,7 +33,7 @@ protected:
 
     void SetUp() override
     {
-        platform::ui::Application::resetShared();
+        platform::testing::freshApplication().renew();
         registerPaneTestClasses();
         paneTagTable() = { { 10, { "TestControl", "OSOr" } } };
     }

@@ -14,6 +14,7 @@
 
 #include <chrono>
 #include <deque>
+#include <testing/FreshApplication.h>
 
 using namespace calderin_test;
 using namespace std::chrono_literals;
@@ -76,7 +77,7 @@ protected:
     void SetUp() override
     {
         registerPaneTestClasses();
-        platform::ui::Application::resetShared();
+        platform::testing::freshApplication().renew();
         calderin_test::CallLog::shared().statusModels = [] { return platform::makeRef<ScriptedStatusModel>(); };
         auto layout = platform::File::read(
             std::string(SUITE_SOURCE_DIR) + "/print-dialog/tests/data/PaneWithDialogs.layout", 1 << 20);
@@ -86,7 +87,7 @@ protected:
     void TearDown() override
     {
         calderin_test::CallLog::shared().statusModels = nullptr;
-        platform::ui::Application::resetShared();
+        platform::testing::freshApplication().end();
     }
 
     // The pane of a fresh system, its view built and shown for the first time.

@@ -17,6 +17,7 @@
 #include <platform/ui/Alert.h>
 #include <platform/ui/UserEvents.h>
 #include <platform/ui/ViewTreeDump.h>
+#include <testing/FreshApplication.h>
 
 namespace {
 
@@ -188,7 +189,7 @@ TEST_F(ZULApplication, LaunchChecksStopAtTheFirstFailureWithItsAlert)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        Application::resetShared();
+        platform::testing::freshApplication().renew();
         Application::shared().setAlertResponder([this](const platform::ui::Alert& alert) -> std::optional<int> {
             m_alerts.push_back(alert.messageText() + "|" + alert.informativeText() + "|" + alert.buttonTitles()[0]);
             return 1000;
@@ -281,7 +282,7 @@ TEST_F(ZULApplication, HelperFailuresEndTheRunAtOnce)
     };
     for (const auto& c : { Case { "bless refused", true, false }, Case { "no version", false, true } }) {
         SCOPED_TRACE(c.name);
-        Application::resetShared();
+        platform::testing::freshApplication().renew();
         m_authorization->calls.clear();
         m_authorization->installError
             = c.installFails ? std::optional(platform::Error("test", 1, "refused")) : std::nullopt;
@@ -301,7 +302,7 @@ TEST_F(ZULApplication, LegacyRoadAndSkippedAuthorization)
     EXPECT_TRUE(windowShown());
     EXPECT_TRUE(ZULGoogleAnalyticsManager::sharedManager()->isGAEnabled());
 
-    Application::resetShared();
+    platform::testing::freshApplication().renew();
     m_authorization->calls.clear();
     m_authorization->helperExists = true;
     useSettings(shelltest::settingsWithMedium(
@@ -311,7 +312,7 @@ TEST_F(ZULApplication, LegacyRoadAndSkippedAuthorization)
     EXPECT_TRUE(windowShown());
 
     m_authorization->rightsError = platform::Error("authorizationRightsError", -1, "cancelled");
-    Application::resetShared();
+    platform::testing::freshApplication().renew();
     m_authorization->helperExists = false;
     useSettings(shelltest::settingsWithMedium(
         shelltest::sampleMedium, Value::dictionary({ { "UseLegacyAuthentication", true } })));
@@ -353,7 +354,7 @@ TEST_F(ZULApplication, ExternalCallerModeReadsTheMediumInsideTheApplication)
     launch();
     EXPECT_EQ(m_alerts, std::vector<std::string> { "SystemError||OK" })
         << "a bundle without its own texts shows the keys";
-    Application::resetShared();
+    platform::testing::freshApplication().renew();
     writeRequest(Value::dictionary({ { "ConnectionType", 8 } }));
     resources().renew();
     auto resources = ZULCDResourceManager::sharedManager();

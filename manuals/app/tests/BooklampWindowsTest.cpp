@@ -15,6 +15,7 @@
 #include <platform/core/File.h>
 
 #include <gtest/gtest.h>
+#include <testing/FreshApplication.h>
 
 namespace booklamp_test {
 namespace {
@@ -32,7 +33,7 @@ protected:
     explicit BooklampWindows(std::string interfaceLanguage = "EN")
         : sandbox(std::move(interfaceLanguage))
     {
-        Application::resetShared();
+        platform::testing::freshApplication().renew();
         auto bundle = platform::Bundle::open(std::filesystem::path(SUITE_BUNDLE_DIR) / "Booklamp.app");
         EXPECT_TRUE(bundle) << bundle.error();
         if (bundle)
@@ -42,7 +43,7 @@ protected:
     {
         interface.reset();
         platform::RunLoop::current().runUntilIdle();
-        Application::resetShared();
+        platform::testing::freshApplication().end();
         platform::Bundle::setMain(nullptr);
     }
 
@@ -50,7 +51,7 @@ protected:
     void launch()
     {
         interface.reset();
-        Application::resetShared();
+        platform::testing::freshApplication().renew();
         sandbox.restart();
         auto loaded = BooklampMainInterface::load();
         ASSERT_TRUE(loaded) << loaded.error();
@@ -374,7 +375,7 @@ TEST(BooklampAppDelegate, LocalizesTheStandardItemsOfTheApplicationMenu)
     ASSERT_TRUE(bundle) << bundle.error();
     platform::Bundle::setMain(*bundle);
     platform::Bundle::setPreferredLanguages(std::vector<std::string> {"en"});
-    Application::resetShared();
+    platform::testing::freshApplication().renew();
 
     auto menu = std::make_shared<platform::ui::Menu>("Main Menu");
     auto appMenu = std::make_shared<platform::ui::Menu>("Booklamp");
@@ -390,7 +391,7 @@ TEST(BooklampAppDelegate, LocalizesTheStandardItemsOfTheApplicationMenu)
         titles.push_back(item->title());
     EXPECT_EQ(titles, (std::vector<std::string> {"Info", "Services", "Hide Booklamp", "Beenden"}));
 
-    Application::resetShared();
+    platform::testing::freshApplication().end();
     platform::Bundle::setPreferredLanguages(std::nullopt);
     platform::Bundle::setMain(nullptr);
 }

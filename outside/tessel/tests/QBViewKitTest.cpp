@@ -11,6 +11,7 @@
 #include <platform/ui/Application.h>
 
 #include <gtest/gtest.h>
+#include <testing/FreshApplication.h>
 
 namespace {
 
@@ -19,8 +20,8 @@ namespace ModalResponse = platform::ui::ModalResponse;
 
 class QBAlertTest : public testing::Test {
 protected:
-    void SetUp() override { Application::resetShared(); }
-    void TearDown() override { Application::resetShared(); }
+    void SetUp() override { platform::testing::freshApplication().renew(); }
+    void TearDown() override { platform::testing::freshApplication().end(); }
 };
 
 TEST_F(QBAlertTest, DefaultButtonAnswersOne)
@@ -152,7 +153,7 @@ public:
 
 TEST(QBWindowController, SheetEndsWithItsReturnCode)
 {
-    Application::resetShared();
+    platform::testing::freshApplication().renew();
     auto main = std::make_shared<platform::ui::Window>();
     struct Case {
         bool withCode;
@@ -173,7 +174,7 @@ TEST(QBWindowController, SheetEndsWithItsReturnCode)
         EXPECT_FALSE(main->attachedSheet());
         EXPECT_FALSE(sheet.endSheet()); // not shown any more
     }
-    Application::resetShared();
+    platform::testing::freshApplication().end();
 }
 
 } // namespace

@@ -2,24 +2,27 @@
 #include <platform/ui/Application.h>
 
 #include <platform/core/RunLoop.h>
+#include <platform/core/TestHook.h>
 #include <platform/ui/Alert.h>
 
 #include <algorithm>
 
 namespace platform::ui {
 
-namespace {
-std::unique_ptr<Application> sharedApplication;
+Application& Application::Slot::application()
+{
+    if (!m_application)
+        m_application.reset(new Application());
+    return *m_application;
 }
 
 Application& Application::shared()
 {
-    if (!sharedApplication)
-        sharedApplication.reset(new Application());
-    return *sharedApplication;
+    if (auto slot = TestHook<Slot>::current())
+        return slot->application();
+    static Slot process;
+    return process.application();
 }
-
-void Application::resetShared() { sharedApplication.reset(); }
 
 void Application::finishLaunching()
 {

@@ -169,7 +169,7 @@ TEST_F(ApplicationTest, TheUserResizesWithinTheLimitsAndTheProgramAsItLikes)
         { { 400, 50 }, { 100, 200, 400, 300 } },
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.asked.width << " x " << c.asked.height);
+        SCOPED_TRACE(::testing::Message() << c.asked.width << " x " << c.asked.height);
         ASSERT_TRUE(UserEvents::resize(*w, c.asked));
         EXPECT_EQ(w->frame(), c.frame);
         EXPECT_EQ(w->contentView()->frame(), (Rect { 0, 0, c.frame.width, c.frame.height }));

@@ -29,7 +29,7 @@ TEST(BackendChoiceTest, WindowedOnlyWithADisplayAndWithoutHeadless)
         { { "Torvane", "--dump" }, ":3", nullptr, BackendKind::Windowed },
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(testing::PrintToString(c.arguments) + " " + (c.display ? c.display : "-") + " " + (c.wayland ? c.wayland : "-"));
+        SCOPED_TRACE(::testing::PrintToString(c.arguments) + " " + (c.display ? c.display : "-") + " " + (c.wayland ? c.wayland : "-"));
         EXPECT_EQ(chooseBackendKind(c.arguments, c.display, c.wayland), c.expected);
     }
 }

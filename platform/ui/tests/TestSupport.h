@@ -12,6 +12,7 @@
 
 #include <filesystem>
 #include <string>
+#include <testing/FreshApplication.h>
 
 namespace platform::ui::test {
 
@@ -27,7 +28,7 @@ class KitTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        Application::resetShared();
+        platform::testing::freshApplication().renew();
         Workspace::shared().reset();
         Layout::addSearchFolder(dataFolder());
     }
@@ -35,7 +36,7 @@ protected:
     {
         RunLoop::current().runUntilIdle();
         Layout::removeSearchFolder(dataFolder());
-        Application::resetShared();
+        platform::testing::freshApplication().end();
     }
 
     ScopedVirtualClock m_clock;

@@ -17,6 +17,7 @@
 
 #include <cmath>
 #include <filesystem>
+#include <testing/FreshApplication.h>
 
 namespace booklamp_test {
 namespace {
@@ -61,7 +62,7 @@ void expectPictureOnScreen(const platform::ui::BitmapImageRep& screen, double co
 
 TEST(BooklampOnScreen, TheManualsWindowIsShownAsTheKitHasIt)
 {
-    platform::ui::Application::resetShared();
+    platform::testing::freshApplication().renew();
     auto bundle = platform::Bundle::open(std::filesystem::path(SUITE_BUNDLE_DIR) / "Booklamp.app");
     ASSERT_TRUE(bundle) << bundle.error();
     platform::Bundle::setMain(*bundle);
@@ -110,7 +111,7 @@ TEST(BooklampOnScreen, TheManualsWindowIsShownAsTheKitHasIt)
         window.close();
         platform::RunLoop::main().runUntilIdle();
     }
-    platform::ui::Application::resetShared();
+    platform::testing::freshApplication().end();
     platform::Bundle::setMain(nullptr);
 }
 

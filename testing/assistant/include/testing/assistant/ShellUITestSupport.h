@@ -24,6 +24,7 @@
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <testing/FreshApplication.h>
 
 namespace shelltest {
 
@@ -75,7 +76,7 @@ class ShellUITest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        platform::ui::Application::resetShared();
+        platform::testing::freshApplication().renew();
         platform::ui::Workspace::shared().reset();
         platform::ui::Layout::addSearchFolder(layoutFolder);
         ZULViewClasses::registerClasses();
@@ -94,7 +95,7 @@ protected:
         settingsScope().reset();
         resources().end();
         platform::ui::Layout::removeSearchFolder(layoutFolder);
-        platform::ui::Application::resetShared();
+        platform::testing::freshApplication().end();
     }
 
     static void useSettings(platform::Value settings)
