@@ -9,6 +9,19 @@
 namespace {
 const unsigned char kEnd = 0x1A;
 const int kSpare = 16;
+
+struct Stops {
+    bool stop[256] = {};
+    constexpr Stops(const char* bytes)
+    {
+        stop[0] = stop[kEnd] = true;
+        for (; *bytes; ++bytes)
+            stop[static_cast<unsigned char>(*bytes)] = true;
+    }
+};
+// Bytes that end a run of plain text or of a plain attribute value.
+constexpr Stops kTextStops("<&\r");
+constexpr Stops kValueStops("<&\r\t\n\"'");
 } // namespace
 
 void* PXP_Object::operator new(size_t size) noexcept { return std::malloc(size); }
@@ -338,7 +351,7 @@ void PXP_Parser::refill()
     m_checkedPos = -1;
 }
 
-unsigned char PXP_Parser::peek()
+unsigned char PXP_Parser::peekChecked()
 {
     if (m_buffer[m_pos] == 0)
         refill();
@@ -806,6 +819,11 @@ bool PXP_Parser::parseAttribute()
             fail(PXP_SYNTAX_ERROR);
             return false;
         }
+        if (int n = plainRun(kValueStops.stop, m_config.attributeValueArea - 1 - m_valueUsed); n > 0) {
+            put(m_buffer + m_pos, n);
+            skipPlain(n);
+            continue;
+        }
         unsigned char piece[20];
         int length = 1;
         if (c == '&') {
@@ -1021,8 +1039,15 @@ int PXP_Parser::readText()
             }
             appendText(piece, length);
         } else {
-            m_text[m_textLength++] = c;
-            advance();
+            int n = plainRun(kTextStops.stop, m_config.chunkSize - m_textLength);
+            if (n == 0) {
+                m_text[m_textLength++] = c;
+                advance();
+            } else {
+                std::memcpy(m_text + m_textLength, m_buffer + m_pos, n);
+                m_textLength += n;
+                skipPlain(n);
+            }
         }
     }
     m_text[m_textLength] = 0;

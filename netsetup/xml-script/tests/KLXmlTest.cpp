@@ -158,6 +158,9 @@ TEST(KLXmlParser, MalformedDocumentsEndWithTheirErrorCode)
         {"<a>", PXP_SYNTAX_ERROR},
         {"<a>\xF8</a>", PXP_SYNTAX_ERROR},
         {"<a>\x80</a>", PXP_SYNTAX_ERROR},
+        {"<a>plain text\xC3then plain</a>", PXP_SYNTAX_ERROR},
+        {"<a b='plain\xC3value'/>", PXP_SYNTAX_ERROR},
+        {"<a b='plain\x80'/>", PXP_SYNTAX_ERROR},
         {"\xEF\xBB\xBF<?xml version='1.0' encoding='shift_jis'?><a/>", PXP_ENCODING_DISAGREEMENT_ERROR},
         {"<?xml version='1.0' encoding='UTF-16'?><a/>", PXP_ENCODING_DISAGREEMENT_ERROR},
         {"<?xml version='1.0' encoding='ISO-8859-1'?><a/>", PXP_ENCODING_DISAGREEMENT_ERROR},
@@ -180,6 +183,7 @@ TEST(KLXmlParser, MalformedDocumentsEndWithTheirErrorCode)
     for (int i = 0; i < 101; ++i)
         deep += "<a>";
     EXPECT_EQ(parseAll(deep).second, PXP_BUFFER_OVERFLOW_ERROR);
+    EXPECT_EQ(parseAll("<a b='" + std::string(1100, 'x') + "'/>").second, PXP_BUFFER_OVERFLOW_ERROR);
 }
 
 TEST(KLXmlParser, WellFormedEdgesAreAccepted)

@@ -158,7 +158,35 @@ private:
     void releaseBuffers();
     void resetState();
     int fail(int error);
-    unsigned char peek();
+    // The byte at the read position, refilled and checked as UTF-8 where needed. An ASCII byte
+    // that no lead byte waits on passes the check unchanged, so it is answered here.
+    unsigned char peek()
+    {
+        unsigned char c = m_buffer[m_pos];
+        if (c == 0 || c >= 0x80 || m_utf8State == 1)
+            return peekChecked();
+        m_utf8State = 0;
+        m_checkedPos = m_pos;
+        return c;
+    }
+    unsigned char peekChecked();
+    // How many bytes from the read position, at most `limit`, are ASCII outside `stops`; the
+    // byte at the position must have been peeked.
+    int plainRun(const bool* stops, int limit) const
+    {
+        const unsigned char* p = m_buffer + m_pos;
+        int n = 0;
+        while (n < limit && p[n] < 0x80 && !stops[p[n]])
+            ++n;
+        return n;
+    }
+    // Steps over a run that plainRun measured: ASCII after a checked byte needs no check.
+    void skipPlain(int n)
+    {
+        m_pos += n;
+        m_checkedPos = m_pos - 1;
+        m_utf8State = 0;
+    }
     void advance() { ++m_pos; }
     void refill();
     bool setupTranslator(int encoding);
