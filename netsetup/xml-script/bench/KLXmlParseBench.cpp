@@ -1,9 +1,9 @@
 // Parsing a 5 MB document into the document model, against libxml2's reader over the same bytes
 // in the same run; the ratio is reported as a counter of the model's run. The model's whole use,
 // load, walk (every name and value read) and free, is also measured against libxml2's tree doing
-// the same, the two taking turns and swapping who goes first each round: the allocator tidies
-// one side's frees during the next side's large requests, so a fixed order bills one side for
-// the other's frees.
+// the same, on that document and on the engine's shipped documents, the two taking turns and
+// swapping who goes first each round: the allocator tidies one side's frees during the next
+// side's large requests, so a fixed order bills one side for the other's frees.
 #include <netsetup/core/CKLMemoryStream.h>
 #include <netsetup/xml-script/CKLXmlDocument.h>
 #include <netsetup/xml-script/CKLXmlNamedNodeMap.h>
@@ -20,6 +20,9 @@
 #include <algorithm>
 #include <chrono>
 #include <ctime>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -117,16 +120,44 @@ long walkTree(const xmlNode* node)
     return seen;
 }
 
-void BM_ModelAgainstLibxml2Tree(benchmark::State& state)
+// The engine's own documents as it ships them (screen sequences, protocol definitions, module
+// maps, string tables): indented, mostly elements with a few attributes, comments and little text.
+const std::vector<std::string>& shippedDocuments()
 {
-    const std::string& text = document();
-    CKLMemoryStream stream;
-    stream.Open(KL_OPEN_MODE_WRITE);
-    stream.Write(reinterpret_cast<const unsigned char*>(text.data()), static_cast<int>(text.size()));
-    stream.Close();
+    static const std::vector<std::string> texts = [] {
+        std::vector<std::filesystem::path> paths;
+        for (const auto& entry : std::filesystem::recursive_directory_iterator(SUITE_SOURCE_DIR "/netsetup")) {
+            const std::filesystem::path& path = entry.path();
+            if (entry.is_regular_file() && path.extension() == ".xml"
+                && path.string().find("/resources/") != std::string::npos)
+                paths.push_back(path);
+        }
+        std::sort(paths.begin(), paths.end());
+        std::vector<std::string> all;
+        for (const auto& path : paths) {
+            std::ifstream in(path, std::ios::binary);
+            all.emplace_back(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        }
+        return all;
+    }();
+    return texts;
+}
+
+// Each round builds and walks every document on both sides, then frees it; the median of the
+// rounds' ratios is reported.
+void compareWithTree(benchmark::State& state, const std::vector<std::string>& texts)
+{
+    std::vector<CKLMemoryStream> streams(texts.size());
+    size_t bytes = 0;
+    for (size_t i = 0; i < texts.size(); ++i) {
+        streams[i].Open(KL_OPEN_MODE_WRITE);
+        streams[i].Write(reinterpret_cast<const unsigned char*>(texts[i].data()), static_cast<int>(texts[i].size()));
+        streams[i].Close();
+        bytes += texts[i].size();
+    }
     auto modelSeconds = [&] {
         double start = threadSeconds();
-        {
+        for (CKLMemoryStream& stream : streams) {
             CKLXmlDocument model;
             model.Load(stream);
             benchmark::DoNotOptimize(walkModel(&model));
@@ -135,9 +166,11 @@ void BM_ModelAgainstLibxml2Tree(benchmark::State& state)
     };
     auto treeSeconds = [&] {
         double start = threadSeconds();
-        xmlDocPtr tree = xmlReadMemory(text.data(), static_cast<int>(text.size()), nullptr, nullptr, 0);
-        benchmark::DoNotOptimize(walkTree(xmlDocGetRootElement(tree)));
-        xmlFreeDoc(tree);
+        for (const std::string& text : texts) {
+            xmlDocPtr tree = xmlReadMemory(text.data(), static_cast<int>(text.size()), nullptr, nullptr, 0);
+            benchmark::DoNotOptimize(walkTree(xmlDocGetRootElement(tree)));
+            xmlFreeDoc(tree);
+        }
         return threadSeconds() - start;
     };
     std::vector<double> ratios, ours, peer;
@@ -153,7 +186,7 @@ void BM_ModelAgainstLibxml2Tree(benchmark::State& state)
         modelFirst = !modelFirst;
         ratios.push_back(ours.back() > 0 ? peer.back() / ours.back() : 0);
     }
-    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * text.size()));
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * bytes));
     // 1 or more: the model is at least as fast as libxml2's tree (the median of the rounds).
     auto median = [](std::vector<double>& values) {
         std::sort(values.begin(), values.end());
@@ -164,8 +197,19 @@ void BM_ModelAgainstLibxml2Tree(benchmark::State& state)
     state.counters["speed_vs_libxml2_tree"] = median(ratios);
 }
 
+void BM_ModelAgainstLibxml2Tree(benchmark::State& state)
+{
+    compareWithTree(state, {document()});
+}
+
+void BM_ShippedDocumentsModelAgainstLibxml2Tree(benchmark::State& state)
+{
+    compareWithTree(state, shippedDocuments());
+}
+
 } // namespace
 
 BENCHMARK(BM_ModelAgainstLibxml2Tree)->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(BM_ShippedDocumentsModelAgainstLibxml2Tree)->Unit(benchmark::kMillisecond)->Iterations(40);
 BENCHMARK(BM_Libxml2Reader)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PullParserIntoModel)->Unit(benchmark::kMillisecond);

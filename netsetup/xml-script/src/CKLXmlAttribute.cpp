@@ -11,7 +11,7 @@ int CKLXmlAttribute::GetNodeType() const { return KL_XML_ATTRIBUTE_NODE; }
 const CKLString& CKLXmlAttribute::GetNodeName() const { return m_name; }
 const CKLString& CKLXmlAttribute::GetNodeValue() const { return m_value; }
 void CKLXmlAttribute::SetNodeValue(const char* value) { m_value = value ? value : ""; }
-void CKLXmlAttribute::Destroy() { delete this; }
+void CKLXmlAttribute::Destroy() { release(); }
 void CKLXmlAttribute::Clear() { m_value = ""; }
 void CKLXmlAttribute::setNodeName(const char* name) { m_name = name ? name : ""; }
 

@@ -18,7 +18,7 @@ const CKLString& CKLXmlText::GetNodeName() const
     static const CKLString name("#text");
     return name;
 }
-void CKLXmlText::Destroy() { delete this; }
+void CKLXmlText::Destroy() { release(); }
 
 CKLXmlText& CKLXmlText::operator=(const CKLXmlText& other)
 {
@@ -54,7 +54,7 @@ const CKLString& CKLXmlComment::GetNodeName() const
     static const CKLString name("#comment");
     return name;
 }
-void CKLXmlComment::Destroy() { delete this; }
+void CKLXmlComment::Destroy() { release(); }
 
 CKLXmlComment& CKLXmlComment::operator=(const CKLXmlComment& other)
 {

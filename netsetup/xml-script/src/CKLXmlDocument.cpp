@@ -22,7 +22,10 @@ const _KLXML_ESCAPE_INFO CKLXmlDocument::m_pEscapeInfos[] = {
 namespace {
 
 // The configuration every loader of documents hands the parser.
-const PXP_ConfigData kLoadConfig = {32704, 32, CKLXmlDocument::kMaxDepth, 4096, 32, 512, 1024, 10};
+constexpr PXP_ConfigData kLoadConfig = {32704, 32, CKLXmlDocument::kMaxDepth, 4096, 32, 512, 1024, 10};
+// Room for "prefix:name": namespace prefixes are at most 16 bytes, an attribute's name shorter
+// than the tag's name area.
+constexpr int kQualifiedNameRoom = kLoadConfig.attributeNameArea + 32;
 
 // Variants enter their XML kind with a document of this library.
 [[maybe_unused]] const bool documentsForVariants =
@@ -88,6 +91,7 @@ CKLString CKLXmlDocument::DocumentText() const
 void CKLXmlDocument::Clear()
 {
     m_children.RemoveAll();
+    m_arena.Release();
     m_version = "1.0";
     m_encoding = "utf-8";
 }
@@ -400,6 +404,19 @@ void CKLXmlDocument::Save(IKLStream& stream)
 
 // ---- loading
 
+template <typename Node>
+Node* CKLXmlDocument::loaded()
+{
+    static_assert(alignof(Node) <= CKLXmlArena::kAlignment);
+    void* place = m_arena.Allocate(sizeof(Node));
+    if (!place)
+        throw new EKLMemoryAllocException(KL_STD_TAG, "KLXmlDocument", __LINE__);
+    Node* node = new (place) Node();
+    node->m_inArena = true;
+    node->setOwnerDocument(this);
+    return node;
+}
+
 void CKLXmlDocument::Load(IKLStream& stream)
 {
     bool opened = false;
@@ -427,6 +444,15 @@ void CKLXmlDocument::Load(IKLStream& stream)
             int namespaces;
         };
         std::vector<Open> stack{{this, 0}};
+        // "prefix:local" for a qualified name; the parser's limits keep both parts short.
+        char name[kQualifiedNameRoom];
+        auto prefixed = [](char* out, const char* prefix, const char* local) -> const char* {
+            size_t prefixLength = std::strlen(prefix), localLength = std::strlen(local);
+            std::memcpy(out, prefix, prefixLength);
+            out[prefixLength] = ':';
+            std::memcpy(out + prefixLength + 1, local, localLength + 1);
+            return out;
+        };
         const CKLXmlElement* last = nullptr;
         for (;;) {
             int event = parser.next();
@@ -443,46 +469,44 @@ void CKLXmlDocument::Load(IKLStream& stream)
                 break;
             }
             case PXP_EVENT_START_TAG: {
-                CKLString name;
+                CKLXmlElement* element = loaded<CKLXmlElement>();
                 const char* prefix = parser.getPrefix();
-                if (prefix && *prefix) {
-                    name = prefix;
-                    name += ":";
-                    name += parser.getLocalName();
-                }
-                CKLXmlElement* element = CreateElement(prefix && *prefix ? static_cast<const char*>(name)
-                                                                         : parser.getLocalName());
+                if (prefix && *prefix)
+                    element->setNodeName(prefixed(name, prefix, parser.getLocalName()));
+                else
+                    element->setNodeName(parser.getLocalName());
                 stack.back().node->AppendChild(element);
+                auto attributeNamed = [&](const char* attributeName) {
+                    CKLXmlAttribute* added = loaded<CKLXmlAttribute>();
+                    added->setNodeName(attributeName);
+                    element->SetAttributeNode(added);
+                    return added;
+                };
                 int count = parser.getNamespaceCount();
                 for (int i = stack.back().namespaces; i < count; ++i) {
                     const char* declared = parser.getNamespacePrefix(i);
-                    CKLString attribute("xmlns");
-                    if (declared && *declared) {
-                        attribute += ":";
-                        attribute += declared;
-                    }
-                    element->SetAttribute(attribute, parser.getNamespaceURI(i));
+                    const char* attribute = declared && *declared ? prefixed(name, "xmlns", declared) : "xmlns";
+                    const char* uri = parser.getNamespaceURI(i);
+                    CKLXmlAttribute* held = element->GetAttributeNode(attribute);
+                    if (!uri || held)
+                        element->SetAttribute(attribute, uri);
+                    else
+                        attributeNamed(attribute)->SetNodeValue(uri);
                 }
                 for (int i = 0; i < parser.getAttributeCount(); ++i) {
-                    CKLString attribute;
                     const char* attributePrefix = parser.getAttributePrefix(i);
-                    if (attributePrefix && *attributePrefix) {
-                        attribute = attributePrefix;
-                        attribute += ":";
-                    }
-                    attribute += parser.getAttributeName(i);
+                    const char* attribute = attributePrefix && *attributePrefix
+                                                ? prefixed(name, attributePrefix, parser.getAttributeName(i))
+                                                : parser.getAttributeName(i);
                     // The first non-empty value of a name stays.
                     CKLXmlAttribute* held = element->GetAttributeNode(attribute);
                     if (held && held->GetNodeValue().GetLength() != 0)
                         continue;
                     const char* value = parser.getAttributeValue(i);
-                    if (!held && value) {
-                        CKLXmlAttribute* added = CreateAttribute(attribute);
-                        element->SetAttributeNode(added);
-                        added->SetNodeValue(value);
-                    } else {
+                    if (!held && value)
+                        attributeNamed(attribute)->SetNodeValue(value);
+                    else
                         element->SetAttribute(attribute, value);
-                    }
                 }
                 stack.push_back({element, count});
                 last = element;
@@ -494,8 +518,18 @@ void CKLXmlDocument::Load(IKLStream& stream)
                 break;
             // A CDATA section's content is text like any other; saving escapes it.
             case PXP_EVENT_TEXT:
-            case PXP_EVENT_CDATA: stack.back().node->AppendChild(CreateText(parser.getText())); break;
-            case PXP_EVENT_COMMENT: stack.back().node->AppendChild(CreateComment(parser.getText())); break;
+            case PXP_EVENT_CDATA: {
+                CKLXmlText* text = loaded<CKLXmlText>();
+                text->SetNodeValue(parser.getText());
+                stack.back().node->AppendChild(text);
+                break;
+            }
+            case PXP_EVENT_COMMENT: {
+                CKLXmlComment* comment = loaded<CKLXmlComment>();
+                comment->SetNodeValue(parser.getText());
+                stack.back().node->AppendChild(comment);
+                break;
+            }
             default: break;
             }
         }

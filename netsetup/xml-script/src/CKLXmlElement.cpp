@@ -28,39 +28,21 @@ bool isBlankText(const IKLXmlNode* node)
 
 } // namespace
 
-CKLXmlElement::CKLXmlElement()
-    : m_attributes(nullptr), m_children(true)
-{
-}
-
-// The attribute map is made when the first attribute is stored or the map is asked for to be
-// changed; until then reads see one empty map shared by all.
-CKLXmlNamedNodeMap* CKLXmlElement::attributes()
-{
-    if (!m_attributes)
-        m_attributes = new CKLXmlNamedNodeMap(true);
-    return m_attributes;
-}
-
-const CKLXmlNamedNodeMap& CKLXmlElement::readAttributes() const
-{
-    static const CKLXmlNamedNodeMap none(true);
-    return m_attributes ? *m_attributes : none;
-}
+CKLXmlElement::CKLXmlElement() : m_attributes(true), m_children(true) {}
 
 CKLXmlElement::~CKLXmlElement()
 {
     // Children go before attributes, as they always have.
     m_children.RemoveAll();
-    delete m_attributes;
+    m_attributes.RemoveAll();
 }
 
 int CKLXmlElement::GetNodeType() const { return KL_XML_ELEMENT_NODE; }
 const CKLString& CKLXmlElement::GetNodeName() const { return m_name; }
-CKLXmlNamedNodeMap* CKLXmlElement::GetAttributes() { return attributes(); }
-const CKLXmlNamedNodeMap* CKLXmlElement::GetAttributes() const { return &readAttributes(); }
+CKLXmlNamedNodeMap* CKLXmlElement::GetAttributes() { return &m_attributes; }
+const CKLXmlNamedNodeMap* CKLXmlElement::GetAttributes() const { return &m_attributes; }
 CKLXmlNodeList* CKLXmlElement::GetChildNodes() const { return &m_children; }
-void CKLXmlElement::Destroy() { delete this; }
+void CKLXmlElement::Destroy() { release(); }
 void CKLXmlElement::setNodeName(const char* name) { m_name = name ? name : ""; }
 void CKLXmlElement::SetNodeName(const char* name) { setNodeName(name); }
 const CKLString& CKLXmlElement::GetTagName() const { return m_name; }
@@ -68,8 +50,7 @@ const CKLString& CKLXmlElement::GetTagName() const { return m_name; }
 void CKLXmlElement::Clear()
 {
     m_name = "";
-    if (m_attributes)
-        m_attributes->RemoveAll();
+    m_attributes.RemoveAll();
     m_children.RemoveAll();
 }
 
@@ -84,9 +65,8 @@ CKLXmlElement& CKLXmlElement::operator=(const CKLXmlElement& other)
         return *this;
     copy(other);
     m_name = other.m_name;
-    if (m_attributes)
-        m_attributes->RemoveAll();
-    for (CKLXmlNodeConstIterator it = other.readAttributes().ConstIterator(); !it.IsDone(); it.Next())
+    m_attributes.RemoveAll();
+    for (CKLXmlNodeConstIterator it = other.m_attributes.ConstIterator(); !it.IsDone(); it.Next())
         SetAttribute(it.Current()->GetNodeName(), it.Current()->GetNodeValue());
     CopyChildNodes(&other, true);
     return *this;
@@ -102,7 +82,7 @@ void CKLXmlElement::CopyChildNodes(const CKLXmlElement* source, bool clear)
 
 CKLString CKLXmlElement::GetAttribute(const char* name) const
 {
-    IKLXmlNode* attribute = readAttributes().GetNamedItem(name ? name : "");
+    IKLXmlNode* attribute = m_attributes.GetNamedItem(name ? name : "");
     return attribute ? attribute->GetNodeValue() : CKLString();
 }
 
@@ -126,13 +106,12 @@ bool CKLXmlElement::GetAttributeBooleanValue(const char* name, bool defaultValue
 CKLXmlAttribute* CKLXmlElement::GetAttributeNode(const char* name) const
 {
     // A null name is the caller's fault, which the map reports (error 4).
-    return static_cast<CKLXmlAttribute*>(readAttributes().GetNamedItem(name));
+    return static_cast<CKLXmlAttribute*>(m_attributes.GetNamedItem(name));
 }
 
 void CKLXmlElement::RemoveAttribute(const char* name)
 {
-    if (!name || m_attributes)
-        attributes()->RemoveNamedItem(name);
+    m_attributes.RemoveNamedItem(name);
 }
 
 void CKLXmlElement::SetAttribute(const char* name, const char* value)
@@ -154,7 +133,7 @@ CKLXmlAttribute* CKLXmlElement::SetAttributeNode(CKLXmlAttribute* attribute)
 {
     // The replaced attribute is already destroyed: its address only tells that one was replaced,
     // so it is not converted as an object.
-    return reinterpret_cast<CKLXmlAttribute*>(attributes()->SetNamedItem(attribute));
+    return reinterpret_cast<CKLXmlAttribute*>(m_attributes.SetNamedItem(attribute));
 }
 
 void CKLXmlElement::collectElements(const CKLXmlNodeList* children, const char* name, CKLXmlNodeList& result)
@@ -287,7 +266,7 @@ void CKLXmlElement::MargeElement(const CKLXmlElement* source, const char* keyAtt
     CKLXmlDocument* document = GetOwnerDocument();
     if (!document || !source || source == this)
         return;
-    for (CKLXmlNodeConstIterator it = source->readAttributes().ConstIterator(); !it.IsDone(); it.Next())
+    for (CKLXmlNodeConstIterator it = source->m_attributes.ConstIterator(); !it.IsDone(); it.Next())
         SetAttribute(it.Current()->GetNodeName(), it.Current()->GetNodeValue());
     bool keyed = keyAttribute && *keyAttribute;
     for (CKLXmlNodeConstIterator it = source->m_children.ConstIterator(); !it.IsDone(); it.Next()) {
@@ -357,7 +336,7 @@ void CKLXmlElement::SaveNode(IKLStream& stream, int depth, bool first, bool inli
         document->writeTab(stream, depth);
     write(stream, "<");
     write(stream, m_name);
-    for (CKLXmlNodeConstIterator it = readAttributes().ConstIterator(); !it.IsDone(); it.Next())
+    for (CKLXmlNodeConstIterator it = m_attributes.ConstIterator(); !it.IsDone(); it.Next())
         it.Current()->SaveNode(stream, depth, false, false);
     if (content && !first) {
         write(stream, ">");

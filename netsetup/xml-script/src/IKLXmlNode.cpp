@@ -14,6 +14,14 @@ void IKLXmlNode::Destroy(IKLXmlNode* node)
         node->Destroy();
 }
 
+void IKLXmlNode::release()
+{
+    if (m_inArena)
+        this->~IKLXmlNode();
+    else
+        delete this;
+}
+
 CKLString IKLXmlNode::GetLocalName() const
 {
     CKLString prefix, local;

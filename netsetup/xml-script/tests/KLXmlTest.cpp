@@ -284,6 +284,46 @@ TEST(KLXmlDocument, EmptyAttributesLoadAndAnElementWithoutAttributesTakesOneLate
                               "<p:y p:c=\"\" d=\"4\"/></r>");
 }
 
+// Loaded nodes end with the tree that holds them, however they leave it; nodes made by the
+// caller live among them and go their own way.
+TEST(KLXmlDocument, ALoadedTreeChangesLikeAMadeOneAndLoadsAgainOverItsOwnContent)
+{
+    CKLXmlDocument document;
+    load(document, "<r a='1' b='2'><x>text<!-- note --></x><y c='3'/><z/></r>");
+    CKLXmlElement* root = document.GetRootElement();
+    root->RemoveChild(root->GetFirstElementByTagName("z"));
+    CKLXmlElement* x = root->GetFirstElementByTagName("x");
+    x->ReplaceChild(document.CreateText("made"), x->GetChildNodes()->Item(0));
+    CKLXmlNodeIterator comment = x->GetChildNodes()->Iterator();
+    comment.Next();
+    comment.Erase();
+    CKLXmlAttribute* a = document.CreateAttribute("a");
+    a->SetNodeValue("made");
+    root->SetAttributeNode(a);
+    root->RemoveAttribute("b");
+    root->GetFirstElementByTagName("y")->SetAttribute("c", "changed");
+    CKLXmlElement* made = document.CreateElement("m");
+    made->SetAttribute("d", "4");
+    root->AppendChild(made);
+    root->AppendChild(document.CreateCopyNode(root->GetFirstElementByTagName("y")));
+    EXPECT_EQ(save(document), "<?xml version=\"1.0\" encoding=\"utf-8\"?><r a=\"made\"><x>made</x>"
+                              "<y c=\"changed\"/><m d=\"4\"/><y c=\"changed\"/></r>");
+
+    // A load over a changed tree starts from nothing each time.
+    for (int round = 0; round < 3; ++round) {
+        load(document, "<r><y c='" + std::to_string(round) + "'/></r>");
+        document.GetRootElement()->AppendChild(document.CreateElement("m"));
+        EXPECT_EQ(save(document), "<?xml version=\"1.0\" encoding=\"utf-8\"?><r><y c=\"" + std::to_string(round)
+                                      + "\"/><m/></r>");
+    }
+    document.Clear();
+    EXPECT_EQ(document.GetRootElement(), nullptr);
+    load(document, "<r><e/></r>");
+    CKLXmlDocument copy;
+    copy = document;
+    EXPECT_TRUE(copy.Equals(&document));
+}
+
 TEST(KLXmlDocument, LongTextLoadedInSeveralNodesReadsBackWhole)
 {
     // About three loader pieces, with two-byte characters and references so piece ends fall inside them.

@@ -8,6 +8,7 @@
 #pragma once
 
 #include <netsetup/core/IKLVariantDocument.h>
+#include <netsetup/xml-script/CKLXmlArena.h>
 #include <netsetup/xml-script/CKLXmlElement.h>
 #include <netsetup/xml-script/IKLXmlNode.h>
 
@@ -86,6 +87,12 @@ public:
     static const _KLXML_ESCAPE_INFO m_pEscapeInfos[];
 
 private:
+    // A node made for Load, in the arena; it never leaves the tree alive (lists destroy what
+    // they let go), so the arena is given back once the tree is emptied.
+    template <typename Node>
+    Node* loaded();
+
+    CKLXmlArena m_arena;
     // Handed out for change by the const GetChildNodes, as the node interface has it.
     mutable CKLXmlNodeList m_children;
     CKLString m_version;

@@ -58,11 +58,9 @@ public:
     static void collectElements(const CKLXmlNodeList* children, const char* name, CKLXmlNodeList& result);
 
 private:
-    CKLXmlNamedNodeMap* attributes();
-    const CKLXmlNamedNodeMap& readAttributes() const;
-
     CKLString m_name;
-    CKLXmlNamedNodeMap* m_attributes;
+    // Held in place: nearly every element has a few, and a separate map cost an allocation each.
+    CKLXmlNamedNodeMap m_attributes;
     // Handed out for change by the const GetChildNodes, as the node interface has it.
     mutable CKLXmlNodeList m_children;
 };

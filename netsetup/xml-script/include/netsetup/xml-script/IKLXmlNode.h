@@ -67,11 +67,17 @@ protected:
     static void write(IKLStream& stream, const CKLString& text);
     // The node name with its prefix replaced (or removed, for an empty prefix).
     CKLString withPrefix(const char* prefix) const;
+    // What Destroy does for every node class: a node its document loaded lives in the document's
+    // arena and only ends there; any other is deleted.
+    void release();
 
 private:
+    friend class CKLXmlDocument;
+
     IKLXmlNode* addChild(IKLXmlNode* child, bool atEnd);
 
     IKLXmlNode* m_parent;
     CKLXmlDocument* m_ownerDocument;
     void* m_tag;
+    bool m_inArena = false;
 };
