@@ -48,6 +48,8 @@ struct LayoutRow {
     std::vector<const char*> dialogs = {};
     // The operating-system version the plug-in reads, where it changes what shows.
     const char* osVersion = nullptr;
+    // The paper source a person chooses on Print Settings before turning to the pane, by its caption.
+    const char* paperSource = nullptr;
 };
 
 const LayoutRow rows[] = {
@@ -66,6 +68,12 @@ const LayoutRow rows[] = {
     { "large-format-hdd-model.plist", "Additional Settings", {}, {}, { "hardDiskOpen" } },
     { "classic-roll-model.plist", "Page Layout" },
     { "classic-roll-model.plist", "Roll Paper" },
+    // Each kind of roll has its own tab in the roll-paper area.
+    { "classic-roll-model.plist", "Roll Paper", {}, {}, {}, nullptr, "Roll Paper" },
+    { "classic-roll-model.plist", "Roll Paper", {}, {}, {}, nullptr, "Roll Paper (Manual)" },
+    { "classic-roll-model.plist", "Roll Paper", {}, {}, {}, nullptr, "Roll Paper (Banner)" },
+    { "classic-roll-model.plist", "Page Layout", {}, {}, {}, nullptr, "Roll Paper" },
+    { "classic-roll-model.plist", "Print Settings", { "advanced" }, {}, {}, nullptr, "Roll Paper (Banner)" },
     { "classic-roll-model.plist", "Expansion" },
     { "classic-roll-model.plist", "Paper Configuration", { "margin" } },
     { "classic-roll-model.plist", "Extensions" },
@@ -204,14 +212,20 @@ TEST(LayoutCheck, EveryLayoutUnderEveryModelInEveryStateIsLaidOutForAPerson)
     OfficePrinterDialogs dialogs;
     ASSERT_TRUE(dialogs.isReady());
     for (const auto& row : rows) {
-        SCOPED_TRACE(std::string(row.fixture) + " " + row.pane + (row.osVersion ? std::string(" on ") + row.osVersion : ""));
+        SCOPED_TRACE(std::string(row.fixture) + " " + row.pane + (row.osVersion ? std::string(" on ") + row.osVersion : "")
+            + (row.paperSource ? std::string(" from ") + row.paperSource : ""));
         std::optional<ScopedOSVersion> version;
         if (row.osVersion)
             version.emplace(row.osVersion);
-        auto opened = dialogs.openShowing(row.fixture, row.pane);
+        auto opened = dialogs.openShowing(row.fixture, row.paperSource ? "Print Settings" : row.pane);
         ASSERT_TRUE(opened);
         auto& host = *opened;
         auto& window = host.window();
+        if (row.paperSource) {
+            auto chosen = chooseItemTitled(window, "paperSource", row.paperSource);
+            ASSERT_TRUE(chosen) << chosen.error().describe();
+            ASSERT_TRUE(host.show(row.pane));
+        }
         std::vector<std::string> problems;
         std::size_t checked = 0;
         for (unsigned mask = 0; mask < (1u << row.folds.size()); ++mask) {

@@ -9,8 +9,11 @@
 #include <platform/core/RunLoop.h>
 #include <platform/print/PrintPanelHost.h>
 #include <platform/ui/Application.h>
+#include <platform/ui/PopUpButton.h>
+#include <platform/ui/UserEvents.h>
 #include <platform/ui/Window.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -56,6 +59,19 @@ private:
     DriverSandbox m_sandbox;
     std::optional<ScopedFixtureFile> m_fixture;
 };
+
+// Chooses the item of that title in the window's popup, as a person's click does.
+inline platform::Expected<void> chooseItemTitled(platform::ui::Window& window, const char* popup, const std::string& title)
+{
+    auto* found = window.findView<platform::ui::PopUpButton>(popup);
+    if (!found)
+        return platform::Error("calderin.test", 1, std::string("no popup \"") + popup + "\"");
+    auto titles = found->itemTitles();
+    auto at = std::find(titles.begin(), titles.end(), title);
+    if (at == titles.end())
+        return platform::Error("calderin.test", 2, "\"" + title + "\" is none of " + ::testing::PrintToString(titles));
+    return platform::ui::UserEvents::select(window, popup, std::size_t(at - titles.begin()));
+}
 
 // Opens a dialog as `open` does (a click, a popup's choice), hands it to `look` in its modal session, then
 // ends that session. Whether a dialog opened.

@@ -61,6 +61,8 @@ struct ScreenRow {
     const char* dialogChoice = nullptr;
     // The operating-system version the plug-in reads, where it changes what shows.
     const char* osVersion = nullptr;
+    // The paper source a person chooses on Print Settings before turning to the pane, by its caption.
+    const char* paperSource = nullptr;
 };
 
 const ScreenRow screens[] = {
@@ -77,6 +79,10 @@ const ScreenRow screens[] = {
     { "LargeFormat-PageLayout", "large-format-model.plist", "Page Layout" },
     { "LargeFormat-AdditionalSettings", "large-format-model.plist", "Additional Settings" },
     { "ClassicRoll-RollPaper", "classic-roll-model.plist", "Roll Paper" },
+    { "ClassicRoll-RollPaper-Roll", "classic-roll-model.plist", "Roll Paper", {}, {}, nullptr, nullptr, nullptr, "Roll Paper" },
+    { "ClassicRoll-RollPaper-ManualRoll", "classic-roll-model.plist", "Roll Paper", {}, {}, nullptr, nullptr, nullptr, "Roll Paper (Manual)" },
+    { "ClassicRoll-RollPaper-Banner", "classic-roll-model.plist", "Roll Paper", {}, {}, nullptr, nullptr, nullptr, "Roll Paper (Banner)" },
+    { "ClassicRoll-PageLayout-Roll", "classic-roll-model.plist", "Page Layout", {}, {}, nullptr, nullptr, nullptr, "Roll Paper" },
     { "ClassicRoll-PaperConfiguration", "classic-roll-model.plist", "Paper Configuration" },
     { "ClassicRoll-PageLayout", "classic-roll-model.plist", "Page Layout" },
     { "ClassicRoll-Expansion", "classic-roll-model.plist", "Expansion" },
@@ -130,12 +136,8 @@ void expectDialogShownAsReviewed(platform::ui::Window& window, const char* opene
     bool seen = lookAtModalDialog(
         [&] {
             if (choice) {
-                auto* popup = window.findView<platform::ui::PopUpButton>(opener);
-                ASSERT_NE(popup, nullptr) << opener;
-                auto titles = popup->itemTitles();
-                auto at = std::find(titles.begin(), titles.end(), std::string(choice));
-                ASSERT_NE(at, titles.end()) << ::testing::PrintToString(titles);
-                ASSERT_TRUE(platform::ui::UserEvents::select(window, opener, std::size_t(at - titles.begin()))) << choice;
+                auto chosen = chooseItemTitled(window, opener, choice);
+                ASSERT_TRUE(chosen) << chosen.error().describe();
             } else {
                 ASSERT_TRUE(platform::ui::UserEvents::click(window, opener)) << opener;
             }
@@ -165,9 +167,17 @@ TEST(PanesOnScreen, EveryPaneOfEveryModelIsDrawnLaidOutForAPersonAndAsReviewed)
         auto& window = host.window();
         // Chosen in the dialog's pane popup, as a person chooses it.
         auto names = host.paneNames();
-        auto at = std::find(names.begin(), names.end(), std::string(row.pane));
-        ASSERT_NE(at, names.end()) << ::testing::PrintToString(names);
-        ASSERT_TRUE(platform::ui::UserEvents::select(window, "pane", std::size_t(at - names.begin())));
+        auto paneAt = [&](const char* pane) {
+            auto at = std::find(names.begin(), names.end(), std::string(pane));
+            EXPECT_NE(at, names.end()) << ::testing::PrintToString(names);
+            return std::size_t(at - names.begin());
+        };
+        if (row.paperSource) {
+            ASSERT_TRUE(platform::ui::UserEvents::select(window, "pane", paneAt("Print Settings")));
+            auto chosen = chooseItemTitled(window, "paperSource", row.paperSource);
+            ASSERT_TRUE(chosen) << chosen.error().describe();
+        }
+        ASSERT_TRUE(platform::ui::UserEvents::select(window, "pane", paneAt(row.pane)));
         for (const char* name : row.clicks)
             ASSERT_TRUE(platform::ui::UserEvents::click(window, name)) << name;
         if (row.cell.first) {
