@@ -210,6 +210,11 @@ void CKLString::Wipe()
 
 void CKLString::Assign(const void* bytes, int length, KL_CHARSET charset)
 {
+    assignBytes(bytes, length, charset, false);
+}
+
+void CKLString::assignBytes(const void* bytes, int length, KL_CHARSET charset, bool knownNoNul)
+{
     if (charset != KL_CHARSET_UNKNOWN)
         SetCharset(charset);
     if (length <= 0 || !bytes) {
@@ -226,7 +231,7 @@ void CKLString::Assign(const void* bytes, int length, KL_CHARSET charset)
     allocBuffer(length);
     std::memcpy(m_block->data, bytes, static_cast<size_t>(length));
     int stored = length;
-    if (m_charSize == 1) {
+    if (m_charSize == 1 && !knownNoNul) {
         if (const void* nul = std::memchr(m_block->data, 0, static_cast<size_t>(length)))
             stored = static_cast<int>(static_cast<const char*>(nul) - m_block->data);
     }
@@ -285,7 +290,8 @@ CKLString& CKLString::operator=(const CKLString& other)
     if (this == &other)
         return *this;
     if (other.m_block)
-        Assign(other.m_block->data, static_cast<int>(other.m_block->length), other.m_charset);
+        assignBytes(other.m_block->data, static_cast<int>(other.m_block->length), other.m_charset,
+                    other.m_noNul && other.m_charSize == 1);
     else {
         clearBuffer();
         SetCharset(other.m_charset);
@@ -310,7 +316,7 @@ CKLString& CKLString::operator=(const char* text)
     if (!text)
         clearBuffer();
     else
-        Assign(text, StringLength(text), KL_CHARSET_UNKNOWN);
+        assignBytes(text, StringLength(text), KL_CHARSET_UNKNOWN, true);
     return *this;
 }
 

@@ -22,6 +22,11 @@ struct Stops {
 // Bytes that end a run of plain text or of a plain attribute value.
 constexpr Stops kTextStops("<&\r");
 constexpr Stops kValueStops("<&\r\t\n\"'");
+// Bytes that end a run of an element's or an attribute's name.
+constexpr Stops kElementNameStops(" \t\n\r/>:");
+constexpr Stops kAttributeNameStops(" \t\n\r=<>:");
+// Only the ends of the buffer and of the input: any ASCII run.
+constexpr Stops kAsciiRun("");
 } // namespace
 
 void* PXP_Object::operator new(size_t size) noexcept { return std::malloc(size); }
@@ -379,6 +384,16 @@ unsigned char PXP_Parser::peekChecked()
 
 bool PXP_Parser::expect(const char* text)
 {
+    // Whole when the buffer holds it and it is ASCII; byte by byte otherwise.
+    if (*text && peek() == static_cast<unsigned char>(*text)) {
+        size_t length = std::strlen(text);
+        const char* here = reinterpret_cast<const char*>(m_buffer + m_pos);
+        if (std::strncmp(here, text, length) == 0
+            && plainRun(kAsciiRun.stop, static_cast<int>(length)) == static_cast<int>(length)) {
+            skipPlain(static_cast<int>(length));
+            return true;
+        }
+    }
     for (; *text; ++text) {
         if (peek() != static_cast<unsigned char>(*text))
             return false;
@@ -666,6 +681,12 @@ int PXP_Parser::parseStartTag()
             advance();
             continue;
         }
+        if (int n = plainRun(kElementNameStops.stop, 32 - length); n > 0) {
+            std::memcpy(element.localName + length, m_buffer + m_pos, n);
+            length += n;
+            skipPlain(n);
+            continue;
+        }
         if (length >= 32)
             return fail(PXP_BUFFER_OVERFLOW_ERROR);
         element.localName[length++] = static_cast<char>(c);
@@ -751,6 +772,12 @@ bool PXP_Parser::parseAttribute()
             fail(PXP_SYNTAX_ERROR);
             return false;
         }
+        if (int n = plainRun(kAttributeNameStops.stop, m_config.attributeNameArea - 1 - m_nameUsed); n > 0) {
+            std::memcpy(m_nameArea + m_nameUsed, m_buffer + m_pos, n);
+            m_nameUsed += n;
+            skipPlain(n);
+            continue;
+        }
         if (c == ':')
             colon = true;
         if (m_nameUsed + 1 >= m_config.attributeNameArea) {
@@ -782,7 +809,9 @@ bool PXP_Parser::parseAttribute()
 
     bool declaration = false, global = false, defaultDeclaration = false;
     const char* declaredPrefix = nullptr;
-    if (std::strncmp(name, "xmlns:", 6) == 0) {
+    if (name[0] != 'x') {
+        global = colon;
+    } else if (std::strncmp(name, "xmlns:", 6) == 0) {
         declaredPrefix = name + 6;
         if (!*declaredPrefix || std::strncmp(declaredPrefix, "xml", 3) == 0) {
             fail(PXP_SYNTAX_ERROR);

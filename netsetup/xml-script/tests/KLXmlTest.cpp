@@ -172,6 +172,7 @@ TEST(KLXmlParser, MalformedDocumentsEndWithTheirErrorCode)
         {"<a/><!DOCTYPE a>", PXP_SYNTAX_ERROR},
         {"<!- x --><a/>", PXP_SYNTAX_ERROR},
         {"<a b='<'/>", PXP_SYNTAX_ERROR},
+        {"<abcdef></abcdeg>", PXP_SYNTAX_ERROR},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
@@ -196,6 +197,7 @@ TEST(KLXmlParser, WellFormedEdgesAreAccepted)
         "<a><![CDATA[]]]]></a>",
         "<r xmlns='d' xmlns:p='u'><p:x p:a='1'/><y/></r>",
         "<a x=\"it's\" y='say \"hi\"'/>",
+        "<abcdefghijklmnopqrstuvwxyz012345 b='1'></abcdefghijklmnopqrstuvwxyz012345>",
     };
     for (const char* text : cases) {
         SCOPED_TRACE(text);

@@ -130,6 +130,9 @@ protected:
     virtual bool fitHexByteArray(unsigned char* out, unsigned char* scratch, int size) const;
 
 private:
+    // Assign, told whether the bytes are already known to hold no NUL (the length came from
+    // strlen, or from a string known to hold none), so the cut at the first NUL has nothing to find.
+    void assignBytes(const void* bytes, int length, KL_CHARSET charset, bool knownNoNul);
     void writeTerminator();
     int compareWalk(const char* other, int otherLength, bool noCase) const;
     // The text as UTF-8 (or ASCII) for the parsers; converted when the set is another.
