@@ -175,7 +175,10 @@ void CKLString::allocBuffer(int textBytes, bool keep)
 
 void CKLString::writeTerminator()
 {
-    std::memset(m_block->data + m_block->length, 0, static_cast<size_t>(m_charSize));
+    if (m_charSize == 1)
+        m_block->data[m_block->length] = 0;
+    else
+        std::memset(m_block->data + m_block->length, 0, static_cast<size_t>(m_charSize));
 }
 
 void CKLString::clearBuffer()
