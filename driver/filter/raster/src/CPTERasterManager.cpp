@@ -348,10 +348,12 @@ DriverStatus CPTERasterManager::Rasterize(const CCGPDFPage& page)
     CCGLayer source;
     const std::size_t before = AllocatedBytes();
     const bool recorded = DrawPageSource(team.placement, page, &source) == kDriverNoErr;
-    // A copy holds its recording and, once drawn, its document with the glyph images of its fonts: as
-    // much as each copy of the previous page held, when that is more, as the pages of a document tend to
-    // be alike. A small recording may measure nothing (fonts the renderer let go of make room for its
-    // own), but a copy never costs less than its document.
+    if (recorded)
+        DrawRowsAcross(source);
+    // A copy holds its recording and, once drawn, its document with the glyph images of its fonts: what
+    // the raster thread's copy holds after its rows across the page, or as much as each copy of the
+    // previous page held, when that is more. A small recording may measure nothing (fonts the renderer
+    // let go of make room for its own), but a copy never costs less than its document.
     const std::size_t after = AllocatedBytes();
     const std::size_t cost = std::max({after - std::min(before, after), m_lastCopyBytes, kLeastCopyBytes});
     unsigned copies = workers - 1;
@@ -385,6 +387,22 @@ DriverStatus CPTERasterManager::Rasterize(const CCGPDFPage& page)
     // What every copy of the page holds now, each drawn; they go when the raster thread's page does.
     m_pageDrawn = {AllocatedBytes(), unsigned(helpers.size()) + 1};
     return team.failure;
+}
+
+void CPTERasterManager::DrawRowsAcross(const CCGLayer& source) const
+{
+    CCGContext reference;
+    CCGLayer row;
+    CCGContext context;
+    if (source.GetContext(&reference) != kDriverNoErr || row.Create(reference, float(m_width), 1, nullptr) != kDriverNoErr
+        || row.GetContext(&context) != kDriverNoErr || context.SetShouldAntialias(0) != kDriverNoErr)
+        return;
+    // The recording's rows count from the page's bottom, as the bands place it.
+    for (std::uint32_t y = kRowsAcrossSpacing / 2; y < m_height && !IsCancelled(); y += kRowsAcrossSpacing) {
+        context.SaveGState();
+        source.DrawLayer(context, {0, -float(y)});
+        context.RestoreGState();
+    }
 }
 
 DriverStatus CPTERasterManager::GetPlacement(double expand, Placement* placement) const

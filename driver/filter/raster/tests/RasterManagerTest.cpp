@@ -587,12 +587,12 @@ TEST(CPTERasterManagerTest, BandWorkersGiveTheRowsOfOneWorker)
     EXPECT_GT(std::count(rows[0].begin(), rows[0].end(), std::uint8_t(0)), std::ptrdiff_t(w)) << "not a blank page";
 }
 
-TEST(CPTERasterManagerTest, APageOfLargeTextLeavesTheNextToFewerWorkers)
+TEST(CPTERasterManagerTest, PagesOfLargeTextRenderOnTheRasterThreadAloneFromTheFirstOn)
 {
     // Two pages under 1500-pixel text, whose glyph images come to megabytes for each document that draws
-    // them; the copy budget holds the recordings but not those glyphs. The first page renders on three
-    // workers, the second, counted with the glyphs the first one's drawing held, on the raster thread
-    // alone: the same rows each time.
+    // them; the copy budget holds the recordings but not those glyphs. The recording alone makes no glyph
+    // image, yet the first page already renders on the raster thread alone, as the second does: the same
+    // rows each time.
     const std::uint32_t w = 4096, h = 2500;
     platform::ScopedVirtualClock clock;
     Job job(mixedPdf(float(w), float(h), 2), baseSettings(w, h), w, h);
@@ -606,7 +606,7 @@ TEST(CPTERasterManagerTest, APageOfLargeTextLeavesTheNextToFewerWorkers)
     constexpr std::uint32_t kChunk = 100;
     std::vector<std::uint8_t> pages[2];
     CBuffer rows;
-    const unsigned rendering[2] = {3, 1};
+    const unsigned rendering[2] = {1, 1};
     for (std::uint32_t page = 1; page <= 2; ++page) {
         SCOPED_TRACE(testing::Message() << "page " << page);
         pages[page - 1].resize(std::size_t(w) * h * 4);

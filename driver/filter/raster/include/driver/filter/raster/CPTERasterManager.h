@@ -7,9 +7,10 @@
 // band-sized layer, draws that on white paper into 8-bit rows and, when every band above it has gone
 // in, appends the rows to the band buffer. So bands render on several cores while the main thread
 // halftones the bands before them, and no more than a band per worker waits beside the buffer. The
-// raster thread records first; the other workers start only as far as their copies fit the copy
-// budget, each copy counted at its recording or, when more, at what each copy of the last page held
-// once drawn (the glyph images of large text take tens of megabytes). A page's documents go, with
+// raster thread records first and draws rows across its recording, which makes the glyph images of its
+// large text (tens of megabytes a copy); the other workers start only as far as their copies fit the
+// copy budget, each copy counted at what the raster thread's then holds or, when more, at what each
+// copy of the last page held once drawn. A page's documents go, with
 // their fonts' glyph images, when it is done. The main thread reads, skips and discards rows from the buffer
 // (ReadRaster, SkipTopRaster, SkipRestRaster) and asks for the object information of each chunk it
 // writes.
@@ -150,6 +151,13 @@ private:
     // page once however many bands it renders.
     DriverStatus DrawPageSource(const Placement& placement, const CCGPDFPage& page, CCGLayer* source) const;
     DriverStatus GetPlacement(double expand, Placement* placement) const;
+    // A copy makes the glyph images of its text when a band first draws it, not when it records the
+    // page, and large text takes tens of megabytes a copy. So before the other workers start, the raster
+    // thread draws single rows across its recording, this far apart: every text run taller than that
+    // has its glyph images made in its copy, which its own bands then use, and what the copy holds
+    // tells the budget what the others' would. Shorter text makes glyph images too small to matter.
+    static constexpr std::uint32_t kRowsAcrossSpacing = 256;
+    void DrawRowsAcross(const CCGLayer& source) const;
     // One worker of the team over its own recording of the page: bands until none is left.
     void RunBandWorker(BandTeam& team, const CCGLayer& source, BandScratch& scratch);
     DriverStatus RasterizeBand(BandTeam& team, std::uint32_t band, const CCGLayer& source, BandScratch& scratch);
