@@ -15,11 +15,13 @@
 #include <platform/core/SystemRoot.h>
 #include <platform/core/Value.h>
 
+#include <testing/RecordedOutput.h>
 #include <testing/TempFolder.h>
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <map>
 #include <set>
@@ -357,6 +359,34 @@ TEST(PrinterCommandStage, DitherOnSeveralHandlesWritesTheStreamOfOne)
         }
     }
     ::unsetenv("ZIDIRUZ_HALFTONE_HANDLES");
+}
+
+// FNV-1a of the bytes, in hex: the recorded streams are kept as digests.
+std::string digest(const std::vector<uint8_t>& bytes)
+{
+    uint64_t hash = 14695981039346656037ull;
+    for (uint8_t byte : bytes)
+        hash = (hash ^ byte) * 1099511628211ull;
+    char text[17];
+    std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(hash));
+    return text;
+}
+
+TEST(PrinterCommandStage, EveryPrintModeWritesItsRecordedStream)
+{
+    // Two pages in chunks of the filter's 64 rows, one of them left out as blank, on as many handles as
+    // the machine gives: the command stream of each mode to the byte, as recorded.
+    const RgbImage image = testImage(700, 300);
+    std::string produced;
+    for (const char* quality : {"Standard", "Fine", "Draft", "Economy"}) {
+        StageSandbox sandbox;
+        const JobResult job = runJob(sandbox.entry(), image, platform::Value(quality), JobShape(64, 2, {2}));
+        for (int32_t status : job.statuses)
+            ASSERT_EQ(status, 0) << quality;
+        produced += std::string(quality) + " " + std::to_string(job.stream.size()) + " " + digest(job.stream) + "\n";
+    }
+    const fs::path recorded = fs::path(PRINTER_COMMAND_TEST_DATA) / "mode-streams.txt";
+    EXPECT_EQ(produced, platform::testing::recordedOutput(recorded, produced)) << "recorded in " << recorded;
 }
 
 // Ink of every dot in the replay of a job's stream: a small dot 1, a medium 2, a large 3.
