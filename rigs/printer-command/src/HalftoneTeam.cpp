@@ -27,18 +27,21 @@ struct HalftoneTeam::Batch {
     std::vector<uint8_t> planes;  // two lines of planes a pair
     std::vector<int32_t> statuses;
     unsigned runs = 0;
-    platform::DispatchSemaphore done;  // signalled by each run
+    platform::DispatchSemaphore done;     // signalled by each run
+    Outcome outcome;                      // the writer's
+    platform::DispatchSemaphore written;  // signalled by the writer
 };
 
-HalftoneTeam::HalftoneTeam(const HalftoneApi& api, uint32_t width, std::size_t stride, int inks)
-    : m_api(api), m_width(width), m_stride(stride), m_inks(inks), m_lineBytes(std::size_t(width) * 4 + kLinePadding)
+HalftoneTeam::HalftoneTeam(const HalftoneApi& api, uint32_t width, std::size_t stride, int inks, RasterWriter write)
+    : m_api(api), m_width(width), m_stride(stride), m_inks(inks), m_lineBytes(std::size_t(width) * 4 + kLinePadding),
+      m_write(std::move(write)), m_writer(platform::DispatchQueue::createConcurrent("halftone writer", 1))
 {
 }
 
 std::unique_ptr<HalftoneTeam> HalftoneTeam::create(const HalftoneApi& api, unsigned handles, uint32_t width,
-    std::size_t stride, int inks, const Opener& open, int32_t* status)
+    std::size_t stride, int inks, const Opener& open, RasterWriter write, int32_t* status)
 {
-    std::unique_ptr<HalftoneTeam> team(new HalftoneTeam(api, width, stride, inks));
+    std::unique_ptr<HalftoneTeam> team(new HalftoneTeam(api, width, stride, inks, std::move(write)));
     for (unsigned i = 0; i < std::max(handles, 1u); ++i) {
         auto member = std::make_unique<Member>();
         member->handle = open(member->tone, status);
@@ -55,6 +58,7 @@ std::unique_ptr<HalftoneTeam> HalftoneTeam::create(const HalftoneApi& api, unsig
 HalftoneTeam::~HalftoneTeam()
 {
     discard();
+    m_writer.reset();
     for (auto& member : m_members) {
         member->queue.reset();
         if (member->handle && m_api.VemtEnd)
@@ -122,45 +126,55 @@ void HalftoneTeam::submit(const std::vector<Pair>& pairs)
         });
     }
     m_calls += count;
+    m_writer->async([this, shared] {
+        write(*shared);
+        shared->written.signal();
+    });
     m_pending.push_back(std::move(batch));
 }
 
-int32_t HalftoneTeam::finish(std::size_t* failed)
+void HalftoneTeam::write(Batch& batch)
 {
-    if (m_finished)
-        m_spare.push_back(std::move(m_finished));
-    if (m_pending.empty())
-        return 0;
-    m_finished = std::move(m_pending.front());
-    m_pending.pop_front();
-    for (unsigned r = 0; r < m_finished->runs; ++r)
-        m_finished->done.wait();
-    for (std::size_t i = 0; i < m_finished->statuses.size(); ++i) {
-        if (m_finished->statuses[i] != 0) {
-            *failed = i;
-            return m_finished->statuses[i];
+    for (unsigned r = 0; r < batch.runs; ++r)
+        batch.done.wait();
+    batch.outcome = {};
+    const std::size_t planeBytes = m_stride * std::size_t(m_inks);
+    // The rasters go out in page order, up to the first pair that failed.
+    for (std::size_t i = 0; i < batch.pairs.size(); ++i) {
+        if (batch.statuses[i] != 0) {
+            batch.outcome.halftoned = batch.statuses[i];
+            return;
+        }
+        for (unsigned l = 0; l < batch.pairs[i].lines; ++l) {
+            if (m_discarding.load())
+                return;
+            const int32_t written = m_write(batch.pairs[i].line + l, batch.planes.data() + (i * 2 + l) * planeBytes);
+            if (written != 0) {
+                batch.outcome.written = written;
+                return;
+            }
         }
     }
-    *failed = m_finished->statuses.size();
-    return 0;
 }
 
-const std::vector<HalftoneTeam::Pair>& HalftoneTeam::finishedPairs() const
+HalftoneTeam::Outcome HalftoneTeam::finish()
 {
-    static const std::vector<Pair> none;
-    return m_finished ? m_finished->pairs : none;
-}
-
-const uint8_t* HalftoneTeam::finishedPlanes(std::size_t pair, unsigned line) const
-{
-    return m_finished->planes.data() + (pair * 2 + line) * m_stride * std::size_t(m_inks);
+    if (m_pending.empty())
+        return {};
+    std::unique_ptr<Batch> batch = std::move(m_pending.front());
+    m_pending.pop_front();
+    batch->written.wait();
+    const Outcome outcome = batch->outcome;
+    m_spare.push_back(std::move(batch));
+    return outcome;
 }
 
 void HalftoneTeam::discard()
 {
-    std::size_t failed = 0;
+    m_discarding.store(true);
     while (!m_pending.empty())
-        finish(&failed);
+        finish();
+    m_discarding.store(false);
 }
 
 void HalftoneTeam::pageEnd()

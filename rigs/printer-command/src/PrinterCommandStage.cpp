@@ -332,7 +332,8 @@ int32_t PrinterCommandStage::openPage(uint32_t width)
         }
         int32_t status = 0;
         m_team = HalftoneTeam::create(m_libraries.halftone, halftoneHandles(), width, m_stride, mapped ? m_inks : 1,
-            [&](ToneRecord& tone, int32_t* failure) { return openHalftone(width, tone, failure); }, &status);
+            [&](ToneRecord& tone, int32_t* failure) { return openHalftone(width, tone, failure); },
+            [this](uint32_t raster, const uint8_t* planes) { return writeRaster(raster, planes); }, &status);
         if (!m_team)
             return fail(kStageLibraryErr, "the halftoning library refused the print mode: " + std::to_string(status));
         if (!mapped) {
@@ -353,6 +354,9 @@ int32_t PrinterCommandStage::openPage(uint32_t width)
 
 int32_t PrinterCommandStage::writeRaster(uint32_t raster, const uint8_t* planes)
 {
+    // The page goes with the next message.
+    if (m_cancelled.load())
+        return kStageNoErr;
     INPUT_RASTER_2 block{};
     block.dataBytes = uint32_t(m_stride);
     block.firstRaster = raster;
@@ -362,24 +366,21 @@ int32_t PrinterCommandStage::writeRaster(uint32_t raster, const uint8_t* planes)
     const FB_WRITE_REC record{1, 0, &block};
     if (m_libraries.middleware.FbWrite2(m_fb, &record, 0, 1, 0))
         return kStageNoErr;
-    return m_ioError ? m_ioError : fail(kStageLibraryErr, "the middleware refused raster " + std::to_string(raster));
+    m_refusedRaster = raster;
+    return m_ioError ? m_ioError : kStageLibraryErr;
 }
 
 int32_t PrinterCommandStage::writeHalftoned(std::size_t inFlight)
 {
     while (m_team && m_team->pending() > inFlight) {
-        std::size_t failed = 0;
-        const int32_t halftoned = m_team->finish(&failed);
-        const std::vector<HalftoneTeam::Pair>& pairs = m_team->finishedPairs();
-        // The rasters go to the middleware in page order, up to the first pair that failed.
-        for (std::size_t i = 0; i < failed; ++i) {
-            for (unsigned l = 0; l < pairs[i].lines; ++l) {
-                if (int32_t written = writeRaster(pairs[i].line + l, m_team->finishedPlanes(i, l)); written != kStageNoErr)
-                    return written;
-            }
-        }
-        if (halftoned != 0)
-            return fail(kStageLibraryErr, "halftoning failed with " + std::to_string(halftoned));
+        const HalftoneTeam::Outcome outcome = m_team->finish();
+        if (outcome.written == 0 && outcome.halftoned == 0)
+            continue;
+        // A failure ends the page's writing: the filter gets the writer back with the error.
+        m_team->discard();
+        if (outcome.written != 0)
+            return m_ioError ? m_ioError : fail(kStageLibraryErr, "the middleware refused raster " + std::to_string(m_refusedRaster));
+        return fail(kStageLibraryErr, "halftoning failed with " + std::to_string(outcome.halftoned));
     }
     return kStageNoErr;
 }
@@ -450,8 +451,8 @@ int32_t PrinterCommandStage::writeRows(const SZIDIRuzWriteRasterData& chunk)
         std::memcpy(m_carried.data(), pair.rows[0], std::size_t(m_width) * 4);
     m_bandLine = pair.line;
     m_pending = pair.lines;
-    // This chunk is halftoned while the filter reads the next one; the chunk before goes out now.
-    return writeHalftoned(1);
+    // This chunk is halftoned and the one before written while the filter reads the next one.
+    return writeHalftoned(kChunksInFlight);
 }
 
 int32_t PrinterCommandStage::endPage()

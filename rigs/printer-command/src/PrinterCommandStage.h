@@ -4,10 +4,13 @@
 //
 // Threads: every message comes from the filter's main thread except the cancel, which only sets a flag
 // (safe from any thread); a chunk's line pairs are halftoned on the halftoning team's threads while the
-// filter reads the next chunk, and its rasters go to the middleware, on the main thread, with the next
-// message. The next message from the main thread ends what was in progress: the
-// middleware's buffered passes are dropped, a sheet already printed on is ejected, and the job still
-// ends with its closing command, so the stream never stops inside a command.
+// filter reads the next chunk, and its rasters go to the middleware on the team's writer thread, which
+// alone drives the middleware and the write callback while a page's chunks come. Every message but a
+// chunk waits until the writer is done first (the page's end writes the rest and flushes the
+// middleware on the main thread). After a cancel the writer writes no more, and the next message from
+// the main thread ends what was in progress: the middleware's buffered passes are dropped, a sheet
+// already printed on is ejected, and the job still ends with its closing command, so the stream never
+// stops inside a command.
 //
 // A trace of what reached the stage ("JOB", "PAGE n", "ENDPAGE n rows=R ink=I", "CANCEL", "ENDJOB") is
 // appended to the file named by $ZIDIRUZ_TRACE, never to the print stream.
@@ -61,14 +64,17 @@ private:
     };
     // Ordered dither runs on as many handles as help, at most this many.
     static constexpr unsigned kMostHalftoneHandles = 4;
+    // Chunks halftoned or written while the filter reads the next.
+    static constexpr std::size_t kChunksInFlight = 2;
 
     int32_t loadModel(const platform::Value& printSettings);
     int32_t openPage(uint32_t width);
     // One per core up to the most, for ordered dither; "$ZIDIRUZ_HALFTONE_HANDLES" sets the number.
     unsigned halftoneHandles() const;
     HalftoneHandle* openHalftone(uint32_t width, ToneRecord& tone, int32_t* status);
-    // The rasters of the halftoned batches handed to the middleware until `inFlight` are left.
+    // Waits until `inFlight` batches are left unwritten.
     int32_t writeHalftoned(std::size_t inFlight);
+    // On the writer thread.
     int32_t writeRaster(uint32_t raster, const uint8_t* planes);
     void dropPage();
     void endHalftone();
@@ -114,6 +120,7 @@ private:
     std::vector<HalftoneTeam::Pair> m_pairs;
     std::vector<uint32_t> m_toneCurve;  // 256 entries in 12.4 fixed point, shared by every ink
     int32_t m_ioError = 0;
+    uint32_t m_refusedRaster = 0;  // by the middleware, on the writer thread
     // The middleware hands a raster command out in pieces (its head, then its rows); they go to the
     // printer in one write, so a cancel that refuses later writes never cuts a command in two.
     std::vector<uint8_t> m_command;

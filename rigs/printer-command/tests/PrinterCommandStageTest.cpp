@@ -21,6 +21,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <map>
@@ -109,12 +110,15 @@ private:
 struct JobResult {
     std::vector<int32_t> statuses;  // of messages 1, 3, 5, every 7, 6, 4, 2 in order
     std::vector<uint8_t> stream;
+    std::size_t writableBytes = SIZE_MAX;  // a write that would pass them fails with -36
 };
 
 int32_t collect(void* context, const void* bytes, uint32_t* length)
 {
-    auto* stream = static_cast<std::vector<uint8_t>*>(context);
-    stream->insert(stream->end(), static_cast<const uint8_t*>(bytes), static_cast<const uint8_t*>(bytes) + *length);
+    auto* result = static_cast<JobResult*>(context);
+    if (result->stream.size() + *length > result->writableBytes)
+        return -36;
+    result->stream.insert(result->stream.end(), static_cast<const uint8_t*>(bytes), static_cast<const uint8_t*>(bytes) + *length);
     return 0;
 }
 
@@ -130,6 +134,7 @@ struct JobShape {
     int pages;
     std::set<uint32_t> leftOut;  // chunk numbers within each page
     double paperHeight = 0;
+    std::size_t writableBytes = SIZE_MAX;
     std::function<void(void*, uint32_t)> beforeChunk;
 };
 
@@ -138,6 +143,7 @@ JobResult runJob(SendMessageToZIDIRuzProc entry, const RgbImage& image, const pl
     const JobShape& shape = JobShape())
 {
     JobResult result;
+    result.writableBytes = shape.writableBytes;
     SZIDIRuzSimple simple{{sizeof simple, kZIDIRuzVersion, nullptr}, 0};
     result.statuses.push_back(entry(kZIDIRuzInitialize, &simple, nullptr));
     void* handle = simple.header.handle;
@@ -155,7 +161,7 @@ JobResult runJob(SendMessageToZIDIRuzProc entry, const RgbImage& image, const pl
     job.bitsPerPixel = 32;
     job.bytesPerPixel = 4;
     job.pixelFormat = kZIDIRuzPixelFormatRGBA;
-    job.ioProcs.context = &result.stream;
+    job.ioProcs.context = &result;
     job.ioProcs.IOWrite = collect;
     result.statuses.push_back(entry(kZIDIRuzInitializeJob, &job, nullptr));
 
@@ -463,6 +469,24 @@ TEST(PrinterCommandStage, CancelFromAnotherThreadEndsTheStreamCleanly)
     // A cancel that comes after the handle is gone finds nothing to reach.
     SZIDIRuzSimple late{{sizeof late, kZIDIRuzVersion, cancelled}, 0};
     EXPECT_EQ(sandbox.entry()(kZIDIRuzCancelJob, &late, nullptr), -108);
+}
+
+TEST(PrinterCommandStage, AWriteThatFailsComesBackFromThePage)
+{
+    // The printer's connection fails a third of the way down the first page: a later message of that
+    // page answers the connection's error, nothing more of the page goes out, and the job still ends.
+    const RgbImage image = testImage(700, 300);
+    StageSandbox sandbox;
+    JobShape shape(64, 2);
+    shape.writableBytes = 40000;
+    const JobResult job = runJob(sandbox.entry(), image, platform::Value("Standard"), shape);
+    const auto failed = std::find(job.statuses.begin(), job.statuses.end(), -36);
+    ASSERT_NE(failed, job.statuses.end());
+    // Messages 1, 3 and 5 come before the first page's chunks (five of them) and its message 6.
+    EXPECT_LE(failed - job.statuses.begin(), 3 + 5);
+    EXPECT_LE(job.stream.size(), shape.writableBytes);
+    const std::string trace = sandbox.trace();
+    EXPECT_EQ(trace.substr(trace.size() - 7), "ENDJOB\n") << trace;
 }
 
 TEST(PrinterCommandStage, JobsTheModelCannotPrintAreRefused)
