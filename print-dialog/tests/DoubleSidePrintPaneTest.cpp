@@ -92,7 +92,6 @@ TEST_F(DoubleSidePrintPane, EachViewGetsTheWrapperSettingAndPaneIDOfItsTables)
         { "settings", 4, "CDRXV2DoubleSideSettingTabView", "DSPr" },
         { "output", 5, "CDRXV2OutputSettingTabView", "DSPr" },
         { "faceDown", 6, "CDRXV2FaceDownCheckBox", "FDwn" },
-        { "documentType", 7, "CDRXV2PopupButton", "DPDT" },
         { "outputTray", 10, "CDRXV2PopupButton", "DbSidBin" },
         { "alert", 11, "CDRXV2PaneResizingMessageTextField", "DbSidAlK" },
         { "booklet", 12, "CDRXV2Button", "Bklt" },

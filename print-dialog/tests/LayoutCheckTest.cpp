@@ -5,6 +5,7 @@
 // print-panel host over a queue of a private scheduler, as the print dialog opens them; a new layout is
 // checked by adding its row.
 #include "OfficePrinterDialogs.h"
+#include "PaneLayoutRules.h"
 
 #include <testing/PrivateCupsServer.h>
 
@@ -119,9 +120,7 @@ void findNamedPictures(platform::ui::View& view, CDRXV2PDEViewController* contro
 
 void addProblems(platform::ui::Window& window, const std::string& state, std::vector<std::string>& out)
 {
-    platform::ui::ShownLayoutRules rules;
-    rules.pictureInEveryImageView = false;
-    for (const auto& problem : platform::ui::shownLayoutProblems(window, rules))
+    for (const auto& problem : platform::ui::shownLayoutProblems(window, paneLayoutRules()))
         out.push_back(state + ": " + problem);
     auto* root = dynamic_cast<CDRXV2PDESuperView*>(window.contentView().get());
     std::vector<std::string> pictures;

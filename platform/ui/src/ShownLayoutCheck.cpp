@@ -23,6 +23,7 @@
 #include <platform/ui/WebView.h>
 #include <platform/ui/Window.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cmath>
 
@@ -253,6 +254,36 @@ bool hasLabel(const Shown& control, const std::vector<Shown>& shown, const Shown
     return false;
 }
 
+struct ShownText {
+    std::string text;
+    // A caption names a control or an area: a title, or a label's text before its colon. A text field
+    // without a colon may show a value (a paper size, a unit), which can rightly stand twice.
+    bool caption;
+};
+
+// The texts a person reads on the view as captions or as texts a caption could be mistaken for; not a
+// popup's choices or a field's typed value. The colon after a label is no part of it.
+std::vector<ShownText> captionTextsOf(const View& view)
+{
+    auto* field = dynamic_cast<const TextField*>(&view);
+    if (dynamic_cast<const PopUpButton*>(&view) || (field && field->isEditable()))
+        return {};
+    std::vector<ShownText> out;
+    for (auto text : textsOf(view)) {
+        while (!text.empty() && std::isspace(static_cast<unsigned char>(text.back())))
+            text.pop_back();
+        const bool colon = !text.empty() && text.back() == ':';
+        while (!text.empty() && (std::isspace(static_cast<unsigned char>(text.back())) || text.back() == ':'))
+            text.pop_back();
+        text.erase(0, std::min(text.size(), text.find_first_not_of(" \t\n")));
+        // A number, a dash or a sign is a value, never a caption.
+        if (std::none_of(text.begin(), text.end(), [](char c) { return std::isalpha(static_cast<unsigned char>(c)); }))
+            continue;
+        out.push_back({ std::move(text), !field || colon });
+    }
+    return out;
+}
+
 } // namespace
 
 std::vector<std::string> shownLayoutProblems(Window& window, const ShownLayoutRules& rules)
@@ -306,6 +337,37 @@ std::vector<std::string> shownLayoutProblems(Window& window, const ShownLayoutRu
         // A view of a page's own with nothing inside it is there for what it draws.
         if (!entry.page && !isKitView(view) && view.subviews().empty() && !view.drawContent(closed(view)).painted)
             problems.push_back(named(entry) + ": draws nothing");
+    }
+
+    // One caption twice in a window leaves a person wondering which of the two it is.
+    struct Seen {
+        std::string text;
+        bool caption = false;
+        std::vector<std::size_t> where;
+    };
+    std::vector<Seen> texts;
+    for (std::size_t i = 0; i < shown.size(); ++i) {
+        for (auto& [text, caption] : captionTextsOf(*shown[i].view)) {
+            auto at = std::find_if(texts.begin(), texts.end(), [&](const Seen& seen) { return seen.text == text; });
+            if (at == texts.end())
+                at = texts.insert(texts.end(), { text });
+            at->caption = at->caption || caption;
+            if (at->where.empty() || at->where.back() != i)
+                at->where.push_back(i);
+        }
+    }
+    for (const auto& [caption, isCaption, where] : texts) {
+        if (where.size() < 2 || !isCaption)
+            continue;
+        std::string views;
+        std::vector<std::string> identifiers;
+        for (auto at : where) {
+            views += (views.empty() ? "" : ", ") + named(shown[at]);
+            identifiers.push_back(shown[at].view->identifier());
+        }
+        if (rules.mayShowTwice && rules.mayShowTwice(caption, identifiers))
+            continue;
+        problems.push_back("the caption " + ViewDescription::quoted(caption) + " shows " + std::to_string(where.size()) + " times: " + views);
     }
     return problems;
 }

@@ -29,6 +29,8 @@ constexpr const char* wellLaidOut = R"(
     <Matrix columns="1" frame="230 60 70 44"><MatrixCell title="Width"/><MatrixCell title="Height"/></Matrix>
     <TextField identifier="width" stringValue="8.26" frame="310 82 60 22"/>
     <TextField identifier="height" stringValue="11.69" frame="310 60 60 22"/>
+    <TextField editable="false" stringValue="mm" frame="370 82 28 22"/>
+    <TextField editable="false" stringValue="mm" frame="370 60 28 22"/>
     <TabView tabViewType="noTabs" frame="10 10 190 60">
       <TabViewItem identifier="AvSt" label="Advanced">
         <TextField editable="false" stringValue="Copies:" frame="10 30 80 20"/>
@@ -82,6 +84,12 @@ TEST(ShownLayoutCheck, EachFaultAPersonWouldSeeIsNamed)
             "#borderless button (10, 10, 100, 20): its text \"Borderless Printing\" does not fit" },
         { "an empty picture", R"(<ImageView identifier="paper" frame="10 10 48 48"/>)", "#paper picture (10, 10, 48, 48): shows no picture" },
         { "a view that draws nothing", R"(<View identifier="preview" frame="10 10 68 48"/>)", "#preview view (10, 10, 68, 48): draws nothing" },
+        { "a label's caption again on a check box", R"(<TextField identifier="cutLabel" editable="false" stringValue="Automatic Cutting:" frame="10 60 140 17"/>
+            <Button identifier="cut" buttonType="checkBox" title="Automatic Cutting" frame="10 10 200 20"/>)",
+            "the caption \"Automatic Cutting\" shows 2 times: #cutLabel text (10, 60, 140, 17), #cut button (10, 10, 200, 20)" },
+        { "a caption in a box of its own name", R"(<Box identifier="ink" title="Ink" frame="0 0 200 100"><View frame="0 0 200 80">
+              <Button identifier="inkBox" buttonType="checkBox" title="Ink" frame="10 10 100 20"/></View></Box>)",
+            "the caption \"Ink\" shows 2 times: #ink view (0, 0, 200, 100), #inkBox button (10, 10, 100, 20)" },
     };
     for (const auto& entry : cases) {
         SCOPED_TRACE(entry.what);
@@ -107,13 +115,18 @@ TEST(ShownLayoutCheck, ABackdropFillingItsSuperviewLiesUnderItsSiblings)
 
 TEST(ShownLayoutCheck, OnlyWhatIsShownCounts)
 {
-    // A hidden view, and one on a tab that is not selected, may lie anywhere.
+    // A hidden view, and one on a tab that is not selected, may lie anywhere and say what a shown one
+    // says.
     auto window = windowOf(R"(
         <Button title="Gone" hidden="true" frame="350 10 80 28"/>
+        <Button title="Save Roll Paper" buttonType="checkBox" hidden="true" frame="10 210 150 20"/>
         <TabView tabViewType="noTabs" frame="0 0 400 200">
-          <TabViewItem identifier="one" label="One"/>
+          <TabViewItem identifier="one" label="One">
+            <Button title="Save Roll Paper" buttonType="checkBox" frame="10 10 150 20"/>
+          </TabViewItem>
           <TabViewItem identifier="two" label="Two">
             <PopUpButton frame="500 500 200 26"/>
+            <Button title="Save Roll Paper" buttonType="checkBox" frame="10 10 150 20"/>
           </TabViewItem>
         </TabView>)");
     ASSERT_TRUE(window);
@@ -121,6 +134,25 @@ TEST(ShownLayoutCheck, OnlyWhatIsShownCounts)
     EXPECT_TRUE(ShownLayoutRules::looksLikeKey("MoOp.1"));
     EXPECT_FALSE(ShownLayoutRules::looksLikeKey("24 in (610 mm)"));
     EXPECT_FALSE(ShownLayoutRules::looksLikeKey("2.2"));
+}
+
+TEST(ShownLayoutCheck, TheRulesMayLetACaptionShowTwiceOnTheViewsTheyName)
+{
+    auto window = windowOf(R"(
+        <TextField identifier="widthLabel" editable="false" stringValue="Roll Width:" frame="10 200 90 17"/>
+        <PopUpButton identifier="width" frame="110 196 200 26"><MenuItem title="24 in"/></PopUpButton>
+        <TextField identifier="sizeWidthLabel" editable="false" stringValue="Roll Width:" frame="10 100 90 17"/>
+        <PopUpButton identifier="sizeWidth" frame="110 96 200 26"><MenuItem title="24 in"/></PopUpButton>)");
+    ASSERT_TRUE(window);
+    ShownLayoutRules rules;
+    rules.mayShowTwice = [](std::string_view caption, const std::vector<std::string>& identifiers) {
+        return caption == "Roll Width" && identifiers == std::vector<std::string> { "widthLabel", "sizeWidthLabel" };
+    };
+    EXPECT_EQ(shownLayoutProblems(*window, rules), std::vector<std::string> {}) << "the popups' one choice is no caption";
+    EXPECT_EQ(shownLayoutProblems(*window).size(), 1u);
+    window->findView("sizeWidthLabel")->setIdentifier("other");
+    EXPECT_EQ(shownLayoutProblems(*window, rules),
+        std::vector<std::string> { "the caption \"Roll Width\" shows 2 times: #widthLabel text (10, 200, 90, 17), #other text (10, 100, 90, 17)" });
 }
 
 } // namespace

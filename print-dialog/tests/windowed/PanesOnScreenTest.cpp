@@ -5,6 +5,7 @@
 // fails. The suite's update switch (<testing/RecordedOutput.h>) writes the outlines afresh for review.
 #include "ClassicModelSupport.h"
 #include "OfficePrinterDialogs.h"
+#include "PaneLayoutRules.h"
 #include "PointerClick.h"
 #include "WindowedTest.h"
 
@@ -120,10 +121,7 @@ void expectShownAsReviewed(platform::ui::Window& window, const std::string& name
     auto shown = platform::ui::Backend::current()->shownOutline(window);
     ASSERT_TRUE(shown) << shown.error().describe();
     EXPECT_EQ(*shown, platform::ui::outlineViewTree(window)) << "the screen shows what the kit has";
-    // A pane's pictures come and go with its settings (the layout check finds every one it names).
-    platform::ui::ShownLayoutRules rules;
-    rules.pictureInEveryImageView = false;
-    EXPECT_EQ(platform::ui::shownLayoutProblems(window, rules), std::vector<std::string> {});
+    EXPECT_EQ(platform::ui::shownLayoutProblems(window, paneLayoutRules()), std::vector<std::string> {});
 
     const auto reference = referenceOf(name);
     EXPECT_EQ(*shown, platform::testing::recordedOutput(reference, *shown)) << "the reviewed outline is " << reference;
@@ -271,9 +269,7 @@ TEST(PanesOnScreen, APersonsClickOnTheDisclosureOpensTheGreyscaleAreaAndTheWindo
     auto shown = platform::ui::Backend::current()->shownOutline(window);
     ASSERT_TRUE(shown) << shown.error().describe();
     EXPECT_EQ(*shown, platform::ui::outlineViewTree(window));
-    platform::ui::ShownLayoutRules rules;
-    rules.pictureInEveryImageView = false;
-    EXPECT_EQ(platform::ui::shownLayoutProblems(window, rules), std::vector<std::string> {});
+    EXPECT_EQ(platform::ui::shownLayoutProblems(window, paneLayoutRules()), std::vector<std::string> {});
     EXPECT_TRUE(platform::ui::gtk::test::keepScreenshot(window, "Classic-PrintSettings-OpenedByAClick"));
 }
 

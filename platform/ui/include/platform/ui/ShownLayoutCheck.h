@@ -1,7 +1,8 @@
 // A window checked as a person sees it: what is shown of it (views not hidden, on the selected tab) must
 // lie inside the window and inside its superview, overlap none of its shown siblings, show localised
 // texts (no key where a caption belongs), give every popup and editable field a label, show a picture in
-// every image view and a choice in every popup, and let no view that has nothing inside it stay empty.
+// every image view and a choice in every popup, let no view that has nothing inside it stay empty, and
+// show no caption twice.
 //
 // Tests run it over every layout in every state a person can bring it into; one line per problem names
 // the view by its identifier (or class) and its frame in window coordinates.
@@ -29,6 +30,9 @@ struct ShownLayoutRules {
     // Whether an image view shown without a picture is a fault; a page whose pictures come and go with
     // its settings checks that every picture it names is found instead.
     bool pictureInEveryImageView = true;
+    // Whether the window may show that caption on the views of those identifiers (a title, a label's
+    // text without its colon, or a text the same as one): by default no caption shows twice.
+    std::function<bool(std::string_view caption, const std::vector<std::string>& identifiers)> mayShowTwice;
 
     static bool looksLikeKey(std::string_view text);
 };
