@@ -17,6 +17,10 @@ DriverStatus CPDFPaperAndPage::OnInitialize(CPTEPrintSettings* settings, CCGPDFD
     if (status != kDriverNoErr)
         return status;
     first.GetMediaBoxRect(&m_paper);
+    // The scheduler lays a landscape or n-up sheet out as a landscape media box turned a quarter by
+    // /Rotate: the paper is the sheet as it prints, its sides exchanged.
+    if (const platform::graphics::PdfPage* page = first; page && page->rotation() % 180 != 0)
+        m_paper = CCGRect(m_paper.y, m_paper.x, m_paper.height, m_paper.width);
     // Every cell and scale of the job divides by the paper's sides.
     if (!(m_paper.width > 0) || !(m_paper.height > 0))
         return kDriverParamErr;

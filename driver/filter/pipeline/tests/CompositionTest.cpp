@@ -8,6 +8,9 @@
 #include <driver/utility/CCGPDFPage.h>
 
 #include <algorithm>
+#include <functional>
+#include <memory>
+#include <string>
 
 using pipeline_test::Document;
 using pipeline_test::SpoolJob;
@@ -206,4 +209,62 @@ TEST(CompositionTest, DebugCopyOnlyIntoAnExistingLogFolder)
     std::string copy = test_support::readFile(sandbox.host(folder + "/Debug_NUpCreatePDFDocument.pdf"));
     Document document(std::vector<std::uint8_t>(copy.begin(), copy.end()));
     EXPECT_EQ(pipeline_test::pagesOf(document.get()), 2);
+}
+
+namespace {
+
+// A sheet as the scheduler lays out a landscape job, or two pages to a sheet, on 4 x 6 in paper: a
+// landscape media box turned a quarter by /Rotate, with a 30 pt black square where the sheet shows its
+// top left corner.
+std::vector<std::uint8_t> quarterTurnedSheet(int rotate, const std::string& square)
+{
+    PdfFixture pdf;
+    pdf.set(2, "<< /Type /Pages /Kids [3 0 R] /Count 1 >>");
+    pdf.set(3, "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 432 288] /Rotate " + std::to_string(rotate)
+            + " /Contents 4 0 R >>");
+    pdf.set(4, PdfFixture::stream("0 g " + square + " re f"));
+    return pdf.bytes();
+}
+
+// The first page of the converted document drawn one pixel to the point; true where it is dark.
+template <class Converter>
+std::function<bool(int, int)> convertedFirstPage(SpoolJob& job)
+{
+    CCGPDFDocument* document = job.spool().GetSpoolFile();
+    EXPECT_EQ(convert<Converter>(job, document), kDriverNoErr);
+    EXPECT_FLOAT_EQ(mediaBox(document, 1).width, 288);
+    EXPECT_FLOAT_EQ(mediaBox(document, 1).height, 432);
+    CCGPDFPage page;
+    document->GetPDFPage(1, &page);
+    auto bitmap = std::make_shared<CCGBitmapContext>();
+    EXPECT_EQ(bitmap->CreateGlay(288, 432, 0, 8), kDriverNoErr);
+    bitmap->DrawWhiteBackground();
+    EXPECT_EQ(bitmap->DrawImage(page), kDriverNoErr);
+    return [bitmap](int x, int top) { return bitmap->GetData()[std::size_t(top) * bitmap->GetBytesPerRow() + std::size_t(x)] < 128; };
+}
+
+} // namespace
+
+TEST(CompositionTest, AQuarterTurnedSheetPrintsUprightOnItsPaperAtFullSize)
+{
+    struct Case {
+        int rotate;
+        const char* square;
+    } cases[] = {{270, "402 258 30 30"}, {90, "0 0 30 30"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.rotate);
+        for (bool nup : {false, true}) {
+            SCOPED_TRACE(nup ? "n-up" : "orientation");
+            SpoolJob job(quarterTurnedSheet(c.rotate, c.square), pipeline_test::portraitSettings());
+            auto dark = nup ? convertedFirstPage<CPDFDocumentConvertNUp>(job)
+                            : convertedFirstPage<CPDFDocumentConvertOrientation>(job);
+            // The square, whole, in the paper's top left corner; the other corners are blank.
+            EXPECT_TRUE(dark(2, 2));
+            EXPECT_TRUE(dark(27, 27));
+            EXPECT_FALSE(dark(33, 33));
+            EXPECT_FALSE(dark(285, 2));
+            EXPECT_FALSE(dark(2, 429));
+            EXPECT_FALSE(dark(285, 429));
+        }
+    }
 }

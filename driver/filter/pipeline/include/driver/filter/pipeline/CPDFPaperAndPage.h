@@ -11,8 +11,8 @@ class CPTEPrintSettings;
 class CPDFPaperAndPage {
 public:
     virtual ~CPDFPaperAndPage() = default;
-    // Takes the media box of the document's first page; a landscape job gets its sides exchanged for the
-    // portrait rectangle. The status of a missing page or orientation is returned.
+    // Takes the media box of the document's first page as it is shown (a quarter turn by /Rotate exchanges
+    // its sides); a landscape job gets its sides exchanged for the portrait rectangle. The status of a missing page or orientation is returned.
     DriverStatus OnInitialize(CPTEPrintSettings* settings, CCGPDFDocument* document);
     DriverStatus GetPaperSize(platform::graphics::Rect* rect) const
     {
