@@ -20,6 +20,19 @@ function(suite_add_test name)
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT ${T_TIMEOUT} LABELS ${name})
 endfunction()
 
+# suite_add_window_manager_runs(NAME FILTER gtest-filter [TIMEOUT seconds])
+# The windowed tests of NAME that the filter picks run once more with a window manager on their display
+# (SUITE_WINDOW_MANAGER=1, which their windowed environment reads), each its own test, suffixed
+# "/UnderAWindowManager".
+function(suite_add_window_manager_runs name)
+  cmake_parse_arguments(W "" "FILTER;TIMEOUT" "" ${ARGN})
+  if(NOT W_TIMEOUT)
+    set(W_TIMEOUT 300)
+  endif()
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 TEST_FILTER "${W_FILTER}" TEST_SUFFIX "/UnderAWindowManager"
+    PROPERTIES TIMEOUT ${W_TIMEOUT} LABELS ${name} ENVIRONMENT SUITE_WINDOW_MANAGER=1)
+endfunction()
+
 # suite_add_fuzz(NAME SOURCES a.cpp ... LIBS lib ... CORPUS dir)
 # Builds a libFuzzer entry point (LLVMFuzzerTestOneInput) and a CTest test that runs it
 # briefly over its corpus.

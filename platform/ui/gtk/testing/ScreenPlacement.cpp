@@ -50,11 +50,32 @@ std::optional<ScreenPlacement> placementOf(void* gtkWindow)
     ::Window transientFor = 0;
     if (XGetTransientForHint(display, window, &transientFor))
         place.transientFor = transientFor;
-    ::Window root, parent, *children = nullptr;
+    // A window manager's frame holds the window: the root window's child on its way up is the frame.
+    ::Window root = DefaultRootWindow(display), topLevel = window;
+    for (;;) {
+        ::Window rootOf, parent, *children = nullptr;
+        unsigned count = 0;
+        if (!XQueryTree(display, topLevel, &rootOf, &parent, &children, &count))
+            break;
+        if (children)
+            XFree(children);
+        if (parent == root || parent == 0)
+            break;
+        topLevel = parent;
+    }
+    XWindowAttributes frame = attributes;
+    if (topLevel != window)
+        XGetWindowAttributes(display, topLevel, &frame);
+    // The top-level window's place is the outer corner of its border, on the root window.
+    place.frameX = frame.x;
+    place.frameY = frame.y;
+    place.frameWidth = frame.width + 2 * frame.border_width;
+    place.frameHeight = frame.height + 2 * frame.border_width;
+    ::Window rootOf, parent, *children = nullptr;
     unsigned count = 0;
-    if (XQueryTree(display, DefaultRootWindow(display), &root, &parent, &children, &count)) {
+    if (XQueryTree(display, root, &rootOf, &parent, &children, &count)) {
         for (unsigned i = 0; i < count; ++i)
-            if (children[i] == window)
+            if (children[i] == topLevel)
                 place.stackedAt = int(i);
         if (children)
             XFree(children);
@@ -104,12 +125,12 @@ Expected<std::vector<std::uint8_t>> screenPNG(const std::vector<ScreenPlacement>
         return screenError("no X display");
     if (windows.empty())
         return screenError("no window to take");
-    int left = windows.front().x, top = windows.front().y, right = left, bottom = top;
+    int left = windows.front().frameX, top = windows.front().frameY, right = left, bottom = top;
     for (const auto& window : windows) {
-        left = std::min(left, window.x);
-        top = std::min(top, window.y);
-        right = std::max(right, window.x + window.width);
-        bottom = std::max(bottom, window.y + window.height);
+        left = std::min(left, window.frameX);
+        top = std::min(top, window.frameY);
+        right = std::max(right, window.frameX + window.frameWidth);
+        bottom = std::max(bottom, window.frameY + window.frameHeight);
     }
     const int screenWidth = DisplayWidth(display, DefaultScreen(display));
     const int screenHeight = DisplayHeight(display, DefaultScreen(display));

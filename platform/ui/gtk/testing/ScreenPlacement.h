@@ -15,11 +15,15 @@ namespace platform::ui::gtk::test {
 struct ScreenPlacement {
     // The X window.
     std::uint64_t window = 0;
-    // Its place on the root window, in pixels from the screen's top left.
+    // Its place on the root window, in pixels from the screen's top left: what the program draws, inside
+    // any frame of a window manager.
     int x = 0, y = 0, width = 0, height = 0;
+    // The same of the window with the frame a window manager put round it (the window itself without one).
+    int frameX = 0, frameY = 0, frameWidth = 0, frameHeight = 0;
     // The X window it is transient for; 0 without the hint.
     std::uint64_t transientFor = 0;
-    // Its place among the root window's children, bottom first; -1 when it is none of them.
+    // The place of the window, or of the frame holding it, among the root window's children, bottom
+    // first; -1 when it is none of them.
     int stackedAt = -1;
 };
 
@@ -27,7 +31,7 @@ struct ScreenPlacement {
 std::optional<ScreenPlacement> screenPlacement(Window& window);
 // The same for the alert shown now as a window of its own.
 std::optional<ScreenPlacement> shownAlertPlacement();
-// The screen's pixels in the smallest rectangle that holds the windows, as a PNG.
+// The screen's pixels in the smallest rectangle that holds the windows and their frames, as a PNG.
 Expected<std::vector<std::uint8_t>> screenPNG(const std::vector<ScreenPlacement>& windows);
 
 } // namespace platform::ui::gtk::test

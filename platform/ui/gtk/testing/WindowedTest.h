@@ -18,9 +18,18 @@
 #include <filesystem>
 #include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace platform::ui::gtk::test {
+
+// Whether this run's display has a window manager: SUITE_WINDOW_MANAGER=1 (the windowed tests that
+// place windows run once without one and once with one, as a person's desktop has).
+inline bool underAWindowManager()
+{
+    const char* wanted = std::getenv("SUITE_WINDOW_MANAGER");
+    return wanted && std::string_view(wanted) == "1";
+}
 
 class WindowedEnvironment : public ::testing::Environment {
 public:
@@ -29,6 +38,11 @@ public:
         auto server = XvfbServer::start();
         ASSERT_TRUE(server) << server.error().describe();
         m_server = std::move(*server);
+        // Before the program opens the display, as on a desktop, so GTK sees the manager from the start.
+        if (underAWindowManager()) {
+            auto managed = m_server->startWindowManager();
+            ASSERT_TRUE(managed) << managed.error().describe();
+        }
         m_server->prepareEnvironment();
         ASSERT_TRUE(startWindowed()) << "the windowed back end did not start on " << m_server->display();
     }
@@ -45,7 +59,11 @@ inline bool waitUntilShown(Window& window)
     return RunLoop::main().runUntil([&] { return Backend::current() && Backend::current()->shownOutline(window).hasValue(); }, screenWait);
 }
 
-inline std::filesystem::path artefactFolder() { return std::filesystem::path(SUITE_BINARY_DIR) / "test-artefacts" / "screenshots"; }
+// A run under a window manager keeps its pictures apart from the run without one, which may run beside it.
+inline std::filesystem::path artefactFolder()
+{
+    return std::filesystem::path(SUITE_BINARY_DIR) / "test-artefacts" / (underAWindowManager() ? "screenshots-under-a-window-manager" : "screenshots");
+}
 
 // Whether a screenshot shows anything: more than one colour.
 inline bool showsSomething(const std::vector<std::uint8_t>& png)

@@ -1,19 +1,25 @@
-// with-xvfb COMMAND [ARGUMENTS...]: runs the command on a display of its own (a fresh Xvfb) and ends
-// with its exit status, so a program's windowed run can be a test. The command and the display are
-// killed with this program, however it ends.
+// with-xvfb [--window-manager] COMMAND [ARGUMENTS...]: runs the command on a display of its own (a fresh
+// Xvfb) and ends with its exit status, so a program's windowed run can be a test. With --window-manager
+// the command starts once a window manager manages the display, as on a person's desktop. The command,
+// the manager and the display are killed with this program, however it ends.
 #include "XvfbServer.h"
 
 #include <platform/core/RunLoop.h>
 #include <platform/core/Task.h>
 
 #include <cstdio>
+#include <cstring>
 #include <string>
 #include <vector>
 
 int main(int argc, char** argv)
 {
-    if (argc < 2) {
-        std::fprintf(stderr, "usage: with-xvfb COMMAND [ARGUMENTS...]\n");
+    int first = 1;
+    const bool windowManager = argc > 1 && std::strcmp(argv[1], "--window-manager") == 0;
+    if (windowManager)
+        ++first;
+    if (argc <= first) {
+        std::fprintf(stderr, "usage: with-xvfb [--window-manager] COMMAND [ARGUMENTS...]\n");
         return 2;
     }
     auto server = platform::ui::gtk::XvfbServer::start();
@@ -21,10 +27,15 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "with-xvfb: %s\n", server.error().describe().c_str());
         return 2;
     }
+    if (windowManager)
+        if (auto started = (*server)->startWindowManager(); !started) {
+            std::fprintf(stderr, "with-xvfb: %s\n", started.error().describe().c_str());
+            return 2;
+        }
     (*server)->prepareEnvironment();
     platform::Task command;
-    command.setExecutablePath(argv[1]);
-    command.setArguments(std::vector<std::string>(argv + 2, argv + argc));
+    command.setExecutablePath(argv[first]);
+    command.setArguments(std::vector<std::string>(argv + first + 1, argv + argc));
     command.setEndsWithParent(true);
     if (auto launched = command.launch(platform::RunLoop::current()); !launched) {
         std::fprintf(stderr, "with-xvfb: %s\n", launched.error().describe().c_str());
@@ -33,6 +44,6 @@ int main(int argc, char** argv)
     command.waitUntilExit();
     if (!command.terminatedBySignal())
         return command.exitStatus();
-    std::fprintf(stderr, "with-xvfb: %s ended by signal %d\n", argv[1], command.terminationSignal());
+    std::fprintf(stderr, "with-xvfb: %s ended by signal %d\n", argv[first], command.terminationSignal());
     return 1;
 }

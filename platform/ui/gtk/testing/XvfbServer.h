@@ -5,6 +5,7 @@
 #include <platform/core/Error.h>
 #include <platform/core/Task.h>
 
+#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -20,6 +21,12 @@ public:
     static Expected<std::unique_ptr<XvfbServer>> start();
     ~XvfbServer();
 
+    // Starts a window manager on the display that frames, places, stacks and focuses windows as a
+    // person's desktop does, and waits until it manages the screen: until its check window names itself
+    // on the root window, which a window manager does once it has taken the screen over (an event on the
+    // root window, never a time). It ends with the display. Its own files go to a folder of its own.
+    Expected<void> startWindowManager();
+
     // ":N".
     const std::string& display() const { return m_display; }
     // Points this process (and what it starts) at the display, with what every windowed run of a test
@@ -30,6 +37,8 @@ private:
     XvfbServer() = default;
     Task m_process;
     std::string m_display;
+    std::unique_ptr<Task> m_windowManager;
+    std::filesystem::path m_windowManagerFolder;
 };
 
 } // namespace platform::ui::gtk

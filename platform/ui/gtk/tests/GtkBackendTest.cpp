@@ -342,8 +342,9 @@ GtkWidget* gtkWindowOf(Window& window)
     return content ? GTK_WIDGET(gtk_widget_get_root(content)) : nullptr;
 }
 
-// Without a window manager nobody places a window: an alert and a sheet open centred over their window,
-// above it and transient for it, as the X server has them. While one waits for its answer the window
+// Without a window manager nobody places a window but the back end; with one, the manager frames and may
+// place it: either way an alert and a sheet open centred over their window, above it and transient for
+// it, as the X server has them. While one waits for its answer the window
 // behind takes no click; once it has ended, the window takes a person's click again.
 TEST_F(GtkBackendTest, AlertsAndSheetsOpenCentredAboveTheirWindowWhichTakesClicksAgainAfter)
 {
