@@ -118,6 +118,9 @@ TEST_F(InstalledDriverTest, AQueueMadeWithLpadminOfTheInstalledModelPrintsWhatTh
 
     auto [listed, models_] = run("lpinfo -m");
     EXPECT_NE(models_.find("norvo/NV-Demo-300.ppd NORVO NV-Demo 300"), std::string::npos) << models_;
+    // A set-up tool finds the model by the device ID the printer answers.
+    auto [matched, byDevice] = run("lpinfo --device-id 'MFG:NORVO;CMD:D4;MDL:NV-Demo 300;CLS:PRINTER;' -m");
+    EXPECT_EQ(byDevice.rfind("norvo/NV-Demo-300.ppd NORVO NV-Demo 300\n", 0), 0u) << byDevice;
     auto [added, answer] = run("lpadmin -p Demo -E -v vekp://" + printer.endpoint() + " -m norvo/NV-Demo-300.ppd");
     ASSERT_EQ(added, 0) << answer;
 
