@@ -109,7 +109,9 @@ CKLXmlDocument& CKLXmlDocument::operator=(const CKLXmlDocument& other)
     m_tab = other.m_tab;
     m_fileType = other.m_fileType;
     m_fileName = other.m_fileName;
-    copyNodeList(&other.m_children, &m_children, this, true);
+    m_children.RemoveAll();
+    m_arena.Release();
+    copyNodeList(&other.m_children, &m_children, this, false);
     return *this;
 }
 

@@ -322,8 +322,10 @@ TEST(KLXmlDocument, ALoadedTreeChangesLikeAMadeOneAndLoadsAgainOverItsOwnContent
     EXPECT_EQ(document.GetRootElement(), nullptr);
     load(document, "<r><e/></r>");
     CKLXmlDocument copy;
+    load(copy, "<old a='1'><x>text</x></old>");
     copy = document;
     EXPECT_TRUE(copy.Equals(&document));
+    EXPECT_EQ(save(copy), "<?xml version=\"1.0\" encoding=\"utf-8\"?><r><e/></r>");
 }
 
 TEST(KLXmlDocument, LongTextLoadedInSeveralNodesReadsBackWhole)
