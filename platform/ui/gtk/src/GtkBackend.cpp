@@ -51,6 +51,10 @@ window.kit-window .kit-selected-row { background: alpha(@theme_selected_bg_color
 kitcanvas.kit-box { border: 1px solid alpha(currentColor, 0.25); border-radius: 5px; }
 kitcanvas.kit-box.kit-separator { border-width: 1px 0 0 0; border-radius: 0; }
 window.kit-window.kit-over { outline: 1px solid alpha(currentColor, 0.45); outline-offset: -1px; }
+/* A pop-up list is drawn to its surface's edges: without a compositor its margin, shadow and rounded
+   corners showed black. */
+window.kit-window popover { margin: 0; padding: 0; }
+window.kit-window popover > contents { box-shadow: none; border-radius: 0; border: 1px solid alpha(currentColor, 0.3); margin: 0; }
 )css";
 
 Size pangoMeasure(std::string_view text, const Font& font, double maxWidth)

@@ -658,6 +658,10 @@ void buildWidget(Node& node, Window&)
         GtkStringList* list = gtk_string_list_new(nullptr);
         widget = gtk_drop_down_new(G_LIST_MODEL(list), nullptr);
         g_signal_connect(widget, "notify::selected", G_CALLBACK(onPopUpSelected), nullptr);
+        // Its list opens flush under it, without the arrow, whose band no compositor draws otherwise.
+        for (GtkWidget* child = gtk_widget_get_first_child(widget); child; child = gtk_widget_get_next_sibling(child))
+            if (GTK_IS_POPOVER(child))
+                gtk_popover_set_has_arrow(GTK_POPOVER(child), FALSE);
         break;
     }
     case WidgetKind::Label:

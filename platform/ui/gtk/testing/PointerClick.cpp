@@ -136,6 +136,35 @@ Expected<void> clickPointerOnAlertButton(std::string_view title)
     return {};
 }
 
+namespace {
+
+// The label showing `title` below `widget`.
+GtkWidget* labelTitled(GtkWidget* widget, std::string_view title)
+{
+    if (GTK_IS_LABEL(widget) && gtk_widget_get_mapped(widget) && title == gtk_label_get_text(GTK_LABEL(widget)))
+        return widget;
+    for (GtkWidget* child = gtk_widget_get_first_child(widget); child; child = gtk_widget_get_next_sibling(child))
+        if (GtkWidget* found = labelTitled(child, title))
+            return found;
+    return nullptr;
+}
+
+} // namespace
+
+Expected<void> clickPointerOnPopUpListItem(Window& window, std::string_view identifier, std::string_view title)
+{
+    auto* popUp = static_cast<GtkWidget*>(shownWidget(window, identifier));
+    GtkWidget* item = nullptr;
+    for (GtkWidget* child = popUp ? gtk_widget_get_first_child(popUp) : nullptr; child && !item; child = gtk_widget_get_next_sibling(child))
+        if (GTK_IS_POPOVER(child) && gtk_widget_get_visible(child))
+            item = labelTitled(child, title);
+    auto places = screenPlaces(item, title, { item ? centreOf(item) : graphene_point_t {} });
+    if (!places)
+        return places.error();
+    clickAt(*places);
+    return {};
+}
+
 Expected<void> dragPointerOnView(Window& window, std::string_view identifier, const std::vector<Point>& points)
 {
     if (points.size() < 2)

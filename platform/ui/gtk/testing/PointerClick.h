@@ -19,6 +19,8 @@ Expected<void> clickPointerOnView(Window& window, std::string_view identifier);
 Expected<void> clickPointerOnView(Window& window, std::string_view identifier, Point point);
 // The same on the button titled `title` of the alert shown now as a window of its own.
 Expected<void> clickPointerOnAlertButton(std::string_view title);
+// The same on the item titled `title` of the list that the pop-up button `identifier` shows open now.
+Expected<void> clickPointerOnPopUpListItem(Window& window, std::string_view identifier, std::string_view title);
 // Presses at the first point of the view, moves through the others with the button held and releases at
 // the last, each in the view's own coordinates.
 Expected<void> dragPointerOnView(Window& window, std::string_view identifier, const std::vector<Point>& points);

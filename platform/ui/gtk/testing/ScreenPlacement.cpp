@@ -118,6 +118,37 @@ std::optional<ScreenPlacement> screenPlacement(Window& window) { return placemen
 
 std::optional<ScreenPlacement> shownAlertPlacement() { return placementOf(shownAlertWindow()); }
 
+std::optional<ScreenPlacement> shownPopUpListPlacement(Window& window, std::string_view identifier)
+{
+    auto* popUp = static_cast<GtkWidget*>(shownWidget(window, identifier));
+    if (!popUp || !GTK_IS_DROP_DOWN(popUp))
+        return std::nullopt;
+    // The drop-down's list is a popover of its own, a surface over the window.
+    for (GtkWidget* child = gtk_widget_get_first_child(popUp); child; child = gtk_widget_get_next_sibling(child))
+        if (GTK_IS_POPOVER(child) && gtk_widget_get_visible(child))
+            return placementOf(child);
+    return std::nullopt;
+}
+
+std::optional<ScreenPlacement> shownViewPlacement(Window& window, std::string_view identifier)
+{
+    auto* widget = static_cast<GtkWidget*>(shownWidget(window, identifier));
+    GtkNative* native = widget && gtk_widget_get_mapped(widget) ? gtk_widget_get_native(widget) : nullptr;
+    auto x = native ? xWindowOf(native) : std::nullopt;
+    graphene_rect_t bounds;
+    if (!x || !gtk_widget_compute_bounds(widget, GTK_WIDGET(native), &bounds))
+        return std::nullopt;
+    double offsetX = 0, offsetY = 0;
+    gtk_native_get_surface_transform(native, &offsetX, &offsetY);
+    ScreenPlacement place;
+    ::Window child;
+    XTranslateCoordinates(x->first, x->second, DefaultRootWindow(x->first), int(bounds.origin.x + offsetX), int(bounds.origin.y + offsetY),
+        &place.x, &place.y, &child);
+    place.width = int(bounds.size.width);
+    place.height = int(bounds.size.height);
+    return place;
+}
+
 Expected<std::vector<std::uint8_t>> screenPNG(const std::vector<ScreenPlacement>& windows)
 {
     Display* display = anyDisplay();

@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <string_view>
 #include <vector>
 
 namespace platform::ui::gtk::test {
@@ -31,6 +32,11 @@ struct ScreenPlacement {
 std::optional<ScreenPlacement> screenPlacement(Window& window);
 // The same for the alert shown now as a window of its own.
 std::optional<ScreenPlacement> shownAlertPlacement();
+// The same for the list that the pop-up button `identifier` of `window` shows open now.
+std::optional<ScreenPlacement> shownPopUpListPlacement(Window& window, std::string_view identifier);
+// Where the widget that shows the view `identifier` of `window` lies on the root window (only x, y,
+// width and height are set); none while it is not on the screen.
+std::optional<ScreenPlacement> shownViewPlacement(Window& window, std::string_view identifier);
 // The screen's pixels in the smallest rectangle that holds the windows and their frames, as a PNG.
 Expected<std::vector<std::uint8_t>> screenPNG(const std::vector<ScreenPlacement>& windows);
 

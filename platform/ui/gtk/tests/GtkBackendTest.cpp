@@ -415,6 +415,68 @@ TEST_F(GtkBackendTest, AlertsAndSheetsOpenCentredAboveTheirWindowWhichTakesClick
     expectClickTaken(2);
 }
 
+// A pop-up list opens above the window that holds its button and at the button, in a window and in a
+// sheet over another; a person's click on one of its items picks that item.
+TEST_F(GtkBackendTest, APopUpListOpensAboveItsWindowAtItsButtonAndAPersonPicksFromIt)
+{
+    int clicks = 0;
+    auto window = everyControl(clicks);
+    ASSERT_TRUE(window);
+    ASSERT_TRUE(waitUntilShown(*window));
+    auto sheet = std::make_shared<Window>(Rect { 0, 0, 260, 120 });
+    auto inSheet = std::make_shared<PopUpButton>(Rect { 20, 50, 160, 26 });
+    inSheet->setIdentifier("popup");
+    inSheet->addItems({ "First", "Second" });
+    sheet->contentView()->addSubview(inSheet);
+
+    auto opensAtItsButtonAndPicks = [&](Window& holder) {
+        ASSERT_TRUE(waitUntilShown(holder));
+        auto behind = screenPlacement(holder);
+        ASSERT_TRUE(behind);
+        auto button = shownViewPlacement(holder, "popup");
+        ASSERT_TRUE(button);
+        ASSERT_TRUE(clickPointerOnView(holder, "popup"));
+        std::optional<ScreenPlacement> list;
+        ASSERT_TRUE(RunLoop::main().runUntil([&] { return (list = shownPopUpListPlacement(holder, "popup")).has_value(); }, screenWait))
+            << "the list did not open";
+        EXPECT_GT(list->stackedAt, behind->stackedAt) << "the list lies under its window";
+        EXPECT_TRUE(list->x < button->x + button->width && button->x < list->x + list->width)
+            << "the list lies beside its button, not at it (" << list->x << " to " << list->x + list->width << ", button " << button->x
+            << " to " << button->x + button->width << ")";
+        EXPECT_LE(std::abs(list->y - (button->y + button->height)), 20) << "the list opens " << list->y << ", its button ends at "
+                                                                       << button->y + button->height;
+        EXPECT_TRUE(keepScreenScreenshot({ *behind, *list }, holder.isSheet() ? "PopUpListInASheet" : "PopUpListInItsWindow"));
+        // Drawn to its edges: where no compositor runs, what it leaves undrawn shows black.
+        auto picture = screenPNG({ *list });
+        ASSERT_TRUE(picture);
+        auto image = BitmapImageRep::withPNGData(*picture);
+        ASSERT_TRUE(image);
+        auto& rep = **image;
+        auto black = [&](std::uint32_t x, std::uint32_t y) {
+            const std::uint8_t* pixel = rep.bitmapData() + std::size_t(y) * rep.bytesPerRow() + std::size_t(x) * 4;
+            return pixel[0] == 0 && pixel[1] == 0 && pixel[2] == 0;
+        };
+        const std::uint32_t right = rep.pixelsWide() - 1, bottom = rep.pixelsHigh() - 1, middle = rep.pixelsWide() / 2;
+        for (auto [x, y] : { std::pair { 0u, 0u }, { right, 0u }, { 0u, bottom }, { right, bottom }, { middle, 3u } })
+            EXPECT_FALSE(black(x, y)) << "the list shows black at " << x << ", " << y;
+        ASSERT_TRUE(clickPointerOnPopUpListItem(holder, "popup", "Second"));
+        auto* popUp = holder.findView<PopUpButton>("popup");
+        EXPECT_TRUE(RunLoop::main().runUntil([&] { return popUp->indexOfSelectedItem() == std::optional<std::size_t>(1); }, screenWait))
+            << "the click on the item picked nothing";
+        EXPECT_TRUE(RunLoop::main().runUntil([&] { return !shownPopUpListPlacement(holder, "popup"); }, screenWait)) << "the list stays open";
+    };
+    {
+        SCOPED_TRACE("in its window");
+        opensAtItsButtonAndPicks(*window);
+    }
+    {
+        SCOPED_TRACE("in a sheet over the window");
+        ASSERT_TRUE(window->beginSheet(sheet));
+        opensAtItsButtonAndPicks(*sheet);
+        window->endSheet(*sheet, 0);
+    }
+}
+
 // A person (or the window manager) resizing a resizable window resizes the kit's window, within its
 // limits; the program's own resizing reaches the screen.
 TEST_F(GtkBackendTest, ResizingTheWindowOnTheScreenResizesTheKitsWindowWithinItsLimits)
