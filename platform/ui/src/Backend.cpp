@@ -128,7 +128,7 @@ void outlineView(View& view, const Rect& frame, double parentHeight, std::size_t
     line += " frame=(" + std::to_string(pixels.x) + ", " + std::to_string(parentPixels - pixels.top - pixels.height) + ", "
         + std::to_string(pixels.width) + ", " + std::to_string(pixels.height) + ")";
     if (auto* popup = dynamic_cast<const PopUpButton*>(&view)) {
-        line += " title=" + ViewDescription::quoted(popup->titleOfSelectedItem());
+        line += " title=" + ViewDescription::quoted(PopUpButton::shownTitle(popup->titleOfSelectedItem()));
     } else if (auto* button = dynamic_cast<const Button*>(&view)) {
         line += " title=" + ViewDescription::quoted(button->title());
         if (button->isCheckBox() || button->isRadio())

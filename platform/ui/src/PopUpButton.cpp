@@ -107,6 +107,19 @@ std::string PopUpButton::titleOfSelectedItem() const
     return item ? item->title() : std::string();
 }
 
+std::string PopUpButton::shownTitle(std::string_view title)
+{
+    std::string shown;
+    bool blankGiven = false;
+    for (char c : title) {
+        if (c != '\t')
+            shown += c;
+        else if (!blankGiven)
+            shown += ' ', blankGiven = true;
+    }
+    return shown;
+}
+
 bool PopUpButton::chooseItem(std::size_t index)
 {
     if (!isEnabled() || isHiddenOrHasHiddenAncestor())

@@ -823,6 +823,8 @@ void updateWidget(Node& node, const std::string& signature)
     case WidgetKind::PopUp: {
         auto& popup = static_cast<PopUpButton&>(view);
         auto titles = popup.itemTitles();
+        for (auto& title : titles)
+            title = PopUpButton::shownTitle(title);
         std::vector<const char*> strings;
         for (const auto& title : titles)
             strings.push_back(title.c_str());

@@ -93,11 +93,17 @@ TEST_F(GtkBackendTest, EveryControlIsShownAsTheHeadlessTreeSays)
     window->findView<Button>("push")->setTitle("Pushed");
     window->findView<View>("box")->setHidden(true);
     window->findView<Control>("entry")->setEnabled(false);
+    // A popup's title with a tab shows no hole where the tab stands.
+    auto* popup = window->findView<PopUpButton>("popup");
+    popup->addItem("420 mm\t(16.5 in)");
+    popup->selectItemAt(2);
     RunLoop::main().runUntilIdle();
     shown = Backend::current()->shownOutline(*window);
     ASSERT_TRUE(shown);
     EXPECT_EQ(*shown, outlineViewTree(*window));
     EXPECT_NE(shown->find("title=\"Pushed\""), std::string::npos);
+    EXPECT_NE(shown->find("PopUpButton frame=(20, 296, 160, 26) title=\"420 mm (16.5 in)\""), std::string::npos) << *shown;
+    EXPECT_EQ(popup->titleOfSelectedItem(), "420 mm\t(16.5 in)") << "the item keeps its title";
 }
 
 TEST_F(GtkBackendTest, ClicksThroughGtkReachTheSameActionsAsTheKitsEvents)

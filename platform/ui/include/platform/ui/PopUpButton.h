@@ -39,6 +39,10 @@ public:
     MenuItem* selectedItem() const;
     std::optional<std::size_t> indexOfSelectedItem() const;
     std::string titleOfSelectedItem() const;
+    // An item's title as the popup draws it, on its face and in its list: one line, where a tab would
+    // stand as a hole, so the first tab shows as one blank and any further tab is left out. The titles
+    // themselves keep their tabs.
+    static std::string shownTitle(std::string_view title);
 
     // The user picks item `index`: the menu updates, a disabled, hidden or separator item is refused;
     // otherwise it is selected and the item's action runs, or the popup's own action when the item has
