@@ -794,11 +794,13 @@ void GtkBackendImpl::syncAlert()
     gtk_window_set_child(GTK_WINDOW(window), column);
     m_alertWindow = window;
     if (parent) {
+        // The window's own size, its content's margins and any frame GTK draws included (a measure of the
+        // column holds its margins already: adding them again put the alert up and left of the centre).
         int width = 0, height = 0, natural = 0;
-        gtk_widget_measure(column, GTK_ORIENTATION_HORIZONTAL, -1, &width, &natural, nullptr, nullptr);
+        gtk_widget_measure(window, GTK_ORIENTATION_HORIZONTAL, -1, &width, &natural, nullptr, nullptr);
         width = natural;
-        gtk_widget_measure(column, GTK_ORIENTATION_VERTICAL, width, &height, &natural, nullptr, nullptr);
-        moveOver(window, *parent, width + 40, natural + 32);
+        gtk_widget_measure(window, GTK_ORIENTATION_VERTICAL, width, &height, &natural, nullptr, nullptr);
+        moveOver(window, *parent, width, natural);
     }
     gtk_window_present(GTK_WINDOW(window));
     m_presented = true;

@@ -109,7 +109,8 @@ inline ::testing::AssertionResult keepScreenshot(Window& window, const std::stri
 }
 
 // Opened over `parent` as a person expects: above it in the stacking order, transient for it, and its
-// centre on the parent's centre (within a few pixels of rounding and of the parent's title bar).
+// centre on the parent's centre, both without their frames (within a few pixels of rounding, and of a
+// window manager centring the frames, whose title bars and edges differ a little).
 inline ::testing::AssertionResult opensCentredAbove(const ScreenPlacement& child, const ScreenPlacement& parent)
 {
     if (child.transientFor != parent.window)
@@ -118,7 +119,7 @@ inline ::testing::AssertionResult opensCentredAbove(const ScreenPlacement& child
         return ::testing::AssertionFailure() << "stacked at " << child.stackedAt << ", not above its parent at " << parent.stackedAt;
     const int dx = (child.x + child.width / 2) - (parent.x + parent.width / 2);
     const int dy = (child.y + child.height / 2) - (parent.y + parent.height / 2);
-    if (std::abs(dx) > 30 || std::abs(dy) > 40)
+    if (std::abs(dx) > 4 || std::abs(dy) > 4)
         return ::testing::AssertionFailure() << "its centre lies " << dx << ", " << dy << " pixels off its parent's ("
                                              << child.x << ", " << child.y << " " << child.width << "x" << child.height << " over "
                                              << parent.x << ", " << parent.y << " " << parent.width << "x" << parent.height << ")";
