@@ -268,15 +268,17 @@ TEST(DitherKernel, FlatBlockWithZeroByteGetsNoDots)
     EXPECT_EQ(counters[1], 0u);
 }
 
-// The one-bit kernel against the plain rule, pixel by pixel: a dot wherever the first size of the
-// pixel's value lies above the threshold of the cell the walk gives it, a smooth block's one value
-// standing for its four pixels and a value of 0 setting none. The tone shapes include a falling
+// The one- and two-bit kernels against the plain rule, pixel by pixel: the largest size whose tone
+// value for the pixel's value lies above the threshold of the cell the walk gives it (one-bit dots
+// read the first size alone), a smooth block's one value standing for its four pixels and a value of
+// 0 setting none; the counters as QRVCountWord counts the words. The tone shapes include a falling
 // step and a first size above the lowest threshold, where no comparison of values alone agrees;
 // matrices narrower than a word's blocks, shifted ones, odd phases and part words are all taken.
-TEST(DitherKernel, OneBitDotsFollowTheToneAndTheMatrixCells)
+TEST(DitherKernel, DotsFollowTheToneAndTheMatrixCells)
 {
-    enum Shape { Rising, RisingFromAbove, FallingStep, Flat };
+    enum Shape { Rising, RisingFromAbove, FallingStep, Flat, SmallerSizesFall };
     struct Case {
+        int bits;
         Shape tone;
         uint32_t width;
         int32_t height, vShift;
@@ -284,24 +286,36 @@ TEST(DitherKernel, OneBitDotsFollowTheToneAndTheMatrixCells)
         int pixels;
         int edgeShare;  // one block in this many is an edge block; 0: none
     } cases[] = {
-        {Rising, 16, 16, 0, {0, 0}, 200, 3},
-        {Rising, 16, 16, 0, {5, 6}, 200, 3},
-        {Rising, 16, 16, 0, {2, 0}, 200, 0},
-        {Rising, 16, 16, 0, {2, 4}, 200, 1},
-        {Rising, 6, 4, 0, {3, 2}, 131, 3},
-        {Rising, 2, 2, 0, {1, 0}, 64, 3},
-        {Rising, 40, 8, 0, {38, 6}, 333, 3},
-        {Rising, 16, 16, 4, {2, 14}, 200, 3},
-        {RisingFromAbove, 16, 16, 0, {0, 0}, 200, 3},
-        {FallingStep, 16, 16, 0, {4, 2}, 200, 3},
-        {Flat, 8, 8, 0, {7, 4}, 96, 3},
+        {1, Rising, 16, 16, 0, {0, 0}, 200, 3},
+        {1, Rising, 16, 16, 0, {5, 6}, 200, 3},
+        {1, Rising, 16, 16, 0, {2, 0}, 200, 0},
+        {1, Rising, 16, 16, 0, {2, 4}, 200, 1},
+        {1, Rising, 6, 4, 0, {3, 2}, 131, 3},
+        {1, Rising, 2, 2, 0, {1, 0}, 64, 3},
+        {1, Rising, 40, 8, 0, {38, 6}, 333, 3},
+        {1, Rising, 16, 16, 4, {2, 14}, 200, 3},
+        {1, RisingFromAbove, 16, 16, 0, {0, 0}, 200, 3},
+        {1, FallingStep, 16, 16, 0, {4, 2}, 200, 3},
+        {1, Flat, 8, 8, 0, {7, 4}, 96, 3},
+        {2, Rising, 16, 16, 0, {0, 0}, 200, 3},
+        {2, Rising, 16, 16, 0, {5, 6}, 200, 3},
+        {2, Rising, 16, 16, 0, {2, 0}, 200, 0},
+        {2, Rising, 16, 16, 0, {2, 4}, 200, 1},
+        {2, Rising, 6, 4, 0, {3, 2}, 131, 3},
+        {2, Rising, 2, 2, 0, {1, 0}, 64, 3},
+        {2, Rising, 40, 8, 0, {38, 6}, 333, 3},
+        {2, Rising, 16, 16, 4, {2, 14}, 200, 3},
+        {2, RisingFromAbove, 16, 16, 0, {0, 0}, 200, 3},
+        {2, FallingStep, 16, 16, 0, {4, 2}, 200, 3},
+        {2, Flat, 8, 8, 0, {7, 4}, 96, 3},
+        {2, SmallerSizesFall, 16, 16, 0, {3, 1}, 200, 3},
     };
     uint32_t seed = 7;
     auto next = [&seed] { return seed = seed * 1103515245u + 12345u, seed >> 8; };
     for (const Case& c : cases) {
-        SCOPED_TRACE("tone " + std::to_string(c.tone) + ", " + std::to_string(c.width) + " wide, shift "
-            + std::to_string(c.vShift) + ", phase " + std::to_string(c.phase.h) + "," + std::to_string(c.phase.v)
-            + ", " + std::to_string(c.pixels) + " pixels, edges " + std::to_string(c.edgeShare));
+        SCOPED_TRACE(std::to_string(c.bits) + " bits, tone " + std::to_string(c.tone) + ", " + std::to_string(c.width)
+            + " wide, shift " + std::to_string(c.vShift) + ", phase " + std::to_string(c.phase.h) + ","
+            + std::to_string(c.phase.v) + ", " + std::to_string(c.pixels) + " pixels, edges " + std::to_string(c.edgeShare));
         const uint32_t cells = c.width * static_cast<uint32_t>(c.height);
         std::vector<uint32_t> thresholds(cells + 2);
         for (uint32_t k = 0; k < cells; ++k)
@@ -313,13 +327,19 @@ TEST(DitherKernel, OneBitDotsFollowTheToneAndTheMatrixCells)
         m.width = c.width;
         m.height = c.height;
         m.vShift = c.vShift;
+        const int sizes = c.bits == 1 ? 1 : 3;
         ToneTable tone = {};
         for (uint32_t v = 0; v < 256; ++v) {
-            switch (c.tone) {
-            case Rising: tone[v][0] = v * 16; break;
-            case RisingFromAbove: tone[v][0] = 900 + v * 12; break;
-            case FallingStep: tone[v][0] = v == 150 ? 100 : v * 16; break;
-            case Flat: tone[v][0] = 2000; break;
+            for (int size = 0; size < sizes; ++size) {
+                const uint32_t rising = v * 16 > 1200u * size ? v * 16 - 1200u * size : 0;
+                switch (c.tone) {
+                case Rising: tone[v][size] = rising; break;
+                case RisingFromAbove: tone[v][size] = 900 + v * 12 - 300u * size; break;
+                case FallingStep: tone[v][size] = v == 150 ? 100 : rising; break;
+                case Flat: tone[v][size] = 2000; break;
+                // Small dots give way to larger ones in the dark tones.
+                case SmallerSizesFall: tone[v][size] = size < 2 && v > 200 ? rising / 2 : rising; break;
+                }
             }
         }
         const int blocks = (c.pixels + 1) / 2;
@@ -330,14 +350,15 @@ TEST(DitherKernel, OneBitDotsFollowTheToneAndTheMatrixCells)
             edges[size_t(b) / 32] |= uint32_t(edge) << (b % 32);
             ink[size_t(b)] = edge ? r * 2654435761u : (r % 5 == 0 ? 0 : r & 0xff);
         }
-        const size_t bytes = (size_t(c.pixels) + 31) / 32 * 4;
+        const int perWord = 32 / c.bits;
+        const size_t bytes = (size_t(c.pixels) + perWord - 1) / perWord * 4;
         std::vector<uint8_t> a(bytes + 4, 0xee), b(bytes + 4, 0xee);
         uint8_t* lines[2] = {a.data(), b.data()};
         uint32_t counters[7] = {};
-        ink_halftone_dt_1bit(lines, &tone, &m, &c.phase, ink.data(), edges.data(), c.pixels, counters);
+        (c.bits == 1 ? ink_halftone_dt_1bit : ink_halftone_dt_2bit)(lines, &tone, &m, &c.phase, ink.data(), edges.data(),
+            c.pixels, counters);
 
         std::vector<uint8_t> wantA(bytes, 0), wantB(bytes, 0);
-        uint32_t dots = 0;
         MatrixWalk walk(&m, c.phase);
         for (int blk = 0; blk < blocks; ++blk, walk.next()) {
             const uint32_t value = ink[size_t(blk)];
@@ -347,20 +368,30 @@ TEST(DitherKernel, OneBitDotsFollowTheToneAndTheMatrixCells)
             for (int k = 0; k < 4; ++k) {
                 const uint32_t v = edge ? pixel[k] : value & 0xff;
                 const int x = 2 * blk + k / 2;
-                if ((!edge && v == 0) || tone[v][0] <= walk.cells()[k] || x >= c.pixels + (c.pixels % 2))
+                if ((!edge && v == 0) || x >= c.pixels + (c.pixels % 2))
                     continue;
+                uint32_t level = 0;
+                for (int size = 0; size < sizes; ++size)
+                    if (tone[v][size] > walk.cells()[k])
+                        level = c.bits == 1 ? 1 : std::max<uint32_t>(level, size + 1);
                 auto& line = k % 2 ? wantB : wantA;
-                line[size_t(x) / 8] = static_cast<uint8_t>(line[size_t(x) / 8] | (0x80 >> (x % 8)));
-                ++dots;
+                const int field = x % (8 / c.bits);
+                line[size_t(x) / (8 / c.bits)] |= static_cast<uint8_t>(level << (8 - c.bits * (field + 1)));
             }
         }
-        const size_t stored = (size_t(c.pixels) + 7) / 8;
+        uint32_t wantCounters[7] = {};
+        for (const auto* line : {&wantA, &wantB})
+            for (size_t w = 0; w < bytes; w += 4)
+                QRVCountWord(uint32_t((*line)[w]) << 24 | uint32_t((*line)[w + 1]) << 16 | uint32_t((*line)[w + 2]) << 8
+                        | (*line)[w + 3],
+                    c.bits, wantCounters);
+        const size_t stored = (size_t(c.pixels) * c.bits + 7) / 8;
         EXPECT_EQ(std::vector<uint8_t>(a.begin(), a.begin() + stored),
             std::vector<uint8_t>(wantA.begin(), wantA.begin() + stored));
         EXPECT_EQ(std::vector<uint8_t>(b.begin(), b.begin() + stored),
             std::vector<uint8_t>(wantB.begin(), wantB.begin() + stored));
         EXPECT_EQ(a[bytes], 0xee) << "nothing past the last word";
-        EXPECT_EQ(counters[1], dots);
+        EXPECT_EQ(std::vector<uint32_t>(counters, counters + 4), std::vector<uint32_t>(wantCounters, wantCounters + 4));
     }
 }
 

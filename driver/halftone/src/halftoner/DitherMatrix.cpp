@@ -370,25 +370,29 @@ void countWordFields(uint32_t word, int bits, uint32_t* counters)
 namespace {
 
 #if defined(__SSE2__)
-// The one-bit kernel as a byte comparison. Where the tone row's first size never falls as the
-// value rises, "size above threshold t" is "value above g(t)", g(t) being the last value whose
-// size is at most t; comparing each block's four values with the four g bytes of its cells
-// gives the kernel's dots sixteen at a time. A smooth block's one value stands for its four
-// pixels, and a value of 0 sets no dot, which holds only while every g is at least 0. With no
-// vertical shift a band's blocks run through one row pair of the matrix, over and over, so its
-// g bytes are laid out once per band in the walk's order and read in place.
+// The kernel as byte comparisons. Where a tone row's size never falls as the value rises, "size
+// above threshold t" is "value above g(t)", g(t) being the last value whose size is at most t;
+// comparing each block's four values with the four g bytes of its cells gives the kernel's dots
+// sixteen at a time, one comparison for each size: one-bit dots read the first size, two-bit
+// levels are the largest of the three sizes whose comparison holds. A smooth block's one value
+// stands for its four pixels, and a value of 0 sets no dot, which holds only while every g is at
+// least 0. With no vertical shift a band's blocks run through one row pair of the matrix, over and
+// over, so its g bytes are laid out once per band in the walk's order and read in place.
+template <int Sizes>
 class CompareRoad {
 public:
     static constexpr int kMaxPeriod = 4096;
 
-    // False where the road would not give the kernel's dots; nothing is written then.
-    bool prepare(const uint32_t* first, const DITHER_MATRIX_INFO_STRUCT_TAG* m, const HV_STRUCT_TAG* phase)
+    // False where the road would not give the kernel's dots; nothing is written then. `sizes` holds
+    // each size's 256 tone values.
+    bool prepare(const uint32_t* const* sizes, const DITHER_MATRIX_INFO_STRUCT_TAG* m, const HV_STRUCT_TAG* phase)
     {
         if (m->vShift != 0 || 2 * uint64_t(m->width) > kMaxPeriod)
             return false;
-        for (int u = 1; u < 256; ++u)
-            if (first[u] < first[u - 1])
-                return false;
+        for (int s = 0; s < Sizes; ++s)
+            for (int u = 1; u < 256; ++u)
+                if (sizes[s][u] < sizes[s][u - 1])
+                    return false;
         width = m->width;
         period = 2 * width;
         const uint32_t parity = static_cast<uint32_t>(phase->h) & 1;
@@ -399,46 +403,29 @@ public:
         for (uint32_t b = 0; b < width / 2; ++b) {
             const uint32_t* cell = row + 2 * (parity + 2 * b);
             for (int r = 0; r < 4; ++r) {
-                const int above = static_cast<int>(std::upper_bound(first, first + 256, cell[r]) - first);
-                if (above == 0)
-                    return false;
-                g[4 * b + kByteOfCell[r]] = static_cast<uint8_t>((above - 1) ^ 0x80);
+                for (int s = 0; s < Sizes; ++s) {
+                    const int above = atMost(sizes[s], cell[r]);
+                    if (above == 0)
+                        return false;
+                    g[s][4 * b + kByteOfCell[r]] = static_cast<uint8_t>((above - 1) ^ 0x80);
+                }
             }
         }
-        for (uint32_t k = period; k < period + 64; ++k)
-            g[k] = g[k - period];
+        for (int s = 0; s < Sizes; ++s)
+            for (uint32_t k = period; k < period + 64; ++k)
+                g[s][k] = g[s][k - period];
         at = 2 * (static_cast<uint32_t>(phase->h) - parity);
         return true;
     }
 
-    // The two rows' words of sixteen blocks from `ink`, whose edge bits start at the lowest of
-    // `edge`; moves on by the blocks.
+    // One-bit dots: the two rows' words of sixteen blocks from `ink`, whose edge bits start at the
+    // lowest of `edge`; moves on by the blocks.
     void words(const uint32_t* ink, uint32_t edge, uint32_t& outA, uint32_t& outB)
     {
-        const __m128i lowByte = _mm_set1_epi32(0xff), sign = _mm_set1_epi8(static_cast<char>(0x80));
-        const __m128i bit = _mm_set_epi32(8, 4, 2, 1);
-        edge &= 0xffff;
         __m128i dots[4];
-        for (int q = 0; q < 4; ++q) {
-            __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(ink + 4 * q));
-            if (edge != 0xffff) {
-                __m128i spread = _mm_and_si128(v, lowByte);
-                spread = _mm_or_si128(spread, _mm_slli_epi32(spread, 8));
-                spread = _mm_or_si128(spread, _mm_slli_epi32(spread, 16));
-                if (edge == 0) {
-                    v = spread;
-                } else {
-                    const __m128i edges = _mm_set1_epi32(static_cast<int>((edge >> (4 * q)) & 15));
-                    const __m128i isEdge = _mm_cmpeq_epi32(_mm_and_si128(edges, bit), bit);
-                    v = _mm_or_si128(_mm_and_si128(isEdge, v), _mm_andnot_si128(isEdge, spread));
-                }
-            }
-            const __m128i t = _mm_loadu_si128(reinterpret_cast<const __m128i*>(g + at + 16 * q));
-            dots[q] = _mm_cmpgt_epi8(_mm_xor_si128(v, sign), t);
-        }
-        at += 64;
-        while (at >= period)
-            at -= period;
+        for (int q = 0; q < 4; ++q)
+            dots[q] = _mm_cmpgt_epi8(signedValues(ink, edge, q), thresholds(0, q));
+        advance();
         // A block's dots lie in its word's bytes as lower right, lower left, upper right, upper
         // left; each row's pair, as a 16-bit lane, packs eight blocks to a vector whose byte
         // signs, lanes in reverse, give the row's word with the first block at its top.
@@ -455,9 +442,83 @@ public:
         outB = bits(lower(dots[0]), lower(dots[1])) << 16 | bits(lower(dots[2]), lower(dots[3]));
     }
 
+    // Two-bit levels: the two rows' two words each of sixteen blocks, as words() takes them.
+    void levelWords(const uint32_t* ink, uint32_t edge, uint32_t outA[2], uint32_t outB[2])
+    {
+        const __m128i one = _mm_set1_epi8(1), two = _mm_set1_epi8(2), three = _mm_set1_epi8(3);
+        const __m128i nibbleHigh = _mm_set1_epi32(0xc), nibbleLow = _mm_set1_epi32(3);
+        __m128i upperRow[4], lowerRow[4];
+        for (int q = 0; q < 4; ++q) {
+            const __m128i v = signedValues(ink, edge, q);
+            const __m128i small = _mm_and_si128(_mm_cmpgt_epi8(v, thresholds(0, q)), one);
+            const __m128i medium = _mm_and_si128(_mm_cmpgt_epi8(v, thresholds(1, q)), two);
+            const __m128i large = _mm_and_si128(_mm_cmpgt_epi8(v, thresholds(2, q)), three);
+            const __m128i level = _mm_max_epu8(_mm_max_epu8(small, medium), large);
+            // A block's row nibble: its left pixel's level over its right one's.
+            upperRow[q] = _mm_or_si128(_mm_and_si128(_mm_srli_epi32(level, 22), nibbleHigh),
+                _mm_and_si128(_mm_srli_epi32(level, 16), nibbleLow));
+            lowerRow[q] = _mm_or_si128(_mm_and_si128(_mm_srli_epi32(level, 6), nibbleHigh), _mm_and_si128(level, nibbleLow));
+        }
+        advance();
+        // Nibbles of blocks in order, two to a byte with the first on top; the bytes in memory
+        // order are the words' bytes from their top.
+        auto rowWords = [](const __m128i* nibbles, uint32_t out[2]) {
+            const __m128i lowByte = _mm_set1_epi32(0xff);
+            auto pairs = [&](__m128i a, __m128i b) {
+                const __m128i lanes = _mm_packs_epi32(a, b);
+                return _mm_or_si128(_mm_and_si128(_mm_slli_epi32(lanes, 4), lowByte), _mm_srli_epi32(lanes, 16));
+            };
+            const __m128i bytes = _mm_packus_epi16(_mm_packs_epi32(pairs(nibbles[0], nibbles[1]), pairs(nibbles[2], nibbles[3])),
+                _mm_setzero_si128());
+            out[0] = __builtin_bswap32(static_cast<uint32_t>(_mm_cvtsi128_si32(bytes)));
+            out[1] = __builtin_bswap32(static_cast<uint32_t>(_mm_cvtsi128_si32(_mm_srli_si128(bytes, 4))));
+        };
+        rowWords(upperRow, outA);
+        rowWords(lowerRow, outB);
+    }
+
 private:
+    // The values of a rising row of 256 whose entry is at most `t`: a search of eight steps without
+    // branches, as every block of a band's row pair takes one for each of its cells and sizes.
+    static int atMost(const uint32_t* row, uint32_t t)
+    {
+        const uint32_t* base = row;
+        for (uint32_t half = 128; half > 0; half /= 2)
+            base += half & (0u - static_cast<uint32_t>(base[half - 1] <= t));
+        return static_cast<int>(base - row) + (*base <= t);
+    }
+    // Blocks 4q to 4q + 3 of the sixteen: a smooth block's value byte spread over its four pixels,
+    // every byte with its sign flipped for signed comparisons.
+    static __m128i signedValues(const uint32_t* ink, uint32_t edge, int q)
+    {
+        const __m128i lowByte = _mm_set1_epi32(0xff), sign = _mm_set1_epi8(static_cast<char>(0x80));
+        const __m128i bit = _mm_set_epi32(8, 4, 2, 1);
+        edge &= 0xffff;
+        __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(ink + 4 * q));
+        if (edge != 0xffff) {
+            __m128i spread = _mm_and_si128(v, lowByte);
+            spread = _mm_or_si128(spread, _mm_slli_epi32(spread, 8));
+            spread = _mm_or_si128(spread, _mm_slli_epi32(spread, 16));
+            if (edge == 0) {
+                v = spread;
+            } else {
+                const __m128i edges = _mm_set1_epi32(static_cast<int>((edge >> (4 * q)) & 15));
+                const __m128i isEdge = _mm_cmpeq_epi32(_mm_and_si128(edges, bit), bit);
+                v = _mm_or_si128(_mm_and_si128(isEdge, v), _mm_andnot_si128(isEdge, spread));
+            }
+        }
+        return _mm_xor_si128(v, sign);
+    }
+    __m128i thresholds(int size, int q) const { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(g[size] + at + 16 * q)); }
+    void advance()
+    {
+        at += 64;
+        while (at >= period)
+            at -= period;
+    }
+
     uint32_t width = 0, period = 0, at = 0;
-    uint8_t g[kMaxPeriod + 64];
+    uint8_t g[Sizes][kMaxPeriod + 64];
 };
 #endif
 
@@ -537,14 +598,37 @@ void ditherKernel(uint8_t* const* lines, const ToneTable* tone, const DITHER_MAT
     const int blocks = (n + 1) / 2;
     int word = 0, blk = 0;
 #if defined(__SSE2__)
-    if constexpr (Bits == 1) {
-        CompareRoad road;
-        if (blocks >= perBlockWord && road.prepare(first, m, phase)) {
-            for (; blocks - blk >= perBlockWord; ++word, blk += perBlockWord) {
-                uint32_t outA, outB;
-                road.words(ink + blk, edges[blk / 32] >> (blk % 32), outA, outB);
-                store(outA, outB, word, 4);
+    // Sixteen blocks a step: one word a row of one-bit dots, two of two-bit levels.
+    constexpr int kRoadBlocks = 16;
+    if (blocks >= kRoadBlocks) {
+        bool taken = false;
+        if constexpr (Bits == 1) {
+            CompareRoad<1> road;
+            const uint32_t* sizes[1] = {first};
+            if ((taken = road.prepare(sizes, m, phase))) {
+                for (; blocks - blk >= kRoadBlocks; ++word, blk += kRoadBlocks) {
+                    uint32_t outA, outB;
+                    road.words(ink + blk, edges[blk / 32] >> (blk % 32), outA, outB);
+                    store(outA, outB, word, 4);
+                }
             }
+        } else if constexpr (Bits == 2) {
+            CompareRoad<3> road;
+            uint32_t rows[3][256];
+            for (int v8 = 0; v8 < 256; ++v8)
+                for (int size = 0; size < 3; ++size)
+                    rows[size][v8] = (*tone)[v8][size];
+            const uint32_t* sizes[3] = {rows[0], rows[1], rows[2]};
+            if ((taken = road.prepare(sizes, m, phase))) {
+                for (; blocks - blk >= kRoadBlocks; word += 2, blk += kRoadBlocks) {
+                    uint32_t outA[2], outB[2];
+                    road.levelWords(ink + blk, edges[blk / 32] >> (blk % 32), outA, outB);
+                    store(outA[0], outB[0], word, 4);
+                    store(outA[1], outB[1], word + 1, 4);
+                }
+            }
+        }
+        if (taken) {
             const uint64_t column = static_cast<uint64_t>(h) + 2 * uint64_t(blk);
             h = static_cast<int32_t>(column % static_cast<uint32_t>(width));
             j = static_cast<uint32_t>(v) * m->width + 2u * static_cast<uint32_t>(h);
