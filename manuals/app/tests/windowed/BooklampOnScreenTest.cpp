@@ -1,6 +1,7 @@
 // The manuals window on a display of the test's own, as the kit has it and as a person sees it: each
 // manual button's picture reaches the screen and stands out from the window's ground.
 #include "BooklampTestSupport.h"
+#include "PointerClick.h"
 #include "WindowedTest.h"
 
 #include <booklampui/BooklampMainInterface.h>
@@ -17,6 +18,7 @@
 
 #include <cmath>
 #include <filesystem>
+#include <optional>
 #include <testing/FreshApplication.h>
 
 namespace booklamp_test {
@@ -60,27 +62,60 @@ void expectPictureOnScreen(const platform::ui::BitmapImageRep& screen, double co
 
 [[maybe_unused]] auto* const g_environment = ::testing::AddGlobalTestEnvironment(new platform::ui::gtk::test::WindowedEnvironment);
 
-TEST(BooklampOnScreen, TheManualsWindowIsShownAsTheKitHasIt)
-{
-    platform::testing::freshApplication().renew();
-    auto bundle = platform::Bundle::open(std::filesystem::path(SUITE_BUNDLE_DIR) / "Booklamp.app");
-    ASSERT_TRUE(bundle) << bundle.error();
-    platform::Bundle::setMain(*bundle);
+// The program started over the demo model's manuals (and those of the other models named), with its own
+// texts, as a person sees them.
+class BooklampOnScreen : public ::testing::Test {
+protected:
+    void SetUp() override
     {
-        // The program's own texts over the demo model's manuals, as a person sees them.
-        BooklampSandbox sandbox("EN");
+        platform::testing::freshApplication().renew();
+        auto bundle = platform::Bundle::open(std::filesystem::path(SUITE_BUNDLE_DIR) / "Booklamp.app");
+        ASSERT_TRUE(bundle) << bundle.error();
+        platform::Bundle::setMain(*bundle);
+        m_sandbox.emplace("EN");
+    }
+    void TearDown() override
+    {
+        m_interface.reset();
+        m_sandbox.reset();
+        platform::RunLoop::main().runUntilIdle();
+        platform::testing::freshApplication().end();
+        platform::Bundle::setMain(nullptr);
+    }
+
+    platform::ui::Window* launch(const std::vector<std::string>& otherModels = {})
+    {
+        auto& sandbox = *m_sandbox;
         std::filesystem::copy_file(SUITE_SOURCE_DIR "/manuals/app/resources/LOCALIZE.XML", sandbox.root() / "LOCALIZE.XML",
             std::filesystem::copy_options::overwrite_existing);
         for (const char* type : { "opeg", "useg", "netg", "admg", "navg" })
             sandbox.addManual("NV-Demo 300", type, "EN", "NVDEMO300");
+        for (const auto& model : otherModels)
+            sandbox.addManual(model, "opeg", "EN", model);
         // Texts fitted to their places in the fonts the screen draws them with, as the program does.
         sandbox.measureTextsWith(&BooklampMainInterface::measureText);
         sandbox.restart();
         auto interface = BooklampMainInterface::load();
-        ASSERT_TRUE(interface) << interface.error();
-        auto& window = *(*interface)->mainController()->mMainWindow();
-        window.makeKeyAndOrderFront();
+        EXPECT_TRUE(interface) << interface.error();
+        if (!interface)
+            return nullptr;
+        m_interface = std::move(*interface);
+        auto* window = m_interface->mainController()->mMainWindow().get();
+        window->makeKeyAndOrderFront();
         platform::ui::Application::shared().finishLaunching();
+        return window;
+    }
+
+    std::optional<BooklampSandbox> m_sandbox;
+    std::unique_ptr<BooklampMainInterface> m_interface;
+};
+
+TEST_F(BooklampOnScreen, TheManualsWindowIsShownAsTheKitHasIt)
+{
+    {
+        auto* launched = launch();
+        ASSERT_NE(launched, nullptr);
+        auto& window = *launched;
 
         ASSERT_TRUE(platform::ui::gtk::test::waitUntilShown(window));
         auto shown = platform::ui::Backend::current()->shownOutline(window);
@@ -111,8 +146,33 @@ TEST(BooklampOnScreen, TheManualsWindowIsShownAsTheKitHasIt)
         window.close();
         platform::RunLoop::main().runUntilIdle();
     }
-    platform::testing::freshApplication().end();
-    platform::Bundle::setMain(nullptr);
+}
+
+// With the manuals of more than one model, the model picker opens as a sheet centred above the manuals
+// window, from a person's click on the product button, and a person's click on its Cancel closes it.
+TEST_F(BooklampOnScreen, TheModelPickerOpensCentredAboveTheManualsWindow)
+{
+    auto* launched = launch({ "NV-Demo 500" });
+    ASSERT_NE(launched, nullptr);
+    auto& window = *launched;
+    ASSERT_TRUE(platform::ui::gtk::test::waitUntilShown(window));
+    auto parent = platform::ui::gtk::test::screenPlacement(window);
+    ASSERT_TRUE(parent);
+
+    ASSERT_TRUE(platform::ui::gtk::test::clickPointerOnView(window, "selectProduct"));
+    ASSERT_TRUE(platform::RunLoop::main().runUntil([&] { return window.attachedSheet() != nullptr; }, platform::ui::gtk::test::screenWait))
+        << "the product button opened no picker";
+    auto& picker = *window.attachedSheet();
+    ASSERT_TRUE(platform::ui::gtk::test::waitUntilShown(picker));
+    auto shown = platform::ui::gtk::test::screenPlacement(picker);
+    ASSERT_TRUE(shown);
+    EXPECT_TRUE(platform::ui::gtk::test::opensCentredAbove(*shown, *parent)) << "the model picker";
+    EXPECT_TRUE(platform::ui::gtk::test::keepScreenScreenshot({ *parent, *shown }, "Booklamp-ModelPicker"));
+
+    ASSERT_TRUE(platform::ui::gtk::test::clickPointerOnView(picker, "cancel"));
+    EXPECT_TRUE(platform::RunLoop::main().runUntil([&] { return window.attachedSheet() == nullptr; }, platform::ui::gtk::test::screenWait))
+        << "the picker's Cancel takes no click";
+    window.close();
 }
 
 } // namespace

@@ -344,18 +344,34 @@ std::optional<std::pair<int, int>> contentOrigin(WindowMirror& parent)
 }
 
 // Places a window that is about to be shown over its parent on the screen, its size `width` by
-// `height`: centred on the parent's content, or at `offset` from the content's top left. Without a
-// window manager nobody else would (it would open at the screen's corner, perhaps under its parent);
-// with one, the manager may place it itself, and the window is transient for its parent in any case.
+// `height`: centred on the parent's window (its menu bar included, as a window manager centres one
+// window on another), or at `offset` from the parent's content's top left. Without a window manager
+// nobody else would (it would open at the screen's corner, perhaps under its parent); with one, the
+// manager may place it itself, and the window is transient for its parent in any case.
 void moveOver(GtkWidget* gtkWindow, WindowMirror& parent, int width, int height, std::optional<std::pair<int, int>> offset = {})
 {
     gtk_widget_realize(gtkWindow);
     auto child = xWindowOf(gtkWindow);
-    auto origin = contentOrigin(parent);
-    if (!child || !origin)
+    auto over = xWindowOf(parent.gtkWindow);
+    if (!child || !over)
         return;
-    int x = origin->first + (offset ? offset->first : (gtk_widget_get_width(parent.root->widget) - width) / 2);
-    int y = origin->second + (offset ? offset->second : (gtk_widget_get_height(parent.root->widget) - height) / 2);
+    auto [display, parentWindow] = *over;
+    int x = 0, y = 0;
+    if (offset) {
+        auto origin = contentOrigin(parent);
+        if (!origin)
+            return;
+        x = origin->first + offset->first;
+        y = origin->second + offset->second;
+    } else {
+        XWindowAttributes attributes;
+        if (!XGetWindowAttributes(display, parentWindow, &attributes))
+            return;
+        ::Window ignored;
+        XTranslateCoordinates(display, parentWindow, DefaultRootWindow(display), 0, 0, &x, &y, &ignored);
+        x += (attributes.width - width) / 2;
+        y += (attributes.height - height) / 2;
+    }
     XMoveWindow(child->first, child->second, std::max(x, 0), std::max(y, 0));
 }
 
