@@ -72,8 +72,9 @@ TEST_F(LargeFormatExtensionPane, EachViewGetsTheWrapperSettingAndPaneIDOfItsTabl
         { "hardDisk", 5, "CDRXV2LFPV2HDDOptionTabView", "" },
         { "paperConfiguration", 7, "CDRXV2LFPV2PaperConfigurationTabView", "" },
         { "borderless", 23, "CDRXV2BorderlessPrintingTabView", "OMAL" },
-        { "autoCut", 100, "CDRXV2PopupButton", "ACut" },
-        { "cutMethod", 101, "CDRXV2PopupButton", "ACut" },
+        { "autoCutLabel", 100, "CDRXV2TextField", "ACut" },
+        { "autoCut", 101, "CDRXV2PopupButton", "ACut" },
+        { "rollWidthText", 103, "CDRXV2TextField", "RoWd" },
         { "rollWidth", 102, "CDRXV2RollPaperWidthPopupButton", "RoWd" },
         { "autoRotate", 104, "CDRXV2CheckBox", "ARot" },
         { "pageLine", 105, "CDRXV2CheckBox", "PLin" },
@@ -85,7 +86,7 @@ TEST_F(LargeFormatExtensionPane, EachViewGetsTheWrapperSettingAndPaneIDOfItsTabl
         { "expansionOpen", 20, "CDRXV2DialogOpenButton", "" },
         { "borderlessAlert", 22, "CDRXV2BorderlessAlertSystemIconImageView", "" },
         { "unsupportedSizeAlert", 210, "CDRXV2PrinterUnsupportedSizeAlertIconImageView", "" },
-        { "sizeRollWidth", 206, "CDRXV2PopupButton", "RoWd" },
+        { "sizeRollWidth", 206, "CDRXV2TextField", "RoWd" },
         { "sizeRollWidthText", 207, "CDRXV2RollPaperWidthTextField", "RoWd" },
         { "paperPreview", 204, "CDRXV2PaperIllustrationPreview", "" },
         { "printerPreview", 205, "CDRXV2PrinterIllustrationPreview", "" },
@@ -126,8 +127,8 @@ TEST_F(LargeFormatExtensionPane, WithoutAllowedValuesTheRollWidthPopupIsGreyedAn
     set("PSrc", 11);
     set("FdSo", 16);
     refresh();
-    expectShownAndDisabled({ "rollWidth", "autoCut", "cutMethod", "rollWidthText", "pageLine", "hardDiskMode" });
-    EXPECT_TRUE(find<platform::ui::PopUpButton>("sizeRollWidth")->isHidden());
+    expectShownAndDisabled({ "rollWidth", "autoCut", "autoCutLabel", "rollWidthText", "pageLine", "hardDiskMode" });
+    EXPECT_TRUE(find<platform::ui::TextField>("sizeRollWidth")->isHidden());
     EXPECT_TRUE(find<platform::ui::TextField>("sizeRollWidthText")->isHidden());
 }
 

@@ -78,7 +78,7 @@ TEST_F(LargeFormatPageLayoutPane, EachViewGetsTheWrapperSettingAndPaneIDOfItsTab
         { "fitSide", 101, "CDRXV2PopupButton", "RFitSide" },
         { "sizeType", 102, "CDRXV2PopupButton", "ESizeTyp" },
         { "expansionOpen", 200, "CDRXV2DialogOpenButton", "" },
-        { "rollWidth", 1006, "CDRXV2PopupButton", "RoWd" },
+        { "rollWidth", 1006, "CDRXV2TextField", "RoWd" },
         { "rollWidthText", 1007, "CDRXV2RollPaperWidthTextField", "RoWd" },
         { "unsupportedSizeAlert", 1010, "CDRXV2PrinterUnsupportedSizeAlertIconImageView", "" },
         { "paperPreview", 1004, "CDRXV2PaperIllustrationPreview", "" },
@@ -111,7 +111,7 @@ TEST_F(LargeFormatPageLayoutPane, WithoutAllowedValuesTheEnlargementIsGreyedAndT
     set("ExpaPage", 1);
     refresh();
     expectShownAndDisabled({ "enlargeWay", "fitSide", "sizeType" });
-    EXPECT_TRUE(find<platform::ui::PopUpButton>("rollWidth")->isHidden());
+    EXPECT_TRUE(find<platform::ui::TextField>("rollWidth")->isHidden());
     EXPECT_TRUE(find<platform::ui::TextField>("rollWidthText")->isHidden());
 
     // One way of enlargement allowed: its popup is shown and enabled.

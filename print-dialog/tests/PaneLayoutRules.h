@@ -15,10 +15,10 @@ inline platform::ui::ShownLayoutRules paneLayoutRules()
     platform::ui::ShownLayoutRules rules;
     // A pane's pictures come and go with its settings (the layout check finds every one it names).
     rules.pictureInEveryImageView = false;
-    // The large-format extension-setting pane holds the roll width twice: among the roll-paper options,
-    // and beside the paper-size information that fits the output to the roll.
+    // The large-format extension-setting pane holds the roll width twice: the popup's caption among the
+    // roll-paper options, and the roll the output goes on in the paper-size information.
     rules.mayShowTwice = [](std::string_view, const std::vector<std::string>& identifiers) {
-        return identifiers == std::vector<std::string> { "rollWidthText", "sizeRollWidthLabel" };
+        return identifiers == std::vector<std::string> { "rollWidthText", "sizeRollWidth" };
     };
     return rules;
 }
