@@ -149,7 +149,8 @@ TEST_F(BooklampOnScreen, TheManualsWindowIsShownAsTheKitHasIt)
 }
 
 // With the manuals of more than one model, the model picker opens as a sheet centred above the manuals
-// window, from a person's click on the product button, and a person's click on its Cancel closes it.
+// window, from a person's click on the product button; the window takes no click while it is open, a
+// person's click on its Cancel closes it, and the window takes clicks again.
 TEST_F(BooklampOnScreen, TheModelPickerOpensCentredAboveTheManualsWindow)
 {
     auto* launched = launch({ "NV-Demo 500" });
@@ -169,9 +170,18 @@ TEST_F(BooklampOnScreen, TheModelPickerOpensCentredAboveTheManualsWindow)
     EXPECT_TRUE(platform::ui::gtk::test::opensCentredAbove(*shown, *parent)) << "the model picker";
     EXPECT_TRUE(platform::ui::gtk::test::keepScreenScreenshot({ *parent, *shown }, "Booklamp-ModelPicker"));
 
+    // A click on a manual behind the picker opens nothing; the click on Cancel after it, which reaches the
+    // program after it through the server, closes the picker.
+    ASSERT_TRUE(platform::ui::gtk::test::clickPointerOnView(window, "button0"));
     ASSERT_TRUE(platform::ui::gtk::test::clickPointerOnView(picker, "cancel"));
     EXPECT_TRUE(platform::RunLoop::main().runUntil([&] { return window.attachedSheet() == nullptr; }, platform::ui::gtk::test::screenWait))
         << "the picker's Cancel takes no click";
+    EXPECT_EQ(m_sandbox->opener().requested(), std::vector<std::string> {}) << "a click behind the picker came through";
+
+    // Once it has closed, the window takes a person's click again.
+    ASSERT_TRUE(platform::ui::gtk::test::clickPointerOnView(window, "button0"));
+    EXPECT_TRUE(platform::RunLoop::main().runUntil([&] { return !m_sandbox->opener().requested().empty(); }, platform::ui::gtk::test::screenWait))
+        << "the manuals window takes no click after the picker";
     window.close();
 }
 
