@@ -13,6 +13,9 @@
   PrinterRollUnit.png
   ExpansionMin.png,        40 x 40  a page with its picture inside the edge (the least extension) and past it
   ExpansionMax.png                  (the most)
+  Quality_Fast.png,        48 x 48  a sheet with a round picture printed in coarse sparse dots (fast), in
+  Quality_Standard.png,             finer closer ones (standard) and smooth (high)
+  Quality_High.png
 """
 import os
 import sys
@@ -196,3 +199,30 @@ def expansion(bleed):
 
 save("ExpansionMin.png", 40, 40, expansion(0))
 save("ExpansionMax.png", 40, 40, expansion(6))
+
+
+def quality(pitch):
+    """A sheet with a round picture on it, printed in dots of the given pitch, or smooth without one."""
+    inside = rect(8, 4, 40, 44)
+    picture = disc(24, 24, 12)
+    tint = vertical_gradient((230, 70, 60, 255), (60, 110, 210, 255), 12, 36)
+    if pitch:
+        radius = pitch * 0.4
+
+        def dotted(x, y):
+            cx = (int(x // pitch) + 0.5) * pitch
+            cy = (int(y // pitch) + 0.5) * pitch
+            return picture(cx, cy) and (x - cx) ** 2 + (y - cy) ** 2 <= radius * radius
+        printed = dotted
+    else:
+        printed = picture
+    return [
+        (rect(7, 3, 41, 45), (150, 150, 150, 255)),
+        (inside, WHITE),
+        (clipped(printed, inside), tint),
+    ]
+
+
+save("Quality_Fast.png", 48, 48, quality(6))
+save("Quality_Standard.png", 48, 48, quality(4))
+save("Quality_High.png", 48, 48, quality(0))

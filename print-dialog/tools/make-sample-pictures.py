@@ -9,7 +9,8 @@ The greyscale sample has the same first two bands and the primaries' grey levels
 
 It also writes the paper illustration's arrows and pages and the print-setting panes' small pictures:
 16 x 16 8-bit RGBA PNGs of one flat colour each. The pictures a person reads (the document samples,
-the printer, the tone circle and the large-format panes' pictures) are drawn by make-pane-pictures.py.
+the printer, the tone circle, the quality pictures and the large-format panes' pictures) are drawn by
+make-pane-pictures.py.
 """
 import os
 import struct
@@ -58,8 +59,6 @@ def flat_png(rgba):
 FLAT_PICTURES = {
     "Expand_W.png": (230, 0, 230, 255), "Expand_H.png": (0, 200, 230, 255),
     "PrinterUtility.png": (90, 90, 200, 255),
-    "Quality_Fast.png": (200, 200, 60, 255), "Quality_Standard.png": (60, 200, 60, 255),
-    "Quality_High.png": (60, 60, 200, 255),
     "CMCyan.png": (0, 255, 255, 255), "CMMagenta.png": (255, 0, 255, 255), "CMYellow.png": (255, 255, 0, 255),
 }
 for page in range(2, 17):
