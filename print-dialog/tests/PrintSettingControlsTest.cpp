@@ -138,21 +138,21 @@ TEST_F(PrintSettingControls, FoldingTheGreyscaleAreaHidesItAndShrinksThePaneOnce
     auto* alert = view<platform::ui::View>("alert");
     auto* icon = view<platform::ui::View>("alertIcon");
     auto* advanced = view<platform::ui::Button>("advanced");
-    // Folded at opening ("ECAv" 0): the 180-pt area's room is taken from the pane; the alert and its
+    // Folded at opening ("ECAv" 0): the 110-pt area's room is taken from the pane; the alert and its
     // icon stay at its bottom, right under the views above the area, covering none of them.
     EXPECT_TRUE(area->isHidden());
-    EXPECT_EQ(pane->getPDEViewFrame().height, 420);
+    EXPECT_EQ(pane->getPDEViewFrame().height, 350);
     EXPECT_EQ(alert->frame().y, 0);
     EXPECT_EQ(icon->frame().y, 10);
     EXPECT_FALSE(alert->isHidden());
 
-    EXPECT_EQ(view<platform::ui::View>("paperSource")->frame().y, 384) << "564 in the layout, as far from the top";
+    EXPECT_EQ(view<platform::ui::View>("paperSource")->frame().y, 314) << "424 in the layout, as far from the top";
     EXPECT_LT(alert->frame().maxY(), view<platform::ui::View>("advanced")->frame().y) << "under the views above the area";
     const struct {
         std::int64_t open;
         bool hidden;
         double height, alertY, iconY, sourceY;
-    } steps[] = { { 1, false, 600, 0, 10, 564 }, { 0, true, 420, 0, 10, 384 }, { 1, false, 600, 0, 10, 564 } };
+    } steps[] = { { 1, false, 460, 0, 10, 424 }, { 0, true, 350, 0, 10, 314 }, { 1, false, 460, 0, 10, 424 } };
     for (const auto& step : steps) {
         SCOPED_TRACE(step.open);
         const auto resizes = system->callback().m_resizes;

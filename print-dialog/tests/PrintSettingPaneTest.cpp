@@ -35,7 +35,8 @@ TEST_F(PrintSettingPane, EachViewGetsTheWrapperSettingAndPaneIDOfItsTableOrViewR
         { "media", 2, "CDRXV2MediaPopupButton", "Medi" },
         { "mode", 5, "CDRXV2PopupButton", "Mode" },
         { "qualityPicture", 8, "CDRXV2QualityImageView", "QualReID" },
-        { "feedSource", 9, "CDRXV2PopupButton", "FdSo" },
+        { "feedSource", 27, "CDRXV2PopupButton", "FdSo" },
+        { "feedSourceLabel", 24, "CDRXV2TextField", "FdSo" },
         { "quality", 300, "CDRXV2PopupButton", "Qual" },
         { "borderless", 1001, "CDRXV2CheckBox", "Bdls" },
         { "extension", 1002, "CDRXV2Slider", "exmg" },
@@ -55,11 +56,11 @@ TEST_F(PrintSettingPane, EachViewGetsTheWrapperSettingAndPaneIDOfItsTableOrViewR
 TEST_F(PrintSettingPane, HeightFollowsTheAdvancedAreaAndTheAlertAndIsAskedNotPushed)
 {
     openClassic();
-    // A 600-pt pane: the greyscale tab view is 180 pt, the alert 36 pt.
+    // A 460-pt pane: the greyscale tab view is 110 pt, the alert 36 pt.
     const struct {
         std::int64_t expanded, alert;
         double height;
-    } cases[] = { { 1, 1, 600 }, { 1, 0, 564 }, { 0, 1, 420 }, { 0, 0, 384 } };
+    } cases[] = { { 1, 1, 460 }, { 1, 0, 424 }, { 0, 1, 350 }, { 0, 0, 314 } };
     for (const auto& entry : cases) {
         SCOPED_TRACE(testing::Message() << "ECAv " << entry.expanded << " alert " << entry.alert);
         set("ECAv", entry.expanded);
@@ -75,10 +76,10 @@ TEST_F(PrintSettingPane, HeightFollowsTheAdvancedAreaAndTheAlertAndIsAskedNotPus
 TEST_F(PrintSettingPane, APaneIsNeverLowerThan173Points)
 {
     auto layout = classicLayout();
-    const std::string tabFrame = R"(frame="20 40 460 180")";
-    layout.replace(layout.find(tabFrame), tabFrame.size(), R"(frame="20 40 460 560")");
+    const std::string tabFrame = R"(frame="20 40 460 110")";
+    layout.replace(layout.find(tabFrame), tabFrame.size(), R"(frame="20 40 460 460")");
     openClassic(classicModelData(), layout);
-    EXPECT_EQ(controller->getPDEViewHeightInfo()->mCollapsePDEViewHeight, 173) << "600 less a 560-pt advanced area";
+    EXPECT_EQ(controller->getPDEViewHeightInfo()->mCollapsePDEViewHeight, 173) << "460 less a 460-pt advanced area";
     for (std::int64_t alert : { 0, 1 }) {
         SCOPED_TRACE(alert);
         set("ECAv", 0);

@@ -114,7 +114,37 @@ Value settings(Context& context)
     return value;
 }
 
-// Writes one choice, follows the fixture's links, and records which other options changed.
+// A setting's current choice: as written, else its default.
+Value currentChoice(Context& context, const std::string& key)
+{
+    auto choice = settings(context).get(key);
+    return choice.isNull() ? section(context.fixture, "Defaults").get(key) : choice;
+}
+
+// The allowed choices of a setting now: those its fixture lists for the current choice of the option
+// they depend on ("RangesByChoice"), else its fixed ones ("Ranges").
+Value allowedChoices(Context& context, const std::string& key)
+{
+    auto byChoice = section(context.fixture, "RangesByChoice").get(key);
+    if (byChoice.isDictionary()) {
+        auto choice = currentChoice(context, byChoice.get("Option").toString());
+        auto range = choice.isString() ? byChoice.get("Choices").get(choice.asString()) : Value();
+        if (range.isArray())
+            return range;
+    }
+    return section(context.fixture, "Ranges").get(key);
+}
+
+void noteChanged(Value& changed, const std::string& key)
+{
+    for (const auto& entry : changed.asArray())
+        if (entry.toString() == key)
+            return;
+    changed.append(Value::string(key));
+}
+
+// Writes one choice, follows the fixture's links, and records which other options changed: those the
+// links set and those whose allowed choices follow the written option.
 void setChoice(Context& context, const std::string& key, const Value& choice, Value& changed, int depth = 0)
 {
     auto current = settings(context);
@@ -122,7 +152,11 @@ void setChoice(Context& context, const std::string& key, const Value& choice, Va
         return;
     current.set(key, choice);
     if (depth > 0)
-        changed.append(Value::string(key));
+        noteChanged(changed, key);
+    if (auto dependent = section(context.fixture, "RangesByChoice"); dependent.isDictionary())
+        for (const auto& [other, byChoice] : dependent.asDictionary())
+            if (other != key && byChoice.get("Option").toString() == key)
+                noteChanged(changed, other);
     if (depth > 8)
         return;
     auto links = section(context.fixture, "Links").get(key).get(choice.toString());
@@ -346,7 +380,7 @@ std::int32_t answer(State& s, Context& context, std::uint32_t code, void* block)
         const auto key = textOf(b->key);
         auto range = code == kNVIJDMGetAllDataRange ? section(fixture, "AllRanges").get(key) : Value();
         if (!range.isArray())
-            range = section(fixture, "Ranges").get(key);
+            range = code == kNVIJDMGetAllDataRange ? section(fixture, "Ranges").get(key) : allowedChoices(context, key);
         b->object = out.lend(range.isArray() ? range.deepCopy() : Value());
         return 0;
     }

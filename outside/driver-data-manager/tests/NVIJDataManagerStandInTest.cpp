@@ -162,3 +162,54 @@ TEST(StandInStatus, ConvertsPrinterEntriesByItsTableAndRecordsTheHandedOverData)
 }
 
 } // namespace
+
+namespace {
+
+// The feed's allowed choices follow the paper source: none on the roll, the fixed ones elsewhere, and a
+// change of source names the feed among the changed options.
+TEST(StandInRanges, AllowedChoicesFollowTheChoiceOfTheOptionTheyDependOn)
+{
+    auto fixture = Value::dictionary({ { "Defaults", Value::dictionary({ { "NVIJ_PSrc", "1" }, { "NVIJ_FdSo", "1" } }) },
+        { "Ranges", Value::dictionary({ { "NVIJ_FdSo", Value::array({ "1", "3" }) } }) },
+        { "RangesByChoice",
+            Value::dictionary({ { "NVIJ_FdSo",
+                Value::dictionary({ { "Option", "NVIJ_PSrc" },
+                    { "Choices", Value::dictionary({ { "11", Value::array() }, { "7", Value::array({ "3" }) } }) } }) } }) } });
+    NVIJDMStandIn_SetFixture(fixture.object());
+    auto open = makeBlock<NVIJDMInitializeBlock>(nullptr);
+    ASSERT_EQ(SendMessageToCoreDataManager(kNVIJDMInitialize, &open, 0), 0);
+    void* context = open.header.context;
+    auto read = [&](std::uint32_t code, const char* key) {
+        auto keyText = Value::string(key);
+        auto block = makeBlock<NVIJDMKeyObjectBlock>(context);
+        block.key = keyText.object();
+        EXPECT_EQ(SendMessageToCoreDataManager(code, &block, 0), 0);
+        auto range = Value::retained(static_cast<platform::Object*>(block.object));
+        SendMessageToCoreDataManager(code | kNVIJDMReleaseBit, &block, 0);
+        return range.isNull() ? Value::array() : range;
+    };
+    const struct {
+        const char* source;
+        Value allowed;
+    } cases[] = { { "1", Value::array({ "1", "3" }) }, { "11", Value::array() }, { "7", Value::array({ "3" }) },
+        { "3", Value::array({ "1", "3" }) } };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.source);
+        auto key = Value::string("NVIJ_PSrc");
+        auto source = Value::string(c.source);
+        auto set = makeBlock<NVIJDMKeyObjectBlock>(context);
+        set.key = key.object();
+        set.object = source.object();
+        ASSERT_EQ(SendMessageToCoreDataManager(kNVIJDMSetData, &set, 0), 0);
+        EXPECT_EQ(read(kNVIJDMGetDataRange, "NVIJ_FdSo"), c.allowed);
+        EXPECT_EQ(read(kNVIJDMGetAllDataRange, "NVIJ_FdSo"), Value::array({ "1", "3" })) << "every choice it knows";
+        if (std::string(c.source) != "1")
+            EXPECT_EQ(fixture.get("ChangedOptions"), Value::array({ "NVIJ_FdSo" }));
+    }
+
+    auto close = makeBlock<NVIJDMHeaderBlock>(context);
+    EXPECT_EQ(SendMessageToCoreDataManager(kNVIJDMTerminate, &close, 0), 0);
+    NVIJDMStandIn_SetFixture(nullptr);
+}
+
+} // namespace

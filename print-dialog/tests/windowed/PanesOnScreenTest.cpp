@@ -79,6 +79,8 @@ const ScreenRow screens[] = {
     { "LargeFormat-PrintSettings", "large-format-model.plist", "Print Settings" },
     { "LargeFormat-PageLayout", "large-format-model.plist", "Page Layout" },
     { "LargeFormat-AdditionalSettings", "large-format-model.plist", "Additional Settings" },
+    // A roll is fed without a choice of feed: the paper feed leaves with its caption.
+    { "ClassicRoll-PrintSettings-Roll", "classic-roll-model.plist", "Print Settings", {}, {}, nullptr, nullptr, nullptr, "Roll Paper" },
     { "ClassicRoll-RollPaper", "classic-roll-model.plist", "Roll Paper" },
     { "ClassicRoll-RollPaper-Roll", "classic-roll-model.plist", "Roll Paper", {}, {}, nullptr, nullptr, nullptr, "Roll Paper" },
     { "ClassicRoll-RollPaper-ManualRoll", "classic-roll-model.plist", "Roll Paper", {}, {}, nullptr, nullptr, nullptr, "Roll Paper (Manual)" },
@@ -140,7 +142,10 @@ void expectDialogShownAsReviewed(platform::ui::Window& window, const char* opene
                 ASSERT_TRUE(platform::ui::UserEvents::click(window, opener)) << opener;
             }
         },
-        [&](platform::ui::Window& dialog) { expectShownAsReviewed(dialog, name); });
+        [&](platform::ui::Window& dialog) {
+            EXPECT_NE(dialog.title(), "") << "a dialog opens with its title";
+            expectShownAsReviewed(dialog, name);
+        });
     EXPECT_TRUE(seen) << opener << " opened no dialog";
 }
 
@@ -264,7 +269,7 @@ TEST(PanesOnScreen, APersonsClickOnTheDisclosureOpensTheGreyscaleAreaAndTheWindo
 
     ASSERT_TRUE(platform::ui::gtk::test::clickPointerOnView(window, "advanced"));
     ASSERT_TRUE(platform::RunLoop::main().runUntil([&] { return !area->isHidden(); }, platform::ui::gtk::test::screenWait));
-    EXPECT_EQ(window.frame().height, folded + 180) << "the area's height more";
+    EXPECT_EQ(window.frame().height, folded + 110) << "the area's height more";
     ASSERT_TRUE(platform::ui::gtk::test::waitUntilShown(window));
     auto shown = platform::ui::Backend::current()->shownOutline(window);
     ASSERT_TRUE(shown) << shown.error().describe();
