@@ -1,6 +1,6 @@
 // The demo model's driver data agrees with its PPD and its panes: every option of the PPD with the PPD's
 // default, choices and texts; every option the dialog hands to the job with a default among its allowed
-// choices and a caption for each; links that lead to allowed choices; the PPD's papers; a layout for each
+// choices and a caption for each; links that lead to allowed choices; the PPD's papers with their printable areas; a layout for each
 // pane.
 #include <platform/core/PropertyList.h>
 
@@ -126,25 +126,41 @@ TEST_F(DemoModelData, GivesEachOptionOfTheJobADefaultAmongItsChoicesAndCaptions)
 
 TEST_F(DemoModelData, KnowsThePpdsPapersAndHasALayoutForEachPane)
 {
-    // "*PaperDimension NAME/TEXT: "WIDTH HEIGHT"": the paper, top left at 0 0, borderless.
+    // "*PaperDimension NAME/TEXT: "WIDTH HEIGHT"" is the paper, top left at 0 0; "*ImageableArea NAME/TEXT:
+    // "LEFT BOTTOM RIGHT TOP"" (from the paper's bottom left) its page, which the data holds from the top.
     std::ifstream ppd(kQueue / "ppd/NV-Demo-300.ppd");
     const std::regex dimension(R"re(^\*PaperDimension ([^/:]+)[^:]*: "([0-9.]+) ([0-9.]+)")re");
+    const std::regex area(R"re(^\*ImageableArea ([^/:]+)[^:]*: "([0-9.]+) ([0-9.]+) ([0-9.]+) ([0-9.]+)")re");
+    std::map<std::string, std::vector<double>> areas;
+    std::vector<std::string> lines;
     std::smatch match;
-    int papers = 0;
     for (std::string line; std::getline(ppd, line);) {
+        lines.push_back(line);
+        if (std::regex_search(line, match, area))
+            areas[match[1]] = { std::stod(match[2]), std::stod(match[3]), std::stod(match[4]), std::stod(match[5]) };
+    }
+    std::vector<std::string> papers;
+    for (const std::string& line : lines) {
         if (!std::regex_search(line, match, dimension))
             continue;
-        ++papers;
+        papers.push_back(match[1]);
         SCOPED_TRACE(match[1].str());
-        const auto expected = Value::array({ 0.0, 0.0, std::stod(match[3]), std::stod(match[2]) });
-        for (const char* rectangle : { "Paper", "Page" }) {
+        const double width = std::stod(match[2]), height = std::stod(match[3]);
+        ASSERT_EQ(areas.count(match[1]), 1u);
+        const auto& a = areas[match[1]];
+        const std::map<std::string, std::vector<double>> expected = {
+            { "Paper", { 0.0, 0.0, height, width } }, { "Page", { height - a[3], a[0], height - a[1], a[2] } } };
+        for (const auto& [rectangle, sides] : expected) {
             const auto got = section("PaperSizes").get(match[1].str()).get(rectangle);
             ASSERT_EQ(got.size(), 4u) << rectangle;
             for (std::size_t i = 0; i < 4; ++i)
-                EXPECT_EQ(got.at(i).toReal(), expected.at(i).toReal()) << rectangle << " " << i;
+                EXPECT_NEAR(got.at(i).toReal(), sides[i], 1e-9) << rectangle << " " << i;
         }
     }
-    EXPECT_EQ(papers, 2);
+    // Each paper with the printer's margins, and borderless as its own size.
+    EXPECT_EQ(papers, (std::vector<std::string>{ "4x6", "4x6.Fullbleed", "A6", "A6.Fullbleed" }));
+    for (const char* bordered : { "4x6", "A6" })
+        EXPECT_GT(areas[bordered][0], 0.0) << bordered;
     const auto panes = section("MachineAttributes").get("NVIJPaneInfo");
     ASSERT_TRUE(panes.isArray());
     ASSERT_GE(panes.size(), 1u);

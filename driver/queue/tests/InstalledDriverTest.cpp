@@ -8,6 +8,8 @@
 
 #include <demo/SampleDocument.h>
 
+#include <linewright/replay/EclReplayer.h>
+
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -56,6 +58,33 @@ bool waitForJob(int number, const std::string& state)
     return true;
 }
 
+// Where a job's first page put ink, in printer dots from the paper's top left corner, replayed from the
+// stream the printer kept (`width` by `height` dots at 720 dpi); empty when the page holds none.
+struct InkedBox {
+    int left = 0, top = 0, right = 0, bottom = 0;
+    bool empty = true;
+};
+InkedBox inkedBoxOfFirstPage(const fs::path& stream, int width, int height)
+{
+    std::ifstream in(stream, std::ios::binary);
+    const std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), {});
+    linewright::ReplaySettings settings;
+    settings.width = width;
+    settings.height = height;
+    settings.bitsPerPixel = 2;
+    const auto replayed = linewright::EclReplayer::replay(linewright::EclDecoder::decode(bytes), settings);
+    InkedBox box{width, height, -1, -1, true};
+    if (replayed.pages.empty())
+        return box;
+    for (const auto& [colour, plane] : replayed.pages.front())
+        for (int y = 0; y < plane.height; ++y)
+            for (int x = 0; x < plane.width; ++x)
+                if (plane.at(x, y)) {
+                    box = {std::min(box.left, x), std::min(box.top, y), std::max(box.right, x), std::max(box.bottom, y), false};
+                }
+    return box;
+}
+
 class InstalledDriverTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -96,8 +125,9 @@ TEST_F(InstalledDriverTest, AQueueMadeWithLpadminOfTheInstalledModelPrintsWhatTh
         EXPECT_TRUE(fs::exists(piece)) << piece;
 
     // The installed PPD finds its filter where it was installed.
-    auto [checked, report] = run("cupstestppd -R " + quoted(tree) + " " + quoted(models / "norvo/NV-Demo-300.ppd"));
+    auto [checked, report] = run("cupstestppd -W all -R " + quoted(tree) + " " + quoted(models / "norvo/NV-Demo-300.ppd"));
     EXPECT_EQ(checked, 0) << report;
+    EXPECT_EQ(report.find("WARN"), std::string::npos) << report;
 
     std::ofstream(m_folder / "printer.json") << R"({"name": "NV-Demo 300", "kind": "network", "twoWay": true,
         "deviceID": "MFG:NORVO;CMD:D4;MDL:NV-Demo 300;CLS:PRINTER;", "status": {"codes": [4], "ink": "03400250400530010360"}})";
@@ -182,6 +212,22 @@ TEST_F(InstalledDriverTest, AQueueMadeWithLpadminOfTheInstalledModelPrintsWhatTh
     EXPECT_EQ(job["cupsPrintQuality"], "High");
     EXPECT_EQ(job["NVIJ_CMat"], "1");
     EXPECT_EQ(job["NVIJ_REye"], "1");
+
+    // A text file is laid out by the scheduler's own filter inside the paper's printable area: the page
+    // keeps blank margins (3 mm, 85 dots at 720 dpi) where lines run long and the page is full.
+    std::ofstream text(m_folder / "long-lines.txt");
+    for (int line = 0; line < 120; ++line)
+        text << std::string(200, 'M') << "\n";
+    text.close();
+    auto [typed, typedRequest] = run("lp -d Demo " + quoted(m_folder / "long-lines.txt"));
+    ASSERT_EQ(typed, 0) << typedRequest;
+    jobAtPrinter(4, 3);
+    const InkedBox box = inkedBoxOfFirstPage(m_folder / "jobs/job-3.prn", 2880, 4320);
+    ASSERT_FALSE(box.empty);
+    EXPECT_GE(box.left, 60);
+    EXPECT_GE(box.top, 60);
+    EXPECT_LE(box.right, 2880 - 60);
+    EXPECT_LE(box.bottom, 4320 - 60);
 
     // Without the model's driver data the host says which plug-in gave no panes, and the driver data
     // manager what it looked for and where.
