@@ -1,12 +1,13 @@
 // The usage log of the launcher.
 #include <booklamp/CAppletLogManager.h>
 
-#include <booklamp/BLSharedInstance.h>
 #include <booklamp/AppletBase64Utility.h>
 #include <booklamp/BLManualType.h>
 #include <booklamp/BooklampSettings.h>
 #include <booklamp/CModelInfoManager.h>
 #include <booklamp/UUtilityClass.h>
+
+#include <platform/core/SharedSlot.h>
 
 #include <filesystem>
 #include <mutex>
@@ -15,7 +16,7 @@
 
 std::shared_ptr<CAppletLogManager> CAppletLogManager::sharedManager()
 {
-    return BLSharedInstance<CAppletLogManager>::get();
+    return platform::SharedSlot<CAppletLogManager>::current()->get();
 }
 
 CAppletLogManager::CAppletLogManager() : m_dataManager(std::make_unique<CAppletDataManager>()) { }

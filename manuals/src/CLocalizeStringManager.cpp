@@ -1,12 +1,12 @@
 // The manual language and the string table.
 #include <booklamp/CLocalizeStringManager.h>
 
-#include <booklamp/BLSharedInstance.h>
 #include <booklamp/BLXMLDocument.h>
 #include <booklamp/BooklampSettings.h>
 #include <booklamp/UUtilityClass.h>
 
 #include <platform/core/File.h>
+#include <platform/core/SharedSlot.h>
 
 #include <algorithm>
 #include <mutex>
@@ -32,7 +32,7 @@ std::vector<std::string> manualRootEntries(const std::filesystem::path& root)
 
 std::shared_ptr<CLocalizeStringManager> CLocalizeStringManager::sharedManager()
 {
-    return BLSharedInstance<CLocalizeStringManager>::get();
+    return platform::SharedSlot<CLocalizeStringManager>::current()->get();
 }
 
 CLocalizeStringManager::CLocalizeStringManager()

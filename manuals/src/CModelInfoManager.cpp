@@ -1,13 +1,14 @@
 // The manual catalogue and the current model.
 #include <booklamp/CModelInfoManager.h>
 
-#include <booklamp/BLSharedInstance.h>
 #include <booklamp/BLManualType.h>
 #include <booklamp/BLXMLDocument.h>
 #include <booklamp/BooklampSettings.h>
 #include <booklamp/CLocalizeStringManager.h>
 #include <booklamp/NSFileManagerExtension.h>
 #include <booklamp/UUtilityClass.h>
+
+#include <platform/core/SharedSlot.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -30,7 +31,7 @@ std::string localized(std::string_view key)
 
 std::shared_ptr<CModelInfoManager> CModelInfoManager::sharedManager()
 {
-    return BLSharedInstance<CModelInfoManager>::get();
+    return platform::SharedSlot<CModelInfoManager>::current()->get();
 }
 
 CModelInfoManager::CModelInfoManager() : m_modelInfo(getInitialModelInfo())

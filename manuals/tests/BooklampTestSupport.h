@@ -2,7 +2,6 @@
 // launcher's settings pointed at it, a recording opener and alert, and fresh shared managers.
 #pragma once
 
-#include <booklamp/BLSharedInstance.h>
 #include <booklamp/BooklampSettings.h>
 #include <booklamp/CAppletLogManager.h>
 #include <booklamp/CLocalizeStringManager.h>
@@ -11,7 +10,8 @@
 
 #include <platform/core/Opener.h>
 #include <platform/core/SystemRoot.h>
-#include <platform/core/TestHook.h>
+
+#include <testing/FreshShared.h>
 
 #include <gtest/gtest.h>
 
@@ -56,7 +56,7 @@ public:
 
     ~BooklampSandbox()
     {
-        m_managers.reset();
+        endManagers();
         UUtilityClass::resetVersionCaches();
         BooklampSettings::install(nullptr);
         std::error_code ignored;
@@ -173,8 +173,10 @@ public:
 
     void resetManagers()
     {
-        m_managers.reset();
-        m_managers.emplace();
+        endManagers();
+        platform::testing::FreshShared<CLocalizeStringManager>::renew();
+        platform::testing::FreshShared<CModelInfoManager>::renew();
+        platform::testing::FreshShared<CAppletLogManager>::renew();
         UUtilityClass::resetVersionCaches();
     }
 
@@ -200,13 +202,13 @@ public:
     }
 
 private:
-    // Each manager made afresh on its first use while these are in place.
-    template <class Manager> using FreshSlot = platform::TestHook<typename BLSharedInstance<Manager>::Slot>::Scoped;
-    struct FreshManagers {
-        FreshSlot<CLocalizeStringManager> strings { std::make_shared<BLSharedInstance<CLocalizeStringManager>::Slot>() };
-        FreshSlot<CModelInfoManager> models { std::make_shared<BLSharedInstance<CModelInfoManager>::Slot>() };
-        FreshSlot<CAppletLogManager> log { std::make_shared<BLSharedInstance<CAppletLogManager>::Slot>() };
-    };
+    // The managers of the sandbox go, the last made first.
+    static void endManagers()
+    {
+        platform::testing::FreshShared<CAppletLogManager>::end();
+        platform::testing::FreshShared<CModelInfoManager>::end();
+        platform::testing::FreshShared<CLocalizeStringManager>::end();
+    }
 
     static std::filesystem::path makeFolder()
     {
@@ -223,7 +225,6 @@ private:
     std::string m_interfaceLanguage;
     std::shared_ptr<std::vector<std::string>> m_alerts = std::make_shared<std::vector<std::string>>();
     BooklampSettings::TextMeasurer m_measurer = [](std::string_view text, double size) { return size * static_cast<double>(text.size()); };
-    std::optional<FreshManagers> m_managers;
 };
 
 } // namespace booklamp_test

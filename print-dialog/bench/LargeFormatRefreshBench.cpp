@@ -21,7 +21,7 @@
 #include <chrono>
 #include <filesystem>
 #include <functional>
-#include <testing/FreshApplication.h>
+#include <testing/FreshShared.h>
 
 using namespace calderin_test;
 
@@ -68,7 +68,7 @@ std::string largeFormatPrinterFields()
 struct LargeFormatPanes : OpenPane {
     explicit LargeFormatPanes(std::initializer_list<std::pair<const char*, const char*>> choices = {})
     {
-        platform::testing::freshApplication().renew();
+        platform::testing::FreshShared<platform::ui::Application>::renew();
         sandbox.writePlugInBundle(plugInUIResources());
         const auto table
             = sandbox.host(std::string(driverBasePath) + "/CmdData/LX3600Cmd.bundle/Contents/Resources/LFP.cmd");

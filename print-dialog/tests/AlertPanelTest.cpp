@@ -9,7 +9,7 @@
 #include <optional>
 #include <string>
 #include <vector>
-#include <testing/FreshApplication.h>
+#include <testing/FreshShared.h>
 
 namespace {
 
@@ -18,7 +18,7 @@ class AlertPanelTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        platform::testing::freshApplication().renew();
+        platform::testing::FreshShared<platform::ui::Application>::renew();
         platform::ui::Application::shared().setAlertResponder([this](const platform::ui::Alert& alert) {
             m_titles = alert.buttonTitles();
             m_message = alert.messageText();
@@ -28,7 +28,7 @@ protected:
             return std::optional<int>(m_answer);
         });
     }
-    void TearDown() override { platform::testing::freshApplication().end(); }
+    void TearDown() override { platform::testing::FreshShared<platform::ui::Application>::end(); }
 
     int m_answer = platform::ui::ModalResponse::FirstButton;
     std::vector<std::string> m_titles;

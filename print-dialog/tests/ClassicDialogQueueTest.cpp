@@ -15,7 +15,7 @@
 #include <platform/ui/TableView.h>
 #include <platform/ui/TextField.h>
 #include <platform/ui/Window.h>
-#include <testing/FreshApplication.h>
+#include <testing/FreshShared.h>
 
 using namespace calderin_test;
 using namespace std::chrono_literals;
@@ -33,7 +33,7 @@ platform::ui::Window* shownStatusDisplay()
 
 TEST(ClassicDialogOverAQueue, thePanesFollowTheUserTheReplyOpensTheStatusDisplayAndTheJobCarriesTheChoices)
 {
-    platform::testing::freshApplication().renew();
+    platform::testing::FreshShared<platform::ui::Application>::renew();
     // The printer tells what its two feeds hold: plain A4 in the rear tray, glossy Letter in the cassette.
     StatusQueueRig rig(readText(SUITE_SOURCE_DIR "/rigs/printer-sim/fixtures/classic-printer.json"), SUITE_SOURCE_DIR,
         STATUS_COMMAND_FILTER, STATUS_VEKP_BACKEND);

@@ -12,7 +12,7 @@
 #include <calderin/CDRXV2PaperConfigurationPanelObject.h>
 #include <calderin/CDRXV2RollPaperOptionPDEViewController.h>
 #include <calderin/CDRXV2RollPaperOptionPanelObject.h>
-#include <testing/FreshApplication.h>
+#include <testing/FreshShared.h>
 
 using namespace calderin_test;
 
@@ -20,7 +20,7 @@ namespace {
 
 TEST(ClassicOptionPanes, TheDialogBuildsEachPaneOfTheListFromItsLayout)
 {
-    platform::testing::freshApplication().renew();
+    platform::testing::FreshShared<platform::ui::Application>::renew();
     const struct {
         const char* identifier;
         const char* nib;

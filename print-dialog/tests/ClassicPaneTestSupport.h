@@ -26,7 +26,7 @@
 #include <algorithm>
 #include <optional>
 #include <utility>
-#include <testing/FreshApplication.h>
+#include <testing/FreshShared.h>
 
 namespace calderin_test {
 
@@ -218,7 +218,7 @@ private:
 
 class ClassicPaneTest : public ::testing::Test, public OpenPane {
 protected:
-    void SetUp() override { platform::testing::freshApplication().renew(); }
+    void SetUp() override { platform::testing::FreshShared<platform::ui::Application>::renew(); }
 
     // The pane of the identifier ("NVIJ_Pane_ExpandMargin") with the nib of `name` over `data`; `layout`
     // stands in for the shipped layout of that name. The pane is shown once.

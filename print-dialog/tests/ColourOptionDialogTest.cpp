@@ -17,7 +17,7 @@
 #include <platform/ui/Button.h>
 #include <platform/ui/TextField.h>
 #include <platform/ui/UserEvents.h>
-#include <testing/FreshApplication.h>
+#include <testing/FreshShared.h>
 
 using namespace calderin_test;
 
@@ -78,7 +78,7 @@ class ColourOptionDialog : public ::testing::Test, public OpenPane {
 protected:
     void SetUp() override
     {
-        platform::testing::freshApplication().renew();
+        platform::testing::FreshShared<platform::ui::Application>::renew();
         registerPaneTestClasses();
         platform::ui::ClassRegistry::shared().add<OptionOpenerPaneView>("OptionOpenerPaneView", "CDRXV2PDEView");
         paneTagTable() = { { 203, { "CDRXV2ColorControlOptionDialogOpenButton", "" } } };

@@ -26,7 +26,7 @@
 #include <platform/ui/TextField.h>
 #include <platform/ui/UserEvents.h>
 #include <platform/ui/Window.h>
-#include <testing/FreshApplication.h>
+#include <testing/FreshShared.h>
 
 using namespace calderin_test;
 
@@ -35,7 +35,7 @@ namespace {
 // The second pane of the classic model is the colour pane.
 class ColourPane : public ::testing::Test {
 protected:
-    void SetUp() override { platform::testing::freshApplication().renew(); }
+    void SetUp() override { platform::testing::FreshShared<platform::ui::Application>::renew(); }
     void TearDown() override
     {
         if (window)

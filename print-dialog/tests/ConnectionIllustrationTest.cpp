@@ -21,7 +21,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <testing/FreshApplication.h>
+#include <testing/FreshShared.h>
 
 using namespace calderin_test;
 using platform::ui::Color;
@@ -65,7 +65,7 @@ protected:
 
     void SetUp() override
     {
-        platform::testing::freshApplication().renew();
+        platform::testing::FreshShared<platform::ui::Application>::renew();
         registerPaneTestClasses();
         paneTagTable() = { { 1012, { "CDRXV2ConnectionIllustrationPreview", "" } } };
         ScriptedConnection::condition = kDRXStatusReplyNone;
@@ -82,7 +82,7 @@ protected:
         system.reset();
         paneTagTable().clear();
         calderin_test::CallLog::shared().statusModels = nullptr;
-        platform::testing::freshApplication().end();
+        platform::testing::FreshShared<platform::ui::Application>::end();
     }
     void openAs(const char* identifier, platform::Value data = classicModelData())
     {

@@ -13,7 +13,7 @@
 #include <platform/ui/Application.h>
 #include <platform/ui/Button.h>
 #include <platform/ui/TextField.h>
-#include <testing/FreshApplication.h>
+#include <testing/FreshShared.h>
 
 using namespace calderin_test;
 
@@ -96,7 +96,7 @@ class DialogButtons : public ::testing::Test, public OpenPane {
 protected:
     void SetUp() override
     {
-        platform::testing::freshApplication().renew();
+        platform::testing::FreshShared<platform::ui::Application>::renew();
         registerPaneTestClasses();
         auto& registry = platform::ui::ClassRegistry::shared();
         registry.add<OpenerPaneView>("OpenerPaneView", "CDRXV2PDEView");

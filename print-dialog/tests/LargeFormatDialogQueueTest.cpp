@@ -19,7 +19,7 @@
 #include <platform/ui/Window.h>
 
 #include <filesystem>
-#include <testing/FreshApplication.h>
+#include <testing/FreshShared.h>
 
 using namespace calderin_test;
 using namespace std::chrono_literals;
@@ -64,7 +64,7 @@ struct ModalStep {
 
 TEST(LargeFormatDialogOverAQueue, thePanesComeFromTheirLayoutsTheRollOffOpensTheAlertApplyWritesItAndTheJobCarriesIt)
 {
-    platform::testing::freshApplication().renew();
+    platform::testing::FreshShared<platform::ui::Application>::renew();
     StatusQueueRig rig(readText(SUITE_SOURCE_DIR "/rigs/printer-sim/fixtures/large-format-printer.json"),
         SUITE_SOURCE_DIR, STATUS_COMMAND_FILTER, STATUS_VEKP_BACKEND,
         "platform/print/tests/data/large-format.ppd");

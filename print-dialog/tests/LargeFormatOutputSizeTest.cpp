@@ -25,7 +25,7 @@
 #include <platform/ui/TextField.h>
 
 #include <cmath>
-#include <testing/FreshApplication.h>
+#include <testing/FreshShared.h>
 
 using namespace calderin_test;
 
@@ -210,7 +210,7 @@ class LargeFormatOutputSize : public ::testing::Test, public OpenPane {
 protected:
     void SetUp() override
     {
-        platform::testing::freshApplication().renew();
+        platform::testing::FreshShared<platform::ui::Application>::renew();
         registerPaneTestClasses();
         platform::ui::ClassRegistry::shared().add<SizeHostPaneView>("SizeHostPaneView", "CDRXV2PDEView");
         paneTagTable() = sizeTable;

@@ -12,7 +12,7 @@
 
 #include <chrono>
 #include <deque>
-#include <testing/FreshApplication.h>
+#include <testing/FreshShared.h>
 
 namespace calderin_test {
 
@@ -90,7 +90,7 @@ protected:
     {
         system.reset();
         calderin_test::CallLog::shared().statusModels = nullptr;
-        platform::testing::freshApplication().end();
+        platform::testing::FreshShared<platform::ui::Application>::end();
     }
 
     // The pane of the identifier built from its layout over `data` (the fixture by default), its

@@ -23,7 +23,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <functional>
-#include <testing/FreshApplication.h>
+#include <testing/FreshShared.h>
 
 using namespace calderin_test;
 
@@ -220,7 +220,7 @@ protected:
         paneTagTable().clear();
         calderin_test::CallLog::shared().statusModels = nullptr;
         platform::UserDefaults::standard().remove("AppleMeasurementUnits");
-        platform::testing::freshApplication().end();
+        platform::testing::FreshShared<platform::ui::Application>::end();
     }
     // The pane shown once over the model, the printer's answers set before.
     void openPaper(platform::Value data = largeFormatPaperModel(), platform::Value entries = platform::Value::array(),
@@ -689,7 +689,7 @@ TEST_F(LargeFormatPaperControls, TheWidthTabsFollowPaperPathFeedAndWhatThePrinte
 // (1/72 inch), and the width controls show it.
 TEST(LargeFormatRollWidth, ApplyingThePrintersRollWritesTheWidthOfItsCode)
 {
-    platform::testing::freshApplication().renew();
+    platform::testing::FreshShared<platform::ui::Application>::renew();
     registerPaneTestClasses();
     paneTagTable() = {
         { 3, { "CDRXV2LFPV2_RollPaperWidthPopupButton", "RoWd" } },
@@ -728,5 +728,5 @@ TEST(LargeFormatRollWidth, ApplyingThePrintersRollWritesTheWidthOfItsCode)
         EXPECT_EQ(host.pane->findView<platform::ui::TextField>("widthField")->stringValue(), "24 in (610 mm)");
     }
     paneTagTable().clear();
-    platform::testing::freshApplication().end();
+    platform::testing::FreshShared<platform::ui::Application>::end();
 }

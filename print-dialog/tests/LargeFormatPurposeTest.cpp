@@ -25,7 +25,7 @@
 #include <platform/ui/Window.h>
 
 #include <sstream>
-#include <testing/FreshApplication.h>
+#include <testing/FreshShared.h>
 
 using namespace calderin_test;
 
@@ -237,7 +237,7 @@ class LargeFormatPurpose : public ::testing::Test, public OpenPane {
 protected:
     void SetUp() override
     {
-        platform::testing::freshApplication().renew();
+        platform::testing::FreshShared<platform::ui::Application>::renew();
         registerPaneTestClasses();
         platform::ui::ClassRegistry::shared().add<PurposePaneView>("PurposePaneView", "CDRXV2PDEView");
         paneTagTable() = purposeTagTable;

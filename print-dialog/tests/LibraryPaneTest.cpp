@@ -45,7 +45,7 @@
 #include <platform/ui/Window.h>
 
 #include <functional>
-#include <testing/FreshApplication.h>
+#include <testing/FreshShared.h>
 
 using namespace calderin_test;
 
@@ -318,7 +318,7 @@ protected:
 
     void SetUp() override
     {
-        platform::testing::freshApplication().renew();
+        platform::testing::FreshShared<platform::ui::Application>::renew();
         registerPaneTestClasses();
         auto& registry = platform::ui::ClassRegistry::shared();
         registry.add<LibraryPaneView>("LibraryPaneView", "CDRXV2PDEView");

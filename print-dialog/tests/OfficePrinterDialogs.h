@@ -18,7 +18,7 @@
 #include <memory>
 #include <optional>
 #include <string>
-#include <testing/FreshApplication.h>
+#include <testing/FreshShared.h>
 
 namespace calderin_test {
 
@@ -38,7 +38,7 @@ public:
     // be opened or has no such pane.
     std::unique_ptr<platform::print::PrintPanelHost> openShowing(const char* fixture, const char* pane)
     {
-        platform::testing::freshApplication().renew();
+        platform::testing::FreshShared<platform::ui::Application>::renew();
         m_fixture.reset();
         m_fixture.emplace(fixture);
         auto opened = platform::print::PrintPanelHost::open({ "Office_Printer", std::string(SUITE_BUNDLE_DIR) + "/Calderin.plugin" });

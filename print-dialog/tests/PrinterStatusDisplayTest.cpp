@@ -23,7 +23,7 @@
 #include <platform/ui/TableView.h>
 #include <platform/ui/TextField.h>
 #include <platform/ui/UserEvents.h>
-#include <testing/FreshApplication.h>
+#include <testing/FreshShared.h>
 
 using namespace calderin_test;
 using namespace std::chrono_literals;
@@ -84,7 +84,7 @@ protected:
 
     void SetUp() override
     {
-        platform::testing::freshApplication().renew();
+        platform::testing::FreshShared<platform::ui::Application>::renew();
         calderin_test::CallLog::shared().statusModels = [] { return platform::makeRef<ScriptedPaperStatus>(); };
     }
     void TearDown() override
@@ -93,7 +93,7 @@ protected:
             m_window->setContentView(nullptr);
         system.reset();
         calderin_test::CallLog::shared().statusModels = nullptr;
-        platform::testing::freshApplication().end();
+        platform::testing::FreshShared<platform::ui::Application>::end();
     }
 
     void openClassic(platform::Value data = classicModelWithStatusTexts())

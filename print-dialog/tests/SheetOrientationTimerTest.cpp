@@ -12,7 +12,7 @@
 
 #include <algorithm>
 #include <chrono>
-#include <testing/FreshApplication.h>
+#include <testing/FreshShared.h>
 
 using namespace calderin_test;
 using namespace std::chrono_literals;
@@ -33,7 +33,7 @@ protected:
 
     void SetUp() override
     {
-        platform::testing::freshApplication().renew();
+        platform::testing::FreshShared<platform::ui::Application>::renew();
         registerPaneTestClasses();
         paneTagTable() = { { 10, { "TestControl", "OSOr" } } };
     }

@@ -14,7 +14,7 @@
 
 #include <chrono>
 #include <deque>
-#include <testing/FreshApplication.h>
+#include <testing/FreshShared.h>
 
 using namespace calderin_test;
 using namespace std::chrono_literals;
@@ -77,7 +77,7 @@ protected:
     void SetUp() override
     {
         registerPaneTestClasses();
-        platform::testing::freshApplication().renew();
+        platform::testing::FreshShared<platform::ui::Application>::renew();
         calderin_test::CallLog::shared().statusModels = [] { return platform::makeRef<ScriptedStatusModel>(); };
         auto layout = platform::File::read(
             std::string(SUITE_SOURCE_DIR) + "/print-dialog/tests/data/PaneWithDialogs.layout", 1 << 20);
@@ -87,7 +87,7 @@ protected:
     void TearDown() override
     {
         calderin_test::CallLog::shared().statusModels = nullptr;
-        platform::testing::freshApplication().end();
+        platform::testing::FreshShared<platform::ui::Application>::end();
     }
 
     // The pane of a fresh system, its view built and shown for the first time.

@@ -8,7 +8,7 @@
 #include <platform/core/Clock.h>
 #include <platform/print/PrintPanelHost.h>
 #include <platform/ui/Application.h>
-#include <testing/FreshApplication.h>
+#include <testing/FreshShared.h>
 
 using namespace calderin_test;
 using namespace std::chrono_literals;
@@ -51,7 +51,7 @@ std::string twoRollPrinter(unsigned roll1, unsigned roll2)
 
 TEST(TwoRollDialogOverAQueue, ARollChangeAtThePrinterShowsInThePane)
 {
-    platform::testing::freshApplication().renew();
+    platform::testing::FreshShared<platform::ui::Application>::renew();
     // A 24 in roll and a 36 in roll.
     StatusQueueRig rig(twoRollPrinter(8640, 12960), SUITE_SOURCE_DIR, STATUS_COMMAND_FILTER, STATUS_VEKP_BACKEND);
     ASSERT_TRUE(rig.ready());

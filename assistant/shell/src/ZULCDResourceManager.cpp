@@ -1,12 +1,12 @@
 #include <torvane/ZULCDResourceManager.h>
 
 #include <torvane/QBDebugObjectExtension.h>
-#include <torvane/ZULSharedSlot.h>
 
 #include <tessel/QBLog.h>
 #include <tessel/QBString.h>
 
 #include <platform/core/Bundle.h>
+#include <platform/core/SharedSlot.h>
 
 #include <algorithm>
 #include <mutex>
@@ -83,7 +83,7 @@ std::shared_ptr<ZULCDResourceManager> ZULCDResourceManager::init()
 
 std::shared_ptr<ZULCDResourceManager> ZULCDResourceManager::sharedManager()
 {
-    return ZULSharedSlot<ZULCDResourceManager>::current()->get(&ZULCDResourceManager::init);
+    return platform::SharedSlot<ZULCDResourceManager>::current()->get(&ZULCDResourceManager::init);
 }
 
 void ZULCDResourceManager::setHalvernModeProvider(std::function<bool()> provider)

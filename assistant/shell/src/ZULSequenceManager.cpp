@@ -3,13 +3,14 @@
 #include <torvane/QBDebugObjectExtension.h>
 #include <torvane/ZULCDResourceManager.h>
 #include <torvane/ZULPageRegistry.h>
-#include <torvane/ZULSharedSlot.h>
+
+#include <platform/core/SharedSlot.h>
 
 namespace {
 
 std::shared_ptr<ZULSequenceManager> madeSequencer()
 {
-    return ZULSharedSlot<ZULSequenceManager>::current()->made();
+    return platform::SharedSlot<ZULSequenceManager>::current()->made();
 }
 
 } // namespace
@@ -21,7 +22,7 @@ ZULSequenceManager::ZULSequenceManager()
 
 std::shared_ptr<ZULSequenceManager> ZULSequenceManager::sharedManager()
 {
-    return ZULSharedSlot<ZULSequenceManager>::current()->get([] {
+    return platform::SharedSlot<ZULSequenceManager>::current()->get([] {
         // The test-mode settings and the resource tree ask the sequencer for what it holds.
         QBDebugObjectExtension::setCurrentSequenceProvider([]() -> std::int64_t {
             auto sequencer = madeSequencer();

@@ -17,7 +17,7 @@
 #include <platform/ui/Alert.h>
 #include <platform/ui/UserEvents.h>
 #include <platform/ui/ViewTreeDump.h>
-#include <testing/FreshApplication.h>
+#include <testing/FreshShared.h>
 
 namespace {
 
@@ -189,7 +189,7 @@ TEST_F(ZULApplication, LaunchChecksStopAtTheFirstFailureWithItsAlert)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        platform::testing::freshApplication().renew();
+        platform::testing::FreshShared<platform::ui::Application>::renew();
         Application::shared().setAlertResponder([this](const platform::ui::Alert& alert) -> std::optional<int> {
             m_alerts.push_back(alert.messageText() + "|" + alert.informativeText() + "|" + alert.buttonTitles()[0]);
             return 1000;
@@ -282,7 +282,7 @@ TEST_F(ZULApplication, HelperFailuresEndTheRunAtOnce)
     };
     for (const auto& c : { Case { "bless refused", true, false }, Case { "no version", false, true } }) {
         SCOPED_TRACE(c.name);
-        platform::testing::freshApplication().renew();
+        platform::testing::FreshShared<platform::ui::Application>::renew();
         m_authorization->calls.clear();
         m_authorization->installError
             = c.installFails ? std::optional(platform::Error("test", 1, "refused")) : std::nullopt;
@@ -302,7 +302,7 @@ TEST_F(ZULApplication, LegacyRoadAndSkippedAuthorization)
     EXPECT_TRUE(windowShown());
     EXPECT_TRUE(ZULGoogleAnalyticsManager::sharedManager()->isGAEnabled());
 
-    platform::testing::freshApplication().renew();
+    platform::testing::FreshShared<platform::ui::Application>::renew();
     m_authorization->calls.clear();
     m_authorization->helperExists = true;
     useSettings(shelltest::settingsWithMedium(
@@ -312,7 +312,7 @@ TEST_F(ZULApplication, LegacyRoadAndSkippedAuthorization)
     EXPECT_TRUE(windowShown());
 
     m_authorization->rightsError = platform::Error("authorizationRightsError", -1, "cancelled");
-    platform::testing::freshApplication().renew();
+    platform::testing::FreshShared<platform::ui::Application>::renew();
     m_authorization->helperExists = false;
     useSettings(shelltest::settingsWithMedium(
         shelltest::sampleMedium, Value::dictionary({ { "UseLegacyAuthentication", true } })));
@@ -354,9 +354,9 @@ TEST_F(ZULApplication, ExternalCallerModeReadsTheMediumInsideTheApplication)
     launch();
     EXPECT_EQ(m_alerts, std::vector<std::string> { "SystemError||OK" })
         << "a bundle without its own texts shows the keys";
-    platform::testing::freshApplication().renew();
+    platform::testing::FreshShared<platform::ui::Application>::renew();
     writeRequest(Value::dictionary({ { "ConnectionType", 8 } }));
-    resources().renew();
+    platform::testing::FreshShared<ZULCDResourceManager>::renew();
     auto resources = ZULCDResourceManager::sharedManager();
     ASSERT_TRUE(resources);
     EXPECT_EQ(std::filesystem::path(resources->rootPath()), bundle.path() / "Torvane.app/Contents/Resources/data");

@@ -12,6 +12,8 @@
 #include <platform/core/PropertyList.h>
 #include <platform/core/TestHook.h>
 
+#include <testing/FreshShared.h>
+
 #include <gtest/gtest.h>
 
 #include <sstream>
@@ -303,18 +305,17 @@ protected:
     {
         QBLog::sharedObject()->setLogFilePath(shelltest::testLogPath());
         ZULCDResourceManager::setHalvernModeProvider(nullptr);
-        m_resources.end();
+        platform::testing::FreshShared<ZULCDResourceManager>::end();
         platform::Bundle::setMain(nullptr);
     }
     TemporaryFolder m_logs { "log" };
-    shelltest::FreshShared<ZULCDResourceManager> m_resources;
 };
 
 TEST_F(ZULCDResourceManagerSharedTest, TestModeNamesRootAndLanguageAndTheChoiceIsLogged)
 {
     platform::TestHook<QBDebugObject>::Scoped settings(std::make_shared<QBDebugObject>(platform::Value::dictionary(
         { { "CDPath", shelltest::sampleMedium.string() }, { "LanguageCode", "JA" } })));
-    m_resources.renew();
+    platform::testing::FreshShared<ZULCDResourceManager>::renew();
 
     auto manager = ZULCDResourceManager::sharedManager();
     ASSERT_TRUE(manager);
@@ -346,7 +347,7 @@ TEST_F(ZULCDResourceManagerSharedTest, WithoutTestModeTheRootIsBesideOrInsideThe
     platform::Bundle::setMain(bundle);
     platform::Bundle::setPreferredLanguages(std::vector<std::string> { "en" });
 
-    m_resources.renew();
+    platform::testing::FreshShared<ZULCDResourceManager>::renew();
     auto beside = ZULCDResourceManager::sharedManager();
     ASSERT_TRUE(beside);
     EXPECT_EQ(beside->rootPath(), folder.path().string());
@@ -355,11 +356,11 @@ TEST_F(ZULCDResourceManagerSharedTest, WithoutTestModeTheRootIsBesideOrInsideThe
     // In the external-caller mode the tree is the application's own "data" folder; here there is none,
     // and the shared manager stays unavailable for the run.
     ZULCDResourceManager::setHalvernModeProvider([] { return true; });
-    m_resources.renew();
+    platform::testing::FreshShared<ZULCDResourceManager>::renew();
     EXPECT_FALSE(ZULCDResourceManager::sharedManager());
     shelltest::copySampleMedium(app / "Contents/Resources/data");
     EXPECT_FALSE(ZULCDResourceManager::sharedManager());
-    m_resources.renew();
+    platform::testing::FreshShared<ZULCDResourceManager>::renew();
     auto inside = ZULCDResourceManager::sharedManager();
     ASSERT_TRUE(inside);
     EXPECT_EQ(inside->rootPath(), (app / "Contents/Resources/data").string());

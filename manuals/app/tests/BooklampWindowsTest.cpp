@@ -15,7 +15,7 @@
 #include <platform/core/File.h>
 
 #include <gtest/gtest.h>
-#include <testing/FreshApplication.h>
+#include <testing/FreshShared.h>
 
 namespace booklamp_test {
 namespace {
@@ -33,7 +33,7 @@ protected:
     explicit BooklampWindows(std::string interfaceLanguage = "EN")
         : sandbox(std::move(interfaceLanguage))
     {
-        platform::testing::freshApplication().renew();
+        platform::testing::FreshShared<platform::ui::Application>::renew();
         auto bundle = platform::Bundle::open(std::filesystem::path(SUITE_BUNDLE_DIR) / "Booklamp.app");
         EXPECT_TRUE(bundle) << bundle.error();
         if (bundle)
@@ -43,7 +43,7 @@ protected:
     {
         interface.reset();
         platform::RunLoop::current().runUntilIdle();
-        platform::testing::freshApplication().end();
+        platform::testing::FreshShared<platform::ui::Application>::end();
         platform::Bundle::setMain(nullptr);
     }
 
@@ -51,7 +51,7 @@ protected:
     void launch()
     {
         interface.reset();
-        platform::testing::freshApplication().renew();
+        platform::testing::FreshShared<platform::ui::Application>::renew();
         sandbox.restart();
         auto loaded = BooklampMainInterface::load();
         ASSERT_TRUE(loaded) << loaded.error();
@@ -375,7 +375,7 @@ TEST(BooklampAppDelegate, LocalizesTheStandardItemsOfTheApplicationMenu)
     ASSERT_TRUE(bundle) << bundle.error();
     platform::Bundle::setMain(*bundle);
     platform::Bundle::setPreferredLanguages(std::vector<std::string> {"en"});
-    platform::testing::freshApplication().renew();
+    platform::testing::FreshShared<platform::ui::Application>::renew();
 
     auto menu = std::make_shared<platform::ui::Menu>("Main Menu");
     auto appMenu = std::make_shared<platform::ui::Menu>("Booklamp");
@@ -391,7 +391,7 @@ TEST(BooklampAppDelegate, LocalizesTheStandardItemsOfTheApplicationMenu)
         titles.push_back(item->title());
     EXPECT_EQ(titles, (std::vector<std::string> {"Info", "Services", "Hide Booklamp", "Beenden"}));
 
-    platform::testing::freshApplication().end();
+    platform::testing::FreshShared<platform::ui::Application>::end();
     platform::Bundle::setPreferredLanguages(std::nullopt);
     platform::Bundle::setMain(nullptr);
 }

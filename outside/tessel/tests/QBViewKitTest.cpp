@@ -11,7 +11,7 @@
 #include <platform/ui/Application.h>
 
 #include <gtest/gtest.h>
-#include <testing/FreshApplication.h>
+#include <testing/FreshShared.h>
 
 namespace {
 
@@ -20,8 +20,8 @@ namespace ModalResponse = platform::ui::ModalResponse;
 
 class QBAlertTest : public testing::Test {
 protected:
-    void SetUp() override { platform::testing::freshApplication().renew(); }
-    void TearDown() override { platform::testing::freshApplication().end(); }
+    void SetUp() override { platform::testing::FreshShared<platform::ui::Application>::renew(); }
+    void TearDown() override { platform::testing::FreshShared<platform::ui::Application>::end(); }
 };
 
 TEST_F(QBAlertTest, DefaultButtonAnswersOne)
@@ -153,7 +153,7 @@ public:
 
 TEST(QBWindowController, SheetEndsWithItsReturnCode)
 {
-    platform::testing::freshApplication().renew();
+    platform::testing::FreshShared<platform::ui::Application>::renew();
     auto main = std::make_shared<platform::ui::Window>();
     struct Case {
         bool withCode;
@@ -174,7 +174,7 @@ TEST(QBWindowController, SheetEndsWithItsReturnCode)
         EXPECT_FALSE(main->attachedSheet());
         EXPECT_FALSE(sheet.endSheet()); // not shown any more
     }
-    platform::testing::freshApplication().end();
+    platform::testing::FreshShared<platform::ui::Application>::end();
 }
 
 } // namespace

@@ -2,26 +2,16 @@
 #include <platform/ui/Application.h>
 
 #include <platform/core/RunLoop.h>
-#include <platform/core/TestHook.h>
+#include <platform/core/SharedSlot.h>
 #include <platform/ui/Alert.h>
 
 #include <algorithm>
 
 namespace platform::ui {
 
-Application& Application::Slot::application()
-{
-    if (!m_application)
-        m_application.reset(new Application());
-    return *m_application;
-}
-
 Application& Application::shared()
 {
-    if (auto slot = TestHook<Slot>::current())
-        return slot->application();
-    static Slot process;
-    return process.application();
+    return *SharedSlot<Application>::current()->get([] { return std::shared_ptr<Application>(new Application()); });
 }
 
 void Application::finishLaunching()

@@ -12,7 +12,7 @@
 
 #include <filesystem>
 #include <string>
-#include <testing/FreshApplication.h>
+#include <testing/FreshShared.h>
 
 namespace platform::ui::test {
 
@@ -28,7 +28,7 @@ class KitTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        platform::testing::freshApplication().renew();
+        platform::testing::FreshShared<platform::ui::Application>::renew();
         Workspace::shared().reset();
         Layout::addSearchFolder(dataFolder());
     }
@@ -36,7 +36,7 @@ protected:
     {
         RunLoop::current().runUntilIdle();
         Layout::removeSearchFolder(dataFolder());
-        platform::testing::freshApplication().end();
+        platform::testing::FreshShared<platform::ui::Application>::end();
     }
 
     ScopedVirtualClock m_clock;

@@ -19,7 +19,7 @@
 #include <cmath>
 #include <filesystem>
 #include <optional>
-#include <testing/FreshApplication.h>
+#include <testing/FreshShared.h>
 
 namespace booklamp_test {
 namespace {
@@ -68,7 +68,7 @@ class BooklampOnScreen : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        platform::testing::freshApplication().renew();
+        platform::testing::FreshShared<platform::ui::Application>::renew();
         auto bundle = platform::Bundle::open(std::filesystem::path(SUITE_BUNDLE_DIR) / "Booklamp.app");
         ASSERT_TRUE(bundle) << bundle.error();
         platform::Bundle::setMain(*bundle);
@@ -79,7 +79,7 @@ protected:
         m_interface.reset();
         m_sandbox.reset();
         platform::RunLoop::main().runUntilIdle();
-        platform::testing::freshApplication().end();
+        platform::testing::FreshShared<platform::ui::Application>::end();
         platform::Bundle::setMain(nullptr);
     }
 

@@ -27,10 +27,12 @@ public:
             std::lock_guard lock(s_mutex);
             m_previous = std::exchange(s_current, std::move(replacement));
         }
+        // What the scope held goes after the lock is let go: its end may ask this hook again.
         ~Scoped()
         {
+            std::shared_ptr<T> leaving;
             std::lock_guard lock(s_mutex);
-            s_current = std::move(m_previous);
+            leaving = std::exchange(s_current, std::move(m_previous));
         }
         Scoped(const Scoped&) = delete;
         Scoped& operator=(const Scoped&) = delete;

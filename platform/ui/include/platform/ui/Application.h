@@ -1,8 +1,8 @@
 // The application object: launch, run, the termination rules, the window list and key window, the main
 // menu, application-level sheets and modal sessions.
 //
-// One per process (shared()); a test puts a fresh Slot in platform::TestHook<Application::Slot> for a
-// scope, and shared() answers the slot's application while it is there. It runs on the main run loop of
+// One per process (shared()), kept in a platform::SharedSlot<Application>; a test makes it afresh with
+// platform::testing::FreshShared<Application> (<testing/FreshShared.h>). It runs on the main run loop of
 // the platform core. terminate() asks the delegate: Now ends the run (the delegate hears
 // applicationWillTerminate, run() returns; the process is not exited), Cancel keeps it going, Later waits
 // for replyToApplicationShouldTerminate(). Closing the last visible window terminates when the delegate
@@ -55,9 +55,6 @@ public:
     // waits for answerAlert()). Without a responder an alert is answered with its first button at once,
     // so a headless run never hangs on a question nobody can see.
     using AlertResponder = std::function<std::optional<int>(const Alert&)>;
-
-    // Holds an application made on its first use.
-    class Slot;
 
     static Application& shared();
 
@@ -139,14 +136,6 @@ private:
     AlertResponder m_alertResponder;
     Alert* m_currentAlert = nullptr;
     std::vector<std::string> m_shownAlerts;
-};
-
-class Application::Slot {
-public:
-    Application& application();
-
-private:
-    std::unique_ptr<Application> m_application;
 };
 
 } // namespace platform::ui

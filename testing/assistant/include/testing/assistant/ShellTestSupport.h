@@ -2,18 +2,12 @@
 // written from INI texts.
 #pragma once
 
-#include <torvane/ZULSharedSlot.h>
-
 #include <tessel/QBLog.h>
-
-#include <platform/core/TestHook.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <memory>
-#include <optional>
 #include <string>
 #include <string_view>
 #include <unistd.h>
@@ -21,20 +15,6 @@
 namespace shelltest {
 
 inline const std::filesystem::path sampleMedium = SHELL_SAMPLE_MEDIUM;
-
-// One of the shell's shared objects made afresh on its next use after renew(), until end().
-template <class T> class FreshShared {
-public:
-    void renew()
-    {
-        m_scope.reset();
-        m_scope.emplace(std::make_shared<ZULSharedSlot<T>>());
-    }
-    void end() { m_scope.reset(); }
-
-private:
-    std::optional<typename platform::TestHook<ZULSharedSlot<T>>::Scoped> m_scope;
-};
 
 // What the managers log goes to a file of this test process, never into the user's log folder.
 inline std::filesystem::path testLogPath()

@@ -21,10 +21,11 @@
 #include <platform/ui/Layout.h>
 #include <platform/ui/Workspace.h>
 
+#include <testing/FreshShared.h>
+
 #include <gtest/gtest.h>
 
 #include <optional>
-#include <testing/FreshApplication.h>
 
 namespace shelltest {
 
@@ -41,15 +42,6 @@ inline platform::Value settingsWithMedium(
     return settings;
 }
 
-// The sequencer of the running test; renew() gives the next case a fresh one.
-struct ShellUITestSequencer {
-    static FreshShared<ZULSequenceManager>& fresh()
-    {
-        static FreshShared<ZULSequenceManager> sequencer;
-        return sequencer;
-    }
-};
-
 // A fresh sequencer for the next case, keeping the bundle's and the analytics' clients that the test put
 // in the services of the one before.
 inline void resetSequencerKeepingClients()
@@ -57,7 +49,7 @@ inline void resetSequencerKeepingClients()
     auto& kept = ZULSequenceManager::sharedManager()->services();
     auto client = kept.get<ZULNetSetupManager>();
     auto analytics = kept.get<ZULGoogleAnalyticsManager>();
-    ShellUITestSequencer::fresh().renew();
+    platform::testing::FreshShared<ZULSequenceManager>::renew();
     auto& services = ZULSequenceManager::sharedManager()->services();
     services.set(client);
     services.set(analytics);
@@ -76,12 +68,12 @@ class ShellUITest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        platform::testing::freshApplication().renew();
+        platform::testing::FreshShared<platform::ui::Application>::renew();
         platform::ui::Workspace::shared().reset();
         platform::ui::Layout::addSearchFolder(layoutFolder);
         ZULViewClasses::registerClasses();
         useSettings(settingsWithMedium());
-        ShellUITestSequencer::fresh().renew();
+        platform::testing::FreshShared<ZULSequenceManager>::renew();
         ZULSequenceManager::sharedManager()->services().set<ZULNetSetupManager>(std::make_shared<ZULNetSetupManager>());
         ZULAppManager::sharedManager()->setWindow(nullptr);
     }
@@ -91,24 +83,18 @@ protected:
         ZULAppManager::sharedManager()->setWindow(nullptr);
         ZULPageRegistry::unregisterAll();
         ZULSequenceManager::sharedManager()->services().set<ZULNetSetupManager>(nullptr);
-        ShellUITestSequencer::fresh().end();
+        platform::testing::FreshShared<ZULSequenceManager>::end();
         settingsScope().reset();
-        resources().end();
+        platform::testing::FreshShared<ZULCDResourceManager>::end();
         platform::ui::Layout::removeSearchFolder(layoutFolder);
-        platform::testing::freshApplication().end();
+        platform::testing::FreshShared<platform::ui::Application>::end();
     }
 
     static void useSettings(platform::Value settings)
     {
         settingsScope().reset();
         settingsScope().emplace(std::make_shared<QBDebugObject>(std::move(settings)));
-        resources().renew();
-    }
-    // The resource tree, read again on its next use after renew().
-    static FreshShared<ZULCDResourceManager>& resources()
-    {
-        static FreshShared<ZULCDResourceManager> fresh;
-        return fresh;
+        platform::testing::FreshShared<ZULCDResourceManager>::renew();
     }
     // The test-mode settings of the running test, until the next useSettings() or the test's end.
     static std::optional<platform::TestHook<QBDebugObject>::Scoped>& settingsScope()
