@@ -115,15 +115,17 @@ TEST(LinewrightDecoder, ReadsEveryShortCommand)
         0x1B, '(', 'K', 3, 0, 0, 1, 2,                    // 22
         0x1B, 'U', 0x31,                                  // 23
         0x1B, '(', 'i', 2, 0, 5, 6,                       // 24
+        0x1B, '(', 'S', 8, 0, 0xD2, 5, 0, 0, 0x34, 8, 0, 0, // the paper, 1490 by 2100 /360 in
     };
     const DecodeResult result = decode(stream);
     ASSERT_FALSE(result.error) << *result.error;
     std::vector<int> codes;
     for (const auto& command : result.commands)
         codes.push_back(command.code);
-    EXPECT_EQ(codes, (std::vector<int>{0, 1, 6, 8, 9, 10, 12, 13, 14, 19, 21, 22, 23, 24}));
+    EXPECT_EQ(codes, (std::vector<int>{0, 1, 6, 8, 9, 10, 12, 13, 14, 19, 21, 22, 23, 24, linewright::kEclPaperSize}));
     EXPECT_EQ(result.commands[9].value, 65537);
     EXPECT_EQ(result.commands[13].modeData, (Bytes{5, 6}));
+    EXPECT_EQ(result.commands[14].describe(), "paper width=1490 length=2100 /360");
 }
 
 TEST(LinewrightDecoder, ReportsWhatItCannotRead)

@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <thread>
+#include <vector>
 
 #ifdef __SSE2__
 #include <emmintrin.h>
@@ -96,6 +97,25 @@ int32_t expectedPageRows(const platform::Value& settings, int32_t fallback)
         return fallback;
     const double rows = std::ceil((paper.at(2).toReal(0) - paper.at(0).toReal(0)) * resolution / 72.0);
     return rows >= 1 && rows <= (1 << 20) ? static_cast<int32_t>(rows) : fallback;
+}
+
+// ESC ( S: the job's paper, width and length in 1/360 inch from "OriginalPaperRect" (points, top, left,
+// bottom, right), so the printer takes the sheet the job was laid out on; empty when the rectangle is
+// missing or out of range.
+std::vector<uint8_t> paperCommand(const platform::Value& settings)
+{
+    const platform::Value paper = settings.get("OriginalPaperRect");
+    if (!paper.isArray() || paper.size() != 4)
+        return {};
+    const double width = std::round((paper.at(3).toReal(0) - paper.at(1).toReal(0)) * 5.0);
+    const double length = std::round((paper.at(2).toReal(0) - paper.at(0).toReal(0)) * 5.0);
+    if (!(width >= 1 && width <= 1e6 && length >= 1 && length <= 1e6))
+        return {};
+    std::vector<uint8_t> command = {0x1B, '(', 'S', 8, 0};
+    for (const double side : {width, length})
+        for (int shift = 0; shift < 32; shift += 8)
+            command.push_back(uint8_t(uint32_t(side) >> shift));
+    return command;
 }
 
 } // namespace
@@ -247,7 +267,10 @@ int32_t PrinterCommandStage::initializeJob(SZIDIRuzInitializeJob& job)
     m_cancelSeen = false;
     m_page = 0;
     trace("JOB");
-    return writeCommand(kReset, sizeof kReset);
+    int32_t status = writeCommand(kReset, sizeof kReset);
+    if (const std::vector<uint8_t> paper = paperCommand(settings); status == kStageNoErr && !paper.empty())
+        status = writeCommand(paper.data(), uint32_t(paper.size()));
+    return status;
 }
 
 int32_t PrinterCommandStage::startPage(SZIDIRuzStartPage& start)

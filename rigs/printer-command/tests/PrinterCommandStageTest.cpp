@@ -309,6 +309,10 @@ TEST(PrinterCommandStage, ReplayedStreamHoldsTheHalftoningHostsPlanes)
         ASSERT_GE(decoded.commands.size(), 3u);
         EXPECT_EQ(decoded.commands.front().code, linewright::kEclReset);
         EXPECT_EQ(decoded.commands.back().code, linewright::kEclReset);
+        // The paper the job was laid out on follows the reset, in 1/360 inch (points times 5).
+        EXPECT_EQ(decoded.commands[1].code, linewright::kEclPaperSize);
+        EXPECT_EQ(decoded.commands[1].value, int64_t(image.width) * 5);
+        EXPECT_EQ(decoded.commands[1].z, uint32_t((mode.paperHeight > 0 ? mode.paperHeight : double(image.height)) * 5));
         linewright::ReplaySettings settings;
         settings.width = image.width;
         settings.height = image.height;

@@ -158,6 +158,13 @@ std::optional<std::string> readEcl2(Reader& in, DecodedCommand& command)
         command.code = 21;
         command.value = in.u32();
         return std::nullopt;
+    case 'S':
+        if (!expect(8))
+            break;
+        command.code = kEclPaperSize;
+        command.value = in.u32();
+        command.z = in.u32();
+        return std::nullopt;
     case 'K':
         if (!expect(3) || in.byte() != 0)
             break;
@@ -311,6 +318,7 @@ std::string DecodedCommand::describe() const
     case 22: out << "mono-mode " << pv(0) << " " << pv(1); break;
     case 23: out << "direction " << value; break;
     case kEclReset: out << "reset"; break;
+    case kEclPaperSize: out << "paper width=" << value << " length=" << z << " /360"; break;
     case 24: {
         out << "mode-data";
         char hex[4];

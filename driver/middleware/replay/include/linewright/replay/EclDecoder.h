@@ -14,6 +14,9 @@ namespace linewright {
 // ESC @, the printer reset with which a printer-command host opens and closes a job; the middleware
 // itself never sends it, so it has a code past the middleware's own (0 to 24).
 constexpr int kEclReset = 25;
+// ESC ( S, the paper a printer-command host names after the reset: width in `value` and length in `z`,
+// both in 1/360 inch. The middleware never sends it either.
+constexpr int kEclPaperSize = 26;
 
 struct DecodedCommand {
     int code = -1;                 // the command code that produces these bytes
@@ -24,7 +27,7 @@ struct DecodedCommand {
     uint16_t x = 0;                // columns (4), bytes per row (17, 18)
     uint16_t y = 0;                // rows (17, 18)
     uint8_t p8 = 0;
-    uint32_t z = 0;                // size (18)
+    uint32_t z = 0;                // size (18), paper length (26)
     std::vector<uint8_t> modeData; // print-mode selection bytes (5, 24)
     bool compressed = false;       // raster data is PackBits
     std::vector<uint8_t> data;     // raster data exactly as sent
