@@ -130,9 +130,12 @@ TEST_F(InstalledDriverTest, AQueueMadeWithLpadminOfTheInstalledModelPrintsWhatTh
     EXPECT_EQ(report.find("WARN"), std::string::npos) << report;
 
     std::ofstream(m_folder / "printer.json") << R"({"name": "NV-Demo 300", "kind": "network", "twoWay": true,
-        "deviceID": "MFG:NORVO;CMD:D4;MDL:NV-Demo 300;CLS:PRINTER;", "status": {"codes": [4], "ink": "03400250400530010360"}})";
+        "deviceID": "MFG:NORVO;CMD:D4;MDL:NV-Demo 300;CLS:PRINTER;", "status": {"codes": [4], "ink": "03400250400530010360"},
+        "replay": {"paper": [4, 6], "papers": [[4, 6], [4.14, 5.83]], "bitsPerPixel": 2, "shrink": 8}})";
     fs::create_directories(m_folder / "jobs");
-    SimulatedPrinter printer((m_folder / "printer.json").string(), {{}, {"--job-dir", (m_folder / "jobs").string()}});
+    fs::create_directories(m_folder / "pages");
+    SimulatedPrinter printer((m_folder / "printer.json").string(),
+        {{}, {"--job-dir", (m_folder / "jobs").string(), "--replay-dir", (m_folder / "pages").string()}});
     ASSERT_FALSE(printer.endpoint().empty());
     PrivateCupsServer::Options options;
     options.programs = serverBin;
@@ -228,6 +231,23 @@ TEST_F(InstalledDriverTest, AQueueMadeWithLpadminOfTheInstalledModelPrintsWhatTh
     EXPECT_GE(box.top, 60);
     EXPECT_LE(box.right, 2880 - 60);
     EXPECT_LE(box.bottom, 4320 - 60);
+
+    // The printer takes the paper each job names, with or without its margins: nothing falls off the sheet.
+    struct Paper {
+        const char* option;
+        const char* taken;
+    } papers[] = {{"media=A6", " paper=4.14x5.83in "}, {"PageSize=A6.Fullbleed", " paper=4.14x5.83in "},
+        {"PageSize=4x6.Fullbleed", " paper=4.00x6.00in "}};
+    int jobNumber = 5, atPrinter = 4;
+    for (const Paper& paper : papers) {
+        SCOPED_TRACE(paper.option);
+        auto [sized, sizedRequest] = run(std::string("lp -d Demo -o ") + paper.option + " " + quoted(file));
+        ASSERT_EQ(sized, 0) << sizedRequest;
+        const std::string line = jobAtPrinter(jobNumber++, atPrinter++);
+        EXPECT_NE(line.find(paper.taken), std::string::npos) << line;
+        EXPECT_NE(line.find(" replay="), std::string::npos) << line;
+        EXPECT_EQ(line.find("replay-errors"), std::string::npos) << line;
+    }
 
     // Without the model's driver data the host says which plug-in gave no panes, and the driver data
     // manager what it looked for and where.

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 
 namespace printersim {
 
@@ -47,6 +48,11 @@ std::string JobSummary::line() const
 {
     std::string text = "printer-sim job " + std::to_string(number) + " end=" + (clean ? "clean" : "cut")
         + " bytes=" + std::to_string(bytes) + " pages=" + std::to_string(pages);
+    if (paper) {
+        char sides[64];
+        std::snprintf(sides, sizeof sides, "%.2fx%.2fin", (*paper)[0], (*paper)[1]);
+        text += (paperRefused ? " paper-refused=" : " paper=") + std::string(sides);
+    }
     if (!pictures.empty()) {
         text += " replay=";
         for (std::size_t index = 0; index < pictures.size(); ++index)
@@ -91,6 +97,16 @@ platform::Expected<PrintJobs> PrintJobs::fromFixture(const Value& fixture)
             else
                 jobs.m_resolution[index] = static_cast<std::int32_t>(value);
         }
+    }
+    const Value papers = replay.get("papers");
+    if (!papers.isNull() && !papers.isArray())
+        return fixtureError("replay.papers is not a list of sizes");
+    for (std::size_t index = 0; index < papers.size(); ++index) {
+        const Value sides = papers.at(index);
+        if (!sides.isArray() || sides.size() != 2 || !(sides.at(0).toReal(-1) > 0 && sides.at(0).toReal(-1) <= 10000)
+            || !(sides.at(1).toReal(-1) > 0 && sides.at(1).toReal(-1) <= 10000))
+            return fixtureError("replay.papers holds a size that is not a pair of numbers in range");
+        jobs.m_papers.push_back({sides.at(0).toReal(0), sides.at(1).toReal(0)});
     }
     jobs.m_topMargin = static_cast<std::int32_t>(std::clamp<std::int64_t>(replay.get("topMargin").toInteger(0), 0, 100000));
     jobs.m_bitsPerPixel = replay.get("bitsPerPixel").toInteger(1) == 2 ? 2 : 1;
@@ -190,6 +206,14 @@ JobSummary PrintJobs::summarise(int number, const Job& job) const
                 resolution[1] = static_cast<std::int32_t>(command.value / command.p[2]);
                 resolution[0] = static_cast<std::int32_t>(command.value / command.p[3]);
             }
+            if (command.code == linewright::kEclPaperSize && command.value > 0 && command.z > 0) {
+                summary.paper = std::array<double, 2>{double(command.value) / 360.0, double(command.z) / 360.0};
+                // No sheet is larger than the sizes a fixture may give.
+                summary.paperRefused = (*summary.paper)[0] > 10000 || (*summary.paper)[1] > 10000 || !takesPaper(*summary.paper);
+                if (summary.paperRefused)
+                    std::fprintf(stderr, "printer-sim: job %d asks for paper of %.2f x %.2f in, which this printer does not take; its pages are not replayed\n",
+                        number, (*summary.paper)[0], (*summary.paper)[1]);
+            }
             if (command.code == 11) {
                 ++summary.pages;
                 inkSinceFeed = false;
@@ -219,15 +243,26 @@ JobSummary PrintJobs::summarise(int number, const Job& job) const
     return summary;
 }
 
+bool PrintJobs::takesPaper(const std::array<double, 2>& paper) const
+{
+    // Within half a millimetre: sizes named in points round off their metric sides.
+    constexpr double slack = 0.02;
+    return m_papers.empty() || std::any_of(m_papers.begin(), m_papers.end(), [&](const std::array<double, 2>& taken) {
+        return std::abs(taken[0] - paper[0]) <= slack && std::abs(taken[1] - paper[1]) <= slack;
+    });
+}
+
 void PrintJobs::replayPage(linewright::DecodeResult& page, int number, std::int32_t resolution[2], JobSummary& summary) const
 {
-    if (m_replayFolder.empty())
+    if (m_replayFolder.empty() || summary.paperRefused)
         return;
+    // The printer prints on the paper the job names, or on its loaded paper when the stream names none.
+    const std::array<double, 2> paper = summary.paper.value_or(m_paper);
     linewright::ReplaySettings settings;
     settings.hResolution = resolution[0];
     settings.vResolution = resolution[1];
-    settings.width = static_cast<std::int32_t>(std::lround(m_paper[0] * settings.hResolution));
-    settings.height = static_cast<std::int32_t>(std::lround(m_paper[1] * settings.vResolution));
+    settings.width = static_cast<std::int32_t>(std::lround(paper[0] * settings.hResolution));
+    settings.height = static_cast<std::int32_t>(std::lround(paper[1] * settings.vResolution));
     settings.topMargin = m_topMargin;
     settings.bitsPerPixel = m_bitsPerPixel;
     if (std::int64_t(settings.width) * settings.height > maximumReplayPixels) {

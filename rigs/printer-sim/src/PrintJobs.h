@@ -6,14 +6,17 @@
 // of a few pages at a time and each page's picture is written before the next is made, so a job of any
 // length replays in the memory of a few pages:
 //
-//   printer-sim job N end=clean|cut bytes=B pages=P [replay=FILE,FILE...] [replay-errors=E]
+//   printer-sim job N end=clean|cut bytes=B pages=P [paper=WxHin|paper-refused=WxHin] [replay=FILE,FILE...]
+//       [replay-errors=E]
 //
 // The fixture's entries (both optional):
 //   "printing": { "code": 3,                  status code while printing (idle is the status sequence)
 //                 "after": 4096,              bytes of a job after which the conditions begin
 //                 "conditions": ["paper-out", "ready"] }   one per status request, the last one stays;
 //                 "paper-out", "cover-open", "cancelled" (the job cancelled at the printer) or "ready"
-//   "replay":   { "paper": [8.27, 11.69],     paper width and height in inches
+//   "replay":   { "paper": [8.27, 11.69],     paper width and height in inches, where the stream names none
+//                 "papers": [[4, 6], [4.14, 5.83]],   the sizes the printer takes (any when missing): a job
+//                                             that names another paper is refused and not replayed
 //                 "resolution": [720, 720],   used when the stream names none
 //                 "topMargin": 0, "bitsPerPixel": 1, "shrink": 4 }   picture pixels per printer pixels
 #pragma once
@@ -55,6 +58,8 @@ struct JobSummary {
     std::string ending;              // why it is not clean
     std::vector<std::filesystem::path> pictures;
     std::size_t replayErrors = 0;
+    std::optional<std::array<double, 2>> paper;  // width and height in inches, as the stream names it
+    bool paperRefused = false;                   // the printer does not take that paper
 
     std::string line() const;
 };
@@ -101,12 +106,15 @@ private:
     // Replays one page's commands (after a feed, the last colour selected before them first) into its
     // picture, the page's number counted from 1.
     void replayPage(linewright::DecodeResult& page, int number, std::int32_t resolution[2], JobSummary& summary) const;
+    // Whether the printer takes paper of these sides (inches).
+    bool takesPaper(const std::array<double, 2>& paper) const;
 
     std::uint8_t m_busyCode = 3;
     std::size_t m_after = 0;
     std::vector<PrinterCondition> m_conditions;
     std::size_t m_conditionIndex = 0;
     std::array<double, 2> m_paper {8.27, 11.69};
+    std::vector<std::array<double, 2>> m_papers;
     std::array<std::int32_t, 2> m_resolution {720, 720};
     std::int32_t m_topMargin = 0;
     std::int32_t m_bitsPerPixel = 1;

@@ -56,6 +56,29 @@ std::string cyanPage()
     return stream;
 }
 
+// ESC ( S: the paper a job names, in 1/360 inch.
+std::string paperCommand(std::uint32_t width, std::uint32_t length)
+{
+    std::string command("\x1b(S\x08\x00", 5);
+    for (std::uint32_t side : {width, length})
+        for (int shift = 0; shift < 32; shift += 8)
+            command += char(side >> shift & 0xFF);
+    return command;
+}
+
+// The width and height a PNG file's header gives.
+std::pair<std::uint32_t, std::uint32_t> pictureSize(const std::filesystem::path& path)
+{
+    const std::string bytes = contentsOf(path);
+    auto at = [&](std::size_t offset) {
+        std::uint32_t value = 0;
+        for (std::size_t i = 0; i < 4 && offset + i < bytes.size(); ++i)
+            value = value << 8 | std::uint8_t(bytes[offset + i]);
+        return value;
+    };
+    return {at(16), at(20)};
+}
+
 } // namespace
 
 TEST(PrintJobs, StatusIsBusyWhilePrintingThenTakesTheConditionsThenIdle)
@@ -76,7 +99,8 @@ TEST(PrintJobs, StatusIsBusyWhilePrintingThenTakesTheConditionsThenIdle)
 TEST(PrintJobs, AFixtureWithAnUnknownConditionOrBadPaperIsRefused)
 {
     for (const char* json : {R"({"printing": {"conditions": ["jammed"]}})", R"({"replay": {"paper": [8.5]}})",
-             R"({"replay": {"resolution": [0, 720]}})", R"({"printing": 3})"}) {
+             R"({"replay": {"resolution": [0, 720]}})", R"({"printing": 3})", R"({"replay": {"papers": [4, 6]}})",
+             R"({"replay": {"papers": [[4, -6]]}})"}) {
         SCOPED_TRACE(json);
         EXPECT_FALSE(PrintJobs::fromFixture(platform::Json::parse(json).value()));
     }
@@ -127,6 +151,44 @@ TEST(PrintJobs, ACommandStreamIsReplayedIntoOnePicturePerPage)
     EXPECT_EQ(contentsOf(summary.pictures[0]).substr(1, 3), "PNG");
     EXPECT_EQ(summary.line(), "printer-sim job 1 end=clean bytes=" + std::to_string(2 * cyanPage().size())
             + " pages=2 replay=" + summary.pictures[0].string() + "," + summary.pictures[1].string());
+}
+
+TEST(PrintJobs, AJobIsReplayedOnThePaperItNamesWhenThePrinterTakesIt)
+{
+    struct Case {
+        const char* paper;
+        std::string command;
+        bool listed;         // the fixture lists the sizes the printer takes
+        const char* token;
+        std::uint32_t width, height; // of the picture, at 360 dpi; 0 when refused
+    } cases[] = {
+        {"4 x 6 in", paperCommand(1440, 2160), true, " paper=4.00x6.00in ", 1440, 2160},
+        {"A6", paperCommand(1490, 2100), true, " paper=4.14x5.83in ", 1490, 2100},
+        {"A4, which the printer does not take", paperCommand(2976, 4209), true, " paper-refused=8.27x11.69in", 0, 0},
+        {"none: the loaded paper", "", true, " pages=1 replay=", 1440, 2160},
+        {"5 x 7 in where the fixture lists none", paperCommand(1800, 2520), false, " paper=5.00x7.00in ", 1800, 2520},
+        {"larger than any sheet", paperCommand(0xFFFFFFFF, 2160), false, " paper-refused=11930464.71x6.00in", 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.paper);
+        Folder folder;
+        PrintJobs jobs = jobsOf(c.listed ? R"({"replay": {"paper": [4, 6], "papers": [[4, 6], [4.14, 5.83]], "shrink": 1}})"
+                                         : R"({"replay": {"paper": [4, 6], "shrink": 1}})");
+        jobs.setReplayFolder(folder.path());
+        const int job = jobs.begin();
+        jobs.append(job, "\x1b@" + c.command + cyanPage());
+        const JobSummary summary = jobs.end(job);
+        EXPECT_TRUE(summary.clean) << summary.ending;
+        EXPECT_EQ(summary.pages, 1);
+        EXPECT_EQ(summary.replayErrors, 0u);
+        EXPECT_NE(summary.line().find(c.token), std::string::npos) << summary.line();
+        if (!c.width) {
+            EXPECT_TRUE(summary.pictures.empty());
+            continue;
+        }
+        ASSERT_EQ(summary.pictures.size(), 1u);
+        EXPECT_EQ(pictureSize(summary.pictures[0]), std::make_pair(c.width, c.height));
+    }
 }
 
 TEST(PrintJobs, ALongJobIsReplayedAWindowOfPagesAtATime)
