@@ -25,6 +25,7 @@
 #include <platform/ui/TextField.h>
 
 #include <cmath>
+#include <optional>
 #include <testing/FreshShared.h>
 
 using namespace calderin_test;
@@ -494,10 +495,14 @@ TEST_F(LargeFormatOutputSize, TheInfoFieldsShowTheOutputPaperInTheUsersUnit)
         { "Centimeters", "FY17LFPUI", "297.0 x 420.0 mm" },
         { "Centimeters", "FY12LFPUI", "29.70 x 42.00 cm" },
         { "Inches", "FY17LFPUI", "11.69 x 16.54 in" },
+        // The system names no unit: the size is reckoned in inches and says so.
+        { nullptr, "FY12LFPUI", "11.69 x 16.54 in" },
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(std::string(c.units) + " " + c.uiType);
-        ScopedMeasurementUnits units(c.units);
+        SCOPED_TRACE(std::string(c.units ? c.units : "no unit") + " " + c.uiType);
+        std::optional<ScopedMeasurementUnits> units;
+        if (c.units)
+            units.emplace(c.units);
         auto data = sizeModel();
         data.get("MachineAttributes").set("NVIJUIType", c.uiType);
         data.get("Settings").set("NVIJ_OutSizSt", "3");

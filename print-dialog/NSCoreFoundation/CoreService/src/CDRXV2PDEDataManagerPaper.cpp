@@ -189,7 +189,11 @@ std::string CDRXV2PDEDataManager::getMesurementUnit()
 {
     if (isUIType("FY17LFPUI") && UDRXV2Env::isCentimetersAppleMeasurementUnits())
         return "Millimeters";
-    return UDRXV2Env::getAppleMeasurementUnits().value_or("");
+    // Sizes are reckoned in inches unless the user's unit is centimetres, so a system that names no unit
+    // (or another one) has its sizes shown in inches, and named so.
+    if (!UDRXV2Env::isCentimetersAppleMeasurementUnits())
+        return "Inches";
+    return "Centimeters";
 }
 
 OSStatus CDRXV2PDEDataManager::getCustomPaperSizeFormattedStringWithWidth(double width, double height, std::string& outString)
