@@ -145,7 +145,7 @@ TEST_F(FY07PrintSetting, KeepsTheFullHeightForTheColourManagementAndDropsTheAler
     for (const auto& entry : cases) {
         SCOPED_TRACE(testing::Message() << entry.layoutHeight << " shown " << entry.shown << " alert " << entry.alert);
         openFY07(classicModelData(),
-            replacedOnce(pluginLayout(fy07), R"(identifier="pane" frame="0 0 520 320")",
+            replacedOnce(pluginLayout(fy07), R"(identifier="pane" frame="0 0 520 264")",
                 std::string(R"(identifier="pane" frame="0 0 520 )") + entry.layoutHeight + "\""));
         set("PrStSlID", entry.shown);
         set("PrStgAlK", entry.alert);
