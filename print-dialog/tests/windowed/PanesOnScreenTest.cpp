@@ -26,6 +26,7 @@
 #include <platform/ui/Button.h>
 #include <platform/ui/Matrix.h>
 #include <platform/ui/PopUpButton.h>
+#include <platform/ui/ProgressIndicator.h>
 #include <platform/ui/UserEvents.h>
 #include <platform/ui/Window.h>
 
@@ -103,15 +104,21 @@ const ScreenRow screens[] = {
 };
 
 // A pane that reads the printer's status is looked at once the read has ended: a fast build otherwise
-// keeps the picture of the read still under way. The large-format button reads Stop while it runs; the
-// classic one is disabled beside its spinner.
+// keeps the picture of the read still under way. Every pane that reads shows its spinner while the read
+// runs (beside it the large-format status button reads Stop, the classic one is disabled), and a pane
+// turned to before an earlier pane's read has ended starts a read of its own.
 bool waitUntilStatusReadEnded(platform::ui::Window& window)
 {
-    return platform::RunLoop::main().runUntil([&] {
-        auto* update = window.findView<platform::ui::Button>("statusUpdate");
-        auto* status = window.findView<platform::ui::Button>("status");
-        return (!update || update->title() != "Stop") && (!status || status->isHidden() || status->isEnabled());
-    }, std::chrono::seconds(60));
+    auto spinnerShown = [](auto& self, const platform::ui::View& view) -> bool {
+        if (view.isHidden())
+            return false;
+        if (dynamic_cast<const platform::ui::ProgressIndicator*>(&view))
+            return true;
+        return std::any_of(view.subviews().begin(), view.subviews().end(),
+            [&](const auto& subview) { return self(self, *subview); });
+    };
+    return platform::RunLoop::main().runUntil(
+        [&] { return !spinnerShown(spinnerShown, *window.contentView()); }, std::chrono::seconds(60));
 }
 
 // The window's picture is kept, it shows what the kit has, it passes the check of a shown layout, and
