@@ -167,16 +167,6 @@ bool pageActionRuns(platform::ui::Window& window, std::int64_t sequence, std::se
     return false;
 }
 
-// Whether the choice of connection searches for printers under these settings, as the page decides.
-bool searches(const QBDebugObjectExtension& settings)
-{
-    constexpr std::int64_t choicePage = 11;
-    if (!settings.isDebugMode())
-        return true;
-    auto operation = settings.operation(choicePage);
-    return !settings.willSkipView(choicePage) && (operation == -1 || operation == 1);
-}
-
 } // namespace
 
 int ZULApplicationMain::tracePagesRun(ZULMainWindowController& controller, const std::filesystem::path& screenshots,
@@ -189,17 +179,6 @@ int ZULApplicationMain::tracePagesRun(ZULMainWindowController& controller, const
         std::cout << "page " << page.sequence() << " " << page.pageClassName() << ": " << page.title() << std::endl;
     });
     ZULNetSetupManager::setMessageObserver([](const std::string& message) { std::cout << "  to bundle: " << message << std::endl; });
-    // The choice of connection is left only once its printer search has answered and a list of printers
-    // found has been answered: the search's first list comes on the bundle's own clock, before or after
-    // the search sheet's end, and a person reading the page sees the list either way.
-    std::optional<bool> searchFoundPrinters;
-    bool printersAnswered = false;
-    ZULNetSetupManager::setReplyObserver([&searchFoundPrinters](const platform::Value& reply) {
-        if (searchFoundPrinters || reply.get("ConnectionType").toInteger(0) != 10002)
-            return;
-        auto printers = reply.get("DeviceList");
-        searchFoundPrinters = printers.isArray() && !printers.asArray().empty();
-    });
     application.setAlertResponder([&nothingEmpty](const platform::ui::Alert& alert) -> std::optional<int> {
         std::cout << "  alert: " << alert.messageText() << std::endl;
         nothingEmpty = reportEmptyParts("an alert", ZULShownContentCheck::emptyParts(alert)) && nothingEmpty;
@@ -262,9 +241,7 @@ int ZULApplicationMain::tracePagesRun(ZULMainWindowController& controller, const
                     && nothingEmpty;
             // The printers already on the network are offered on the choice of connection; a walk whose
             // settings chose how to connect sets that connection up instead.
-            bool printers = sequence == choicePage && sheet->findView("printers");
-            printersAnswered = printersAnswered || printers;
-            if (printers && QBDebugObjectExtension::shared().result(choicePage) != -1)
+            if (sequence == choicePage && QBDebugObjectExtension::shared().result(choicePage) != -1 && sheet->findView("printers"))
                 (void)platform::ui::UserEvents::click(*sheet, "left");
             else
                 answerSheet(*sheet);
@@ -283,9 +260,6 @@ int ZULApplicationMain::tracePagesRun(ZULMainWindowController& controller, const
                 wentBackFrom = sequence;
             return;
         }
-        if (sequence == choicePage && searches(QBDebugObjectExtension::shared())
-            && (!searchFoundPrinters || (*searchFoundPrinters && !printersAnswered)))
-            return;
         if (pageActionRuns(*window, sequence, actionsDone))
             return;
         if (page && page->view() && !page->canGoNext())
@@ -322,7 +296,6 @@ int ZULApplicationMain::tracePagesRun(ZULMainWindowController& controller, const
     ZULMainAreaViewController::setTransitObserver({});
     ZULMainAreaViewController::setFinishGate({});
     ZULNetSetupManager::setMessageObserver({});
-    ZULNetSetupManager::setReplyObserver({});
     std::cout << (done ? "end of the walk on page " : "walk stopped on page ")
               << ZULSequenceManager::sharedManager()->currentSequence() << std::endl;
     return done && shownAsTheKit && nothingEmpty ? 0 : 1;

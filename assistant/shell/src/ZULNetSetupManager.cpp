@@ -101,23 +101,6 @@ ZULNetSetupManager::MessageObserver& messageObserver()
     return observer;
 }
 
-ZULNetSetupManager::ReplyObserver& replyObserver()
-{
-    static ZULNetSetupManager::ReplyObserver observer;
-    return observer;
-}
-
-void observeReply(const Value& reply)
-{
-    ZULNetSetupManager::ReplyObserver observer;
-    {
-        std::lock_guard lock(observerMutex);
-        observer = replyObserver();
-    }
-    if (observer)
-        observer(reply);
-}
-
 void observe(const Value& message)
 {
     ZULNetSetupManager::MessageObserver observer;
@@ -135,12 +118,6 @@ void ZULNetSetupManager::setMessageObserver(MessageObserver observer)
 {
     std::lock_guard lock(observerMutex);
     messageObserver() = std::move(observer);
-}
-
-void ZULNetSetupManager::setReplyObserver(ReplyObserver observer)
-{
-    std::lock_guard lock(observerMutex);
-    replyObserver() = std::move(observer);
 }
 
 std::shared_ptr<ZULNetSetupManager> ZULNetSetupManager::sharedManager()
@@ -586,7 +563,6 @@ void ZULNetSetupManager::messageFromWispel(const Value& message)
     }
     if (!handled)
         QBLog::sharedObject()->writeLog("Wispel param error: taskID: %@ taskState:%@", taskID, taskState);
-    observeReply(message);
 }
 
 bool ZULNetSetupManager::handleProbe(const Value& reply, int taskState)

@@ -134,9 +134,6 @@ public:
     // Hears the loggable text of every request and control message sent (the program's page trace).
     using MessageObserver = std::function<void(const std::string& description)>;
     static void setMessageObserver(MessageObserver observer);
-    // Hears every reply of the bundle once the assistant has acted on it.
-    using ReplyObserver = std::function<void(const platform::Value& reply)>;
-    static void setReplyObserver(ReplyObserver observer);
 
 protected:
     void loadBundle(const std::filesystem::path& path);
