@@ -27,6 +27,7 @@
 #include <platform/ui/TextView.h>
 #include <platform/ui/WebView.h>
 
+#include <algorithm>
 #include <cmath>
 
 namespace platform::ui::gtk {
@@ -909,8 +910,16 @@ void updateWidget(Node& node, const std::string& signature)
         gtk_range_set_value(GTK_RANGE(widget), slider.doubleValue());
         break;
     }
-    case WidgetKind::Stepper:
+    case WidgetKind::Stepper: {
+        // Each arrow takes half the kit's frame: a theme's 16-pixel icon with the button's border did not
+        // fit a 22-point stepper twice, and the lower arrow was cut off.
+        const int half = int(view.frame().height / 2);
+        const int iconSize = std::clamp(half - 4, 4, 16);
+        for (GtkWidget* arrow = gtk_widget_get_first_child(widget); arrow; arrow = gtk_widget_get_next_sibling(arrow))
+            if (GtkWidget* icon = gtk_button_get_child(GTK_BUTTON(arrow)); icon && GTK_IS_IMAGE(icon))
+                gtk_image_set_pixel_size(GTK_IMAGE(icon), iconSize);
         break;
+    }
     case WidgetKind::Segmented: {
         auto& segments = static_cast<SegmentedControl&>(view);
         std::size_t count = 0;

@@ -13,6 +13,7 @@
 #include <platform/ui/Matrix.h>
 #include <platform/ui/OutlineView.h>
 #include <platform/ui/PopUpButton.h>
+#include <platform/ui/Stepper.h>
 #include <platform/ui/TextField.h>
 #include <platform/ui/TableColumn.h>
 #include <platform/ui/TableView.h>
@@ -176,6 +177,55 @@ TEST_F(GtkBackendTest, APointerClickOnACustomViewReachesItsMouseDownAsTheKitsCli
     ASSERT_EQ(views[1]->downs.size(), 1u);
     EXPECT_NEAR(views[1]->downs[0].x, views[0]->downs[0].x, 1);
     EXPECT_NEAR(views[1]->downs[0].y, views[0]->downs[0].y, 1);
+}
+
+// The steppers of the print dialog's panes, at their frames: each arrow is drawn whole inside the
+// stepper, and a person's click on the upper half steps up, on the lower half down.
+TEST_F(GtkBackendTest, BothArrowsOfAStepperAreDrawnWholeAndEachTakesAPersonsClick)
+{
+    auto window = std::make_shared<Window>(Rect { 0, 0, 200, 100 });
+    window->setTitle("Steppers");
+    const Rect frames[] = { { 40, 30, 15, 22 }, { 100, 30, 19, 27 } };
+    for (std::size_t i = 0; i < std::size(frames); ++i) {
+        auto stepper = std::make_shared<Stepper>(frames[i]);
+        stepper->setIdentifier("stepper" + std::to_string(i));
+        stepper->setMaxValue(9);
+        stepper->setObjectValue(Value(5));
+        window->contentView()->addSubview(stepper);
+    }
+    window->makeKeyAndOrderFront();
+    m_windows.push_back(window);
+    ASSERT_TRUE(waitUntilShown(*window));
+    EXPECT_TRUE(keepScreenshot(*window, "Steppers"));
+
+    for (std::size_t i = 0; i < std::size(frames); ++i) {
+        const std::string identifier = "stepper" + std::to_string(i);
+        SCOPED_TRACE(identifier);
+        auto* stepper = window->findView<Stepper>(identifier);
+        auto* shown = static_cast<GtkWidget*>(shownWidget(*window, identifier));
+        ASSERT_TRUE(shown);
+        int arrows = 0;
+        for (GtkWidget* arrow = gtk_widget_get_first_child(shown); arrow; arrow = gtk_widget_get_next_sibling(arrow), ++arrows) {
+            graphene_rect_t bounds;
+            ASSERT_TRUE(gtk_widget_compute_bounds(arrow, shown, &bounds));
+            int least = 0, natural = 0;
+            gtk_widget_measure(arrow, GTK_ORIENTATION_VERTICAL, -1, &least, &natural, nullptr, nullptr);
+            EXPECT_GE(bounds.origin.y, 0) << "arrow " << arrows;
+            EXPECT_LE(bounds.origin.y + bounds.size.height, frames[i].height) << "arrow " << arrows;
+            EXPECT_LE(least, bounds.size.height) << "arrow " << arrows << " is drawn cut off";
+        }
+        EXPECT_EQ(arrows, 2);
+
+        // In the view's own coordinates, its origin at the lower left.
+        const double middle = frames[i].width / 2;
+        ASSERT_TRUE(clickPointerOnView(*window, identifier, { middle, frames[i].height * 0.75 }));
+        EXPECT_TRUE(RunLoop::main().runUntil([&] { return stepper->objectValue().toInteger() == 6; }, screenWait))
+            << "the upper arrow took no click: " << stepper->objectValue().toInteger();
+        ASSERT_TRUE(clickPointerOnView(*window, identifier, { middle, frames[i].height * 0.25 }));
+        ASSERT_TRUE(clickPointerOnView(*window, identifier, { middle, frames[i].height * 0.25 }));
+        EXPECT_TRUE(RunLoop::main().runUntil([&] { return stepper->objectValue().toInteger() == 4; }, screenWait))
+            << "the lower arrow took no click: " << stepper->objectValue().toInteger();
+    }
 }
 
 // A control of a page's own that follows a press and the drag after it in its own tracking loop, as a
