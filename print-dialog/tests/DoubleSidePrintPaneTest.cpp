@@ -111,7 +111,7 @@ TEST_F(DoubleSidePrintPane, EachViewGetsTheWrapperSettingAndPaneIDOfItsTables)
 
 TEST_F(DoubleSidePrintPane, TheModesChooseTheAreasAndThePaneHeight)
 {
-    // 460 high: the advanced areas are 170 of it, the alert message 40.
+    // 384 high: the advanced areas are 170 of it, the alert message 40.
     const struct {
         const char* name;
         std::int64_t doubleSided, faceDown, advanced, alert;
@@ -122,12 +122,12 @@ TEST_F(DoubleSidePrintPane, TheModesChooseTheAreasAndThePaneHeight)
         double height;
         std::size_t queued = 0;
     } cases[] = {
-        { "double-sided, advanced open", 1, 0, 1, 1, "Normal", true, "OPVw.0", true, true, true, 460 },
-        { "double-sided, advanced closed", 1, 0, 0, 1, "Normal", true, "OPVw.0", false, true, false, 290 },
-        { "double-sided, closed, no alert", 1, 0, 0, 0, "Normal", true, "OPVw.0", false, true, false, 250 },
-        { "face-down only, open", 0, 1, 1, 1, "Normal", false, "OPVw.1", true, false, true, 460 },
+        { "double-sided, advanced open", 1, 0, 1, 1, "Normal", true, "OPVw.0", true, true, true, 384 },
+        { "double-sided, advanced closed", 1, 0, 0, 1, "Normal", true, "OPVw.0", false, true, false, 214 },
+        { "double-sided, closed, no alert", 1, 0, 0, 0, "Normal", true, "OPVw.0", false, true, false, 174 },
+        { "face-down only, open", 0, 1, 1, 1, "Normal", false, "OPVw.1", true, false, true, 384 },
         // The face-down check box turns face-down output off after the refresh.
-        { "face-down under reverse order", 0, 1, 0, 1, "Reverse", false, "", false, false, false, 290, 1 },
+        { "face-down under reverse order", 0, 1, 0, 1, "Reverse", false, "", false, false, false, 214, 1 },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -154,11 +154,11 @@ TEST_F(DoubleSidePrintPane, TheModesChooseTheAreasAndThePaneHeight)
 TEST_F(DoubleSidePrintPane, ThePaneIsNeverLowerThan173Points)
 {
     openPane("NVIJ_Pane_DoubleSidePrint", "DoubleSidePrint_C208", classicModelData(),
-        replacedOnce(pluginLayout("DoubleSidePrint_C208"), R"(identifier="doubleSidedArea" autoresizingMask="8" tabViewType="noTabs" frame="10 90 235 170")",
+        replacedOnce(pluginLayout("DoubleSidePrint_C208"), R"(identifier="doubleSidedArea" autoresizingMask="8" tabViewType="noTabs" frame="10 48 235 170")",
             R"(identifier="doubleSidedArea" autoresizingMask="8" tabViewType="noTabs" frame="10 40 235 400")"));
     auto* controller = dynamic_cast<CDRXV2DoubleSidePrintPDEViewController*>(pane->getPDEViewController());
     ASSERT_NE(controller, nullptr);
-    EXPECT_EQ(controller->getPDEViewHeightInfo()->mCollapsePDEViewHeight, 173) << "460 less a 400-pt area";
+    EXPECT_EQ(controller->getPDEViewHeightInfo()->mCollapsePDEViewHeight, 173) << "384 less a 400-pt area";
     for (std::int64_t alert : { 0, 1 }) {
         SCOPED_TRACE(alert);
         set("DbSidAlK", alert);
@@ -173,7 +173,7 @@ TEST_F(DoubleSidePrintPane, ThePaneIsNeverLowerThan173Points)
 TEST_F(DoubleSidePrintPane, ClosingTheAdvancedAreaIsWrittenOnceAfterTheRefresh)
 {
     openDoubleSided({ { "DSPr", 1 }, { "OpAv", 1 }, { "DbSidAlK", 1 } });
-    ASSERT_EQ(pane->getPDEViewFrame().height, 460);
+    ASSERT_EQ(pane->getPDEViewFrame().height, 384);
     const auto writesBefore = writes();
     writeRefreshes() = 0;
     pane->findView<platform::ui::Button>("doubleSided")->performClick();
@@ -187,7 +187,7 @@ TEST_F(DoubleSidePrintPane, ClosingTheAdvancedAreaIsWrittenOnceAfterTheRefresh)
     EXPECT_EQ(writes() - writesBefore, 2u);
     EXPECT_EQ(writeRefreshes(), 2) << "one refresh for the queued write";
     EXPECT_EQ(platform::RunLoop::current().runUntilIdle(), 0u) << "that refresh queues nothing more";
-    EXPECT_EQ(pane->getPDEViewFrame().height, 290);
+    EXPECT_EQ(pane->getPDEViewFrame().height, 214);
     EXPECT_TRUE(view("faceDownArea")->isHidden());
     EXPECT_TRUE(view("output")->isHidden());
 }

@@ -60,6 +60,7 @@ const LayoutRow rows[] = {
     { "classic-model.plist", "Two-sided Printing", { "doubleSided", "faceDown", "doubleSidedAdvanced" } },
     { "fy07-model.plist", "Print Settings", { "preview" }, { "switch" } },
     { "small-print-model.plist", "Print Settings" },
+    { "small-print-model.plist", "Print Settings", {}, {}, {}, nullptr, "Cassette" },
     { "small-print-model.plist", "Colour", { "disclosure" }, { "matching" } },
     { "large-format-model.plist", "Print Settings", { "preview", "simpleMode" }, { "mode" }, { "colorOptions", "purposeDetails" } },
     // Before 10.6 the colour settings show the colour-space box.

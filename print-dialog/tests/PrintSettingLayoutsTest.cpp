@@ -167,7 +167,10 @@ protected:
 
 TEST_F(SmallPrintPrintSetting, ItsTablesComeBeforeTheClassicOnes)
 {
-    openSmallPrint();
+    // The shipped layout says the expansion alert once, at the bottom; its second field is the table's too.
+    openSmallPrint(classicModelData(),
+        replacedOnce(pluginLayout(smallPrint), R"(<Slider identifier="extension")",
+            R"(<TextField identifier="extensionNote" tag="307" editable="false" frame="0 0 1 1"/><Slider identifier="extension")"));
     expectWrappers({
         { "paperSource", 1, "CDRXV2PaperSourcePopupButton", "PSrc" },
         { "fineDetail", 1000, "CDRXV2CheckBox", "EnhFinDe" },
@@ -183,22 +186,22 @@ TEST_F(SmallPrintPrintSetting, ItsTablesComeBeforeTheClassicOnes)
 
 TEST_F(SmallPrintPrintSetting, ItsHeightFollowsOnlyTheExpansionAlert)
 {
-    // A 300-pt pane whose expansion alert is 50 pt; the print-setting alert and "ECAv" play no part.
+    // A 300-pt pane whose expansion alert is 38 pt; the print-setting alert and "ECAv" play no part.
     const struct {
         const char* layoutHeight;
         std::int64_t alert, printAlert, expanded;
         double height;
     } cases[] = {
         { "300", 1, 0, 0, 300 },
-        { "300", 0, 1, 1, 250 },
-        { "300", 0, 0, 0, 250 },
+        { "300", 0, 1, 1, 262 },
+        { "300", 0, 0, 0, 262 },
         { "200", 0, 0, 0, 173 },
         { "200", 1, 0, 0, 200 },
     };
     for (const auto& entry : cases) {
         SCOPED_TRACE(testing::Message() << entry.layoutHeight << " alert " << entry.alert);
         openSmallPrint(classicModelData(),
-            replacedOnce(pluginLayout(smallPrint), R"(identifier="pane" frame="0 0 400 300")",
+            replacedOnce(pluginLayout(smallPrint), R"(identifier="pane" frame="0 0 400 211")",
                 std::string(R"(identifier="pane" frame="0 0 400 )") + entry.layoutHeight + "\""));
         set("ExMgnAlK", entry.alert);
         set("PrStgAlK", entry.printAlert);

@@ -75,8 +75,11 @@ const ScreenRow screens[] = {
     { "Classic-OutputTray", "classic-model.plist", "Output Tray" },
     { "Classic-TwoSided", "classic-model.plist", "Two-sided Printing" },
     { "Classic-TwoSided-On", "classic-model.plist", "Two-sided Printing", { "doubleSided" } },
+    { "Classic-TwoSided-Advanced", "classic-model.plist", "Two-sided Printing", { "doubleSided", "doubleSidedAdvanced" } },
     { "FY07-PrintSettings", "fy07-model.plist", "Print Settings" },
     { "SmallPrint-PrintSettings", "small-print-model.plist", "Print Settings" },
+    // A source where borderless printing expands by itself shows the expansion.
+    { "SmallPrint-PrintSettings-Cassette", "small-print-model.plist", "Print Settings", {}, {}, nullptr, nullptr, nullptr, "Cassette" },
     { "LargeFormat-PrintSettings", "large-format-model.plist", "Print Settings" },
     { "LargeFormat-PageLayout", "large-format-model.plist", "Page Layout" },
     { "LargeFormat-AdditionalSettings", "large-format-model.plist", "Additional Settings" },
