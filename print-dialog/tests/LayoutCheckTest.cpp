@@ -79,6 +79,13 @@ const LayoutRow rows[] = {
     { "classic-roll-model.plist", "Expansion" },
     { "classic-roll-model.plist", "Paper Configuration", { "margin" } },
     { "classic-roll-model.plist", "Extensions" },
+    // Every alert on: each shares its rows with other controls or changes its pane's height.
+    { "classic-alerts-model.plist", "Print Settings" },
+    { "classic-alerts-model.plist", "Print Settings", {}, {}, {}, nullptr, "Cassette" },
+    { "classic-alerts-model.plist", "Two-sided Printing", { "doubleSided", "faceDown", "doubleSidedAdvanced" } },
+    { "classic-alerts-model.plist", "Roll Paper", {}, {}, {}, nullptr, "Roll Paper" },
+    { "classic-alerts-model.plist", "Roll Paper", {}, {}, {}, nullptr, "Roll Paper (Banner)" },
+    { "classic-alerts-model.plist", "Extensions" },
 };
 
 // The wrapper of a view in the controller or one of its children; none when the view has none.

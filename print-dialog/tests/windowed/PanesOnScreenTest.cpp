@@ -94,6 +94,11 @@ const ScreenRow screens[] = {
     { "ClassicRoll-PageLayout", "classic-roll-model.plist", "Page Layout" },
     { "ClassicRoll-Expansion", "classic-roll-model.plist", "Expansion" },
     { "ClassicRoll-Extensions", "classic-roll-model.plist", "Extensions" },
+    // Each alert showing, beside the controls it shares rows with.
+    { "Alerts-SmallPrint-PrintSettings", "classic-alerts-model.plist", "Print Settings", {}, {}, nullptr, nullptr, nullptr, "Cassette" },
+    { "Alerts-TwoSided-Advanced", "classic-alerts-model.plist", "Two-sided Printing", { "doubleSided", "doubleSidedAdvanced" } },
+    { "Alerts-RollPaper-Roll", "classic-alerts-model.plist", "Roll Paper", {}, {}, nullptr, nullptr, nullptr, "Roll Paper" },
+    { "Alerts-Extensions", "classic-alerts-model.plist", "Extensions" },
     { "SmallPrint-Colour", "small-print-model.plist", "Colour" },
     { "LargeFormat-PrintSettings-Advanced", "large-format-model.plist", "Print Settings", {}, { "mode", 1 } },
     { "LargeFormat-ColourOptionsDialog", "large-format-model.plist", "Print Settings", {}, { "mode", 1 }, "colorOptions" },
