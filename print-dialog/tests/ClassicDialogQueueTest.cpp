@@ -6,8 +6,6 @@
 #include "ClassicModelSupport.h"
 #include "StatusQueueSupport.h"
 
-#include <calderin/CDRXV2PrinterStatusDisplayDialogView.h>
-
 #include <platform/core/Clock.h>
 #include <platform/print/PrintPanelHost.h>
 #include <platform/ui/Application.h>
@@ -21,15 +19,6 @@ using namespace calderin_test;
 using namespace std::chrono_literals;
 
 namespace {
-
-// The status display's window once it is shown; none before.
-platform::ui::Window* shownStatusDisplay()
-{
-    for (const auto& window : platform::ui::Application::shared().windows())
-        if (window->isVisible() && dynamic_cast<CDRXV2PrinterStatusDisplayDialogView*>(window->contentView().get()))
-            return window.get();
-    return nullptr;
-}
 
 TEST(ClassicDialogOverAQueue, thePanesFollowTheUserTheReplyOpensTheStatusDisplayAndTheJobCarriesTheChoices)
 {

@@ -4,7 +4,11 @@
 
 #include "CalderinTestSupport.h"
 
+#include <calderin/CDRXV2PrinterStatusDisplayDialogView.h>
+
 #include <platform/core/PropertyList.h>
+#include <platform/ui/Application.h>
+#include <platform/ui/Window.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -63,6 +67,15 @@ inline platform::Value classicModelWithStatusTexts()
     captions.set(
         "NVIJ_Size", platform::Value::dictionary({ { "0", captionEntry("A4") }, { "1", captionEntry("Letter") } }));
     return model;
+}
+
+// The window of the printer status display once the printer's reply has opened it; none before.
+inline platform::ui::Window* shownStatusDisplay()
+{
+    for (const auto& window : platform::ui::Application::shared().windows())
+        if (window->isVisible() && dynamic_cast<CDRXV2PrinterStatusDisplayDialogView*>(window->contentView().get()))
+            return window.get();
+    return nullptr;
 }
 
 } // namespace calderin_test

@@ -239,6 +239,19 @@ TEST(PanesOnScreen, APersonsDragOnTheToneCircleMovesItsPointAndTintsThePreview)
     ASSERT_NE(at, names.end());
     ASSERT_TRUE(platform::ui::UserEvents::select(window, "pane", std::size_t(at - names.begin())));
     ASSERT_TRUE(platform::ui::gtk::test::waitUntilShown(window));
+    // The printer's reply to the status read that the dialog began opens the status display; a window
+    // manager centres it over the dialog, on the tone circle. A person closes it before dragging, and
+    // drags once nothing lies over the circle on the screen, a manager's frame included.
+    auto& loop = platform::RunLoop::main();
+    using platform::ui::gtk::test::screenWait;
+    ASSERT_TRUE(loop.runUntil([] { return shownStatusDisplay() != nullptr; }, screenWait)) << "the printer's status never came";
+    auto* display = shownStatusDisplay();
+    ASSERT_TRUE(platform::ui::gtk::test::waitUntilShown(*display));
+    ASSERT_TRUE(loop.runUntil([&] { return platform::ui::gtk::test::viewIsUncovered(*display, "statusOK"); }, screenWait));
+    ASSERT_TRUE(platform::ui::gtk::test::clickPointerOnView(*display, "statusOK"));
+    ASSERT_TRUE(loop.runUntil([&] { return !display->isVisible(); }, screenWait)) << "OK left the status display open";
+    ASSERT_TRUE(loop.runUntil([&] { return platform::ui::gtk::test::viewIsUncovered(window, "circle"); }, screenWait))
+        << "the tone circle stays covered on the screen";
 
     auto previewPixel = [&] {
         auto* preview = window.findView("zeloPreview");
@@ -252,7 +265,7 @@ TEST(PanesOnScreen, APersonsDragOnTheToneCircleMovesItsPointAndTintsThePreview)
     const auto grey = previewPixel();
     // Through the X server, towards the circle's red end and past its edge.
     ASSERT_TRUE(platform::ui::gtk::test::dragPointerOnView(window, "circle", { { 75, 75 }, { 140, 75 }, { 160, 75 } }));
-    ASSERT_TRUE(platform::RunLoop::main().runUntil([&] { return x->stringValue() == "75"; }, platform::ui::gtk::test::screenWait))
+    ASSERT_TRUE(loop.runUntil([&] { return x->stringValue() == "75"; }, screenWait))
         << "the X coordinate reads " << x->stringValue();
     const auto tinted = previewPixel();
     EXPECT_GT(tinted.red, tinted.green + 0.05) << "the grey patch shows reddish";

@@ -8,8 +8,6 @@
 #include "StatusQueueSupport.h"
 #include "WindowedTest.h"
 
-#include <calderin/CDRXV2PrinterStatusDisplayDialogView.h>
-
 #include <platform/ui/Application.h>
 
 #include <chrono>
@@ -145,14 +143,8 @@ TEST(PrintPanelDialogWindowed, TheClassicStatusDisplayAndTheSummaryShowThePrinte
     platform::print::PrintPanelDialog dialog(host, { StatusQueueRig::queueName }, StatusQueueRig::queueName, {});
     auto& window = host.window();
     // Showing the print-setting pane asks the printer; its reply opens the status display.
-    auto shownDisplay = [] () -> platform::ui::Window* {
-        for (const auto& shown : platform::ui::Application::shared().windows())
-            if (shown->isVisible() && dynamic_cast<CDRXV2PrinterStatusDisplayDialogView*>(shown->contentView().get()))
-                return shown.get();
-        return nullptr;
-    };
-    ASSERT_TRUE(platform::RunLoop::main().runUntil([&] { return shownDisplay() != nullptr; }, std::chrono::minutes(2)));
-    auto* display = shownDisplay();
+    ASSERT_TRUE(platform::RunLoop::main().runUntil([&] { return shownStatusDisplay() != nullptr; }, std::chrono::minutes(2)));
+    auto* display = shownStatusDisplay();
     ASSERT_TRUE(platform::ui::gtk::test::waitUntilShown(*display));
     EXPECT_TRUE(platform::ui::gtk::test::keepScreenshot(*display, "ClassicStatusDisplay"));
     EXPECT_EQ(platform::ui::shownLayoutProblems(*display), std::vector<std::string> {}) << "the status display as a person sees it";

@@ -149,6 +149,24 @@ std::optional<ScreenPlacement> shownViewPlacement(Window& window, std::string_vi
     return place;
 }
 
+bool viewIsUncovered(Window& window, std::string_view identifier)
+{
+    auto view = shownViewPlacement(window, identifier);
+    auto x = xWindowOf(shownWindow(window));
+    if (!view || !x)
+        return false;
+    auto [display, own] = *x;
+    XSync(display, False);
+    const ::Window root = DefaultRootWindow(display);
+    const int pointX = view->x + view->width / 2, pointY = view->y + view->height / 2;
+    // Down from the root through the topmost mapped child holding the point at each level.
+    ::Window at = root, child = 0;
+    int inX = 0, inY = 0;
+    while (XTranslateCoordinates(display, root, at, pointX, pointY, &inX, &inY, &child) && child)
+        at = child;
+    return at == own;
+}
+
 Expected<std::vector<std::uint8_t>> screenPNG(const std::vector<ScreenPlacement>& windows)
 {
     Display* display = anyDisplay();

@@ -37,6 +37,10 @@ std::optional<ScreenPlacement> shownPopUpListPlacement(Window& window, std::stri
 // Where the widget that shows the view `identifier` of `window` lies on the root window (only x, y,
 // width and height are set); none while it is not on the screen.
 std::optional<ScreenPlacement> shownViewPlacement(Window& window, std::string_view identifier);
+// Whether a person's pointer at the centre of the view `identifier` of `window` reaches that window on the
+// screen: the deepest window the X server has at that point is the window itself, so no other window, no
+// window manager's frame and no leftover of either lies over it there.
+bool viewIsUncovered(Window& window, std::string_view identifier);
 // The screen's pixels in the smallest rectangle that holds the windows and their frames, as a PNG.
 Expected<std::vector<std::uint8_t>> screenPNG(const std::vector<ScreenPlacement>& windows);
 
