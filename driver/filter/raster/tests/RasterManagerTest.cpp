@@ -587,6 +587,63 @@ TEST(CPTERasterManagerTest, BandWorkersGiveTheRowsOfOneWorker)
     EXPECT_GT(std::count(rows[0].begin(), rows[0].end(), std::uint8_t(0)), std::ptrdiff_t(w)) << "not a blank page";
 }
 
+TEST(CPTERasterManagerTest, FacesOfTextInManyFontsOpenedByBandWorkersAtOnceAreAllClosed)
+{
+    // Four bands of a page of lines in eight embedded font programs (the standard fonts the set-up
+    // installs): each worker's copy opens its own faces of them as the workers start together, page after
+    // page, and each page's faces close when it is done. Every page comes out as one worker renders it,
+    // and the sanitizers see the faces' openings and closings take turns: a face lost on the way is a
+    // leak at the end of the run.
+    const std::uint32_t w = 4096, h = 3100;
+    const char* fonts[] = {"NimbusSans-Regular", "NimbusSans-Bold", "NimbusRoman-Regular", "NimbusRoman-Italic",
+        "NimbusMonoPS-Regular", "NimbusMonoPS-Bold", "C059-Roman", "P052-Roman"};
+    PdfFixture pdf;
+    std::string resources, content;
+    for (int f = 0; f < 8; ++f) {
+        std::ifstream file(std::string("/usr/share/fonts/opentype/urw-base35/") + fonts[f] + ".otf", std::ios::binary);
+        const std::string program((std::istreambuf_iterator<char>(file)), {});
+        ASSERT_FALSE(program.empty()) << fonts[f];
+        const int font = 20 + 3 * f;
+        pdf.set(font, "<< /Type /Font /Subtype /Type1 /BaseFont /" + std::string(fonts[f]) + " /FontDescriptor "
+            + std::to_string(font + 1) + " 0 R >>");
+        pdf.set(font + 1, "<< /Type /FontDescriptor /FontName /" + std::string(fonts[f]) + " /Flags 32 /FontBBox [0 -300 1000 1000]"
+            " /ItalicAngle 0 /Ascent 800 /Descent -200 /CapHeight 700 /StemV 80 /FontFile3 " + std::to_string(font + 2) + " 0 R >>");
+        pdf.set(font + 2, PdfFixture::stream(program, "/Subtype /OpenType"));
+        resources += " /F" + std::to_string(f) + " " + std::to_string(font) + " 0 R";
+        for (int line = 0; line < 4; ++line)
+            content += "BT /F" + std::to_string(f) + " 60 Tf 40 " + std::to_string(60 + (f * 4 + line) * 95)
+                + " Td (Bands of text " + std::to_string(line) + ") Tj ET\n";
+    }
+    constexpr int kPages = 3;
+    std::string kids;
+    for (int page = 0; page < kPages; ++page) {
+        kids += std::to_string(4 + page) + " 0 R ";
+        pdf.set(4 + page, "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 " + std::to_string(w) + " " + std::to_string(h)
+            + "] /Contents 3 0 R /Resources << /Font <<" + resources + " >> >> >>");
+    }
+    pdf.set(2, "<< /Type /Pages /Kids [" + kids + "] /Count " + std::to_string(kPages) + " >>");
+    pdf.set(3, PdfFixture::stream(content));
+    const unsigned workers[] = {1, 4};
+    std::vector<std::uint8_t> rows[2][kPages];
+    for (int i = 0; i < 2; ++i) {
+        SCOPED_TRACE(testing::Message() << workers[i] << " band workers");
+        platform::ScopedVirtualClock clock;
+        Job job(pdf.bytes(), baseSettings(w, h), w, h);
+        ASSERT_EQ(job.status(), kDriverNoErr);
+        CPTERasterManager manager;
+        manager.SetBandWorkers(workers[i]);
+        ASSERT_EQ(manager.OnInitialize(job.data(), job.document(), job.document()), kDriverNoErr);
+        for (int page = 0; page < kPages; ++page) {
+            SCOPED_TRACE(testing::Message() << "page " << page + 1);
+            ASSERT_EQ(manager.RasterizePage(std::uint32_t(page + 1), 0), kDriverNoErr);
+            rows[i][page] = readPage(clock.clock(), manager);
+            EXPECT_EQ(manager.GetLastPageWorkers(), workers[i]);
+            EXPECT_TRUE(rows[i][page] == rows[0][page]);
+        }
+    }
+    EXPECT_GT(std::count(rows[0][0].begin(), rows[0][0].end(), std::uint8_t(0)), std::ptrdiff_t(w)) << "no text drawn";
+}
+
 TEST(CPTERasterManagerTest, PagesOfLargeTextRenderOnTheRasterThreadAloneFromTheFirstOn)
 {
     // Two pages under 1500-pixel text, whose glyph images come to megabytes for each document that draws
