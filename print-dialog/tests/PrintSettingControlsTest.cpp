@@ -168,6 +168,47 @@ TEST_F(PrintSettingControls, FoldingTheGreyscaleAreaHidesItAndShrinksThePaneOnce
     }
 }
 
+TEST_F(PrintSettingControls, WithoutAChoiceOfFeedTheViewsBelowTakeTheFeedsRowFoldedOrNotWithTheAlertOrNot)
+{
+    const struct {
+        const char* name;
+        std::vector<const char*> feeds;
+        const char* open;
+        const char* alert;
+        // The borderless box's distance from the pane's top: 172 in the layout, 30 less in the feed's row.
+        double borderlessFromTop;
+    } cases[] = {
+        { "two feeds, folded, no alert", { "1", "3" }, "0", "0", 172 },
+        { "two feeds, open, with the alert", { "1", "3" }, "1", "1", 172 },
+        { "no feed, folded, no alert", {}, "0", "0", 142 },
+        { "no feed, folded, with the alert", {}, "0", "1", 142 },
+        { "no feed, open, no alert", {}, "1", "0", 142 },
+        { "one feed, open, with the alert", { "1" }, "1", "1", 142 },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto data = classicModelData();
+        setRange(data, "FdSo", c.feeds);
+        setChoices(data, { { "ECAv", c.open }, { "PrStgAlK", c.alert } });
+        openClassic(data);
+        const double height = pane->getPDEViewFrame().height;
+        auto* moving = view<platform::ui::View>("feedMove");
+        auto inPane = [&](const char* identifier) {
+            auto frame = view<platform::ui::View>(identifier)->frame();
+            return platform::ui::Rect { frame.x + moving->frame().x, frame.y + moving->frame().y, frame.width, frame.height };
+        };
+        EXPECT_EQ(view<platform::ui::View>("feedSource")->isHidden(), c.feeds.size() < 2);
+        EXPECT_EQ(height - inPane("borderless").maxY(), c.borderlessFromTop);
+        EXPECT_GE(moving->frame().y, 0) << "inside the pane";
+        EXPECT_LE(moving->frame().maxY(), height);
+        EXPECT_EQ(inPane("borderless").y - inPane("advanced").maxY(), 90) << "the views below move together";
+        if (*c.open == '1')
+            EXPECT_EQ(inPane("advanced").y - inPane("grayscale").maxY(), 8) << "the area stays under its box";
+        if (*c.alert == '1')
+            EXPECT_EQ(inPane("advanced").y - inPane("alert").maxY(), (*c.open == '1' ? 122 : 12)) << "the alert stays under them";
+    }
+}
+
 TEST_F(PrintSettingControls, TheQualityPictureTakesOnlyAPlainPictureNameFromTheDriver)
 {
     auto data = classicModelData();

@@ -27,6 +27,15 @@ std::pair<double, double> axisChange(double delta, bool lowMargin, bool size, bo
 
 } // namespace
 
+Rect View::autoresizedFrame(Rect frame, std::uint32_t mask, Size from, Size to)
+{
+    if (mask == 0)
+        return frame;
+    const auto [dx, dw] = axisChange(to.width - from.width, mask & FlexibleMinXMargin, mask & FlexibleWidth, mask & FlexibleMaxXMargin);
+    const auto [dy, dh] = axisChange(to.height - from.height, mask & FlexibleMinYMargin, mask & FlexibleHeight, mask & FlexibleMaxYMargin);
+    return { frame.x + dx, frame.y + dy, std::max(0.0, frame.width + dw), std::max(0.0, frame.height + dh) };
+}
+
 void View::setFrame(Rect frame)
 {
     if (frame == m_frame)
@@ -34,17 +43,10 @@ void View::setFrame(Rect frame)
     const Rect old = m_frame;
     m_frame = frame;
     if (frame.width != old.width || frame.height != old.height) {
-        for (const auto& view : m_subviews) {
-            const auto mask = view->m_autoresizingMask;
-            if (mask == 0)
-                continue;
-            const auto [dx, dw] = axisChange(frame.width - old.width, mask & FlexibleMinXMargin, mask & FlexibleWidth,
-                mask & FlexibleMaxXMargin);
-            const auto [dy, dh] = axisChange(frame.height - old.height, mask & FlexibleMinYMargin, mask & FlexibleHeight,
-                mask & FlexibleMaxYMargin);
-            const Rect f = view->m_frame;
-            view->setFrame({ f.x + dx, f.y + dy, std::max(0.0, f.width + dw), std::max(0.0, f.height + dh) });
-        }
+        for (const auto& view : m_subviews)
+            if (view->m_autoresizingMask != 0)
+                view->setFrame(autoresizedFrame(view->m_frame, view->m_autoresizingMask, { old.width, old.height },
+                    { frame.width, frame.height }));
     }
     setNeedsDisplay();
     if ((frame.width != old.width || frame.height != old.height) && m_sizeChanged) {

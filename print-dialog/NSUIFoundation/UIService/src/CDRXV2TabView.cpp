@@ -265,6 +265,8 @@ OSStatus CDRXV2MoveTabView::onCreateFinish(const SNSControlCreationData& record)
         DRX_CHECK(getSeparatePointByTabViewItem(first, 2, offset));
         mNSMoveTabViewCondition = condition;
         mOffsetPoint = offset;
+        if (auto* view = getNibControl(); view && view->superview())
+            mNibPaneSize = view->superview()->frame().size();
     });
 }
 
@@ -284,6 +286,7 @@ platform::ui::Rect CDRXV2MoveTabView::calcMovedControlRect() const
 {
     auto* creation = getControlCreationDataInfo();
     auto rect = creation ? creation->getFrameBounds() : platform::ui::Rect {};
+    auto nibPane = mNibPaneSize;
     platform::Ref<CDRXV2Control> message;
     auto* container = getControlContainer();
     if (container
@@ -291,9 +294,15 @@ platform::ui::Rect CDRXV2MoveTabView::calcMovedControlRect() const
         std::int64_t value = -1;
         auto* messageInfo = message->getControlDataIDInfo();
         auto* messageView = message->getNibControl();
-        if (messageInfo && messageView && messageInfo->getDataByDataIDInfo(&value, nullptr) == kDRXNoErr && value == 0)
+        if (messageInfo && messageView && messageInfo->getDataByDataIDInfo(&value, nullptr) == kDRXNoErr && value == 0) {
             rect.height -= messageView->frame().height;
+            // The pane without its message is that much lower: only its other changes place the frame.
+            if (nibPane)
+                nibPane->height -= messageView->frame().height;
+        }
     }
+    if (auto* view = getNibControl(); nibPane && view && view->superview())
+        rect = platform::ui::View::autoresizedFrame(rect, view->autoresizingMask(), *nibPane, view->superview()->frame().size());
     if (isMoveCondition()) {
         rect.x -= std::trunc(mOffsetPoint.x);
         rect.y -= std::trunc(mOffsetPoint.y);

@@ -61,6 +61,8 @@ public:
         FlexibleMaxYMargin = 32,
     };
     std::uint32_t autoresizingMask() const { return m_autoresizingMask; }
+    // Where a frame with that mask goes when its superview's size changes from one size to another.
+    static Rect autoresizedFrame(Rect frame, std::uint32_t mask, Size from, Size to);
     void setAutoresizingMask(std::uint32_t mask) { m_autoresizingMask = mask & 63; }
 
     bool isHidden() const { return m_hidden; }

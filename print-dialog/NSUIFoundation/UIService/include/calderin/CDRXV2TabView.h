@@ -7,6 +7,7 @@
 #include <calderin/CDRXV2View.h>
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -72,7 +73,8 @@ private:
 // A tab view used as a movable frame: while a condition on its setting holds it is offset from its nib
 // frame, and while the pane's resizing message (pane ID 329) reads 0 it is shorter by that field's height.
 // The first item's identifier gives the condition bits (part 1: 1 no allowed value, 2 one allowed value,
-// 4 the value is 0) and the offset (parts 2 and 3).
+// 4 the value is 0) and the offset (parts 2 and 3). The nib frame is the pane's as the nib has it: in a
+// pane that has grown or shrunk since (a folded area), it is placed as its autoresizing mask places it.
 class CDRXV2MoveTabView : public CDRXV2TabView {
 public:
     static constexpr std::int32_t kPaneResizingMessagePaneID = 329;
@@ -100,4 +102,5 @@ public:
 private:
     std::uint64_t mNSMoveTabViewCondition = 0;
     platform::ui::Point mOffsetPoint;
+    std::optional<platform::ui::Size> mNibPaneSize;
 };
