@@ -21,6 +21,7 @@
 #include <platform/ui/TextField.h>
 
 #include <algorithm>
+#include <optional>
 
 using namespace calderin_test;
 
@@ -34,12 +35,15 @@ void setChoices(platform::Value& data, std::initializer_list<std::pair<const cha
         defaults.set(std::string("NVIJ_") + code, choice);
 }
 
+// The setting allows these choices whatever the other settings hold.
 void setRange(platform::Value& data, const char* code, std::vector<const char*> choices)
 {
     auto range = platform::Value::array();
     for (const auto* choice : choices)
         range.append(choice);
     data.get("Ranges").set(std::string("NVIJ_") + code, range);
+    if (auto byChoice = data.get("RangesByChoice"); byChoice.isDictionary())
+        byChoice.remove(std::string("NVIJ_") + code);
 }
 
 // The smaller controls, each in a pane of its own over settings the fixture is given for it.
@@ -103,13 +107,16 @@ TEST_F(PrintSettingControls, TheQualityCaptionsFollowModeAndQual)
     const struct {
         const char* name;
         std::size_t modeItem;
-        std::vector<const char*> qualities;
+        // None: as the model allows them in that mode.
+        std::optional<std::vector<const char*>> qualities;
         std::vector<bool> enabled;
     } cases[] = {
-        { "draft disables every caption", 1, { "101", "102", "103", "104", "105" }, { false, false, false, false, false } },
-        { "high with 101 and 103", 2, { "101", "103" }, { true, false, true, false, false } },
-        { "high with 102, 104 and 105", 2, { "102", "104", "105" }, { false, true, false, true, true } },
-        { "high with the plain qualities", 2, { "1", "2", "3" }, { false, false, false, false, false } },
+        { "high as the model allows it: every level", 2, std::nullopt, { true, true, true, true, true } },
+        { "draft as the model allows it: no level", 1, std::nullopt, { false, false, false, false, false } },
+        { "draft disables every caption", 1, std::vector<const char*> { "101", "102", "103", "104", "105" }, { false, false, false, false, false } },
+        { "high with 101 and 103", 2, std::vector<const char*> { "101", "103" }, { true, false, true, false, false } },
+        { "high with 102, 104 and 105", 2, std::vector<const char*> { "102", "104", "105" }, { false, true, false, true, true } },
+        { "high with the plain qualities", 2, std::vector<const char*> { "1", "2", "3" }, { false, false, false, false, false } },
     };
     for (const auto& entry : cases) {
         SCOPED_TRACE(entry.name);
@@ -118,7 +125,8 @@ TEST_F(PrintSettingControls, TheQualityCaptionsFollowModeAndQual)
         for (int level = 1; level <= 5; ++level)
             EXPECT_FALSE(view<platform::ui::TextField>(("qualityLevel" + std::to_string(level)).c_str())->isEnabled())
                 << "the standard mode leaves the levels to the driver";
-        setRange(data, "Qual", entry.qualities);
+        if (entry.qualities)
+            setRange(data, "Qual", *entry.qualities);
         // The mode's click refreshes the pane with the changes; the captions follow then.
         ASSERT_TRUE(view<platform::ui::PopUpButton>("mode")->chooseItem(entry.modeItem));
         std::vector<bool> enabled;

@@ -65,11 +65,15 @@ struct ScreenRow {
     const char* osVersion = nullptr;
     // The paper source a person chooses on Print Settings before turning to the pane, by its caption.
     const char* paperSource = nullptr;
+    // A popup of the pane and the choice a person makes on it before looking, by its caption.
+    std::pair<const char*, const char*> choice = { nullptr, nullptr };
 };
 
 const ScreenRow screens[] = {
     { "Classic-PrintSettings", "classic-model.plist", "Print Settings" },
     { "Classic-PrintSettings-Advanced", "classic-model.plist", "Print Settings", { "advanced" } },
+    // The high mode's quality levels beside the black-and-white box, each allowed.
+    { "Classic-PrintSettings-High", "classic-model.plist", "Print Settings", {}, {}, nullptr, nullptr, nullptr, nullptr, { "mode", "High" } },
     { "Classic-Colour", "classic-model.plist", "Colour" },
     { "Classic-Colour-Advanced", "classic-model.plist", "Colour", { "disclosure" } },
     { "Classic-OutputTray", "classic-model.plist", "Output Tray" },
@@ -196,6 +200,10 @@ TEST(PanesOnScreen, EveryPaneOfEveryModelIsDrawnLaidOutForAPersonAndAsReviewed)
             ASSERT_TRUE(chosen) << chosen.error().describe();
         }
         ASSERT_TRUE(platform::ui::UserEvents::select(window, "pane", paneAt(row.pane)));
+        if (row.choice.first) {
+            auto chosen = chooseItemTitled(window, row.choice.first, row.choice.second);
+            ASSERT_TRUE(chosen) << chosen.error().describe();
+        }
         for (const char* name : row.clicks)
             ASSERT_TRUE(platform::ui::UserEvents::click(window, name)) << name;
         if (row.cell.first) {
