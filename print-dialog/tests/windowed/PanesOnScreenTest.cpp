@@ -378,6 +378,7 @@ TEST(PanesOnScreen, APanesDialogAndItsAlertOpenCentredAboveTheirWindowsWhichTake
             if (alert) {
                 alerted = true;
                 EXPECT_TRUE(opensCentredAbove(*alert, *shown)) << "the alert";
+                EXPECT_TRUE(framedAsADialog(*alert)) << "the alert";
                 EXPECT_TRUE(keepScreenScreenshot({ *printDialog, *shown, *alert }, "LargeFormat-ColourOptionsDialog-Alert"));
             }
             EXPECT_TRUE(platform::ui::gtk::clickShownAlertButton("OK"));

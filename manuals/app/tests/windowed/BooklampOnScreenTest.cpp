@@ -168,6 +168,17 @@ TEST_F(BooklampOnScreen, TheModelPickerOpensCentredAboveTheManualsWindow)
     auto shown = platform::ui::gtk::test::screenPlacement(picker);
     ASSERT_TRUE(shown);
     EXPECT_TRUE(platform::ui::gtk::test::opensCentredAbove(*shown, *parent)) << "the model picker";
+    EXPECT_TRUE(platform::ui::gtk::test::framedAsADialog(*shown)) << "the model picker";
+    // Opened by a person's click, it is where their keys go next.
+    if (platform::ui::gtk::test::underAWindowManager()) {
+        EXPECT_TRUE(platform::RunLoop::main().runUntil(
+            [&] {
+                auto now = platform::ui::gtk::test::screenPlacement(picker);
+                return now && now->active;
+            },
+            platform::ui::gtk::test::screenWait))
+            << "the window manager did not make the picker the active window";
+    }
     EXPECT_TRUE(platform::ui::gtk::test::keepScreenScreenshot({ *parent, *shown }, "Booklamp-ModelPicker"));
 
     // A click on a manual behind the picker opens nothing; the click on Cancel after it, which reaches the

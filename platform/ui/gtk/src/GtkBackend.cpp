@@ -375,6 +375,35 @@ void moveOver(GtkWidget* gtkWindow, WindowMirror& parent, int width, int height,
     XMoveWindow(child->first, child->second, std::max(x, 0), std::max(y, 0));
 }
 
+// The size GTK gives the window of itself: its content's natural size, any frame GTK draws included.
+std::pair<int, int> naturalSize(GtkWidget* gtkWindow)
+{
+    int least = 0, width = 0, height = 0;
+    gtk_widget_measure(gtkWindow, GTK_ORIENTATION_HORIZONTAL, -1, &least, &width, nullptr, nullptr);
+    gtk_widget_measure(gtkWindow, GTK_ORIENTATION_VERTICAL, width, &least, &height, nullptr, nullptr);
+    return { width, height };
+}
+
+// Brings the window on the screen. A window a person cannot resize tells a window manager so before it
+// is mapped: GTK sets its size limits only once it has laid the mapped window out, and a manager frames
+// a window as it finds it when mapped (an alert and a sheet got a resize handle below them).
+void present(GtkWidget* gtkWindow)
+{
+    if (!gtk_window_get_resizable(GTK_WINDOW(gtkWindow)) && !gtk_widget_get_mapped(gtkWindow)) {
+        gtk_widget_realize(gtkWindow);
+        if (auto x = xWindowOf(gtkWindow)) {
+            auto [width, height] = naturalSize(gtkWindow);
+            XSizeHints* hints = XAllocSizeHints();
+            hints->flags = PMinSize | PMaxSize;
+            hints->min_width = hints->max_width = width;
+            hints->min_height = hints->max_height = height;
+            XSetWMNormalHints(x->first, x->second, hints);
+            XFree(hints);
+        }
+    }
+    gtk_window_present(GTK_WINDOW(gtkWindow));
+}
+
 void placeOver(WindowMirror& mirror, WindowMirror& parent, Placement placement)
 {
     Rect own = mirror.window->frame();
@@ -521,7 +550,7 @@ void GtkBackendImpl::syncWindow(WindowMirror& mirror)
             }
             mirror.placed = true;
         }
-        gtk_window_present(gtkWindow);
+        present(mirror.gtkWindow);
         m_presented = true;
         noteWidgetChange();
     } else if (!shown && mapped) {
@@ -810,15 +839,12 @@ void GtkBackendImpl::syncAlert()
     gtk_window_set_child(GTK_WINDOW(window), column);
     m_alertWindow = window;
     if (parent) {
-        // The window's own size, its content's margins and any frame GTK draws included (a measure of the
-        // column holds its margins already: adding them again put the alert up and left of the centre).
-        int width = 0, height = 0, natural = 0;
-        gtk_widget_measure(window, GTK_ORIENTATION_HORIZONTAL, -1, &width, &natural, nullptr, nullptr);
-        width = natural;
-        gtk_widget_measure(window, GTK_ORIENTATION_VERTICAL, width, &height, &natural, nullptr, nullptr);
-        moveOver(window, *parent, width, natural);
+        // The window's own size (a measure of the column holds its margins already: adding them again put
+        // the alert up and left of the centre).
+        auto [width, height] = naturalSize(window);
+        moveOver(window, *parent, width, height);
     }
-    gtk_window_present(GTK_WINDOW(window));
+    present(window);
     m_presented = true;
 }
 

@@ -9,6 +9,7 @@
 #include <gdk/x11/gdkx.h>
 #include <gtk/gtk.h>
 
+#include <X11/Xatom.h>
 #include <X11/Xutil.h>
 
 #include <algorithm>
@@ -28,6 +29,51 @@ std::optional<std::pair<Display*, ::Window>> xWindowOf(void* gtkWindow)
     if (!surface || !GDK_IS_X11_SURFACE(surface))
         return std::nullopt;
     return std::pair { gdk_x11_display_get_xdisplay(gdk_surface_get_display(surface)), gdk_x11_surface_get_xid(surface) };
+}
+
+// The values of type `type` (atoms or windows) that the property `name` of the window holds.
+std::vector<unsigned long> valuesOf(Display* display, ::Window window, const char* name, Atom type)
+{
+    Atom found;
+    int format;
+    unsigned long count = 0, left;
+    unsigned char* data = nullptr;
+    std::vector<unsigned long> values;
+    if (XGetWindowProperty(display, window, XInternAtom(display, name, False), 0, 32, False, type, &found, &format, &count, &left, &data)
+            == Success
+        && data && found == type && format == 32)
+        values.assign(reinterpret_cast<unsigned long*>(data), reinterpret_cast<unsigned long*>(data) + count);
+    if (data)
+        XFree(data);
+    return values;
+}
+
+std::vector<unsigned long> atomsOf(Display* display, ::Window window, const char* name) { return valuesOf(display, window, name, XA_ATOM); }
+
+bool holds(const std::vector<unsigned long>& atoms, Display* display, const char* name)
+{
+    return std::find(atoms.begin(), atoms.end(), XInternAtom(display, name, False)) != atoms.end();
+}
+
+// What the window tells a window manager about itself.
+void readManagerHints(Display* display, ::Window window, ScreenPlacement& place)
+{
+    place.dialog = holds(atomsOf(display, window, "_NET_WM_WINDOW_TYPE"), display, "_NET_WM_WINDOW_TYPE_DIALOG");
+    place.modal = holds(atomsOf(display, window, "_NET_WM_STATE"), display, "_NET_WM_STATE_MODAL");
+    auto active = valuesOf(display, DefaultRootWindow(display), "_NET_ACTIVE_WINDOW", XA_WINDOW);
+    place.active = !active.empty() && active.front() == window;
+    XSizeHints hints;
+    long supplied = 0;
+    if (!XGetWMNormalHints(display, window, &hints, &supplied))
+        return;
+    if (hints.flags & PMinSize) {
+        place.minWidth = hints.min_width;
+        place.minHeight = hints.min_height;
+    }
+    if (hints.flags & PMaxSize) {
+        place.maxWidth = hints.max_width;
+        place.maxHeight = hints.max_height;
+    }
 }
 
 std::optional<ScreenPlacement> placementOf(void* gtkWindow)
@@ -50,6 +96,7 @@ std::optional<ScreenPlacement> placementOf(void* gtkWindow)
     ::Window transientFor = 0;
     if (XGetTransientForHint(display, window, &transientFor))
         place.transientFor = transientFor;
+    readManagerHints(display, window, place);
     // A window manager's frame holds the window: the root window's child on its way up is the frame.
     ::Window root = DefaultRootWindow(display), topLevel = window;
     for (;;) {

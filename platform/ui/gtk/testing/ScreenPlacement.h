@@ -26,6 +26,13 @@ struct ScreenPlacement {
     // The place of the window, or of the frame holding it, among the root window's children, bottom
     // first; -1 when it is none of them.
     int stackedAt = -1;
+    // What it tells a window manager: a dialog (_NET_WM_WINDOW_TYPE), modal (_NET_WM_STATE), and its
+    // least and largest sizes (WM_NORMAL_HINTS; 0 where it gives none).
+    bool dialog = false, modal = false;
+    int minWidth = 0, minHeight = 0, maxWidth = 0, maxHeight = 0;
+    // Whether a window manager made it the active window, the one a person's keys go to
+    // (_NET_ACTIVE_WINDOW); never without a manager.
+    bool active = false;
 };
 
 // The kit window's X window as the server has it now; none while it is not on the screen.

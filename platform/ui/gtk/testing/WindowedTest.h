@@ -126,6 +126,24 @@ inline ::testing::AssertionResult opensCentredAbove(const ScreenPlacement& child
     return ::testing::AssertionSuccess();
 }
 
+// An alert or a sheet as a window manager should frame it: a modal dialog of one size, which the manager
+// framed as one when it was mapped, with no resize handle: a frame holding it is no wider below it than
+// beside it.
+inline ::testing::AssertionResult framedAsADialog(const ScreenPlacement& window)
+{
+    if (!window.dialog || !window.modal)
+        return ::testing::AssertionFailure() << (window.dialog ? "" : "no dialog ") << (window.modal ? "" : "not modal");
+    if (window.minWidth != window.width || window.maxWidth != window.width || window.minHeight != window.height
+        || window.maxHeight != window.height)
+        return ::testing::AssertionFailure() << "sizes " << window.minWidth << "x" << window.minHeight << " to " << window.maxWidth << "x"
+                                             << window.maxHeight << " for a window of " << window.width << "x" << window.height;
+    const int side = window.x - window.frameX;
+    const int below = window.frameY + window.frameHeight - (window.y + window.height);
+    if (below != side)
+        return ::testing::AssertionFailure() << "its frame is " << below << " pixels high below it and " << side << " wide beside it (a resize handle)";
+    return ::testing::AssertionSuccess();
+}
+
 // Keeps the picture of the screen where the windows lie as `name`.png, for a person to see which lies
 // over which.
 inline ::testing::AssertionResult keepScreenScreenshot(const std::vector<ScreenPlacement>& windows, const std::string& name)

@@ -436,6 +436,7 @@ TEST_F(GtkBackendTest, AlertsAndSheetsOpenCentredAboveTheirWindowWhichTakesClick
                 return;
             }
             EXPECT_TRUE(opensCentredAbove(*shown, *parent)) << "the alert";
+            EXPECT_TRUE(framedAsADialog(*shown)) << "the alert";
             EXPECT_TRUE(keepScreenScreenshot({ *parent, *shown }, "AlertOverItsWindow"));
             clickBehind();
             EXPECT_TRUE(clickPointerOnAlertButton("Replace"));
@@ -460,6 +461,7 @@ TEST_F(GtkBackendTest, AlertsAndSheetsOpenCentredAboveTheirWindowWhichTakesClick
     auto shownSheet = screenPlacement(*sheet);
     ASSERT_TRUE(shownSheet);
     EXPECT_TRUE(opensCentredAbove(*shownSheet, *parent)) << "the sheet";
+    EXPECT_TRUE(framedAsADialog(*shownSheet)) << "the sheet";
     EXPECT_TRUE(keepScreenScreenshot({ *parent, *shownSheet }, "SheetOverItsWindow"));
     clickBehind();
     EXPECT_TRUE(clickPointerOnView(*sheet, "button1"));
