@@ -60,7 +60,7 @@ TEST(ClassicDialogOverAQueue, thePanesFollowTheUserTheReplyOpensTheStatusDisplay
     step("choose media 3");
     EXPECT_TRUE(shows("selected=\"Printable Disc\""));
     EXPECT_TRUE(shows("selected=\"Disc Tray\"")) << step("dump");
-    EXPECT_TRUE(shows("selected=\"Cassette\""));
+    EXPECT_TRUE(shows("selected=\"Front Feed\""));
     step("choose mode 2");
     EXPECT_TRUE(shows("selected=\"High\""));
     // A drag reaches a view of the pane; one without points, with a malformed point or on no view does not.
@@ -91,7 +91,7 @@ TEST(ClassicDialogOverAQueue, thePanesFollowTheUserTheReplyOpensTheStatusDisplay
             line += (line.empty() ? "" : " / ") + feeds->objectValue(*feeds->columnWithIdentifier(column), row).toString();
         rows.push_back(line);
     }
-    EXPECT_EQ(rows, (std::vector<std::string> { "Rear Tray / A4 / Plain Paper", "Cassette / Letter / Glossy Photo Paper" }));
+    EXPECT_EQ(rows, (std::vector<std::string> { "Rear Feed / A4 / Plain Paper", "Front Feed / Letter / Glossy Photo Paper" }));
     EXPECT_EQ(display->contentView()->findView<platform::ui::TextField>("alertMessage0")->stringValue(), "");
 
     // The colour pane from its layout, in the monochrome-photo ink: a drag on the tone circle towards

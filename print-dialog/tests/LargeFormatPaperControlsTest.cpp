@@ -490,7 +490,7 @@ TEST_F(LargeFormatPaperControls, TheCurrentMediaAndFeedCaptionsNameTheirSettings
 {
     openPaper();
     EXPECT_EQ(text("currentMedia"), "Plain Paper");
-    EXPECT_EQ(text("currentFeed"), "Cassette");
+    EXPECT_EQ(text("currentFeed"), "Front Feed");
     set("FdSo", 11);
     ASSERT_TRUE(mediaItem(7)->perform());
     EXPECT_EQ(text("currentMedia"), "Heavyweight Paper");

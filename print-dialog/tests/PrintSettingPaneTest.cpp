@@ -159,7 +159,7 @@ TEST_F(PrintSettingPane, AMediaChoiceBringsItsPaperSourceAndAModeItsQualityThrou
     EXPECT_EQ(media->titleOfSelectedItem(), "Printable Disc");
     EXPECT_EQ(setting("PSrc"), 7);
     EXPECT_EQ(source->titleOfSelectedItem(), "Disc Tray");
-    EXPECT_EQ(pane->findView<platform::ui::PopUpButton>("feedSource")->titleOfSelectedItem(), "Cassette");
+    EXPECT_EQ(pane->findView<platform::ui::PopUpButton>("feedSource")->titleOfSelectedItem(), "Front Feed");
 
     ASSERT_TRUE(mode->chooseItem(2));
     EXPECT_EQ(mode->titleOfSelectedItem(), "High");

@@ -282,10 +282,10 @@ TEST_F(PrinterStatusDisplay, aScriptedReplyOpensTheDisplayWithItsAlertAndFeeds)
         EXPECT_EQ(frame.x + frame.width / 2, 450);
         EXPECT_EQ(frame.y + frame.height / 2, 400);
         if (c.rows == 3) {
-            EXPECT_EQ(cell("NVIJ_FdSo", 0), "Rear Tray");
+            EXPECT_EQ(cell("NVIJ_FdSo", 0), "Rear Feed");
             EXPECT_EQ(cell("NVIJ_Size", 0), "A4");
             EXPECT_EQ(cell("NVIJ_Medi", 0), "Plain Paper");
-            EXPECT_EQ(cell("NVIJ_FdSo", 1), "Cassette");
+            EXPECT_EQ(cell("NVIJ_FdSo", 1), "Front Feed");
             EXPECT_EQ(cell("NVIJ_Size", 1), "Letter");
             EXPECT_EQ(cell("NVIJ_Medi", 1), "Glossy Photo Paper");
             EXPECT_EQ(cell("NVIJ_Size", 2), "Custom (210.0 x 297.0 mm)");
