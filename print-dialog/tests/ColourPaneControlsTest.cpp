@@ -162,7 +162,7 @@ TEST_F(ColourPane, TheLayoutFoldsTheAdvancedControlsAndGrowsForThemAndForTheZELO
         double height;
         bool advancedShown, glintShown;
     } cases[] = {
-        { "colour controls, folded", 1, 0, 0, 260, false, false },
+        { "colour controls, folded", 1, 0, 0, 196, false, false },
         { "colour controls, open", 1, 1, 0, 480, true, false },
         { "Glint, open: its options in place of the advanced controls", 1, 1, 1, 480, false, true },
         { "ZELO: the expanded height", 3, 0, 0, 480, false, false },
