@@ -10,6 +10,8 @@
 
 #include <platform/ui/Application.h>
 
+#include <algorithm>
+
 CSelectProductUIController::CSelectProductUIController()
     : WindowController("SelectProduct")
     , m_productArray(getInitialProductArray())
@@ -43,6 +45,16 @@ void CSelectProductUIController::awakeFromNib()
     }
     m_productTable->setDataSource(weak_from_this());
     m_productTable->reloadData();
+    selectCurrentModel();
+}
+
+void CSelectProductUIController::selectCurrentModel()
+{
+    if (m_productArray.empty())
+        return;
+    const std::string current = UUtilityClass::displayNameOfDriverName(CModelInfoManager::sharedManager()->mCurrentDriverName());
+    auto at = std::find(m_productArray.begin(), m_productArray.end(), current);
+    m_productTable->selectRowIndexes({ at == m_productArray.end() ? 0 : static_cast<std::size_t>(at - m_productArray.begin()) });
 }
 
 platform::Value CSelectProductUIController::objectValue(platform::ui::TableView&, const platform::ui::TableColumn&, std::size_t row)
@@ -54,6 +66,8 @@ void CSelectProductUIController::closeSheet()
 {
     platform::ui::Application::shared().endSheet(*m_selectProductWindow);
     m_selectProductWindow->orderOut();
+    // Opened again, it shows the model the main window shows, whatever was chosen and cancelled.
+    selectCurrentModel();
 }
 
 void CSelectProductUIController::clickCancelButton()

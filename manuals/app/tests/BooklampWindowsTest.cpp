@@ -10,6 +10,7 @@
 #include <platform/core/RunLoop.h>
 #include <platform/ui/Application.h>
 #include <platform/ui/LayoutCheck.h>
+#include <platform/ui/TableView.h>
 #include <platform/ui/UserEvents.h>
 #include <platform/ui/ViewTreeDump.h>
 #include <platform/core/File.h>
@@ -262,13 +263,22 @@ TEST_F(BooklampWindows, ProductSheetSwitchesTheModelRemembersAndCountsIt)
     EXPECT_EQ(interface->selectProductController()->mProductArray(), (std::vector<std::string> {"C", "B/1", "A"}));
     EXPECT_EQ(sheet().title(), "STR4-en");
 
-    // Cancel after choosing a row changes nothing.
+    auto* table = sheet().findView<platform::ui::TableView>("products");
+    ASSERT_NE(table, nullptr);
+    EXPECT_FALSE(table->showsHeader()) << "one column of names needs no header";
+
+    // It opens with the current model chosen; Cancel after choosing another row changes nothing, and the
+    // next opening chooses the current model again.
     ASSERT_TRUE(UserEvents::click(window(), "selectProduct"));
     ASSERT_EQ(window().attachedSheet().get(), &sheet());
+    EXPECT_EQ(table->selectedRow(), 0);
     ASSERT_TRUE(UserEvents::select(sheet(), "products", 1));
     ASSERT_TRUE(UserEvents::click(sheet(), "cancel"));
     EXPECT_FALSE(window().attachedSheet());
     EXPECT_EQ(CModelInfoManager::sharedManager()->mCurrentDriverName(), "C");
+    ASSERT_TRUE(UserEvents::click(window(), "selectProduct"));
+    EXPECT_EQ(table->selectedRow(), 0);
+    ASSERT_TRUE(UserEvents::click(sheet(), "cancel"));
 
     ASSERT_TRUE(UserEvents::hover(window(), "button0"));
     ASSERT_TRUE(UserEvents::click(window(), "selectProduct"));
@@ -288,9 +298,9 @@ TEST_F(BooklampWindows, ProductSheetSwitchesTheModelRemembersAndCountsIt)
     EXPECT_EQ(BooklampSettings::shared()->userDefaults().string(CModelInfoManager::productLaunchHistoryKey), "B__1");
     EXPECT_EQ(counters().get("OtherLaunchCount"), platform::Value(1));
 
-    // The model that is current already: the sheet closes, nothing is counted.
+    // The model that is current already, chosen as the sheet opens: it closes, nothing is counted.
     ASSERT_TRUE(UserEvents::click(window(), "selectProduct"));
-    ASSERT_TRUE(UserEvents::select(sheet(), "products", 1));
+    EXPECT_EQ(table->selectedRow(), 1);
     ASSERT_TRUE(UserEvents::click(sheet(), "ok"));
     EXPECT_FALSE(window().attachedSheet());
     EXPECT_EQ(counters().get("OtherLaunchCount"), platform::Value(1));

@@ -242,7 +242,8 @@ void registerKitClasses(ClassRegistry& r)
     r.add<TableView>("TableView", "Control")
         .property("allowsMultipleSelection", &TableView::setAllowsMultipleSelection)
         .property("allowsEmptySelection", &TableView::setAllowsEmptySelection)
-        .property("allowsColumnSelection", &TableView::setAllowsColumnSelection);
+        .property("allowsColumnSelection", &TableView::setAllowsColumnSelection)
+        .property("showsHeader", &TableView::setShowsHeader);
     r.add<OutlineView>("OutlineView", "TableView")
         .property("outlineTableColumn", &OutlineView::setOutlineTableColumnIdentifier);
     r.add<TableColumn>("TableColumn", "Object")

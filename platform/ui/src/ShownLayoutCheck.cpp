@@ -182,7 +182,7 @@ std::vector<std::string> textsOf(const View& view)
         for (std::size_t i = 0; i < segments->segmentCount(); ++i)
             if (auto* segment = const_cast<SegmentedControl*>(segments)->segment(i))
                 texts.push_back(segment->label);
-    } else if (auto* table = dynamic_cast<const TableView*>(&view)) {
+    } else if (auto* table = dynamic_cast<const TableView*>(&view); table && table->showsHeader()) {
         for (const auto& column : table->columns())
             if (!column->isHidden())
                 texts.push_back(column->title());
@@ -329,6 +329,10 @@ std::vector<std::string> shownLayoutProblems(Window& window, const ShownLayoutRu
                 problems.push_back(named(entry) + ": shows the key " + ViewDescription::quoted(text));
         if (auto* popup = dynamic_cast<PopUpButton*>(&view); popup && popup->titleOfSelectedItem().empty())
             problems.push_back(named(entry) + ": shows no choice");
+        if (auto* table = dynamic_cast<TableView*>(&view); table && table->showsHeader())
+            for (const auto& column : table->columns())
+                if (!column->isHidden() && column->title().empty())
+                    problems.push_back(named(entry) + ": its header names no column \"" + column->identifier() + "\"");
         auto* field = dynamic_cast<TextField*>(&view);
         if ((dynamic_cast<PopUpButton*>(&view) || (field && field->isEditable())) && !hasLabel(entry, shown, rules))
             problems.push_back(named(entry) + ": no label");

@@ -178,6 +178,8 @@ void TableView::describe(ViewDescription& out) const
     for (auto& c : m_columns)
         columns += (columns.empty() ? "" : ",") + c->identifier() + (c->cellKind() == CellKind::CheckBox ? "(check)" : "");
     out.add("columns", "[" + columns + "]");
+    if (!m_showsHeader)
+        out.add("header", "none");
     out.add("selected", std::to_string(selectedRow()));
     if (!m_sortDescriptors.empty())
         out.add("sort", m_sortDescriptors.front().key + (m_sortDescriptors.front().ascending ? "+" : "-"));

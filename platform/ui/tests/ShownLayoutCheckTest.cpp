@@ -82,6 +82,8 @@ TEST(ShownLayoutCheck, EachFaultAPersonWouldSeeIsNamed)
             "#extension text (10, 10, 100, 17): its text \"Amount of Extension:\" does not fit" },
         { "a check box too narrow for its title", R"(<Button identifier="borderless" buttonType="checkBox" title="Borderless Printing" frame="10 10 100 20"/>)",
             "#borderless button (10, 10, 100, 20): its text \"Borderless Printing\" does not fit" },
+        { "a header that names no column", R"(<TableView identifier="models" frame="10 10 200 100"><TableColumn identifier="name" width="198"/></TableView>)",
+            "#models view (10, 10, 200, 100): its header names no column \"name\"" },
         { "an empty picture", R"(<ImageView identifier="paper" frame="10 10 48 48"/>)", "#paper picture (10, 10, 48, 48): shows no picture" },
         { "a view that draws nothing", R"(<View identifier="preview" frame="10 10 68 48"/>)", "#preview view (10, 10, 68, 48): draws nothing" },
         { "a label's caption again on a check box", R"(<TextField identifier="cutLabel" editable="false" stringValue="Automatic Cutting:" frame="10 60 140 17"/>
@@ -98,6 +100,13 @@ TEST(ShownLayoutCheck, EachFaultAPersonWouldSeeIsNamed)
         auto problems = shownLayoutProblems(*window);
         EXPECT_EQ(problems, std::vector<std::string> { entry.problem });
     }
+}
+
+TEST(ShownLayoutCheck, AListWithoutAHeaderNamesNoColumn)
+{
+    auto window = windowOf(R"(<TableView identifier="models" showsHeader="false" frame="10 10 200 100"><TableColumn identifier="name" width="198"/></TableView>)");
+    ASSERT_TRUE(window);
+    EXPECT_EQ(shownLayoutProblems(*window), std::vector<std::string> {});
 }
 
 TEST(ShownLayoutCheck, ABackdropFillingItsSuperviewLiesUnderItsSiblings)

@@ -37,6 +37,8 @@ protected:
 
 private:
     void closeSheet();
+    // Chooses the current model's row, or the first row when the current model is not listed.
+    void selectCurrentModel();
 
     std::shared_ptr<platform::ui::Window> m_selectProductWindow;
     std::shared_ptr<platform::ui::Button> m_okButton;

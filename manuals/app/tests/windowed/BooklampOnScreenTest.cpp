@@ -180,6 +180,7 @@ TEST_F(BooklampOnScreen, TheModelPickerOpensCentredAboveTheManualsWindow)
             << "the window manager did not make the picker the active window";
     }
     EXPECT_TRUE(platform::ui::gtk::test::keepScreenScreenshot({ *parent, *shown }, "Booklamp-ModelPicker"));
+    EXPECT_EQ(platform::ui::shownLayoutProblems(picker), std::vector<std::string> {}) << "the model picker as a person sees it";
 
     // A click on a manual behind the picker opens nothing; the click on Cancel after it, which reaches the
     // program after it through the server, closes the picker.

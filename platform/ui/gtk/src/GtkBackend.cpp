@@ -47,6 +47,7 @@ window.kit-window scale { padding: 0; min-height: 0; }
 window.kit-window progressbar > trough, window.kit-window progressbar > trough > progress { min-height: 6px; }
 window.kit-window .kit-stepper-arrow { padding: 0; min-height: 0; }
 window.kit-window .kit-table-header { border-radius: 0; }
+window.kit-window scrolledwindow.kit-table { background: @theme_base_color; }
 window.kit-window .kit-selected-row { background: alpha(@theme_selected_bg_color, 0.8); color: @theme_selected_fg_color; }
 kitcanvas.kit-box { border: 1px solid alpha(currentColor, 0.25); border-radius: 5px; }
 kitcanvas.kit-box.kit-separator { border-width: 1px 0 0 0; border-radius: 0; }

@@ -439,21 +439,24 @@ void fillTable(Node& node, TableView& table)
     auto owner = table.shared_from_this();
     auto* outline = dynamic_cast<OutlineView*>(&table);
     const TableColumn* treeColumn = outline ? outline->outlineTableColumn() : nullptr;
+    const int firstRow = table.showsHeader() ? 1 : 0;
     int column = 0;
     for (const auto& tableColumn : table.columns()) {
         if (tableColumn->isHidden())
             continue;
-        std::string title = tableColumn->title();
-        for (const auto& sort : table.sortDescriptors())
-            if (tableColumn->sortKey() && sort.key == *tableColumn->sortKey())
-                title += sort.ascending ? " \u25b4" : " \u25be";
-        GtkWidget* header = gtk_button_new_with_label(title.c_str());
-        gtk_widget_add_css_class(header, "kit-table-header");
-        gtk_widget_set_size_request(header, int(std::lround(tableColumn->width())), -1);
-        setKitObject(header, owner);
-        g_object_set_data_full(G_OBJECT(header), "kit-column", g_strdup(tableColumn->identifier().c_str()), g_free);
-        g_signal_connect(header, "clicked", G_CALLBACK(onTableHeader), nullptr);
-        gtk_grid_attach(GTK_GRID(grid), header, column, 0, 1, 1);
+        if (table.showsHeader()) {
+            std::string title = tableColumn->title();
+            for (const auto& sort : table.sortDescriptors())
+                if (tableColumn->sortKey() && sort.key == *tableColumn->sortKey())
+                    title += sort.ascending ? " \u25b4" : " \u25be";
+            GtkWidget* header = gtk_button_new_with_label(title.c_str());
+            gtk_widget_add_css_class(header, "kit-table-header");
+            gtk_widget_set_size_request(header, int(std::lround(tableColumn->width())), -1);
+            setKitObject(header, owner);
+            g_object_set_data_full(G_OBJECT(header), "kit-column", g_strdup(tableColumn->identifier().c_str()), g_free);
+            g_signal_connect(header, "clicked", G_CALLBACK(onTableHeader), nullptr);
+            gtk_grid_attach(GTK_GRID(grid), header, column, 0, 1, 1);
+        }
         for (std::size_t row = 0; row < table.numberOfRows(); ++row) {
             Value value = table.objectValue(*tableColumn, row);
             GtkWidget* cell;
@@ -476,7 +479,7 @@ void fillTable(Node& node, TableView& table)
             if (table.selectedRowIndexes().contains(row))
                 gtk_widget_add_css_class(cell, "kit-selected-row");
             gtk_widget_set_size_request(cell, int(std::lround(tableColumn->width())), -1);
-            gtk_grid_attach(GTK_GRID(grid), cell, column, int(row) + 1, 1, 1);
+            gtk_grid_attach(GTK_GRID(grid), cell, column, int(row) + firstRow, 1, 1);
         }
         ++column;
     }
@@ -733,6 +736,9 @@ void buildWidget(Node& node, Window&)
     case WidgetKind::Table:
         kind = dynamic_cast<OutlineView*>(&view) ? "OutlineView" : "TableView";
         widget = gtk_scrolled_window_new();
+        // A list shows where it ends, below its last row too.
+        gtk_scrolled_window_set_has_frame(GTK_SCROLLED_WINDOW(widget), TRUE);
+        gtk_widget_add_css_class(widget, "kit-table");
         node.part = gtk_grid_new();
         gtk_scrolled_window_set_child(GTK_SCROLLED_WINDOW(widget), node.part);
         break;

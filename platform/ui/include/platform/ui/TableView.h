@@ -78,6 +78,10 @@ public:
     void setAllowsEmptySelection(bool allows) { m_allowsEmpty = allows; }
     bool allowsColumnSelection() const { return m_allowsColumnSelection; }
     void setAllowsColumnSelection(bool allows) { m_allowsColumnSelection = allows; }
+    // Whether the columns' titles stand in a header row above the rows; a list whose columns need no
+    // names (one column of names) shows its rows alone.
+    bool showsHeader() const { return m_showsHeader; }
+    void setShowsHeader(bool shows) { m_showsHeader = shows; }
     void scrollRowToVisible(std::size_t row) { m_lastScrolledRow = static_cast<std::int64_t>(row); }
     std::int64_t lastScrolledRow() const { return m_lastScrolledRow; }
 
@@ -121,6 +125,7 @@ private:
     bool m_allowsMultiple = false;
     bool m_allowsEmpty = true;
     bool m_allowsColumnSelection = false;
+    bool m_showsHeader = true;
     std::int64_t m_lastScrolledRow = -1;
     std::vector<SortDescriptor> m_sortDescriptors;
 };
