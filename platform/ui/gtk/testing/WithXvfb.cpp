@@ -1,6 +1,7 @@
 // with-xvfb [--window-manager] COMMAND [ARGUMENTS...]: runs the command on a display of its own (a fresh
-// Xvfb) and ends with its exit status, so a program's windowed run can be a test. With --window-manager
-// the command starts once a window manager manages the display, as on a person's desktop. The command,
+// Xvfb) and ends with its exit status, so a program's windowed run can be a test. With --window-manager,
+// or SUITE_WINDOW_MANAGER=1 in its environment as the windowed tests read it, the command starts once a
+// window manager manages the display, as on a person's desktop. The command,
 // the manager and the display are killed with this program, however it ends.
 #include "XvfbServer.h"
 
@@ -8,6 +9,7 @@
 #include <platform/core/Task.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -15,9 +17,11 @@
 int main(int argc, char** argv)
 {
     int first = 1;
-    const bool windowManager = argc > 1 && std::strcmp(argv[1], "--window-manager") == 0;
-    if (windowManager)
+    const bool asked = argc > 1 && std::strcmp(argv[1], "--window-manager") == 0;
+    if (asked)
         ++first;
+    const char* wanted = std::getenv("SUITE_WINDOW_MANAGER");
+    const bool windowManager = asked || (wanted && std::strcmp(wanted, "1") == 0);
     if (argc <= first) {
         std::fprintf(stderr, "usage: with-xvfb [--window-manager] COMMAND [ARGUMENTS...]\n");
         return 2;
