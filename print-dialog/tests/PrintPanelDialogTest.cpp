@@ -7,6 +7,7 @@
 
 #include <platform/print/PrintPanelDialog.h>
 #include <platform/print/PrintPanelHost.h>
+#include <platform/ui/PopUpButton.h>
 #include <platform/ui/TextField.h>
 #include <platform/ui/UserEvents.h>
 #include <platform/ui/Window.h>
@@ -90,6 +91,39 @@ TEST_F(PrintPanelDialogTest, AnotherPrinterOrClosingTheWindowEndsTheDialog)
     EXPECT_FALSE(UserEvents::click(host->window(), "print")) << "nothing to print: Print is disabled";
     ASSERT_TRUE(UserEvents::clickCloseButton(host->window()));
     EXPECT_EQ(dialog.outcome(), PrintPanelDialog::Outcome::Cancelled);
+}
+
+TEST_F(PrintPanelDialogTest, ThePaperSizePopupOffersThePpdsSizesAndItsChoiceReachesTheJob)
+{
+    PrintPanelDialog dialog(*host, PrintPanelDialog::serverQueues(), "Desk_7", page);
+    auto& window = host->window();
+    auto* paper = window.findView<platform::ui::PopUpButton>("paperSize");
+    ASSERT_NE(paper, nullptr);
+    EXPECT_EQ(paper->itemTitles(), (std::vector<std::string> { "A4", "Letter" }));
+    EXPECT_EQ(paper->titleOfSelectedItem(), "A4") << "the PPD's default";
+    EXPECT_TRUE(paper->isEnabled());
+
+    ASSERT_TRUE(UserEvents::select(window, "paperSize", 1));
+    EXPECT_EQ(host->paper().id(), "Letter");
+    EXPECT_EQ(host->pageFormat().get("com.apple.print.PaperInfo.PMUnadjustedPaperRect"), platform::Value::array({ 0.0, 0.0, 792.0, 612.0 }));
+    EXPECT_EQ(status(), "");
+    ASSERT_TRUE(UserEvents::click(window, "print"));
+    ASSERT_EQ(dialog.outcome(), PrintPanelDialog::Outcome::Printed) << status();
+    EXPECT_EQ(PrivateCupsServer::jobAttributes(dialog.job())["PageSize"], "Letter");
+}
+
+TEST_F(PrintPanelDialogTest, WithoutAPpdThePaperSizePopupShowsA4AndCannotBeChosen)
+{
+    ASSERT_TRUE(server.addQueue("Plain", "No PPD", "Room 12"));
+    auto opened = platform::print::PrintPanelHost::open({ "Plain", std::string(SUITE_BUNDLE_DIR) + "/Calderin.plugin" });
+    ASSERT_TRUE(opened) << opened.error().describe();
+    PrintPanelDialog dialog(**opened, PrintPanelDialog::serverQueues(), "Plain", page);
+    auto* paper = (*opened)->window().findView<platform::ui::PopUpButton>("paperSize");
+    ASSERT_NE(paper, nullptr);
+    EXPECT_EQ(paper->itemTitles(), (std::vector<std::string> { "A4" }));
+    EXPECT_EQ(paper->titleOfSelectedItem(), "A4");
+    EXPECT_FALSE(paper->isEnabled());
+    EXPECT_FALSE(UserEvents::select((*opened)->window(), "paperSize", 0)) << "a disabled popup takes no choice";
 }
 
 } // namespace

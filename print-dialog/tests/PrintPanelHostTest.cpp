@@ -57,4 +57,104 @@ TEST(PrintPanelHost, AScriptedDialogPrintsAJobWithItsSettings)
     EXPECT_FALSE(platform::print::PrintPanelHost::open({ "Nobody", std::string(SUITE_BUNDLE_DIR) + "/Calderin.plugin" }));
 }
 
+// The page format handed to the plug-in is of the paper chosen from the queue's PPD (A4 for a queue
+// without one), and the job carries the choice.
+TEST(PrintPanelHost, ThePageFormatIsOfThePaperChosenAndTheJobCarriesIt)
+{
+    PrivateCupsServer server;
+    ASSERT_TRUE(server.isReady());
+    ASSERT_TRUE(server.addQueue("Photo_7", "Photo printer", "Room 12", SUITE_SOURCE_DIR "/print-dialog/tests/data/small-photo-papers.ppd"));
+    ASSERT_TRUE(server.addQueue("Desk_7", "Desk printer", "Room 12", SUITE_SOURCE_DIR "/platform/print/tests/data/model7.ppd"));
+    ASSERT_TRUE(server.addQueue("Plain", "No PPD", "Room 12"));
+    for (const char* queue : { "Photo_7", "Desk_7", "Plain" })
+        ASSERT_TRUE(server.pause(queue)) << "the job stays to be read back";
+    DriverSandbox sandbox;
+    sandbox.writePlugInBundle();
+    ScopedModelData model(standardModelData());
+    const auto page = sandbox.host("/private/tmp/page.txt");
+    writeFile(page, "one page of text\n");
+
+    using Rect = std::vector<double>;
+    const struct {
+        const char* queue;
+        const char* script;
+        const char* paper;
+        Rect paperRect, pageRect;
+        // The job's PageSize; "" for none.
+        const char* pageSize;
+    } cases[] = {
+        { "Photo_7", "", "4x6", { 0, 0, 432, 288 }, { 8.4, 8.4, 423.6, 279.6 }, "4x6" },
+        { "Photo_7", "paper A6\n", "A6", { 0, 0, 420, 298 }, { 8.4, 8.4, 411.6, 289.6 }, "A6" },
+        { "Photo_7", "show Colour\npaper A6.Fullbleed\n", "A6.Fullbleed", { 0, 0, 420, 298 }, { 0, 0, 420, 298 }, "A6.Fullbleed" },
+        { "Desk_7", "", "A4", { 0, 0, 842, 595 }, { 8, 8, 834, 587 }, "A4" },
+        { "Plain", "", "A4", { 0, 0, 842, 595 }, { 0, 0, 842, 595 }, "" },
+    };
+    for (const auto& entry : cases) {
+        SCOPED_TRACE(std::string(entry.queue) + " " + entry.script);
+        ScopedModelData::current().remove("AppliedPaperSize");
+        auto opened = platform::print::PrintPanelHost::open({ entry.queue, std::string(SUITE_BUNDLE_DIR) + "/Calderin.plugin" });
+        ASSERT_TRUE(opened) << opened.error().describe();
+        auto& host = **opened;
+        auto output = host.runScript(std::string("show Print Settings\n") + entry.script + "settings\n");
+        ASSERT_TRUE(output) << output.error().describe();
+        EXPECT_EQ(host.paper().id(), entry.paper);
+        // The plug-in read it and handed it to the driver: as it loaded, and as it heard of a change.
+        const auto applied = ScopedModelData::current().get("AppliedPaperSize");
+        if (*entry.pageSize) {
+            EXPECT_EQ(applied.get("Name").toString(), entry.paper);
+            EXPECT_EQ(applied.get("Paper"), platform::Value::array({ entry.paperRect[0], entry.paperRect[1], entry.paperRect[2], entry.paperRect[3] }));
+        } else {
+            EXPECT_TRUE(applied.isNull()) << "a paper without a name is not handed on";
+        }
+        EXPECT_NE(output->find(std::string("paper ") + entry.paper + "\n"), std::string::npos) << *output;
+        for (const auto& [key, expected] : { std::pair { "com.apple.print.PaperInfo.PMUnadjustedPaperRect", entry.paperRect },
+                 std::pair { "com.apple.print.PaperInfo.PMUnadjustedPageRect", entry.pageRect } }) {
+            SCOPED_TRACE(key);
+            const auto rect = host.pageFormat().get(key);
+            ASSERT_TRUE(rect.isArray() && rect.size() == 4) << rect.toString();
+            for (std::size_t edge = 0; edge < 4; ++edge)
+                EXPECT_NEAR(rect.asArray()[edge].toReal(), expected[edge], 0.01) << "edge " << edge;
+        }
+        EXPECT_EQ(host.pageFormat().get("com.apple.print.PaperInfo.PMPaperName").toString(), *entry.pageSize ? entry.paper : "");
+
+        auto job = host.print(page);
+        ASSERT_TRUE(job) << job.error().describe();
+        auto attributes = PrivateCupsServer::jobAttributes(*job);
+        EXPECT_EQ(attributes["PageSize"], entry.pageSize);
+    }
+}
+
+TEST(PrintPanelHost, APaperSizeThePpdDoesNotOfferIsRefusedAndThePaperStays)
+{
+    PrivateCupsServer server;
+    ASSERT_TRUE(server.isReady());
+    ASSERT_TRUE(server.addQueue("Photo_7", "Photo printer", "Room 12", SUITE_SOURCE_DIR "/print-dialog/tests/data/small-photo-papers.ppd"));
+    ASSERT_TRUE(server.addQueue("Plain", "No PPD", "Room 12"));
+    DriverSandbox sandbox;
+    sandbox.writePlugInBundle();
+    ScopedModelData model(standardModelData());
+    const struct {
+        const char* queue;
+        const char* line;
+        const char* reason;
+    } cases[] = {
+        { "Photo_7", "paper A4", "no paper size \"A4\": the queue's PPD offers 4x6, 4x6.Fullbleed, A6, A6.Fullbleed" },
+        { "Photo_7", "paper", "no paper size \"\": the queue's PPD offers 4x6, 4x6.Fullbleed, A6, A6.Fullbleed" },
+        { "Photo_7", "paper 4 x 6 in", "no paper size \"4 x 6 in\": the queue's PPD offers 4x6, 4x6.Fullbleed, A6, A6.Fullbleed" },
+        { "Plain", "paper A4", "no paper size \"A4\": the queue's PPD offers none, the paper stays A4" },
+    };
+    for (const auto& entry : cases) {
+        SCOPED_TRACE(std::string(entry.queue) + " " + entry.line);
+        auto opened = platform::print::PrintPanelHost::open({ entry.queue, std::string(SUITE_BUNDLE_DIR) + "/Calderin.plugin" });
+        ASSERT_TRUE(opened) << opened.error().describe();
+        auto& host = **opened;
+        const auto before = host.pageFormat().deepCopy();
+        auto refused = host.run(entry.line);
+        ASSERT_FALSE(refused);
+        EXPECT_EQ(refused.error().code(), platform::print::PrintPanelHost::NoSuchPaper);
+        EXPECT_EQ(refused.error().message(), entry.reason);
+        EXPECT_EQ(host.pageFormat(), before);
+    }
+}
+
 } // namespace

@@ -159,6 +159,12 @@ std::vector<Ref<Paper>> PpdFile::papers() const
     return papers;
 }
 
+std::string PpdFile::defaultChoice(const char* option) const
+{
+    ppd_option_t* found = option ? ppdFindOption(ppdOf(m_ppd), option) : nullptr;
+    return found ? found->defchoice : "";
+}
+
 std::optional<std::string> copyQueuePpd(const std::string& queue, const char* const* envp)
 {
     FilterEnvironment env(envp);

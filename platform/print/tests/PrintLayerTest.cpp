@@ -85,6 +85,8 @@ TEST(PpdFileTest, ReadsProductAndAttributes)
     EXPECT_FALSE(ppd->findAttribute("NVIJModelCode", "Other"));
     EXPECT_FALSE(ppd->findAttribute("NoSuchKeyword"));
     EXPECT_FALSE(ppd->findAttribute(""));
+    EXPECT_EQ(ppd->defaultChoice("PageSize"), "A4");
+    EXPECT_EQ(ppd->defaultChoice("NoSuchOption"), "");
 }
 
 TEST(PpdFileTest, RefusesMissingAndMalformedFiles)

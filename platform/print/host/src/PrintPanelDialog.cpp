@@ -18,8 +18,8 @@ namespace {
 
 constexpr double margin = 20;
 constexpr double rowHeight = 24;
-// The rows above the pane (printer; copies and pages; pane) and the buttons below it.
-constexpr double topRows = 3 * (rowHeight + 8) + 12;
+// The rows above the pane (printer; copies and pages; paper size; pane) and the buttons below it.
+constexpr double topRows = 4 * (rowHeight + 8) + 12;
 constexpr double bottomRow = rowHeight + 2 * 14;
 
 std::shared_ptr<ui::TextField> label(ui::View& parent, ui::Rect frame, std::string text, std::string identifier = {})
@@ -102,6 +102,30 @@ PrintPanelDialog::PrintPanelDialog(PrintPanelHost& host, std::vector<std::string
     m_firstPage = entry(*content, { margin + 230, y + 2, 50, 20 }, "", "firstPage").get();
     label(*content, { margin + 290, y + 2, 20, 20 }, "to");
     m_lastPage = entry(*content, { margin + 320, y + 2, 50, 20 }, "", "lastPage").get();
+
+    y -= rowHeight + 8;
+    label(*content, { margin, y + 2, 80, 20 }, "Paper Size:");
+    auto paper = std::make_shared<ui::PopUpButton>(ui::Rect { margin + 90, y, 260, rowHeight });
+    paper->setIdentifier("paperSize");
+    for (const auto& offered : host.papers())
+        paper->addItem(offered->localizedName());
+    if (host.papers().empty()) {
+        // The sheet the host keeps when the queue's PPD offers none: shown, not to be chosen.
+        paper->addItem(host.paper().localizedName());
+        paper->setEnabled(false);
+    }
+    for (std::size_t index = 0; index < host.papers().size(); ++index)
+        if (host.papers()[index].get() == &host.paper())
+            paper->selectItemAt(index);
+    paper->setAction([this](ui::Control& control) {
+        auto index = static_cast<ui::PopUpButton&>(control).indexOfSelectedItem();
+        if (!index || *index >= m_host.papers().size())
+            return;
+        // Through the script's command, so both refuse the same sizes.
+        auto chosen = m_host.run("paper " + m_host.papers()[*index]->ppdName());
+        showStatus(chosen ? std::string() : chosen.error().message());
+    });
+    content->addSubview(paper);
 
     y -= rowHeight + 8;
     label(*content, { margin, y + 2, 80, 20 }, "Settings:");

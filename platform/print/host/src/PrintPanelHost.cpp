@@ -1,5 +1,6 @@
 #include <platform/print/PrintPanelHost.h>
 
+#include <platform/core/NotificationCenter.h>
 #include <platform/core/RunLoop.h>
 #include <platform/core/SystemRoot.h>
 #include <platform/ui/TableColumn.h>
@@ -22,6 +23,14 @@ constexpr const char* kFirstPage = "com.apple.print.PrintSettings.PMFirstPage";
 constexpr const char* kLastPage = "com.apple.print.PrintSettings.PMLastPage";
 constexpr const char* kCollate = "com.apple.print.PrintSettings.PMCopyCollate";
 constexpr const char* kJobName = "com.apple.print.JobInfo.PMJobName";
+constexpr const char* kPaperRect = "com.apple.print.PaperInfo.PMUnadjustedPaperRect";
+constexpr const char* kPageRect = "com.apple.print.PaperInfo.PMUnadjustedPageRect";
+constexpr const char* kPaperName = "com.apple.print.PaperInfo.PMPaperName";
+constexpr const char* kPpdPaperName = "com.apple.print.PaperInfo.ppd.PMPaperName";
+// The paper's information as the dialog also leaves it in the print settings.
+constexpr const char* kPaperInfoTicket = "com.apple.print.subTicket.paper_info_ticket";
+// What the system dialog posts once the page format is of another paper.
+constexpr const char* kPaperDidChange = "PMPrintDestinationPaperDidChangeNotification";
 
 Error hostError(PrintPanelHost::ErrorCode code, std::string message)
 {
@@ -159,13 +168,6 @@ Expected<std::unique_ptr<PrintPanelHost>> PrintPanelHost::open(const Options& op
     host->m_callback = makeRef<Callback>();
     if (auto chosen = host->m_callback->m_session->setCurrentPrinterWithIdentifier(options.queue); !chosen)
         return hostError(LoadFailed, "no queue \"" + options.queue + "\": " + chosen.error().describe());
-    // A page format as the dialog hands it over: the paper's rectangles are always there (A4 here).
-    host->m_callback->m_pageFormat.set("com.apple.print.PaperInfo.PMUnadjustedPaperRect", Value::array({ 0.0, 0.0, 842.0, 595.0 }));
-    host->m_callback->m_pageFormat.set("com.apple.print.PaperInfo.PMUnadjustedPageRect", Value::array({ 0.0, 0.0, 842.0, 595.0 }));
-    host->m_callback->m_printSettings.set(kCopies, Value::integer(1));
-    host->m_callback->m_printSettings.set(kCollate, Value::boolean(true));
-    host->m_initialSettings = host->m_callback->m_printSettings.deepCopy();
-
     // As the system dialog does, the queue's PPD is open for the plug-in, which hands it to the driver.
     auto ppd = [&]() -> Expected<Ref<OpenPpd>> {
         auto opened = host->m_callback->m_session->currentPrinter()->openPPD();
@@ -173,8 +175,25 @@ Expected<std::unique_ptr<PrintPanelHost>> PrintPanelHost::open(const Options& op
             return opened.error();
         return makeRef<OpenPpd>(std::move(*opened));
     }();
-    if (ppd)
+    if (ppd) {
         host->m_callback->m_ppd = *ppd;
+        host->m_papers = (*ppd)->file().papers();
+    }
+    // As the system dialog does: the PPD's default paper (its first where the default names none of them);
+    // A4 for a queue without papers.
+    const std::string preferred = ppd ? (*ppd)->file().defaultChoice("PageSize") : std::string();
+    Ref<Paper> paper;
+    for (const auto& offered : host->m_papers)
+        if (!paper && offered->ppdName() == preferred)
+            paper = offered;
+    if (!paper && !host->m_papers.empty())
+        paper = host->m_papers.front();
+    if (!paper)
+        paper = *Paper::make("A4", "", "A4", 595, 842, {}, false);
+    host->setPageFormatOf(paper);
+    host->m_callback->m_printSettings.set(kCopies, Value::integer(1));
+    host->m_callback->m_printSettings.set(kCollate, Value::boolean(true));
+    host->m_initialSettings = host->m_callback->m_printSettings.deepCopy();
     std::filesystem::path plugInPath = options.plugIn;
     if (plugInPath.empty()) {
         auto named = plugInOfQueue(ppd, options.queue);
@@ -362,6 +381,49 @@ std::pair<double, double> PrintPanelHost::largestPaneSize() const
     return { width, height };
 }
 
+void PrintPanelHost::setPageFormatOf(const Ref<Paper>& paper)
+{
+    // The rectangles are (top, left, bottom, right) from the sheet's top left corner, upright.
+    const auto& margins = paper->margins();
+    auto info = Value::dictionary({
+        { kPaperRect, Value::array({ 0.0, 0.0, paper->height(), paper->width() }) },
+        { kPageRect, Value::array({ margins.top, margins.left, paper->height() - margins.bottom, paper->width() - margins.right }) },
+    });
+    if (!paper->ppdName().empty()) {
+        info.set(kPaperName, Value::string(paper->id()));
+        info.set(kPpdPaperName, Value::string(paper->ppdName()));
+        m_callback->m_printSettings.set(kPaperInfoTicket, info.deepCopy());
+    }
+    // In place: the plug-in holds this very page format.
+    for (const auto& [key, value] : info.asDictionary())
+        m_callback->m_pageFormat.set(key, value);
+    m_paper = paper;
+}
+
+Expected<void> PrintPanelHost::choosePaper(std::string_view choice)
+{
+    Ref<Paper> chosen;
+    std::string offered;
+    for (const auto& paper : m_papers) {
+        if (paper->ppdName() == choice)
+            chosen = paper;
+        offered += (offered.empty() ? "" : ", ") + paper->ppdName();
+    }
+    if (!chosen)
+        return hostError(NoSuchPaper, "no paper size \"" + std::string(choice) + "\": "
+            + (offered.empty() ? "the queue's PPD offers none, the paper stays A4" : "the queue's PPD offers " + offered));
+    if (chosen == m_paper)
+        return {};
+    setPageFormatOf(chosen);
+    NotificationCenter::defaultCenter().post(kPaperDidChange);
+    return {};
+}
+
+const Value& PrintPanelHost::pageFormat() const
+{
+    return m_callback->m_pageFormat;
+}
+
 const Value& PrintPanelHost::printSettings() const
 {
     return m_callback->m_printSettings;
@@ -390,6 +452,9 @@ Expected<int> PrintPanelHost::print(const std::filesystem::path& file)
             return hostError(PrintRefused, "pane \"" + panel->panelName() + "\" refuses to print");
     const Value& settings = m_callback->m_printSettings;
     Printer::JobOptionList options;
+    // The dialog's paper first: a pane's own choice of page size, should it make one, comes after it.
+    if (!m_paper->ppdName().empty())
+        options.emplace_back("PageSize", m_paper->ppdName());
     for (const auto& [key, choice] : m_callback->m_driverOptions)
         options.emplace_back(key, choice);
     options.emplace_back("copies", std::to_string(settings.get(kCopies).toInteger(1)));
@@ -507,13 +572,19 @@ Expected<std::string> PrintPanelHost::run(std::string_view line)
         }
         return std::string();
     }
+    if (command == "paper") {
+        if (auto chosen = choosePaper(rest); !chosen)
+            return chosen.error();
+        return std::string();
+    }
     if (command == "dump")
         return ui::dumpViewTree(*m_window);
     if (command == "settings") {
         std::string out;
         const Value changed = changedSettings();
         for (const auto& [key, value] : changed.asDictionary())
-            out += key + "=" + value.toString() + "\n";
+            out += key + "=" + (value.isArray() || value.isDictionary() ? value.describe() : value.toString()) + "\n";
+        out += "paper " + m_paper->id() + "\n";
         for (const auto& [key, choice] : m_callback->m_driverOptions)
             out += "option " + key + "=" + choice + "\n";
         return out;

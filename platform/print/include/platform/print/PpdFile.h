@@ -38,6 +38,8 @@ public:
     // imageable area. Sizes the paper rules refuse (no area, no printable part) and the variable
     // custom-size entry are left out.
     std::vector<Ref<Paper>> papers() const;
+    // The choice the PPD's "*Default<option>" names; "" when the PPD has no such option or names none.
+    std::string defaultChoice(const char* option) const;
 
 private:
     explicit PpdFile(void* ppd) : m_ppd(ppd) {}

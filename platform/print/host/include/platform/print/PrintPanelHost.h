@@ -14,10 +14,11 @@
 //                        and releases at the last
 //   wait ID TEXT [SECONDS]    runs the main loop until the dump of view ID holds TEXT (default 60 s)
 //   copies N | pages FIRST-LAST | collate on|off | job-name TEXT    the dialog's own fields
+//   paper CHOICE         the paper size, by the PPD's page-size choice ("A6"): the page format follows it
 //   dump                 the shown pane's view tree
 //   summary              every pane's summary, a line "PANE: TITLE = VALUE" each (the shown pane saves its
 //                        values first, as the system dialog does before its summary)
-//   settings             the print settings the panes changed, and the driver options they chose
+//   settings             the print settings the panes changed, the paper, and the driver options they chose
 //   print FILE           the shown pane's saveValues, every pane's shouldPrint, then the job; answers
 //                        "job N"
 #pragma once
@@ -26,6 +27,7 @@
 #include <platform/core/Error.h>
 #include <platform/core/Value.h>
 #include <platform/print/DestinationSession.h>
+#include <platform/print/Paper.h>
 #include <platform/print/PrintDialogPlugIn.h>
 
 #include <filesystem>
@@ -47,7 +49,7 @@ class PrintPanelHost {
 public:
     static constexpr std::string_view errorDomain = "platform.print.host";
     enum ErrorCode : std::int64_t { LoadFailed = 1, NoSuchPane = 2, BadCommand = 3, EventRefused = 4, TimedOut = 5,
-        PrintRefused = 6 };
+        PrintRefused = 6, NoSuchPaper = 7 };
 
     struct Options {
         std::string queue;
@@ -90,6 +92,17 @@ public:
     // Every line in order, their outputs joined; the first failing line ends it, its number in the error.
     Expected<std::string> runScript(std::string_view script);
 
+    // The paper sizes the queue's PPD offers, in its order; none without a PPD.
+    const std::vector<Ref<Paper>>& papers() const { return m_papers; }
+    // The paper of the page format: the PPD's default size at first, A4 when the queue has no PPD.
+    const Paper& paper() const { return *m_paper; }
+    // The page format (and the paper information of the print settings) becomes that of the PPD's
+    // page-size choice, the system dialog's paper-change notification tells the panes, and the job carries
+    // the choice. NoSuchPaper for a choice the PPD does not offer, naming those it does.
+    Expected<void> choosePaper(std::string_view choice);
+    // The page format the plug-in reads: the paper's rectangles and, for a PPD's paper, its names.
+    const Value& pageFormat() const;
+
     const Value& printSettings() const;
     // Keys of the print settings whose value differs from the one handed to the plug-in.
     Value changedSettings() const;
@@ -104,6 +117,7 @@ public:
 private:
     PrintPanelHost() = default;
     void placePane(const std::shared_ptr<ui::View>& view);
+    void setPageFormatOf(const Ref<Paper>& paper);
     static std::shared_ptr<ui::View> makeSummaryView(const std::vector<PaneSummary>& summaries, double width, double height);
 
     Ref<Bundle> m_bundle;
@@ -111,6 +125,8 @@ private:
     Ref<Callback> m_callback;
     Value m_panes;
     Value m_initialSettings;
+    std::vector<Ref<Paper>> m_papers;
+    Ref<Paper> m_paper;
     std::shared_ptr<ui::Window> m_window;
     std::shared_ptr<ui::View> m_paneArea;
     PDEPanel* m_shown = nullptr;
