@@ -31,12 +31,12 @@
 #include <vector>
 
 // A walk through the pages as a user who takes every default would make it: the test page printed, Next
-// whenever it is enabled and no sheet is up, the first button of every alert, and on a sheet its first
-// row and its right-hand button (the list of printers found on the choice of connection is cancelled
-// when the settings chose the connection). Each page shown and every message sent to the network-setup
-// bundle is printed; the walk ends on a page that ends the connection side (46 to 52), at the end of the
-// run, or after traceTimeout. Every page, sheet and alert is looked at as a person would: an empty body
-// or a blank button is printed and fails the walk.
+// whenever it is enabled, no sheet is up and the page awaits no answer, the first button of every alert,
+// and on a sheet its first row and its right-hand button (the list of printers found on the choice of
+// connection is cancelled when the settings chose the connection). Each page shown and every message sent
+// to the network-setup bundle is printed; the walk ends on a page that ends the connection side (46 to
+// 52), at the end of the run, or after traceTimeout. Every page, sheet and alert is looked at as a person
+// would: an empty body or a blank button is printed and fails the walk.
 namespace {
 
 // What one look at the shown page came to.
@@ -260,6 +260,10 @@ int ZULApplicationMain::tracePagesRun(ZULMainWindowController& controller, const
                 wentBackFrom = sequence;
             return;
         }
+        // A list of printers found comes on the bundle's own clock, before or after the search's sheet
+        // has ended; a person reading the page sees it either way.
+        if (page && page->isAwaitingAnswer())
+            return;
         if (pageActionRuns(*window, sequence, actionsDone))
             return;
         if (page && page->view() && !page->canGoNext())

@@ -201,12 +201,14 @@ int ZULNetSetupManager::transport(const Value& request)
     return m_wispel->transport(request.deepCopy());
 }
 
-void ZULNetSetupManager::transportToWispel(const Value& request)
+int ZULNetSetupManager::transportToWispel(const Value& request)
 {
     log("transportToWispel param = %@", loggableDescription(request));
     observe(request);
-    if (transport(request) != 0)
+    int result = transport(request);
+    if (result != 0)
         QBLog::sharedObject()->writeLog("Wispel transport error");
+    return result;
 }
 
 void ZULNetSetupManager::messageToWispel(const Value& message)
@@ -225,14 +227,14 @@ void ZULNetSetupManager::initializeWispel()
     transportToWispel(Value::dictionary({ { "ConnectionType", WispelConnection::Text::Initialize } }));
 }
 
-void ZULNetSetupManager::probePrinter()
+bool ZULNetSetupManager::probePrinter()
 {
     m_currentConnectionType = WispelConnection::Text::Probe;
     auto request = Value::dictionary({ { "ConnectionType", WispelConnection::Text::Probe } });
     auto resources = ZULCDResourceManager::sharedManager();
     if (auto path = resources ? resources->pathForKLSConf() : std::nullopt)
         request.set("DeviceInfoFilePath", path->string());
-    transportToWispel(request);
+    return transportToWispel(request) == 0;
 }
 
 void ZULNetSetupManager::requestNetworkInfo()

@@ -87,7 +87,8 @@ public:
 
     // Requests.
     void initializeWispel();
-    void probePrinter();
+    // True when the bundle took the search: its lists of printers found follow until it is stopped.
+    bool probePrinter();
     void requestNetworkInfo();
     void startConnectionWithSequence(unsigned sequence);
     // The external caller's request; in the external-caller mode a request with "SSID" gets the caller's
@@ -122,7 +123,8 @@ public:
     // Hands a request to the bundle's transport; the result (-1 without a bundle). Tests replace it.
     virtual int transport(const platform::Value& request);
     virtual void messageToWispel(const platform::Value& message);
-    void transportToWispel(const platform::Value& request);
+    // The transport's result: 0 when the bundle took the request.
+    int transportToWispel(const platform::Value& request);
 
     // The TaskResult folded to the outcome code.
     static int outcomeForTaskResult(std::int64_t taskResult);
