@@ -281,6 +281,51 @@ TEST_F(LargeFormatPrintSettingPane, TheColourCaptionShowsTheInkChoiceAlwaysShown
     }
 }
 
+// The output size stands right below the last row of the mode shown, and the pane is as high as that
+// needs: the purpose mode's rows, the advanced mode's with the colour matching of a colour ink, or
+// without it under a monochrome one. The dialog hears of each new height.
+TEST_F(LargeFormatPrintSettingPane, TheOutputSizeFollowsTheLastRowOfTheModeShownAndThePaneFitsIt)
+{
+    openLargeFormatPane();
+    // A view's lower and upper edge in the pane.
+    auto edgesInPane = [&](const char* identifier) {
+        auto* view = find<platform::ui::View>(identifier);
+        double y = 0;
+        for (auto* at = view; at && at != pane; at = at->superview())
+            y += at->frame().y;
+        return std::pair { y, y + (view ? view->frame().height : 0) };
+    };
+    const struct {
+        std::int64_t mode;
+        std::int64_t ink;
+        const char* lastRow;
+        double height;
+    } steps[] = {
+        { 2, 0, "colorOption", 650 },
+        { 2, 2, "highResolution", 580 },
+        { 2, 6, "highResolution", 580 },
+        { 1, 2, "purposeColorControl", 720 },
+        { 2, 0, "colorOption", 650 },
+        { 1, 0, "purposeColorControl", 720 },
+    };
+    double height = pane->getPDEViewFrame().height;
+    for (const auto& step : steps) {
+        SCOPED_TRACE(std::to_string(step.mode) + " " + std::to_string(step.ink));
+        const auto resizes = system->callback().m_resizes;
+        set("Mode", step.mode);
+        set("Ink_", step.ink);
+        refresh();
+        EXPECT_EQ(pane->getPDEViewFrame().height, step.height);
+        EXPECT_EQ(pane->frame().height, step.height) << "the height it asks for is the one it has";
+        EXPECT_EQ(system->callback().m_resizes - resizes, step.height != height ? 1 : 0);
+        height = step.height;
+        EXPECT_EQ(edgesInPane(step.lastRow).first - edgesInPane("outputSize").second, 4) << "the pane's distance between rows";
+        EXPECT_EQ(edgesInPane("preview").first, 18) << "the last row keeps its place at the bottom";
+        EXPECT_EQ(pane->getPDEViewFrame().height - edgesInPane("mode").second, 720 - 458) << "the mode keeps its place at the top";
+        EXPECT_EQ(edgesInPane("statusArea").second, step.height) << "the status area, which moves by the system, tops the pane";
+    }
+}
+
 TEST_F(LargeFormatPrintSettingPane, AStatusResultOfAnUnreachablePrinterOnlyRefreshesThePane)
 {
     openLargeFormatPane();

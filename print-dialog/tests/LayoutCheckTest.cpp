@@ -65,6 +65,7 @@ const LayoutRow rows[] = {
     { "large-format-model.plist", "Print Settings", { "preview", "simpleMode" }, { "mode" }, { "colorOptions", "purposeDetails" } },
     // Before 10.6 the colour settings show the colour-space box.
     { "large-format-model.plist", "Print Settings", {}, { "mode" }, { "colorOptions", "purposeDetails" }, "10.5.8" },
+    { "large-format-monochrome-model.plist", "Print Settings", {}, { "mode" } },
     { "large-format-model.plist", "Page Layout", { "enlarge", "borderless" }, {}, { "expansionOpen" } },
     { "large-format-model.plist", "Additional Settings", {}, {}, { "multiInkOpen", "expansionOpen" } },
     { "large-format-hdd-model.plist", "Additional Settings", {}, {}, { "hardDiskOpen" } },

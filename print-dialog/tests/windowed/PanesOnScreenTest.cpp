@@ -105,6 +105,7 @@ const ScreenRow screens[] = {
     { "Alerts-Extensions", "classic-alerts-model.plist", "Extensions" },
     { "SmallPrint-Colour", "small-print-model.plist", "Colour" },
     { "LargeFormat-PrintSettings-Advanced", "large-format-model.plist", "Print Settings", {}, { "mode", 1 } },
+    { "LargeFormat-PrintSettings-Advanced-Monochrome", "large-format-monochrome-model.plist", "Print Settings", {}, { "mode", 1 } },
     { "LargeFormat-ColourOptionsDialog", "large-format-model.plist", "Print Settings", {}, { "mode", 1 }, "colorOptions" },
     // The colour-space box shows only before 10.6.
     { "LargeFormat-ColourOptionsDialog-ColourSpace", "large-format-model.plist", "Print Settings", {}, { "mode", 1 }, "colorOptions", nullptr, "10.5.8" },

@@ -44,6 +44,14 @@ OSStatus CDRXV2PDESuperView::resizePDEView(float height)
     });
 }
 
+OSStatus CDRXV2PDESuperView::resizeToFrame()
+{
+    const auto wanted = frame();
+    if (!mPDEViewControllerP || wanted.height == getViewHeight())
+        return kDRXNoErr;
+    return resizePDEView(static_cast<float>(wanted.height));
+}
+
 platform::ui::Rect CDRXV2PDESuperView::frame() const
 {
     return mPDEViewControllerP ? mPDEViewControllerP->frame() : platform::ui::Rect {};

@@ -17,6 +17,8 @@
 #include <platform/ui/TabView.h>
 #include <platform/ui/TabViewItem.h>
 
+#include <algorithm>
+#include <optional>
 #include <string_view>
 
 namespace {
@@ -144,6 +146,23 @@ constexpr std::pair<std::int32_t, const char*> floatControls[] = {
 
 constexpr std::int32_t cautionIconPanes[] = { 8, 9, 10, 1011, 205, 19, 20, 21, 24 };
 
+// The mode area's tab view, whose pages keep their rows at the top.
+constexpr std::int32_t modeAreaPaneID = 1001;
+
+// The room the tab view's shown page leaves below its lowest shown view.
+double roomBelowShownPage(const platform::ui::View* view)
+{
+    auto* tabView = dynamic_cast<const platform::ui::TabView*>(view);
+    auto* item = tabView && !tabView->isHidden() ? tabView->selectedItem() : nullptr;
+    if (!item || !item->view())
+        return 0;
+    std::optional<double> lowest;
+    for (const auto& shown : item->view()->subviews())
+        if (shown && !shown->isHidden())
+            lowest = std::min(lowest.value_or(shown->frame().y), shown->frame().y);
+    return lowest.value_or(0);
+}
+
 } // namespace
 
 OSStatus CDRXV2LFPV2_PrintSettingView::createPDEViewController(platform::Ref<CDRXV2PDEViewController>& outController)
@@ -251,6 +270,15 @@ OSStatus CDRXV2LFPV2_PrintSettingPDEViewController::updateWithPrinterStatusReply
         DRX_REQUIRE(opener, kDRXParamErr);
         DRX_CHECK(opener->showModalDialog());
     });
+}
+
+platform::ui::Rect CDRXV2LFPV2_PrintSettingPDEViewController::frame() const
+{
+    auto rect = getPDEViewFrame();
+    platform::Ref<CDRXV2Control> area;
+    if (auto* container = getControlContainer(); container && container->findControl(modeAreaPaneID, area))
+        rect.height -= roomBelowShownPage(area->getNibControl());
+    return rect;
 }
 
 CDRXV2LFPV2_PrintSettingPanelObject* CDRXV2LFPV2_PrintSettingPDEViewController::getLFPV2PrintSettingPanelObject() const

@@ -1,10 +1,13 @@
 #include <calderin/CDRXV2PurposeSettingControls.h>
 
 #include <calderin/CDRXV2ColorManagementTabViews.h>
+#include <calderin/CDRXV2ControlContainer.h>
 #include <calderin/CDRXV2ControlEventInfo.h>
 #include <calderin/CDRXV2DataRange.h>
 #include <calderin/CDRXV2LocalizeManager.h>
 #include <calderin/CDRXV2PDEDataManager.h>
+#include <calderin/CDRXV2PDESuperView.h>
+#include <calderin/CDRXV2PDEViewController.h>
 #include <calderin/CDRXV2PurposeGroupingMenu.h>
 #include <calderin/CDRXV2UIManager.h>
 #include <calderin/CDRXV2CocoaPDESystem.h>
@@ -256,6 +259,19 @@ bool CDRXV2PurposeSettingTabView::isMyClassView(const platform::ui::View* view)
     return drxIsTabViewWithFirstItem(view, { "Mode.1", "Mode.3" });
 }
 
+namespace {
+
+// The pane takes the height its controller gives it for the page shown.
+OSStatus fitPaneToShownPage(const CDRXV2Control& control)
+{
+    auto* container = control.getControlContainer();
+    auto* controller = container ? container->getPDEViewController() : nullptr;
+    auto* pane = controller ? controller->getPDEView() : nullptr;
+    return pane ? pane->resizeToFrame() : kDRXNoErr;
+}
+
+} // namespace
+
 OSStatus CDRXV2PurposeSettingTabView::updateControlData(SNSUpdateControlInfo& info)
 {
     return drxStatus([&] {
@@ -271,9 +287,11 @@ OSStatus CDRXV2PurposeSettingTabView::updateControlData(SNSUpdateControlInfo& in
                 continue;
             DRX_CHECK(setHidden(false));
             DRX_CHECK(selectTabViewItemIfNotSelected(item.get()));
+            DRX_CHECK(fitPaneToShownPage(*this));
             return;
         }
         DRX_CHECK(CDRXV2TabView::updateControlData(info));
+        DRX_CHECK(fitPaneToShownPage(*this));
     });
 }
 

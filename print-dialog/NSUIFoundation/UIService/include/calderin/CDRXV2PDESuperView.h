@@ -38,6 +38,8 @@ public:
 
     // Takes the height (keeping the width) and tells the print dialog.
     OSStatus resizePDEView(float height);
+    // Takes the height its view controller computes for it when that is another, and tells the print dialog.
+    OSStatus resizeToFrame();
     // The frame the view controller computes for the pane (a zero rectangle without one): what the pane
     // asks of the print dialog. The view kit's View::frame() stays the real frame.
     platform::ui::Rect frame() const;

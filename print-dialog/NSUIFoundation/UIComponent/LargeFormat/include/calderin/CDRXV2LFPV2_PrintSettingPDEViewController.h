@@ -32,6 +32,9 @@ public:
     OSStatus setDialogView(CDRXV2PDEDialogView* dialogView) override;
     OSStatus setFloatWindowController(const std::shared_ptr<platform::ui::Window>& window) override;
     OSStatus updateWithPrinterStatusReply() override;
+    // As high as the rows of the mode shown, so that the output size follows the mode's last row: the
+    // purpose mode takes more room than the advanced one, whose colour rows go with a colour ink.
+    platform::ui::Rect frame() const override;
 
     // The pane's panel object; none (status -108 inside) when it is not the large-format print-setting one.
     CDRXV2LFPV2_PrintSettingPanelObject* getLFPV2PrintSettingPanelObject() const;
