@@ -281,6 +281,27 @@ TEST_F(LargeFormatPrintSettingPane, TheColourCaptionShowsTheInkChoiceAlwaysShown
     }
 }
 
+// The simple-mode box stays where a person ticked it, so it can be unticked again: the tab view the mode
+// switches must not take the box itself away.
+TEST_F(LargeFormatPrintSettingPane, TheSimpleModeBoxStaysShownTickedAndUnticks)
+{
+    openLargeFormatPane();
+    auto* box = find<platform::ui::Button>("simpleMode");
+    ASSERT_NE(box, nullptr);
+    for (const std::int64_t ticked : { 1, 0 }) {
+        SCOPED_TRACE(ticked);
+        ASSERT_TRUE(box->performClick());
+        refresh();
+        EXPECT_EQ(setting("SmplMode"), ticked);
+        EXPECT_FALSE(box->isHiddenOrHasHiddenAncestor());
+        auto* above = box->superview();
+        while (above && above != view.get())
+            above = above->superview();
+        EXPECT_EQ(above, view.get()) << "the box is still in the pane";
+        EXPECT_TRUE(box->isEnabled());
+    }
+}
+
 // The output size stands right below the last row of the mode shown, and the pane is as high as that
 // needs: the purpose mode's rows, the advanced mode's with the colour matching of a colour ink, or
 // without it under a monochrome one. The dialog hears of each new height.
