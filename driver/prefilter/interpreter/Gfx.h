@@ -10,6 +10,9 @@
 // maxPatternCells cells per pattern fill and an operator budget per page.
 #pragma once
 
+#include <memory>
+#include <vector>
+
 #include "pdf/Object.h"
 
 class Clip;
@@ -25,6 +28,7 @@ class GfxShading;
 class GfxShadingPattern;
 class GfxState;
 class GfxTilingPattern;
+class OptionalContent;
 class GString;
 class Parser;
 class PDFOut;
@@ -227,6 +231,9 @@ private:
 
     static const GfxOperator opTab[numOps];
 
+    // Whether the content being run is marked as optional content that is switched off.
+    bool contentHidden() const { return m_hiddenLevels > 0; }
+
     bool m_fatalError = false;
     PDFPage* m_page;
     PrintParameter* m_parameters;
@@ -236,6 +243,10 @@ private:
     int m_fontChanged = 0;
     int m_clip = 0;
     int m_ignoreUndef = 0;
+    std::unique_ptr<OptionalContent> m_optionalContent;
+    // For each open marked-content sequence, whether it hides what it marks.
+    std::vector<bool> m_markedContent;
+    int m_hiddenLevels = 0;
     double m_baseMatrix[6];
     int m_formDepth = 0;
     Parser* m_parser = nullptr;
