@@ -115,6 +115,7 @@ public:
     // Images, forms and pattern cells.
     void doImage(Object* ref, PDFStream* str, int inlineImg);
     void doForm(Object* str);
+    // Runs a form or pattern cell; what it draws is clipped to `bbox` when one is given.
     void doForm1(Object* str, Dict* resDict, const double* matrix, const double* bbox, int transpGroup);
 
     // Pattern painting.
