@@ -192,6 +192,6 @@ TEST(MarksRewrite, EachKindOfMarkPrintsAsTheDocumentDrawsIt)
         double difference = 0;
         for (std::size_t i = 0; i < want.size(); ++i)
             difference += std::abs(int(want[i]) - int(got[i])) / 255.0;
-        EXPECT_LT(difference, 0.1 * wanted) << "the marks stand where the document puts them";
+        EXPECT_LT(difference, 0.05 * wanted) << "the marks stand where the document puts them";
     }
 }
