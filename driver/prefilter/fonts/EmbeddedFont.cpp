@@ -53,12 +53,11 @@ EmbeddedFont::EmbeddedFont(PDFReference* document, PrintParameter* parameters)
                 if (GfxFont* font = fonts->getFont(i))
                     AppendEmbeddedFont(font, unsigned(page));
             }
-        }
-        for (int page = 1; page <= nPages; ++page) {
-            PDFPage* p = document->GetCatalog()->GetPage(page);
-            GfxResources* res = p ? p->GetResources() : nullptr;
             if (res)
                 forEachFormResources(res->getXObjects(), [&](Dict* r) { SetupXObjectFont(r, unsigned(page)); });
+            // The units keep what they need; the page converts its resources again when it is drawn.
+            if (p)
+                p->ReleaseResources();
         }
     } catch (...) {
         clear();

@@ -1,6 +1,6 @@
 // The document's embedded font programs as platform fonts, found by font tag and page, made before
-// the first page is drawn: first the fonts of each page's own resources, then those of the forms among
-// its XObjects (recursively, to a bounded depth). A font object that several pages or forms name is
+// the first page is drawn: for each page first the fonts of its own resources, then those of the forms
+// among its XObjects (recursively, to a bounded depth). A font object that several pages or forms name is
 // one unit, so its program is read once and the new document holds its glyphs once.
 #pragma once
 
