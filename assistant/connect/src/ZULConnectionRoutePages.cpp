@@ -210,7 +210,7 @@ void ZULAccessDestinationViewController::loadViewDidCall()
     auto& bag = caches();
     bag.connectionType = 0;
     bag.isManualWACMode = false;
-    m_isProbeTaken = m_isProbeAnswered = m_isProbeFound = m_isAlreadyShowPrinterList = m_isAlreadyShowProgressSheet = false;
+    m_isProbeFound = m_isAlreadyShowPrinterList = m_isAlreadyShowProgressSheet = false;
     m_assistantMessage.clear();
     auto debug = settings();
     if (debug.isDebugMode()) {
@@ -232,7 +232,7 @@ void ZULAccessDestinationViewController::probe()
 {
     auto client = ZULNetSetupManager::sharedManager();
     client->setDelegate(asDelegate(*this));
-    m_isProbeTaken = client->probePrinter();
+    client->probePrinter();
     m_progressSheet = ZULProgressSheetController::initWithDefaultNib();
     m_progressSheet->setMessageText(localizedString("LBL_EnvCheck", "Main"));
     std::weak_ptr<ZULBaseViewController> weak = shared_from_this();
@@ -284,17 +284,11 @@ void ZULAccessDestinationViewController::progressSheetDidEnd()
 void ZULAccessDestinationViewController::printerDidProbed(const ZULPrinterList& printers)
 {
     QBLog::sharedObject()->writeLog("%@", std::to_string(printers.size()) + " printers probed");
-    m_isProbeAnswered = true;
     m_isProbeFound = !printers.empty();
     if (!m_printerListSheetController && m_isProbeFound)
         m_printerListSheetController = ZULPrinterListSheetController::initWithDataSource(printers, ZULPrinterListSheetController::ProbeMode);
     if (m_isAlreadyShowProgressSheet && !m_isAlreadyShowPrinterList && m_isProbeFound)
         showPrinterList();
-}
-
-bool ZULAccessDestinationViewController::isAwaitingAnswer() const
-{
-    return (m_isProbeTaken && !m_isProbeAnswered) || (m_isProbeFound && !m_isAlreadyShowPrinterList);
 }
 
 void ZULAccessDestinationViewController::showPrinterList()

@@ -175,52 +175,6 @@ TEST_F(ConnectionWalk, APrinterAlreadyOnTheNetworkIsChosenFromTheListAndOnlyItsS
     EXPECT_EQ(last.get("MACAddress"), Value("001122334455"));
 }
 
-// The choice of connection awaits its search's first list of printers found, whether it comes before or
-// after the search's sheet has ended, and a list that found a printer until that list is shown; a search
-// the bundle refused awaits nothing.
-TEST_F(ConnectionWalk, TheChoiceAwaitsTheSearchsFirstListUntilItIsShown)
-{
-    auto printers = Value::array({ Value::dictionary({ { "ModelName", "Sample Inkjet 100" }, { "ConnectType", "1" },
-        { "MACAddress", "001122334455" }, { "IPAddress", "192.168.0.10" } }) });
-    struct Case {
-        const char* name;
-        bool taken;
-        double listAfter;
-        bool found;
-        std::vector<bool> awaiting; // at 0.5, 2, 5.9 and 6.5 s
-    };
-    const Case cases[] = {
-        { "the bundle refuses the search", false, 0, false, { false, false, false, false } },
-        { "an empty list during the sheet", true, 1, false, { true, false, false, false } },
-        { "a printer found during the sheet", true, 1, true, { true, true, false, false } },
-        { "an empty list after the sheet", true, 6, false, { true, true, true, false } },
-        { "a printer found after the sheet", true, 6, true, { true, true, true, false } },
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        shelltest::resetSequencerKeepingClients();
-        auto list = reply(10002, 101, 2, 0,
-            Value::dictionary({ { "DeviceList", c.found ? printers : Value::array() }, { "Delay", c.listAfter } }));
-        auto search = rule(match({ { "ConnectionType", "10002" }, { "TaskState", Value() } }),
-            c.taken ? std::vector<Value> { list } : std::vector<Value> {}, false, c.taken ? 0 : -1);
-        script(Value::dictionary({ { "Rules", Value::array({ search }) }, { "NetworkInfo", networkInfo(3) } }));
-        start();
-        std::vector<bool> awaiting;
-        double now = 0;
-        for (double at : { 0.5, 2.0, 5.9, 6.5 }) {
-            wait(at - now);
-            now = at;
-            auto page = m_area->contentViewController();
-            ASSERT_TRUE(page);
-            awaiting.push_back(page->isAwaitingAnswer());
-        }
-        EXPECT_EQ(awaiting, c.awaiting);
-        auto sheet = m_window->attachedSheet();
-        EXPECT_EQ(sheet ? sheet->identifier() : "", c.found ? "printerListSheet" : "");
-        stopMainArea();
-    }
-}
-
 TEST_F(ConnectionWalk, EachFailureEndsOnItsErrorPage)
 {
     struct Case {

@@ -1,7 +1,8 @@
 #!/bin/sh
-# Runs Torvane --trace-pages in a sandbox on the sample medium with the scripted network-setup bundle and
-# compares the pages shown and the messages sent with the expected trace.
-# Usage: trace-pages.sh <Torvane executable> <sample medium> <FakeWispel.bundle> <connection kind> <expected trace>
+# Walks Torvane's pages (torvane-page-walk, as the built Torvane.app) in a sandbox on the sample medium with
+# the scripted network-setup bundle and compares the pages shown and the messages sent with the expected
+# trace.
+# Usage: trace-pages.sh <torvane-page-walk> <sample medium> <FakeWispel.bundle> <connection kind> <expected trace>
 #                       [<with-xvfb> <screenshot folder>]
 #   connection kind: wired or usb. With the last two, the walk runs in windows on a display of its own and
 #   keeps each page's screenshot in the folder; otherwise it runs headless.
@@ -49,9 +50,9 @@ PLIST
 
 if [ -n "$runner" ]; then
     rm -rf "$screenshots"
-    set -- "$runner" "$program" --trace-pages --screenshots "$screenshots"
+    set -- "$runner" "$program" --screenshots "$screenshots"
 else
-    set -- "$program" --trace-pages --headless
+    set -- "$program" --headless
 fi
 SUITE_SYSTEM_ROOT="$sandbox/root" TESSEL_TEST_MODE_SETTINGS="$sandbox/settings.plist" FAKE_WISPEL_SCRIPT="$sandbox/script.plist" \
     "$@" > "$sandbox/trace.txt" || { status=$?; cat "$sandbox/trace.txt"; exit $status; }

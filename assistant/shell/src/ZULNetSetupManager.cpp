@@ -94,31 +94,7 @@ std::optional<std::string> readPasswordDescriptor(const std::string& text)
     return descriptorPassword;
 }
 
-std::mutex observerMutex;
-ZULNetSetupManager::MessageObserver& messageObserver()
-{
-    static ZULNetSetupManager::MessageObserver observer;
-    return observer;
-}
-
-void observe(const Value& message)
-{
-    ZULNetSetupManager::MessageObserver observer;
-    {
-        std::lock_guard lock(observerMutex);
-        observer = messageObserver();
-    }
-    if (observer)
-        observer(ZULNetSetupManager::loggableDescription(message));
-}
-
 } // namespace
-
-void ZULNetSetupManager::setMessageObserver(MessageObserver observer)
-{
-    std::lock_guard lock(observerMutex);
-    messageObserver() = std::move(observer);
-}
 
 std::shared_ptr<ZULNetSetupManager> ZULNetSetupManager::sharedManager()
 {
@@ -204,7 +180,6 @@ int ZULNetSetupManager::transport(const Value& request)
 int ZULNetSetupManager::transportToWispel(const Value& request)
 {
     log("transportToWispel param = %@", loggableDescription(request));
-    observe(request);
     int result = transport(request);
     if (result != 0)
         QBLog::sharedObject()->writeLog("Wispel transport error");
@@ -214,7 +189,6 @@ int ZULNetSetupManager::transportToWispel(const Value& request)
 void ZULNetSetupManager::messageToWispel(const Value& message)
 {
     log("messageToWispel param = %@", loggableDescription(message));
-    observe(message);
     if (m_wispel)
         m_wispel->messageFromApp(message.deepCopy());
 }

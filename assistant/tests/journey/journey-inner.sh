@@ -149,8 +149,8 @@ until lpstat -r 2>/dev/null | grep -q "is running"; do
     sleep 0.1
 done
 
-# Torvane, as a person would run it from the medium, walking the pages.
-set -- "$build/bundles/Torvane.app/Contents/MacOS/Torvane" --trace-pages --to-completion
+# Torvane as a person would run it from the medium, its pages walked by torvane-page-walk.
+set -- "$build/testing/assistant/page-walk/torvane-page-walk" --app "$build/bundles/Torvane.app" --to-completion
 [ "$kind" = switched-off ] && set -- "$@" --back-from-error
 # With a screenshot folder the windows go to $DISPLAY, which journey.sh set.
 if [ -n "$screenshots" ]; then

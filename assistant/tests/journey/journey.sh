@@ -1,6 +1,6 @@
 #!/bin/sh
 # Sets a printer up with the program itself, from the medium's first page to the completion page (or the
-# error page the kind ends on): Torvane walks the pages with --trace-pages --to-completion over the built
+# error page the kind ends on): torvane-page-walk walks Torvane's pages to completion over the built
 # network-setup bundle, the simulated printer on a test network of its own, the local update server with
 # the driver's package, the privileged road into the sandbox root and a private scheduler. The page trace
 # is compared with the expected file; with a screenshot folder the walk runs in windows on a display of

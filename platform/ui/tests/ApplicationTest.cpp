@@ -224,6 +224,31 @@ TEST_F(ApplicationTest, TheContentViewIsSwappedAndAWindowCentredOnAnother)
     EXPECT_EQ(w->frame(), (Rect { 0, 77, 300, 96 }));
 }
 
+// A container hears each view added to it once the view has joined its window.
+TEST_F(ApplicationTest, AContainerHearsEachViewAddedToIt)
+{
+    struct Container : View {
+        using View::View;
+        std::vector<std::string> heard;
+        void didAddSubview(View& subview) override
+        {
+            heard.push_back(subview.identifier() + (subview.window() == window() ? " in the window" : " elsewhere"));
+        }
+    };
+    auto w = window("Main");
+    auto container = std::make_shared<Container>(Rect { 0, 0, 300, 200 });
+    w->contentView()->addSubview(container);
+    auto page = std::make_shared<View>(Rect { 0, 0, 100, 100 });
+    page->setIdentifier("page");
+    container->addSubview(page);
+    container->addSubview(container);
+    container->removeAllSubviews();
+    auto next = std::make_shared<View>(Rect { 0, 0, 100, 100 });
+    next->setIdentifier("next");
+    container->addSubview(next);
+    EXPECT_EQ(container->heard, (std::vector<std::string> { "page in the window", "next in the window" }));
+}
+
 TEST_F(ApplicationTest, AlertReturnsTheCodeOfTheButtonAnswered)
 {
     struct Case {

@@ -14,7 +14,6 @@
 
 #include <cstdint>
 #include <filesystem>
-#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -133,9 +132,6 @@ public:
     static std::optional<std::string> externalCallerPassword(const platform::Value& request);
     // The text of a message for the log: the value under "Password" never appears.
     static std::string loggableDescription(const platform::Value& message);
-    // Hears the loggable text of every request and control message sent (the program's page trace).
-    using MessageObserver = std::function<void(const std::string& description)>;
-    static void setMessageObserver(MessageObserver observer);
 
 protected:
     void loadBundle(const std::filesystem::path& path);

@@ -1,4 +1,4 @@
-#include <torvane/ZULShownContentCheck.h>
+#include <testing/assistant/ShownContentCheck.h>
 
 #include <platform/ui/Alert.h>
 #include <platform/ui/Button.h>
@@ -44,7 +44,7 @@ struct Walk {
             return;
         }
         if (auto* web = dynamic_cast<const WebView*>(&view)) {
-            if (ZULShownContentCheck::htmlShowsSomething(web->html()))
+            if (ShownContentCheck::htmlShowsSomething(web->html()))
                 shows = true;
             else
                 findings.push_back("empty web view " + nameOf(view));
@@ -72,7 +72,7 @@ struct Walk {
 
 } // namespace
 
-std::vector<std::string> ZULShownContentCheck::emptyParts(const View& area)
+std::vector<std::string> ShownContentCheck::emptyParts(const View& area)
 {
     Walk walk;
     walk.visit(area);
@@ -81,7 +81,7 @@ std::vector<std::string> ZULShownContentCheck::emptyParts(const View& area)
     return walk.findings;
 }
 
-std::vector<std::string> ZULShownContentCheck::emptyParts(const Alert& alert)
+std::vector<std::string> ShownContentCheck::emptyParts(const Alert& alert)
 {
     std::vector<std::string> findings;
     if (!hasText(alert.messageText()))
@@ -93,7 +93,7 @@ std::vector<std::string> ZULShownContentCheck::emptyParts(const Alert& alert)
     return findings;
 }
 
-bool ZULShownContentCheck::isSettled(const View& area)
+bool ShownContentCheck::isSettled(const View& area)
 {
     if (area.isHidden())
         return true;
@@ -105,7 +105,7 @@ bool ZULShownContentCheck::isSettled(const View& area)
     return true;
 }
 
-bool ZULShownContentCheck::htmlShowsSomething(const std::string& html)
+bool ShownContentCheck::htmlShowsSomething(const std::string& html)
 {
     std::string lower(html.size(), '\0');
     std::transform(html.begin(), html.end(), lower.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });

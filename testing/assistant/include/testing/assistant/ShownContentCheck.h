@@ -11,7 +11,7 @@ class Alert;
 class View;
 }
 
-class ZULShownContentCheck {
+class ShownContentCheck {
 public:
     // One line per finding, naming the view by its identifier (or class); empty when all is shown.
     static std::vector<std::string> emptyParts(const platform::ui::View& area);
