@@ -3,6 +3,7 @@
 
 #include <platform/ui/Alert.h>
 #include <platform/ui/Application.h>
+#include <platform/ui/Backend.h>
 #include <platform/ui/UserEvents.h>
 #include <platform/ui/ViewTreeDump.h>
 
@@ -247,6 +248,26 @@ TEST_F(ApplicationTest, AContainerHearsEachViewAddedToIt)
     next->setIdentifier("next");
     container->addSubview(next);
     EXPECT_EQ(container->heard, (std::vector<std::string> { "page in the window", "next in the window" }));
+}
+
+// A window manager titles every window: one without a title of its own shows its window's (a sheet) or the
+// application's name, and an alert the title of the window in front.
+TEST_F(ApplicationTest, EveryWindowShowsATitle)
+{
+    auto main = window("Sample Setup");
+    auto sheet = std::make_shared<Window>(Rect { 0, 0, 200, 100 });
+    EXPECT_FALSE(app().name().empty());
+    EXPECT_EQ(sheet->shownTitle(), app().name());
+    EXPECT_EQ(app().titleForDialogs(), app().name()) << "no window is shown yet";
+    main->makeKeyAndOrderFront();
+    EXPECT_EQ(app().titleForDialogs(), "Sample Setup");
+    ASSERT_TRUE(main->beginSheet(sheet));
+    EXPECT_EQ(sheet->shownTitle(), "Sample Setup");
+    EXPECT_EQ(app().titleForDialogs(), "Sample Setup") << "a sheet is no window in front of its own";
+    sheet->setTitle("Printers");
+    EXPECT_EQ(sheet->shownTitle(), "Printers");
+    EXPECT_EQ(outlineViewTree(*main).substr(0, 27), "Window title=\"Sample Setup\"");
+    main->endSheet(*sheet);
 }
 
 TEST_F(ApplicationTest, AlertReturnsTheCodeOfTheButtonAnswered)
