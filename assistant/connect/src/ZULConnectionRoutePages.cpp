@@ -670,10 +670,20 @@ void ZULNICErrorViewController::loadViewDidCall()
     setWebViewDefaultFontSize(14);
 }
 
+namespace {
+// The setup ended on the person's own cancel: the bundle's final reply came after the assistant's cancel.
+bool endedOnTheUsersCancel()
+{
+    auto client = ZULNetSetupManager::sharedManager();
+    return client->connectionWasCancelled() && client->lastTaskResult();
+}
+}
+
 void ZULConnectionErrorViewController::initializeViewController()
 {
     ZULSingleWebViewController::initializeViewController();
-    setTitle(localizedString("TITLE", "NWSettingError"));
+    // A cancel is no failure: the page says so in words of its own.
+    setTitle(localizedString(endedOnTheUsersCancel() ? "TITLE_Cancelled" : "TITLE", "NWSettingError"));
 }
 
 void ZULConnectionErrorViewController::bindOutlets(platform::ui::OutletBinder& binder)
@@ -703,6 +713,13 @@ void ZULConnectionErrorViewController::loadViewDidCall()
         return;
     auto client = ZULNetSetupManager::sharedManager();
     auto result = client->lastTaskResult();
+    if (endedOnTheUsersCancel()) {
+        QBLog::sharedObject()->writeLog("I:the network setup was cancelled by the user");
+        m_reasonTextField->setStringValue(localizedString("TXT_Cancelled", "NWSettingError"), ZULTextField::defaultStyle);
+        webView()->setHidden(true);
+        viewControllerDidChange();
+        return;
+    }
     auto reason = reasonForTaskResult(result);
     QBLog::sharedObject()->writeLog("E:the connection failed (TaskResult %@): %@",
         result ? std::to_string(*result) : std::string("none"), client->lastErrorString().empty() ? reason : client->lastErrorString());

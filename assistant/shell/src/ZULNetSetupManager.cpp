@@ -221,6 +221,7 @@ void ZULNetSetupManager::startConnectionWithSequence(unsigned sequence)
 {
     m_lastTaskResult.reset();
     m_lastErrorString.clear();
+    m_cancelSent = false;
     auto& caches = ZULSequenceManager::sharedManager()->sequenceCaches();
     std::string type;
     switch (sequence) {
@@ -317,6 +318,7 @@ void ZULNetSetupManager::startConnectionWithDictionary(Value request)
 {
     m_lastTaskResult.reset();
     m_lastErrorString.clear();
+    m_cancelSent = false;
     request = request.isDictionary() ? request.deepCopy() : Value::dictionary();
     if (ZULAppManager::sharedManager()->isHalvernMode() && request.contains("SSID")) {
         if (auto password = externalCallerPassword(request)) {
@@ -378,6 +380,7 @@ void ZULNetSetupManager::selectPrinter(const ZULPrinter& printer)
 
 void ZULNetSetupManager::cancel()
 {
+    m_cancelSent = true;
     sendControl(m_currentConnectionType, "0", "6", Value::dictionary({ { "RefconForApp", 0 } }));
 }
 

@@ -39,6 +39,9 @@ constexpr std::int64_t firstErrorPage = 46;
 constexpr std::int64_t lastErrorPage = 51;
 constexpr std::int64_t connectedPage = 52;
 constexpr std::int64_t completionPage = 67;
+// The pages that drive the network-setup bundle.
+constexpr std::int64_t firstConnectionPage = 37;
+constexpr std::int64_t lastConnectionPage = 45;
 
 // What hears a view joining a page container: the walk, while it runs.
 std::function<void(platform::ui::View& container, platform::ui::View& added)> containerListener;
@@ -192,6 +195,15 @@ void answerSheet(platform::ui::Window& sheet)
     (void)platform::ui::UserEvents::click(sheet, "right");
 }
 
+// A sheet cancelled as a person would: its Cancel button (on a list of printers the left-hand one).
+void cancelSheet(platform::ui::Window& sheet)
+{
+    auto* cancel = dynamic_cast<platform::ui::Button*>(sheet.findView("cancel"));
+    bool own = cancel && !cancel->isHidden();
+    std::cout << "  cancelled: a sheet" << std::endl;
+    (void)platform::ui::UserEvents::click(sheet, own ? "cancel" : "left");
+}
+
 // What a person does on a page before going on: on the test-print page, print the test page and wait
 // for the printing to end (its button is on again).
 struct PageAction {
@@ -302,6 +314,7 @@ int PageWalk::run(ZULMainWindowController& controller, const Options& options)
     };
     std::set<std::int64_t> looked;
     std::set<const platform::ui::Window*> sheetsLooked;
+    std::set<const platform::ui::Window*> sheetsCancelled;
     std::set<std::int64_t> actionsDone;
     auto presser = platform::RunLoop::main().addRepeatingTimer(stepInterval, [&] {
         if (!window->isVisible() || ended())
@@ -317,9 +330,12 @@ int PageWalk::run(ZULMainWindowController& controller, const Options& options)
                 client->printerListWasOffered();
             // The printers already on the network are offered on the choice of connection; a walk whose
             // settings chose how to connect sets that connection up instead.
+            bool cancels = options.cancelConnectionSheets && sequence >= firstConnectionPage && sequence <= lastConnectionPage;
             if (printers && QBDebugObjectExtension::shared().result(choicePage) != -1)
                 (void)platform::ui::UserEvents::click(*sheet, "left");
-            else
+            else if (cancels && sheetsCancelled.insert(sheet.get()).second)
+                cancelSheet(*sheet);
+            else if (!cancels)
                 answerSheet(*sheet);
             return;
         }

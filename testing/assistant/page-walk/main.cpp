@@ -4,7 +4,7 @@
 // network-setup bundle and helpers it uses.
 //
 // Usage: torvane-page-walk [--app TORVANE.app] [--headless] [--screenshots FOLDER] [--to-completion]
-//                          [--back-from-error]
+//                          [--back-from-error] [--cancel-connection-sheets]
 #include <testing/assistant/PageWalk.h>
 
 #include <install/ZULPrivilegedAuthorizationManager.h>
@@ -27,6 +27,7 @@ int main(int argc, char** argv)
         const auto& argument = arguments[i];
         options.toCompletion = options.toCompletion || argument == "--to-completion";
         options.backFromError = options.backFromError || argument == "--back-from-error";
+        options.cancelConnectionSheets = options.cancelConnectionSheets || argument == "--cancel-connection-sheets";
         if (argument == "--screenshots" && i + 1 < arguments.size())
             options.screenshots = arguments[++i];
         else if (argument == "--app" && i + 1 < arguments.size())

@@ -29,6 +29,8 @@ public:
         bool toCompletion = false;
         // An error page is left by Back, page after page, and the walk ends on the choice of connection.
         bool backFromError = false;
+        // A sheet of the network-setup bundle on a connection page is cancelled, not answered.
+        bool cancelConnectionSheets = false;
     };
 
     static constexpr auto traceTimeout = std::chrono::seconds(240);
