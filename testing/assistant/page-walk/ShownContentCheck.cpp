@@ -5,6 +5,7 @@
 #include <platform/ui/ImageView.h>
 #include <platform/ui/TabView.h>
 #include <platform/ui/TabViewItem.h>
+#include <platform/ui/TableColumn.h>
 #include <platform/ui/TableView.h>
 #include <platform/ui/TextField.h>
 #include <platform/ui/TextView.h>
@@ -56,8 +57,14 @@ struct Walk {
             shows = shows || hasText(text->stringValue());
         else if (auto* image = dynamic_cast<const ImageView*>(&view))
             shows = shows || image->image() != nullptr;
-        else if (auto* table = dynamic_cast<const TableView*>(&view))
+        else if (auto* table = dynamic_cast<const TableView*>(&view)) {
             shows = shows || table->numberOfRows() > 0;
+            // A header shows each column's title; one without is a blank a person reads as missing.
+            if (table->showsHeader())
+                for (const auto& column : table->columns())
+                    if (column && !column->isHidden() && !hasText(column->title()))
+                        findings.push_back("blank column header " + nameOf(view) + "." + column->identifier());
+        }
         // Of a tab view only the chosen item's view is on the screen.
         if (auto* tabs = dynamic_cast<const TabView*>(&view)) {
             if (auto* item = tabs->selectedItem(); item && item->view())

@@ -9,6 +9,8 @@
 #include <platform/ui/ImageView.h>
 #include <platform/ui/TabView.h>
 #include <platform/ui/TabViewItem.h>
+#include <platform/ui/TableColumn.h>
+#include <platform/ui/TableView.h>
 #include <platform/ui/TextField.h>
 #include <platform/ui/WebView.h>
 
@@ -99,6 +101,26 @@ TEST(ShownContentCheck, AlertsNeedAMessageAndTitledButtons)
     alert.setMessageText("The queue could not be made.");
     alert.buttons()[0]->setTitle("OK");
     EXPECT_TRUE(ShownContentCheck::emptyParts(alert).empty());
+}
+
+TEST(ShownContentCheck, EveryShownColumnHeaderNeedsATitle)
+{
+    platform::ScopedVirtualClock clock;
+    View area(Rect { 0, 0, 400, 300 });
+    auto table = std::make_shared<TableView>(Rect { 0, 0, 400, 200 });
+    table->setIdentifier("updates");
+    table->addColumn(std::make_shared<TableColumn>("name", "Name"));
+    table->addColumn(std::make_shared<TableColumn>("size", ""));
+    area.addSubview(table);
+    auto label = std::make_shared<TextField>(Rect { 0, 220, 200, 20 });
+    label->setStringValue("Total size: 1.00 MB");
+    area.addSubview(label);
+    EXPECT_EQ(ShownContentCheck::emptyParts(area), std::vector<std::string> { "blank column header updates.size" });
+    table->columns()[1]->setTitle("Size");
+    EXPECT_TRUE(ShownContentCheck::emptyParts(area).empty());
+    table->columns()[1]->setTitle("");
+    table->setShowsHeader(false);
+    EXPECT_TRUE(ShownContentCheck::emptyParts(area).empty()) << "a list without a header names no column";
 }
 
 } // namespace
