@@ -1003,6 +1003,11 @@ Expected<std::vector<std::uint8_t>> GtkBackendImpl::snapshotPNG(Window& window)
     graphene_rect_t viewport = GRAPHENE_RECT_INIT(0, 0, float(width), float(height));
     GdkTexture* texture = gsk_renderer_render_texture(renderer, node, &viewport);
     gsk_render_node_unref(node);
+    // A page whose document WebKit has not painted yet would be kept without its text.
+    if (!webPagesPainted(widget, texture)) {
+        g_object_unref(texture);
+        return backendError(NotShown, "a web page of the window \"" + window.title() + "\" is not painted yet");
+    }
     GBytes* png = gdk_texture_save_to_png_bytes(texture);
     g_object_unref(texture);
     gsize size = 0;
