@@ -161,7 +161,9 @@ TEST_F(ZULOwnUpdaterPage, ShowingThePageTitlesTheColumnsAndStartsTheCheck)
         auto* column = shown->tableView()->columnWithIdentifier(identifier);
         ASSERT_TRUE(column) << identifier;
         EXPECT_EQ(column->title(), Page::localizedString(key, Page::section));
+        EXPECT_FALSE(column->title().empty()) << "the sample medium captions the column " << identifier;
     }
+    EXPECT_FALSE(shown->title().empty()) << "the sample medium titles the page";
     shown->setUpdateController(serverListing({ "Alpha Tool" }));
     shown->setAccess([](QBCenUpdateController&, std::function<void()> success, QBCenUpdateController::Failure) { success(); });
     shown->loadViewDidCall();
@@ -180,6 +182,7 @@ TEST_F(ZULOwnUpdaterPage, NoUpdateShowsItsAlertAndFinishesThePage)
     m_queue->async([shown] { shown->checkForUpdate(); });
     ASSERT_TRUE(runUntil([&] { return m_listener->finished == 1; }));
     EXPECT_EQ(m_alerts, std::vector<std::string>({ Page::localizedString("LABEL_TITLE_NO_UPDATE", Page::section) }));
+    EXPECT_FALSE(m_alerts.front().empty()) << "the sample medium words the alert";
     EXPECT_EQ(shown->nextButtonTitle(), Page::localizedString("BTN_Finish", "Main"));
 }
 
