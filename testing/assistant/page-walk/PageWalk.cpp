@@ -11,6 +11,7 @@
 
 #include <platform/core/Clock.h>
 #include <platform/core/File.h>
+#include <platform/core/Opener.h>
 #include <platform/core/RunLoop.h>
 #include <platform/ui/Alert.h>
 #include <platform/ui/Application.h>
@@ -38,7 +39,6 @@ constexpr std::int64_t choicePage = 11;
 constexpr std::int64_t firstErrorPage = 46;
 constexpr std::int64_t lastErrorPage = 51;
 constexpr std::int64_t connectedPage = 52;
-constexpr std::int64_t completionPage = 67;
 // The pages that drive the network-setup bundle.
 constexpr std::int64_t firstConnectionPage = 37;
 constexpr std::int64_t lastConnectionPage = 45;
@@ -204,6 +204,17 @@ void cancelSheet(platform::ui::Window& sheet)
     (void)platform::ui::UserEvents::click(sheet, own ? "cancel" : "left");
 }
 
+// The desktop of the walk: it tells every address it is handed and shows none (a web browser has no place
+// in a walk), answering as the desktop would.
+class WalkOpener final : public platform::Opener {
+public:
+    bool open(const platform::URL& url, NotOpened) override
+    {
+        std::cout << "  to the desktop: " << url.toString() << std::endl;
+        return platform::RecordingOpener::desktopAnswer(url);
+    }
+};
+
 // What a person does on a page before going on: on the test-print page, print the test page and wait
 // for the printing to end (its button is on again).
 struct PageAction {
@@ -255,6 +266,7 @@ int PageWalk::run(ZULMainWindowController& controller, const Options& options)
     auto client = WalkedNetSetupManager::initWithBundlePath(ZULNetSetupManager::wispelBundlePath(),
         [](const std::string& message) { std::cout << "  to bundle: " << message << std::endl; });
     ZULSequenceManager::sharedManager()->services().set<ZULNetSetupManager>(client);
+    platform::ScopedOpener desktop(std::make_shared<WalkOpener>());
 
     // A page that goes on by itself waits until it was kept.
     std::set<std::int64_t> kept;
@@ -287,7 +299,8 @@ int PageWalk::run(ZULMainWindowController& controller, const Options& options)
             return sequence == choicePage;
         if (sequence >= firstErrorPage && sequence <= lastErrorPage)
             return !options.backFromError;
-        return options.toCompletion ? sequence == completionPage : sequence == connectedPage;
+        // To completion, only the end of the run ends the walk.
+        return !options.toCompletion && sequence == connectedPage;
     };
     bool shownAsTheKit = true;
     // The page being waited for on the screen, and since when.

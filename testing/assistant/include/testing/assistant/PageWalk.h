@@ -2,8 +2,9 @@
 // page traces, the journeys and the demo: the test page printed, Next whenever it is enabled, no sheet is
 // up and the page awaits no answer, the first button of every alert, and on a sheet its first row and its
 // right-hand button (the list of printers found on the choice of connection is cancelled when the
-// settings chose the connection). Each page shown and every message sent to the network-setup bundle is
-// printed on standard output; every page, sheet and alert is looked at as a person would, and an empty
+// settings chose the connection). Each page shown, every message sent to the network-setup bundle and
+// every address the assistant hands to the desktop (which the walk does not open) is printed on standard
+// output; every page, sheet and alert is looked at as a person would, and an empty
 // body or a blank button is printed and fails the walk.
 //
 // The walk drives the assistant's own start-up from outside its pages: it hears each page the main area
@@ -24,8 +25,9 @@ public:
         // With windows on a screen, each page is kept there as "page-<sequence>.png" once it is drawn, and
         // what the screen shows of it must match the kit's outline of the window.
         std::filesystem::path screenshots;
-        // On through the finishing pages, to an error page of the connection (46 to 51) or the end of the
-        // run; otherwise the walk ends on the first page that ends the connection side (46 to 52).
+        // On through the finishing pages and the software-update check that follows Setup Complete, to an
+        // error page of the connection (46 to 51) or the end of the run; otherwise the walk ends on the
+        // first page that ends the connection side (46 to 52).
         bool toCompletion = false;
         // An error page is left by Back, page after page, and the walk ends on the choice of connection.
         bool backFromError = false;
