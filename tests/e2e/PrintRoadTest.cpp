@@ -463,6 +463,9 @@ TEST_F(PrintRoadTest, ADocumentThatCannotBeReadAndASwitchedOffPrinterEachSayWhy)
         auto queue = PrintRoad::printerAttributes(c.queue);
         EXPECT_EQ(queue["printer-is-accepting-jobs"], "true");
         EXPECT_NE(queue["printer-state"], "stopped") << queue["printer-state-message"];
+        // A job that ended takes its message with it; a held one leaves it on the queue it waits on.
+        if (c.state == IPP_JSTATE_CANCELED)
+            EXPECT_EQ(queue["printer-state-message"].find(c.message), std::string::npos) << queue["printer-state-message"];
         if (c.state == IPP_JSTATE_HELD) {
             EXPECT_EQ(std::system(("cancel " + std::to_string(job)).c_str()), 0);
         }
@@ -473,6 +476,25 @@ TEST_F(PrintRoadTest, ADocumentThatCannotBeReadAndASwitchedOffPrinterEachSayWhy)
     const int job = road.print(file, "");
     const JobState done = road.waitFor(job, [](const JobState& s) { return s.state >= IPP_JSTATE_CANCELED; });
     EXPECT_EQ(done.state, IPP_JSTATE_COMPLETED) << done.reasons << " " << done.printerMessage;
+}
+
+TEST_F(PrintRoadTest, ADocumentCutShortEndsWithTheDriversMessageEveryTime)
+{
+    // The check refuses it at once while the scheduler's own PDF filter and the driver's filter still
+    // run; whichever program ends first, the job reads the driver's words, never that a filter failed.
+    PrintRoad road(kTwoWayPrinter);
+    ASSERT_TRUE(road.isReady());
+    const std::string pages = barPages(2);
+    const fs::path file = road.folder() / "cut.pdf";
+    std::ofstream(file, std::ios::binary) << pages.substr(0, pages.size() / 2);
+    for (int run = 1; run <= 20; ++run) {
+        SCOPED_TRACE("run " + std::to_string(run));
+        const int job = road.print(file, "document-format=application/pdf");
+        ASSERT_GT(job, 0) << cupsLastErrorString();
+        const JobState ended = road.waitFor(job, [](const JobState& s) { return s.state >= IPP_JSTATE_STOPPED; });
+        EXPECT_EQ(ended.state, IPP_JSTATE_CANCELED) << ended.reasons;
+        EXPECT_EQ(ended.printerMessage, "The document cannot be read: it is damaged or is no PDF.");
+    }
 }
 
 TEST_F(PrintRoadTest, TheStandardJobOptionsArePrintedOnceEachAndCountedInThePageLog)

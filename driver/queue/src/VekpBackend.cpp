@@ -80,8 +80,14 @@ int main(int argc, char** argv)
             std::fprintf(stderr, "ERROR: Unable to read the print data.\n");
             return kBackendFailed;
         }
-        if (got == 0)
-            return job_outcome::Take(argv[1]).value_or(kBackendOK);
+        if (got == 0) {
+            const auto outcome = job_outcome::Take(argv[1]);
+            // A job that cannot print ends here: the queue, idle after it, no longer shows its message,
+            // which the job itself keeps (the scheduler gives a job no message less grave than its error).
+            if (outcome == job_outcome::kCancelJob)
+                std::fprintf(stderr, "INFO: \n");
+            return outcome.value_or(kBackendOK);
+        }
         // The printer is asked only once there is something to print.
         if (!client.isConnected() && !client.connect(*endpoint)) {
             std::fprintf(stderr, "ERROR: The printer cannot be reached.\n");
