@@ -103,6 +103,33 @@ TEST(KLSearchPages, ASearchTheFacadeRefusesEndsThePageInsteadOfWaitingOrRetrying
     }
 }
 
+TEST(KLSearchPages, TheSearchTimeOutEndsTheSearchPageOnce)
+{
+    // At 60 s the list timer fires with the time-out, and both reports reach the page.
+    using namespace std::chrono_literals;
+    MainLoopPump pump;
+    RecordingWispel wispel;
+    ScriptedNIFList list(wispel);
+    ASSERT_EQ(list.Startup(Value::dictionary()), 0);
+    list.facade()->probeResult = 0;
+    auto page = KLBaseViewController::Create("KLProbeViewController", list);
+    int next = 0;
+    auto token = platform::NotificationCenter::defaultCenter().addObserver(
+        KLNextViewAutoChangeNotification, list.NotificationObject(), [&](const platform::Notification&) { ++next; });
+    page->PrepareVisible();
+    auto start = pump.clock->now();
+    ASSERT_TRUE(pump.until([&] { return pump.clock->now() - start >= 59s; }));
+    EXPECT_EQ(next, 0) << "no printer yet, but the search goes on";
+    ASSERT_TRUE(pump.until([&] { return pump.clock->now() - start >= 70s; }));
+    EXPECT_EQ(next, 1);
+    int code = 0;
+    std::string text;
+    EXPECT_TRUE(wispel.getLastCode(code, text));
+    EXPECT_EQ(code, -3001);
+    EXPECT_FALSE(list.IsProbing());
+    platform::NotificationCenter::defaultCenter().removeObserver(token);
+}
+
 TEST(KLSettingPages, TheTCPIPPageOffersThePrintersValuesAgainAfterAResetFromAnySender)
 {
     struct Case {
