@@ -413,17 +413,22 @@ TEST_F(LargeFormatPrinterStatus, WithTwoRollsTheOutlineShowsEachRollAndTheRollIn
     whenTheDialogRuns("printerStatusOK", [&] {
         auto* outline = dialogView<platform::ui::OutlineView>("printerStatusValues");
         outline->expandItem(outline->itemAtRow(1));
+        outline->expandItem(outline->itemAtRow(4));
         platform::ui::ViewDescription description;
         outline->describe(description);
         rows = description.lines();
     });
     ASSERT_EQ(button()->showModalDialog(), 0);
-    ASSERT_EQ(rows.size(), 5u);
+    ASSERT_EQ(rows.size(), 7u);
+    // What cannot be had reads "--": the path a paper of no custom size would take, the media of rolls
+    // the model has no media table for.
+    EXPECT_EQ(rows[0], "row 0: \"Paper Source\" \"Roll Paper\" \"Roll Paper\" \"--\"");
+    EXPECT_EQ(rows[6], "row 6:   \"Roll 2\" \"--\" \"Plain Paper\" \"--\"") << "the roll not in use is plain";
     EXPECT_EQ(rows[1], "row 1: - \"Roll Width\" null null null") << "an opened row leaves its values to its rolls";
     EXPECT_EQ(rows[2].substr(0, 40), "row 2:   <opaque: Roll 1{Bold 13}> <opaq") << rows[2];
     EXPECT_NE(rows[2].find("24.0 in / 610 mm{Bold 13}"), std::string::npos) << rows[2];
     EXPECT_NE(rows[3].find("\"36.0 in / 914 mm\""), std::string::npos) << "the other roll is plain: " << rows[3];
-    EXPECT_EQ(rows[4].substr(0, 9), "row 4: + ");
+    EXPECT_EQ(rows[4], "row 4: - \"Media Type\" null null null");
 }
 
 TEST_F(LargeFormatPrinterStatus, EachOpeningHasARowPerWarningAndTheHeightForThem)
