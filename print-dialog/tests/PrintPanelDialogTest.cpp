@@ -78,9 +78,9 @@ TEST_F(PrintPanelDialogTest, RefusedFieldsAreSaidInAPersonsWordsAndKeepTheDialog
         { "0", "", "", "Enter a number of copies from 1 to 9999." },
         { "two", "", "", "Enter a number of copies from 1 to 9999." },
         { "10000", "", "", "Enter a number of copies from 1 to 9999." },
-        { "1", "4", "2", "Enter the pages as a first and a last page from 1 up, the first no later than the last." },
-        { "1", "", "3", "Enter the pages as a first and a last page from 1 up, the first no later than the last." },
-        { "1", "0", "3", "Enter the pages as a first and a last page from 1 up, the first no later than the last." },
+        { "1", "4", "2", "Enter the pages from 1 up, the first no later than the last." },
+        { "1", "", "3", "Enter the pages from 1 up, the first no later than the last." },
+        { "1", "0", "3", "Enter the pages from 1 up, the first no later than the last." },
     };
     for (const auto& entry : cases) {
         SCOPED_TRACE(std::string(entry.copies) + " " + entry.first + "-" + entry.last);
@@ -128,8 +128,7 @@ TEST_F(PrintPanelDialogTest, AMissingDocumentOrAPrinterThatTakesNoJobIsSaid)
     ASSERT_TRUE(dialog);
     ASSERT_TRUE(UserEvents::click(dialog->host().window(), "print"));
     EXPECT_FALSE(dialog->outcome());
-    EXPECT_EQ(dialog->status().rfind("The printer Desk printer did not take the document: ", 0), 0u)
-        << dialog->status();
+    EXPECT_EQ(dialog->status().rfind("Desk printer did not take the document: ", 0), 0u) << dialog->status();
 }
 
 TEST_F(PrintPanelDialogTest, AnotherPrinterKeepsTheDialogOpenWithItsPanesAndClosingTheWindowCancels)
@@ -147,9 +146,30 @@ TEST_F(PrintPanelDialogTest, AnotherPrinterKeepsTheDialogOpenWithItsPanesAndClos
     EXPECT_EQ(dialog->host().paneNames(), std::vector<std::string> { "Printer Options" });
     choosePrinter(*dialog, "Desk_7");
     EXPECT_EQ(dialog->host().paneNames(), (std::vector<std::string> { "Print Settings", "Colour" }));
+    EXPECT_EQ(dialog->status(), "");
 
     ASSERT_TRUE(UserEvents::clickCloseButton(dialog->host().window()));
     EXPECT_EQ(dialog->outcome(), PrintPanelDialog::Outcome::Cancelled);
+}
+
+// A queue whose PPD names a plug-in that is not installed: the dialog stays open with its own options and
+// says so, why in the tool tip.
+TEST_F(PrintPanelDialogTest, AQueueWhosePlugInIsMissingShowsItsOwnOptionsAndSaysSo)
+{
+    ASSERT_TRUE(
+        server.addQueue("Demo", "Demo printer", "Room 1", SUITE_SOURCE_DIR "/driver/queue/ppd/NV-Demo-300.ppd"));
+    auto dialog = openDialog(page);
+    ASSERT_TRUE(dialog);
+    choosePrinter(*dialog, "Demo");
+    EXPECT_FALSE(dialog->outcome());
+    EXPECT_EQ(dialog->host().paneNames(), std::vector<std::string> { "Printer Options" });
+    EXPECT_EQ(dialog->status(), "Only this printer's own options can be shown.");
+    const auto* status = dialog->host().window().findView("status");
+    ASSERT_NE(status, nullptr);
+    EXPECT_NE(status->toolTip().find(
+                  "(*APDialogExtension \"/Library/Printers/NORVO/Dropline2/PDE/Calderin.plugin\") is not at"),
+        std::string::npos)
+        << status->toolTip();
 }
 
 // A queue made with a PPD of another maker, which names no plug-in: the dialog stays open over it, shows

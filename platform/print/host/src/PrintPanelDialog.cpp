@@ -201,10 +201,8 @@ void PrintPanelDialog::build(const std::string& copies, const std::string& first
             m_panes->selectItemAt(0);
     if (!m_file.empty() && !PrintPanelHost::isPrintableFile(m_file))
         showStatus("The file " + m_file.filename().string() + " cannot be found.");
-    else
-        showStatus(host.plugInProblem().empty()
-                ? std::string()
-                : "Only the printer's own options are shown: " + host.plugInProblem() + ".");
+    else if (!host.plugInProblem().empty())
+        showStatus("Only this printer's own options can be shown.", "Why: " + host.plugInProblem() + ".");
 }
 
 void PrintPanelDialog::tearDown()
@@ -263,7 +261,12 @@ std::string PrintPanelDialog::status() const
     return m_status->stringValue();
 }
 
-void PrintPanelDialog::showStatus(const std::string& text) { m_status->setStringValue(text); }
+void PrintPanelDialog::showStatus(const std::string& text, const std::string& more)
+{
+    m_status->setStringValue(text);
+    // A text longer than its two lines is read whole over it.
+    m_status->setToolTip(more.empty() ? text : text + "\n" + more);
+}
 
 void PrintPanelDialog::fitPane(double paneHeight)
 {

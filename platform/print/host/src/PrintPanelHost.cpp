@@ -513,8 +513,7 @@ Expected<int> PrintPanelHost::print(const std::filesystem::path& file)
     const auto& printer = *m_callback->m_session->currentPrinter();
     auto job = printer.printFile(file.string(), "", title, options);
     if (!job)
-        return hostError(
-            PrintRefused, "The printer " + printer.name() + " did not take the document: " + job.error().message());
+        return hostError(PrintRefused, printer.name() + " did not take the document: " + job.error().message());
     return *job;
 }
 
@@ -609,8 +608,7 @@ Expected<std::string> PrintPanelHost::run(std::string_view line)
             auto first = number(rest.substr(0, dash));
             auto last = dash == std::string_view::npos ? first : number(rest.substr(dash + 1));
             if (!first || !last || *first < 1 || *last < *first)
-                return hostError(BadCommand,
-                    "Enter the pages as a first and a last page from 1 up, the first no later than the last.");
+                return hostError(BadCommand, "Enter the pages from 1 up, the first no later than the last.");
             settings.set(kFirstPage, Value::integer(*first));
             settings.set(kLastPage, Value::integer(*last));
         } else if (command == "collate") {

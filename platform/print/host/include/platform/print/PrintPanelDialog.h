@@ -65,7 +65,8 @@ private:
     void choosePrinter(const std::string& queue);
     void finish(Outcome outcome);
     void print();
-    void showStatus(const std::string& text);
+    // What the dialog says, and what more its tool tip tells.
+    void showStatus(const std::string& text, const std::string& more = {});
     // The window's height made to hold the pane shown (200 points at least).
     void fitPane(double paneHeight);
 
