@@ -1,14 +1,14 @@
-// print-panel-host --queue QUEUE [--plug-in BUNDLE] [--file FILE] [--headless] [--screenshot PNG [--pane NAME]]
-// [SCRIPT]
+// print-panel-host --queue QUEUE [--plug-in BUNDLE] [--file FILE] [--headless]
+//                  [--screenshot PNG [--pane NAME]] [SCRIPT]
 //
 // Loads the print-dialog extension for the queue as the print dialog does. With a script (a file, or
 // standard input when there is no display), runs it line by line, writing each line's output; the first
 // failing line ends the run with status 1 and its error on standard error. On a display and without a
 // script, shows the print dialog with the panes for a person: Print prints FILE ("job N" on standard
 // output), Cancel ends with status 1, another printer opens its own panes (or, without a plug-in that gives
-// any, its own controls) and the dialog stays open. `--headless` keeps every window
-// off the screen. `--screenshot` keeps the dialog's picture, with the pane NAME shown (the first one
-// without `--pane`), once it is on the screen, and ends with status 0 ("screenshot PNG").
+// any, its own controls) and the dialog stays open. `--headless` keeps every window off the screen.
+// `--screenshot` keeps the dialog's picture, with the pane NAME shown (the first one without `--pane`),
+// once it is on the screen, and ends with status 0 ("screenshot PNG").
 #include <platform/core/RunLoop.h>
 #include <platform/print/PrintPanelDialog.h>
 #include <platform/print/PrintPanelHost.h>
