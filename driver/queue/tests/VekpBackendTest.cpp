@@ -50,7 +50,7 @@ TEST(VekpBackendTest, EndsTheJobAsTheFilterLeftIt)
         std::string err;
     } cases[] = {
         {"printed", nullptr, 0, ""},
-        {"cannot print", "5\n", 5, ""},
+        {"cannot print", "5\n", 5, "INFO: \n"},
         {"printer away", "6\n", 6, ""},
         // A filter that never said how the job went: killed, or the scheduler counts it as ended well.
         {"the filter ended before the job", "unfinished\n", 6, "ERROR: The print filter ended before the job was finished\n"},

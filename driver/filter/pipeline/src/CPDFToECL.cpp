@@ -363,6 +363,7 @@ int CPDFToECL::EndFailedJob()
     const bool printedAgain = code == job_outcome::kRetryJob && m_ioManager && m_ioManager->HasPrinterTakenData();
     if (m_proxyManager)
         m_proxyManager->DispJobErrorMessage(key, printedAgain ? CPTEProxyManager::kJobPrintedAgainNote : nullptr);
+    job_outcome::AwaitMessagesRead();
     return code;
 }
 
