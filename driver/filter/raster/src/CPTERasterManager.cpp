@@ -23,7 +23,6 @@
 
 #include <algorithm>
 #include <chrono>
-#include <cstring>
 #include <functional>
 #include <new>
 #include <system_error>
@@ -488,12 +487,9 @@ void CPTERasterManager::EndTurn(BandTeam& team, std::uint32_t band, DriverStatus
 DriverStatus CPTERasterManager::PrepareLayer(BandScratch& scratch, std::uint32_t rows, const CCGLayer& source) const
 {
     if (scratch.layer && scratch.layerRows == rows) {
-        // A layer kept from the band before starts transparent again, as a new one would.
-        const auto pixels = scratch.layer->GetPixels();
-        if (!pixels.data)
-            return kDriverParamErr;
-        std::memset(pixels.data, 0, pixels.stride * std::size_t(pixels.height));
-        scratch.layer->DidChangePixels();
+        // A layer kept from the band before starts transparent again, as a new one would, and known to
+        // be clear, so the recording is replayed straight into it.
+        scratch.layer->Clear();
         return kDriverNoErr;
     }
     scratch.context.reset();
@@ -603,8 +599,10 @@ DriverStatus CPTERasterManager::CreateLayerContext(std::uint32_t rows, CCGBitmap
 
 DriverStatus CPTERasterManager::DrawPDFPage(const CCGPDFPage& page, CCGContext& context) const
 {
-    DriverStatus status = context.ClearRect(platform::graphics::Rect{0, 0, float(m_width), float(m_height)});
-    return status == kDriverNoErr ? context.DrawImage(page) : status;
+    // The page is drawn into a fresh recording, which holds nothing to clear; and a clear recorded
+    // first would make every band's replay start with it, after which cairo no longer knows the band's
+    // cleared layer to be clear and replays a form of the page through a copy of the band's size.
+    return context.DrawImage(page);
 }
 
 DriverStatus CPTERasterManager::DrawLayerTwice(const CCGLayer& layer, CCGBitmapContext& bitmap, std::int32_t blendMode,

@@ -182,6 +182,7 @@ private:
     // The layer drawn into the bitmap, `between` run on the result, and the layer drawn again in the mode.
     DriverStatus DrawLayerTwice(const CCGLayer& layer, CCGBitmapContext& bitmap, std::int32_t blendMode,
         const std::function<void()>& between) const;
+    // Into a fresh recording: the page alone, as a clear of the page's rectangle would leave its pixels.
     DriverStatus DrawPDFPage(const CCGPDFPage& page, CCGContext& context) const;
     DriverStatus DrawPDFDataPerLayer(const CCGLayer& layer, CCGBitmapContext& bitmap) const;
     DriverStatus DrawGlayPDFDataPerLayer(const CCGLayer& layer, CCGBitmapContext& bitmap) const;
