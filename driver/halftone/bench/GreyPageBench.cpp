@@ -3,14 +3,16 @@
 // `pgmtopbm -fs` read the page's PGM file and write the PBM; the library reads the same file, halftones
 // it two lines a call as the printer-command stage does and writes the packed bits. Each side's
 // time is its own processor time (the child's for netpbm), the rounds alternate, and "vs_netpbm"
-// is the median of netpbm's time over ours (1 or more reaches netpbm). The page is three inches of
-// an A4 sheet: white paper with lines of text, a grey ramp and a textured picture.
+// is the median of netpbm's time over ours (1 or more reaches netpbm). Two pages, each three inches of
+// an A4 sheet: "text", white paper with lines of text, a grey ramp and a textured picture; "photo", a
+// grey photograph across the sheet between its margins, whose grain makes most blocks edges.
 #include <halftone/Stipplex.h>
 
 #include <halftone/tools/ColourPathResources.h>
 
 #include <benchmark/benchmark.h>
 
+#include <testing/Landscape.h>
 #include <testing/ThreadTime.h>
 
 #include <algorithm>
@@ -51,11 +53,9 @@ uint32_t hashOf(uint32_t x)
     return x ^ (x >> 16);
 }
 
-// A page three inches tall: text lines in the first inch, a ramp and a picture in the others.
-Page writePage(unsigned dpi, const fs::path& folder)
+// Lines of text in the first inch, a ramp in the second and a textured picture in the third.
+void writeTextPage(const Page& page, unsigned dpi, std::vector<uint8_t>& grey)
 {
-    Page page{8270 * dpi / 1000, 3 * dpi, folder / ("page-" + std::to_string(dpi) + ".pgm")};
-    std::vector<uint8_t> grey(size_t(page.width) * page.height, 255);
     const unsigned margin = dpi / 2, line = dpi / 6, glyph = dpi / 12;
     for (unsigned y = margin / 2; y < dpi; ++y) {
         const unsigned row = y % line;
@@ -79,6 +79,24 @@ Page writePage(unsigned dpi, const fs::path& folder)
             const int noise = int(hashOf(y * 65599 + x) % 32) - 16;
             grey[size_t(y) * page.width + x] = static_cast<uint8_t>(std::clamp(smooth + noise, 0, 255));
         }
+}
+
+enum class Content { text, photo };
+
+// A page three inches tall: text lines in the first inch, a ramp and a picture in the others; or a
+// photograph.
+Page writePage(Content content, unsigned dpi, const fs::path& folder)
+{
+    Page page{8270 * dpi / 1000, 3 * dpi, folder / ("page-" + std::to_string(dpi) + ".pgm")};
+    std::vector<uint8_t> grey(size_t(page.width) * page.height, 255);
+    if (content == Content::photo) {
+        const unsigned margin = dpi / 4, width = page.width - 2 * margin;
+        const std::vector<uint8_t> photo = test_pictures::greyLandscape(int(width), int(page.height), 7, 28);
+        for (unsigned y = 0; y < page.height; ++y)
+            std::copy_n(photo.data() + size_t(y) * width, width, grey.data() + size_t(y) * page.width + margin);
+    } else {
+        writeTextPage(page, dpi, grey);
+    }
     std::ofstream out(page.pgm, std::ios::binary);
     out << "P5\n" << page.width << ' ' << page.height << "\n255\n";
     out.write(reinterpret_cast<const char*>(grey.data()), static_cast<std::streamsize>(grey.size()));
@@ -171,7 +189,7 @@ double median(std::vector<double> values)
     return values.empty() ? 0 : values[values.size() / 2];
 }
 
-void compare(benchmark::State& state, uint32_t method, const char* option, unsigned dpi)
+void compare(benchmark::State& state, uint32_t method, const char* option, unsigned dpi, Content content = Content::text)
 {
     if (access(kNetpbm, X_OK) != 0) {
         state.SkipWithError("netpbm is not installed (the set-up script installs it)");
@@ -183,7 +201,7 @@ void compare(benchmark::State& state, uint32_t method, const char* option, unsig
         return;
     }
     const fs::path folder = pattern;
-    const Page page = writePage(dpi, folder);
+    const Page page = writePage(content, dpi, folder);
     Halftoner halftoner(method, dpi, page.width);
     if (halftoner.status != 0) {
         state.SkipWithError("the halftoner did not open");
@@ -212,6 +230,8 @@ void compare(benchmark::State& state, uint32_t method, const char* option, unsig
 
 void BM_GreyDither720(benchmark::State& state) { compare(state, 3, "-dither8", 720); }
 void BM_GreyDither1440(benchmark::State& state) { compare(state, 3, "-dither8", 1440); }
+void BM_GreyDitherPhoto720(benchmark::State& state) { compare(state, 3, "-dither8", 720, Content::photo); }
+void BM_GreyDitherPhoto1440(benchmark::State& state) { compare(state, 3, "-dither8", 1440, Content::photo); }
 void BM_GreyErrorDiffusion720(benchmark::State& state) { compare(state, 1, "-fs", 720); }
 void BM_GreyErrorDiffusion1440(benchmark::State& state) { compare(state, 1, "-fs", 1440); }
 
@@ -219,5 +239,7 @@ void BM_GreyErrorDiffusion1440(benchmark::State& state) { compare(state, 1, "-fs
 
 BENCHMARK(BM_GreyDither720)->Unit(benchmark::kMillisecond)->Iterations(7);
 BENCHMARK(BM_GreyDither1440)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_GreyDitherPhoto720)->Unit(benchmark::kMillisecond)->Iterations(7);
+BENCHMARK(BM_GreyDitherPhoto1440)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_GreyErrorDiffusion720)->Unit(benchmark::kMillisecond)->Iterations(7);
 BENCHMARK(BM_GreyErrorDiffusion1440)->Unit(benchmark::kMillisecond)->Iterations(5);
