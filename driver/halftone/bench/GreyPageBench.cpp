@@ -3,7 +3,8 @@
 // `pgmtopbm -fs` read the page's PGM file and write the PBM; the library reads the same file, halftones
 // it two lines a call as the printer-command stage does and writes the packed bits. Each side's
 // time is its own processor time (the child's for netpbm), the rounds alternate, and "vs_netpbm"
-// is the median of netpbm's time over ours (1 or more reaches netpbm). Two pages, each three inches of
+// is the median of netpbm's time over ours (1 or more reaches netpbm); "MB" is the memory the halftoner
+// holds, beside netpbm's peak. Two pages, each three inches of
 // an A4 sheet: "text", white paper with lines of text, a grey ramp and a textured picture; "photo", a
 // grey photograph across the sheet between its margins, whose grain makes most blocks edges.
 #include <halftone/Stipplex.h>
@@ -25,6 +26,7 @@
 #include <vector>
 
 #include <fcntl.h>
+#include <malloc.h>
 #include <spawn.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -162,8 +164,9 @@ bool halftonePage(Halftoner& halftoner, const Page& page, const fs::path& pbm)
     return out && std::fclose(out) == 0 && ok;
 }
 
-// netpbm's run on the file, its output to a file: the child's processor time, or -1.
-double netpbmSeconds(const char* option, const Page& page, const fs::path& pbm)
+// netpbm's run on the file, its output to a file: the child's processor time, or -1; its peak resident
+// memory in `peakKilobytes`.
+double netpbmSeconds(const char* option, const Page& page, const fs::path& pbm, long* peakKilobytes)
 {
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
@@ -180,7 +183,15 @@ double netpbmSeconds(const char* option, const Page& page, const fs::path& pbm)
     if (wait4(child, &status, 0, &usage) != child || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
         return -1;
     auto seconds = [](const timeval& t) { return double(t.tv_sec) + double(t.tv_usec) * 1e-6; };
+    *peakKilobytes = std::max(*peakKilobytes, long(usage.ru_maxrss));
     return seconds(usage.ru_utime) + seconds(usage.ru_stime);
+}
+
+// Bytes the allocator has handed out and not had back.
+std::size_t allocatedBytes()
+{
+    const struct mallinfo2 info = mallinfo2();
+    return info.uordblks + info.hblkhd;
 }
 
 double median(std::vector<double> values)
@@ -202,6 +213,8 @@ void compare(benchmark::State& state, uint32_t method, const char* option, unsig
     }
     const fs::path folder = pattern;
     const Page page = writePage(content, dpi, folder);
+    // Ours streams the page two lines at a time: what it holds is its handle, and two lines in and out.
+    const std::size_t before = allocatedBytes();
     Halftoner halftoner(method, dpi, page.width);
     if (halftoner.status != 0) {
         state.SkipWithError("the halftoner did not open");
@@ -210,11 +223,12 @@ void compare(benchmark::State& state, uint32_t method, const char* option, unsig
     }
     std::vector<double> ratios;
     double oursTotal = 0;
+    long netpbmPeak = 0;
     for (auto _ : state) {
         const double start = threadSeconds();
         const bool done = halftonePage(halftoner, page, folder / "ours.pbm");
         const double ours = threadSeconds() - start;
-        const double peer = netpbmSeconds(option, page, folder / "netpbm.pbm");
+        const double peer = netpbmSeconds(option, page, folder / "netpbm.pbm", &netpbmPeak);
         if (!done || peer < 0) {
             state.SkipWithError(done ? "netpbm failed" : "the halftoner failed");
             break;
@@ -222,8 +236,11 @@ void compare(benchmark::State& state, uint32_t method, const char* option, unsig
         oursTotal += ours;
         ratios.push_back(ours > 0 ? peer / ours : 0);
     }
+    const std::size_t held = allocatedBytes() - std::min(before, allocatedBytes()) + 2 * std::size_t(page.width) * 2;
     fs::remove_all(folder);
     state.counters["vs_netpbm"] = median(ratios);
+    state.counters["MB"] = double(held) / (1 << 20);
+    state.counters["netpbm_peak_MB"] = double(netpbmPeak) / 1024;
     state.counters["megapixels_per_second"] =
         oursTotal > 0 ? double(state.iterations()) * page.width * page.height / oursTotal / 1e6 : 0;
 }
