@@ -175,7 +175,11 @@ $choice
 </dict></plist>
 PLIST
 
+# The pages are kept in the sandbox and take the folder's place only when the walk is over, so another
+# run's walk into the same folder never finds its pages emptied under it.
+published=$screenshots
 if [ -n "$screenshots" ]; then
+    screenshots=$sandbox/screenshots
     rm -rf "$screenshots"
     mkdir -p "$screenshots"
 fi
@@ -196,12 +200,29 @@ $display "$build/testing/network/test-network" $printers --info "$sandbox/networ
     sh "$here/journey-inner.sh" "$build" "$sandbox" "$kind" "$screenshots" > "$sandbox/trace.txt" 2>> "$sandbox/journey.log" || status=$?
 # The printers' lines of test-network and the sandbox's paths are no part of the trace.
 grep -v '^test-network ' "$sandbox/trace.txt" | sed "s|$sandbox|SANDBOX|g" > "$sandbox/trace-pages.txt" || true
+# The programs' own logs (Torvane's among them) say what they saw when a wait ran out.
+print_program_logs() {
+    find "$root" -name '*.log' -type f | while read -r program_log; do
+        echo "--- ${program_log#"$root"}" >&2
+        cat "$program_log" >&2
+    done
+}
+if [ -n "$published" ] && [ "$(cd "$(dirname "$published")" 2>/dev/null && pwd)/$(basename "$published")" != "$screenshots" ]; then
+    mkdir -p "$(dirname "$published")"
+    rm -rf "$published.$$"
+    cp -R "$screenshots" "$published.$$"
+    rm -rf "$published"
+    mv "$published.$$" "$published"
+    screenshots=$published
+fi
 if [ "$status" -ne 0 ]; then
     cat "$sandbox/trace-pages.txt" "$sandbox/journey.log" >&2
+    print_program_logs
     echo "the journey ended with status $status" >&2
     exit 1
 fi
 if ! diff -u "$expected" "$sandbox/trace-pages.txt"; then
+    print_program_logs
     echo "page trace differs from $expected" >&2
     exit 1
 fi
