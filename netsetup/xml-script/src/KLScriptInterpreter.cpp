@@ -1,6 +1,8 @@
 // The interpreter: one run of a decoded script, its quick paths for plain integers, texts and calls.
 #include <netsetup/xml-script/CKLScript.h>
 
+#include "KLScriptBuiltins.h"
+#include "KLScriptOperators.h"
 #include "KLScriptProgram.h"
 
 #include <netsetup/core/CKLVariantOperators.h>
@@ -11,6 +13,7 @@
 #include <netsetup/xml-script/IKLScriptExtendIF.h>
 #include <netsetup/xml-script/KLScriptOpcodes.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstring>
 #include <map>
@@ -32,6 +35,17 @@ struct NestingGuard {
 
 typedef std::map<CKLString, CKLVariant> VariableMap;
 
+// The Int -1 that "-x" multiplies by.
+const CKLVariant& minusOne()
+{
+    static const CKLVariant value = [] {
+        CKLVariant v;
+        v.Set(-1);
+        return v;
+    }();
+    return value;
+}
+
 } // namespace
 
 namespace {
@@ -50,6 +64,8 @@ struct Frame {
     // Argument lists of calls through lists, under construction.
     CKLScriptParamsStack calls;
     size_t used = 0;
+    // Parameter cells reading a caller's text (see KLScriptProgram::borrows).
+    std::vector<CKLVariant*> borrowed;
     // Scripts found by name in this run, while the collection's change count stays.
     std::vector<CKLScript*> callees;
     unsigned long long calleesAt = 0;
@@ -58,30 +74,13 @@ struct Frame {
 thread_local Frame t_frames[CKLScript::kMaxNesting];
 
 using Kind = KLScriptIntegerKind;
+using KLScriptOperators::integerTest;
 
 // The sum, difference or product of two integers, wrapping; the caller cuts it to its kind.
 int64_t fusedArithmetic(uint8_t op, int64_t l, int64_t r)
 {
     uint64_t ul = static_cast<uint64_t>(l), ur = static_cast<uint64_t>(r);
     return static_cast<int64_t>(op == SC_ADD ? ul + ur : op == SC_SUB ? ul - ur : ul * ur);
-}
-
-// A comparison of the left operand with the right one read into the left one's kind: signed or
-// unsigned as that kind is.
-bool integerTest(uint8_t op, int64_t l, int64_t r, bool isSigned)
-{
-    if (!isSigned) {
-        l = static_cast<int64_t>(static_cast<uint64_t>(l) ^ (uint64_t{1} << 63));
-        r = static_cast<int64_t>(static_cast<uint64_t>(r) ^ (uint64_t{1} << 63));
-    }
-    switch (op) {
-    case SC_LT: return l < r;
-    case SC_GT: return l > r;
-    case SC_LE: return l <= r;
-    case SC_GE: return l >= r;
-    case SC_EQ: return l == r;
-    default: return l != r;
-    }
 }
 
 // One sum of an integer loop with the kinds of its registers: the answer takes its left
@@ -303,6 +302,52 @@ struct IntegerOperand {
     Kind kind;
 };
 
+// The value of an integer expression (its terms in the code's order), when every variable it
+// reads holds an integer and no divisor is 0: what the plain instructions would leave, an integer
+// of its kind or the Boolean of a comparison. False, having changed nothing, where they must work it.
+struct ExpressionValue {
+    int64_t value;
+    _KL_VALUE_TYPE type;
+};
+
+bool evaluate(const KLScriptProgram::Term* term, size_t terms, CKLVariant* const* vars, ExpressionValue& out)
+{
+    using V = KLScriptVariantAccess;
+    ExpressionValue stack[KLScriptProgram::kExpressionDepth];
+    size_t depth = 0;
+    for (const KLScriptProgram::Term* end = term + terms; term != end; ++term) {
+        switch (term->op) {
+        case SC_LOAD: {
+            const CKLVariant* held = vars[term->value];
+            if (!held || !V::isInteger(V::type(*held)))
+                return false;
+            stack[depth++] = {V::integer64(*held), V::type(*held)};
+            break;
+        }
+        case SC_PUSH_INT: stack[depth++] = {static_cast<int32_t>(term->value), KL_VT_INT}; break;
+        case SC_PUSH_UINT: stack[depth++] = {static_cast<int64_t>(term->value), KL_VT_UINT}; break;
+        case SC_LT: case SC_GT: case SC_LE: case SC_GE: case SC_EQ: case SC_NE: {
+            const ExpressionValue r = stack[--depth];
+            ExpressionValue& l = stack[depth - 1];
+            Kind kind;
+            V::integerKind(l.type, kind);
+            l = {integerTest(term->op, l.value, kind.normal(r.value), kind.isSigned), KL_VT_BOOLEAN};
+            break;
+        }
+        default: {
+            const ExpressionValue r = stack[--depth];
+            ExpressionValue& l = stack[depth - 1];
+            if (!KLScriptOperators::integerAnswer(term->op, l.type, l.value, r.value, l.value))
+                return false;
+            l.type = V::answerType(l.type);
+            break;
+        }
+        }
+    }
+    out = stack[0];
+    return true;
+}
+
 // The fused integer runs and the jumps between them, taken in a loop of their own with its state
 // in registers, so a loop's test, body and step go round without the interpreter's dispatch.
 // Each run does what its handler in the interpreter does and then takes the jumps that follow it
@@ -390,6 +435,40 @@ void quickRuns(const KLScriptProgram& program, Frame& frame, size_t& pcAt, size_
             if (!to || !leafCall(code[pc + 1], l))
                 break;
             V::storeInteger64(*to, kind.normal(l.value));
+            pc = in.next;
+            if (balanced && in.nextJumps)
+                top = 0;
+            else
+                V::setReference(slot(), to);
+        } else if (in.fuse == P::FUSE_ASSIGN_EXPRESSION || in.fuse == P::FUSE_TEST_EXPRESSION
+                   || in.fuse == P::FUSE_PUSH_EXPRESSION) {
+            ExpressionValue value;
+            if (!evaluate(program.terms.data() + in.expression, in.expressionTerms, vars, value))
+                break;
+            if (in.fuse == P::FUSE_TEST_EXPRESSION) {
+                pc = value.value ? in.next : in.elseNext;
+                if (balanced)
+                    top = 0;
+                continue;
+            }
+            if (in.fuse == P::FUSE_PUSH_EXPRESSION) {
+                if (value.type == KL_VT_BOOLEAN)
+                    V::setBoolean(slot(), value.value != 0);
+                else
+                    V::setInteger64(slot(), value.type, value.value);
+                pc = in.next;
+                continue;
+            }
+            // Into an integer variable as its kind reads the value, or into a Boolean as its truth.
+            CKLVariant* to = vars[in.index];
+            if (!to)
+                break;
+            if (V::type(*to) == KL_VT_BOOLEAN)
+                V::storeBoolean(*to, value.value != 0);
+            else if (target(in.index, kind))
+                V::storeInteger64(*to, kind.normal(value.value));
+            else
+                break;
             pc = in.next;
             if (balanced && in.nextJumps)
                 top = 0;
@@ -488,7 +567,10 @@ void CKLScript::run(const CKLScriptParams* list, const CKLVariant* args, int arg
         size_t& top;
         ~Release()
         {
-            // Texts held by the level's slots go with the run.
+            // Texts held by the level's slots go with the run; lent ones stay their owners'.
+            for (CKLVariant* cell : frame.borrowed)
+                V::forget(*cell);
+            frame.borrowed.clear();
             for (size_t i = 0; i < names; ++i) {
                 V::reset(frame.cells[i]);
                 V::reset(frame.cells[names + i]);
@@ -527,6 +609,10 @@ void CKLScript::run(const CKLScriptParams* list, const CKLVariant* args, int arg
         if (fresh && !debugging && V::keepsKind(type) && V::isInteger(V::type(V::target(value)))) {
             V::integerKind(type, kind);
             V::setInteger64(*into, type, kind.normal(V::integer64(V::target(value))));
+        } else if (fresh && args && !debugging && program.borrows[i] && V::lendable(V::target(value))) {
+            // A text from a calling script that no code here writes is read where it stands.
+            V::lend(*into, *V::text(V::target(value)));
+            frame.borrowed.push_back(into);
         } else {
             into->Convert(type, value);
         }
@@ -578,6 +664,16 @@ void CKLScript::run(const CKLScriptParams* list, const CKLVariant* args, int arg
         CKLVariant value;
         value.Set(1);
         return value;
+    };
+    // A host may write through a reference it is given: a parameter reading a caller's text
+    // takes a copy of its own first.
+    auto ownLent = [&](const CKLVariant& argument) {
+        CKLVariant* to = V::reference(argument);
+        auto lent = std::find(frame.borrowed.begin(), frame.borrowed.end(), to);
+        if (!to || lent == frame.borrowed.end())
+            return;
+        V::own(*to);
+        frame.borrowed.erase(lent);
     };
     if (program.calls) {
         frame.callees.assign(names, nullptr);
@@ -753,7 +849,9 @@ void CKLScript::run(const CKLScriptParams* list, const CKLVariant* args, int arg
             }
             if (quick
                 && (in.fuse == KLScriptProgram::FUSE_COMPARE_BRANCH || in.fuse == KLScriptProgram::FUSE_ASSIGN_ARITHMETIC
-                    || in.fuse == KLScriptProgram::FUSE_STEP || in.fuse == KLScriptProgram::FUSE_ASSIGN_CALL)) {
+                    || in.fuse == KLScriptProgram::FUSE_STEP || in.fuse == KLScriptProgram::FUSE_ASSIGN_CALL
+                    || in.fuse == KLScriptProgram::FUSE_ASSIGN_EXPRESSION || in.fuse == KLScriptProgram::FUSE_TEST_EXPRESSION
+                    || in.fuse == KLScriptProgram::FUSE_PUSH_EXPRESSION)) {
                 size_t at = pc - 1;
                 quickRuns(program, frame, at, top, leafCall, leafOf, appendInPlace);
                 if (at != pc - 1) {
@@ -770,8 +868,7 @@ void CKLScript::run(const CKLScriptParams* list, const CKLVariant* args, int arg
                     V::setInteger64(value, answer.type, answer.value);
                     frame.result.Clear();
                     frame.result.Assign(value);
-                    push(frame.result);
-                    V::reset(frame.result);
+                    V::take(slot(), frame.result);
                     pc = in.target + 1;
                     continue;
                 }
@@ -792,8 +889,7 @@ void CKLScript::run(const CKLScriptParams* list, const CKLVariant* args, int arg
                     script->call(nullptr, stack.data() + base, static_cast<int>(n), frame.result, collection, extension,
                                  user);
                     top = base;
-                    push(frame.result);
-                    V::reset(frame.result);
+                    V::take(slot(), frame.result);
                     pc = in.target + 1;
                     continue;
                 }
@@ -848,13 +944,9 @@ void CKLScript::run(const CKLScriptParams* list, const CKLVariant* args, int arg
                 break;
             case SC_JUMP_IF_FALSE: {
                 need(1);
-                bool holds;
-                if (V::type(stack[top - 1]) == KL_VT_BOOLEAN) {
-                    holds = V::boolean(stack[top - 1]);
-                    --top;
-                } else {
-                    holds = pop().ToBoolean(false);
-                }
+                const bool holds = V::type(stack[top - 1]) == KL_VT_BOOLEAN ? V::boolean(stack[top - 1])
+                                                                           : stack[top - 1].ToBoolean(false);
+                --top;
                 if (!holds)
                     pc = in.index;
                 if (balanced)
@@ -880,11 +972,30 @@ void CKLScript::run(const CKLScriptParams* list, const CKLVariant* args, int arg
             }
             case SC_RETURN_VALUE:
                 need(1);
-                result.Assign(stack[--top]);
+                if (V::assignsAsIs(stack[top - 1]))
+                    V::takeAssigned(result, stack[--top]);
+                else
+                    result.Assign(stack[--top]);
                 return;
             case SC_FINISH: return;
             case SC_ADD:
                 need(2);
+                if (quick && in.accumulates) {
+                    // The text built so far is the variable's own: the piece goes onto its end.
+                    CKLVariant* to = V::reference(stack[top - 2]);
+                    if (to && to == frame.vars[in.index] && V::type(*to) == KL_VT_STRING
+                        && V::text(*to)->GetCharSize() == 1 && !V::text(*to)->HasNulByte()) {
+                        CKLString& text = *V::text(*to);
+                        const int before = text.GetLength();
+                        KLScriptOperators::appendPiece(text, stack[top - 1]);
+                        if (text.GetLength() > maxTextLength)
+                            raise(EKLScriptException::UNEXPECTED_ERROR);
+                        if (text.GetLength() != before)
+                            to->SetModify(true);
+                        --top;
+                        break;
+                    }
+                }
                 if (!debugging && pc < count && code[pc].op == SC_ASSIGN && top >= 3 && (!limit || executed < limit)) {
                     // "s = s + x" on a text appends in place; the answer is the one a new text would give.
                     CKLVariant* to = V::reference(stack[top - 3]);
@@ -909,75 +1020,45 @@ void CKLScript::run(const CKLScriptParams* list, const CKLVariant* args, int arg
                     }
                 }
                 [[fallthrough]];
-            case SC_MUL: case SC_SUB: {
+            case SC_MUL: case SC_SUB: case SC_DIV: case SC_MOD: case SC_BIT_AND: case SC_BIT_XOR: case SC_BIT_OR:
+            case SC_SHL: case SC_SHR:
                 need(2);
-                const CKLVariant& a = V::target(stack[top - 2]);
-                const CKLVariant& b = V::target(stack[top - 1]);
-                Kind kind;
-                if (V::integerKind(V::type(a), kind) && V::isInteger(V::type(b))) {
-                    const _KL_VALUE_TYPE type = V::answerType(V::type(a));
-                    const int64_t value = kind.normal(fusedArithmetic(in.op, V::integer64(a), V::integer64(b)));
-                    --top;
-                    V::setInteger64(stack[top - 1], type, value);
-                    break;
-                }
-                [[fallthrough]];
-            }
-            case SC_DIV: case SC_MOD: case SC_BIT_AND: case SC_BIT_XOR: case SC_BIT_OR: case SC_SHL: case SC_SHR: {
-                need(2);
-                CKLVariant b = pop(), a = pop();
-                switch (in.op) {
-                case SC_MUL: push(a * b); break;
-                case SC_DIV: push(a / b); break;
-                case SC_MOD: push(a % b); break;
-                case SC_ADD:
-                    push(a + b);
-                    if (V::type(stack[top - 1]) == KL_VT_STRING && V::text(stack[top - 1])->GetLength() > maxTextLength)
-                        raise(EKLScriptException::UNEXPECTED_ERROR);
-                    break;
-                case SC_SUB: push(a - b); break;
-                case SC_BIT_AND: push(a & b); break;
-                case SC_BIT_XOR: push(a ^ b); break;
-                case SC_BIT_OR: push(a | b); break;
-                case SC_SHL: push(a << b); break;
-                default: push(a >> b); break;
-                }
+                KLScriptOperators::binaryInPlace(in.op, stack[top - 2], stack[top - 1]);
+                --top;
+                if (in.op == SC_ADD && V::type(stack[top - 1]) == KL_VT_STRING
+                    && V::text(stack[top - 1])->GetLength() > maxTextLength)
+                    raise(EKLScriptException::UNEXPECTED_ERROR);
                 break;
-            }
             case SC_LT: case SC_GT: case SC_LE: case SC_GE: case SC_EQ: case SC_NE: case SC_AND: case SC_OR: {
                 need(2);
-                bool result = false;
-                const CKLVariant& a = V::target(stack[top - 2]);
-                const CKLVariant& b = V::target(stack[top - 1]);
-                Kind kind;
-                if (in.op != SC_AND && in.op != SC_OR && V::integerKind(V::type(a), kind) && V::isInteger(V::type(b))) {
-                    result = integerTest(in.op, V::integer64(a), kind.normal(V::integer64(b)), kind.isSigned);
-                    --top;
-                } else {
-                    CKLVariant right = pop(), left = pop();
-                    switch (in.op) {
-                    case SC_LT: result = left < right; break;
-                    case SC_GT: result = left > right; break;
-                    case SC_LE: result = left <= right; break;
-                    case SC_GE: result = left >= right; break;
-                    case SC_EQ: result = left == right; break;
-                    case SC_NE: result = left != right; break;
-                    case SC_AND: result = left && right; break;
-                    default: result = left || right; break;
-                    }
-                    slot();
-                }
-                V::setBoolean(stack[top - 1], result);
+                const bool holds = KLScriptOperators::test(in.op, stack[top - 2], stack[top - 1]);
+                --top;
+                V::setBoolean(stack[top - 1], holds);
                 break;
             }
             case SC_ASSIGN: {
                 need(2);
                 CKLVariant* to = V::reference(stack[top - 2]);
+                if (quick && in.accumulates && to && to == V::reference(stack[top - 1]) && V::type(*to) == KL_VT_STRING) {
+                    // The sums built the text in place: storing it into itself changes nothing.
+                    --top;
+                    break;
+                }
                 const CKLVariant& from = V::target(stack[top - 1]);
                 Kind kind;
                 if (to && V::keepsKind(V::type(*to)) && V::isInteger(V::type(from))) {
                     V::integerKind(V::type(*to), kind);
                     V::storeInteger64(*to, kind.normal(V::integer64(from)));
+                    --top;
+                    break;
+                }
+                if (to && V::type(*to) == KL_VT_STRING && V::plainText(from)
+                    && V::text(from)->GetCharset() != KL_CHARSET_UNKNOWN) {
+                    // A text into a text variable is stored as it is, marked only where it differs.
+                    if (&from == &stack[top - 1])
+                        V::storeText(*to, stack[top - 1]);
+                    else
+                        to->Set(*V::text(from));
                     --top;
                     break;
                 }
@@ -989,26 +1070,21 @@ void CKLScript::run(const CKLScriptParams* list, const CKLVariant* args, int arg
                 break;
             }
             case SC_POSITIVE: need(1); break;
-            case SC_NEGATE: {
-                CKLVariant a = pop();
-                CKLVariant minus;
-                minus.Set(-1);
-                push(a * minus);
+            case SC_NEGATE:
+                need(1);
+                KLScriptOperators::binaryInPlace(SC_MUL, stack[top - 1], minusOne());
                 break;
-            }
             case SC_COMPLEMENT: {
-                CKLVariant a = pop();
-                push(~a);
+                need(1);
+                CKLVariant value = ~stack[top - 1];
+                V::take(stack[top - 1], value);
                 break;
             }
-            case SC_BANG: {
+            case SC_BANG:
                 // "!" negates the operand's truth value.
-                CKLVariant a = pop();
-                CKLVariant value;
-                value.Set(!a.ToBoolean(false));
-                push(value);
+                need(1);
+                V::setBoolean(stack[top - 1], !stack[top - 1].ToBoolean(false));
                 break;
-            }
             case SC_POST_INC: case SC_POST_DEC: case SC_PRE_INC: case SC_PRE_DEC: {
                 need(1);
                 CKLVariant* to = V::reference(stack[top - 1]);
@@ -1049,12 +1125,7 @@ void CKLScript::run(const CKLScriptParams* list, const CKLVariant* args, int arg
                 push(value);
                 break;
             }
-            case SC_PUSH_STRING: {
-                CKLVariant& into = slot();
-                V::reset(into);
-                into.Set(program.texts[in.index]);
-                break;
-            }
+            case SC_PUSH_STRING: V::setText(slot(), program.texts[in.index]); break;
             case SC_PUSH_TRUE: case SC_PUSH_FALSE: V::setBoolean(slot(), in.op == SC_PUSH_TRUE); break;
             case SC_PUSH_NULL: V::reset(slot()); break;
             case SC_LOAD: {
@@ -1075,21 +1146,31 @@ void CKLScript::run(const CKLScriptParams* list, const CKLVariant* args, int arg
             case SC_CALL: {
                 const CKLString& name = program.names[in.index];
                 if (quick && in.direct) {
-                    // A script takes the arguments from the stack; anything else, a list as before.
+                    // A built-in or a script takes the arguments from the stack; a host, a list as before.
                     size_t n = in.arguments;
                     need(n);
+                    if (const KLScriptBuiltin* builtin = program.builtins[in.index]) {
+                        CKLVariant* args[kKLScriptBuiltinArguments];
+                        for (size_t i = 0; i < n && i < kKLScriptBuiltinArguments; ++i)
+                            args[i] = &stack[top - n + i];
+                        callBuiltin(*builtin, args, static_cast<int>(n), frame.result, m_code + in.offset);
+                        top -= n;
+                        V::take(slot(), frame.result);
+                        break;
+                    }
                     CKLScript* script = callee(in.index);
                     if (script) {
                         script->call(nullptr, stack.data() + (top - n), static_cast<int>(n), frame.result, collection,
                                      extension, user);
                         top -= n;
-                        push(frame.result);
-                        V::reset(frame.result);
+                        V::take(slot(), frame.result);
                         break;
                     }
                     CKLScriptParams* list = calls.Push();
-                    for (size_t i = top - n; i < top; ++i)
+                    for (size_t i = top - n; i < top; ++i) {
+                        ownLent(stack[i]);
                         *list->Add() = stack[i];
+                    }
                     top -= n;
                     if (!extension || !extension->ExecExtendFunction(name, *list, nullptr, user))
                         raise(EKLScriptException::NO_FUNCTION_ERROR);
@@ -1100,7 +1181,7 @@ void CKLScript::run(const CKLScriptParams* list, const CKLVariant* args, int arg
                 CKLScriptParams* list = calls.Top();
                 if (!list)
                     raise(EKLScriptException::PARAMS_STACK_ERROR);
-                if (!program.basic[in.index] || !execBasicFunction(name, *list, m_code + in.offset)) {
+                if (!program.builtins[in.index] || !execBasicFunction(name, *list, m_code + in.offset)) {
                     CKLScript* script = callee(in.index);
                     if (script)
                         script->ExecScript(*list, collection, extension, user);

@@ -2,6 +2,7 @@
 // calls whose arguments may stay on the value stack, and the runs the quick paths take in one step.
 #include <netsetup/xml-script/CKLScript.h>
 
+#include "KLScriptBuiltins.h"
 #include "KLScriptProgram.h"
 
 #include <netsetup/core/CKLByteOrder.h>
@@ -47,7 +48,7 @@ bool endsStraightRun(uint8_t op)
 }
 
 
-// Marks the calls of scripts whose arguments may stay on the value stack: each call's start, its
+// Marks the calls whose arguments may stay on the value stack: each call's start, its
 // arguments and the call lie in one straight run, and the code between them takes only values
 // it pushed itself and leaves exactly one per argument. Anything else in the image, and no call
 // is marked: it runs as it always did, each argument copied into a list.
@@ -81,13 +82,11 @@ void markDirectCalls(KLScriptProgram& program, const std::vector<bool>& landingA
                 sound = false;
                 break;
             }
-            if (!program.basic[in.index]) {
-                code[open.back().begin].direct = true;
-                for (size_t argument : open.back().arguments)
-                    code[argument].direct = true;
-                in.direct = true;
-                in.arguments = static_cast<uint32_t>(open.back().arguments.size());
-            }
+            code[open.back().begin].direct = true;
+            for (size_t argument : open.back().arguments)
+                code[argument].direct = true;
+            in.direct = true;
+            in.arguments = static_cast<uint32_t>(open.back().arguments.size());
             open.pop_back();
             if (!open.empty())
                 open.back().working += 1;
@@ -133,6 +132,116 @@ void markLeaf(KLScriptProgram& program)
         return at >= 0;
     };
     program.leaf = parameterOf(in.a, in.aConstant, program.leafA) && parameterOf(in.b, in.bConstant, program.leafB);
+}
+
+// Marks "s = s + ... + ...": the target and `s` loaded one after the other, then code whose only
+// instructions to reach down to the value built so far are sums with a piece above it, each
+// piece's code reading no `s`, then the store into the target, all in one straight run.
+void markAccumulations(KLScriptProgram& program, const std::vector<bool>& landingAtOffset)
+{
+    std::vector<KLScriptProgram::Instruction>& code = program.code;
+    const size_t n = code.size();
+    for (size_t k = 0; k + 2 < n; ++k) {
+        const uint32_t name = code[k].index;
+        if (code[k].op != SC_LOAD || code[k + 1].op != SC_LOAD || code[k + 1].index != name
+            || landingAtOffset[code[k + 1].offset])
+            continue;
+        std::vector<size_t> sums;
+        size_t store = 0;
+        // Values above the one built so far.
+        int above = 0;
+        for (size_t j = k + 2; j < n && !store; ++j) {
+            const KLScriptProgram::Instruction& in = code[j];
+            if (landingAtOffset[in.offset] || (in.op == SC_LOAD && in.index == name) || in.op == SC_DECLARE
+                || endsStraightRun(in.op))
+                break;
+            const int need = stackNeed(in.op);
+            if (need > above) {
+                if (in.op == SC_ADD && above == 1) {
+                    sums.push_back(j);
+                    above = 0;
+                    continue;
+                }
+                if (in.op == SC_ASSIGN && above == 0 && !sums.empty())
+                    store = j;
+                break;
+            }
+            above += stackChange(in.op);
+        }
+        if (!store)
+            continue;
+        for (size_t j : sums) {
+            code[j].accumulates = true;
+            code[j].index = name;
+        }
+        code[store].accumulates = true;
+        code[store].index = name;
+    }
+}
+
+// Finds the text parameters no code writes: following each straight run's stack, no value LOAD
+// pushes for one of them is the target of an assignment or a step, no declaration has its name,
+// and no argument list of a call (which a host could write through) is filled but directly.
+void markBorrowedParameters(KLScriptProgram& program, const std::vector<bool>& landingAtOffset)
+{
+    const size_t count = program.params.size();
+    program.borrows.assign(count, false);
+    if (!program.balanced)
+        return;
+    std::vector<bool> written(program.names.size(), false);
+    // What each stack entry is: the name a LOAD pushed, or -1 for any other value.
+    std::vector<int64_t> stack;
+    auto take = [&] {
+        const int64_t entry = stack.empty() ? -1 : stack.back();
+        if (!stack.empty())
+            stack.pop_back();
+        return entry;
+    };
+    for (const KLScriptProgram::Instruction& in : program.code) {
+        if (landingAtOffset[in.offset])
+            stack.clear();
+        switch (in.op) {
+        case SC_LOAD: stack.push_back(in.index); break;
+        case SC_DECLARE: written[in.index] = true; break;
+        case SC_ASSIGN: {
+            take();
+            const int64_t target = take();
+            if (target >= 0)
+                written[target] = true;
+            stack.push_back(target);
+            break;
+        }
+        case SC_POST_INC: case SC_POST_DEC: case SC_PRE_INC: case SC_PRE_DEC: {
+            const int64_t target = take();
+            if (target >= 0)
+                written[target] = true;
+            stack.push_back(in.op == SC_PRE_INC || in.op == SC_PRE_DEC ? target : -1);
+            break;
+        }
+        // "+x" leaves x as it found it.
+        case SC_POSITIVE: break;
+        case SC_CALL_BEGIN: case SC_ARGUMENT: case SC_CALL:
+            if (!in.direct)
+                return;
+            [[fallthrough]];
+        default: {
+            const int need = stackNeed(in.op);
+            for (int k = 0; k < need; ++k)
+                take();
+            for (int k = 0; k < need + stackChange(in.op); ++k)
+                stack.push_back(-1);
+            break;
+        }
+        }
+        if (endsStraightRun(in.op))
+            stack.clear();
+    }
+    for (size_t i = 0; i < count; ++i) {
+        bool once = true;
+        for (size_t j = 0; j < count; ++j)
+            once = once && (j == i || program.params[j].second != program.params[i].second);
+        program.borrows[i] = program.params[i].first == KL_VT_STRING && once && !written[program.params[i].second];
+    }
 }
 
 // Marks the runs a quick run takes in one step. A run never spans a place a jump lands on, so
@@ -191,7 +300,8 @@ void fuse(KLScriptProgram& program, const std::vector<bool>& landingAtOffset)
                 j += 2;
             }
             uint32_t count = static_cast<uint32_t>(program.callOperands.size() - first);
-            if (j < n && code[j].op == SC_CALL && code[j].direct && code[j].arguments == count) {
+            if (j < n && code[j].op == SC_CALL && code[j].direct && code[j].arguments == count
+                && !program.builtins[code[j].index]) {
                 in.fuse = KLScriptProgram::FUSE_CALL;
                 in.a = static_cast<uint32_t>(first);
                 in.arguments = count;
@@ -249,6 +359,62 @@ void fuse(KLScriptProgram& program, const std::vector<bool>& landingAtOffset)
             in.fusedOp = code[k + 1].op;
         }
     }
+    // Integer expressions where no run above took their first instruction.
+    auto isTerm = [](uint8_t op) { return op == SC_LOAD || op == SC_PUSH_INT || op == SC_PUSH_UINT; };
+    auto isOperator = [](uint8_t op) { return (op >= SC_MUL && op <= SC_SUB) || (op >= SC_BIT_AND && op <= SC_SHR); };
+    for (size_t k = 0; k < n; ++k) {
+        if (!isTerm(code[k].op))
+            continue;
+        // The longest run from here that leaves one value and holds an operator, a comparison
+        // only at its end.
+        size_t end = k;
+        size_t depth = 0;
+        bool tested = false;
+        for (size_t j = k; j < n && j - k < KLScriptProgram::kExpressionTerms; ++j) {
+            const uint8_t op = code[j].op;
+            if (j > k && landingAtOffset[code[j].offset])
+                break;
+            if (isTerm(op)) {
+                if (++depth > KLScriptProgram::kExpressionDepth)
+                    break;
+            } else if ((isOperator(op) || isCompare(op)) && depth >= 2) {
+                --depth;
+            } else {
+                break;
+            }
+            if (depth == 1 && j > k) {
+                end = j + 1;
+                tested = isCompare(op);
+            }
+            if (isCompare(op))
+                break;
+        }
+        if (end == k)
+            continue;
+        const bool store = end < n && code[end].op == SC_ASSIGN && !landingAtOffset[code[end].offset] && k > 0
+                           && code[k - 1].op == SC_LOAD && code[k - 1].fuse == KLScriptProgram::FUSE_NONE
+                           && !landingAtOffset[code[k].offset];
+        In* head = &code[k];
+        if (tested && end < n && code[end].op == SC_JUMP_IF_FALSE && !landingAtOffset[code[end].offset]) {
+            if (head->fuse != KLScriptProgram::FUSE_NONE)
+                continue;
+            head->fuse = KLScriptProgram::FUSE_TEST_EXPRESSION;
+            head->target = code[end].index;
+        } else if (store) {
+            head = &code[k - 1];
+            head->fuse = KLScriptProgram::FUSE_ASSIGN_EXPRESSION;
+        } else if (head->fuse == KLScriptProgram::FUSE_NONE) {
+            head->fuse = KLScriptProgram::FUSE_PUSH_EXPRESSION;
+            head->next = static_cast<uint32_t>(end);
+        } else {
+            continue;
+        }
+        head->expression = static_cast<uint32_t>(program.terms.size());
+        head->expressionTerms = static_cast<uint32_t>(end - k);
+        for (size_t j = k; j < end; ++j)
+            program.terms.push_back({code[j].op, code[j].op == SC_LOAD ? code[j].index : code[j].pattern});
+        k = end - 1;
+    }
     // "s = s + a + b ...": the target loaded twice, then each operand and its sum, then the store.
     auto isPiece = [](uint8_t op) { return op == SC_LOAD || op == SC_PUSH_STRING || op == SC_PUSH_INT; };
     for (size_t k = 0; k + 1 < n; ++k) {
@@ -288,6 +454,11 @@ void fuse(KLScriptProgram& program, const std::vector<bool>& landingAtOffset)
             land(k + 5, in.next, in.nextJumps);
         } else if (in.fuse == KLScriptProgram::FUSE_ASSIGN_CALL) {
             land(in.target + 1, in.next, in.nextJumps);
+        } else if (in.fuse == KLScriptProgram::FUSE_ASSIGN_EXPRESSION) {
+            land(k + 2 + in.expressionTerms, in.next, in.nextJumps);
+        } else if (in.fuse == KLScriptProgram::FUSE_TEST_EXPRESSION) {
+            land(k + 1 + in.expressionTerms, in.next, in.nextJumps);
+            land(in.target, in.elseNext, in.elseJumps);
         } else if (in.fuse == KLScriptProgram::FUSE_STEP) {
             land(k + 2, in.next, in.nextJumps);
             in.stepTests = in.nextJumps && in.next < n && code[in.next].fuse == KLScriptProgram::FUSE_COMPARE_BRANCH;
@@ -390,7 +561,7 @@ void CKLScript::decode()
             return found->second;
         uint32_t index = static_cast<uint32_t>(program->names.size());
         nameIndex.emplace(key, index);
-        program->basic.push_back(isBasicFunction(name));
+        program->builtins.push_back(KLScriptFindBuiltin(name));
         program->names.push_back(std::move(name));
         return index;
     };
@@ -442,6 +613,8 @@ void CKLScript::decode()
             in.index = indexAt[in.index];
     }
     markDirectCalls(*program, landing);
+    markBorrowedParameters(*program, landing);
+    markAccumulations(*program, landing);
     fuse(*program, landing);
     markLeaf(*program);
     m_program = program.release();

@@ -13,6 +13,7 @@
 #include <cstdint>
 
 class CKLVariant;
+struct KLScriptBuiltin;
 struct KLScriptProgram;
 
 class CKLScript {
@@ -54,7 +55,9 @@ private:
              CKLScriptCollection& collection, IKLScriptExtendIF* extension, void* user);
     // Decodes the checked code once into instructions with their names and texts resolved.
     void decode();
-    static bool isBasicFunction(const char* name);
+    // A built-in called with its arguments (values or references) and its return value.
+    void callBuiltin(const KLScriptBuiltin& builtin, CKLVariant* const* args, int count, CKLVariant& result,
+                     const unsigned char* code);
 
     unsigned char* m_image;
     uint32_t m_size;

@@ -1,0 +1,185 @@
+// The script operators on the interpreter's values.
+#include "KLScriptOperators.h"
+
+#include "KLScriptVariantAccess.h"
+
+#include <netsetup/core/CKLVariantOperators.h>
+#include <netsetup/xml-script/KLScriptOpcodes.h>
+
+#include <cstring>
+
+namespace {
+
+using V = KLScriptVariantAccess;
+using Kind = KLScriptIntegerKind;
+
+// Two integers: the answer in the left one's kind, or false for a divisor of 0, whose error is
+// the operators' own.
+bool integers(uint8_t op, const CKLVariant& a, const CKLVariant& b, CKLVariant& into)
+{
+    if (!V::isInteger(V::type(a)) || !V::isInteger(V::type(b)))
+        return false;
+    int64_t answer;
+    if (!KLScriptOperators::integerAnswer(op, V::type(a), V::integer64(a), V::integer64(b), answer))
+        return false;
+    V::setInteger64(into, V::answerType(V::type(a)), answer);
+    return true;
+}
+
+// A text on the left that may be added to in place: one-byte characters, no NUL byte, not empty
+// (an empty one gives its set to no answer).
+bool extendable(const CKLVariant& v)
+{
+    return V::plainText(v) && V::text(v)->GetLength() > 0;
+}
+
+CKLVariant variantOperator(uint8_t op, const CKLVariant& a, const CKLVariant& b)
+{
+    switch (op) {
+    case SC_MUL: return a * b;
+    case SC_DIV: return a / b;
+    case SC_MOD: return a % b;
+    case SC_ADD: return a + b;
+    case SC_SUB: return a - b;
+    case SC_BIT_AND: return a & b;
+    case SC_BIT_XOR: return a ^ b;
+    case SC_BIT_OR: return a | b;
+    case SC_SHL: return a << b;
+    default: return a >> b;
+    }
+}
+
+bool ordered(uint8_t op, int compared)
+{
+    switch (op) {
+    case SC_LT: return compared < 0;
+    case SC_GT: return compared > 0;
+    case SC_LE: return compared < 1;
+    case SC_GE: return compared >= 0;
+    case SC_EQ: return compared == 0;
+    default: return compared != 0;
+    }
+}
+
+} // namespace
+
+namespace KLScriptOperators {
+
+bool integerAnswer(uint8_t op, _KL_VALUE_TYPE leftType, int64_t l, int64_t right, int64_t& answer)
+{
+    Kind kind;
+    V::integerKind(leftType, kind);
+    const uint64_t ul = static_cast<uint64_t>(l);
+    uint64_t bits;
+    if (op == SC_SHL || op == SC_SHR) {
+        // Only the count's low 5 bits count, or its low 6 for a 64-bit kind.
+        const int count = static_cast<int32_t>(static_cast<uint64_t>(right)) & (kind.shift == 0 ? 63 : 31);
+        if (op == SC_SHL)
+            bits = ul << count;
+        else
+            bits = kind.isSigned ? static_cast<uint64_t>(l >> count) : ul >> count;
+    } else {
+        const int64_t r = kind.normal(right);
+        const uint64_t ur = static_cast<uint64_t>(r);
+        switch (op) {
+        case SC_MUL: bits = ul * ur; break;
+        case SC_ADD: bits = ul + ur; break;
+        case SC_SUB: bits = ul - ur; break;
+        case SC_BIT_AND: bits = ul & ur; break;
+        case SC_BIT_OR: bits = ul | ur; break;
+        case SC_BIT_XOR: bits = ul ^ ur; break;
+        default:
+            if (r == 0)
+                return false;
+            if (!kind.isSigned)
+                bits = op == SC_DIV ? ul / ur : ul % ur;
+            else if (l == INT64_MIN && r == -1)
+                bits = op == SC_DIV ? ul : 0;
+            else
+                bits = static_cast<uint64_t>(op == SC_DIV ? l / r : l % r);
+            break;
+        }
+    }
+    answer = kind.normal(static_cast<int64_t>(bits));
+    return true;
+}
+
+bool integerTest(uint8_t op, int64_t l, int64_t r, bool isSigned)
+{
+    if (!isSigned) {
+        l = static_cast<int64_t>(static_cast<uint64_t>(l) ^ (uint64_t{1} << 63));
+        r = static_cast<int64_t>(static_cast<uint64_t>(r) ^ (uint64_t{1} << 63));
+    }
+    switch (op) {
+    case SC_LT: return l < r;
+    case SC_GT: return l > r;
+    case SC_LE: return l <= r;
+    case SC_GE: return l >= r;
+    case SC_EQ: return l == r;
+    default: return l != r;
+    }
+}
+
+void appendPiece(CKLString& text, const CKLVariant& piece)
+{
+    const CKLVariant& held = V::target(piece);
+    if (V::plainText(held)) {
+        const CKLString& from = *V::text(held);
+        text.Append(static_cast<const char*>(from), from.GetLength());
+        return;
+    }
+    CKLString from = piece.ToString(nullptr);
+    const char* bytes = from;
+    text.Append(bytes, static_cast<int>(strnlen(bytes, static_cast<size_t>(from.GetLength()))));
+}
+
+void binary(uint8_t op, const CKLVariant& a, const CKLVariant& b, CKLVariant& into)
+{
+    const CKLVariant& left = V::target(a);
+    if (integers(op, left, V::target(b), into))
+        return;
+    if (op == SC_ADD && extendable(left)) {
+        V::setText(into, *V::text(left));
+        appendPiece(*V::text(into), b);
+        return;
+    }
+    CKLVariant answer = variantOperator(op, a, b);
+    V::take(into, answer);
+}
+
+void binaryInPlace(uint8_t op, CKLVariant& a, const CKLVariant& b)
+{
+    if (op == SC_ADD && &V::target(a) == &a && extendable(a)) {
+        appendPiece(*V::text(a), b);
+        a.SetModify(true);
+        return;
+    }
+    CKLVariant answer;
+    binary(op, a, b, answer);
+    V::take(a, answer);
+}
+
+bool test(uint8_t op, const CKLVariant& a, const CKLVariant& b)
+{
+    if (op == SC_AND)
+        return a && b;
+    if (op == SC_OR)
+        return a || b;
+    const CKLVariant& left = V::target(a);
+    const CKLVariant& right = V::target(b);
+    Kind kind;
+    if (V::integerKind(V::type(left), kind) && V::isInteger(V::type(right)))
+        return integerTest(op, V::integer64(left), kind.normal(V::integer64(right)), kind.isSigned);
+    if (V::type(left) == KL_VT_STRING && V::plainText(right))
+        return ordered(op, V::text(left)->Compare(*V::text(right)));
+    switch (op) {
+    case SC_LT: return a < b;
+    case SC_GT: return a > b;
+    case SC_LE: return a <= b;
+    case SC_GE: return a >= b;
+    case SC_EQ: return a == b;
+    default: return a != b;
+    }
+}
+
+} // namespace KLScriptOperators

@@ -1,0 +1,260 @@
+// The variant's value read and written in place, for the interpreter's integer, text, Boolean and
+// reference paths: what the variant's setters would leave, without their virtual calls.
+#pragma once
+
+#include <netsetup/core/CKLString.h>
+#include <netsetup/core/CKLVariant.h>
+
+#include <cstdint>
+#include <cstring>
+#include <utility>
+
+// An integer kind as the operators compute with it: every integer is read as a 64-bit number,
+// sign- or zero-extended from its kind's width, and an answer is cut back to its kind's width.
+struct KLScriptIntegerKind {
+    // 64 less the width.
+    uint8_t shift = 32;
+    bool isSigned = true;
+    int64_t normal(int64_t x) const
+    {
+        const uint64_t up = static_cast<uint64_t>(x) << shift;
+        return isSigned ? static_cast<int64_t>(up) >> shift : static_cast<int64_t>(up >> shift);
+    }
+};
+
+// The variant's value in place, for the interpreter's integer, Boolean and reference paths.
+// Each writer leaves the variant as a fresh one given the same value would be.
+struct KLScriptVariantAccess {
+    static bool owned(const CKLVariant& v) { return v.m_type >= KL_VT_STRING && v.m_type <= KL_VT_XMLDOCUMENT; }
+    static void reset(CKLVariant& v)
+    {
+        if (owned(v))
+            v.freeValue();
+        v.m_type = KL_VT_EMPTY;
+        v.m_value.raw = 0;
+        v.m_modify = false;
+    }
+    static _KL_VALUE_TYPE type(const CKLVariant& v) { return v.m_type; }
+    // One reference followed, as every operator follows the reference LOAD pushes.
+    static const CKLVariant& target(const CKLVariant& v)
+    {
+        return v.m_type == KL_VT_VARIANTPTR && v.m_value.variant ? *v.m_value.variant : v;
+    }
+    static CKLVariant* reference(const CKLVariant& v)
+    {
+        return v.m_type == KL_VT_VARIANTPTR ? v.m_value.variant : nullptr;
+    }
+    static int32_t integer(const CKLVariant& v) { return v.m_value.i; }
+    static bool boolean(const CKLVariant& v) { return v.m_value.b; }
+    static void setInteger(CKLVariant& v, int32_t value)
+    {
+        reset(v);
+        v.m_type = KL_VT_INT;
+        v.m_value.i = value;
+        v.m_modify = true;
+    }
+    static void setBoolean(CKLVariant& v, bool value)
+    {
+        reset(v);
+        v.m_type = KL_VT_BOOLEAN;
+        v.m_value.b = value;
+        v.m_modify = true;
+    }
+    static void setReference(CKLVariant& v, CKLVariant* to)
+    {
+        reset(v);
+        v.m_type = KL_VT_VARIANTPTR;
+        v.m_value.variant = to;
+        v.m_modify = true;
+    }
+    // Stores an integer into an integer variant as Set does: marked only when it changes.
+    static void storeInteger(CKLVariant& v, int32_t value)
+    {
+        if (v.m_value.i != value) {
+            v.m_value.i = value;
+            v.m_modify = true;
+        }
+    }
+    // Stores a truth into a Boolean variant as Set does: marked only when it changes.
+    static void storeBoolean(CKLVariant& v, bool value)
+    {
+        if (v.m_value.b != value) {
+            v.m_value.b = value;
+            v.m_modify = true;
+        }
+    }
+    // An integer some store along the way changed: marked even where it ends as it began.
+    static void storeChangedInteger(CKLVariant& v, int32_t value)
+    {
+        v.m_value.i = value;
+        v.m_modify = true;
+    }
+    static CKLString* text(CKLVariant& v) { return v.m_value.str; }
+    static const CKLString* text(const CKLVariant& v) { return v.m_value.str; }
+    static const CKLByteArray* byteArray(const CKLVariant& v) { return v.m_value.bytes; }
+    // A text of one-byte characters free of NUL bytes: what reading it as a text (a copy, cut at its
+    // first NUL) gives is the held text itself, so it may be read in place. The check is remembered
+    // by the text, so asking again costs nothing.
+    static bool plainText(const CKLVariant& v)
+    {
+        return v.m_type == KL_VT_STRING && v.m_value.str->GetCharSize() == 1 && !v.m_value.str->HasNulByte();
+    }
+    // A text that a parameter may read where it stands: reading it as a copy gives its bytes and
+    // set unchanged.
+    static bool lendable(const CKLVariant& v)
+    {
+        return plainText(v) && v.m_value.str->GetLength() > 0 && v.m_value.str->GetCharset() != KL_CHARSET_UNKNOWN;
+    }
+    // An empty variant made a text variant reading `text`, which it does not own, marked as a
+    // converted copy would be; `forget` lets go of it, `own` gives the variant a copy of its own.
+    static void lend(CKLVariant& v, const CKLString& text)
+    {
+        reset(v);
+        v.m_type = KL_VT_STRING;
+        v.m_value.str = const_cast<CKLString*>(&text);
+        v.m_modify = true;
+    }
+    static void forget(CKLVariant& v)
+    {
+        v.m_type = KL_VT_EMPTY;
+        v.m_value.raw = 0;
+        v.m_modify = false;
+    }
+    static void own(CKLVariant& v) { v.m_value.str = new CKLString(*v.m_value.str); }
+    // `into` takes `from`'s value and mark, as a copy with its mark would; `from` is left empty.
+    static void take(CKLVariant& into, CKLVariant& from)
+    {
+        reset(into);
+        into.m_type = from.m_type;
+        into.m_value.raw = from.m_value.raw;
+        into.m_modify = from.m_modify;
+        from.m_type = KL_VT_EMPTY;
+        from.m_value.raw = 0;
+        from.m_modify = false;
+    }
+    // Stores the text a temporary holds into a text variable as Set does, marked only where the
+    // bytes differ: the text moves over, and the temporary takes the variable's old one.
+    static void storeText(CKLVariant& to, CKLVariant& temporary)
+    {
+        const CKLString& held = *to.m_value.str;
+        const CKLString& value = *temporary.m_value.str;
+        const int length = value.GetLength();
+        if (held.GetLength() == length
+            && std::memcmp(static_cast<const char*>(held), static_cast<const char*>(value), static_cast<size_t>(length)) == 0)
+            return;
+        std::swap(to.m_value.str, temporary.m_value.str);
+        to.m_modify = true;
+    }
+    // A value that assigning it stores unchanged: no reference, a kind a store keeps, a text that a
+    // copy would neither cut nor give another set.
+    static bool assignsAsIs(const CKLVariant& v)
+    {
+        if (v.m_type == KL_VT_STRING)
+            return lendable(v);
+        return v.m_type != KL_VT_VARIANTPTR && v.m_type != KL_VT_OBJECTIF && answerType(v.m_type) == v.m_type;
+    }
+    // An empty variant takes such a value as assigning it would store it: marked, unless it is
+    // empty. `from` is left empty.
+    static void takeAssigned(CKLVariant& into, CKLVariant& from)
+    {
+        take(into, from);
+        into.m_modify = into.m_type != KL_VT_EMPTY;
+    }
+    // A fresh text variant holding a copy of `value`, as Set gives it to an empty variant. A slot
+    // that already holds a text keeps its string object and takes the bytes.
+    static void setText(CKLVariant& v, const CKLString& value)
+    {
+        if (v.m_type != KL_VT_STRING) {
+            reset(v);
+            v.AllocValue(KL_VT_STRING);
+        } else if (v.m_value.str->GetCharset() != KL_CHARSET_UTF8) {
+            v.m_value.str->Clear();
+            v.m_value.str->SetCharset(KL_CHARSET_UTF8);
+        }
+        // An empty value leaves the fresh text as it is, its set included, as Set does.
+        if (value.GetLength() > 0)
+            *v.m_value.str = value;
+        else
+            v.m_value.str->Clear();
+        v.m_modify = true;
+    }
+    // The same, taking the bytes of a text of one-byte characters free of NUL bytes, which a copy
+    // would not cut, in a set of its own, which a copy would take.
+    static void setText(CKLVariant& v, CKLString&& value)
+    {
+        if (value.GetLength() == 0 || value.GetCharSize() != 1 || value.HasNulByte()
+            || value.GetCharset() == KL_CHARSET_UNKNOWN) {
+            setText(v, static_cast<const CKLString&>(value));
+            return;
+        }
+        if (v.m_type != KL_VT_STRING) {
+            reset(v);
+            v.AllocValue(KL_VT_STRING);
+        }
+        *v.m_value.str = std::move(value);
+        v.m_modify = true;
+    }
+
+    // Integers of every kind. A kind keeps itself on a store, except "int32" and "uint32", which
+    // a store makes "int" and "uint"; those are left to the plain instructions as targets.
+    struct IntegerEntry {
+        bool integer, keeps;
+        KLScriptIntegerKind kind;
+    };
+    static const IntegerEntry& entry(_KL_VALUE_TYPE type)
+    {
+        static constexpr IntegerEntry none{false, false, {}};
+        static constexpr IntegerEntry table[] = {
+            none, none,
+            {true, true, {56, true}}, {true, true, {56, false}},   // char, byte
+            {true, true, {48, true}}, {true, true, {48, false}},   // short, ushort
+            {true, true, {32, true}}, {true, true, {32, false}},   // int, uint
+            {true, false, {32, true}}, {true, false, {32, false}}, // int32, uint32
+            {true, true, {0, true}}, {true, true, {0, false}},     // int64, uint64
+        };
+        return static_cast<uint32_t>(type) < sizeof table / sizeof table[0] ? table[type] : none;
+    }
+    static bool integerKind(_KL_VALUE_TYPE type, KLScriptIntegerKind& kind)
+    {
+        const IntegerEntry& e = entry(type);
+        kind = e.kind;
+        return e.integer;
+    }
+    static bool isInteger(_KL_VALUE_TYPE type) { return entry(type).integer; }
+    static bool keepsKind(_KL_VALUE_TYPE type) { return entry(type).keeps; }
+    // The kind of an operator's answer whose left operand has this kind.
+    static _KL_VALUE_TYPE answerType(_KL_VALUE_TYPE type)
+    {
+        return type == KL_VT_INT32 ? KL_VT_INT : type == KL_VT_UINT32 ? KL_VT_UINT : type;
+    }
+    // An integer variant's value, extended to 64 bits as its kind is. The value sits in the low
+    // bytes of the cell.
+    static int64_t integer64(const CKLVariant& v) { return entry(v.m_type).kind.normal(static_cast<int64_t>(v.m_value.raw)); }
+    // Stores a value already cut to the variant's kind, as Set does: marked only when it changes.
+    static void storeInteger64(CKLVariant& v, int64_t value)
+    {
+        if (integer64(v) == value)
+            return;
+        writeInteger64(v, value);
+        v.m_modify = true;
+    }
+    // An integer some store along the way changed: marked even where it ends as it began.
+    static void storeChangedInteger64(CKLVariant& v, int64_t value)
+    {
+        writeInteger64(v, value);
+        v.m_modify = true;
+    }
+    // A fresh integer of the kind, as Set gives it.
+    static void setInteger64(CKLVariant& v, _KL_VALUE_TYPE type, int64_t value)
+    {
+        reset(v);
+        v.m_type = type;
+        writeInteger64(v, value);
+        v.m_modify = true;
+    }
+    // The value in the cell's low bytes and zero above, as a fresh variant holds it.
+    static void writeInteger64(CKLVariant& v, int64_t value)
+    {
+        v.m_value.raw = static_cast<uint64_t>(value) & (~uint64_t{0} >> entry(v.m_type).kind.shift);
+    }
+};
