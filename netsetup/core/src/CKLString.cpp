@@ -558,6 +558,16 @@ int CKLString::compareWalk(const char* other, int otherLength, bool noCase) cons
         return -1;
     const int s = m_charSize;
     const char* mine = m_block->data;
+    if (s == 1 && !noCase) {
+        // The first byte that differs decides, compared as the walk by character compares it.
+        const int common = tl < ol ? tl : ol;
+        if (std::memcmp(mine, other, static_cast<size_t>(common)) == 0)
+            return tl - ol;
+        int i = 0;
+        while (mine[i] == other[i])
+            ++i;
+        return std::memcmp(mine + i, other + i, 1);
+    }
     while (tl >= s && ol >= s) {
         unsigned char a[4];
         unsigned char b[4];

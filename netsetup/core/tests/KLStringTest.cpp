@@ -57,6 +57,9 @@ TEST(KLString, CompareIsBytewiseWithShorterPrefixFirst)
     } cases[] = {
         {"ab", "abc", -1, -1}, {"b", "abc", 1, 1}, {"", "", 0, 0}, {"a", "", 1, 1},
         {"", "a", -1, -1},     {"a", "_", 1, -1},  {"ABC", "abc", -1, 0},
+        // The first differing byte decides, late in a long text too, and bytes compare unsigned.
+        {"k00003", "k00006", -1, -1}, {"\xE3\x81\x82", "a", 1, 1},
+        {"abcdefghijklmnopqrstuvwxyz1", "abcdefghijklmnopqrstuvwxyz0", 1, 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.a) + " vs " + c.b);

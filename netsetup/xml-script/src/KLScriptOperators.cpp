@@ -65,61 +65,6 @@ bool ordered(uint8_t op, int compared)
 
 namespace KLScriptOperators {
 
-bool integerAnswer(uint8_t op, _KL_VALUE_TYPE leftType, int64_t l, int64_t right, int64_t& answer)
-{
-    Kind kind;
-    V::integerKind(leftType, kind);
-    const uint64_t ul = static_cast<uint64_t>(l);
-    uint64_t bits;
-    if (op == SC_SHL || op == SC_SHR) {
-        // Only the count's low 5 bits count, or its low 6 for a 64-bit kind.
-        const int count = static_cast<int32_t>(static_cast<uint64_t>(right)) & (kind.shift == 0 ? 63 : 31);
-        if (op == SC_SHL)
-            bits = ul << count;
-        else
-            bits = kind.isSigned ? static_cast<uint64_t>(l >> count) : ul >> count;
-    } else {
-        const int64_t r = kind.normal(right);
-        const uint64_t ur = static_cast<uint64_t>(r);
-        switch (op) {
-        case SC_MUL: bits = ul * ur; break;
-        case SC_ADD: bits = ul + ur; break;
-        case SC_SUB: bits = ul - ur; break;
-        case SC_BIT_AND: bits = ul & ur; break;
-        case SC_BIT_OR: bits = ul | ur; break;
-        case SC_BIT_XOR: bits = ul ^ ur; break;
-        default:
-            if (r == 0)
-                return false;
-            if (!kind.isSigned)
-                bits = op == SC_DIV ? ul / ur : ul % ur;
-            else if (l == INT64_MIN && r == -1)
-                bits = op == SC_DIV ? ul : 0;
-            else
-                bits = static_cast<uint64_t>(op == SC_DIV ? l / r : l % r);
-            break;
-        }
-    }
-    answer = kind.normal(static_cast<int64_t>(bits));
-    return true;
-}
-
-bool integerTest(uint8_t op, int64_t l, int64_t r, bool isSigned)
-{
-    if (!isSigned) {
-        l = static_cast<int64_t>(static_cast<uint64_t>(l) ^ (uint64_t{1} << 63));
-        r = static_cast<int64_t>(static_cast<uint64_t>(r) ^ (uint64_t{1} << 63));
-    }
-    switch (op) {
-    case SC_LT: return l < r;
-    case SC_GT: return l > r;
-    case SC_LE: return l <= r;
-    case SC_GE: return l >= r;
-    case SC_EQ: return l == r;
-    default: return l != r;
-    }
-}
-
 void appendPiece(CKLString& text, const CKLVariant& piece)
 {
     const CKLVariant& held = V::target(piece);
@@ -149,6 +94,9 @@ void binary(uint8_t op, const CKLVariant& a, const CKLVariant& b, CKLVariant& in
 
 void binaryInPlace(uint8_t op, CKLVariant& a, const CKLVariant& b)
 {
+    // Both operands are read before the answer goes into `a`.
+    if (integers(op, V::target(a), V::target(b), a))
+        return;
     if (op == SC_ADD && &V::target(a) == &a && extendable(a)) {
         appendPiece(*V::text(a), b);
         a.SetModify(true);

@@ -3,6 +3,7 @@
 #include <netsetup/xml-script/CKLScript.h>
 
 #include "KLScriptBuiltins.h"
+#include "KLScriptIntegerRegion.h"
 #include "KLScriptProgram.h"
 
 #include <netsetup/core/CKLByteOrder.h>
@@ -415,17 +416,6 @@ void fuse(KLScriptProgram& program, const std::vector<bool>& landingAtOffset)
             program.terms.push_back({code[j].op, code[j].op == SC_LOAD ? code[j].index : code[j].pattern});
         k = end - 1;
     }
-    // "s = s + a + b ...": the target loaded twice, then each operand and its sum, then the store.
-    auto isPiece = [](uint8_t op) { return op == SC_LOAD || op == SC_PUSH_STRING || op == SC_PUSH_INT; };
-    for (size_t k = 0; k + 1 < n; ++k) {
-        if (code[k].op != SC_LOAD || code[k + 1].op != SC_LOAD || code[k + 1].index != code[k].index)
-            continue;
-        size_t j = k + 2;
-        while (j + 1 < n && isPiece(code[j].op) && code[j + 1].op == SC_ADD)
-            j += 2;
-        if (j > k + 2 && j < n && code[j].op == SC_ASSIGN && inside(k, j + 1 - k))
-            code[k].pieces = static_cast<uint32_t>((j - k - 2) / 2);
-    }
     // A variable loaded just before a fused call whose value is assigned to it.
     for (size_t k = 0; k + 1 < n; ++k) {
         In& in = code[k];
@@ -463,9 +453,6 @@ void fuse(KLScriptProgram& program, const std::vector<bool>& landingAtOffset)
             land(k + 2, in.next, in.nextJumps);
             in.stepTests = in.nextJumps && in.next < n && code[in.next].fuse == KLScriptProgram::FUSE_COMPARE_BRANCH;
         }
-        // An append in place goes on past its store (for one operand, where the sum's run would).
-        if (in.pieces)
-            land(k + 3 + 2 * in.pieces, in.next, in.nextJumps);
     }
     // Integer loops: from a test, a chain of sums and steps that comes back to it. A value a
     // run leaves on the stack inside the chain is dead at the jump back, so none is kept.
@@ -544,6 +531,41 @@ void fuse(KLScriptProgram& program, const std::vector<bool>& landingAtOffset)
     }
 }
 
+// The quick road's actions for each instruction, from its fused run to the instruction itself.
+void chooseActions(KLScriptProgram& program)
+{
+    using P = KLScriptProgram;
+    for (P::Instruction& in : program.code) {
+        uint8_t quickOp = in.op;
+        if (in.op == SC_JUMP)
+            quickOp = P::ACTION_JUMP;
+        else if (in.op == SC_CALL_BEGIN && in.direct)
+            quickOp = P::ACTION_NOTHING;
+        else if (in.op == SC_ARGUMENT && in.direct)
+            quickOp = P::ACTION_ARGUMENT_STAYS;
+        else if (in.op == SC_CALL && in.direct)
+            quickOp = P::ACTION_CALL_DIRECT;
+        else if (in.op == SC_ADD && in.accumulates)
+            quickOp = P::ACTION_ACCUMULATE;
+        else if (in.op == SC_ASSIGN && in.accumulates)
+            quickOp = P::ACTION_ACCUMULATED;
+        uint8_t action = quickOp;
+        switch (in.fuse) {
+        case P::FUSE_NONE: break;
+        case P::FUSE_COMPARE_BRANCH: action = P::ACTION_COMPARE_BRANCH; break;
+        case P::FUSE_ASSIGN_ARITHMETIC: action = P::ACTION_ASSIGN_ARITHMETIC; break;
+        case P::FUSE_STEP: action = P::ACTION_STEP; break;
+        case P::FUSE_ARGUMENT: action = P::ACTION_ARGUMENT; break;
+        case P::FUSE_RETURN_ARITHMETIC: action = P::ACTION_RETURN_ARITHMETIC; break;
+        case P::FUSE_CALL: action = P::ACTION_CALL_OPERANDS; break;
+        case P::FUSE_ASSIGN_CALL: action = P::ACTION_ASSIGN_CALL; break;
+        default: action = P::ACTION_EXPRESSION; break;
+        }
+        in.quickOp = quickOp;
+        in.action = action;
+    }
+}
+
 } // namespace
 
 void CKLScript::decode()
@@ -617,6 +639,8 @@ void CKLScript::decode()
     markAccumulations(*program, landing);
     fuse(*program, landing);
     markLeaf(*program);
+    KLScriptFindIntegerRegions(*program);
+    chooseActions(*program);
     m_program = program.release();
 }
 

@@ -47,11 +47,10 @@ struct KLScriptProgram {
         // (set on its start, its arguments and the call); the call's argument count.
         bool direct = false;
         uint32_t arguments = 0;
-        // A loop test that heads an integer loop: its number in `loops`, plus one.
+        // A loop test that heads an integer loop: its number in `loops`, plus one; or one that
+        // heads an integer region, its number in `regions`, plus one.
         uint32_t loop = 0;
-        // "s = s + a + b ...": on the first LOAD, the operands appended (each a variable or a
-        // constant, at `index` of the instructions from here on: 2, 4, ...), their count here.
-        uint32_t pieces = 0;
+        uint32_t region = 0;
         // "s = s + ... + ...", whatever each piece is: the sums that take the text built so far on
         // their left and the store that ends them, each knowing the name of `s` (in `index`), so
         // a text there may be added to in place (no piece reads `s`).
@@ -59,6 +58,27 @@ struct KLScriptProgram {
         // An integer expression's terms in `terms`, from `expression` on, and their count.
         uint32_t expression = 0;
         uint32_t expressionTerms = 0;
+        // What a quick run tries first (the fused run this instruction heads, if any) and then, where
+        // that cannot take it, the instruction as a quick run takes it; an opcode stands for the
+        // instruction as it is.
+        uint8_t action = 0, quickOp = 0;
+    };
+    enum Action : uint8_t {
+        ACTION_COMPARE_BRANCH = 0x80,
+        ACTION_ASSIGN_ARITHMETIC,
+        ACTION_ASSIGN_CALL,
+        ACTION_STEP,
+        ACTION_EXPRESSION,
+        ACTION_CALL_OPERANDS,
+        ACTION_ARGUMENT,
+        ACTION_RETURN_ARITHMETIC,
+        ACTION_JUMP,
+        // A direct call's start and arguments, its arguments left on the stack, and the call.
+        ACTION_NOTHING,
+        ACTION_ARGUMENT_STAYS,
+        ACTION_CALL_DIRECT,
+        ACTION_ACCUMULATE,
+        ACTION_ACCUMULATED,
     };
     enum Fuse : uint8_t {
         FUSE_NONE,
@@ -111,6 +131,31 @@ struct KLScriptProgram {
         uint32_t exit = 0;
     };
     std::vector<IntegerLoop> loops;
+    // A loop whose test and whatever its body runs most are fused integer runs, branches among
+    // them included: a quick run takes it round with its variables in registers until it leaves
+    // for code of another kind (see KLScriptIntegerRegion.h).
+    struct IntegerRegion {
+        struct Node {
+            // A store of the terms' value into register `to`, or a branch on it.
+            bool test = false;
+            uint8_t to = 0;
+            uint32_t terms = 0, termCount = 0;
+            // The node run next (or next when the test holds) and when it fails: a node's number,
+            // or, at or past kExit, the instruction at that distance past it where the region is left.
+            uint32_t next = 0, elseNext = 0;
+            // The node's first instruction, where a run the region cannot take goes on.
+            uint32_t head = 0;
+        };
+        static constexpr uint32_t kExit = 1u << 31;
+        static constexpr size_t kRegisters = 32;
+        // The name each register holds.
+        std::vector<uint32_t> names;
+        // The nodes' terms, a variable given as its register.
+        std::vector<Term> terms;
+        // The loop's test first.
+        std::vector<Node> nodes;
+    };
+    std::vector<IntegerRegion> regions;
     std::vector<Instruction> code;
     // Variables and functions, one entry per distinct name, so a name has one slot per run.
     std::vector<CKLString> names;

@@ -229,7 +229,12 @@ struct KLScriptVariantAccess {
     }
     // An integer variant's value, extended to 64 bits as its kind is. The value sits in the low
     // bytes of the cell.
-    static int64_t integer64(const CKLVariant& v) { return entry(v.m_type).kind.normal(static_cast<int64_t>(v.m_value.raw)); }
+    static int64_t integer64(const CKLVariant& v)
+    {
+        if (v.m_type == KL_VT_INT)
+            return v.m_value.i;
+        return entry(v.m_type).kind.normal(static_cast<int64_t>(v.m_value.raw));
+    }
     // Stores a value already cut to the variant's kind, as Set does: marked only when it changes.
     static void storeInteger64(CKLVariant& v, int64_t value)
     {
@@ -255,6 +260,10 @@ struct KLScriptVariantAccess {
     // The value in the cell's low bytes and zero above, as a fresh variant holds it.
     static void writeInteger64(CKLVariant& v, int64_t value)
     {
+        if (v.m_type == KL_VT_INT) {
+            v.m_value.raw = static_cast<uint32_t>(value);
+            return;
+        }
         v.m_value.raw = static_cast<uint64_t>(value) & (~uint64_t{0} >> entry(v.m_type).kind.shift);
     }
 };

@@ -1,6 +1,7 @@
 // Programs on the interpreter's quick road (texts added to in place, built-ins and scripts called
-// from the value stack, texts lent to parameters, integer expressions worked in one step) and on
-// the road that takes every instruction on its own give the same answers, marks and errors.
+// from the value stack, texts lent to parameters, integer expressions worked in one step, integer
+// loops with branches taken round in registers) and on the road that takes every instruction on
+// its own give the same answers, marks and errors.
 #include <netsetup/xml-script/IKLScriptExtendIF.h>
 
 #include "ScriptTestSupport.h"
@@ -116,4 +117,57 @@ TEST(KLScriptRoads, IntegerExpressionsInOneStep)
         {"int a; int b; a = 2; b = 0; b = a + b++ * 3; return b;", nullptr},
     };
     expectBothRoads(cases, std::size(cases));
+}
+
+TEST(KLScriptRoads, IntegerLoopsWithBranchesInRegisters)
+{
+    const Case cases[] = {
+        // The tally of the run benchmark, on a few records.
+        {"int i; int kind; int64 x; int64 size; int64 t; int64 a; int64 b; int64 c; int64 d; int64 e;"
+         " x = 12345; a = 0; b = 0; c = 0; d = 0; e = 0;"
+         " for (i = 0; i < 200; i++) { x = x * 48271 % 2147483647; size = x & 1023; kind = x >> 10 & 7;"
+         " if (kind == 0) { a = a + size; } else if (kind < 3) { t = size << 3; b = b + t; }"
+         " else if (kind == 5) { c = c + x % 7; } else { t = size * x >> 4; d = d + t; } e = e + size; }"
+         " return a + b + c + d + e;",
+         nullptr},
+        {"int i; int s; s = 0; for (i = 0; ; i++) { s = s + i; if (s > 100) { break; } } return s * 1000 + i;",
+         "6[105014](is modify)"},
+        {"int i; int s; s = 0; for (i = 0; i < 30; i++) { if (i % 3 == 0) { s = s + Seven(); } else { s = s + i; } } return s;",
+         "6[370](is modify)"},
+        {"int i; int j; int s; s = 0; for (i = 0; i < 20; i++) { for (j = i; j > 0; j--) { if (j & 1) { s = s + j; } } } return s;",
+         nullptr},
+        {"byte b; char c; uint64 u; int i; b = 7; c = 100; u = 1;"
+         " for (i = 0; i < 40; i++) { b = b * 3 + i; if (b > 128) { c = c + b; } else { c = c - 1; } u = u * 5 - b; }"
+         " return u + b + c;",
+         nullptr},
+        {"int i; int s; s = 0; for (i = 0; i < 10; i++) { int t; t = i * 2; s = s + t; } return s;", "6[90](is modify)"},
+        {"int i; bool odd; int s; s = 0; for (i = 0; i < 10; i++) { odd = i & 1; if (odd) { s = s + i; } } return s;",
+         "6[25](is modify)"},
+        {"int i; string s; s = \"\"; for (i = 0; i < 5; i++) { if (i == 2) { s = s + \"-\"; } s = s + i; } return s;",
+         "14[01-234][binary:30312D323334](is modify)"},
+    };
+    expectBothRoads(cases, std::size(cases));
+}
+
+// A divisor of 0 met inside a loop taken in registers ends the run with the error and the line
+// of the division, as the instructions on their own end it.
+TEST(KLScriptRoads, AnErrorInsideALoopInRegistersHasItsLine)
+{
+    CKLScriptCollection collection;
+    compile(collection, "int f() {\n  int i; int s; s = 0;\n  for (i = 5; i > -5; i--) {\n    if (i % 2 == 0) {\n"
+                        "      s = s + 100 / i;\n    } else {\n      s = s - 1;\n    }\n  }\n  return s;\n}\n");
+    for (unsigned long bound : {0ul, 1ul << 30}) {
+        SCOPED_TRACE(bound);
+        CKLScript::SetInstructionLimit(bound);
+        try {
+            CKLScriptParams params;
+            collection.GetAt("f")->ExecScript(params, collection, nullptr, nullptr);
+            ADD_FAILURE() << "no error";
+        } catch (EKLScriptException* e) {
+            EXPECT_EQ(e->GetScriptErrorCode(), EKLScriptException::UNEXPECTED_ERROR);
+            EXPECT_EQ(e->GetScriptLineNo(), 5u);
+            e->Destroy();
+        }
+    }
+    CKLScript::SetInstructionLimit(0);
 }

@@ -13,10 +13,14 @@
 #include <cstdint>
 
 class CKLVariant;
+class KLScriptRun;
 struct KLScriptBuiltin;
 struct KLScriptProgram;
 
 class CKLScript {
+    // A run reads the script's image, program and names and calls other scripts and built-ins.
+    friend class KLScriptRun;
+
 public:
     CKLScript();
     virtual ~CKLScript();
@@ -51,8 +55,6 @@ private:
     // A run of this script with its arguments in a list or, from another script, in an array.
     void call(const CKLScriptParams* list, const CKLVariant* args, int argCount, CKLVariant& result,
               CKLScriptCollection& collection, IKLScriptExtendIF* extension, void* user);
-    void run(const CKLScriptParams* list, const CKLVariant* args, int argCount, CKLVariant& result,
-             CKLScriptCollection& collection, IKLScriptExtendIF* extension, void* user);
     // Decodes the checked code once into instructions with their names and texts resolved.
     void decode();
     // A built-in called with its arguments (values or references) and its return value.
