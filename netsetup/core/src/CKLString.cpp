@@ -6,6 +6,7 @@
 #include <netsetup/core/EKLException.h>
 #include <netsetup/core/IKLStream.h>
 
+#include <charconv>
 #include <cinttypes>
 #include <cstdio>
 #include <cstdlib>
@@ -792,33 +793,20 @@ void CKLString::setFormatted(const char* text)
     *this = CKLIconvWrapper::ConvertString(KL_CHARSET_UTF8, text, StringLength(text), m_charset, true);
 }
 
-void CKLString::Int32ToString(int32_t value)
+// Integers in decimal, as printf's %d and %u write them.
+template <typename I>
+void CKLString::integerToString(I value)
 {
     char buffer[32];
-    std::snprintf(buffer, sizeof buffer, "%d", value);
+    const auto end = std::to_chars(buffer, buffer + sizeof buffer - 1, value).ptr;
+    *end = 0;
     setFormatted(buffer);
 }
 
-void CKLString::UInt32ToString(uint32_t value)
-{
-    char buffer[32];
-    std::snprintf(buffer, sizeof buffer, "%u", value);
-    setFormatted(buffer);
-}
-
-void CKLString::Int64ToString(int64_t value)
-{
-    char buffer[32];
-    std::snprintf(buffer, sizeof buffer, "%" PRId64, value);
-    setFormatted(buffer);
-}
-
-void CKLString::UInt64ToString(uint64_t value)
-{
-    char buffer[32];
-    std::snprintf(buffer, sizeof buffer, "%" PRIu64, value);
-    setFormatted(buffer);
-}
+void CKLString::Int32ToString(int32_t value) { integerToString(value); }
+void CKLString::UInt32ToString(uint32_t value) { integerToString(value); }
+void CKLString::Int64ToString(int64_t value) { integerToString(value); }
+void CKLString::UInt64ToString(uint64_t value) { integerToString(value); }
 
 void CKLString::DoubleToString(double value)
 {

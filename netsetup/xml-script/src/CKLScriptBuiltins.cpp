@@ -32,6 +32,12 @@ struct Call {
     std::optional<CKLByteArray> arrays[kMost];
 
     CKLVariant& arg(int i) { return *args[i]; }
+    // An argument read as an "int" (ToInt with the default 0), an integer one cut to 32 bits in place.
+    int integer(int i)
+    {
+        const CKLVariant& held = V::target(arg(i));
+        return V::isInteger(V::type(held)) ? static_cast<int>(V::integer64(held)) : arg(i).ToInt(0);
+    }
     const CKLString& text(int i)
     {
         const CKLVariant& held = V::target(arg(i));
@@ -168,17 +174,17 @@ const std::map<std::string, KLScriptBuiltin>& builtins()
          }}},
         {"MidB", {2, 3, [](Call& c) {
              const CKLString& s = c.text(0);
-             int length = s.GetLength();
-             int start = clampTo(c.arg(1).ToInt(0), length);
-             c.answer(c.count == 3 ? s.SubString(start, clampTo(c.arg(2).ToInt(0), length)) : s.SubString(start));
+             int length = V::length(s);
+             int start = clampTo(c.integer(1), length);
+             c.answer(c.count == 3 ? s.SubString(start, clampTo(c.integer(2), length)) : s.SubString(start));
          }}},
         {"Len", {1, 1, [](Call& c) { c.result().Set(c.text(0).GetLetterLength()); }}},
-        {"LenB", {1, 1, [](Call& c) { c.result().Set(c.text(0).GetLength()); }}},
+        {"LenB", {1, 1, [](Call& c) { V::setInteger(c.result(), V::length(c.text(0))); }}},
         {"Convert", {2, 3, [](Call& c) {
              bool discard = c.count == 3 ? c.arg(2).ToBoolean(false) : true;
              c.answer(c.text(0).Convert(static_cast<const char*>(c.text(1)), discard));
          }}},
-        {"Compare", {2, 2, [](Call& c) { c.result().Set(c.text(0).Compare(c.text(1))); }}},
+        {"Compare", {2, 2, [](Call& c) { V::setInteger(c.result(), c.text(0).Compare(c.text(1))); }}},
         {"CompareNoCase", {2, 2, [](Call& c) { c.result().Set(c.text(0).CompareNoCase(c.text(1))); }}},
         {"StringToUInt", {1, 1, [](Call& c) { c.result().Set(c.arg(0).ToUInt(0)); }}},
         {"StringToHexString", {1, 1, [](Call& c) {
@@ -319,7 +325,7 @@ void CKLScript::callBuiltin(const KLScriptBuiltin& builtin, CKLVariant* const* a
     if (count < builtin.minArgs || count > builtin.maxArgs)
         throw new EKLScriptException("KLScript", "KLScript", __LINE__, EKLScriptException::PARAMS_COUNT_ERROR,
                                      m_scriptName, CodePointerToLineNo(code));
-    result.Clear();
+    V::reset(result);
     Call call{args, count, result, {}, {}};
     try {
         builtin.run(call);

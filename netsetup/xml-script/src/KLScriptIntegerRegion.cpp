@@ -8,7 +8,6 @@
 
 #include <cstdint>
 #include <map>
-#include <type_traits>
 #include <vector>
 
 namespace {
@@ -148,70 +147,11 @@ void KLScriptFindIntegerRegions(KLScriptProgram& program)
 
 namespace {
 
-// How an operation's left operand reads: as one of the four plain kinds (the right one then read
-// into it by a cast), or as a narrow kind the operators' own arithmetic works out.
-enum Width : uint8_t { W_INT, W_UINT, W_INT64, W_UINT64, W_NARROW };
-
-Width widthOf(_KL_VALUE_TYPE type)
-{
-    switch (type) {
-    case KL_VT_INT: case KL_VT_INT32: return W_INT;
-    case KL_VT_UINT: case KL_VT_UINT32: return W_UINT;
-    case KL_VT_INT64: return W_INT64;
-    case KL_VT_UINT64: return W_UINT64;
-    default: return W_NARROW;
-    }
-}
-
-// `l op r` in the kind T stands for, as the operators compute it: unsigned wrapping arithmetic, a
-// 32-bit division in 64 bits, the shift count's low bits, comparisons in T. False for a divisor of 0.
-template <typename T>
-inline bool apply(uint8_t op, int64_t left, int64_t right, int64_t& out)
-{
-    using U = std::make_unsigned_t<T>;
-    const T l = static_cast<T>(left), r = static_cast<T>(right);
-    const U ul = static_cast<U>(l), ur = static_cast<U>(r);
-    constexpr int countMask = sizeof(T) == 8 ? 63 : 31;
-    T answer;
-    switch (op) {
-    case SC_MUL: answer = static_cast<T>(static_cast<U>(ul * ur)); break;
-    case SC_ADD: answer = static_cast<T>(static_cast<U>(ul + ur)); break;
-    case SC_SUB: answer = static_cast<T>(static_cast<U>(ul - ur)); break;
-    case SC_BIT_AND: answer = static_cast<T>(ul & ur); break;
-    case SC_BIT_OR: answer = static_cast<T>(ul | ur); break;
-    case SC_BIT_XOR: answer = static_cast<T>(ul ^ ur); break;
-    case SC_SHL: answer = static_cast<T>(static_cast<U>(ul << (static_cast<int32_t>(right) & countMask))); break;
-    case SC_SHR: answer = static_cast<T>(l >> (static_cast<int32_t>(right) & countMask)); break;
-    case SC_DIV: case SC_MOD:
-        if (r == 0)
-            return false;
-        if constexpr (std::is_signed_v<T> && sizeof(T) == 8) {
-            if (l == INT64_MIN && r == -1) {
-                answer = op == SC_DIV ? l : 0;
-                break;
-            }
-        }
-        if constexpr (std::is_signed_v<T>)
-            answer = static_cast<T>(op == SC_DIV ? static_cast<int64_t>(l) / r : static_cast<int64_t>(l) % r);
-        else
-            answer = op == SC_DIV ? static_cast<T>(ul / ur) : static_cast<T>(ul % ur);
-        break;
-    case SC_LT: out = l < r; return true;
-    case SC_GT: out = l > r; return true;
-    case SC_LE: out = l <= r; return true;
-    case SC_GE: out = l >= r; return true;
-    case SC_EQ: out = l == r; return true;
-    default: out = l != r; return true;
-    }
-    out = static_cast<int64_t>(answer);
-    return true;
-}
-
 // One operation of a region's node with the kind it works in fixed when the region starts: the
 // answer of registers a and b into register `into`, in the left one's kind.
 struct Operation {
     uint8_t op;
-    Width width;
+    KLScriptOperators::Width width;
     uint8_t a, b, into;
 };
 
@@ -266,7 +206,7 @@ bool KLScriptRunIntegerRegion(const KLScriptProgram::IntegerRegion& region, CKLV
             const uint8_t a = stack[depth - 1];
             const bool compares = term.op >= SC_LT && term.op <= SC_NE;
             types[into] = compares ? KL_VT_BOOLEAN : V::answerType(types[a]);
-            operations.push_back({term.op, widthOf(types[a]), a, b, into});
+            operations.push_back({term.op, KLScriptOperators::widthOf(types[a]), a, b, into});
             stack[depth - 1] = into;
         }
         result[n] = stack[0];
@@ -290,10 +230,10 @@ bool KLScriptRunIntegerRegion(const KLScriptProgram::IntegerRegion& region, CKLV
             int64_t& out = r[o->into];
             bool done;
             switch (o->width) {
-            case W_INT: done = apply<int32_t>(o->op, l, right, out); break;
-            case W_UINT: done = apply<uint32_t>(o->op, l, right, out); break;
-            case W_INT64: done = apply<int64_t>(o->op, l, right, out); break;
-            case W_UINT64: done = apply<uint64_t>(o->op, l, right, out); break;
+            case KLScriptOperators::W_INT: done = KLScriptOperators::plainAnswer<int32_t>(o->op, l, right, out); break;
+            case KLScriptOperators::W_UINT: done = KLScriptOperators::plainAnswer<uint32_t>(o->op, l, right, out); break;
+            case KLScriptOperators::W_INT64: done = KLScriptOperators::plainAnswer<int64_t>(o->op, l, right, out); break;
+            case KLScriptOperators::W_UINT64: done = KLScriptOperators::plainAnswer<uint64_t>(o->op, l, right, out); break;
             default:
                 if (o->op >= SC_LT && o->op <= SC_NE) {
                     Kind kind;

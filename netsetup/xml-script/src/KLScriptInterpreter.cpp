@@ -102,8 +102,41 @@ struct ExpressionValue {
     _KL_VALUE_TYPE type;
 };
 
+// The same where every variable it reads holds an "int" and every number is one: then so is every
+// value it works out.
+bool evaluateInts(const P::Term* term, size_t terms, CKLVariant* const* vars, ExpressionValue& out)
+{
+    int64_t stack[P::kExpressionDepth] = {};
+    size_t depth = 0;
+    bool compared = false;
+    for (const P::Term* end = term + terms; term != end; ++term) {
+        switch (term->op) {
+        case SC_LOAD: {
+            const CKLVariant* held = vars[term->value];
+            if (!held || V::type(*held) != KL_VT_INT)
+                return false;
+            stack[depth++] = V::integer(*held);
+            break;
+        }
+        case SC_PUSH_INT: stack[depth++] = static_cast<int32_t>(term->value); break;
+        case SC_PUSH_UINT: return false;
+        default: {
+            const int64_t r = stack[--depth];
+            if (!KLScriptOperators::plainAnswer<int32_t>(term->op, stack[depth - 1], r, stack[depth - 1]))
+                return false;
+            compared = term->op >= SC_LT && term->op <= SC_NE;
+            break;
+        }
+        }
+    }
+    out = {stack[0], compared ? KL_VT_BOOLEAN : KL_VT_INT};
+    return true;
+}
+
 bool evaluate(const P::Term* term, size_t terms, CKLVariant* const* vars, ExpressionValue& out)
 {
+    if (evaluateInts(term, terms, vars, out))
+        return true;
     ExpressionValue stack[P::kExpressionDepth];
     size_t depth = 0;
     for (const P::Term* end = term + terms; term != end; ++term) {
@@ -460,6 +493,28 @@ void KLScriptRun::storedRun(const In& in, CKLVariant* to)
 
 void KLScriptRun::bind(const CKLScriptParams* list, const CKLVariant* args)
 {
+    if (args && !m_debugging && m_program.distinctParams) {
+        // From another script, each parameter of its own name: each cell is made here, fresh.
+        for (size_t i = 0; i < m_program.params.size(); ++i) {
+            const auto& [type, name] = m_program.params[i];
+            const CKLVariant& value = V::target(args[i]);
+            CKLVariant* into = &m_frame.cells[m_names + name];
+            m_params[name] = into;
+            if (!m_locals[name])
+                m_vars[name] = into;
+            Kind kind;
+            if (V::keepsKind(type) && V::isInteger(V::type(value))) {
+                V::integerKind(type, kind);
+                V::setInteger64(*into, type, kind.normal(V::integer64(value)));
+            } else if (m_program.borrows[i] && V::lendable(value)) {
+                V::lend(*into, *V::text(value));
+                m_frame.borrowed.push_back(into);
+            } else {
+                into->Convert(type, args[i]);
+            }
+        }
+        return;
+    }
     std::optional<CKLScriptParamConstIterator> argument;
     if (list)
         argument.emplace(list->ConstIterator());
@@ -845,8 +900,11 @@ bool KLScriptRun::assignCall(const In& in)
     // LOAD, the call's value pushed, ASSIGN of an integer into an integer.
     Kind kind;
     IntegerOperand l;
+    const In& call = m_code[m_pc];
+    if (!leafOf(m_code[call.target].index))
+        return false;
     CKLVariant* to = integerTarget(in.index, kind);
-    if (!to || !leafCall(m_code[m_pc], l))
+    if (!to || !leafCall(call, l))
         return false;
     V::storeInteger64(*to, kind.normal(l.value));
     storedRun(in, to);
@@ -930,7 +988,7 @@ bool KLScriptRun::callOperands(const In& in)
     const P::Operand* operands = m_program.callOperands.data() + in.a;
     const size_t n = in.arguments;
     IntegerOperand answer;
-    if (leafCall(in, answer)) {
+    if (leafOf(m_code[in.target].index) && leafCall(in, answer)) {
         CKLVariant value;
         V::setInteger64(value, answer.type, answer.value);
         m_frame.result.Clear();

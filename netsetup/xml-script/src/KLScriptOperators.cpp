@@ -6,6 +6,7 @@
 #include <netsetup/core/CKLVariantOperators.h>
 #include <netsetup/xml-script/KLScriptOpcodes.h>
 
+#include <charconv>
 #include <cstring>
 
 namespace {
@@ -30,7 +31,7 @@ bool integers(uint8_t op, const CKLVariant& a, const CKLVariant& b, CKLVariant& 
 // (an empty one gives its set to no answer).
 bool extendable(const CKLVariant& v)
 {
-    return V::plainText(v) && V::text(v)->GetLength() > 0;
+    return V::plainText(v) && V::length(*V::text(v)) > 0;
 }
 
 CKLVariant variantOperator(uint8_t op, const CKLVariant& a, const CKLVariant& b)
@@ -70,7 +71,18 @@ void appendPiece(CKLString& text, const CKLVariant& piece)
     const CKLVariant& held = V::target(piece);
     if (V::plainText(held)) {
         const CKLString& from = *V::text(held);
-        text.Append(static_cast<const char*>(from), from.GetLength());
+        text.Append(V::bytes(from), V::length(from));
+        return;
+    }
+    if (V::isInteger(V::type(held))) {
+        // An integer's text is its decimal digits, as its kind reads it.
+        char digits[24];
+        Kind kind;
+        V::integerKind(V::type(held), kind);
+        const int64_t value = V::integer64(held);
+        const char* end = kind.isSigned ? std::to_chars(digits, digits + sizeof digits, value).ptr
+                                        : std::to_chars(digits, digits + sizeof digits, static_cast<uint64_t>(value)).ptr;
+        text.Append(digits, static_cast<int>(end - digits));
         return;
     }
     CKLString from = piece.ToString(nullptr);

@@ -11,6 +11,7 @@
 #include <netsetup/xml-script/KLScriptOpcodes.h>
 
 #include <cstdint>
+#include <type_traits>
 
 namespace KLScriptOperators {
 
@@ -84,6 +85,67 @@ inline bool integerTest(uint8_t op, int64_t l, int64_t r, bool isSigned)
     case SC_EQ: return l == r;
     default: return l != r;
     }
+}
+
+// How an operation's left operand reads: as one of the four plain kinds (the right one then read
+// into it by a cast), or as a narrow kind the operators' own arithmetic works out.
+enum Width : uint8_t { W_INT, W_UINT, W_INT64, W_UINT64, W_NARROW };
+
+inline Width widthOf(_KL_VALUE_TYPE type)
+{
+    switch (type) {
+    case KL_VT_INT: case KL_VT_INT32: return W_INT;
+    case KL_VT_UINT: case KL_VT_UINT32: return W_UINT;
+    case KL_VT_INT64: return W_INT64;
+    case KL_VT_UINT64: return W_UINT64;
+    default: return W_NARROW;
+    }
+}
+
+// `l op r` (any operator or comparison) in the plain kind T stands for, the right one read into
+// it, as the operators compute it: unsigned wrapping arithmetic, a 32-bit division in 64 bits, the
+// shift count's low bits, comparisons in T; the answer as its kind extends it to 64 bits, a
+// comparison's as 0 or 1. False for a divisor of 0.
+template <typename T>
+inline bool plainAnswer(uint8_t op, int64_t left, int64_t right, int64_t& out)
+{
+    using U = std::make_unsigned_t<T>;
+    const T l = static_cast<T>(left), r = static_cast<T>(right);
+    const U ul = static_cast<U>(l), ur = static_cast<U>(r);
+    constexpr int countMask = sizeof(T) == 8 ? 63 : 31;
+    T answer;
+    switch (op) {
+    case SC_MUL: answer = static_cast<T>(static_cast<U>(ul * ur)); break;
+    case SC_ADD: answer = static_cast<T>(static_cast<U>(ul + ur)); break;
+    case SC_SUB: answer = static_cast<T>(static_cast<U>(ul - ur)); break;
+    case SC_BIT_AND: answer = static_cast<T>(ul & ur); break;
+    case SC_BIT_OR: answer = static_cast<T>(ul | ur); break;
+    case SC_BIT_XOR: answer = static_cast<T>(ul ^ ur); break;
+    case SC_SHL: answer = static_cast<T>(static_cast<U>(ul << (static_cast<int32_t>(right) & countMask))); break;
+    case SC_SHR: answer = static_cast<T>(l >> (static_cast<int32_t>(right) & countMask)); break;
+    case SC_DIV: case SC_MOD:
+        if (r == 0)
+            return false;
+        if constexpr (std::is_signed_v<T> && sizeof(T) == 8) {
+            if (l == INT64_MIN && r == -1) {
+                answer = op == SC_DIV ? l : 0;
+                break;
+            }
+        }
+        if constexpr (std::is_signed_v<T>)
+            answer = static_cast<T>(op == SC_DIV ? static_cast<int64_t>(l) / r : static_cast<int64_t>(l) % r);
+        else
+            answer = op == SC_DIV ? static_cast<T>(ul / ur) : static_cast<T>(ul % ur);
+        break;
+    case SC_LT: out = l < r; return true;
+    case SC_GT: out = l > r; return true;
+    case SC_LE: out = l <= r; return true;
+    case SC_GE: out = l >= r; return true;
+    case SC_EQ: out = l == r; return true;
+    default: out = l != r; return true;
+    }
+    out = static_cast<int64_t>(answer);
+    return true;
 }
 
 } // namespace KLScriptOperators

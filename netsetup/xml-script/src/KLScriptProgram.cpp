@@ -587,8 +587,12 @@ void CKLScript::decode()
         program->names.push_back(std::move(name));
         return index;
     };
-    for (int i = 0; i < GetParameterCount(); ++i)
-        program->params.emplace_back(static_cast<_KL_VALUE_TYPE>(m_params[5 * i]), nameOf(m_params + 5 * i + 1));
+    for (int i = 0; i < GetParameterCount(); ++i) {
+        const uint32_t name = nameOf(m_params + 5 * i + 1);
+        for (const auto& [type, other] : program->params)
+            program->distinctParams = program->distinctParams && other != name;
+        program->params.emplace_back(static_cast<_KL_VALUE_TYPE>(m_params[5 * i]), name);
+    }
     for (int pos = 0; pos < codeLength;) {
         uint8_t op = m_code[pos];
         const unsigned char* operand = m_code + pos + 1;

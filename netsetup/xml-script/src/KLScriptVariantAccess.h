@@ -28,7 +28,9 @@ struct KLScriptVariantAccess {
     static bool owned(const CKLVariant& v) { return v.m_type >= KL_VT_STRING && v.m_type <= KL_VT_XMLDOCUMENT; }
     static void reset(CKLVariant& v)
     {
-        if (owned(v))
+        if (v.m_type == KL_VT_STRING)
+            dropText(v.m_value.str);
+        else if (owned(v))
             v.freeValue();
         v.m_type = KL_VT_EMPTY;
         v.m_value.raw = 0;
@@ -92,19 +94,38 @@ struct KLScriptVariantAccess {
     static CKLString* text(CKLVariant& v) { return v.m_value.str; }
     static const CKLString* text(const CKLVariant& v) { return v.m_value.str; }
     static const CKLByteArray* byteArray(const CKLVariant& v) { return v.m_value.bytes; }
+    // A text's length in bytes, its bytes, its set and character size, and whether it is free of
+    // NUL bytes (as HasNulByte finds, and remembers), read as the string's own operations read them.
+    static int length(const CKLString& t) { return t.m_block ? static_cast<int>(t.m_block->length) : 0; }
+    static const char* bytes(const CKLString& t) { return t.m_block ? t.m_block->data : CKLString::m_szStringNull; }
+    static KL_CHARSET charset(const CKLString& t) { return t.m_charset; }
+    static int charSize(const CKLString& t) { return t.m_charSize; }
+    static bool noNul(CKLString& t) { return t.m_noNul || !t.HasNulByte(); }
     // A text of one-byte characters free of NUL bytes: what reading it as a text (a copy, cut at its
     // first NUL) gives is the held text itself, so it may be read in place. The check is remembered
     // by the text, so asking again costs nothing.
     static bool plainText(const CKLVariant& v)
     {
-        return v.m_type == KL_VT_STRING && v.m_value.str->GetCharSize() == 1 && !v.m_value.str->HasNulByte();
+        return v.m_type == KL_VT_STRING && v.m_value.str->m_charSize == 1 && noNul(*v.m_value.str);
     }
     // A text that a parameter may read where it stands: reading it as a copy gives its bytes and
     // set unchanged.
     static bool lendable(const CKLVariant& v)
     {
-        return plainText(v) && v.m_value.str->GetLength() > 0 && v.m_value.str->GetCharset() != KL_CHARSET_UNKNOWN;
+        return plainText(v) && length(*v.m_value.str) > 0 && v.m_value.str->m_charset != KL_CHARSET_UNKNOWN;
     }
+    // The variant made a fresh text variant, as AllocValue makes one: an empty UTF-8 text, marked.
+    static void enterText(CKLVariant& v)
+    {
+        reset(v);
+        v.m_type = KL_VT_STRING;
+        v.m_value.str = newText();
+        v.m_modify = true;
+    }
+    // Text objects the interpreter's values let go are kept per thread for its next text values,
+    // so a text temporary allocates no string object; each is as a new empty UTF-8 string is.
+    static CKLString* newText();
+    static void dropText(CKLString* text);
     // An empty variant made a text variant reading `text`, which it does not own, marked as a
     // converted copy would be; `forget` lets go of it, `own` gives the variant a copy of its own.
     static void lend(CKLVariant& v, const CKLString& text)
@@ -138,9 +159,8 @@ struct KLScriptVariantAccess {
     {
         const CKLString& held = *to.m_value.str;
         const CKLString& value = *temporary.m_value.str;
-        const int length = value.GetLength();
-        if (held.GetLength() == length
-            && std::memcmp(static_cast<const char*>(held), static_cast<const char*>(value), static_cast<size_t>(length)) == 0)
+        const int n = length(value);
+        if (length(held) == n && std::memcmp(bytes(held), bytes(value), static_cast<size_t>(n)) == 0)
             return;
         std::swap(to.m_value.str, temporary.m_value.str);
         to.m_modify = true;
@@ -165,14 +185,13 @@ struct KLScriptVariantAccess {
     static void setText(CKLVariant& v, const CKLString& value)
     {
         if (v.m_type != KL_VT_STRING) {
-            reset(v);
-            v.AllocValue(KL_VT_STRING);
-        } else if (v.m_value.str->GetCharset() != KL_CHARSET_UTF8) {
+            enterText(v);
+        } else if (v.m_value.str->m_charset != KL_CHARSET_UTF8) {
             v.m_value.str->Clear();
             v.m_value.str->SetCharset(KL_CHARSET_UTF8);
         }
         // An empty value leaves the fresh text as it is, its set included, as Set does.
-        if (value.GetLength() > 0)
+        if (length(value) > 0)
             *v.m_value.str = value;
         else
             v.m_value.str->Clear();
@@ -182,15 +201,12 @@ struct KLScriptVariantAccess {
     // would not cut, in a set of its own, which a copy would take.
     static void setText(CKLVariant& v, CKLString&& value)
     {
-        if (value.GetLength() == 0 || value.GetCharSize() != 1 || value.HasNulByte()
-            || value.GetCharset() == KL_CHARSET_UNKNOWN) {
+        if (length(value) == 0 || value.m_charSize != 1 || !noNul(value) || value.m_charset == KL_CHARSET_UNKNOWN) {
             setText(v, static_cast<const CKLString&>(value));
             return;
         }
-        if (v.m_type != KL_VT_STRING) {
-            reset(v);
-            v.AllocValue(KL_VT_STRING);
-        }
+        if (v.m_type != KL_VT_STRING)
+            enterText(v);
         *v.m_value.str = std::move(value);
         v.m_modify = true;
     }
