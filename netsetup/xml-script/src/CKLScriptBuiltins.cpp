@@ -25,6 +25,7 @@ using V = KLScriptVariantAccess;
 // reading it as a copy would give the same, so a call copies none of its arguments.
 struct Call {
     static constexpr int kMost = kKLScriptBuiltinArguments;
+    Call(CKLVariant* const* arguments, int n, CKLVariant& answer) : args(arguments), count(n), returned(answer) {}
     CKLVariant* const* args;
     int count;
     CKLVariant& returned;
@@ -176,7 +177,9 @@ const std::map<std::string, KLScriptBuiltin>& builtins()
              const CKLString& s = c.text(0);
              int length = V::length(s);
              int start = clampTo(c.integer(1), length);
-             c.answer(c.count == 3 ? s.SubString(start, clampTo(c.integer(2), length)) : s.SubString(start));
+             int count = c.count == 3 ? clampTo(c.integer(2), length) : length;
+             if (!V::substring(c.result(), s, start, count))
+                 c.answer(s.SubString(start, count));
          }}},
         {"Len", {1, 1, [](Call& c) { c.result().Set(c.text(0).GetLetterLength()); }}},
         {"LenB", {1, 1, [](Call& c) { V::setInteger(c.result(), V::length(c.text(0))); }}},
@@ -326,7 +329,7 @@ void CKLScript::callBuiltin(const KLScriptBuiltin& builtin, CKLVariant* const* a
         throw new EKLScriptException("KLScript", "KLScript", __LINE__, EKLScriptException::PARAMS_COUNT_ERROR,
                                      m_scriptName, CodePointerToLineNo(code));
     V::reset(result);
-    Call call{args, count, result, {}, {}};
+    Call call(args, count, result);
     try {
         builtin.run(call);
     } catch (EKLScriptException* e) {

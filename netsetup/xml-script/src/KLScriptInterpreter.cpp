@@ -21,6 +21,7 @@
 #include <atomic>
 #include <cstring>
 #include <map>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -208,7 +209,7 @@ private:
     void need(size_t n);
     CKLVariant* variable(uint32_t name) const { return m_vars[name]; }
     // The cell of a name's local or parameter, made on its first use.
-    CKLVariant* cellOf(CKLVariant** slots, uint32_t name, std::optional<VariableMap>& map, size_t cell);
+    CKLVariant* cellOf(CKLVariant** slots, uint32_t name, bool local, size_t cell);
     // The script a name calls, looked up once while the collection stays as it is.
     CKLScript* callee(uint32_t name)
     {
@@ -277,8 +278,11 @@ private:
     const In* const m_code;
     const size_t m_count;
     // A debugger sees the variables as maps by name; otherwise they live in the level's slots.
-    std::optional<VariableMap> m_localMap, m_parameterMap;
-    KLSCRDBG_DEBUG_INFO m_debug;
+    struct Followed {
+        VariableMap locals, parameters;
+        KLSCRDBG_DEBUG_INFO record;
+    };
+    std::unique_ptr<Followed> m_followed;
     // The frame's cells of locals and parameters, the variables, the scripts called, the value
     // stack, its size and the highest slot used this run.
     CKLVariant** m_locals = nullptr;
@@ -298,27 +302,23 @@ KLScriptRun::KLScriptRun(CKLScript& script, CKLVariant& result, CKLScriptCollect
                          IKLScriptExtendIF* extension, void* user)
     : m_script(script), m_program(*script.m_program), m_result(result), m_collection(collection),
       m_extension(extension), m_user(user), m_frame(t_frames[t_nesting - 1]), m_names(m_program.names.size()),
-      m_debugging(CKLScriptDebugger::IsDebug()), m_limit(g_instructionLimit), m_quick(!m_debugging && !m_limit),
-      m_balanced(m_program.balanced), m_code(m_program.code.data()), m_count(m_program.code.size()),
-      m_debug{&script, nullptr, nullptr, 0, extension, nullptr, nullptr}
+      m_debugging(CKLScriptDebugger::m_bDebug), m_limit(g_instructionLimit), m_quick(!m_debugging && !m_limit),
+      m_balanced(m_program.balanced), m_code(m_program.code.data()), m_count(m_program.code.size())
 {
     if (m_debugging) {
-        m_localMap.emplace();
-        m_parameterMap.emplace();
-        m_debug.locals = &*m_localMap;
-        m_debug.params = &*m_parameterMap;
-        m_debug.fileInfo = CKLScriptDebugger::GetFileInfo(script.m_scriptName);
+        m_followed = std::make_unique<Followed>();
+        m_followed->record = {&script, CKLScriptDebugger::GetFileInfo(script.m_scriptName), nullptr, 0, extension,
+                              &m_followed->locals, &m_followed->parameters};
     }
     if (m_frame.cells.size() < 2 * m_names) {
         m_frame.cells.resize(2 * m_names);
         m_frame.slots.resize(3 * m_names);
         m_frame.callees.resize(m_names);
     }
+    // The slots are all empty between runs (see the destructor).
     m_locals = m_frame.slots.data();
     m_params = m_locals + m_names;
     m_vars = m_params + m_names;
-    for (size_t i = 0; i < 3 * m_names; ++i)
-        m_locals[i] = nullptr;
     m_callees = m_frame.callees.data();
     if (m_program.calls) {
         for (size_t i = 0; i < m_names; ++i)
@@ -331,12 +331,22 @@ KLScriptRun::KLScriptRun(CKLScript& script, CKLVariant& result, CKLScriptCollect
 
 KLScriptRun::~KLScriptRun()
 {
-    // Texts held by the level's slots go with the run; lent ones stay their owners'.
+    // The values of the run's parameters and locals go with it (lent texts stay their owners'), and
+    // the slots of their names are left empty for the next run at this level.
     for (CKLVariant* cell : m_frame.borrowed)
         V::forget(*cell);
     m_frame.borrowed.clear();
-    for (size_t i = 0; i < 2 * m_names; ++i)
-        V::reset(m_frame.cells[i]);
+    auto release = [this](CKLVariant** slots, uint32_t name) {
+        if (!slots[name])
+            return;
+        V::reset(*slots[name]);
+        slots[name] = nullptr;
+        m_vars[name] = nullptr;
+    };
+    for (const auto& [type, name] : m_program.params)
+        release(m_params, name);
+    for (uint32_t name : m_program.declared)
+        release(m_locals, name);
     const size_t high = m_top > m_used ? m_top : m_used;
     for (size_t i = 0; i < high; ++i)
         V::reset(m_stack[i]);
@@ -382,11 +392,14 @@ void KLScriptRun::need(size_t n)
         raise(EKLScriptException::STACK_ERROR);
 }
 
-CKLVariant* KLScriptRun::cellOf(CKLVariant** slots, uint32_t name, std::optional<VariableMap>& map, size_t cell)
+CKLVariant* KLScriptRun::cellOf(CKLVariant** slots, uint32_t name, bool local, size_t cell)
 {
     CKLVariant*& at = slots[name];
     if (!at) {
-        at = m_debugging ? &(*map)[m_program.names[name]] : &m_frame.cells[cell];
+        if (m_debugging)
+            at = &(local ? m_followed->locals : m_followed->parameters)[m_program.names[name]];
+        else
+            at = &m_frame.cells[cell];
         CKLVariant* local = m_locals[name];
         m_vars[name] = local ? local : m_params[name];
     }
@@ -524,7 +537,7 @@ void KLScriptRun::bind(const CKLScriptParams* list, const CKLVariant* args)
         if (list)
             argument->Next();
         bool fresh = !m_params[name];
-        CKLVariant* into = cellOf(m_params, name, m_parameterMap, m_names + name);
+        CKLVariant* into = cellOf(m_params, name, false, m_names + name);
         // An integer into a new integer parameter is the integer, marked as set.
         Kind kind;
         if (fresh && !m_debugging && V::keepsKind(type) && V::isInteger(V::type(V::target(value)))) {
@@ -567,8 +580,8 @@ void KLScriptRun::runPlain()
         if (m_limit && ++m_executed > m_limit)
             raise(EKLScriptException::UNEXPECTED_ERROR);
         if (m_debugging) {
-            m_debug.address = m_script.m_code + in.offset;
-            CKLScriptDebugger::StepCode(m_debug);
+            m_followed->record.address = m_script.m_code + in.offset;
+            CKLScriptDebugger::StepCode(m_followed->record);
         }
         plain(in);
     }
@@ -612,6 +625,13 @@ void KLScriptRun::runQuick()
                     continue;
                 }
                 break;
+            // The instructions a quick run takes as they stand most, without a second dispatch.
+            case SC_LOAD: load(in); break;
+            case SC_ASSIGN: assign(); break;
+            case SC_JUMP_IF_FALSE: jumpIfFalse(in); break;
+            case SC_RETURN_VALUE: returnValue(); break;
+            case SC_PUSH_INT: V::setInteger(slot(), static_cast<int32_t>(in.pattern)); break;
+            case SC_PUSH_STRING: V::setText(slot(), m_program.texts[in.index]); break;
             default: plain(in); break;
             }
             if (took)
@@ -689,7 +709,7 @@ void KLScriptRun::plain(const In& in)
 
 void KLScriptRun::declare(const In& in)
 {
-    CKLVariant* local = cellOf(m_locals, in.index, m_localMap, in.index);
+    CKLVariant* local = cellOf(m_locals, in.index, true, in.index);
     _KL_VALUE_TYPE type = static_cast<_KL_VALUE_TYPE>(in.type);
     // An object variable holds no object until one is assigned; its tag alone would be followed.
     if (type == KL_VT_OBJECTIF)
@@ -1129,7 +1149,7 @@ void CKLScript::call(const CKLScriptParams* list, const CKLVariant* args, int ar
         throw new EKLScriptException("KLScript", "KLScript", __LINE__, EKLScriptException::STACK_ERROR, m_scriptName,
                                      0);
     NestingGuard guard;
-    result.Clear();
+    KLScriptVariantAccess::reset(result);
     if (static_cast<size_t>(argCount) != m_program->params.size())
         throw new EKLScriptException("KLScript", "KLScript", __LINE__, EKLScriptException::PARAMS_COUNT_ERROR,
                                      m_scriptName, 0);

@@ -9,6 +9,7 @@
 #include <netsetup/core/CKLByteOrder.h>
 #include <netsetup/xml-script/KLScriptOpcodes.h>
 
+#include <algorithm>
 #include <map>
 #include <memory>
 #include <string>
@@ -598,7 +599,12 @@ void CKLScript::decode()
         const unsigned char* operand = m_code + pos + 1;
         KLScriptProgram::Instruction in{op, 0, static_cast<uint32_t>(pos), 0, 0, 0.0};
         switch (op) {
-        case SC_DECLARE: in.index = nameOf(operand); in.type = operand[4]; break;
+        case SC_DECLARE:
+            in.index = nameOf(operand);
+            in.type = operand[4];
+            if (std::find(program->declared.begin(), program->declared.end(), in.index) == program->declared.end())
+                program->declared.push_back(in.index);
+            break;
         case SC_LOAD: case SC_CALL: in.index = nameOf(operand); break;
         case SC_JUMP: case SC_JUMP_IF_FALSE:
             in.index = be32(operand);

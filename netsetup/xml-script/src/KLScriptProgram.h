@@ -167,6 +167,8 @@ struct KLScriptProgram {
     std::vector<std::pair<_KL_VALUE_TYPE, uint32_t>> params;
     // No two parameters share a name.
     bool distinctParams = true;
+    // The names the code declares, each once.
+    std::vector<uint32_t> declared;
     // A script that only returns the sum, difference or product of integer parameters and numbers
     // (all its parameters integers of their own names): a quick call with integer arguments works
     // out its answer without a frame. For each operand, its parameter, or -1 for a number.

@@ -126,6 +126,24 @@ struct KLScriptVariantAccess {
     // so a text temporary allocates no string object; each is as a new empty UTF-8 string is.
     static CKLString* newText();
     static void dropText(CKLString* text);
+    // An empty variant given the bytes of `text` from `start` on, `count` of them (as far as the text
+    // reaches), as Set gives it SubString's answer, where `text` is a plain text in a known set;
+    // false, with nothing done, for any other text.
+    static bool substring(CKLVariant& into, const CKLString& text, int start, int count)
+    {
+        if (text.m_charSize != 1 || !text.m_noNul || text.m_charset == KL_CHARSET_UNKNOWN)
+            return false;
+        const int n = length(text);
+        enterText(into);
+        if (!text.m_block || start < 0 || start >= n)
+            return true;
+        if (count > n - start)
+            count = n - start;
+        // An empty answer leaves the fresh text as it is, as Set does.
+        if (count > 0)
+            into.m_value.str->assignBytes(text.m_block->data + start, count, text.m_charset, true);
+        return true;
+    }
     // An empty variant made a text variant reading `text`, which it does not own, marked as a
     // converted copy would be; `forget` lets go of it, `own` gives the variant a copy of its own.
     static void lend(CKLVariant& v, const CKLString& text)
