@@ -462,8 +462,10 @@ bool KLScriptRun::leafCall(const In& call, IntegerOperand& out)
     if (!leaf || n != leaf->params.size())
         return false;
     for (size_t i = 0; i < n; ++i) {
-        const CKLVariant* held = operands[i].constant ? nullptr : variable(operands[i].value);
-        if (!operands[i].constant && (!held || !V::isInteger(V::type(*held))))
+        if (operands[i].kind == P::Operand::NUMBER)
+            continue;
+        const CKLVariant* held = operands[i].kind == P::Operand::VARIABLE ? variable(operands[i].value) : nullptr;
+        if (!held || !V::isInteger(V::type(*held)))
             return false;
     }
     auto side = [&](int at, uint32_t value, IntegerOperand& operand) {
@@ -472,7 +474,7 @@ bool KLScriptRun::leafCall(const In& call, IntegerOperand& out)
             return;
         }
         const P::Operand& from = operands[at];
-        const int64_t argument = from.constant ? static_cast<int32_t>(from.value) : V::integer64(*variable(from.value));
+        const int64_t argument = from.constant() ? static_cast<int32_t>(from.value) : V::integer64(*variable(from.value));
         operand.type = V::answerType(leaf->params[at].first);
         V::integerKind(operand.type, operand.kind);
         operand.value = operand.kind.normal(argument);
@@ -1007,33 +1009,62 @@ bool KLScriptRun::callOperands(const In& in)
 {
     const P::Operand* operands = m_program.callOperands.data() + in.a;
     const size_t n = in.arguments;
+    const uint32_t name = m_code[in.target].index;
+    const KLScriptBuiltin* builtin = m_program.builtins[name];
     IntegerOperand answer;
-    if (leafOf(m_code[in.target].index) && leafCall(in, answer)) {
+    if (!builtin && leafOf(name) && leafCall(in, answer)) {
         CKLVariant value;
         V::setInteger64(value, answer.type, answer.value);
-        m_frame.result.Clear();
+        V::reset(m_frame.result);
         m_frame.result.Assign(value);
         V::take(slot(), m_frame.result);
         m_pc = in.target + 1;
         return true;
     }
+    // A variable that is none here (a host value), or a host function, is the plain instructions'.
     for (size_t i = 0; i < n; ++i)
-        if (!operands[i].constant && !variable(operands[i].value))
+        if (operands[i].kind == P::Operand::VARIABLE && !variable(operands[i].value))
             return false;
-    CKLScript* script = callee(m_code[in.target].index);
-    if (!script)
+    CKLScript* script = builtin ? nullptr : callee(name);
+    if (!builtin && !script)
         return false;
-    // The arguments as LOAD or PUSH_INT would leave them, then the call.
+    // The arguments as their code would leave them (a built-in reads a variable where it stands).
     const size_t base = m_top;
+    CKLVariant* args[kKLScriptBuiltinArguments];
     for (size_t i = 0; i < n; ++i) {
-        if (operands[i].constant)
-            V::setInteger(slot(), static_cast<int32_t>(operands[i].value));
-        else
-            V::setReference(slot(), variable(operands[i].value));
+        const P::Operand& operand = operands[i];
+        CKLVariant* cell = operand.kind == P::Operand::VARIABLE ? variable(operand.value) : nullptr;
+        if (builtin && cell) {
+            if (i < kKLScriptBuiltinArguments)
+                args[i] = cell;
+            continue;
+        }
+        CKLVariant& into = slot();
+        if (builtin && i < kKLScriptBuiltinArguments)
+            args[i] = &into;
+        switch (operand.kind) {
+        case P::Operand::VARIABLE: V::setReference(into, cell); break;
+        case P::Operand::NUMBER: V::setInteger(into, static_cast<int32_t>(operand.value)); break;
+        case P::Operand::TEXT: V::setText(into, m_program.texts[operand.value]); break;
+        default: {
+            ExpressionValue value;
+            if (!evaluate(m_program.terms.data() + operand.value, operand.terms, m_vars, value)) {
+                m_top = base;
+                return false;
+            }
+            if (value.type == KL_VT_BOOLEAN)
+                V::setBoolean(into, value.value != 0);
+            else
+                V::setInteger64(into, value.type, value.value);
+            break;
+        }
+        }
     }
     m_current = in.target;
-    script->call(nullptr, m_stack + base, static_cast<int>(n), m_frame.result, m_collection, m_extension,
-                 m_user);
+    if (builtin)
+        m_script.callBuiltin(*builtin, args, static_cast<int>(n), m_frame.result, m_script.m_code + m_code[in.target].offset);
+    else
+        script->call(nullptr, m_stack + base, static_cast<int>(n), m_frame.result, m_collection, m_extension, m_user);
     m_top = base;
     V::take(slot(), m_frame.result);
     m_pc = in.target + 1;

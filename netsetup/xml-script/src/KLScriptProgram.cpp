@@ -246,11 +246,50 @@ void markBorrowedParameters(KLScriptProgram& program, const std::vector<bool>& l
     }
 }
 
+bool isTerm(uint8_t op) { return op == SC_LOAD || op == SC_PUSH_INT || op == SC_PUSH_UINT; }
+bool isIntegerOperator(uint8_t op) { return (op >= SC_MUL && op <= SC_SUB) || (op >= SC_BIT_AND && op <= SC_SHR); }
+bool isComparison(uint8_t op) { return op >= SC_LT && op <= SC_NE; }
+
+// The end (one past) of the longest integer expression from `k`: variables, numbers and integer
+// operators leaving one value, with an operator, and a comparison only at its end (`tested`); `k`
+// itself where none starts there. No jump lands inside it.
+size_t expressionEnd(const std::vector<KLScriptProgram::Instruction>& code, size_t k,
+                     const std::vector<bool>& landingAtOffset, bool& tested)
+{
+    const size_t n = code.size();
+    size_t end = k;
+    size_t depth = 0;
+    tested = false;
+    if (k >= n || !isTerm(code[k].op))
+        return k;
+    for (size_t j = k; j < n && j - k < KLScriptProgram::kExpressionTerms; ++j) {
+        const uint8_t op = code[j].op;
+        if (j > k && landingAtOffset[code[j].offset])
+            break;
+        if (isTerm(op)) {
+            if (++depth > KLScriptProgram::kExpressionDepth)
+                break;
+        } else if ((isIntegerOperator(op) || isComparison(op)) && depth >= 2) {
+            --depth;
+        } else {
+            break;
+        }
+        if (depth == 1 && j > k) {
+            end = j + 1;
+            tested = isComparison(op);
+        }
+        if (isComparison(op))
+            break;
+    }
+    return end;
+}
+
 // Marks the runs a quick run takes in one step. A run never spans a place a jump lands on, so
 // every way into its instructions starts at its head; a jump to a jump goes straight on.
 void fuse(KLScriptProgram& program, const std::vector<bool>& landingAtOffset)
 {
     using In = KLScriptProgram::Instruction;
+    using P = KLScriptProgram;
     std::vector<In>& code = program.code;
     size_t n = code.size();
     auto inside = [&](size_t from, size_t span) {
@@ -274,9 +313,6 @@ void fuse(KLScriptProgram& program, const std::vector<bool>& landingAtOffset)
         }
         return false;
     };
-    auto isCompare = [](uint8_t op) {
-        return op == SC_LT || op == SC_GT || op == SC_LE || op == SC_GE || op == SC_EQ || op == SC_NE;
-    };
     auto isStep = [](uint8_t op) {
         return op == SC_POST_INC || op == SC_POST_DEC || op == SC_PRE_INC || op == SC_PRE_DEC;
     };
@@ -293,23 +329,39 @@ void fuse(KLScriptProgram& program, const std::vector<bool>& landingAtOffset)
             program.calls = true;
         bool aConstant = false, bConstant = false;
         uint32_t a = 0, b = 0;
-        // A direct call whose arguments are all variables or numbers goes in one step.
+        // A direct call whose arguments are all variables, numbers, texts or integer expressions
+        // goes in one step.
         if (in.op == SC_CALL_BEGIN && in.direct) {
             size_t j = k + 1;
-            size_t first = program.callOperands.size();
-            while (j + 1 < n && operand(code[j], a, aConstant) && code[j + 1].op == SC_ARGUMENT) {
-                program.callOperands.push_back({a, aConstant});
-                j += 2;
+            const size_t first = program.callOperands.size(), firstTerm = program.terms.size();
+            for (;;) {
+                bool tested = false;
+                const size_t end = j < n ? expressionEnd(code, j, landingAtOffset, tested) : j;
+                if (end > j && end < n && code[end].op == SC_ARGUMENT) {
+                    const uint32_t at = static_cast<uint32_t>(program.terms.size());
+                    for (size_t t = j; t < end; ++t)
+                        program.terms.push_back({code[t].op, code[t].op == SC_LOAD ? code[t].index : code[t].pattern});
+                    program.callOperands.push_back({P::Operand::EXPRESSION, at, static_cast<uint32_t>(end - j)});
+                    j = end + 1;
+                } else if (j + 1 < n && code[j + 1].op == SC_ARGUMENT && operand(code[j], a, aConstant)) {
+                    program.callOperands.push_back({aConstant ? P::Operand::NUMBER : P::Operand::VARIABLE, a});
+                    j += 2;
+                } else if (j + 1 < n && code[j + 1].op == SC_ARGUMENT && code[j].op == SC_PUSH_STRING) {
+                    program.callOperands.push_back({P::Operand::TEXT, code[j].index});
+                    j += 2;
+                } else {
+                    break;
+                }
             }
             uint32_t count = static_cast<uint32_t>(program.callOperands.size() - first);
-            if (j < n && code[j].op == SC_CALL && code[j].direct && code[j].arguments == count
-                && !program.builtins[code[j].index]) {
+            if (j < n && code[j].op == SC_CALL && code[j].direct && code[j].arguments == count) {
                 in.fuse = KLScriptProgram::FUSE_CALL;
                 in.a = static_cast<uint32_t>(first);
                 in.arguments = count;
                 in.target = static_cast<uint32_t>(j);
             } else {
                 program.callOperands.resize(first);
+                program.terms.resize(firstTerm);
             }
             continue;
         }
@@ -335,7 +387,7 @@ void fuse(KLScriptProgram& program, const std::vector<bool>& landingAtOffset)
         }
         if (in.op != SC_LOAD)
             continue;
-        if (inside(k, 4) && operand(code[k + 1], b, bConstant) && isCompare(code[k + 2].op)
+        if (inside(k, 4) && operand(code[k + 1], b, bConstant) && isComparison(code[k + 2].op)
             && code[k + 3].op == SC_JUMP_IF_FALSE) {
             in.fuse = KLScriptProgram::FUSE_COMPARE_BRANCH;
             in.fusedOp = code[k + 2].op;
@@ -362,35 +414,9 @@ void fuse(KLScriptProgram& program, const std::vector<bool>& landingAtOffset)
         }
     }
     // Integer expressions where no run above took their first instruction.
-    auto isTerm = [](uint8_t op) { return op == SC_LOAD || op == SC_PUSH_INT || op == SC_PUSH_UINT; };
-    auto isOperator = [](uint8_t op) { return (op >= SC_MUL && op <= SC_SUB) || (op >= SC_BIT_AND && op <= SC_SHR); };
     for (size_t k = 0; k < n; ++k) {
-        if (!isTerm(code[k].op))
-            continue;
-        // The longest run from here that leaves one value and holds an operator, a comparison
-        // only at its end.
-        size_t end = k;
-        size_t depth = 0;
         bool tested = false;
-        for (size_t j = k; j < n && j - k < KLScriptProgram::kExpressionTerms; ++j) {
-            const uint8_t op = code[j].op;
-            if (j > k && landingAtOffset[code[j].offset])
-                break;
-            if (isTerm(op)) {
-                if (++depth > KLScriptProgram::kExpressionDepth)
-                    break;
-            } else if ((isOperator(op) || isCompare(op)) && depth >= 2) {
-                --depth;
-            } else {
-                break;
-            }
-            if (depth == 1 && j > k) {
-                end = j + 1;
-                tested = isCompare(op);
-            }
-            if (isCompare(op))
-                break;
-        }
+        const size_t end = expressionEnd(code, k, landingAtOffset, tested);
         if (end == k)
             continue;
         const bool store = end < n && code[end].op == SC_ASSIGN && !landingAtOffset[code[end].offset] && k > 0
@@ -512,7 +538,9 @@ void fuse(KLScriptProgram& program, const std::vector<bool>& landingAtOffset)
                 step.argumentCount = static_cast<uint8_t>(call.arguments);
                 for (uint32_t i = 0; i < call.arguments; ++i) {
                     const KLScriptProgram::Operand& operand = program.callOperands[call.a + i];
-                    step.arguments[i] = reg(operand.value, operand.constant);
+                    if (operand.kind > P::Operand::NUMBER)
+                        fits = false;
+                    step.arguments[i] = reg(operand.value, operand.constant());
                 }
                 loop.steps.push_back(step);
             } else if (run.fuse == KLScriptProgram::FUSE_STEP) {

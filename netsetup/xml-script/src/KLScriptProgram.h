@@ -105,10 +105,14 @@ struct KLScriptProgram {
     };
     static constexpr size_t kExpressionDepth = 8, kExpressionTerms = 32;
     std::vector<Term> terms;
-    // The arguments of fused calls, each a variable or a number.
+    // The arguments of fused calls: a variable (its name), a number (its bits), a text constant (its
+    // index in `texts`) or an integer expression (its first term in `terms`, and their count).
     struct Operand {
+        enum Kind : uint8_t { VARIABLE, NUMBER, TEXT, EXPRESSION };
+        Kind kind;
         uint32_t value;
-        bool constant;
+        uint32_t terms = 0;
+        bool constant() const { return kind == NUMBER; }
     };
     std::vector<Operand> callOperands;
     // A loop whose test and whole body are fused integer runs: a quick run takes it round with
