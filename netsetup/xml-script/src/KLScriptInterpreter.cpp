@@ -260,6 +260,10 @@ private:
     void callDirect(const In& in);
     bool accumulate(const In& in);
     bool accumulated();
+    bool accumulatePiece(const In& in);
+    bool appends(const In& in);
+    // Adds the variable or constant a piece instruction pushes to `text` as the sum after it would.
+    bool appendOperand(CKLString& text, const In& piece);
 
     CKLScript& m_script;
     const KLScriptProgram& m_program;
@@ -618,6 +622,13 @@ void KLScriptRun::runQuick()
             case P::ACTION_ACCUMULATE:
                 if (!accumulate(in)) {
                     key = in.op;
+                    continue;
+                }
+                break;
+            case P::ACTION_ACCUMULATE_PIECE: took = accumulatePiece(in); break;
+            case P::ACTION_APPENDS:
+                if (!appends(in)) {
+                    key = in.then;
                     continue;
                 }
                 break;
@@ -1149,6 +1160,73 @@ bool KLScriptRun::accumulate(const In& in)
     if (text.GetLength() != before)
         to->SetModify(true);
     --m_top;
+    return true;
+}
+
+bool KLScriptRun::accumulatePiece(const In& in)
+{
+    // This variable or constant is the piece the sum after it adds to the variable's text on the
+    // stack: it goes onto the text's end without being pushed.
+    const In& sum = m_code[m_pc];
+    CKLVariant* to = m_top ? V::reference(m_stack[m_top - 1]) : nullptr;
+    if (!to || to != variable(sum.index) || V::type(*to) != KL_VT_STRING || V::charSize(*V::text(*to)) != 1
+        || !V::noNul(*V::text(*to)))
+        return false;
+    CKLString& text = *V::text(*to);
+    const int before = V::length(text);
+    if (!appendOperand(text, in))
+        return false;
+    m_current = m_pc++;
+    if (V::length(text) > maxTextLength)
+        raise(EKLScriptException::UNEXPECTED_ERROR);
+    if (V::length(text) != before)
+        to->SetModify(true);
+    return true;
+}
+
+bool KLScriptRun::appendOperand(CKLString& text, const In& piece)
+{
+    if (piece.op == SC_LOAD) {
+        const CKLVariant* held = variable(piece.index);
+        if (!held)
+            return false;
+        KLScriptOperators::appendPiece(text, *held);
+    } else if (piece.op == SC_PUSH_STRING) {
+        const CKLString& constant = m_program.texts[piece.index];
+        text.Append(V::bytes(constant), V::length(constant));
+    } else {
+        CKLVariant number;
+        V::setInteger(number, static_cast<int32_t>(piece.pattern));
+        KLScriptOperators::appendPiece(text, number);
+    }
+    return true;
+}
+
+bool KLScriptRun::appends(const In& in)
+{
+    // "s = s + a + b ...", each piece a variable or a constant: all of them onto the variable's
+    // text in one step, as the sums one by one would add them.
+    CKLVariant* to = variable(in.index);
+    if (!to || V::type(*to) != KL_VT_STRING || V::charSize(*V::text(*to)) != 1 || !V::noNul(*V::text(*to)))
+        return false;
+    const size_t head = m_pc - 1;
+    for (uint32_t i = 0; i < in.appends; ++i) {
+        const In& piece = m_code[head + 2 + 2 * i];
+        if (piece.op == SC_LOAD && !variable(piece.index))
+            return false;
+    }
+    CKLString& text = *V::text(*to);
+    const int before = V::length(text);
+    for (uint32_t i = 0; i < in.appends; ++i) {
+        appendOperand(text, m_code[head + 2 + 2 * i]);
+        if (V::length(text) > maxTextLength) {
+            m_current = head + 3 + 2 * i;
+            raise(EKLScriptException::UNEXPECTED_ERROR);
+        }
+    }
+    if (V::length(text) != before)
+        to->SetModify(true);
+    storedRun(in, to);
     return true;
 }
 

@@ -175,9 +175,17 @@ void markAccumulations(KLScriptProgram& program, const std::vector<bool>& landin
         for (size_t j : sums) {
             code[j].accumulates = true;
             code[j].index = name;
+            KLScriptProgram::Instruction& piece = code[j - 1];
+            const bool simple = piece.op == SC_LOAD || piece.op == SC_PUSH_STRING || piece.op == SC_PUSH_INT;
+            piece.accumulatesPiece = simple && !landingAtOffset[code[j].offset];
         }
         code[store].accumulates = true;
         code[store].index = name;
+        bool inOrder = store == k + 2 + 2 * sums.size();
+        for (size_t i = 0; i < sums.size() && inOrder; ++i)
+            inOrder = sums[i] == k + 3 + 2 * i && code[sums[i] - 1].accumulatesPiece;
+        if (inOrder)
+            code[k].appends = static_cast<uint32_t>(sums.size());
     }
 }
 
@@ -473,6 +481,8 @@ void fuse(KLScriptProgram& program, const std::vector<bool>& landingAtOffset)
             land(in.target + 1, in.next, in.nextJumps);
         } else if (in.fuse == KLScriptProgram::FUSE_ASSIGN_EXPRESSION) {
             land(k + 2 + in.expressionTerms, in.next, in.nextJumps);
+        } else if (in.appends) {
+            land(k + 3 + 2 * in.appends, in.next, in.nextJumps);
         } else if (in.fuse == KLScriptProgram::FUSE_TEST_EXPRESSION) {
             land(k + 1 + in.expressionTerms, in.next, in.nextJumps);
             land(in.target, in.elseNext, in.elseJumps);
@@ -590,8 +600,11 @@ void chooseActions(KLScriptProgram& program)
         case P::FUSE_ASSIGN_CALL: action = P::ACTION_ASSIGN_CALL; break;
         default: action = P::ACTION_EXPRESSION; break;
         }
+        if (in.accumulatesPiece && in.fuse == P::FUSE_NONE)
+            action = P::ACTION_ACCUMULATE_PIECE;
         in.quickOp = quickOp;
-        in.action = action;
+        in.then = action;
+        in.action = in.appends ? static_cast<uint8_t>(P::ACTION_APPENDS) : action;
     }
 }
 

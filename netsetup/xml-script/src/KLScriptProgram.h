@@ -55,13 +55,19 @@ struct KLScriptProgram {
         // their left and the store that ends them, each knowing the name of `s` (in `index`), so
         // a text there may be added to in place (no piece reads `s`).
         bool accumulates = false;
+        // A variable or constant that such a sum (the next instruction) adds: it goes onto the text
+        // without being pushed.
+        bool accumulatesPiece = false;
+        // On the first LOAD of "s = s + a + b ..." whose every piece is such a one: their count, so
+        // the whole statement goes in one step.
+        uint32_t appends = 0;
         // An integer expression's terms in `terms`, from `expression` on, and their count.
         uint32_t expression = 0;
         uint32_t expressionTerms = 0;
-        // What a quick run tries first (the fused run this instruction heads, if any) and then, where
-        // that cannot take it, the instruction as a quick run takes it; an opcode stands for the
-        // instruction as it is.
-        uint8_t action = 0, quickOp = 0;
+        // What a quick run tries first (the fused run this instruction heads, if any), then where
+        // that cannot take it (a second fused run, or the instruction as a quick run takes it), and
+        // the instruction as a quick run takes it; an opcode stands for the instruction as it is.
+        uint8_t action = 0, then = 0, quickOp = 0;
     };
     enum Action : uint8_t {
         ACTION_COMPARE_BRANCH = 0x80,
@@ -79,6 +85,8 @@ struct KLScriptProgram {
         ACTION_CALL_DIRECT,
         ACTION_ACCUMULATE,
         ACTION_ACCUMULATED,
+        ACTION_ACCUMULATE_PIECE,
+        ACTION_APPENDS,
     };
     enum Fuse : uint8_t {
         FUSE_NONE,
