@@ -757,8 +757,12 @@ void KLScriptRun::returnValue()
 {
     need(1);
     CKLVariant& value = m_stack[--m_top];
+    const CKLVariant& held = V::target(value);
     if (V::assignsAsIs(value))
         V::takeAssigned(m_result, value);
+    else if (&held != &value && V::isInteger(V::type(held)))
+        // A variable's integer is copied as assigning it copies it, in its answer kind.
+        V::setInteger64(m_result, V::answerType(V::type(held)), V::integer64(held));
     else
         m_result.Assign(value);
     m_pc = m_count;
@@ -905,8 +909,20 @@ bool KLScriptRun::integerLoop(const In& in)
 
 bool KLScriptRun::compareBranch(const In& in)
 {
-    if (integerLoop(in))
+    if ((in.loop || in.region) && integerLoop(in))
         return true;
+    // Two "int"s, the most common test, compare without their kinds looked up.
+    const CKLVariant* a = variable(in.a);
+    const CKLVariant* b = in.bConstant ? nullptr : variable(in.b);
+    if (a && V::type(*a) == KL_VT_INT && (in.bConstant || (b && V::type(*b) == KL_VT_INT))) {
+        int64_t holds = 0;
+        KLScriptOperators::plainAnswer<int32_t>(in.fusedOp, V::integer(*a), b ? V::integer(*b) : static_cast<int32_t>(in.b),
+                                               holds);
+        m_pc = holds ? in.next : in.elseNext;
+        if (m_balanced)
+            m_top = 0;
+        return true;
+    }
     IntegerOperand l, r;
     if (!integerOperand(in.a, false, l) || !integerOperand(in.b, in.bConstant, r))
         return false;
