@@ -461,7 +461,7 @@ void fuse(KLScriptProgram& program, const std::vector<bool>& landingAtOffset)
             in.target = call.target + 1;
         }
     }
-    // Every jump's target is known now: the places the quick loop lands on after a run.
+    // Every jump's target is known now: the places a quick run lands on after a fused run.
     auto land = [&](size_t to, uint32_t& at, bool& jumped) {
         jumped = false;
         for (int hop = 0; hop < 8 && to < n && code[to].op == SC_JUMP && code[to].target != to; ++hop) {

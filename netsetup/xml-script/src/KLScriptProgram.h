@@ -37,14 +37,14 @@ struct KLScriptProgram {
         bool aConstant = false, bConstant = false;
         uint32_t a = 0, b = 0;
         uint32_t target = 0;
-        // Where the quick loop goes on after this fused run (and, for a test, when it fails),
+        // Where a quick run goes on after this fused run (and, for a test, when it fails),
         // past the jumps that follow; whether a jump was passed on the way.
         uint32_t next = 0, elseNext = 0;
         bool nextJumps = false, elseJumps = false;
-        // A step whose next run is a test: the quick loop takes the test at once.
+        // A step whose next run is a test: a quick run takes the test at once.
         bool stepTests = false;
-        // A call to a script whose arguments stay on the value stack where their code left them
-        // (set on its start, its arguments and the call); the call's argument count.
+        // A call whose arguments stay on the value stack where their code left them (set on its
+        // start, its arguments and the call); the call's argument count.
         bool direct = false;
         uint32_t arguments = 0;
         // A loop test that heads an integer loop: its number in `loops`, plus one; or one that
