@@ -2,16 +2,21 @@
 #
 # The suite's own shared libraries and programs go to SUITE_INSTALL_LIBDIR (lib/norvo-inkjet under the
 # prefix, which is /usr unless given, as for the distribution's own drivers); the CUPS filter, backend and PPD go where the machine's CUPS looks
-# (cups-config's server-bin and data folders); the driver's folders keep the system paths its code names
-# ("/Library/Printers/NORVO/..."), under SUITE_INSTALL_SYSTEM_ROOT.
+# (cups-config's server-bin and data folders); the driver's folder, which its code names by the system path
+# "/Library/Printers/NORVO/...", lies in the library folder's "Printers" (SUITE_INSTALL_PRINTERS), where
+# the file "system-folders" in the library folder maps that system path for every program of the suite
+# (platform/core/include/platform/core/SystemRoot.h), so an installation puts nothing at the file
+# system's root.
 if(CMAKE_INSTALL_PREFIX_INITIALIZED_TO_DEFAULT)
   set(CMAKE_INSTALL_PREFIX /usr CACHE PATH "Install prefix" FORCE)
 endif()
 set(SUITE_INSTALL_LIBDIR lib/norvo-inkjet)
 set(SUITE_INSTALL_FULL_LIBDIR ${CMAKE_INSTALL_PREFIX}/${SUITE_INSTALL_LIBDIR})
-set(SUITE_INSTALL_SYSTEM_ROOT "/" CACHE PATH "Where the driver's system folders (Library/Printers/...) are installed")
-string(REGEX REPLACE "/$" "" suite_system_root "${SUITE_INSTALL_SYSTEM_ROOT}")
-set(SUITE_INSTALL_PRINTERS ${suite_system_root}/Library/Printers CACHE INTERNAL "")
+set(SUITE_INSTALL_PRINTERS ${SUITE_INSTALL_FULL_LIBDIR}/Printers CACHE INTERNAL "")
+file(WRITE ${CMAKE_BINARY_DIR}/system-folders
+  "# The system folders of the suite's code kept elsewhere in this installation: FROM TO\n"
+  "/Library/Printers ${SUITE_INSTALL_PRINTERS}\n")
+install(FILES ${CMAKE_BINARY_DIR}/system-folders DESTINATION ${SUITE_INSTALL_LIBDIR})
 
 # Every installed program and library finds the suite's shared libraries by a path relative to its own
 # folder ($ORIGIN/...), so that a tree installed elsewhere (DESTDIR, a package's staging) holds together.
@@ -47,7 +52,7 @@ function(suite_install_module target)
     set(I_NAME $<TARGET_FILE_NAME:${target}>)
   endif()
   install(FILES $<TARGET_FILE:${target}> DESTINATION ${I_DESTINATION} ${rename} PERMISSIONS
-    OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
+    OWNER_READ OWNER_WRITE GROUP_READ WORLD_READ)
   suite_install_fix_runpath(${I_DESTINATION}/${I_NAME})
 endfunction()
 
@@ -62,7 +67,8 @@ function(suite_install_bundle)
 endfunction()
 
 # The installed file (or every library and program in the installed folder) with its runtime path set
-# to the suite's library folder, where it has one.
+# to the suite's library folder, where it has one; stripped when the installation strips (a package's),
+# and a library not executable, as the distribution's libraries are.
 function(suite_install_fix_runpath path)
   cmake_parse_arguments(I "FOLDER" "" "" ${ARGN})
   if(I_FOLDER)
@@ -92,6 +98,13 @@ function(suite_install_fix_runpath path)
           if(failed)
             message(FATAL_ERROR \"patchelf could not set the runtime path of \${file}\")
           endif()
+        endif()
+        if(NOT not_elf AND CMAKE_INSTALL_DO_STRIP)
+          execute_process(COMMAND \"${CMAKE_STRIP}\" --remove-section=.comment --remove-section=.note --strip-unneeded
+            \"\${file}\")
+        endif()
+        if(\"\${file}\" MATCHES \"[.]so$\")
+          file(CHMOD \"\${file}\" PERMISSIONS OWNER_READ OWNER_WRITE GROUP_READ WORLD_READ)
         endif()
       endif()
     endforeach()")

@@ -87,7 +87,10 @@ bool comparePhotoPages(const RgbPicture& off, const RgbPicture& on, double pixel
     result.eyesOn = (redness(on, kLeftEye) + redness(on, kRightEye)) / 2;
     result.scarfOff = redness(off, kScarf);
     result.scarfOn = redness(on, kScarf);
-    // The background above the face's top: no eye, no scarf.
+    // The cheeks, between the eyes and the mouth, and the background above the face's top: no eye, no scarf.
+    const PageBox cheeks = onPage({120, 112, 60, 28}, pixelsPerPoint);
+    result.faceOff = meanOf(off, cheeks.x0, cheeks.y0, cheeks.x1, cheeks.y1).lightness();
+    result.faceOn = meanOf(on, cheeks.x0, cheeks.y0, cheeks.x1, cheeks.y1).lightness();
     const PageBox sky = onPage({10, 5, 60, 40}, pixelsPerPoint);
     result.lightOff = meanOf(off, sky.x0, sky.y0, sky.x1, sky.y1).lightness();
     result.lightOn = meanOf(on, sky.x0, sky.y0, sky.x1, sky.y1).lightness();
@@ -99,22 +102,24 @@ bool PhotoChanges::asExpected() const
 {
     const bool withinPhoto = changedOutside == 0 && left >= kPortraitPlace.x - 2 && top >= kPortraitPlace.y - 2
         && right <= kPortraitPlace.x + kPortraitPlace.width + 2 && bottom <= kPortraitPlace.y + kPortraitPlace.height + 2;
-    return withinPhoto && changedInside * 2 > blocksInside && lightOn > lightOff + 10 && eyesOff > 60
-        && eyesOn < eyesOff / 3 && scarfOn > 60 && scarfOff > 60;
+    return withinPhoto && changedInside * 2 > blocksInside && faceOn > faceOff + 6 && lightOn + 3 > lightOff
+        && eyesOff > 60 && eyesOn < eyesOff / 3 && scarfOn > 60 && scarfOff > 60;
 }
 
 std::string PhotoChanges::describe() const
 {
-    char text[640];
+    char text[768];
     std::snprintf(text, sizeof text,
         "%d of the photo's %d blocks of 2 x 2 pt changed, %d outside it; everything that changed lies within "
         "x %.0f..%.0f pt, y %.0f..%.0f pt from the page's top-left corner (the photo: x %.0f..%.0f, y %.0f..%.0f)\n"
-        "the photo lightened: its background from %ld to %ld of 255\n"
+        "the photo's levels stretched to the full range, its mid-tones lifted a little: the face from %ld to %ld "
+        "of 255, the background from %ld to %ld\n"
         "the pupils lost their red: redness %ld off, %ld on\n"
         "the red scarf, no eye, kept its red: redness %ld off, %ld on\n",
         changedInside, blocksInside, changedOutside, left, right, top, bottom, kPortraitPlace.x,
-        kPortraitPlace.x + kPortraitPlace.width, kPortraitPlace.y, kPortraitPlace.y + kPortraitPlace.height, std::lround(lightOff),
-        std::lround(lightOn), std::lround(eyesOff), std::lround(eyesOn), std::lround(scarfOff), std::lround(scarfOn));
+        kPortraitPlace.x + kPortraitPlace.width, kPortraitPlace.y, kPortraitPlace.y + kPortraitPlace.height, std::lround(faceOff),
+        std::lround(faceOn), std::lround(lightOff), std::lround(lightOn), std::lround(eyesOff), std::lround(eyesOn),
+        std::lround(scarfOff), std::lround(scarfOn));
     return text;
 }
 

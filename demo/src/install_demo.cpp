@@ -14,7 +14,7 @@
 #include <hostprobe/QBLinuxHostSystem.h>
 
 #include <platform/core/CompatibilityVersion.h>
-#include <platform/core/TestHook.h>
+#include <cstdlib>
 #include <tessel/QBLog.h>
 
 #include <platform/core/File.h>
@@ -101,8 +101,9 @@ int main(int argc, char** argv)
     }
     std::printf("  sample medium's software in %s\n", platform::SystemRoot::systemPathOf(medium)->c_str());
 
-    // The legacy privileged road: Rootrunner runs each command as root (here: this sandbox's root).
-    platform::TestHook<platform::CompatibilityOSVersionSetting>::Scoped legacySystem(std::make_shared<platform::CompatibilityOSVersionSetting>("10.10.5"));
+    // The legacy privileged road: Rootrunner runs each command as root (here: this sandbox's root). An
+    // older system takes it, set as a person sets it: the environment the version is read from.
+    ::setenv(platform::compatibilityOSVersionVariable, "10.10.5", 1);
     QBHostSystem::settingsChanged();
     auto manager = ZULPrivilegedAuthorizationManager::install();
     manager->setRootrunnerPath(fs::path(argv[3]));

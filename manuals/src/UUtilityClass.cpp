@@ -264,7 +264,8 @@ std::optional<platform::URL> UUtilityClass::openableURLForLaunchPath(std::string
 bool UUtilityClass::openLaunchPath(std::string_view launchPath)
 {
     auto url = openableURLForLaunchPath(launchPath);
-    return url && platform::Opener::shared()->open(*url);
+    // The desktop may take the address and then find no program for it: the person is told so too.
+    return url && platform::Opener::shared()->open(*url, [] { showNoManualAlert(); });
 }
 
 bool UUtilityClass::OpenManual(std::int64_t index, std::optional<std::string> appletCountKey)

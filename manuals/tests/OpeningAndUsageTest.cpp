@@ -8,6 +8,8 @@
 #include <platform/core/File.h>
 #include <platform/core/PropertyList.h>
 
+#include <platform/core/RunLoop.h>
+
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
@@ -92,6 +94,17 @@ TEST_F(OpeningAndUsage, IndexPastTheListOrAFailedOpenCountsNothing)
     EXPECT_FALSE(UUtilityClass::OpenManual(0, "OpegCount"));
     EXPECT_EQ(sandbox.alerts(), std::vector<std::string> {"STR14-en"});
     EXPECT_FALSE(std::filesystem::exists(sandbox.dataFile("model_x_100")));
+}
+
+// A manual the desktop takes but finds no program for is a manual that cannot be opened: the person is
+// told so, once the desktop has said it.
+TEST_F(OpeningAndUsage, AManualNoProgramOpensShowsTheNoManualAlert)
+{
+    sandbox.opener().setFindsNoProgram(true);
+    EXPECT_TRUE(UUtilityClass::OpenManual(0, "OpegCount"));
+    EXPECT_TRUE(sandbox.alerts().empty()) << "the desktop answers later";
+    platform::RunLoop::main().runUntilIdle();
+    EXPECT_EQ(sandbox.alerts(), std::vector<std::string> {"STR14-en"});
 }
 
 TEST_F(OpeningAndUsage, HTMLSearch)

@@ -1,7 +1,7 @@
 // Photos printed on the demo queue of a private CUPS scheduler with the prefilter's photo passes asked for
 // by the job's options, against the same document printed without them. With photo enhancement and red-eye
-// correction the printer's replayed page differs exactly inside the photo, which came out lighter, its red
-// eyes corrected and its red scarf still red. With red-eye correction alone (nothing red to correct) a
+// correction the printer's replayed page differs exactly inside the photo, its levels stretched (its face
+// lighter), its red eyes corrected and its red scarf still red. With red-eye correction alone (nothing red to correct) a
 // document of turned pages, a crop box off the origin, CID fonts and CMYK photos comes out as it does
 // without the rewrite, and every mark stands where the document puts it in its colour: every page in
 // place, every glyph there.

@@ -6,6 +6,8 @@
 #include <testing/PrivateCupsServer.h>
 #include <testing/SimulatedPrinter.h>
 
+#include <demo/PngPicture.h>
+
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -53,10 +55,11 @@ public:
                 | fs::perms::others_read | fs::perms::others_exec);
         fs::create_directories(root() / "Library");
         fs::create_directories(m_folder / "jobs");
+        fs::create_directories(m_folder / "pages");
         fs::copy(fs::path(PRINT_ROAD_QUEUE_ROOT) / "Library", root() / "Library", fs::copy_options::recursive);
         std::ofstream(m_folder / "printer.json") << printerFixture;
         m_printer = std::make_unique<SimulatedPrinter>((m_folder / "printer.json").string(),
-            SimulatorLaunch { {}, { "--job-dir", (m_folder / "jobs").string() } });
+            SimulatorLaunch { {}, { "--job-dir", (m_folder / "jobs").string(), "--replay-dir", (m_folder / "pages").string() } });
         PrivateCupsServer::Options options;
         options.programs = PRINT_ROAD_QUEUE_CUPS;
         options.environment = {{"SUITE_SYSTEM_ROOT", root().string()},
@@ -91,6 +94,19 @@ public:
     const fs::path& folder() const { return m_folder; }
     SimulatedPrinter& printer() { return *m_printer; }
     fs::path jobFile(int number) const { return m_folder / "jobs" / ("job-" + std::to_string(number) + ".prn"); }
+    // The pages of the printer's job `number` as the printer replayed them (a quarter of its resolution),
+    // in order; empty when it replayed none.
+    std::vector<suite_demo::RgbPicture> replayedPictures(int number) const
+    {
+        std::vector<suite_demo::RgbPicture> pages;
+        for (int page = 1;; ++page) {
+            suite_demo::RgbPicture picture;
+            const fs::path file = m_folder / "pages" / ("job-" + std::to_string(number) + "-page-" + std::to_string(page) + ".png");
+            if (!suite_demo::readPng(file.string(), &picture))
+                return pages;
+            pages.push_back(std::move(picture));
+        }
+    }
 
     // Submits a file with the options ("name=value ..."); 0 when the scheduler refuses it.
     int print(const fs::path& file, const std::string& options, const char* queue = kQueue)
@@ -182,7 +198,10 @@ private:
     std::vector<std::string> m_jobLines;
 };
 
+// The demo model's printer: it reads two bits a dot (small, medium and large dots) unless the stream
+// names a fixed dot size.
 inline const std::string kTwoWayPrinter = R"({"name": "NV-Demo 300", "kind": "network", "twoWay": true,
-    "deviceID": "MFG:NORVO;CMD:D4;MDL:NV-Demo 300;CLS:PRINTER;", "status": {"codes": [4]}})";
+    "deviceID": "MFG:NORVO;CMD:D4;MDL:NV-Demo 300;CLS:PRINTER;", "status": {"codes": [4]},
+    "replay": {"bitsPerPixel": 2}})";
 
 } // namespace print_road

@@ -261,6 +261,114 @@ TEST_F(PrintRoadTest, ThreePagesComeOutAsThePdfRenderedAtThePrintResolutionInEac
     }
 }
 
+namespace {
+
+// A mark of the geometry document, in points from the page's top-left corner.
+struct Mark {
+    double x, y, width, height;
+    bool red;  // else black
+};
+
+// Five marks on a page of `width` x `height` points: one near each corner, inside the printer's margins,
+// and a red bar across the middle.
+std::vector<Mark> marksOf(double width, double height)
+{
+    return {{20, 20, 40, 30, false}, {width - 60, 20, 40, 30, false}, {20, height - 50, 40, 30, false},
+        {width - 60, height - 50, 40, 30, false}, {width / 2 - 60, height / 2 - 12, 120, 24, true}};
+}
+
+std::string geometryDocument(double width, double height)
+{
+    std::string content;
+    for (const Mark& mark : marksOf(width, height))
+        content += std::string(mark.red ? "1 0 0 rg " : "0 g ") + std::to_string(mark.x) + " "
+            + std::to_string(height - mark.y - mark.height) + " " + std::to_string(mark.width) + " "
+            + std::to_string(mark.height) + " re f ";
+    PdfFixture fixture;
+    fixture.set(2, "<< /Type /Pages /Kids [3 0 R] /Count 1 >>");
+    fixture.set(3, "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 " + std::to_string(width) + " "
+                       + std::to_string(height) + "] /Contents 4 0 R >>");
+    fixture.set(4, PdfFixture::stream(content));
+    const auto bytes = fixture.bytes();
+    return std::string(bytes.begin(), bytes.end());
+}
+
+// The mean colour of a square of 2 x 2 points centred at (x, y) points of a replayed page.
+std::array<double, 3> colourAround(const suite_demo::RgbPicture& page, double perPoint, double x, double y)
+{
+    std::array<double, 3> sum {};
+    int count = 0;
+    for (int yy = int((y - 1) * perPoint); yy < int((y + 1) * perPoint); ++yy)
+        for (int xx = int((x - 1) * perPoint); xx < int((x + 1) * perPoint); ++xx) {
+            if (xx < 0 || yy < 0 || xx >= page.width || yy >= page.height)
+                continue;
+            for (std::size_t c = 0; c < 3; ++c)
+                sum[c] += page.pixels[(std::size_t(yy) * std::size_t(page.width) + std::size_t(xx)) * 3 + c];
+            ++count;
+        }
+    for (double& c : sum)
+        c = count ? c / count : 255;
+    return sum;
+}
+
+} // namespace
+
+TEST_F(PrintRoadTest, EveryPrintModeOnEveryPaperPutsTheMarksWhereTheDocumentHasThem)
+{
+    // The demo model's papers, each printed with a document of its own size, in each print mode: the
+    // printer's replayed sheet is the paper's size, and each mark stands where the document has it,
+    // solid inside and clean just beyond each of its sides.
+    struct Paper {
+        const char* name;
+        double width, height;
+    } const papers[] = {{"4x6", 288, 432}, {"4x6.Fullbleed", 288, 432}, {"A6", 298, 420}, {"A6.Fullbleed", 298, 420}};
+    const char* const qualities[] = {"Draft", "Normal", "High"};
+    PrintRoad road(kTwoWayPrinter);
+    ASSERT_TRUE(road.isReady());
+    int number = 0;
+    for (const Paper& paper : papers) {
+        const fs::path pdf = road.folder() / (std::string(paper.name) + ".pdf");
+        std::ofstream(pdf, std::ios::binary) << geometryDocument(paper.width, paper.height);
+        for (const char* quality : qualities) {
+            SCOPED_TRACE(std::string(paper.name) + ", " + quality);
+            const int job = road.print(pdf, std::string("PageSize=") + paper.name + " cupsPrintQuality=" + quality);
+            ASSERT_GT(job, 0) << cupsLastErrorString();
+            const JobState done = road.waitFor(job, [](const JobState& s) { return s.state >= IPP_JSTATE_CANCELED; });
+            EXPECT_EQ(done.state, IPP_JSTATE_COMPLETED) << done.reasons << " " << done.printerMessage;
+            const std::string line = road.jobLine();
+            ++number;
+            EXPECT_EQ(line.find("replay-errors="), std::string::npos) << line;
+            const auto pages = road.replayedPictures(number);
+            ASSERT_EQ(pages.size(), 1u) << line;
+            const suite_demo::RgbPicture& page = pages.front();
+            // The printer's replay shows a quarter of the print resolution.
+            const double perPoint = kResolution / 4 / 72.0;
+            EXPECT_NEAR(page.width, paper.width * perPoint, 2);
+            EXPECT_NEAR(page.height, paper.height * perPoint, 2);
+            for (const Mark& mark : marksOf(paper.width, paper.height)) {
+                SCOPED_TRACE("the mark at " + std::to_string(int(mark.x)) + ", " + std::to_string(int(mark.y)) + " pt");
+                const auto inside = colourAround(page, perPoint, mark.x + mark.width / 2, mark.y + mark.height / 2);
+                if (mark.red)
+                    EXPECT_TRUE(inside[0] > 150 && inside[1] < 100 && inside[2] < 100) << inside[0] << " " << inside[1] << " " << inside[2];
+                else
+                    EXPECT_TRUE(inside[0] < 80 && inside[1] < 80 && inside[2] < 80) << inside[0] << " " << inside[1] << " " << inside[2];
+                // Solid to its edges, 3 points in, and white 3 points beyond them.
+                const double cx = mark.x + mark.width / 2, cy = mark.y + mark.height / 2;
+                const std::pair<double, double> in[] = {{mark.x + 3, cy}, {mark.x + mark.width - 3, cy}, {cx, mark.y + 3},
+                    {cx, mark.y + mark.height - 3}};
+                const std::pair<double, double> out[] = {{mark.x - 3, cy}, {mark.x + mark.width + 3, cy}, {cx, mark.y - 3},
+                    {cx, mark.y + mark.height + 3}};
+                for (auto [x, y] : in)
+                    EXPECT_LT(colourAround(page, perPoint, x, y)[1], 100) << "inside at " << x << ", " << y;
+                for (auto [x, y] : out) {
+                    const auto c = colourAround(page, perPoint, x, y);
+                    EXPECT_TRUE(c[0] > 240 && c[1] > 240 && c[2] > 240) << "beyond at " << x << ", " << y << ": " << c[1];
+                }
+            }
+        }
+    }
+}
+
 TEST_F(PrintRoadTest, ACancelDuringPageTwoEndsTheJobCancelledWithThePrintersStreamWhole)
 {
     PrintRoad road(kTwoWayPrinter);
@@ -355,6 +463,9 @@ TEST_F(PrintRoadTest, ADocumentThatCannotBeReadAndASwitchedOffPrinterEachSayWhy)
         auto queue = PrintRoad::printerAttributes(c.queue);
         EXPECT_EQ(queue["printer-is-accepting-jobs"], "true");
         EXPECT_NE(queue["printer-state"], "stopped") << queue["printer-state-message"];
+        // A job that ended takes its message with it; a held one leaves it on the queue it waits on.
+        if (c.state == IPP_JSTATE_CANCELED)
+            EXPECT_EQ(queue["printer-state-message"].find(c.message), std::string::npos) << queue["printer-state-message"];
         if (c.state == IPP_JSTATE_HELD) {
             EXPECT_EQ(std::system(("cancel " + std::to_string(job)).c_str()), 0);
         }
@@ -365,6 +476,25 @@ TEST_F(PrintRoadTest, ADocumentThatCannotBeReadAndASwitchedOffPrinterEachSayWhy)
     const int job = road.print(file, "");
     const JobState done = road.waitFor(job, [](const JobState& s) { return s.state >= IPP_JSTATE_CANCELED; });
     EXPECT_EQ(done.state, IPP_JSTATE_COMPLETED) << done.reasons << " " << done.printerMessage;
+}
+
+TEST_F(PrintRoadTest, ADocumentCutShortEndsWithTheDriversMessageEveryTime)
+{
+    // The check refuses it at once while the scheduler's own PDF filter and the driver's filter still
+    // run; whichever program ends first, the job reads the driver's words, never that a filter failed.
+    PrintRoad road(kTwoWayPrinter);
+    ASSERT_TRUE(road.isReady());
+    const std::string pages = barPages(2);
+    const fs::path file = road.folder() / "cut.pdf";
+    std::ofstream(file, std::ios::binary) << pages.substr(0, pages.size() / 2);
+    for (int run = 1; run <= 20; ++run) {
+        SCOPED_TRACE("run " + std::to_string(run));
+        const int job = road.print(file, "document-format=application/pdf");
+        ASSERT_GT(job, 0) << cupsLastErrorString();
+        const JobState ended = road.waitFor(job, [](const JobState& s) { return s.state >= IPP_JSTATE_STOPPED; });
+        EXPECT_EQ(ended.state, IPP_JSTATE_CANCELED) << ended.reasons;
+        EXPECT_EQ(ended.printerMessage, "The document cannot be read: it is damaged or is no PDF.");
+    }
 }
 
 TEST_F(PrintRoadTest, TheStandardJobOptionsArePrintedOnceEachAndCountedInThePageLog)

@@ -185,7 +185,6 @@ void ZULConfiguredConnectionViewController::startConnection()
 {
     ZULNetSetupManager::sharedManager()->setDelegate(std::dynamic_pointer_cast<ZULNetSetupManagerDelegate>(shared_from_this()));
     startProgressWithRange(0, 15, 40);
-    m_started = true;
     bundleDidAnswer();
     std::weak_ptr<ZULBaseViewController> weak = shared_from_this();
     m_sendTimer = platform::RunLoop::current().addSingleShotTimer(std::chrono::seconds(2), [weak] {

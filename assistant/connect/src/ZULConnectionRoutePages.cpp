@@ -210,7 +210,7 @@ void ZULAccessDestinationViewController::loadViewDidCall()
     auto& bag = caches();
     bag.connectionType = 0;
     bag.isManualWACMode = false;
-    m_isProbeTaken = m_isProbeAnswered = m_isProbeFound = m_isAlreadyShowPrinterList = m_isAlreadyShowProgressSheet = false;
+    m_isProbeFound = m_isAlreadyShowPrinterList = m_isAlreadyShowProgressSheet = false;
     m_assistantMessage.clear();
     auto debug = settings();
     if (debug.isDebugMode()) {
@@ -232,7 +232,7 @@ void ZULAccessDestinationViewController::probe()
 {
     auto client = ZULNetSetupManager::sharedManager();
     client->setDelegate(asDelegate(*this));
-    m_isProbeTaken = client->probePrinter();
+    client->probePrinter();
     m_progressSheet = ZULProgressSheetController::initWithDefaultNib();
     m_progressSheet->setMessageText(localizedString("LBL_EnvCheck", "Main"));
     std::weak_ptr<ZULBaseViewController> weak = shared_from_this();
@@ -284,17 +284,11 @@ void ZULAccessDestinationViewController::progressSheetDidEnd()
 void ZULAccessDestinationViewController::printerDidProbed(const ZULPrinterList& printers)
 {
     QBLog::sharedObject()->writeLog("%@", std::to_string(printers.size()) + " printers probed");
-    m_isProbeAnswered = true;
     m_isProbeFound = !printers.empty();
     if (!m_printerListSheetController && m_isProbeFound)
         m_printerListSheetController = ZULPrinterListSheetController::initWithDataSource(printers, ZULPrinterListSheetController::ProbeMode);
     if (m_isAlreadyShowProgressSheet && !m_isAlreadyShowPrinterList && m_isProbeFound)
         showPrinterList();
-}
-
-bool ZULAccessDestinationViewController::isAwaitingAnswer() const
-{
-    return (m_isProbeTaken && !m_isProbeAnswered) || (m_isProbeFound && !m_isAlreadyShowPrinterList);
 }
 
 void ZULAccessDestinationViewController::showPrinterList()
@@ -676,10 +670,20 @@ void ZULNICErrorViewController::loadViewDidCall()
     setWebViewDefaultFontSize(14);
 }
 
+namespace {
+// The setup ended on the person's own cancel: the bundle's final reply came after the assistant's cancel.
+bool endedOnTheUsersCancel()
+{
+    auto client = ZULNetSetupManager::sharedManager();
+    return client->connectionWasCancelled() && client->lastTaskResult();
+}
+}
+
 void ZULConnectionErrorViewController::initializeViewController()
 {
     ZULSingleWebViewController::initializeViewController();
-    setTitle(localizedString("TITLE", "NWSettingError"));
+    // A cancel is no failure: the page says so in words of its own.
+    setTitle(localizedString(endedOnTheUsersCancel() ? "TITLE_Cancelled" : "TITLE", "NWSettingError"));
 }
 
 void ZULConnectionErrorViewController::bindOutlets(platform::ui::OutletBinder& binder)
@@ -709,6 +713,13 @@ void ZULConnectionErrorViewController::loadViewDidCall()
         return;
     auto client = ZULNetSetupManager::sharedManager();
     auto result = client->lastTaskResult();
+    if (endedOnTheUsersCancel()) {
+        QBLog::sharedObject()->writeLog("I:the network setup was cancelled by the user");
+        m_reasonTextField->setStringValue(localizedString("TXT_Cancelled", "NWSettingError"), ZULTextField::defaultStyle);
+        webView()->setHidden(true);
+        viewControllerDidChange();
+        return;
+    }
     auto reason = reasonForTaskResult(result);
     QBLog::sharedObject()->writeLog("E:the connection failed (TaskResult %@): %@",
         result ? std::to_string(*result) : std::string("none"), client->lastErrorString().empty() ? reason : client->lastErrorString());

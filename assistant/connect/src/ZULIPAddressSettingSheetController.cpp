@@ -27,6 +27,9 @@ void ZULIPAddressSettingSheetController::bindOutlets(platform::ui::OutletBinder&
         .bind("autoRadio", m_autoRadio)
         .bind("manualRadio", m_manualRadio)
         .bind("manualIPBox", m_manualIPBox)
+        .bind("ipAddressLabel", m_ipAddressLabel)
+        .bind("subnetMaskLabel", m_subnetMaskLabel)
+        .bind("gatewayLabel", m_gatewayLabel)
         .bind("ipAddressTextField", m_ipAddressTextField)
         .bind("subnetMaskTextField", m_subnetMaskTextField)
         .bind("gatewayTextField", m_gatewayTextField)
@@ -49,6 +52,9 @@ void ZULIPAddressSettingSheetController::windowDidLoad()
     m_descriptionTextField->setStringValue(text("LABEL_TCPIP"), 100);
     m_autoRadio->setTitle(text("RADIO_TCPIP_AUTO"));
     m_manualRadio->setTitle(text("RADIO_TCPIP_MANUAL"));
+    m_ipAddressLabel->setStringValue(text("LABEL_TCPIP_IP"), 100);
+    m_subnetMaskLabel->setStringValue(text("LABEL_TCPIP_SUBNET"), 100);
+    m_gatewayLabel->setStringValue(text("LABEL_TCPIP_GATEWAY"), 100);
     updateControls();
 }
 
@@ -119,6 +125,10 @@ void ZULIPAddressSettingSheetController::updateControls()
     m_manualIPBox->setHidden(selectedMode() != ZULNetworkSetting::Manual);
     for (const auto& field : { m_ipAddressTextField, m_subnetMaskTextField, m_gatewayTextField })
         field->setIsEnabled(m_isButtonRestore);
+    // The captions read as greyed with the fields they name.
+    auto captionColor = m_isButtonRestore ? platform::ui::Color::controlText() : platform::ui::Color::disabledControlText();
+    for (const auto& label : { m_ipAddressLabel, m_subnetMaskLabel, m_gatewayLabel })
+        label->setTextColor(captionColor);
 }
 
 void ZULIPAddressSettingSheetController::changeButtonDidClick()

@@ -92,7 +92,6 @@ void ZULPrinterConnectionBaseViewController::startConnectionWithWispel()
         return;
     auto client = ZULNetSetupManager::sharedManager();
     client->setDelegate(std::dynamic_pointer_cast<ZULNetSetupManagerDelegate>(shared_from_this()));
-    m_started = true;
     bundleDidAnswer();
     if (isHalvern()) {
         auto request = ZULAppManager::sharedManager()->dictionaryOfHalvern();
@@ -123,15 +122,6 @@ void ZULPrinterConnectionBaseViewController::replyDidTimeOut()
         m_sheet->endSheetWithReturnCode(0);
     ZULNetSetupManager::sharedManager()->cancel();
     finishWithError(ZULNetSetupManager::Failure);
-}
-
-bool ZULPrinterConnectionBaseViewController::shouldGoCancel()
-{
-    // Cancel stops the bundle's task and leads to the error page; the run itself goes on.
-    QBLog::sharedObject()->writeLog("I:connection cancelled by the user");
-    ZULNetSetupManager::sharedManager()->cancel();
-    finishWithError(ZULNetSetupManager::Failure);
-    return false;
 }
 
 void ZULPrinterConnectionBaseViewController::finishWithError(int code)

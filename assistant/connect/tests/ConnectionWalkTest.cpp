@@ -175,52 +175,6 @@ TEST_F(ConnectionWalk, APrinterAlreadyOnTheNetworkIsChosenFromTheListAndOnlyItsS
     EXPECT_EQ(last.get("MACAddress"), Value("001122334455"));
 }
 
-// The choice of connection awaits its search's first list of printers found, whether it comes before or
-// after the search's sheet has ended, and a list that found a printer until that list is shown; a search
-// the bundle refused awaits nothing.
-TEST_F(ConnectionWalk, TheChoiceAwaitsTheSearchsFirstListUntilItIsShown)
-{
-    auto printers = Value::array({ Value::dictionary({ { "ModelName", "Sample Inkjet 100" }, { "ConnectType", "1" },
-        { "MACAddress", "001122334455" }, { "IPAddress", "192.168.0.10" } }) });
-    struct Case {
-        const char* name;
-        bool taken;
-        double listAfter;
-        bool found;
-        std::vector<bool> awaiting; // at 0.5, 2, 5.9 and 6.5 s
-    };
-    const Case cases[] = {
-        { "the bundle refuses the search", false, 0, false, { false, false, false, false } },
-        { "an empty list during the sheet", true, 1, false, { true, false, false, false } },
-        { "a printer found during the sheet", true, 1, true, { true, true, false, false } },
-        { "an empty list after the sheet", true, 6, false, { true, true, true, false } },
-        { "a printer found after the sheet", true, 6, true, { true, true, true, false } },
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        shelltest::resetSequencerKeepingClients();
-        auto list = reply(10002, 101, 2, 0,
-            Value::dictionary({ { "DeviceList", c.found ? printers : Value::array() }, { "Delay", c.listAfter } }));
-        auto search = rule(match({ { "ConnectionType", "10002" }, { "TaskState", Value() } }),
-            c.taken ? std::vector<Value> { list } : std::vector<Value> {}, false, c.taken ? 0 : -1);
-        script(Value::dictionary({ { "Rules", Value::array({ search }) }, { "NetworkInfo", networkInfo(3) } }));
-        start();
-        std::vector<bool> awaiting;
-        double now = 0;
-        for (double at : { 0.5, 2.0, 5.9, 6.5 }) {
-            wait(at - now);
-            now = at;
-            auto page = m_area->contentViewController();
-            ASSERT_TRUE(page);
-            awaiting.push_back(page->isAwaitingAnswer());
-        }
-        EXPECT_EQ(awaiting, c.awaiting);
-        auto sheet = m_window->attachedSheet();
-        EXPECT_EQ(sheet ? sheet->identifier() : "", c.found ? "printerListSheet" : "");
-        stopMainArea();
-    }
-}
-
 TEST_F(ConnectionWalk, EachFailureEndsOnItsErrorPage)
 {
     struct Case {
@@ -275,33 +229,60 @@ TEST_F(ConnectionWalk, USBRegistrationThatNeverComesEndsOnTheUSBErrorPage)
     EXPECT_EQ(m_pages, (std::vector<unsigned> { 11, 21, 49 }));
 }
 
-// A bundle that never answers does not hold the connection page for ever, and Cancel gets out at once.
-TEST_F(ConnectionWalk, SilentBundleTimesOutAndCancelLeadsToTheErrorPage)
+// A bundle that never answers does not hold the connection page for ever; while the page is shown the
+// window offers no Cancel (the person cancels from the bundle's sheets).
+TEST_F(ConnectionWalk, SilentBundleTimesOutAndTheConnectionPageOffersNoCancel)
 {
-    for (bool cancel : { false, true }) {
-        SCOPED_TRACE(cancel ? "cancel" : "time-out");
-        shelltest::resetSequencerKeepingClients();
-        m_pages.clear();
-        useScript(1, { rule(match({ { "ConnectionType", "3" } }), {}) });
-        start();
-        wait(6);
-        click("lan");
-        click("next");
-        wait(12);
-        click("next");
-        EXPECT_EQ(current(), 38u);
-        EXPECT_TRUE(m_area->cancelButton()->isEnabled());
-        if (cancel) {
-            click("cancel");
-            EXPECT_EQ(sent().back().get("TaskState"), Value("6")) << "the bundle's task is cancelled";
-        } else {
-            wait(599);
-            EXPECT_EQ(current(), 38u);
-            wait(1);
-        }
-        EXPECT_EQ(current(), 48u);
-        EXPECT_EQ(shownReason(), ZULBaseViewController::localizedString("TXT_NoAnswer", "NWSettingError"));
-    }
+    useScript(1, { rule(match({ { "ConnectionType", "3" } }), {}) });
+    start();
+    wait(6);
+    click("lan");
+    click("next");
+    wait(12);
+    click("next");
+    EXPECT_EQ(current(), 38u);
+    EXPECT_FALSE(m_area->cancelButton()->isEnabled());
+    EXPECT_FALSE(UserEvents::click(*m_window, "cancel"));
+    wait(599);
+    EXPECT_EQ(current(), 38u);
+    wait(1);
+    EXPECT_EQ(current(), 48u);
+    EXPECT_EQ(shownReason(), ZULBaseViewController::localizedString("TXT_NoAnswer", "NWSettingError"));
+    EXPECT_EQ(m_area->titleTextField()->title(), ZULBaseViewController::localizedString("TITLE", "NWSettingError"));
+}
+
+// Cancel of the bundle's list of printers during the setup ends the bundle's task as the bundle routes a
+// cancel: the sheet closes on the task's end and the setup's final reply leads to the page after it, which
+// tells the person's own cancel and no failure of the network or the printer.
+TEST_F(ConnectionWalk, CancelOfThePrinterListEndsOnThePersonsOwnCancel)
+{
+    auto printers = Value::array({ Value::dictionary({ { "ModelName", "NV-Demo 300" }, { "ConnectType", "1" },
+        { "MACAddress", "0026AB030001" }, { "IPAddress", "10.77.0.2" } }) });
+    useScript(1, { rule(match({ { "ConnectionType", "3" }, { "TaskID", Value() } }),
+                       { reply(3, 201, 2), reply(3, 101, 3, 0, Value::dictionary({ { "DeviceList", printers }, { "CanDoBack", "false" } })) }),
+                     rule(match({ { "ConnectionType", "3" }, { "TaskState", "6" } }), { reply(3, 101, 1), reply(3, 100, 2, -1) }) });
+    start();
+    wait(6);
+    click("lan");
+    click("next");
+    wait(12);
+    click("next");
+    wait(1);
+    ASSERT_EQ(current(), 38u);
+    auto sheet = m_window->attachedSheet();
+    ASSERT_TRUE(sheet);
+    EXPECT_EQ(sheet->identifier(), "printerListSheet");
+    ASSERT_TRUE(UserEvents::click(*sheet, "left"));
+    EXPECT_EQ(sent().back().get("TaskID"), Value("0"));
+    EXPECT_EQ(sent().back().get("TaskState"), Value("6")) << "the bundle's task is cancelled";
+    wait(1);
+    EXPECT_FALSE(m_window->attachedSheet());
+    EXPECT_EQ(m_pages, (std::vector<unsigned> { 11, 12, 15, 20, 38, 48 }));
+    EXPECT_EQ(m_area->titleTextField()->title(), ZULBaseViewController::localizedString("TITLE_Cancelled", "NWSettingError"));
+    EXPECT_EQ(shownReason(), ZULBaseViewController::localizedString("TXT_Cancelled", "NWSettingError"));
+    auto* help = m_window->contentView()->findView("web");
+    ASSERT_TRUE(help);
+    EXPECT_TRUE(help->isHidden()) << "the help on a failed connection is no help on a cancel";
 }
 
 // The external caller's request chooses the first page, the bundle gets the caller's request, and the

@@ -5,6 +5,8 @@
 #include <connect/ZULConnectionGuidePages.h>
 #include <connect/ZULConnectionRoutePages.h>
 
+#include <torvane/ZULAVPlayerView.h>
+#include <torvane/ZULMoviePlayerView.h>
 #include <torvane/ZULTextField.h>
 
 namespace {
@@ -93,6 +95,59 @@ TEST_F(ZULConnectionRoute, TheMoviesStillAndTheAssistantLineShowAfterTheSearch)
         if (!c.assistant)
             shelltest::editFile(m_medium.path() / "_cdres/default.ini", "FLG_AssistantDisp=0", "FLG_AssistantDisp=1");
     }
+}
+
+// A medium with the movie and no still: once the search's sheet has ended the movie is loaded from the
+// icon folder and plays in its view, again from the start each time it ends, with the assistant's line
+// beside it; a later report neither loads nor starts it again, and going on stops and hides it.
+TEST_F(ZULConnectionRoute, TheMediumsMoviePlaysInItsViewWhenTheMediumHasNoStill)
+{
+    using namespace std::chrono_literals;
+    auto icons = m_medium.path() / "_cdres/_icon";
+    std::filesystem::remove(icons / "vi_ass.png");
+    auto box = [](const std::string& type, const std::string& body) {
+        std::uint32_t size = static_cast<std::uint32_t>(8 + body.size());
+        return std::string { char(size >> 24), char(size >> 16), char(size >> 8), char(size) } + type + body;
+    };
+    auto be32 = [](std::uint32_t v) { return std::string { char(v >> 24), char(v >> 16), char(v >> 8), char(v) }; };
+    // 1500 units of 1/600 s: a movie of 2.5 s.
+    shelltest::writeFile(icons / "vi_ass.mov",
+        box("ftyp", "qt  ") + box("moov", box("mvhd", std::string(4, '\0') + be32(0) + be32(0) + be32(600) + be32(1500))));
+    useMedium();
+    auto page = ZULBaseViewController::make<ZULAccessDestinationViewController>();
+    ASSERT_TRUE(page->view());
+    page->loadViewDidCall();
+    page->networkInfoDidReceived(ZULNetworkAvailability(networkInfo(2, true)));
+    auto* movie = dynamic_cast<ZULMoviePlayerView*>(page->view()->findView("movie"));
+    auto* still = page->view()->findView("movieStill");
+    auto* line = dynamic_cast<ZULTextField*>(page->view()->findView("assistant"));
+    ASSERT_TRUE(movie && still && line);
+    ASSERT_TRUE(movie->playerView());
+    const ZULAVPlayerView& player = *movie->playerView();
+    EXPECT_FALSE(movie->isStart()) << "not before the sheet ends";
+    EXPECT_TRUE(player.moviePath().empty());
+
+    advance(ZULAccessDestinationViewController::probeSheetSeconds);
+    EXPECT_TRUE(page->isMovieShown());
+    EXPECT_TRUE(movie->isStart());
+    EXPECT_EQ(std::filesystem::path(player.moviePath()), icons / "vi_ass.mov");
+    EXPECT_EQ(player.duration(), std::optional<std::chrono::milliseconds>(2500ms));
+    EXPECT_TRUE(player.isPlaying());
+    EXPECT_EQ(player.passCount(), 1u);
+    EXPECT_FALSE(player.playerView()->isHidden());
+    EXPECT_TRUE(still->isHidden()) << "no still stands in its place";
+    EXPECT_EQ(line->stringValue(), ZULBaseViewController::localizedString("ASS_OkWAC_Full", "Assistant"));
+
+    advance(2.5);
+    EXPECT_EQ(player.passCount(), 2u) << "the movie plays again from the start";
+    page->networkInfoDidReceived(ZULNetworkAvailability(networkInfo(2, true)));
+    EXPECT_EQ(player.passCount(), 2u) << "a later report does not start it again";
+
+    page->willGoNext();
+    EXPECT_FALSE(movie->isStart());
+    EXPECT_FALSE(player.isPlaying());
+    EXPECT_TRUE(player.playerView()->isHidden());
+    EXPECT_FALSE(page->isMovieShown());
 }
 
 // The connection-error page shows the medium's own error page when it has one, else the general help

@@ -94,6 +94,33 @@ TEST_F(ZULConnectionSheets, IPAddressSheetUnlocksSendsAndShowsTheRejectedField)
     EXPECT_EQ(m_code, 1) << "the bundle's end carries the sheet's own code";
 }
 
+// Each address row of the TCP/IP sheet is captioned, greyed with its field while the setting is locked.
+TEST_F(ZULConnectionSheets, IPAddressRowsAreCaptioned)
+{
+    auto current = std::make_shared<ZULNetworkSetting>();
+    current->mode = ZULNetworkSetting::Manual;
+    auto sheet = ZULIPAddressSettingSheetController::initWithNetworkSetting(current, std::make_shared<ZULNetworkSetting>());
+    show(sheet);
+    struct Row {
+        const char* label;
+        const char* key;
+    };
+    const Row rows[] = { { "ipLabel", "LABEL_TCPIP_IP" }, { "subnetLabel", "LABEL_TCPIP_SUBNET" }, { "gatewayLabel", "LABEL_TCPIP_GATEWAY" } };
+    auto captions = [&](platform::ui::Color color) {
+        for (const auto& row : rows) {
+            SCOPED_TRACE(row.label);
+            auto* caption = sheetWindow().findView<platform::ui::TextField>(row.label);
+            ASSERT_TRUE(caption);
+            EXPECT_FALSE(caption->stringValue().empty());
+            EXPECT_EQ(caption->stringValue(), ZULBaseViewController::localizedString(row.key, "NWSettingTCPIP"));
+            EXPECT_EQ(caption->textColor(), color);
+        }
+    };
+    captions(platform::ui::Color::disabledControlText());
+    click("change");
+    captions(platform::ui::Color::controlText());
+}
+
 TEST_F(ZULConnectionSheets, BackAndCancelEndTheSheetWithZero)
 {
     for (const char* button : { "left", "cancel" }) {

@@ -206,8 +206,12 @@ void ZULInstallSoftwareGuideViewController::installationDidEnd()
     caches().isNecessarySoftwareInstalled = true;
     stopAnimation();
     bool failed = !installFailures().empty();
-    if (failed)
+    if (failed) {
+        // The outcome shows in the progress view: a person still reading the guide sees it there too.
         showMessage(failureMessage());
+        if (!m_isProgressMode)
+            changeToProgessMode();
+    }
     // A failure stays on the page until the user has read it.
     if (m_isProgressMode && !failed)
         viewControllerDidFinish();

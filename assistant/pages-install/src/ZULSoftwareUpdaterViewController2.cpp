@@ -35,6 +35,21 @@ void replaceFirst(std::string& text, std::string_view from, std::string_view to)
 }
 
 // The first number conversion of a localized format, filled with `count`.
+// The record of the software itself, which the update downloads: its "Info" record (the name's lookup)
+// only points at the software's description. A name "X:58" is network software.
+std::shared_ptr<QBCenUpdateModel> softwareRecordForName(const QBCenUpdateController& controller, const std::string& name)
+{
+    if (!controller.softwareModelForName(name))
+        return nullptr;
+    auto colon = name.rfind(':');
+    if (colon == std::string::npos) {
+        auto list = controller.bundleSoftware();
+        return list ? list->modelForName(name) : nullptr;
+    }
+    auto list = controller.linkmereSoftware();
+    return list ? list->modelForName(name.substr(0, colon)) : nullptr;
+}
+
 std::string withCount(std::string format, std::size_t count)
 {
     for (std::string_view conversion : { "%lu", "%ld", "%d", "%i", "%@" }) {
@@ -178,7 +193,7 @@ void ZULSoftwareUpdaterViewController2::checkForUpdate()
             std::vector<std::shared_ptr<ZULSoftwareUpdateModel>> entries;
             for (const auto& name : controller->targetSoftwareNames()) {
                 QBLog::sharedObject()->writeLog("check software --> %@", name);
-                auto update = controller->softwareModelForName(name);
+                auto update = softwareRecordForName(*controller, name);
                 if (!update)
                     continue;
                 auto entry = ZULSoftwareUpdateModel::initWithBundleSoftwareUpdateModel(update, controller->softwareInfoForName(name));

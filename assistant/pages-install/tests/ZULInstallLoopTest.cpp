@@ -137,6 +137,7 @@ TEST_F(ZULInstallLoop, ImagesAndManualsAreInstalledAsRootAndAFailingPackageIsSho
 
     ASSERT_EQ(shown->installFailures(), std::vector<std::string> { "Scanner.pkg: installer ended with exit status 1" });
     EXPECT_NE(shown->shownMessage().find("Scanner.pkg: installer ended with exit status 1"), std::string::npos);
+    EXPECT_TRUE(shown->isProgressMode()) << "the failure is shown, also to a person who was reading the guide";
     // The page stays with its failure until the user goes on.
     EXPECT_EQ(m_listener->finished, 0);
     EXPECT_TRUE(shown->canGoNext());

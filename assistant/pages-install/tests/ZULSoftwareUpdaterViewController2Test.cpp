@@ -94,6 +94,8 @@ protected:
                 "<?xml version=\"1.0\" encoding=\"UTF-8\"?><plist version=\"1.0\"><dict><key>ApplicationName</key><string>" + name
                     + ".app</string></dict></plist>");
             bundle.push_back(std::make_shared<QBCenUpdateModel>(name + "Info", "3.0", platform::URL::fileURL(plist), 2048, std::nullopt));
+            bundle.push_back(std::make_shared<QBCenUpdateModel>(
+                name, "3.0", platform::URL::fileURL(m_root.path() / (name + ".dmg")), 4096, std::nullopt));
         }
         controller->setProductSoftwareInfo(std::make_shared<QBCenProductSoftwareInfo>(targets));
         controller->setBundleSoftware(std::make_shared<QBCenBundleSoftware>(bundle));
@@ -152,6 +154,23 @@ TEST_F(ZULOwnUpdaterPage, ACheckListsTheServersUpdatesByNameButNeverTheFaxSoftwa
     EXPECT_EQ(shown->nextButtonTitle(), Page::localizedString("COLUMN_TITLE_INSTALL", Page::section));
 }
 
+// A listed update downloads the software itself, the record of its name, and not the description its
+// "Info" record points at.
+TEST_F(ZULOwnUpdaterPage, AnUpdateDownloadsTheSoftwareNotItsDescription)
+{
+    auto shown = page();
+    shown->setUpdateController(serverListing({ "Alpha Tool" }));
+    shown->setAccess([](QBCenUpdateController&, std::function<void()> success, QBCenUpdateController::Failure) { success(); });
+    m_queue->async([shown] { shown->checkForUpdate(); });
+    ASSERT_TRUE(runUntil([&] { return shown->dataSource().count() == 1; }));
+    auto listed = shown->dataSource().allModels().front();
+    ASSERT_TRUE(listed->updateModel() && listed->updateModel()->downloadURL());
+    EXPECT_EQ(listed->updateModel()->downloadURL()->filePath()->filename(), "Alpha Tool.dmg");
+    EXPECT_EQ(listed->size(), 4096u);
+    ASSERT_TRUE(listed->softwareInfo());
+    EXPECT_EQ(listed->softwareInfo()->applicationName(), std::optional<std::string>("Alpha Tool.app"));
+}
+
 TEST_F(ZULOwnUpdaterPage, ShowingThePageTitlesTheColumnsAndStartsTheCheck)
 {
     auto shown = page();
@@ -161,7 +180,9 @@ TEST_F(ZULOwnUpdaterPage, ShowingThePageTitlesTheColumnsAndStartsTheCheck)
         auto* column = shown->tableView()->columnWithIdentifier(identifier);
         ASSERT_TRUE(column) << identifier;
         EXPECT_EQ(column->title(), Page::localizedString(key, Page::section));
+        EXPECT_FALSE(column->title().empty()) << "the sample medium captions the column " << identifier;
     }
+    EXPECT_FALSE(shown->title().empty()) << "the sample medium titles the page";
     shown->setUpdateController(serverListing({ "Alpha Tool" }));
     shown->setAccess([](QBCenUpdateController&, std::function<void()> success, QBCenUpdateController::Failure) { success(); });
     shown->loadViewDidCall();
@@ -180,6 +201,7 @@ TEST_F(ZULOwnUpdaterPage, NoUpdateShowsItsAlertAndFinishesThePage)
     m_queue->async([shown] { shown->checkForUpdate(); });
     ASSERT_TRUE(runUntil([&] { return m_listener->finished == 1; }));
     EXPECT_EQ(m_alerts, std::vector<std::string>({ Page::localizedString("LABEL_TITLE_NO_UPDATE", Page::section) }));
+    EXPECT_FALSE(m_alerts.front().empty()) << "the sample medium words the alert";
     EXPECT_EQ(shown->nextButtonTitle(), Page::localizedString("BTN_Finish", "Main"));
 }
 

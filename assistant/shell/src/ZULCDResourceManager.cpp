@@ -8,10 +8,15 @@
 #include <platform/core/Bundle.h>
 #include <platform/core/SharedSlot.h>
 
+#include <pugixml.hpp>
+
 #include <algorithm>
 #include <mutex>
 
 namespace {
+
+// Device-information files are a few KB; a larger one is refused as unreadable.
+constexpr std::uintmax_t maximumDeviceInfoFileSize = 4 * 1024 * 1024;
 
 std::mutex hookMutex;
 std::function<bool()> halvernModeProvider;
@@ -31,6 +36,22 @@ bool fileExists(const std::filesystem::path& path)
 {
     std::error_code error;
     return std::filesystem::exists(path, error);
+}
+
+// A device-information file the network-setup bundle can read: a well-formed XML document.
+bool isReadableXML(const std::filesystem::path& path)
+{
+    std::error_code error;
+    auto size = std::filesystem::file_size(path, error);
+    if (error)
+        return false;
+    pugi::xml_document document;
+    auto parsed = size <= maximumDeviceInfoFileSize ? document.load_file(path.c_str()) : pugi::xml_parse_result {};
+    if (!parsed || !document.document_element()) {
+        QBLog::sharedObject()->writeLog("E:%@ cannot be read: %@", path.string(), parsed ? std::string("no element") : parsed.description());
+        return false;
+    }
+    return true;
 }
 
 bool isFolder(const std::filesystem::path& path)
@@ -119,10 +140,10 @@ bool ZULCDResourceManager::initializeNecessaryFiles()
     m_softwareInfoManager->setPreferredLanguageCode(m_preferredLanguageCode);
     if (!fileExists(*splashIconPath()))
         return false;
-    if ((m_modelManager->flagWiFi() || m_modelManager->flagEther()) && !fileExists(*pathForKLSConfDefault()))
+    if ((m_modelManager->flagWiFi() || m_modelManager->flagEther()) && !isReadableXML(*pathForKLSConfDefault()))
         return false;
     if (m_modelManager->flagHybirdWAC()
-        && (!fileExists(*pathForKLSConf2()) || m_modelManager->hardwareType().value_or("").empty()))
+        && (!isReadableXML(*pathForKLSConf2()) || m_modelManager->hardwareType().value_or("").empty()))
         return false;
     return true;
 }

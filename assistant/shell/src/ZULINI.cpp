@@ -1,11 +1,19 @@
 #include <torvane/ZULINI.h>
 
+#include <tessel/QBLog.h>
+
 std::shared_ptr<ZULINI> ZULINI::iniWithExistingFile(const std::filesystem::path& path, QBINIEncoding encoding)
 {
     std::error_code error;
     if (path.empty() || !std::filesystem::is_regular_file(path, error))
         return nullptr;
-    return std::make_shared<ZULINI>(path, encoding, nullptr);
+    auto ini = std::make_shared<ZULINI>(path, encoding, &error);
+    if (error) {
+        // A damaged file is no file: the medium is refused with it rather than read as empty.
+        QBLog::sharedObject()->writeLog("E:%@ cannot be read: %@", path.string(), error.message());
+        return nullptr;
+    }
+    return ini;
 }
 
 std::string_view ZULINI::removingQuotes(std::string_view text)

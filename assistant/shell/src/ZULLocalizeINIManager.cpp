@@ -14,9 +14,12 @@ std::shared_ptr<ZULLocalizeINIManager> ZULLocalizeINIManager::initWithRootPath(c
 {
     if (languageFolder.empty() || languageExtension.empty())
         return nullptr;
-    auto ini = ZULINI::iniWithExistingFile(languageFolder / ("string." + std::string(languageExtension)), QBINIEncoding::UTF16);
-    if (!ini)
-        ini = ZULINI::iniWithExistingFile(languageFolder / "string.h", QBINIEncoding::UTF16);
+    // string.h stands in for a language's table that is not there, not for one that is damaged.
+    auto table = languageFolder / ("string." + std::string(languageExtension));
+    std::error_code error;
+    if (!std::filesystem::exists(table, error))
+        table = languageFolder / "string.h";
+    auto ini = ZULINI::iniWithExistingFile(table, QBINIEncoding::UTF16);
     if (!ini)
         return nullptr;
     return std::make_shared<ZULLocalizeINIManager>(std::move(ini));

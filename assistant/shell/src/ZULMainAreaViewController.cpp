@@ -8,7 +8,6 @@
 
 #include <platform/ui/Image.h>
 
-#include <mutex>
 #include <utility>
 
 namespace {
@@ -155,51 +154,9 @@ void ZULMainAreaViewController::cancelButtonDidClick(platform::ui::UIObject* sen
         delegate->cancelButtonDidClick(showAlert);
 }
 
-namespace {
-// What the page trace hears and holds, for every main area of the process.
-struct WalkHooks {
-    std::mutex mutex;
-    ZULMainAreaViewController::TransitObserver transit;
-    ZULMainAreaViewController::FinishGate finish;
-};
-WalkHooks& walkHooks()
+void ZULMainAreaViewController::viewControllerDidFinish(ZULBaseViewController&)
 {
-    static WalkHooks hooks;
-    return hooks;
-}
-}
-
-void ZULMainAreaViewController::setTransitObserver(TransitObserver observer)
-{
-    std::lock_guard lock(walkHooks().mutex);
-    walkHooks().transit = std::move(observer);
-}
-
-void ZULMainAreaViewController::setFinishGate(FinishGate gate)
-{
-    std::lock_guard lock(walkHooks().mutex);
-    walkHooks().finish = std::move(gate);
-}
-
-void ZULMainAreaViewController::viewControllerDidFinish(ZULBaseViewController& page)
-{
-    FinishGate gate;
-    {
-        std::lock_guard lock(walkHooks().mutex);
-        gate = walkHooks().finish;
-    }
-    if (gate && &page == m_content.get() && !gate(page)) {
-        m_heldPage = m_content;
-        return;
-    }
     nextButtonDidClick(nullptr);
-}
-
-void ZULMainAreaViewController::finishHeldPage()
-{
-    auto held = std::exchange(m_heldPage, {}).lock();
-    if (held && held == m_content)
-        nextButtonDidClick(nullptr);
 }
 
 void ZULMainAreaViewController::transitViewWithViewController(std::shared_ptr<ZULBaseViewController> page)
@@ -213,13 +170,6 @@ void ZULMainAreaViewController::transitViewWithViewController(std::shared_ptr<ZU
     m_content->setDelegate(std::static_pointer_cast<ZULBaseViewControllerDelegate>(shared_from_this()));
     if (auto pageView = m_content->view())
         m_contentView->addSubview(pageView);
-    TransitObserver observer;
-    {
-        std::lock_guard lock(walkHooks().mutex);
-        observer = walkHooks().transit;
-    }
-    if (observer)
-        observer(*m_content);
     if (!testModeSkipsCurrentPage())
         m_content->loadViewDidCall();
 }

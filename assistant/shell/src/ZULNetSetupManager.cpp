@@ -94,31 +94,7 @@ std::optional<std::string> readPasswordDescriptor(const std::string& text)
     return descriptorPassword;
 }
 
-std::mutex observerMutex;
-ZULNetSetupManager::MessageObserver& messageObserver()
-{
-    static ZULNetSetupManager::MessageObserver observer;
-    return observer;
-}
-
-void observe(const Value& message)
-{
-    ZULNetSetupManager::MessageObserver observer;
-    {
-        std::lock_guard lock(observerMutex);
-        observer = messageObserver();
-    }
-    if (observer)
-        observer(ZULNetSetupManager::loggableDescription(message));
-}
-
 } // namespace
-
-void ZULNetSetupManager::setMessageObserver(MessageObserver observer)
-{
-    std::lock_guard lock(observerMutex);
-    messageObserver() = std::move(observer);
-}
 
 std::shared_ptr<ZULNetSetupManager> ZULNetSetupManager::sharedManager()
 {
@@ -204,7 +180,6 @@ int ZULNetSetupManager::transport(const Value& request)
 int ZULNetSetupManager::transportToWispel(const Value& request)
 {
     log("transportToWispel param = %@", loggableDescription(request));
-    observe(request);
     int result = transport(request);
     if (result != 0)
         QBLog::sharedObject()->writeLog("Wispel transport error");
@@ -214,7 +189,6 @@ int ZULNetSetupManager::transportToWispel(const Value& request)
 void ZULNetSetupManager::messageToWispel(const Value& message)
 {
     log("messageToWispel param = %@", loggableDescription(message));
-    observe(message);
     if (m_wispel)
         m_wispel->messageFromApp(message.deepCopy());
 }
@@ -247,6 +221,7 @@ void ZULNetSetupManager::startConnectionWithSequence(unsigned sequence)
 {
     m_lastTaskResult.reset();
     m_lastErrorString.clear();
+    m_cancelSent = false;
     auto& caches = ZULSequenceManager::sharedManager()->sequenceCaches();
     std::string type;
     switch (sequence) {
@@ -343,6 +318,7 @@ void ZULNetSetupManager::startConnectionWithDictionary(Value request)
 {
     m_lastTaskResult.reset();
     m_lastErrorString.clear();
+    m_cancelSent = false;
     request = request.isDictionary() ? request.deepCopy() : Value::dictionary();
     if (ZULAppManager::sharedManager()->isHalvernMode() && request.contains("SSID")) {
         if (auto password = externalCallerPassword(request)) {
@@ -404,6 +380,7 @@ void ZULNetSetupManager::selectPrinter(const ZULPrinter& printer)
 
 void ZULNetSetupManager::cancel()
 {
+    m_cancelSent = true;
     sendControl(m_currentConnectionType, "0", "6", Value::dictionary({ { "RefconForApp", 0 } }));
 }
 

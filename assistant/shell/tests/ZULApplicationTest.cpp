@@ -222,6 +222,25 @@ TEST_F(ZULApplication, UnreadableMediumUsesTheApplicationsOwnStrings)
     EXPECT_TRUE(Application::shared().isTerminated());
 }
 
+// A medium whose default settings or device information are damaged is refused at launch, before any
+// page, with the application's own message.
+class ZULApplicationOnADamagedMedium : public ZULApplication, public ::testing::WithParamInterface<const char*> { };
+
+TEST_P(ZULApplicationOnADamagedMedium, IsRefusedWithTheApplicationsOwnMessage)
+{
+    TemporaryFolder medium("damaged-medium");
+    shelltest::copySampleMedium(medium.path());
+    shelltest::writeFile(medium.path() / GetParam(), std::string("\x9c\xd1\x07\xff\x00\xe4<\x13\xb8", 9));
+    useSettings(shelltest::settingsWithMedium(medium.path()));
+    launch();
+    EXPECT_EQ(m_alerts, std::vector<std::string> { "SystemError||OK" });
+    EXPECT_TRUE(Application::shared().isTerminated());
+    EXPECT_FALSE(windowShown()) << "no page is shown";
+}
+
+INSTANTIATE_TEST_SUITE_P(DefaultsAndDeviceInformation, ZULApplicationOnADamagedMedium,
+    ::testing::Values("_cdres/default.ini", "_model/klsconf.xml"));
+
 TEST_F(ZULApplication, SecondInstanceEndsWithoutAnyAlert)
 {
     m_host->secondInstance = true;

@@ -185,6 +185,29 @@ TEST(ZULCDResourceManager, ATreeWithoutARequiredFileIsRefused)
     }
 }
 
+// A file the first pages read that is damaged (bytes its encoding cannot hold, or no XML) is refused as a
+// missing one is: the medium cannot be read, rather than read as empty.
+TEST(ZULCDResourceManager, ATreeWithADamagedFileIsRefused)
+{
+    // Bytes no text of any of the medium's encodings holds: a lone UTF-8 continuation byte and a lone
+    // UTF-16 high surrogate after each encoding's byte-order mark, and control bytes an XML parser refuses.
+    const std::string damaged("\xff\xfe\x00\xd8\x41\x00\x80\xc3\x28\x01\x02[Disc\x9f", 15);
+    const char* const files[] = { "_cdres/default.ini", "_model/model.ini", "_cdres/softwareInfo.ini",
+        "_cdres/_style/LanguageInfo.ini", "_cdres/_style/Language/string.ENG", "_cdres/_style/style_m.ini",
+        "_model/klsconf.xml" };
+    for (const char* file : files) {
+        SCOPED_TRACE(file);
+        TemporaryFolder root("damaged");
+        shelltest::copySampleMedium(root.path());
+        shelltest::writeFile(root.path() / file, damaged);
+        EXPECT_FALSE(ZULCDResourceManager::initWithRootPath(root.path(), "EN"));
+    }
+    TemporaryFolder root("damaged");
+    shelltest::copySampleMedium(root.path());
+    shelltest::writeFile(root.path() / "_model/klsconf.xml", "<DInfo mn=\"NV-Demo 300\">");
+    EXPECT_FALSE(ZULCDResourceManager::initWithRootPath(root.path(), "EN")) << "a document cut short";
+}
+
 TEST(ZULCDResourceManager, HybridModelsNeedAHardwareTypeAndUseTheSecondFileOnceFound)
 {
     TemporaryFolder root("hybrid");

@@ -10,7 +10,6 @@
 #include <platform/ui/LayoutCheck.h>
 
 #include <map>
-#include <set>
 
 namespace {
 
@@ -155,29 +154,6 @@ TEST_F(ZULSequencer, SelfSkippingPageIsPassedAndNotStacked)
     EXPECT_EQ(TestPage::shown, (std::vector<unsigned> { 3, 4, 5 }));
     m_area->previousButtonDidClick(nullptr);
     EXPECT_EQ(current(), 3u) << "Back from its successor returns to the page before it";
-}
-
-TEST_F(ZULSequencer, FinishHeldByTheGateWaitsForTheHoldToEnd)
-{
-    pages({ { 3, { .next = 4 } }, { 4, { .next = 5 } }, { 5, {} } });
-    std::set<unsigned> kept;
-    ZULMainAreaViewController::setFinishGate([&kept](const ZULBaseViewController& page) { return kept.contains(page.sequence()); });
-    start();
-    page()->viewControllerDidFinish();
-    EXPECT_EQ(current(), 3u) << "the gate holds a page it has not let go";
-    kept.insert(3);
-    m_area->finishHeldPage();
-    EXPECT_EQ(current(), 4u);
-    m_area->finishHeldPage();
-    EXPECT_EQ(current(), 4u) << "a hold ends once";
-
-    page()->viewControllerDidFinish();
-    m_area->previousButtonDidClick(nullptr);
-    m_area->finishHeldPage();
-    EXPECT_EQ(current(), 3u) << "a held page that was left goes on no more";
-    ZULMainAreaViewController::setFinishGate({});
-    page()->viewControllerDidFinish();
-    EXPECT_EQ(current(), 4u);
 }
 
 TEST_F(ZULSequencer, PagesThatPassThemselvesInACircleAreCut)

@@ -149,8 +149,8 @@ until lpstat -r 2>/dev/null | grep -q "is running"; do
     sleep 0.1
 done
 
-# Torvane, as a person would run it from the medium, walking the pages.
-set -- "$build/bundles/Torvane.app/Contents/MacOS/Torvane" --trace-pages --to-completion
+# Torvane as a person would run it from the medium, its pages walked by torvane-page-walk.
+set -- "$build/testing/assistant/page-walk/torvane-page-walk" --app "$build/bundles/Torvane.app" --to-completion
 [ "$kind" = switched-off ] && set -- "$@" --back-from-error
 # With a screenshot folder the windows go to $DISPLAY, which journey.sh set.
 if [ -n "$screenshots" ]; then
@@ -162,6 +162,13 @@ status=0
 SUITE_SYSTEM_ROOT=$root XDG_CONFIG_HOME=/prefs TESSEL_TEST_MODE_SETTINGS=$sandbox/settings.plist \
     SUITE_NOTIFICATION_BUS=$bus SUITE_NETWORKMANAGER_BUS=$network_bus SUITE_BUNDLE_PATH=$root/Library/Printers/NORVO/QELSupport "$@" || status=$?
 echo "queues: $(lpstat -v 2>/dev/null | sed -e 's/^device for //' -e 's/: .*//' | tr '\n' ' ')"
+# The software the update check after Setup Complete installed, with its version.
+toolkit="$root/Applications/Norvo Software/NV-Demo 300 Toolkit.app/Contents/Info.plist"
+if [ -f "$toolkit" ]; then
+    echo "updated: NV-Demo 300 Toolkit $(tr -d '\n' < "$toolkit" | sed 's|.*<key>CFBundleShortVersionString</key><string>\([^<]*\)</string>.*|\1|')"
+else
+    echo "updated: nothing"
+fi
 # The test page, once the scheduler has passed it through the driver's filter to the printer.
 if [ -n "$fixture" ] && grep -q "clicked: print" "$sandbox/trace.txt"; then
     if job=$(wait_line "$sandbox/printer.out" "printer-sim job " 3000); then

@@ -1,6 +1,6 @@
 #!/bin/sh
-# Sets a printer up with the program itself, from the medium's first page to the completion page (or the
-# error page the kind ends on): Torvane walks the pages with --trace-pages --to-completion over the built
+# Sets a printer up with the program itself, from the medium's first page through the completion page and
+# the software-update check that follows it to the end of the run (or the error page the kind ends on): torvane-page-walk walks Torvane's pages to completion over the built
 # network-setup bundle, the simulated printer on a test network of its own, the local update server with
 # the driver's package, the privileged road into the sandbox root and a private scheduler. The page trace
 # is compared with the expected file; with a screenshot folder the walk runs in windows on a display of
@@ -74,6 +74,48 @@ Result
 DriverVersion=1.0.0
 DriverLocation={{base}}/files/PrinterDriver.dmg
 DriverSize=$size
+LIST
+
+# The software-update check that follows Setup Complete finds one update for the model on the server: the
+# model's toolkit, an application copied into place from its disk image, described by its software info.
+toolkit="$sandbox/toolkit/volume/NV-Demo 300 Toolkit.app/Contents"
+mkdir -p "$toolkit"
+cat > "$toolkit/Info.plist" <<'INFO'
+<?xml version="1.0" encoding="UTF-8"?>
+<plist version="1.0"><dict>
+<key>CFBundleName</key><string>NV-Demo 300 Toolkit</string>
+<key>CFBundleShortVersionString</key><string>1.1.0</string>
+</dict></plist>
+INFO
+"$sealer" create "$sandbox/servers/files/Toolkit.dmg" "$sandbox/toolkit/volume" "volume=NV-Demo 300 Toolkit"
+toolkit_size=$(stat -c %s "$sandbox/servers/files/Toolkit.dmg")
+cat > "$sandbox/servers/files/ToolkitInfo.plist" <<'INFO'
+<?xml version="1.0" encoding="UTF-8"?>
+<plist version="1.0"><dict>
+<key>ApplicationName</key><string>NV-Demo 300 Toolkit.app</string>
+<key>InstallFolderPath</key><string>/Applications/Norvo Software</string>
+<key>SilentInstall</key><integer>2</integer>
+<key>DisplayName</key><dict><key>EN</key><string>NV-Demo 300 Toolkit</string></dict>
+<key>ApplicationDescription</key><dict><key>EN</key><string>Cleans the print head and aligns it.</string></dict>
+</dict></plist>
+INFO
+cat > "$sandbox/servers/update/cti-60.txt" <<LIST
+Result
+
+[NORVO NV-Demo 300;MacX10]
+DriverVersion=1
+ScannerDriver=Toolkit
+LIST
+cat > "$sandbox/servers/update/cti-61.txt" <<LIST
+Result
+
+[ToolkitInfo;MacX10]
+DriverLocation={{base}}/files/ToolkitInfo.plist
+
+[Toolkit;MacX10]
+DriverVersion=1.1.0
+DriverLocation={{base}}/files/Toolkit.dmg
+DriverSize=$toolkit_size
 LIST
 
 # The printer-access framework's plug-in, as an installed driver leaves it.

@@ -21,11 +21,12 @@ struct PhotoChanges {
     int changedOutside = 0;
     // The box of every changed block, in points from the page's top-left corner (all 0 when none).
     double left = 0, top = 0, right = 0, bottom = 0;
-    // Redness (red less the mean of green and blue, 0 to 255) of the pupils and the scarf, and the
-    // portrait's mean lightness elsewhere, off and on.
-    double eyesOff = 0, eyesOn = 0, scarfOff = 0, scarfOn = 0, lightOff = 0, lightOn = 0;
+    // Redness (red less the mean of green and blue, 0 to 255) of the pupils and the scarf, and the mean
+    // lightness of the face's cheeks and of the background above the head, off and on.
+    double eyesOff = 0, eyesOn = 0, scarfOff = 0, scarfOn = 0, faceOff = 0, faceOn = 0, lightOff = 0, lightOn = 0;
 
-    // The portrait lightened, its pupils lost their red, the scarf kept its own, nothing else changed.
+    // The portrait's levels stretched (its light face lighter, its background no darker), its pupils
+    // lost their red, the scarf kept its own, nothing else changed.
     bool asExpected() const;
     std::string describe() const;
 };

@@ -11,7 +11,7 @@
 int main(int argc, char** argv)
 {
     if (argc != 4 || std::string(argv[1]) != "write") {
-        std::fprintf(stderr, "usage: linewright-resgen write FILE.plist band|interleaved|two-pass\n");
+        std::fprintf(stderr, "usage: linewright-resgen write FILE.plist band|interleaved|interleaved-fixed-dot|two-pass\n");
         return 2;
     }
     linewright::ResourceSetBuilder set;

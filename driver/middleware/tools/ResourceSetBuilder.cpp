@@ -277,6 +277,14 @@ ResourceSetBuilder ResourceSetBuilder::interleaved()
     return withKeyRow(weavingRow(1, 360, 0x11));
 }
 
+ResourceSetBuilder ResourceSetBuilder::interleavedFixedDot()
+{
+    // Dot size 1: a fixed dot (0x10 and above are the variable sizes of two bits a dot).
+    ResourceSetBuilder set = withKeyRow(weavingRow(1, 360, 0x01));
+    set.set(1014, counted({0, 0, 0, 0, 0, 0, 0, 0, 1, 1, 0, 0, 0}));
+    return set;
+}
+
 ResourceSetBuilder ResourceSetBuilder::twoPassMasked()
 {
     ResourceSetBuilder set = withKeyRow(weavingRow(2, 720, 0x12));
@@ -292,6 +300,8 @@ bool ResourceSetBuilder::preset(std::string_view name, ResourceSetBuilder* set)
         *set = bandPrinting();
     else if (name == "interleaved")
         *set = interleaved();
+    else if (name == "interleaved-fixed-dot")
+        *set = interleavedFixedDot();
     else if (name == "two-pass")
         *set = twoPassMasked();
     else

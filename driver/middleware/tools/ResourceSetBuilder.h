@@ -109,8 +109,11 @@ class ResourceSetBuilder {
 public:
     static ResourceSetBuilder bandPrinting();
     static ResourceSetBuilder interleaved();
+    // The interleaved mode with one fixed dot size, one bit a dot, which every page names with the
+    // dot-size command (ESC ( e), so that a printer reads the rows as single dots.
+    static ResourceSetBuilder interleavedFixedDot();
     static ResourceSetBuilder twoPassMasked();
-    // The preset named "band", "interleaved" or "two-pass"; false for any other name.
+    // The preset named "band", "interleaved", "interleaved-fixed-dot" or "two-pass"; false for any other name.
     static bool preset(std::string_view name, ResourceSetBuilder* set);
     // The common resources with `row` as the only key row of every layout 0 table, and the
     // arguments it matches.

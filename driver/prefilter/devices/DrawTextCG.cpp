@@ -10,6 +10,8 @@
 
 #include <cairo.h>
 
+#include <algorithm>
+
 DrawTextCG::DrawTextCG(GfxState* state, GfxFont* font, GString* text, UnicodeMap* map, EmbeddedFont* fonts,
     platform::graphics::Context* context, int length, unsigned page)
     : DrawTextBase(state, font, text, map, fonts, length, page), m_context(context)
@@ -97,12 +99,28 @@ bool DrawTextCG::isMissing(unsigned short glyph) const
     platform::graphics::Font* font = m_unit ? m_unit->getPlatformFont() : nullptr;
     if (!font)
         return false;
-    return (glyph == 0 && m_code != 0) || glyph >= font->glyphCount();
+    if (glyph >= font->glyphCount())
+        return true;
+    // A CID glyph is found by its code alone: glyph 0 there means the code was not found. A simple
+    // font's code that names no glyph of its program draws the program's .notdef, as every reader of
+    // the document draws it.
+    return glyph == 0 && m_code != 0 && m_font->isCIDFont();
+}
+
+unsigned short DrawTextCG::glyphOfCharacter() const
+{
+    unsigned short glyph = GlyphOfCode();
+    platform::graphics::Font* font = m_unit ? m_unit->getPlatformFont() : nullptr;
+    // A simple font's code whose name the program spells otherwise (a name of the same character) is
+    // found through the character, as readers of the document find it.
+    if (glyph == 0 && font && !m_font->isCIDFont() && m_unicodeCount > 0)
+        glyph = static_cast<unsigned short>(std::min<unsigned>(font->glyphForUnicode(m_unicode[0]), 0xFFFF));
+    return glyph;
 }
 
 void DrawTextCG::drawByCode()
 {
-    unsigned short glyph = GlyphOfCode();
+    unsigned short glyph = glyphOfCharacter();
     if (isMissing(glyph)) {
         m_fatal = true;
         return;
@@ -133,12 +151,20 @@ void DrawTextCG::drawSeac()
     const auto* record = static_cast<const short*>(m_unit->GetSeacTable(glyph));
     if (!record)
         return;
-    const double* m = m_state->getTextMat();
+    auto base = static_cast<unsigned short>(m_unit->GetSeacIndex(record[3]));
+    auto accent = static_cast<unsigned short>(m_unit->GetSeacIndex(record[4]));
+    if (base == 0 || accent == 0) {
+        m_fatal = true;
+        return;
+    }
+    // The offset is in thousandths of the em, so it grows with the font size and the horizontal
+    // scaling as the glyphs do.
+    double m[6];
+    glyphMatrix(m);
     double dx = record[1], dy = record[2];
     float offsetX = float((dx * m[0] + dy * m[2]) / 1000.0);
     float offsetY = float((dx * m[1] + dy * m[3]) / 1000.0);
-    ShowGlyph(static_cast<unsigned short>(m_unit->GetSeacIndex(record[3])), x, y);
-    auto accent = static_cast<unsigned short>(m_unit->GetSeacIndex(record[4]));
+    ShowGlyph(base, x, y);
     ShowGlyph(accent, x + offsetX, y + offsetY);
     if (m_font->getType() == fontTypeType1)
         SetLeftSideBearing(accent);
@@ -241,7 +267,7 @@ std::vector<DrawTextCG::PathElement> DrawTextCG::GlyphOutline()
     platform::graphics::Font* font = m_unit ? m_unit->getPlatformFont() : nullptr;
     if (!font)
         return {};
-    const unsigned short glyph = GlyphOfCode();
+    const unsigned short glyph = glyphOfCharacter();
     // The modes that only collect outlines move the current point themselves.
     double offX = 0, offY = 0;
     if (!(m_requestedMode & 8)) {

@@ -50,6 +50,8 @@ protected:
 private:
     // Em units to user space, as a 2 x 3 matrix.
     void glyphMatrix(double* m) const;
+    // The glyph of the current character, found through its Unicode value when its code names none.
+    unsigned short glyphOfCharacter() const;
     void drawByCode();
     // A code whose glyph the embedded program does not have fails the page rather than vanish.
     bool isMissing(unsigned short glyph) const;

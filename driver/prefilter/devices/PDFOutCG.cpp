@@ -56,6 +56,23 @@ bool drawableSize(int width, int height)
         && std::uint64_t(width) * std::uint64_t(height) <= pg::Image::maxPixels;
 }
 
+// Whether every sample of a 1-bit mask paints: 0 bits do, or 1 bits for an inverted mask.
+bool paintsAll(const std::uint8_t* bits, std::size_t width, std::size_t height, std::size_t rowBytes, bool invert)
+{
+    const std::uint8_t painting = invert ? 0xFF : 0x00;
+    for (std::size_t y = 0; y < height; ++y) {
+        const std::uint8_t* row = bits + y * rowBytes;
+        for (std::size_t x = 0; x < width / 8; ++x)
+            if (row[x] != painting)
+                return false;
+        const unsigned rest = unsigned(width % 8);
+        const auto used = std::uint8_t(0xFF << (8 - rest));
+        if (rest && (row[width / 8] & used) != (painting & used))
+            return false;
+    }
+    return true;
+}
+
 std::uint8_t byteOf(int component) { return std::uint8_t(std::clamp((component * 255 + 32768) >> 16, 0, 255)); }
 
 } // namespace
@@ -582,10 +599,27 @@ void PDFOutCG::drawImageMaskBody(GfxState* state, Object* xObject, PDFStream* st
             bits[i] = std::uint8_t(c);
         }
         stream->close();
+        // Sampled at pixel centres, a mask thinner than a unit of the surface's grid covers none of them
+        // and is dropped. A thin mask that paints all over (a table rule) is filled as its rectangle is;
+        // another one is sampled smoothly, which keeps most of it.
+        double acrossX = w, acrossY = 0, downX = 0, downY = h;
+        cairo_user_to_device_distance(m_context->cairo(), &acrossX, &acrossY);
+        cairo_user_to_device_distance(m_context->cairo(), &downX, &downY);
+        const bool thin = std::hypot(acrossX, acrossY) < 1 || std::hypot(downX, downY) < 1;
+        if (thin && paintsAll(bits, std::size_t(w), std::size_t(h), rowBytes, invert)) {
+            m_context->setFillColor(float(m_paint.fill[0]), float(m_paint.fill[1]), float(m_paint.fill[2]),
+                float(m_paint.alpha));
+            m_context->fillRect(pg::Rect{0, 0, float(w), float(h)});
+            restore();
+            return;
+        }
         auto mask = pg::Image::createMask(std::uint32_t(w), std::uint32_t(h), 1, std::uint32_t(rowBytes),
-            pg::DataProvider::withBytes(bits, size), invert ? std::vector<float>{1, 0} : std::vector<float>{0, 1});
+            pg::DataProvider::withBytes(bits, size), invert ? std::vector<float>{1, 0} : std::vector<float>{0, 1},
+            thin);
         if (mask) {
-            m_context->setShouldAntialias(false);
+            // Anti-aliasing stays on: without it the PDF surface snaps the mask's clip to whole points,
+            // and a mask thinner than that (a table rule) would be dropped, where a fill of its rectangle
+            // keeps it.
             m_context->setFillColor(float(m_paint.fill[0]), float(m_paint.fill[1]), float(m_paint.fill[2]),
                 float(m_paint.alpha));
             m_context->drawImage(pg::Rect{0, 0, float(w), float(h)}, **mask);

@@ -9,6 +9,7 @@
 #include "pdf/Dict.h"
 #include "pdf/GString.h"
 #include "pdf/PDFStream.h"
+#include "pdf/PrefilterError.h"
 #include "pdf/ScopedObject.h"
 #include "pdf/gmem.h"
 
@@ -186,10 +187,15 @@ char* GfxFont::readEmbFontFile(int* len)
     if (!m_embFontStream.isStream())
         return nullptr;
     PDFStream* str = m_embFontStream.getStream();
+    // A program that cannot be decoded is no program: its text then fails the pages it stands on.
+    try {
+        str->reset();
+    } catch (const PrefilterError&) {
+        return nullptr;
+    }
     char* buf = nullptr;
     int size = 0, n = 0, c;
     try {
-        str->reset();
         while ((c = str->getChar()) != EOF) {
             if (n == size) {
                 if (size >= maxFontFileSize)

@@ -7,6 +7,10 @@
 #include "graphics/GfxNumbers.h"
 #include "graphics/GfxPath.h"
 #include "graphics/GfxState.h"
+#include "interface/CPDFDataManager.h"
+#include "interface/CPreFilterDataManager.h"
+#include "interface/PrintParameter.h"
+#include "interpreter/OptionalContent.h"
 #include "pdf/Array.h"
 #include "pdf/Dict.h"
 #include "pdf/GfxResources.h"
@@ -17,6 +21,8 @@
 #include "pdf/PrefilterError.h"
 #include "pdf/ScopedObject.h"
 #include "pdf/gmem.h"
+
+#include <platform/graphics/PdfDocument.h>
 
 #include <cstring>
 
@@ -102,8 +108,21 @@ const GfxOperator Gfx::opTab[numOps] = {
     {"y", 4, {N, N, N, N, X, X, X, X}, &Gfx::opCurveTo2},
 };
 
+namespace {
+
+const platform::graphics::PdfObject* catalogOf(PrintParameter* parameters)
+{
+    CPreFilterDataManager* job = parameters ? parameters->GetDataManager() : nullptr;
+    CPDFDataManager* pdf = job ? job->GetPDFDataManager() : nullptr;
+    const platform::graphics::PdfDocument* document = pdf ? pdf->GetPDFDocument() : nullptr;
+    return document ? document->catalog() : nullptr;
+}
+
+} // namespace
+
 Gfx::Gfx(PDFOut* out, PDFPage* page, PrintParameter* parameters, short pageNumber, void*)
-    : m_page(page), m_parameters(parameters), m_res(page->GetResources()), m_out(out), m_pageRes(m_res)
+    : m_page(page), m_parameters(parameters), m_res(page->GetResources()), m_out(out),
+      m_optionalContent(std::make_unique<OptionalContent>(catalogOf(parameters))), m_pageRes(m_res)
 {
     m_state = new GfxState(page->GetMediaBox(), page->GetRotate(), out->upsideDown());
     m_out->startPage(pageNumber, m_state);
@@ -411,8 +430,28 @@ void Gfx::opEndIgnoreUndef(Object*, int)
         --m_ignoreUndef;
 }
 
-void Gfx::opBeginMarkedContent(Object*, int) {}
-void Gfx::opEndMarkedContent(Object*, int) {}
+void Gfx::opBeginMarkedContent(Object args[], int numArgs)
+{
+    bool hidden = false;
+    if (numArgs == 2 && args[0].isName("OC")) {
+        ScopedObject properties;
+        if (args[1].isName())
+            m_res->LookupProperties(args[1].getName(), properties.get());
+        else
+            args[1].copy(properties.get());
+        hidden = m_optionalContent->IsHidden(properties.get());
+    }
+    m_markedContent.push_back(hidden);
+    m_hiddenLevels += hidden ? 1 : 0;
+}
+
+void Gfx::opEndMarkedContent(Object*, int)
+{
+    if (m_markedContent.empty())
+        return;
+    m_hiddenLevels -= m_markedContent.back() ? 1 : 0;
+    m_markedContent.pop_back();
+}
 void Gfx::opMarkPoint(Object*, int) {}
 
 // Path construction.
@@ -503,7 +542,7 @@ void Gfx::paint(bool closeFirst, int fillKind, bool doStroke, bool patternStroke
     GfxPath* path = m_state->getPath();
     if (!path->isCurPt())
         return;
-    if (path->isPath()) {
+    if (path->isPath() && !contentHidden()) {
         if (closeFirst)
             m_state->closePath();
         if (fillKind != kNoFill) {

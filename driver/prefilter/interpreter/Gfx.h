@@ -10,6 +10,9 @@
 // maxPatternCells cells per pattern fill and an operator budget per page.
 #pragma once
 
+#include <memory>
+#include <vector>
+
 #include "pdf/Object.h"
 
 class Clip;
@@ -25,6 +28,7 @@ class GfxShading;
 class GfxShadingPattern;
 class GfxState;
 class GfxTilingPattern;
+class OptionalContent;
 class GString;
 class Parser;
 class PDFOut;
@@ -111,6 +115,7 @@ public:
     // Images, forms and pattern cells.
     void doImage(Object* ref, PDFStream* str, int inlineImg);
     void doForm(Object* str);
+    // Runs a form or pattern cell; what it draws is clipped to `bbox` when one is given.
     void doForm1(Object* str, Dict* resDict, const double* matrix, const double* bbox, int transpGroup);
 
     // Pattern painting.
@@ -227,6 +232,9 @@ private:
 
     static const GfxOperator opTab[numOps];
 
+    // Whether the content being run is marked as optional content that is switched off.
+    bool contentHidden() const { return m_hiddenLevels > 0; }
+
     bool m_fatalError = false;
     PDFPage* m_page;
     PrintParameter* m_parameters;
@@ -236,6 +244,10 @@ private:
     int m_fontChanged = 0;
     int m_clip = 0;
     int m_ignoreUndef = 0;
+    std::unique_ptr<OptionalContent> m_optionalContent;
+    // For each open marked-content sequence, whether it hides what it marks.
+    std::vector<bool> m_markedContent;
+    int m_hiddenLevels = 0;
     double m_baseMatrix[6];
     int m_formDepth = 0;
     Parser* m_parser = nullptr;

@@ -166,6 +166,8 @@ void Gfx::fillShading(GfxShading* shading)
 
 void Gfx::opShFill(Object args[], int)
 {
+    if (contentHidden())
+        return;
     std::unique_ptr<GfxShading> shading(m_res->LookupShading(args[0].getName()));
     if (!shading)
         return;

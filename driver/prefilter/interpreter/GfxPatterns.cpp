@@ -133,7 +133,8 @@ void Gfx::doTilingCells(GfxTilingPattern* pattern, const double* m1, const doubl
         for (long long i = i0; i < i1; ++i) {
             double cell[6] = {m[0], m[1], m[2], m[3], i * xstep * m[0] + j * ystep * m[2] + m[4],
                 i * xstep * m[1] + j * ystep * m[3] + m[5]};
-            doForm1(&stream, pattern->getResDict(), cell, bbox, 0);
+            // Cells are not clipped one by one: a clip per cell would be written for every cell.
+            doForm1(&stream, pattern->getResDict(), cell, nullptr, 0);
         }
     }
 }

@@ -207,7 +207,9 @@ void Gfx::doShowText(GString* s)
     if (drawChars)
         m_out->beginString(m_state, s);
     int status = 0;
-    if (font->getType() == fontType3 && m_out->interpretType3Chars())
+    if (contentHidden())
+        doWholeString(s);
+    else if (font->getType() == fontType3 && m_out->interpretType3Chars())
         doType3Chars(s);
     else if (drawChars)
         doDrawChars(s);
@@ -339,7 +341,7 @@ int Gfx::doWholeString(GString* s)
     int render = m_state->getRender();
     GfxPattern* pattern = m_state->getFillPattern();
     bool patternText = (render == 0 || render == 2) && pattern && (pattern->getType() == 1 || pattern->getType() == 2);
-    if (render < 0 || render > 7) {
+    if (render < 0 || render > 7 || contentHidden()) {
         // Nothing is drawn; the position still advances.
     } else if (!patternText) {
         status = m_out->drawString(m_state, s);

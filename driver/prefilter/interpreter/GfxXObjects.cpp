@@ -7,6 +7,7 @@
 #include "graphics/GfxDeviceColorSpaces.h"
 #include "graphics/GfxImageColorMap.h"
 #include "graphics/GfxState.h"
+#include "interpreter/OptionalContent.h"
 #include "pdf/Array.h"
 #include "pdf/Dict.h"
 #include "pdf/GfxResources.h"
@@ -25,6 +26,12 @@ void Gfx::opXObject(Object args[], int)
         return;
     if (!obj->isStream())
         ThrowPrefilterError(-27, "Gfx:XObject '%s' is wrong type.", name);
+    if (contentHidden())
+        return;
+    ScopedObject oc;
+    obj->streamGetDict()->lookup("OC", oc.get());
+    if (m_optionalContent->IsHidden(oc.get()))
+        return;
     ScopedObject subtype;
     obj->streamGetDict()->lookup("Subtype", subtype.get());
     if (!subtype->isName())
@@ -256,7 +263,7 @@ void Gfx::doForm(Object* str)
     doForm1(str, resources->isDict() ? resources->getDict() : nullptr, matrix, bbox, group);
 }
 
-void Gfx::doForm1(Object* str, Dict* resDict, const double* matrix, const double*, int transpGroup)
+void Gfx::doForm1(Object* str, Dict* resDict, const double* matrix, const double* bbox, int transpGroup)
 {
     if (m_nestDepth >= maxNestDepth)
         return;
@@ -265,6 +272,13 @@ void Gfx::doForm1(Object* str, Dict* resDict, const double* matrix, const double
     m_state->clearPath();
     m_state->concatCTM(matrix[0], matrix[1], matrix[2], matrix[3], matrix[4], matrix[5]);
     m_out->updateCTM(m_state, matrix[0], matrix[1], matrix[2], matrix[3], matrix[4], matrix[5]);
+    // What a form (or a pattern cell) draws stays inside its bounding box.
+    if (bbox) {
+        addRectangle(bbox[0], bbox[1], bbox[2], bbox[3]);
+        m_state->clip();
+        m_out->clip(m_state);
+        m_state->clearPath();
+    }
     double oldBase[6];
     for (int i = 0; i < 6; ++i) {
         oldBase[i] = m_baseMatrix[i];

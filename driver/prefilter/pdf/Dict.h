@@ -38,6 +38,9 @@ public:
     // Appends (key, converted value) to the dictionary the context names.
     static void AddItem(const char* key, const platform::graphics::PdfObject* value, void* context);
 
+    // The platform dictionary it was built from; null for one the parser built.
+    const platform::graphics::PdfObject* GetPlatformDictionary() const { return platformDictionary; }
+
     int incRef() { return ++ref; }
     int decRef() { return --ref; }
 

@@ -16,6 +16,7 @@ GfxResources::GfxResources(Dict* resDict, PrintParameter* parameters, GfxResourc
         m_patternDict.initNull();
         m_shadingDict.initNull();
         m_gStateDict.initNull();
+        m_propertiesDict.initNull();
         return;
     }
     resDict->lookup("XObject", &m_xObjDict);
@@ -23,6 +24,7 @@ GfxResources::GfxResources(Dict* resDict, PrintParameter* parameters, GfxResourc
     resDict->lookup("Pattern", &m_patternDict);
     resDict->lookup("Shading", &m_shadingDict);
     resDict->lookup("ExtGState", &m_gStateDict);
+    resDict->lookup("Properties", &m_propertiesDict);
 
     // Fonts last: building them may raise, and the entries above must then be freed here.
     ScopedObject fontDict;
@@ -35,6 +37,7 @@ GfxResources::GfxResources(Dict* resDict, PrintParameter* parameters, GfxResourc
         m_patternDict.free();
         m_shadingDict.free();
         m_gStateDict.free();
+        m_propertiesDict.free();
         throw;
     }
 }
@@ -47,6 +50,7 @@ GfxResources::~GfxResources()
     m_patternDict.free();
     m_shadingDict.free();
     m_gStateDict.free();
+    m_propertiesDict.free();
 }
 
 const GfxResources* GfxResources::find(Object GfxResources::*member, const char* name, Object* destination) const
@@ -76,6 +80,11 @@ GfxFont* GfxResources::LookupFont(const char* name) const
 int GfxResources::LookupXObject(const char* name, Object* destination) const
 {
     return find(&GfxResources::m_xObjDict, name, destination) ? 1 : 0;
+}
+
+int GfxResources::LookupProperties(const char* name, Object* destination) const
+{
+    return find(&GfxResources::m_propertiesDict, name, destination) ? 1 : 0;
 }
 
 int GfxResources::LookupGState(const char* name, Object* destination) const

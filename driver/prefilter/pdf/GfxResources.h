@@ -25,6 +25,8 @@ public:
     // none, the destination then freed.
     int LookupXObject(const char* name, Object* destination) const;
     int LookupGState(const char* name, Object* destination) const;
+    // The same for the Properties dictionary (marked content's property lists).
+    int LookupProperties(const char* name, Object* destination) const;
     // The font of the first level whose Font dictionary holds the tag (fonts that could not be built are
     // absent); null when none. The font stays its level's.
     GfxFont* LookupFont(const char* name) const;
@@ -55,6 +57,7 @@ private:
     Object m_patternDict;
     Object m_shadingDict;
     Object m_gStateDict;
+    Object m_propertiesDict;
     GfxFontDict* m_fonts = nullptr;
     GfxResources* m_next;
     PrintParameter* m_parameters;

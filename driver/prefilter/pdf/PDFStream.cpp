@@ -76,8 +76,11 @@ void PDFStream::loadFrom(const PdfObject* stream, int* format)
 {
     PdfDataFormat platformFormat = PdfDataFormat::Raw;
     std::optional<Bytes> data = stream->streamData(&platformFormat);
-    if (data)
-        m_data = std::move(*data);
+    // Data that cannot be decoded (a filter the platform does not know, damaged data) is no empty
+    // stream: drawing it as one would silently lose its marks.
+    if (!data)
+        ThrowPrefilterError(-3, "PDFStream:The stream data cannot be decoded.");
+    m_data = std::move(*data);
     *format = static_cast<int>(platformFormat);
 }
 

@@ -37,7 +37,7 @@ public:
     PDFStream& operator=(const PDFStream&) = delete;
 
     // (Re)loads the data from the start. A failed JPEG decode raises the driver library's -108; a JPEG
-    // element at the head of an array raises -3. Data the platform cannot produce reads as empty.
+    // element at the head of an array, and data the platform cannot decode, raise -3.
     virtual void reset();
     virtual void reset(int componentCount);
     // The next byte (0..255), or -1 at the end.

@@ -1,5 +1,6 @@
 // The document's embedded font units: which fonts get one, by tag and page, and their glyph look-ups.
 #include "FontTestSupport.h"
+#include "Type1ProgramBuilder.h"
 #include <testing/PdfFixture.h>
 
 #include "fonts/EmbeddedFont.h"
@@ -162,4 +163,42 @@ TEST(EmbeddedFontCollection, Type1GlyphsPastTheFirst256AreFound)
     ASSERT_FALSE(unit->isFailed());
     EXPECT_EQ(unit->GetIndex('A', nullptr), 300);
     EXPECT_NE(unit->GetIndex('B', nullptr), 0);
+}
+
+TEST(EmbeddedFontCollection, AType1AccentedCompositeGivesItsBaseItsAccentAndTheAccentsOffset)
+{
+    // Aacute is the seac of A (65) and acute (194), the accent's origin 300 - 200 units from the base's.
+    using namespace type1;
+    const std::string program = type1::program("TinySeac", {{".notdef", num(0) + num(500) + hsbw + endchar},
+        {"A", box(600, 100, 0, 500, 600)}, {"acute", box(600, 200, 700, 400, 900)},
+        {"Aacute", num(0) + num(600) + hsbw + num(200) + num(300) + num(10) + num(65) + num(194) + seac}});
+    PdfFixture f;
+    f.set(2, "<< /Type /Pages /Kids [3 0 R] /Count 1 >>");
+    f.set(3, "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 100 100] /Contents 6 0 R /Resources << /Font << /F1 4 0 R >> >> >>");
+    f.set(4, "<< /Type /Font /Subtype /Type1 /BaseFont /TinySeac /Encoding /WinAnsiEncoding"
+             " /FontDescriptor << /FontName /TinySeac /FontFile 5 0 R >> >>");
+    f.set(5, PdfFixture::stream(program, "/Length1 0 /Length2 0 /Length3 0"));
+    f.set(6, PdfFixture::stream(""));
+    AttachedFonts fonts;
+    auto pdf = f.open();
+    ASSERT_TRUE(pdf);
+    PDFReference reference(fonts.parameters(), pdf.get());
+    EmbeddedFont collection(&reference, fonts.parameters());
+    GString f1("F1");
+    EmbeddedFontUnit* unit = collection.lookupEmbeddedFont(&f1, 1);
+    ASSERT_NE(unit, nullptr);
+    ASSERT_FALSE(unit->isFailed());
+    const int composite = unit->GetIndex(0xC1, nullptr), base = unit->GetIndex('A', nullptr);
+    ASSERT_NE(composite, 0);
+    EXPECT_FALSE(unit->isSeacOp(base));
+    ASSERT_TRUE(unit->isSeacOp(composite));
+    const auto* record = static_cast<const short*>(unit->GetSeacTable(composite));
+    ASSERT_NE(record, nullptr);
+    EXPECT_EQ(record[1], 100);
+    EXPECT_EQ(record[2], 10);
+    EXPECT_EQ(record[3], 65);
+    EXPECT_EQ(record[4], 194);
+    EXPECT_EQ(unit->GetSeacIndex(65), base);
+    EXPECT_NE(unit->GetSeacIndex(194), 0);
+    EXPECT_EQ(unit->GetSeacTable(base), nullptr);
 }

@@ -188,12 +188,12 @@ TEST(PDFStream, ContentsThatCannotBeRead)
     EXPECT_EQ(prefilterErrorOf([&] { readAll(*stream); }), prefilterText(-3, "PDFStream:The array cannot be acquired."));
 }
 
-TEST(PDFStream, DataThePlatformCannotDecodeReadsAsEmpty)
+TEST(PDFStream, DataThePlatformCannotDecodeRaises)
 {
+    // Drawn as empty, its marks would be lost without a word; raised, its page prints as it stands.
     auto document = PdfFixture::withStream("abc", "/Filter /NoSuchDecode");
     StreamPtr stream(new PDFStream(document->catalog()->get("S")));
-    stream->reset();
-    EXPECT_EQ(stream->GetLength(), 0);
+    EXPECT_EQ(prefilterErrorOf([&] { stream->reset(); }), "-0000003 , PDFStream:The stream data cannot be decoded.\n");
     EXPECT_EQ(stream->getChar(), -1);
 }
 

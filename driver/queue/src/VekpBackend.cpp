@@ -4,7 +4,8 @@
 // print the job leaves its backend code for the job, with which the backend then ends, so that the
 // scheduler retries or ends the job as that code says.
 //
-//   vekp                                    lists the simulated printers named in $VEKP_DEVICES
+//   vekp                                    lists the printers the I/O plug-in finds: those its search of
+//                                           the local network hears from, and those named in $VEKP_DEVICES
 //   vekp JOB USER TITLE COPIES OPTIONS [FILE]   passes the data (FILE or standard input) on to $DEVICE_URI
 #include <io-plugin/VEKDeviceDirectory.h>
 #include <io-plugin/VEKWireClient.h>
@@ -12,6 +13,7 @@
 #include <driver/filter/pipeline/CJobOutcome.h>
 
 #include <cerrno>
+#include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -35,9 +37,16 @@ std::string quoted(std::string text)
     return "\"" + text + "\"";
 }
 
+// How long the search of the local network gathers answers, as the scheduler's own network backends
+// look for printers a few seconds at most.
+constexpr std::chrono::milliseconds kSearchTime {1500};
+
 int listDevices()
 {
-    for (const auto& device : vekplugin::probeDevices()) {
+    auto devices = vekplugin::probeDevices();
+    for (auto& found : vekplugin::searchLocalNetwork(kSearchTime))
+        devices.push_back(std::move(found));
+    for (const auto& device : devices) {
         std::string name = device.printerInfo.get("InfoTargetName").toString();
         if (name.rfind("NORVO ", 0) != 0)
             name = "NORVO " + name;
@@ -80,8 +89,14 @@ int main(int argc, char** argv)
             std::fprintf(stderr, "ERROR: Unable to read the print data.\n");
             return kBackendFailed;
         }
-        if (got == 0)
-            return job_outcome::Take(argv[1]).value_or(kBackendOK);
+        if (got == 0) {
+            const auto outcome = job_outcome::Take(argv[1]);
+            // A job that cannot print ends here: the queue, idle after it, no longer shows its message,
+            // which the job itself keeps (the scheduler gives a job no message less grave than its error).
+            if (outcome == job_outcome::kCancelJob)
+                std::fprintf(stderr, "INFO: \n");
+            return outcome.value_or(kBackendOK);
+        }
         // The printer is asked only once there is something to print.
         if (!client.isConnected() && !client.connect(*endpoint)) {
             std::fprintf(stderr, "ERROR: The printer cannot be reached.\n");

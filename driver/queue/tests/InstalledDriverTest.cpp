@@ -115,13 +115,16 @@ TEST_F(InstalledDriverTest, AQueueMadeWithLpadminOfTheInstalledModelPrintsWhatTh
     const fs::path serverBin = tree / fs::path(INSTALL_CUPS_SERVERBIN).relative_path();
     const fs::path models = tree / fs::path(INSTALL_CUPS_MODEL).relative_path();
     const fs::path libraries = tree / fs::path(INSTALL_LIBDIR).relative_path();
+    // The driver folder, which the driver's code names "/Library/Printers", in the library folder.
+    const fs::path printers = libraries / "Printers";
+    EXPECT_FALSE(fs::exists(tree / "Library"));
     for (const fs::path& piece : {serverBin / "filter/Quillrun", serverBin / "backend/vekp",
              models / "norvo/NV-Demo-300.ppd", libraries / "Resources/en.lproj/Localizable.strings",
-             tree / "Library/Printers/NORVO/Dropline2/Libraries/Morphane.framework/Contents/MacOS/Morphane.so",
-             tree / "Library/Printers/NORVO/QELSupport/VEKP.plugin",
-             tree / "Library/Printers/NORVO/Dropline2/PDE/Calderin.plugin/Contents/Info.plist",
-             tree / "Library/Printers/NORVO/Dropline2/Libraries/NVIJDataManager.framework/Contents/MacOS/NVIJDataManager.so",
-             tree / "Library/Printers/NORVO/Dropline2/Machine/NVDemo300.bundle/Contents/Resources/DriverData.plist"})
+             printers / "NORVO/Dropline2/Libraries/Morphane.framework/Contents/MacOS/Morphane.so",
+             printers / "NORVO/QELSupport/VEKP.plugin",
+             printers / "NORVO/Dropline2/PDE/Calderin.plugin/Contents/Info.plist",
+             printers / "NORVO/Dropline2/Libraries/NVIJDataManager.framework/Contents/MacOS/NVIJDataManager.so",
+             printers / "NORVO/Dropline2/Machine/NVDemo300.bundle/Contents/Resources/DriverData.plist"})
         EXPECT_TRUE(fs::exists(piece)) << piece;
 
     // The installed PPD finds its filter where it was installed.
@@ -142,7 +145,7 @@ TEST_F(InstalledDriverTest, AQueueMadeWithLpadminOfTheInstalledModelPrintsWhatTh
     options.models = models;
     // The tree stands where the system's root would for the driver's system folders.
     options.environment = {{"SUITE_SYSTEM_ROOT", tree.string()},
-        {"SUITE_BUNDLE_PATH", (tree / "Library/Printers/NORVO/QELSupport").string()},
+        {"SUITE_BUNDLE_PATH", (printers / "NORVO/QELSupport").string()},
         {"LSAN_OPTIONS", std::string("suppressions=") + LSAN_SUPPRESSIONS}};
     if (const char* asan = std::getenv("ASAN_OPTIONS"))
         options.environment.emplace_back("ASAN_OPTIONS", asan);
@@ -251,13 +254,13 @@ TEST_F(InstalledDriverTest, AQueueMadeWithLpadminOfTheInstalledModelPrintsWhatTh
 
     // Without the model's driver data the host says which plug-in gave no panes, and the driver data
     // manager what it looked for and where.
-    const fs::path data = tree / "Library/Printers/NORVO/Dropline2/Machine/NVDemo300.bundle/Contents/Resources/DriverData.plist";
+    const fs::path data = printers / "NORVO/Dropline2/Machine/NVDemo300.bundle/Contents/Resources/DriverData.plist";
     fs::rename(data, m_folder / "DriverData.plist");
     auto [refused, refusal] = run(host + " --headless </dev/null");
     EXPECT_EQ(refused, 1) << refusal;
-    for (const std::string& said : { "the plug-in " + (tree / "Library/Printers/NORVO/Dropline2/PDE/Calderin.plugin").string()
+    for (const std::string& said : { "the plug-in " + (printers / "NORVO/Dropline2/PDE/Calderin.plugin").string()
                                       + " gives no panes for queue \"Demo\"",
-             std::string("no driver data for printer \"Demo\""), std::string("there is no ") + data.string().substr(tree.string().size()) })
+             std::string("no driver data for printer \"Demo\""), std::string("there is no /Library/Printers/NORVO/Dropline2/Machine/NVDemo300.bundle/Contents/Resources/DriverData.plist") })
         EXPECT_NE(refusal.find(said), std::string::npos) << said << "\n" << refusal;
     fs::rename(m_folder / "DriverData.plist", data);
 
@@ -286,9 +289,21 @@ TEST_F(InstalledDriverTest, TheDebianPackageHoldsTheDriver)
     const std::string libraries = fs::path(INSTALL_LIBDIR).string();
     for (const std::string& piece : {std::string(INSTALL_CUPS_SERVERBIN) + "/filter/Quillrun",
              std::string(INSTALL_CUPS_SERVERBIN) + "/backend/vekp", std::string(INSTALL_CUPS_MODEL) + "/norvo/NV-Demo-300.ppd",
-             libraries + "/Quillrun", libraries + "/libplatform_core.so",
-             std::string("/Library/Printers/NORVO/Dropline2/Libraries/Vigilo2.framework/Contents/MacOS/Vigilo2.so")})
+             libraries + "/Quillrun", libraries + "/libplatform_core.so", libraries + "/system-folders",
+             libraries + "/Printers/NORVO/Dropline2/Libraries/Vigilo2.framework/Contents/MacOS/Vigilo2.so",
+             std::string("/usr/share/doc/norvo-inkjet-printer-driver/copyright"),
+             std::string("/usr/share/doc/norvo-inkjet-printer-driver/changelog.gz")})
         EXPECT_NE(contents.find("." + piece), std::string::npos) << piece << "\n" << contents;
+    // Every file in the machine's own folders: nothing at the root but /usr.
+    EXPECT_EQ(contents.find(" ./Library/"), std::string::npos) << contents;
+    // No script runs ldconfig for the suite's private library folder.
+    auto [unpacked, scripts] = run("dpkg-deb -e " + quoted(package) + " " + quoted(m_folder / "control") + " && cat "
+        + quoted(m_folder / "control") + "/*");
+    ASSERT_EQ(unpacked, 0) << scripts;
+    EXPECT_EQ(scripts.find("ldconfig"), std::string::npos) << scripts;
+    // The distribution's package checker finds no error.
+    auto [linted, findings] = run("lintian --no-tag-display-limit " + quoted(package));
+    EXPECT_EQ(findings.find("E: "), std::string::npos) << findings;
     auto [described, control] = run("dpkg-deb -f " + quoted(package) + " Package Depends");
     EXPECT_NE(control.find("Package: norvo-inkjet-printer-driver"), std::string::npos) << control;
     EXPECT_NE(control.find("cups-filters"), std::string::npos) << control;

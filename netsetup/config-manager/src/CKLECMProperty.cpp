@@ -44,6 +44,11 @@ const CKLProperty* CKLECMProperty::PathToConstProperty(const char* key) const
 
 void CKLECMProperty::RemoveProperty(const char* key, bool prune)
 {
+    RemovePropertyBelow(*this, key, prune);
+}
+
+void CKLECMProperty::RemovePropertyBelow(CKLProperty& node, const char* key, bool prune)
+{
     try {
         std::string remaining = key ? key : "";
         while (!remaining.empty()) {
@@ -52,7 +57,7 @@ void CKLECMProperty::RemoveProperty(const char* key, bool prune)
                 return;
             std::string leaf = dot == std::string::npos ? remaining : remaining.substr(dot + 1);
             remaining = dot == std::string::npos ? std::string() : remaining.substr(0, dot);
-            CKLProperty* parent = remaining.empty() ? nullptr : PathToProperty(remaining.c_str(), false);
+            CKLProperty* parent = remaining.empty() ? nullptr : node.PathToProperty(remaining.c_str(), false);
             if (parent) {
                 parent->RemoveAt(leaf.c_str());
                 if (!prune || parent->GetCount() != 0)

@@ -5,6 +5,7 @@
 #include <netsetup/config-manager/CKLECMDummyProbe.h>
 #include <netsetup/config-manager/CKLECMProbeInstance.h>
 #include <netsetup/core/CKLSocket.h>
+#include <netsetup/modules/CKLCallbackInfo.h>
 #include <netsetup/modules/CKLTargetList.h>
 
 #include <platform/core/Clock.h>
@@ -15,14 +16,31 @@
 
 namespace {
 
-// A started manager over a fresh settings folder; the dummy folder is the fixture's.
+// A manager whose computer's directed broadcasts are the test's, when it gives some.
+class BroadcastsManager : public CKLECM {
+public:
+    void getLDBCAddressListFromPC(std::vector<CKLString>& list) const override
+    {
+        if (broadcasts.empty())
+            CKLECM::getLDBCAddressListFromPC(list);
+        else
+            list = broadcasts;
+    }
+    std::vector<CKLString> broadcasts;
+};
+
+// A started manager over a fresh settings folder; the dummy folder is the fixture's, `more` adds to
+// the start options.
 struct StartedManager {
-    explicit StartedManager(IKLECMCallbackIF* client, const char* dummyFolder = nullptr)
+    explicit StartedManager(IKLECMCallbackIF* client, const char* dummyFolder = nullptr,
+                            const KLECMOptionMap& more = {})
     {
         KLECMOptionMap options = settings.options();
         if (dummyFolder)
             options[CKLString("Initialize.DummyProbe.RootDir")] =
                 CKLString((std::string(WISPEL_PROTOCOLS_FIXTURES "/") + dummyFolder).c_str());
+        for (const auto& entry : more)
+            options[entry.first] = entry.second;
         result = manager.Initialize(client, nullptr, nullptr, &options);
         EXPECT_EQ(result, KLECM_RESULT_SUCCESS);
     }
@@ -49,7 +67,7 @@ struct StartedManager {
         manager.RemoveNIFInfo(marker);
     }
     SettingsFolder settings;
-    CKLECM manager;
+    BroadcastsManager manager;
     _KLECM_RESULT result = KLECM_RESULT_ERROR;
 };
 
@@ -323,16 +341,22 @@ namespace {
 // A manager whose network probe runs, aimed at a silent socket of this test, so that answers can
 // be handed to its probe instance by hand. The records' commands pause on the virtual clock,
 // which the test never moves: the follow-up chain advances only through the results it is given.
+// `probeOptions` add to the probe's options, `startOptions` to the manager's; `broadcasts` are the
+// computer's directed broadcasts.
 struct ProbingManager {
-    explicit ProbingManager(RecordingClient& client) : started(&client)
+    explicit ProbingManager(RecordingClient& client, const KLECMOptionMap& probeOptions = {},
+                            const KLECMOptionMap& startOptions = {}, std::vector<CKLString> broadcasts = {})
+        : started(&client, nullptr, startOptions)
     {
+        started.manager.broadcasts = std::move(broadcasts);
         silent.Open(KL_PROTOCOL_UDP);
         CKLSocketAddress local(KL_PROTOCOL_UDP, "127.0.0.1", 0);
         silent.Bind(&local);
         sockaddr_in bound{};
         socklen_t length = sizeof bound;
         ::getsockname(silent.GetDescriptor(), reinterpret_cast<sockaddr*>(&bound), &length);
-        KLECMOptionMap options = optionsOf({{"Option.Probe.ToAddress", "127.0.0.1"}});
+        KLECMOptionMap options = probeOptions;
+        options[CKLString("Option.Probe.ToAddress")] = CKLString("127.0.0.1");
         options[CKLString("Option.Probe.ToPort")] = CKLString(std::to_string(ntohs(bound.sin_port)).c_str());
         EXPECT_EQ(started.manager.Probe(KLECM_PROBE_CONNECT_LAN, &options), KLECM_RESULT_SUCCESS);
     }
@@ -354,6 +378,20 @@ struct ProbingManager {
     }
     CKLECMProbeInstance& probe() { return *started.manager.GetProbeInstance(); }
     void deliver(CKLECMNIFInfo* record) { probe().OnProbe(nullptr, nullptr, record, nullptr); }
+    // The answer as the module instance of that name received it.
+    void deliver(CKLECMNIFInfo* record, const char* instance)
+    {
+        CKLCallbackInfo info;
+        info.SetInstanceName(instance);
+        probe().OnProbe(nullptr, nullptr, record, &info);
+    }
+    // The follow-up reads all succeed.
+    void readsSucceed(CKLECMNIFInfo* record)
+    {
+        probe().OnCheckUnicast(record, KLECM_CONNECT_LAN_KLPC, KLECM_RESULT_SUCCESS, true);
+        probe().OnGetSupportInformation(record, KLECM_CONNECT_LAN_KLPC, KLECM_RESULT_SUCCESS);
+        probe().OnGetListInfo(record, KLECM_CONNECT_LAN_KLPC, KLECM_RESULT_SUCCESS);
+    }
 
     platform::ScopedVirtualClock time;
     StartedManager started;
@@ -461,4 +499,80 @@ TEST(KLECMProbe, AnAnswerOfAKnownDeviceFoldsIntoItsRecordAndADummyOfAKnownMACIsI
     EXPECT_STREQ(known->GetPropertyString("KLPC.00_0021.DeviceName"), "second");
     EXPECT_EQ(probing.started.manager.GetNIFInfo("00:00:00:00:03:01"), known);
     EXPECT_TRUE(client.lines().empty());
+}
+
+TEST(KLECMProbe, TheAnsweringPathsAddressIsKeptInTheRecordBeforeItsReads)
+{
+    // The probe sends over two more paths: "Bind", with the subnet of its bind address, and "Local",
+    // with the computer's first directed broadcast; "Both" is on both lists.
+    const KLECMOptionMap paths = optionsOf({
+        {"Option.BindAddress.1.KLMDSockModulePath", "Bind"},
+        {"Option.BindAddress.1.IPAddress", "127.1.2.3"},
+        {"Option.BindAddress.1.SubNetmask", "255.255.0.0"},
+        {"Option.BindAddress.2.KLMDSockModulePath", "Both"},
+        {"Option.BindAddress.2.IPAddress", "127.2.2.3"},
+        {"Option.BindAddress.2.SubNetmask", "255.255.0.0"},
+        {"Option.LocalDBCInfo.1.KLMDSockModulePath", "Local"},
+        {"Option.LocalDBCInfo.2.KLMDSockModulePath", "Both"},
+    });
+    const std::vector<CKLString> broadcasts = {CKLString("127.9.255.255"), CKLString("127.8.255.255")};
+    struct Case {
+        const char* name;
+        bool bind;
+        bool localDBC;
+        const char* instance; // the path that received the answer; null: none known
+        const char* address;  // the address the record keeps; null: none
+    } cases[] = {
+        {"the bind address of its path", true, false, "Probe.Bind", "127.1.255.255"},
+        {"the directed broadcast of its path", false, true, "Probe.Local", "127.9.255.255"},
+        {"both apply: the bind address wins", true, true, "Probe.Both", "127.2.255.255"},
+        {"the directed broadcast where only it applies", true, true, "Probe.Local", "127.9.255.255"},
+        {"a path of neither list", true, true, "Probe.Elsewhere", nullptr},
+        {"the bind address without its option", false, true, "Probe.Bind", nullptr},
+        {"no path known", true, true, nullptr, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        KLECMOptionMap options = paths;
+        options[CKLString("Option.Probe.EnableBindAddress")] = CKLString(c.bind ? "true" : "false");
+        options[CKLString("Option.Probe.EnableLocalDBCInfo")] = CKLString(c.localDBC ? "true" : "false");
+        RecordingClient client;
+        ProbingManager probing(client, options, {}, broadcasts);
+        CKLECMNIFInfo* record = probing.answer("00:00:00:00:04:01");
+        if (c.instance)
+            probing.deliver(record, c.instance);
+        else
+            probing.deliver(record);
+        EXPECT_STREQ(record->GetPropertyString("LDBCAddress"), c.address ? c.address : "");
+        EXPECT_EQ(record->IsLocalNetworkDBCEnable(), c.address != nullptr);
+        // A second answer of the device over another path keeps the address it was first reached on.
+        probing.deliver(record, "Probe.Local");
+        EXPECT_STREQ(record->GetPropertyString("LDBCAddress"), c.address ? c.address : "");
+        probing.readsSucceed(record);
+        EXPECT_EQ(client.lines(), (std::vector<std::string>{"OnProbe 00:00:00:00:04:01 type=0 flag=0 again=0"}));
+    }
+}
+
+TEST(KLECMProbe, ARecordThatCannotHoldTheAnsweringPathsAddressIsNeverReported)
+{
+    // The record's address property is named by a path no node can have.
+    RecordingClient client;
+    ProbingManager probing(client,
+                           optionsOf({{"Option.Probe.EnableBindAddress", "true"},
+                                      {"Option.BindAddress.1.KLMDSockModulePath", "Bind"},
+                                      {"Option.BindAddress.1.IPAddress", "127.1.2.3"},
+                                      {"Option.BindAddress.1.SubNetmask", "255.255.0.0"}}),
+                           optionsOf({{"Config.NIFPropTree.LDBCAddress", "LDBC..Address"}}));
+    CKLECMNIFInfo* record = probing.answer("00:00:00:00:05:01");
+    probing.deliver(record, "Probe.Bind");
+    EXPECT_FALSE(record->IsLocalNetworkDBCEnable());
+    EXPECT_EQ(record->GetCommand(), KLECM_COMMAND_NONE) << "no read was started";
+    probing.readsSucceed(record);
+    EXPECT_TRUE(client.lines().empty());
+    EXPECT_EQ(probing.started.manager.GetNIFInfo("00:00:00:00:05:01"), record) << "it stays in the list";
+    // An answer of another device over a path of neither list is still followed up.
+    CKLECMNIFInfo* other = probing.answer("00:00:00:00:05:02");
+    probing.deliver(other, "Probe.Elsewhere");
+    probing.readsSucceed(other);
+    EXPECT_EQ(client.lines(), (std::vector<std::string>{"OnProbe 00:00:00:00:05:02 type=0 flag=0 again=0"}));
 }

@@ -5,6 +5,8 @@
 #include <future>
 
 #include <netsetup/config-manager/CKLECMProperty.h>
+#include <netsetup/modules/CKLCMApi.h>
+#include <netsetup/modules/CKLCMApiConfig.h>
 #include <netsetup/modules/CKLModuleParamCollection.h>
 #include <netsetup/modules/CKLProperty.h>
 
@@ -96,17 +98,51 @@ TEST(KLECMNIFInfo, RemovingAPropertyPrunesTheParentsItLeavesEmptyBelowTheFirstLe
     }
 }
 
+namespace {
+
+// Child collections made so far through the API's hooks.
+int g_collectionsMade = 0;
+
+} // namespace
+
 TEST(KLECMNIFInfo, LookingAChildUpMakesNoCollection)
 {
-    CKLECMProperty root(nullptr, nullptr);
-    EXPECT_EQ(root.GetConstProperty("KLPC"), nullptr);
-    EXPECT_EQ(root.GetCount(), 0);
-    CKLProperty* klpc = root.PathToProperty("KLPC", true);
-    EXPECT_EQ(root.GetConstProperty("KLPC"), klpc);
-    EXPECT_EQ(root.GetConstProperty("klpc"), nullptr);
-    EXPECT_EQ(root.GetConstProperty(nullptr), nullptr);
-    EXPECT_EQ(root.PathToConstProperty("KLPC."), klpc);
-    EXPECT_EQ(root.PathToConstProperty("KLPC..X"), nullptr);
+    // The nodes are the configuration manager's, their child collections counted as they are made:
+    // a node with an empty collection and one with none both hold no child.
+    CKLCMApiConfig config;
+    config.SetNewDeletePropertyFunc(CKLECM::newPropertyFunc, CKLECM::deletePropertyFunc);
+    config.SetNewDeletePropertyCollectionFunc(
+        [](CKLCMApi* api, CKLProperty* owner) {
+            ++g_collectionsMade;
+            return new CKLPropertyCollection(api, owner);
+        },
+        [](CKLCMApi*, CKLPropertyCollection* collection) { delete collection; });
+    CKLCMApi api;
+    api.Initialize(&config, nullptr);
+    g_collectionsMade = 0;
+    {
+        CKLECMProperty root(&api, nullptr);
+        EXPECT_EQ(root.GetConstProperty("KLPC"), nullptr);
+        EXPECT_EQ(root.PathToConstProperty("KLPC.00_0010"), nullptr);
+        EXPECT_EQ(g_collectionsMade, 0) << "the look-ups made the root no collection";
+        CKLProperty* klpc = root.PathToProperty("KLPC", true);
+        EXPECT_EQ(g_collectionsMade, 1);
+        auto* own = dynamic_cast<CKLECMProperty*>(klpc);
+        ASSERT_NE(own, nullptr);
+        EXPECT_EQ(own->GetConstProperty("00_0010"), nullptr);
+        EXPECT_EQ(root.PathToConstProperty("KLPC.00_0010.IPAddress"), nullptr);
+        EXPECT_EQ(g_collectionsMade, 1) << "nor the node below it";
+        EXPECT_EQ(root.GetConstProperty("KLPC"), klpc);
+        EXPECT_EQ(root.GetConstProperty("klpc"), nullptr);
+        EXPECT_EQ(root.GetConstProperty(nullptr), nullptr);
+        EXPECT_EQ(root.PathToConstProperty("KLPC."), klpc);
+        EXPECT_EQ(root.PathToConstProperty("KLPC..X"), nullptr);
+        // Emptied again, the root keeps its collection and still finds nothing in it.
+        root.RemoveAt("KLPC");
+        EXPECT_EQ(root.GetConstProperty("KLPC"), nullptr);
+        EXPECT_EQ(g_collectionsMade, 1);
+    }
+    api.Terminate();
 }
 
 TEST(KLECMNIFInfo, ANewRecordHasNoCommandAndAnswersEveryCapabilityTestNo)

@@ -5,6 +5,7 @@
 
 #include <netsetup/core/CKLSocketAddress.h>
 #include <netsetup/facade/CKLSFDeviceInfo.h>
+#include <netsetup/modules/CKLCMApi.h>
 #include <netsetup/modules/CKLProperty.h>
 
 #include <algorithm>
@@ -338,20 +339,32 @@ TEST(KLHBKNIFInfo, SetupDataWritesAndMarksTheChosenAreas)
 
 TEST(KLHBKNIFInfo, DeletingASetupValueRemovesTheGroupItLeavesEmptyButNoFirstLevelNode)
 {
-    OwnedRecord owned;
-    CKLHBKNIFInfo& record = owned.record;
-    CKLString message;
-    ASSERT_EQ(record.SetSetupValue("KLPC.00_0094.SSID", "Home", message), 0);
-    ASSERT_EQ(record.SetSetupValue("KLPC.00_0094.STAMode", "1", message), 0);
-    record.DeleteSetupValue("KLPC.00_0094.SSID");
-    EXPECT_FALSE(record.IsExistSetupValue("KLPC.00_0094.SSID"));
-    EXPECT_TRUE(record.IsExistSetupValue("KLPC.00_0094"));
-    record.DeleteSetupValue("KLPC.00_0094.STAMode");
-    EXPECT_FALSE(record.IsExistSetupValue("KLPC.00_0094")) << "the group left empty goes";
-    EXPECT_TRUE(record.IsExistSetupValue("KLPC")) << "a first-level node stays";
-    record.DeleteSetupValue("KLPC");
-    EXPECT_TRUE(record.IsExistSetupValue("KLPC")) << "a key without a dot removes nothing";
-    record.DeleteSetupValue(nullptr);
+    // A record of no module API makes its setup tree of the configuration manager's nodes; one of a
+    // module API with the framework's own factories makes it of the framework's nodes.
+    CKLCMApi api;
+    api.Initialize(nullptr, nullptr);
+    for (CKLCMApi* recordApi : {static_cast<CKLCMApi*>(nullptr), &api}) {
+        SCOPED_TRACE(recordApi ? "the framework's nodes" : "the configuration manager's nodes");
+        CKLHBK facade;
+        CKLHBKNIFInfo record(recordApi);
+        record.SetOwnerKLHBKInstance(&facade);
+        CKLString message;
+        ASSERT_EQ(record.SetSetupValue("KLPC.00_0094.SSID", "Home", message), 0);
+        ASSERT_EQ(record.SetSetupValue("KLPC.00_0094.STAMode", "1", message), 0);
+        record.DeleteSetupValue("KLPC.00_0094.SSID");
+        EXPECT_FALSE(record.IsExistSetupValue("KLPC.00_0094.SSID"));
+        EXPECT_TRUE(record.IsExistSetupValue("KLPC.00_0094"));
+        record.DeleteSetupValue("KLPC.00_0094.STAMode");
+        EXPECT_FALSE(record.IsExistSetupValue("KLPC.00_0094")) << "the group left empty goes";
+        EXPECT_TRUE(record.IsExistSetupValue("KLPC")) << "a first-level node stays";
+        record.DeleteSetupValue("KLPC");
+        EXPECT_TRUE(record.IsExistSetupValue("KLPC")) << "a key without a dot removes nothing";
+        record.DeleteSetupValue(nullptr);
+        ASSERT_EQ(record.SetSetupValue("KLPC.00_0010.IPAddress", "192.168.0.9", message), 0);
+        record.DeleteSetupValues(KLHBK_SETUP_ITEM_IP);
+        EXPECT_FALSE(record.IsExistSetupValue("KLPC.00_0010.IPAddress"));
+    }
+    api.Terminate();
 }
 
 TEST(KLHBKNIFInfo, ModifiedSetupValues)

@@ -46,11 +46,12 @@ NVLanguageEntry GetNVLanguageTable(const platform::Bundle* bundle)
 {
     if (!bundle)
         return gNVLanguageEnglishTable;
-    std::optional<std::string> code = bundle->findLocalizedString("NVLanguage");
-    if (!code || code->empty())
+    // A bundle without the string answers the key itself, which names no language of the table.
+    std::string code = bundle->localizedString("NVLanguage");
+    if (code.empty())
         return gNVLanguageEnglishTable;
     for (const auto& entry : gNVLanguageNameAndKeyTable) {
-        if (entry.number == 0 || strcasecmp(entry.code, code->c_str()) == 0)
+        if (entry.number == 0 || strcasecmp(entry.code, code.c_str()) == 0)
             return entry;
     }
     return gNVLanguageNameAndKeyTable[std::size(gNVLanguageNameAndKeyTable) - 1];

@@ -7,14 +7,16 @@
 
 namespace {
 
-platform::Ref<platform::Bundle> bundleSaying(const platform::testing::TempFolder& folder, const std::string& code)
+// A bundle whose "NVLanguage" string is `code`; null: a bundle without the string.
+platform::Ref<platform::Bundle> bundleSaying(const platform::testing::TempFolder& folder, const char* code)
 {
-    std::string name = "Lang-" + code + ".bundle";
+    std::string name = std::string("Lang-") + (code ? code : "none") + ".bundle";
     folder.write(name + "/Contents/Info.plist",
         "<?xml version=\"1.0\" encoding=\"UTF-8\"?><plist version=\"1.0\"><dict>"
         "<key>CFBundleIdentifier</key><string>com.norvo.test.lang</string></dict></plist>");
-    if (!code.empty())
-        folder.write(name + "/Contents/Resources/en.lproj/Localizable.strings", "\"NVLanguage\" = \"" + code + "\";\n");
+    if (code)
+        folder.write(name + "/Contents/Resources/en.lproj/Localizable.strings",
+            std::string("\"NVLanguage\" = \"") + code + "\";\n");
     return platform::Bundle::withPath(folder.path() / name);
 }
 
@@ -22,16 +24,18 @@ TEST(NVLanguage, BundleLanguageTable)
 {
     platform::testing::TempFolder folder;
     const struct {
-        std::string code;
+        const char* code;
         int number;
         bool rightToLeft;
         const char* guide;
     } cases[] = {
         { "zh_cn", 27, false, "SC" }, { "ZH_TW", 28, false, "TC" }, { "he", 10, true, "HE" }, { "ar", 1, true, "AR" },
         { "el", 5, false, "EL" }, { "es_419", 29, false, "ES" }, { "xx", 0, false, "EN" }, { "", 6, false, "EN" },
+        // Without the string the lookup answers its key, which is no code of the table.
+        { nullptr, 0, false, "EN" },
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.code);
+        SCOPED_TRACE(c.code ? c.code : "(no string)");
         auto bundle = bundleSaying(folder, c.code);
         ASSERT_TRUE(bundle);
         EXPECT_EQ(GetNVLanguageTable(bundle.get()).number, c.number);

@@ -180,10 +180,15 @@ bool CKLHBKNIFInfo::ModifySetupValues(_KLHBK_SETUP_ITEM_GROUP group) const
 void CKLHBKNIFInfo::DeleteSetupValue(const char* key)
 {
     try {
-        // The setup tree's nodes are the configuration manager's: parents left empty go too.
-        auto* root = dynamic_cast<CKLECMProperty*>(getSetupRootProperty());
-        if (root && key)
-            root->RemoveProperty(key, true);
+        // Parents left empty go too. A tree made by another module API than the configuration
+        // manager's has nodes of the framework's own kind, which the same walk serves.
+        CKLProperty* root = getSetupRootProperty();
+        if (!root || !key)
+            return;
+        if (auto* own = dynamic_cast<CKLECMProperty*>(root))
+            own->RemoveProperty(key, true);
+        else
+            CKLECMProperty::RemovePropertyBelow(*root, key, true);
     } catch (...) {
         KLHBKSwallowCurrentException();
     }

@@ -171,10 +171,11 @@ TEST_F(KLRebootPollingTest, StopEndsASynchronousPoll)
     };
     while (!sent(framework.script) || !sent(framework.other))
         std::this_thread::yield();
-    auto stopping = std::async(std::launch::async, [&] { chain->Stop(); });
+    // The stop is taken before the clock moves: moved first, the poll could reach its own limit before
+    // a late-scheduled stop.
+    chain->Stop();
     driveUntil(clock, [&] { return polling.wait_for(0s) == std::future_status::ready; }, 50ms);
     EXPECT_TRUE(polling.get());
-    stopping.get();
 }
 
 TEST_F(KLRebootPollingTest, OnlyTheExactMethodRuns)

@@ -1,5 +1,7 @@
-// The photo-enhancement stand-in: a fixed tone curve for enhancement, and red-eye correction that
-// desaturates small round blobs of flash red, both on exactly the pixels it is handed.
+// The photo-enhancement stand-in: a tone curve made from each photo's own levels for enhancement, and
+// red-eye correction that desaturates small round blobs of flash red, both on exactly the pixels it is
+// handed.
+#include <imagelift/ImageliftToneCurve.h>
 #include <imagelift/ImageliftTypes.h>
 
 #include <platform/core/PropertyList.h>
@@ -16,6 +18,7 @@
 #include <fstream>
 #include <string>
 #include <new>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -23,15 +26,7 @@
 
 namespace {
 
-// A brightening curve, 255 x sqrt(v / 255) rounded: black and white stay, mid-tones lift (100 becomes 160),
-// so a test sees exactly where enhanced pixels landed.
-std::uint8_t tone(std::uint8_t value) { return std::uint8_t(std::lround(std::sqrt(double(value) * 255.0))); }
-
-void enhance(std::uint8_t* pixels, std::size_t count)
-{
-    for (std::size_t i = 0; i < count; ++i)
-        pixels[i] = tone(pixels[i]);
-}
+using imagelift::ImageliftToneCurve;
 
 // A red far above its green and blue is what a flash makes of an eye.
 bool flashRed(const std::uint8_t* pixel)
@@ -129,11 +124,13 @@ struct Job {
     int mediaID = 0;
 };
 
-// A photo's canvas: the group's pixels as the pieces were added.
+// A photo's canvas: the group's pixels as the pieces were added, and the curve of the whole canvas, made
+// when its enhanced pixels are first asked for.
 struct Photo {
     int width = 0, height = 0;
     std::vector<std::uint8_t> canvas;
     long added = 0;
+    std::optional<ImageliftToneCurve> curve;
 };
 
 bool validBitmap(const _StrBitmapInfo* bitmap)
@@ -240,6 +237,7 @@ IMAGELIFT_EXPORT int32_t PhotoSrcAdd(void* photo, int32_t x, int32_t y, _StrBitm
         return -50;
     if (++p->added == fixture().srcAddFailsAt)
         return -1;
+    p->curve.reset();
     overlap(p, x, y, bitmap->width, bitmap->height,
         [&](std::uint8_t* at, std::size_t index) { std::memcpy(at, pixels + index * 3, 3); });
     return 0;
@@ -252,9 +250,11 @@ IMAGELIFT_EXPORT int32_t PhotoDestGet(void* photo, int32_t x, int32_t y, int32_t
     auto* p = static_cast<Photo*>(photo);
     if (!p || !bitmap || !pixels || width <= 0 || height <= 0 || bitmap->width != width || bitmap->height != height)
         return -50;
+    if (!p->curve)
+        p->curve = ImageliftToneCurve::of(p->canvas.data(), p->canvas.size() / 3);
     overlap(p, x, y, width, height, [&](std::uint8_t* at, std::size_t index) {
         std::memcpy(pixels + index * 3, at, 3);
-        enhance(pixels + index * 3, 3);
+        p->curve->apply(pixels + index * 3, 3);
     });
     return 0;
 }
@@ -281,7 +281,7 @@ IMAGELIFT_EXPORT int32_t PhotoDoEnhance(void* photo, _StrBitmapInfo* source, uin
     const std::size_t count = std::size_t(source->width) * std::size_t(source->height) * 3;
     if (destinationPixels != sourcePixels)
         std::memcpy(destinationPixels, sourcePixels, count);
-    enhance(destinationPixels, count);
+    ImageliftToneCurve::of(destinationPixels, count / 3).apply(destinationPixels, count);
     return 0;
 }
 

@@ -1,6 +1,8 @@
 // The process's opener and its desktop and recording forms.
 #include <platform/core/Opener.h>
 
+#include <platform/core/RunLoop.h>
+
 #include <cerrno>
 #include <filesystem>
 #include <thread>
@@ -48,15 +50,25 @@ void Opener::install(std::shared_ptr<Opener> opener)
     installedOpener = std::move(opener);
 }
 
-bool DesktopOpener::open(const URL& url)
+DesktopOpener::DesktopOpener(std::filesystem::path program)
+    : m_program(std::move(program))
+{
+}
+
+bool DesktopOpener::open(const URL& url, NotOpened notOpened)
 {
     if (!isOpenable(url))
         return false;
     std::string program;
-    for (const char* candidate : {"/usr/local/bin/xdg-open", "/usr/bin/xdg-open", "/bin/xdg-open"}) {
-        if (access(candidate, X_OK) == 0) {
-            program = candidate;
-            break;
+    if (!m_program.empty()) {
+        if (access(m_program.c_str(), X_OK) == 0)
+            program = m_program.string();
+    } else {
+        for (const char* candidate : {"/usr/local/bin/xdg-open", "/usr/bin/xdg-open", "/bin/xdg-open"}) {
+            if (access(candidate, X_OK) == 0) {
+                program = candidate;
+                break;
+            }
         }
     }
     if (program.empty())
@@ -66,10 +78,14 @@ bool DesktopOpener::open(const URL& url)
     pid_t pid = 0;
     if (posix_spawn(&pid, program.c_str(), nullptr, nullptr, argv, environ) != 0)
         return false;
-    // Reaped in the background so that no zombie is left; its outcome is the desktop's business.
-    std::thread([pid] {
+    // Reaped in the background so that no zombie is left. "xdg-open" ends with a status other than 0
+    // when it found no program for the address (or the program failed to start): the caller hears it.
+    std::thread([pid, notOpened = std::move(notOpened)] {
         int status = 0;
-        while (waitpid(pid, &status, 0) < 0 && errno == EINTR) { }
+        pid_t ended = 0;
+        while ((ended = waitpid(pid, &status, 0)) < 0 && errno == EINTR) { }
+        if (ended == pid && notOpened && !(WIFEXITED(status) && WEXITSTATUS(status) == 0))
+            RunLoop::main().post(notOpened);
     }).detach();
     return true;
 }
@@ -79,20 +95,30 @@ bool RecordingOpener::desktopAnswer(const URL& url)
     return isOpenable(url);
 }
 
-bool RecordingOpener::open(const URL& url)
+bool RecordingOpener::open(const URL& url, NotOpened notOpened)
 {
     Answer answer;
+    bool findsNoProgram = false;
     {
         std::lock_guard lock(m_mutex);
         m_requested.push_back(url.toString());
         answer = m_answer;
+        findsNoProgram = m_findsNoProgram;
     }
     bool handed = answer ? answer(url) : desktopAnswer(url);
     if (handed) {
         std::lock_guard lock(m_mutex);
         m_opened.push_back(url.toString());
     }
+    if (handed && findsNoProgram && notOpened)
+        RunLoop::main().post(std::move(notOpened));
     return handed;
+}
+
+void RecordingOpener::setFindsNoProgram(bool none)
+{
+    std::lock_guard lock(m_mutex);
+    m_findsNoProgram = none;
 }
 
 void RecordingOpener::setAnswer(Answer answer)

@@ -2,7 +2,12 @@
 #include <platform/core/SystemRoot.h>
 
 #include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <mutex>
 #include <pwd.h>
+#include <sstream>
 #include <unistd.h>
 #include <vector>
 
@@ -93,7 +98,60 @@ std::optional<std::string> absoluteEnvironmentPath(const char* name)
     return std::nullopt;
 }
 
+// The installation's map under `root`: its "system-folders" file at the installation's own path (read
+// once per root); empty without one.
+SystemFolderMap installedFolderMap(const fs::path& root)
+{
+    static std::mutex lock;
+    static std::map<fs::path, SystemFolderMap> read;
+    std::lock_guard<std::mutex> held(lock);
+    auto found = read.find(root);
+    if (found == read.end()) {
+        std::ifstream file(joinUnder(root, splitComponents(SUITE_SYSTEM_FOLDER_MAP)));
+        found = read.emplace(root, SystemFolderMap::parse(std::string(std::istreambuf_iterator<char>(file), {}))).first;
+    }
+    return found->second;
+}
+
+SystemFolderMap folderMap(const fs::path& root)
+{
+    if (const auto test = TestHook<SystemFolderMap>::current())
+        return *test;
+    return installedFolderMap(root);
+}
+
+// `parts` with a mapped folder of the map under `root` at its front replaced by the folder it stands
+// for (toHost) or by the system path it stands for (the other way).
+void mapFolder(std::vector<std::string>& parts, const fs::path& root, bool toHost)
+{
+    for (const auto& [system, kept] : folderMap(root).folders) {
+        const auto from = splitComponents(toHost ? system : kept);
+        if (from.empty() || !startsWith(parts, from))
+            continue;
+        auto mapped = splitComponents(toHost ? kept : system);
+        mapped.insert(mapped.end(), parts.begin() + std::ptrdiff_t(from.size()), parts.end());
+        parts = std::move(mapped);
+        return;
+    }
+}
+
 } // namespace
+
+SystemFolderMap SystemFolderMap::parse(std::string_view text)
+{
+    SystemFolderMap map;
+    std::istringstream lines {std::string(text)};
+    for (std::string line; std::getline(lines, line);) {
+        std::istringstream words(line.substr(0, line.find('#')));
+        std::string from, to, more;
+        if (!(words >> from >> to) || (words >> more) || from[0] != '/' || to[0] != '/')
+            continue;
+        auto folded = foldComponents(from), target = foldComponents(to);
+        if (folded && target && !folded->empty() && !target->empty())
+            map.folders.emplace_back(joinUnder("/", *folded).string(), joinUnder("/", *target).string());
+    }
+    return map;
+}
 
 fs::path SystemRoot::root()
 {
@@ -113,12 +171,14 @@ std::optional<fs::path> SystemRoot::tryResolve(std::string_view systemPath)
     if (!parts)
         return std::nullopt;
 
-    // The system's "/private/tmp" is "/tmp" here (and the same for "/private/var" and "/private/etc").
-    size_t first = isPrivateAlias(*parts) ? 1 : 0;
     fs::path base = root();
     if (base != "/" && !path.empty() && path[0] == '/' && startsWith(*parts, splitComponents(base.string())))
         return joinUnder("/", *parts);
-    return joinUnder(base, *parts, first);
+    // The system's "/private/tmp" is "/tmp" here (and the same for "/private/var" and "/private/etc").
+    if (isPrivateAlias(*parts))
+        parts->erase(parts->begin());
+    mapFolder(*parts, base, true);
+    return joinUnder(base, *parts);
 }
 
 fs::path SystemRoot::resolve(std::string_view systemPath)
@@ -139,11 +199,15 @@ std::optional<std::string> SystemRoot::systemPathOf(const fs::path& hostPath)
     auto rootParts = splitComponents(root().string());
     if (!startsWith(*parts, rootParts))
         return std::nullopt;
+    std::vector<std::string> system(parts->begin() + std::ptrdiff_t(rootParts.size()), parts->end());
+    mapFolder(system, root(), false);
     std::string result;
-    for (size_t i = rootParts.size(); i < parts->size(); ++i)
-        result += "/" + (*parts)[i];
+    for (const auto& part : system)
+        result += "/" + part;
     return result.empty() ? "/" : result;
 }
+
+std::string SystemRoot::folderMapFile() { return SUITE_SYSTEM_FOLDER_MAP; }
 
 fs::path SystemRoot::homeFolder() { return resolve(systemHome()); }
 
@@ -166,6 +230,11 @@ fs::path SystemRoot::temporaryFolder()
     if (auto temporary = absoluteEnvironmentPath("TMPDIR"))
         return resolve(*temporary);
     return resolve("/tmp");
+}
+
+ScopedSystemFolderMap::ScopedSystemFolderMap(SystemFolderMap map)
+    : m_scope(std::make_shared<SystemFolderMap>(std::move(map)))
+{
 }
 
 ScopedSystemRoot::ScopedSystemRoot(const fs::path& root)

@@ -1,8 +1,12 @@
 #include <platform/core/Opener.h>
+#include <platform/core/RunLoop.h>
 
 #include <testing/TempFolder.h>
 
 #include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
 
 namespace platform {
 namespace {
@@ -41,6 +45,30 @@ TEST(Opener, DesktopOpenerRefusesWhatCannotBeShown)
     DesktopOpener opener;
     EXPECT_FALSE(opener.open(URL::fileURL(folder.path() / "missing.pdf")));
     EXPECT_FALSE(opener.open(*URL::parse("no-scheme")));
+}
+
+// A desktop that finds no program for what it was handed ("xdg-open" ends with 3) tells the caller later,
+// on the main run loop.
+TEST(Opener, DesktopOpenerTellsWhenNoProgramShowsTheAddress)
+{
+    testing::TempFolder folder;
+    auto manual = folder.write("manual.pdf", "%PDF");
+    auto program = folder.write("xdg-open", "#!/bin/sh\nexit 3\n");
+    std::filesystem::permissions(program, std::filesystem::perms::owner_all);
+    DesktopOpener opener(program);
+    bool told = false;
+    ASSERT_TRUE(opener.open(URL::fileURL(manual), [&told] { told = true; })) << "handed over";
+    EXPECT_TRUE(RunLoop::main().runUntil([&] { return told; }, std::chrono::seconds(60)));
+}
+
+TEST(Opener, RecordingOpenerMayFindNoProgram)
+{
+    RecordingOpener opener;
+    opener.setFindsNoProgram(true);
+    bool told = false;
+    EXPECT_TRUE(opener.open(*URL::parse("https://example.org/manual"), [&told] { told = true; }));
+    RunLoop::main().runUntilIdle();
+    EXPECT_TRUE(told);
 }
 
 } // namespace

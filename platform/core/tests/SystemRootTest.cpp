@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <map>
 
 using platform::ScopedSystemRoot;
@@ -131,4 +133,48 @@ TEST(SystemRoot, MapsHostPathsBackToSystemPaths)
     EXPECT_EQ(SystemRoot::systemPathOf("/sbx"), "/");
     EXPECT_EQ(SystemRoot::systemPathOf("/sbxother/Library"), std::nullopt);
     EXPECT_EQ(SystemRoot::systemPathOf("Library/X"), std::nullopt);
+}
+
+TEST(SystemRoot, AFolderMapKeepsASystemFolderAtAnotherPathUnderTheRoot)
+{
+    const auto map = platform::SystemFolderMap::parse("# an installed driver\n"
+                                                      "/Library/Printers /usr/lib/suite/Printers\n"
+                                                      "not a pair\n/Library/A relative/B\n/Library/C /D /E\n");
+    ASSERT_EQ(map.folders.size(), 1u);
+    platform::ScopedSystemFolderMap folders(map);
+    for (const char* root : {"/", "/sbx"}) {
+        SCOPED_TRACE(root);
+        ScopedSystemRoot scoped(root);
+        const std::string base = std::string(root) == "/" ? "" : root;
+        struct Case {
+            const char* system;
+            std::string host;
+        } const cases[] = {
+            {"/Library/Printers/NORVO/Dropline2", base + "/usr/lib/suite/Printers/NORVO/Dropline2"},
+            {"/Library/Printers", base + "/usr/lib/suite/Printers"},
+            {"/Library/PrintersOld/X", base + "/Library/PrintersOld/X"},
+            {"/Library/Preferences/X", base + "/Library/Preferences/X"},
+        };
+        for (const Case& c : cases) {
+            EXPECT_EQ(SystemRoot::resolve(c.system).string(), c.host) << c.system;
+            EXPECT_EQ(SystemRoot::systemPathOf(c.host), c.system) << c.host;
+        }
+    }
+}
+
+TEST(SystemRoot, AnInstallationsMapUnderTheRootIsFollowed)
+{
+    char pattern[] = "/tmp/system-root-XXXXXX";
+    ASSERT_NE(::mkdtemp(pattern), nullptr);
+    const std::filesystem::path root = pattern;
+    const std::filesystem::path file = root / std::filesystem::path(SystemRoot::folderMapFile()).relative_path();
+    std::filesystem::create_directories(file.parent_path());
+    std::ofstream(file) << "/Library/Printers /usr/lib/kept/Printers\n";
+    {
+        ScopedSystemRoot scoped(root);
+        EXPECT_EQ(SystemRoot::resolve("/Library/Printers/NORVO"), root / "usr/lib/kept/Printers/NORVO");
+        EXPECT_EQ(SystemRoot::systemPathOf(root / "usr/lib/kept/Printers/NORVO"), "/Library/Printers/NORVO");
+    }
+    std::error_code error;
+    std::filesystem::remove_all(root, error);
 }

@@ -5,8 +5,10 @@
 #include FT_FREETYPE_H
 #include FT_OUTLINE_H
 #include FT_CID_H
+#include FT_FONT_FORMATS_H
 
 #include <initializer_list>
+#include <string_view>
 
 namespace platform::graphics {
 
@@ -120,6 +122,35 @@ std::vector<GlyphPathElement> Font::glyphOutline(unsigned glyph) const
     if (sink.open)
         sink.add(GlyphPathElement::Kind::Close, {});
     return out;
+}
+
+unsigned Font::glyphForUnicode(std::uint32_t character) const
+{
+    FT_Face face = static_cast<FT_Face>(m_face);
+    if (character == 0 || FT_Select_Charmap(face, FT_ENCODING_UNICODE))
+        return 0;
+    return FT_Get_Char_Index(face, character);
+}
+
+std::optional<Font::AccentedComposite> Font::accentedComposite(unsigned glyph) const
+{
+    FT_Face face = static_cast<FT_Face>(m_face);
+    const char* format = FT_Get_Font_Format(face);
+    if (!format || std::string_view(format) != "Type 1" || glyph >= unsigned(face->num_glyphs))
+        return std::nullopt;
+    // Unexpanded, a seac glyph loads as its two parts.
+    if (FT_Load_Glyph(face, glyph, FT_LOAD_NO_SCALE | FT_LOAD_NO_HINTING | FT_LOAD_NO_RECURSE)
+        || face->glyph->format != FT_GLYPH_FORMAT_COMPOSITE || face->glyph->num_subglyphs != 2)
+        return std::nullopt;
+    FT_Int index[2] = {}, x[2] = {}, y[2] = {};
+    FT_UInt flags = 0;
+    FT_Matrix matrix;
+    for (FT_UInt i = 0; i < 2; ++i)
+        if (FT_Get_SubGlyph_Info(face->glyph, i, &index[i], &flags, &x[i], &y[i], &matrix))
+            return std::nullopt;
+    const float scale = face->units_per_EM ? 1.0f / float(face->units_per_EM) : 0.001f;
+    return AccentedComposite{unsigned(index[0]), unsigned(index[1]),
+        Point{float(x[1] - x[0]) * scale, float(y[1] - y[0]) * scale}};
 }
 
 std::string Font::postScriptName() const

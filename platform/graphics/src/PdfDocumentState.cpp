@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cmath>
 #include <sstream>
+#include <stdexcept>
 #include <string_view>
 
 namespace platform::graphics {
@@ -248,21 +249,33 @@ QPDFObjectHandle rectangleOf(const float box[4])
 
 } // namespace
 
+void PdfDocumentState::flattenAnnotations()
+{
+    // Printable annotations (filled form fields, stamps) belong to the printed page, as a context draws
+    // them; they become part of each page's content once.
+    if (m_annotationsFlattened || !parse)
+        return;
+    m_annotationsFlattened = true;
+    QPDFPageDocumentHelper(parse->qpdf).flattenAnnotations(an_print);
+}
+
+QPDFObjectHandle pageAsForm(PdfDocumentState& state, std::size_t index, const float cropBox[4])
+{
+    if (!state.parse || index >= state.parse->pages.size())
+        throw std::runtime_error("no such page");
+    state.flattenAnnotations();
+    QPDFObjectHandle form = QPDFPageObjectHelper(state.parse->pages[index]).getFormXObjectForPage(false);
+    form.replaceKey("/BBox", rectangleOf(cropBox));
+    return form;
+}
+
 std::vector<std::uint8_t> PdfDocumentState::pageAsDocument(std::size_t index, const float mediaBox[4],
     const float cropBox[4], const float transform[6])
 {
     if (!parse || index >= parse->pages.size())
         return {};
     try {
-        // Printable annotations (filled form fields, stamps) belong to the printed page, as a context
-        // draws them; they become part of each page's content once.
-        if (!m_annotationsFlattened) {
-            m_annotationsFlattened = true;
-            QPDFPageDocumentHelper(parse->qpdf).flattenAnnotations(an_print);
-        }
-        QPDFPageObjectHelper source(parse->pages[index]);
-        QPDFObjectHandle form = source.getFormXObjectForPage(false);
-        form.replaceKey("/BBox", rectangleOf(cropBox));
+        QPDFObjectHandle form = pageAsForm(*this, index, cropBox);
         QPDF out;
         out.setSuppressWarnings(true);
         out.emptyPDF();

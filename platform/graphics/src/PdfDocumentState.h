@@ -61,6 +61,8 @@ struct PdfDocumentState {
     // {x, y, width, height}, the transform {a, b, c, d, tx, ty}. Empty on failure; the caller holds `mutex`.
     std::vector<std::uint8_t> pageAsDocument(std::size_t index, const float mediaBox[4], const float cropBox[4],
         const float transform[6]);
+    // Makes the printable annotations of every page part of its content, once; the caller holds `mutex`.
+    void flattenAnnotations();
     // See PdfDocument::replacingPages.
     static std::optional<std::vector<std::uint8_t>> replacingPages(const std::vector<std::uint8_t>& bytes,
         const std::vector<std::pair<std::size_t, std::vector<std::uint8_t>>>& pages);

@@ -1,5 +1,7 @@
 #include "QpdfObject.h"
 
+#include "FaxDecoder.h"
+
 #include <qpdf/Pipeline.hh>
 
 #include <algorithm>
@@ -25,6 +27,34 @@ private:
     std::vector<std::uint8_t>& m_out;
     std::size_t m_limit;
 };
+
+// The CCITT fax parameters of a stream whose only filter is CCITTFaxDecode, its height the image's when
+// the parameters give none.
+FaxParameters faxParameters(QPDFObjectHandle dictionary)
+{
+    FaxParameters p;
+    QPDFObjectHandle parms = dictionary.getKey("/DecodeParms");
+    if (parms.isArray() && parms.getArrayNItems() == 1)
+        parms = parms.getArrayItem(0);
+    auto integer = [&](const char* key, long fallback) {
+        QPDFObjectHandle value = parms.isDictionary() ? parms.getKey(key) : QPDFObjectHandle::newNull();
+        return value.isInteger() ? long(value.getIntValue()) : fallback;
+    };
+    auto boolean = [&](const char* key) {
+        QPDFObjectHandle value = parms.isDictionary() ? parms.getKey(key) : QPDFObjectHandle::newNull();
+        return value.isBool() && value.getBoolValue();
+    };
+    QPDFObjectHandle height = dictionary.getKey("/Height");
+    if (height.isNull())
+        height = dictionary.getKey("/H");
+    p.k = integer("/K", 0);
+    p.endOfLine = boolean("/EndOfLine");
+    p.byteAlign = boolean("/EncodedByteAlign");
+    p.blackIs1 = boolean("/BlackIs1");
+    p.columns = integer("/Columns", 1728);
+    p.rows = integer("/Rows", height.isInteger() ? long(height.getIntValue()) : 0);
+    return p;
+}
 
 } // namespace
 
@@ -185,6 +215,13 @@ std::vector<std::string> PdfObject::keys() const
     return result;
 }
 
+std::uint64_t PdfObject::identity() const
+{
+    std::lock_guard lock(m_impl->state->mutex);
+    QPDFObjGen og = m_impl->handle.getObjGen();
+    return og.getObj() > 0 ? std::uint64_t(og.getObj()) << 16 | std::uint64_t(og.getGen() & 0xFFFF) : 0;
+}
+
 std::optional<std::vector<std::uint8_t>> PdfObject::streamData(PdfDataFormat* format) const
 {
     std::lock_guard lock(m_impl->state->mutex);
@@ -208,7 +245,15 @@ std::optional<std::vector<std::uint8_t>> PdfObject::streamData(PdfDataFormat* fo
 
         std::vector<std::uint8_t> out;
         bool ok;
-        if (kind != PdfDataFormat::Raw && filters.size() == 1) {
+        if (filters.size() == 1 && filters.back() == "/CCITTFaxDecode") {
+            // qpdf leaves fax data to its readers.
+            auto raw = h.getRawStreamData();
+            auto rows = decodeFax(raw->getBuffer(), raw->getSize(), faxParameters(h.getDict()));
+            if (!rows)
+                return std::nullopt;
+            out = std::move(*rows);
+            ok = true;
+        } else if (kind != PdfDataFormat::Raw && filters.size() == 1) {
             auto raw = h.getRawStreamData();
             if (raw->getSize() > maxStreamSize)
                 return std::nullopt;

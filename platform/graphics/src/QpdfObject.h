@@ -29,4 +29,9 @@ struct PdfObject::Impl {
 // Wraps `handle` in an object that lives as long as the document; the caller holds the state's mutex.
 const PdfObject* wrapObject(PdfDocumentState& state, QPDFObjectHandle handle);
 
+// Page `index` (0-based) of the document as a form XObject of the document, bounded by `cropBox` {x, y,
+// width, height}, its printable annotations part of its content. Raises qpdf's errors; the caller holds
+// the state's mutex.
+QPDFObjectHandle pageAsForm(PdfDocumentState& state, std::size_t index, const float cropBox[4]);
+
 } // namespace platform::graphics

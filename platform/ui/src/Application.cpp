@@ -1,11 +1,13 @@
 // The application object: launch, termination, windows, sheets, modal sessions and alerts.
 #include <platform/ui/Application.h>
 
+#include <platform/core/Bundle.h>
 #include <platform/core/RunLoop.h>
 #include <platform/core/SharedSlot.h>
 #include <platform/ui/Alert.h>
 
 #include <algorithm>
+#include <filesystem>
 
 namespace platform::ui {
 
@@ -61,6 +63,22 @@ void Application::replyToApplicationShouldTerminate(bool terminate)
 }
 
 void Application::activate(bool) { m_active = true; }
+
+std::string Application::name() const
+{
+    if (auto main = Bundle::main())
+        return main->name();
+    std::error_code ignored;
+    return std::filesystem::read_symlink("/proc/self/exe", ignored).filename().string();
+}
+
+std::string Application::titleForDialogs() const
+{
+    for (const auto& window : visibleWindows())
+        if (!window->isSheet())
+            return window->shownTitle();
+    return name();
+}
 
 std::vector<std::shared_ptr<Window>> Application::windows() const
 {

@@ -195,7 +195,7 @@ std::string describeDrawn(const DrawnContent& drawn)
 std::string outlineViewTree(const Window& window)
 {
     Rect frame = window.frame();
-    std::string out = "Window title=" + ViewDescription::quoted(window.title()) + " size=("
+    std::string out = "Window title=" + ViewDescription::quoted(window.shownTitle()) + " size=("
         + std::to_string(std::lround(frame.width)) + ", " + std::to_string(std::lround(frame.height)) + ")\n";
     if (auto& content = window.contentView(); content && !content->isHidden())
         outlineView(*content, { 0, 0, frame.width, frame.height }, frame.height, 1, out);

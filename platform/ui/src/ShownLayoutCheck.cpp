@@ -195,6 +195,22 @@ std::vector<std::string> textsOf(const View& view)
     return texts;
 }
 
+// A push button that shows neither a title nor a picture: a blank a person cannot tell what it does. Check
+// boxes and radio buttons may stand captioned by a label beside them; the help and disclosure buttons
+// draw their own sign.
+bool showsNoCaption(const View& view)
+{
+    auto* button = dynamic_cast<const Button*>(&view);
+    if (!button || dynamic_cast<const PopUpButton*>(&view) || button->image() || button->isCheckBox() || button->isRadio())
+        return false;
+    constexpr int disclosure = 5, help = 9, roundedDisclosure = 14;
+    int bezel = button->bezelStyle();
+    if (bezel == disclosure || bezel == help || bezel == roundedDisclosure)
+        return false;
+    const auto& title = button->title();
+    return std::all_of(title.begin(), title.end(), [](unsigned char c) { return std::isspace(c); });
+}
+
 // Whether the view's text fits its frame in its font: wrapped to the frame's width it is no higher than
 // the frame (a label one line high takes one line), and a button's title leaves room for its box.
 bool textFits(const View& view)
@@ -329,6 +345,8 @@ std::vector<std::string> shownLayoutProblems(Window& window, const ShownLayoutRu
                 problems.push_back(named(entry) + ": shows the key " + ViewDescription::quoted(text));
         if (auto* popup = dynamic_cast<PopUpButton*>(&view); popup && popup->titleOfSelectedItem().empty())
             problems.push_back(named(entry) + ": shows no choice");
+        if (showsNoCaption(view))
+            problems.push_back(named(entry) + ": shows no caption");
         if (auto* table = dynamic_cast<TableView*>(&view); table && table->showsHeader())
             for (const auto& column : table->columns())
                 if (!column->isHidden() && column->title().empty())

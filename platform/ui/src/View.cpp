@@ -94,6 +94,7 @@ void View::addSubview(std::shared_ptr<View> view)
     m_subviews.push_back(view);
     view->setWindow(m_window);
     setNeedsDisplay();
+    didAddSubview(*view);
 }
 
 void View::removeFromSuperview()

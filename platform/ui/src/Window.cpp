@@ -35,6 +35,15 @@ void Window::setStyle(Style style)
         m_closeButton.reset();
 }
 
+std::string Window::shownTitle() const
+{
+    if (!m_title.empty())
+        return m_title;
+    if (m_sheetParent)
+        return m_sheetParent->shownTitle();
+    return Application::shared().name();
+}
+
 void Window::setFrame(Rect frame, bool, bool)
 {
     bool resized = frame.size() != m_frame.size();

@@ -3,6 +3,7 @@
 
 #include <platform/ui/Alert.h>
 #include <platform/ui/Application.h>
+#include <platform/ui/Backend.h>
 #include <platform/ui/UserEvents.h>
 #include <platform/ui/ViewTreeDump.h>
 
@@ -222,6 +223,51 @@ TEST_F(ApplicationTest, TheContentViewIsSwappedAndAWindowCentredOnAnother)
     pane->setFrame({ 100, 100, 100, 50 });
     w->centerOnWindow(*pane);
     EXPECT_EQ(w->frame(), (Rect { 0, 77, 300, 96 }));
+}
+
+// A container hears each view added to it once the view has joined its window.
+TEST_F(ApplicationTest, AContainerHearsEachViewAddedToIt)
+{
+    struct Container : View {
+        using View::View;
+        std::vector<std::string> heard;
+        void didAddSubview(View& subview) override
+        {
+            heard.push_back(subview.identifier() + (subview.window() == window() ? " in the window" : " elsewhere"));
+        }
+    };
+    auto w = window("Main");
+    auto container = std::make_shared<Container>(Rect { 0, 0, 300, 200 });
+    w->contentView()->addSubview(container);
+    auto page = std::make_shared<View>(Rect { 0, 0, 100, 100 });
+    page->setIdentifier("page");
+    container->addSubview(page);
+    container->addSubview(container);
+    container->removeAllSubviews();
+    auto next = std::make_shared<View>(Rect { 0, 0, 100, 100 });
+    next->setIdentifier("next");
+    container->addSubview(next);
+    EXPECT_EQ(container->heard, (std::vector<std::string> { "page in the window", "next in the window" }));
+}
+
+// A window manager titles every window: one without a title of its own shows its window's (a sheet) or the
+// application's name, and an alert the title of the window in front.
+TEST_F(ApplicationTest, EveryWindowShowsATitle)
+{
+    auto main = window("Sample Setup");
+    auto sheet = std::make_shared<Window>(Rect { 0, 0, 200, 100 });
+    EXPECT_FALSE(app().name().empty());
+    EXPECT_EQ(sheet->shownTitle(), app().name());
+    EXPECT_EQ(app().titleForDialogs(), app().name()) << "no window is shown yet";
+    main->makeKeyAndOrderFront();
+    EXPECT_EQ(app().titleForDialogs(), "Sample Setup");
+    ASSERT_TRUE(main->beginSheet(sheet));
+    EXPECT_EQ(sheet->shownTitle(), "Sample Setup");
+    EXPECT_EQ(app().titleForDialogs(), "Sample Setup") << "a sheet is no window in front of its own";
+    sheet->setTitle("Printers");
+    EXPECT_EQ(sheet->shownTitle(), "Printers");
+    EXPECT_EQ(outlineViewTree(*main).substr(0, 27), "Window title=\"Sample Setup\"");
+    main->endSheet(*sheet);
 }
 
 TEST_F(ApplicationTest, AlertReturnsTheCodeOfTheButtonAnswered)

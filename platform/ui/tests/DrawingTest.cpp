@@ -225,8 +225,9 @@ TEST(Drawing, AViewsOwnContentAndWhatTheOutlineSaysOfIt)
     EXPECT_EQ(describeDrawn(std::make_shared<View>(Rect { 0, 0, 10, 10 })->drawContent()), "");
 
     Window window({ 0, 0, 100, 40 });
+    window.setTitle("Drawing");
     window.contentView()->addSubview(root);
-    EXPECT_EQ(outlineViewTree(window), "Window title=\"\" size=(100, 40)\n  View frame=(0, 0, 100, 40)\n"
+    EXPECT_EQ(outlineViewTree(window), "Window title=\"Drawing\" size=(100, 40)\n  View frame=(0, 0, 100, 40)\n"
                                        "    View frame=(0, 0, 100, 40) drawn text=\"Start Here\"\n"
                                        "      View frame=(80, 0, 20, 40) drawn\n");
 }

@@ -82,6 +82,8 @@ TEST(ShownLayoutCheck, EachFaultAPersonWouldSeeIsNamed)
             "#extension text (10, 10, 100, 17): its text \"Amount of Extension:\" does not fit" },
         { "a check box too narrow for its title", R"(<Button identifier="borderless" buttonType="checkBox" title="Borderless Printing" frame="10 10 100 20"/>)",
             "#borderless button (10, 10, 100, 20): its text \"Borderless Printing\" does not fit" },
+        { "a button without a caption", R"(<Button identifier="install" title=" " frame="10 10 120 28"/>)",
+            "#install button (10, 10, 120, 28): shows no caption" },
         { "a header that names no column", R"(<TableView identifier="models" frame="10 10 200 100"><TableColumn identifier="name" width="198"/></TableView>)",
             "#models view (10, 10, 200, 100): its header names no column \"name\"" },
         { "an empty picture", R"(<ImageView identifier="paper" frame="10 10 48 48"/>)", "#paper picture (10, 10, 48, 48): shows no picture" },

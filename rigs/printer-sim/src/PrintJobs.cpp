@@ -177,9 +177,9 @@ JobSummary PrintJobs::summarise(int number, const Job& job) const
     // The stream's own resolution (base unit and its divisors, vertical first) wins over the fixture's.
     std::int32_t resolution[2] = {m_resolution[0], m_resolution[1]};
     std::optional<std::string> error;
-    // The commands of the page being read, led by the colour in force where it began.
+    // The commands of the page being read, led by the colour and the dot size in force where it began.
     linewright::DecodeResult page;
-    std::optional<linewright::DecodedCommand> colour;
+    std::optional<linewright::DecodedCommand> colour, dotSize;
     bool inkSinceFeed = false;
     std::size_t start = 0, window = m_replayWindow;
     while (start < bytes.size()) {
@@ -219,14 +219,17 @@ JobSummary PrintJobs::summarise(int number, const Job& job) const
                 inkSinceFeed = false;
                 replayPage(page, summary.pages, resolution, summary);
                 page.commands.clear();
-                if (colour)
-                    page.commands.push_back(*colour);
+                for (const auto& held : {colour, dotSize})
+                    if (held)
+                        page.commands.push_back(*held);
                 continue;
             }
             if (command.code == 4)
                 inkSinceFeed = true;
             if (command.code == 0 || command.code == 1)
                 colour = command;
+            if (command.code == 15)
+                dotSize = command;
             if (!m_replayFolder.empty())
                 page.commands.push_back(std::move(command));
         }
@@ -274,7 +277,9 @@ void PrintJobs::replayPage(linewright::DecodeResult& page, int number, std::int3
     if (result.pages.empty())
         return;
     const auto path = m_replayFolder / ("job-" + std::to_string(summary.number) + "-page-" + std::to_string(number) + ".png");
-    const auto image = linewright::replayImage(result.pages.front(), settings.width, settings.height, m_shrink, m_bitsPerPixel);
+    // The stream's dot-size command tells how many bits a dot its rows carry; the fixture's serves a stream without one.
+    const auto image = linewright::replayImage(result.pages.front(), settings.width, settings.height, m_shrink,
+        result.bitsPerPixel.front());
     if (linewright::writePng(path.string(), image).empty())
         summary.pictures.push_back(path);
     else

@@ -18,7 +18,8 @@
 //                 "papers": [[4, 6], [4.14, 5.83]],   the sizes the printer takes (any when missing): a job
 //                                             that names another paper is refused and not replayed
 //                 "resolution": [720, 720],   used when the stream names none
-//                 "topMargin": 0, "bitsPerPixel": 1, "shrink": 4 }   picture pixels per printer pixels
+//                 "topMargin": 0, "bitsPerPixel": 1,   bits a dot where the stream names no dot size
+//                 "shrink": 4 }                picture pixels per printer pixels
 #pragma once
 
 #include <platform/core/Error.h>

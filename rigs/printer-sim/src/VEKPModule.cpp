@@ -35,8 +35,11 @@ std::string failed()
 VEKPModule::~VEKPModule()
 {
     m_listenNotifier.cancel();
+    m_searchNotifier.cancel();
     if (m_listener >= 0)
         ::close(m_listener);
+    if (m_search >= 0)
+        ::close(m_search);
 }
 
 bool VEKPModule::start(platform::RunLoop& loop, std::uint16_t port)
@@ -46,7 +49,41 @@ bool VEKPModule::start(platform::RunLoop& loop, std::uint16_t port)
     if (m_listener < 0)
         return false;
     m_listenNotifier = loop.addNotifier(m_listener, platform::RunLoop::Readable, [this](auto) { m_clients.accept(*m_loop, m_listener); });
+    // On a LAN of its own (a test network) the printer answers the search, which a socket bound to the
+    // address it serves hears (0.0.0.0 there, so that broadcasts reach it).
+    if (m_bindAddress.empty() || m_bindAddress.starts_with("127."))
+        return true;
+    sockaddr_in address {};
+    address.sin_family = AF_INET;
+    address.sin_port = htons(vekwire::searchPort);
+    m_search = ::socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+    if (m_search < 0 || ::inet_pton(AF_INET, m_bindAddress.c_str(), &address.sin_addr) != 1
+        || ::bind(m_search, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
+        std::fprintf(stderr, "printer-sim: vekp: cannot take the search port %u: %s\n", unsigned(vekwire::searchPort),
+            std::strerror(errno));
+        return false;
+    }
+    m_searchNotifier = loop.addNotifier(m_search, platform::RunLoop::Readable, [this](auto) { answerSearch(); });
     return true;
+}
+
+void VEKPModule::answerSearch()
+{
+    char datagram[512];
+    sockaddr_in sender {};
+    socklen_t size = sizeof sender;
+    const ssize_t got = ::recvfrom(m_search, datagram, sizeof datagram, 0, reinterpret_cast<sockaddr*>(&sender), &size);
+    if (got < ssize_t(vekwire::headerSize) || datagram[0] != char(vekwire::Describe))
+        return;
+    platform::Value description = m_responder.fixture().description.deepCopy();
+    if (!description.isDictionary())
+        description = platform::Value::dictionary();
+    description.set("vekpPort", int(m_port));
+    auto json = platform::Json::write(description);
+    if (!json)
+        return;
+    const std::string reply = done(json.value());
+    ::sendto(m_search, reply.data(), reply.size(), 0, reinterpret_cast<sockaddr*>(&sender), size);
 }
 
 bool VEKPModule::consume(Client& client)

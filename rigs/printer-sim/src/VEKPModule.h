@@ -19,7 +19,8 @@ class SNMPAgent;
 
 class VEKPModule final : public SimModule {
 public:
-    // `bindAddress` empty: 127.0.0.1.
+    // `bindAddress` empty: 127.0.0.1. On any other address the printer also answers the LAN search
+    // (vekwire::searchPort).
     explicit VEKPModule(PacketResponder& responder, std::string bindAddress = {})
         : m_responder(responder), m_bindAddress(std::move(bindAddress)) { }
     ~VEKPModule() override;
@@ -45,6 +46,8 @@ private:
     };
     using Client = TcpClients<ClientState>::Client;
 
+    // Answers one search datagram waiting on the search socket.
+    void answerSearch();
     // Answers every whole frame in the connection's buffer; false ends the connection.
     bool consume(Client& client);
     void endJob(Client& client);
@@ -56,6 +59,9 @@ private:
     int m_listener = -1;
     std::uint16_t m_port = 0;
     platform::NotifierHandle m_listenNotifier;
+    // The UDP socket of the LAN search, open only when the printer serves an address of a LAN.
+    int m_search = -1;
+    platform::NotifierHandle m_searchNotifier;
     TcpClients<ClientState> m_clients{[this](Client& client) { return consume(client); },
         [this](Client& client) { endJob(client); }};
     Client* m_current = nullptr;

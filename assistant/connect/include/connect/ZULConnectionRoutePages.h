@@ -41,9 +41,6 @@ public:
     unsigned nextSequence() override;
 
     void printerDidProbed(const ZULPrinterList& printers) override;
-    // From a search the bundle took until its first list of printers found, and on until a list that
-    // found some was shown.
-    bool isAwaitingAnswer() const override;
     void networkInfoDidReceived(const ZULNetworkAvailability& availability) override;
     // 1 Wi-Fi, 2 wired LAN, 3 USB; 0 when none is chosen.
     unsigned selectedAccessDestination() const;
@@ -81,8 +78,6 @@ private:
     std::shared_ptr<ZULProgressSheetController> m_progressSheet;
     std::shared_ptr<ZULPrinterListSheetController> m_printerListSheetController;
     std::string m_assistantMessage;
-    bool m_isProbeTaken = false;
-    bool m_isProbeAnswered = false;
     bool m_isProbeFound = false;
     bool m_isAlreadyShowPrinterList = false;
     bool m_isAlreadyShowProgressSheet = false;

@@ -52,6 +52,9 @@ private:
     std::shared_ptr<platform::ui::Button> m_autoRadio;
     std::shared_ptr<platform::ui::Button> m_manualRadio;
     std::shared_ptr<platform::ui::Box> m_manualIPBox;
+    std::shared_ptr<ZULTextField> m_ipAddressLabel;
+    std::shared_ptr<ZULTextField> m_subnetMaskLabel;
+    std::shared_ptr<ZULTextField> m_gatewayLabel;
     std::shared_ptr<ZULIPTextField> m_ipAddressTextField;
     std::shared_ptr<ZULIPTextField> m_subnetMaskTextField;
     std::shared_ptr<ZULIPTextField> m_gatewayTextField;

@@ -2,9 +2,9 @@
 // illustration, a blinking line and a four-stage progress bar, answers the bundle's questions with the
 // connection sheets and, on the final result, records the outcome and moves on by itself.
 //
-// Back and Next are never offered. A bundle that goes silent does not hold the page for ever: after
-// replyTimeout without any reply the run counts as failed, and Cancel stops the bundle's task and leads
-// to the error page (both on the run loop's clock). Main thread only.
+// Back, Next and Cancel are never offered: a person cancels the bundle's task from its sheets, and the
+// bundle's final reply then leads on. A bundle that goes silent does not hold the page for ever: after
+// replyTimeout without any reply (on the run loop's clock) the run counts as failed. Main thread only.
 #pragma once
 
 #include <torvane/ZULBaseViewController.h>
@@ -38,9 +38,7 @@ public:
     bool canGoNext() override { return false; }
     bool canGoPrevious() override { return false; }
     bool canStashViewController() override { return false; }
-    // Cancel is offered once the connection has started; it ends the task, not the run.
-    bool canCancel() override { return m_started && !m_finished; }
-    bool shouldGoCancel() override;
+    bool canCancel() override { return false; }
     void willGoNext() override;
     void loadViewDidCall() override;
     unsigned nextSequence() override;
@@ -86,7 +84,6 @@ protected:
     void finishWithError(int code);
     // Any reply of the bundle: the silence watch starts again.
     void bundleDidAnswer();
-    bool m_started = false;
     bool m_finished = false;
 
 private:

@@ -76,9 +76,6 @@ public:
     virtual bool canStashViewController() { return !isSkipView(); }
     virtual bool showAlertWhenTerminate() { return true; }
     virtual bool isSkipView() { return false; }
-    // True while an answer the page waits for may still change what it shows (a walk through the
-    // pages stays on it until then).
-    virtual bool isAwaitingAnswer() const { return false; }
     // The first and last page flags YES, the other two NO.
     virtual void initializeViewController();
     virtual void updateControls(platform::ui::UIObject* sender);

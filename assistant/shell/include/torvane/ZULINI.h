@@ -14,7 +14,8 @@ class ZULINI : public QBINIFile {
 public:
     using QBINIFile::QBINIFile;
 
-    // The file read in `encoding`; nothing when there is no regular file at `path`.
+    // The file read in `encoding`; nothing when there is no regular file at `path` or when it cannot be
+    // read or decoded in `encoding` (logged).
     static std::shared_ptr<ZULINI> iniWithExistingFile(const std::filesystem::path& path, QBINIEncoding encoding);
 
     // The base class's value; a value that both begins and ends with a double quote loses that pair.

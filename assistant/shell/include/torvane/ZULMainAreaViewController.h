@@ -16,7 +16,6 @@
 
 #include <platform/ui/ImageView.h>
 
-#include <functional>
 #include <memory>
 
 class ZULMainAreaViewControllerDelegate {
@@ -52,15 +51,6 @@ public:
     void cancelButtonDidClick(platform::ui::UIObject* sender);
     void updateControls(platform::ui::UIObject* sender);
     void transitViewWithViewController(std::shared_ptr<ZULBaseViewController> page);
-    // Hears every page the main area shows, before the page starts its work (the program's page trace).
-    using TransitObserver = std::function<void(const ZULBaseViewController&)>;
-    static void setTransitObserver(TransitObserver observer);
-    // Lets the page trace keep a page that goes on by itself before it goes: while the gate answers
-    // false, the page's finish waits for finishHeldPage().
-    using FinishGate = std::function<bool(const ZULBaseViewController&)>;
-    static void setFinishGate(FinishGate gate);
-    // Goes on from the page whose finish the gate held, if it is still shown.
-    void finishHeldPage();
 
     void viewControllerDidChange(ZULBaseViewController&) override { updateControls(nullptr); }
     void viewControllerDidFinish(ZULBaseViewController& page) override;
@@ -91,5 +81,4 @@ private:
     std::shared_ptr<ZULControlButton> m_skipButton;
     std::shared_ptr<ZULControlButton> m_cancelButton;
     std::shared_ptr<ZULBaseViewController> m_content;
-    std::weak_ptr<ZULBaseViewController> m_heldPage;
 };

@@ -14,7 +14,6 @@
 
 #include <cstdint>
 #include <filesystem>
-#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -80,6 +79,9 @@ public:
     // (a connection request clears them), so a run the bundle refused or left silent has none.
     std::optional<std::int64_t> lastTaskResult() const { return m_lastTaskResult; }
     const std::string& lastErrorString() const { return m_lastErrorString; }
+    // The assistant cancelled the last connection (cancel() since its request): a final reply then ends
+    // the person's own cancel, not a failure.
+    bool connectionWasCancelled() const { return m_cancelSent; }
     const std::string& lastRequestTaskID() const { return m_lastRequestTaskID; }
     std::string ssid;
     std::string password;
@@ -133,9 +135,6 @@ public:
     static std::optional<std::string> externalCallerPassword(const platform::Value& request);
     // The text of a message for the log: the value under "Password" never appears.
     static std::string loggableDescription(const platform::Value& message);
-    // Hears the loggable text of every request and control message sent (the program's page trace).
-    using MessageObserver = std::function<void(const std::string& description)>;
-    static void setMessageObserver(MessageObserver observer);
 
 protected:
     void loadBundle(const std::filesystem::path& path);
@@ -155,5 +154,6 @@ private:
     std::string m_lastRequestTaskID;
     std::optional<std::int64_t> m_lastTaskResult;
     std::string m_lastErrorString;
+    bool m_cancelSent = false;
     platform::Ref<CWispel> m_wispel;
 };

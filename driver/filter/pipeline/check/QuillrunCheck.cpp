@@ -77,5 +77,6 @@ int main(int argc, char** argv)
         text = bundle->localizedString(key, key);
     std::fprintf(stderr, "ERROR: %s\n", text.c_str());
     job_outcome::Leave(argv[1], job_outcome::kCancelJob);
+    job_outcome::AwaitMessagesRead();
     return job_outcome::kCancelJob;
 }

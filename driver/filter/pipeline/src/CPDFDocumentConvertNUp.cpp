@@ -11,17 +11,19 @@ namespace {
 constexpr float kBorderInset = 8.503937f + 3.543307f;
 constexpr float kDoubleLineGap = 2.1259842f;
 
+} // namespace
+
 // The outline of a rectangle, `width` thick and centred on its edges, as four filled bars.
-void StrokeRect(platform::graphics::Context* context, const platform::graphics::Rect& r, float width)
+DriverStatus CPDFDocumentConvertNUp::StrokeRect(const Rect& r, float width)
 {
     float h = width / 2;
-    context->setFillColor(0, 0, 0, 1);
-    context->fillRect({r.x - h, r.y - h, r.width + width, width});
-    context->fillRect({r.x - h, r.y + r.height - h, r.width + width, width});
-    context->fillRect({r.x - h, r.y + h, width, r.height - width});
-    context->fillRect({r.x + r.width - h, r.y + h, width, r.height - width});
+    DriverStatus status = FillRect({r.x - h, r.y - h, r.width + width, width});
+    if (status == kDriverNoErr)
+        status = FillRect({r.x - h, r.y + r.height - h, r.width + width, width});
+    if (status == kDriverNoErr)
+        status = FillRect({r.x - h, r.y + h, width, r.height - width});
+    return status == kDriverNoErr ? FillRect({r.x + r.width - h, r.y + h, width, r.height - width}) : status;
 }
-} // namespace
 
 DriverStatus CPDFDocumentConvertNUp::GetPaperSize(Rect* paper) { return GetPaperAndPage()->GetPaperSize(paper); }
 
@@ -47,15 +49,12 @@ DriverStatus CPDFDocumentConvertNUp::DrawBorderLine(const Rect& rect)
     long type = 0;
     m_layout->GetBorderType(&type);
     float width = type == 1 || type == 2 ? 0.28346458f : 0.5669291f;
-    platform::graphics::Context* context = GetContext();
-    if (!context)
-        return kDriverParamErr;
-    StrokeRect(context, rect, width);
-    if (type == 2 || type == 4) {
-        StrokeRect(context, {rect.x - kDoubleLineGap, rect.y - kDoubleLineGap, rect.width + 2 * kDoubleLineGap,
+    DriverStatus status = StrokeRect(rect, width);
+    if (status == kDriverNoErr && (type == 2 || type == 4)) {
+        status = StrokeRect({rect.x - kDoubleLineGap, rect.y - kDoubleLineGap, rect.width + 2 * kDoubleLineGap,
             rect.height + 2 * kDoubleLineGap}, width);
     }
-    return kDriverNoErr;
+    return status;
 }
 
 DriverStatus CPDFDocumentConvertNUp::SelectAutoRotateNUpLayout(long* direction)
@@ -182,13 +181,13 @@ DriverStatus CPDFDocumentConvertNUp::DrawPDFDocumentWithBorderLine()
     Rect border{paper.x + kBorderInset, paper.y + kBorderInset, paper.width - 2 * kBorderInset,
         paper.height - 2 * kBorderInset};
     for (long page = 1, pages = m_document->GetNumberOfPages(); page <= pages; ++page) {
-        status = m_context.PDFBeginPage(nullptr);
+        status = BeginSheet();
         if (status == kDriverNoErr)
             status = DrawPage(paper, static_cast<unsigned long>(page));
         if (status == kDriverNoErr)
             status = DrawBorderLine(border);
         if (status == kDriverNoErr)
-            status = m_context.PDFEndPage();
+            status = EndSheet();
         if (status != kDriverNoErr)
             return status;
     }

@@ -1,8 +1,9 @@
-// Redrawing a document page by page into a new PDF in memory.
+// Placing a document's pages, as they stand, on the sheets of a new PDF in memory.
 #include <driver/filter/pipeline/CPDFDocumentConverter.h>
 
 #include <driver/filter/pipeline/CPTEDataManager.h>
 
+#include <driver/utility/CCFData.h>
 #include <driver/utility/CCFString.h>
 #include <driver/utility/CCFURL.h>
 #include <driver/utility/CCGAffineTransform.h>
@@ -10,8 +11,30 @@
 #include <driver/utility/CCGPDFDocument.h>
 #include <driver/utility/CCGPDFPage.h>
 #include <driver/utility/CException.h>
+#include <driver/utility/CFILE.h>
 #include <driver/utility/UFileManager.h>
 #include <driver/utility/UNorvoCache.h>
+
+#include <platform/graphics/PdfPage.h>
+
+#include <climits>
+
+namespace {
+
+// The document the composer made; -50 when it made none.
+DriverStatus OpenComposed(platform::graphics::PdfComposer& composer, CCFData* data, CCGPDFDocument* document)
+{
+    const auto bytes = composer.close();
+    if (!bytes || bytes->size() > std::size_t(INT32_MAX))
+        return kDriverParamErr;
+    DriverStatus status = data->CreateData(bytes->data(), std::int32_t(bytes->size()));
+    CCGDataProvider provider;
+    if (status == kDriverNoErr)
+        status = provider.CreateWithCFData(data->GetTypeRef());
+    return status == kDriverNoErr ? document->Create(provider) : status;
+}
+
+} // namespace
 
 DriverStatus CPDFDocumentConverter::OnInitialize(CPTEDataManager* dataManager)
 {
@@ -23,7 +46,29 @@ DriverStatus CPDFDocumentConverter::OnInitialize(CPTEDataManager* dataManager)
     return status;
 }
 
-platform::graphics::Context* CPDFDocumentConverter::GetContext() const { return m_context; }
+DriverStatus CPDFDocumentConverter::BeginSheet()
+{
+    if (!m_composer)
+        return kDriverParamErr;
+    m_composer->beginPage(m_paper);
+    return kDriverNoErr;
+}
+
+DriverStatus CPDFDocumentConverter::EndSheet()
+{
+    if (!m_composer)
+        return kDriverParamErr;
+    m_composer->endPage();
+    return kDriverNoErr;
+}
+
+DriverStatus CPDFDocumentConverter::FillRect(const Rect& rect)
+{
+    if (!m_composer)
+        return kDriverParamErr;
+    m_composer->fillRect(rect, 0, 0, 0);
+    return kDriverNoErr;
+}
 
 DriverStatus CPDFDocumentConverter::GetPaperSize(Rect* paper) { return GetPaperAndPage()->GetPaperSize(paper); }
 
@@ -33,15 +78,15 @@ DriverStatus CPDFDocumentConverter::Get(CCGPDFDocument* document)
         return kDriverMemFullErr;
     try {
         m_document = document;
-        Rect paper;
-        ThrowIfError(GetPaperSize(&paper));
-        ThrowIfError(m_context.Create(paper, nullptr));
-        ThrowIfError(DrawPDFDocument(paper));
-        ThrowIfError(m_context.Close());
-        CCGDataProvider provider;
-        ThrowIfError(provider.CreateWithCFData(m_context.GetData()));
+        ThrowIfError(GetPaperSize(&m_paper));
+        if (!(m_paper.width > 0 && m_paper.height > 0))
+            CException::Throw(kDriverParamErr);
+        m_composer = platform::graphics::PdfComposer::create();
+        ThrowIfError(DrawPDFDocument(m_paper));
+        CCFData data;
         CCGPDFDocument converted;
-        ThrowIfError(converted.Create(provider));
+        ThrowIfError(OpenComposed(*m_composer, &data, &converted));
+        m_composer = nullptr;
         document->Attach(converted.GetTypeRef(), 1);
     } catch (const CException& e) {
         return e.GetErrorCode();
@@ -64,7 +109,7 @@ DriverStatus CPDFDocumentConverter::DrawPDFDocument(const Rect& paper)
 
 DriverStatus CPDFDocumentConverter::DrawPDFPage(const std::vector<Rect>& cells, long count, long* nextPage, bool border)
 {
-    DriverStatus status = m_context.PDFBeginPage(nullptr);
+    DriverStatus status = BeginSheet();
     if (status != kDriverNoErr)
         return status;
     long pages = m_document->GetNumberOfPages();
@@ -78,7 +123,7 @@ DriverStatus CPDFDocumentConverter::DrawPDFPage(const std::vector<Rect>& cells, 
             return status;
         ++*nextPage;
     }
-    return m_context.PDFEndPage();
+    return EndSheet();
 }
 
 DriverStatus CPDFDocumentConverter::DrawPage(const Rect& cell, unsigned long number)
@@ -96,12 +141,8 @@ DriverStatus CPDFDocumentConverter::DrawPage(const Rect& cell, unsigned long num
         status = page.GetDrawingTransform(platform::graphics::PdfBox::Media, cell, std::int32_t(angle), 1, &transform);
     if (status != kDriverNoErr)
         return status;
-    m_context.SaveGState();
-    status = m_context.ConcatCTM(transform);
-    if (status == kDriverNoErr)
-        status = m_context.DrawImage(page);
-    m_context.RestoreGState();
-    return status;
+    const platform::graphics::PdfPage* source = page;
+    return m_composer && source && m_composer->placePage(*source, transform) ? kDriverNoErr : kDriverParamErr;
 }
 
 DriverStatus CPDFDocumentConverter::GetDebugPDFDocumentPath(CCFString* path)
@@ -117,27 +158,31 @@ DriverStatus CPDFDocumentConverter::CreateDebugPDFDocument(CCGPDFDocument* docum
 {
     CCFString path;
     DriverStatus status = GetDebugPDFDocumentPath(&path);
-    CCFURL url;
-    if (status == kDriverNoErr)
-        status = url.CreateFromFileSystem(path, nullptr, 0, kPathStylePOSIX);
     Rect paper;
     if (status == kDriverNoErr)
         status = GetPaperSize(&paper);
     if (status != kDriverNoErr)
         return status;
-    CCGPDFContext copy;
-    status = copy.Create(url, paper, nullptr);
+    auto copy = platform::graphics::PdfComposer::create();
     for (std::int32_t number = 1; status == kDriverNoErr && number <= document->GetNumberOfPages(); ++number) {
         CCGPDFPage page;
         status = document->GetPDFPage(number, &page);
-        if (status == kDriverNoErr)
-            status = copy.PDFBeginPage(nullptr);
-        if (status == kDriverNoErr)
-            status = copy.DrawPage(page);
-        if (status == kDriverNoErr)
-            status = copy.PDFEndPage();
+        const platform::graphics::PdfPage* source = page;
+        copy->beginPage(paper);
+        if (status == kDriverNoErr && !(source && copy->placePage(*source, platform::graphics::AffineTransform())))
+            status = kDriverParamErr;
+        copy->endPage();
     }
+    const auto bytes = status == kDriverNoErr ? copy->close() : std::nullopt;
+    if (!bytes || bytes->size() > UINT32_MAX)
+        return kDriverParamErr;
+    CCFURL url;
+    status = url.CreateFromFileSystem(path, nullptr, 0, kPathStylePOSIX);
+    CFILE file;
     if (status == kDriverNoErr)
-        status = copy.Close();
+        status = file.Open(url, 1);
+    if (status == kDriverNoErr)
+        status = file.WriteData(bytes->data(), std::uint32_t(bytes->size()), nullptr);
+    file.Close();
     return status == kDriverNoErr ? UFileManager::SetPermission(url, 0777) : status;
 }

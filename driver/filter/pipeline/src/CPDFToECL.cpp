@@ -338,6 +338,7 @@ int CPDFToECL::EndFailedJob()
     CCString job;
     if (m_dataManager && m_dataManager->GetArgument().GetAt(1, &job) == kDriverNoErr && job.c_str())
         job_outcome::Leave(job.c_str(), code);
+    job_outcome::AwaitMessagesRead();
     return code;
 }
 

@@ -7,9 +7,12 @@
 #include <driver/utility/CCGBitmapContext.h>
 #include <driver/utility/CCGPDFPage.h>
 
+#include <testing/PdfFixture.h>
+
 #include <algorithm>
 #include <functional>
 #include <memory>
+#include <set>
 #include <string>
 
 using pipeline_test::Document;
@@ -267,4 +270,57 @@ TEST(CompositionTest, AQuarterTurnedSheetPrintsUprightOnItsPaperAtFullSize)
             EXPECT_FALSE(dark(285, 429));
         }
     }
+}
+
+TEST(CompositionTest, PagesKeepTheirFontProgramsAsTheyAreTwoPerSheetAndTurned)
+{
+    // Text in a compact (Type 1C) subset font with the Mac Roman encoding, on two pages: two pages per
+    // sheet, then turned half round, the sheet still shows the document's own font, its program byte for
+    // byte and its encoding, once for both pages.
+    const std::string program = "compact font program of the subset";
+    PdfFixture fixture;
+    fixture.set(2, "<< /Type /Pages /Kids [3 0 R 4 0 R] /Count 2 /MediaBox [0 0 595 842]"
+                   " /Resources << /Font << /F1 6 0 R >> >> >>");
+    fixture.set(3, "<< /Type /Page /Parent 2 0 R /Contents 5 0 R >>");
+    fixture.set(4, "<< /Type /Page /Parent 2 0 R /Contents 5 0 R >>");
+    fixture.set(5, PdfFixture::stream("BT /F1 40 Tf 50 700 Td (Hello) Tj ET"));
+    fixture.set(6, "<< /Type /Font /Subtype /Type1 /BaseFont /QXRTVA+Sample /Encoding /MacRomanEncoding"
+                   " /FontDescriptor 7 0 R >>");
+    fixture.set(7, "<< /Type /FontDescriptor /FontName /QXRTVA+Sample /Flags 32 /FontFile3 8 0 R >>");
+    fixture.set(8, PdfFixture::stream(program, "/Subtype /Type1C"));
+    SpoolJob job(fixture.bytes(), pipeline_test::with(pipeline_test::portraitSettings(), {{"Rotate180", 1}}),
+        Value::dictionary({{kRows, 2}, {kColumns, 1}}));
+    ASSERT_EQ(job.status(), kDriverNoErr);
+    CCGPDFDocument* document = job.spool().GetSpoolFile();
+    ASSERT_EQ(convert<CPDFDocumentConvertNUp>(job, document), kDriverNoErr);
+    ASSERT_EQ(convert<CPDFDocumentConvertOrientation>(job, document), kDriverNoErr);
+    ASSERT_EQ(pipeline_test::pagesOf(document), 1);
+
+    // The fonts the sheet's forms use, however deep the placements nest.
+    std::set<std::uint64_t> programs;
+    std::function<void(const platform::graphics::PdfObject*, int)> walk = [&](const platform::graphics::PdfObject* resources, int depth) {
+        if (!resources || depth > 4)
+            return;
+        if (const auto* fonts = resources->get("Font")) {
+            for (const std::string& name : fonts->keys()) {
+                const auto* font = fonts->get(name);
+                EXPECT_EQ(font->get("Encoding")->nameValue(), "MacRomanEncoding");
+                EXPECT_EQ(font->get("BaseFont")->nameValue(), "QXRTVA+Sample");
+                const auto* file = font->get("FontDescriptor")->get("FontFile3");
+                ASSERT_NE(file, nullptr);
+                auto bytes = file->streamData();
+                ASSERT_TRUE(bytes);
+                EXPECT_EQ(std::string(bytes->begin(), bytes->end()), program);
+                programs.insert(file->identity());
+            }
+        }
+        if (const auto* forms = resources->get("XObject"))
+            for (const std::string& name : forms->keys())
+                walk(forms->get(name)->get("Resources"), depth + 1);
+    };
+    CCGPDFPage sheet;
+    ASSERT_EQ(document->GetPDFPage(1, &sheet), kDriverNoErr);
+    const platform::graphics::PdfPage* page = sheet;
+    walk(page->dictionary()->get("Resources"), 0);
+    EXPECT_EQ(programs.size(), 1u);
 }

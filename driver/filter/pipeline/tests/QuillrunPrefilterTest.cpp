@@ -45,7 +45,7 @@ std::string image(int w, int h, int bits, const std::string& space, const std::s
             + std::to_string(h) + " /ColorSpace " + space + " /BitsPerComponent " + std::to_string(bits));
 }
 
-// A 40 x 40 page with a dark grey (100) 20 x 10 photo placed 1:1 at (10, 20) and, when asked, a black 1-bit
+// A 40 x 40 page with a dark grey (120) 20 x 10 photo placed 1:1 at (10, 20) and, when asked, a black 1-bit
 // 20 x 10 image at (10, 10), which the prefilter cannot take apart.
 std::vector<std::uint8_t> whitePhotoPage(bool withOneBitImage)
 {
@@ -57,7 +57,7 @@ std::vector<std::uint8_t> whitePhotoPage(bool withOneBitImage)
     if (withOneBitImage)
         content += " q 20 0 0 10 10 10 cm /M Do Q";
     fixture.set(4, PdfFixture::stream(content));
-    fixture.set(5, image(20, 10, 8, "/DeviceRGB", std::string(20 * 10 * 3, '\x64')));
+    fixture.set(5, image(20, 10, 8, "/DeviceRGB", std::string(20 * 10 * 3, '\x78')));
     fixture.set(6, image(20, 10, 1, "/DeviceGray", std::string(3 * 10, '\0')));
     return fixture.bytes();
 }
@@ -70,7 +70,7 @@ TEST(QuillrunPrefilterTest, PrintsThePhotoEnhancedByTheRealPrefilter)
     fs::path pdf = sandbox.writePdf(whitePhotoPage(false));
     FilterRun run = sandbox.run({"42", "user", "title", "1", "", pdf.string()});
     EXPECT_EQ(run.exitCode, 0) << run.err;
-    // The stand-in's curve lifted the photo's grey to 160, which carries no ink: the printed page is the
+    // The stand-in's curve lifted the photo's grey to 133, which carries no ink: the printed page is the
     // rewritten one.
     EXPECT_EQ(run.trace, "JOB\nPAGE 1\nENDPAGE 1 rows=40 ink=0\nENDJOB\n") << run.err;
     EXPECT_EQ(printedStream(run.out, 40, 40).dotsPerSheet.size(), 1u);

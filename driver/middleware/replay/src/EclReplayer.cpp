@@ -8,11 +8,12 @@ ReplayResult EclReplayer::replay(const DecodeResult& decoded, const ReplaySettin
     ReplayResult result;
     if (decoded.error)
         result.errors.push_back(*decoded.error);
+    int32_t bits = settings.bitsPerPixel == 2 ? 2 : 1;
     result.pages.emplace_back();
+    result.bitsPerPixel.push_back(bits);
     int64_t vertical = 0;
     int64_t column = 0;
     int32_t colour = 0;
-    const int32_t bits = settings.bitsPerPixel == 2 ? 2 : 1;
     auto plane = [&](int32_t code) -> ReplayPlane& {
         ReplayPlane& p = result.pages.back()[code];
         if (p.counts.empty()) {
@@ -37,8 +38,13 @@ ReplayResult EclReplayer::replay(const DecodeResult& decoded, const ReplaySettin
                                                   : command.value * settings.hResolution / settings.vResolution;
             break;
         case 10: column = command.value * settings.hResolution / 1440; break;
+        case 15:
+            bits = command.p[1] >= 0x10 ? 2 : 1;
+            result.bitsPerPixel.back() = bits;
+            break;
         case 11:
             result.pages.emplace_back();
+            result.bitsPerPixel.push_back(bits);
             vertical = 0;
             column = 0;
             break;

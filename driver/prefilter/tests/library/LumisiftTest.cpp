@@ -4,6 +4,7 @@
 #include <testing/PdfFixture.h>
 #include "../RenderedPage.h"
 
+#include <imagelift/ImageliftToneCurve.h>
 #include <platform/graphics/PdfPage.h>
 
 #include <gtest/gtest.h>
@@ -55,6 +56,8 @@ std::string imageStream(int w, int h, const std::string& samples)
 // A 200 x 100 page: a red vector square at (5, 5, 10, 10) and two 60 x 40 photos placed 1:1 at (20, 30)
 // and (120, 30), the first with a red eye, a disc in the 10 x 10 box at (25, 15), and a red dress, the
 // 30 x 12 block at (0, 28).
+std::string photoWithEyeAndDress() { return photo(60, 40, {{25, 15, 10, 10, true}, {0, 28, 30, 12, false}}); }
+
 std::vector<std::uint8_t> twoPhotos()
 {
     PdfFixture fixture;
@@ -62,14 +65,23 @@ std::vector<std::uint8_t> twoPhotos()
     fixture.set(3, "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 200 100] /Contents 4 0 R "
                    "/Resources << /XObject << /A 5 0 R /B 6 0 R >> >> >>");
     fixture.set(4, PdfFixture::stream("1 0 0 rg 5 85 10 10 re f q 60 0 0 40 20 30 cm /A Do Q q 60 0 0 40 120 30 cm /B Do Q"));
-    fixture.set(5, imageStream(60, 40, photo(60, 40, {{25, 15, 10, 10, true}, {0, 28, 30, 12, false}})));
+    fixture.set(5, imageStream(60, 40, photoWithEyeAndDress()));
     fixture.set(6, imageStream(60, 40, photo(60, 40)));
     return fixture.bytes();
 }
 
 bool isWhite(RenderedPage::Rgb c) { return c.r == 255 && c.g == 255 && c.b == 255; }
-// The stand-in's curve lifts grey 100 to 160.
-bool isToned(RenderedPage::Rgb c) { return std::abs(c.r - 160) <= 1 && std::abs(c.g - 160) <= 1 && std::abs(c.b - 160) <= 1; }
+// What the stand-in's enhancement makes of `grey` in a photo of these samples.
+int tonedGrey(const std::string& samples, int grey = 100)
+{
+    return imagelift::ImageliftToneCurve::of(reinterpret_cast<const std::uint8_t*>(samples.data()), samples.size() / 3)(
+        std::uint8_t(grey));
+}
+// Grey 100 enhanced, by default in a plain grey photo (whose curve only lifts its mid-tones).
+bool isToned(RenderedPage::Rgb c, int toned = tonedGrey(photo(60, 40)))
+{
+    return std::abs(c.r - toned) <= 1 && std::abs(c.g - toned) <= 1 && std::abs(c.b - toned) <= 1;
+}
 
 } // namespace
 
@@ -84,9 +96,12 @@ TEST(Lumisift, EnhancesAndCorrectsPhotosExactlyInsideTheirRectangles)
     ASSERT_TRUE(document);
     ASSERT_EQ(document->pageCount(), 1u);
     RenderedPage page = RenderedPage::of(*document->page(1));
-    // The photos occupy x 20..80 and 120..180, y 30..70 from the top.
-    EXPECT_TRUE(isToned(page.at(21, 31)));
-    EXPECT_TRUE(isToned(page.at(79, 69)));
+    // The photos occupy x 20..80 and 120..180, y 30..70 from the top; the first one's reds stretch its
+    // levels, the second is grey alone.
+    const int toned = tonedGrey(photoWithEyeAndDress());
+    EXPECT_LT(toned, tonedGrey(photo(60, 40)));
+    EXPECT_TRUE(isToned(page.at(21, 31), toned));
+    EXPECT_TRUE(isToned(page.at(79, 69), toned));
     EXPECT_TRUE(isToned(page.at(150, 50)));
     EXPECT_TRUE(isWhite(page.at(19, 50)));
     EXPECT_TRUE(isWhite(page.at(81, 50)));
@@ -263,8 +278,8 @@ TEST(Lumisift, APageThatCannotBeRewrittenPrintsUnconvertedAndTheRestIsRewritten)
 TEST(Lumisift, PhotosAfterAPageThatStoppedEarlyKeepTheirOwnEnhancement)
 {
     // Page 1: a JPEG that does not decode, then a photo; the page stops at the JPEG and prints from the
-    // job's own data. Page 2: two photos of different greys (100 and 36), which the stand-in lifts to 160
-    // and 96; each must show its own.
+    // job's own data. Page 2: two photos of different greys (100 and 36), which the stand-in lifts to 112
+    // and 42; each must show its own.
     PdfFixture fixture;
     fixture.set(2, "<< /Type /Pages /Kids [3 0 R 4 0 R] /Count 2 /MediaBox [0 0 200 100] "
                    "/Resources << /XObject << /J 5 0 R /P 6 0 R /D 7 0 R >> >> >>");
@@ -285,8 +300,7 @@ TEST(Lumisift, PhotosAfterAPageThatStoppedEarlyKeepTheirOwnEnhancement)
     RenderedPage second = RenderedPage::of(*document->page(2));
     EXPECT_TRUE(isToned(second.at(50, 50)));
     const RenderedPage::Rgb dark = second.at(150, 50);
-    EXPECT_TRUE(std::abs(dark.r - 96) <= 1 && std::abs(dark.g - 96) <= 1 && std::abs(dark.b - 96) <= 1)
-        << dark.r << "," << dark.g << "," << dark.b;
+    EXPECT_TRUE(isToned(dark, tonedGrey(std::string(60 * 40 * 3, '\x24'), 36))) << dark.r << "," << dark.g << "," << dark.b;
 }
 
 TEST(Lumisift, TextInAFontWithoutItsProgramPrintsThePageAsItStands)

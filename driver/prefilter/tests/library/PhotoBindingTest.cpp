@@ -5,6 +5,7 @@
 #include <testing/PdfFixture.h>
 #include "../RenderedPage.h"
 
+#include <imagelift/ImageliftToneCurve.h>
 #include <platform/graphics/PdfPage.h>
 
 #include <gtest/gtest.h>
@@ -63,7 +64,14 @@ std::string enhancementCalls(const fs::path& log)
     return calls;
 }
 
-bool toned(RenderedPage::Rgb c) { return std::abs(c.r - 160) <= 1 && std::abs(c.g - 160) <= 1 && std::abs(c.b - 160) <= 1; }
+// Grey 100 as the stand-in enhances it in this photo: the eye is too small a part of it to stretch its
+// levels, so the curve only lifts the mid-tones.
+bool toned(RenderedPage::Rgb c)
+{
+    const std::uint8_t grey[3] = {100, 100, 100};
+    const int t = imagelift::ImageliftToneCurve::of(grey, 1)(100);
+    return t > 100 && std::abs(c.r - t) <= 1 && std::abs(c.g - t) <= 1 && std::abs(c.b - t) <= 1;
+}
 
 // The photo (x 50..350, y 30..270 from the page top, the eye at 200, 150) is enhanced everywhere.
 void expectEnhanced(const Conversion& result)

@@ -5,6 +5,7 @@
 #include <testing/PdfFixture.h>
 #include "../RenderedPage.h"
 
+#include <imagelift/ImageliftToneCurve.h>
 #include <platform/graphics/ColorProfile.h>
 #include <platform/graphics/PdfPage.h>
 
@@ -119,8 +120,12 @@ TEST(ProfiledPhoto, AnOlderFrameworkOrAnUnreadableProfileEnhancesTheSamplesAsThe
 
 namespace {
 
-// The stand-in's tone curve.
-int toned(int value) { return int(std::lround(std::sqrt(double(value) * 255.0))); }
+// The stand-in's tone curve of a photo of one grey.
+int toned(int value)
+{
+    const std::uint8_t grey[3] = {std::uint8_t(value), std::uint8_t(value), std::uint8_t(value)};
+    return imagelift::ImageliftToneCurve::of(grey, 1)(std::uint8_t(value));
+}
 
 // Enhancement alone: the photos' reds are no eyes to correct.
 platform::Value enhancementOnly()

@@ -119,8 +119,14 @@ bool KLEasyNIFList::CallDoSetAutoSSIDSettingsRequest(bool fromOptions, const Val
     std::string password = textOf(options.get("Password"));
     WipeTexts wipe{{&password}};
     if (mode == 1 && options.contains("UsbKeychainPassword") && !ssid.empty()) {
+        // The pass phrase the computer keeps for the network the options name, which need not be the
+        // one it is on now.
         KLSFAirPort* airPort = KLSFBundleHelper::SharedAirPort();
-        password = airPort ? textOf(airPort->GetKeychainPassword(Value())) : std::string();
+        Value stored = airPort ? airPort->GetKeychainPasswordWithESSID(Value::data(Value::Bytes(ssid.begin(), ssid.end())))
+                               : Value();
+        password = textOf(stored.get("apsPassword"));
+        if (password.empty())
+            password = textOf(stored.get("apsPasswordRaw"));
         if (password.empty())
             return true;
     }

@@ -282,18 +282,15 @@ std::unique_ptr<CKLHBK> KLHBKHandle::MakeFacade()
 int KLHBKHandle::Startup(const Value& options)
 {
     int result = SetupWithOptions(options);
-    // The facade's own refusals keep their meaning: a run still in progress (24) is no missing
-    // resource (20), and the caller may try again once it has ended.
+    // Every caller turns a refused start into the same -1, so the facade's other refusals (bad
+    // parameters, no lock, already started) need no code of their own.
     switch (result) {
     case 0:
-    case 4:
     case 6:
     case 11:
     case 16:
-    case 18:
     case 20:
     case 21:
-    case 24:
         return result;
     default:
         return 20;

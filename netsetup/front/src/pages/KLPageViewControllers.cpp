@@ -40,6 +40,7 @@ public:
     }
     void PrepareVisible() override
     {
+        m_acted = false;
         KLBaseViewController::PrepareVisible();
         later([this] { m_objNIFList.StartProbe(KLNIFListUpdatedNotification, false, 60.0, true); });
     }
@@ -48,11 +49,12 @@ private:
     void NIFListUpdated(const Notification& note)
     {
         CKLHBK* facade = GetKLHBK();
-        if (!m_Visible || !facade)
+        if (!m_Visible || !facade || m_acted)
             return;
         // A search the facade refused at once starts no timer: no report and no time-out would
         // ever follow, so the page fails now instead of waiting for ever.
         if (probeRefused(note)) {
+            m_acted = true;
             m_objNIFList.StopProbe();
             fail(-1);
             postNext();
@@ -60,12 +62,14 @@ private:
         }
         bool easy = facade->GetApplicationMode() == 0;
         if (easy && facade->IsPrinterFoundForGetDetail()) {
+            m_acted = true;
             m_objNIFList.SetSelectionAtIndex(0);
             m_objNIFList.StopProbe();
             m_objNIFList.DoGetDetailRequest(false);
             return;
         }
         if (easy && facade->GetConnectionType() == 11 && m_objNIFList.Total() >= 2) {
+            m_acted = true;
             m_objNIFList.StopProbe();
             fail(-3002);
             postNext();
@@ -74,6 +78,7 @@ private:
         if (m_objNIFList.IsEmpty()) {
             if (!m_objNIFList.IsProbeTimeout())
                 return;
+            m_acted = true;
             m_objNIFList.StopProbe();
             facade->SetProbeTimeout(true);
             recordCode(-3001);
@@ -81,6 +86,7 @@ private:
             return;
         }
         // Printers found: on to the list, which asks while the search goes on.
+        m_acted = true;
         postNext();
     }
     void GetDetailCompleted(const Notification& note)
@@ -96,6 +102,10 @@ private:
         fail(-1);
         postNext();
     }
+
+    // The page has acted on a report of its search: the list timer fires with the time-out at 60 s,
+    // and its report, already on its way, must neither move the flow again nor restart a request.
+    bool m_acted = false;
 };
 
 class KLNIFListViewController : public KLBaseViewController {

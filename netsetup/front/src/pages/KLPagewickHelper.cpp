@@ -379,10 +379,10 @@ std::optional<std::vector<std::string>> KLTLYCHelper::Arguments(int mode, const 
         arguments.push_back("-ADD");
         if (!byID("KLPCModelName", "NAME") || !address())
             return std::nullopt;
-        if (option.contains("Silent"))
-            arguments.push_back("-Silent");
-        if (option.contains("NoPairing"))
-            arguments.push_back("-NoPairing");
+        // The request names these two by the switches they become, dash included.
+        for (const char* flag : {"-Silent", "-NoPairing"})
+            if (option.contains(flag))
+                arguments.push_back(flag);
         return arguments;
     case 10006:
         arguments.push_back("-RESETPREFDEV");

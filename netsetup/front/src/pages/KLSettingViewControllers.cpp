@@ -32,9 +32,10 @@ public:
     explicit KLTCPIPViewController(KLEasyNIFList& list) : KLBaseViewController(list)
     {
         m_objProperty.set("TaskID", "102");
-        // Posted by the search, list and polling pages after every successful get detail.
+        // Posted by the search, list and polling pages after every successful get detail; heard from
+        // any sender, as it may come with no object.
         m_reset = platform::NotificationCenter::defaultCenter().addObserver(
-            KLTCPIPSettingsResetNotification, list.NotificationObject(), [this](const Notification&) { m_bIsButtonRestore = false; });
+            KLTCPIPSettingsResetNotification, Value(), [this](const Notification&) { m_bIsButtonRestore = false; });
     }
     ~KLTCPIPViewController() override { platform::NotificationCenter::defaultCenter().removeObserver(m_reset); }
 

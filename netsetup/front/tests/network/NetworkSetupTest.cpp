@@ -90,8 +90,8 @@ protected:
         return printer ? printer.value() : nullptr;
     }
     // The computer's Wi-Fi through the mocked service: on "HomeNet" (a WPA network whose pass phrase
-    // it keeps) with the LAN's address.
-    void useWiFiService(const std::string& ssid = "HomeNet")
+    // it keeps, unless `keepsPassphrase` is false) with the LAN's address.
+    void useWiFiService(const std::string& ssid = "HomeNet", bool keepsPassphrase = true)
     {
         auto mock = NetworkManagerMock::start();
         ASSERT_TRUE(mock) << mock.error().describe();
@@ -100,7 +100,7 @@ protected:
         std::string device = m_wifi->addWiFiDevice("wlan0", "wlan0", 100);
         m_wifiDevice = device;
         std::string home = m_wifi->addAccessPoint(device, "home", ssid, "02:11:22:33:44:01", 2, 2437, 80, NetworkManagerMock::psk);
-        std::string saved = m_wifi->addWiFiConnection(device, "home", ssid, "home-secret");
+        std::string saved = m_wifi->addWiFiConnection(device, "home", ssid, keepsPassphrase ? "home-secret" : "");
         m_wifi->addActiveConnection(device, saved, home, "home");
         m_wifi->setAddress(device, network->computerAddress(), 24);
     }
@@ -381,6 +381,8 @@ struct SettingsRoad {
     const char* final; // the final reply's summary
     const char* joined; // the network the printer is given (over USB, the one road that gives one here); null: none
     bool simpleAccessPoint = false; // the printer's setup network and the access point it opens are in range
+    bool homePassphraseKept = true; // the computer keeps the pass phrase of the network it is on
+    const char* otherKeptNetwork = nullptr; // another network in range, whose pass phrase the computer keeps
 };
 
 void PrintTo(const SettingsRoad& row, std::ostream* out) { *out << row.what; }
@@ -392,7 +394,12 @@ TEST_P(WiFiSettingsRoad, GivesThePrinterTheNetworkItsRoadChooses)
 {
     const SettingsRoad& row = GetParam();
     if (row.wifiService)
-        useWiFiService();
+        useWiFiService("HomeNet", row.homePassphraseKept);
+    if (row.otherKeptNetwork) {
+        m_wifi->addAccessPoint(m_wifiDevice, "office", row.otherKeptNetwork, "02:11:22:33:44:02", 2, 2412, 50,
+            NetworkManagerMock::psk);
+        m_wifi->addWiFiConnection(m_wifiDevice, "office", row.otherKeptNetwork, "office-secret");
+    }
     if (row.simpleAccessPoint) {
         m_wifi->addAccessPoint(m_wifiDevice, "setup", "NORVO-SETUP-0A01", "02:11:22:33:44:03", 2, 2412, 40, 0);
         m_wifi->addAccessPoint(m_wifiDevice, "printer", "NORVO-AP-0A01", "02:11:22:33:44:04", 2, 2462, 60, NetworkManagerMock::psk);
@@ -425,6 +432,7 @@ TEST_P(WiFiSettingsRoad, GivesThePrinterTheNetworkItsRoadChooses)
     }
     EXPECT_NE(given.find(std::string("ijcp:SSIDEdit=") + row.joined), std::string::npos) << given;
     EXPECT_EQ(given.find("home-secret"), std::string::npos) << given;
+    EXPECT_EQ(given.find("office-secret"), std::string::npos) << given;
 }
 
 Value setupRequest(const char* type, std::initializer_list<std::pair<const std::string, Value>> more = {})
@@ -442,6 +450,13 @@ INSTANTIATE_TEST_SUITE_P(Roads, WiFiSettingsRoad,
             "100/2/0", "HomeNet" },
         SettingsRoad { "USBWithANamedNetworkWhosePassPhraseIsNotKept",
             setupRequest("1", { { "SSID", "HomeNet" }, { "UsbKeychainPassword", "1" } }), "wifi-printer.json", true, false,
+            "100/2/-1", nullptr },
+        // The pass phrase asked for is the named network's, not the one of the network the computer is on.
+        SettingsRoad { "USBWithTheKeptPassPhraseOfANamedNetworkThatIsNotTheCurrentOne",
+            setupRequest("1", { { "SSID", "OfficeNet" }, { "UsbKeychainPassword", "1" } }), "wifi-printer.json", true, true,
+            "100/2/0", "OfficeNet", false, false, "OfficeNet" },
+        SettingsRoad { "USBWithANamedNetworkThatIsNotTheCurrentOneAndWhosePassPhraseIsNotKept",
+            setupRequest("1", { { "SSID", "OfficeNet" }, { "UsbKeychainPassword", "1" } }), "wifi-printer.json", true, true,
             "100/2/-1", nullptr },
         SettingsRoad { "WirelessLAN", setupRequest("2"), "wifi-printer.json", false, true, "100/2/0", nullptr },
         SettingsRoad { "WirelessLANWithTheNetworkCheck", setupRequest("2", { { "InfraCheck", "1" } }), "wifi-printer.json",

@@ -105,7 +105,7 @@ TEST(KLHBKHandleOptions, MACAddressForms)
     }
 }
 
-TEST(KLHBKHandleStartup, TheFacadesOwnRefusalsKeepTheirCodeAndUnknownOnesBecome20)
+TEST(KLHBKHandleStartup, TheFacadesKnownRefusalsKeepTheirCodeAndEveryOtherBecomes20)
 {
     // A start refused before any facade exists answers the option check's 11.
     KLHBKHandle handle(nullptr);
@@ -114,11 +114,11 @@ TEST(KLHBKHandleStartup, TheFacadesOwnRefusalsKeepTheirCodeAndUnknownOnesBecome2
     EXPECT_EQ(KLHBKHandle::ErrorInfo().get(PROPKEY_OptionInvalidKey).toString(), "Bogus");
     EXPECT_EQ(handle.GetKLHBK(), nullptr);
 
-    // Initialize's answers: bad parameters (4), no lock (18) and a run in progress (24) are passed on
-    // like the codes Startup always knew; anything else is reported as 20.
+    // Initialize's answers: 6, 16, 20 and 21 are passed on; anything else, bad parameters (4), no
+    // lock (18) and already started (24) included, is reported as 20.
     const std::pair<int, int> cases[] = {
-        {0, 0},   {4, 4},   {6, 6},   {16, 16}, {18, 18}, {20, 20},
-        {21, 21}, {24, 24}, {2, 20},  {15, 20}, {-1, 20}, {99, 20},
+        {0, 0},   {4, 20},  {6, 6},   {16, 16}, {18, 20}, {20, 20},
+        {21, 21}, {24, 20}, {2, 20},  {15, 20}, {-1, 20}, {99, 20},
     };
     MainLoopPump pump;
     RecordingWispel wispel;

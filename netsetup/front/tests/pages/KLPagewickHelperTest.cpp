@@ -189,9 +189,14 @@ TEST(KLTLYCHelper, ArgumentsOfEachModeAndTheProgramsStatus)
     };
     const Case cases[] = {
         {"add by model ID", 10005,
-         Value::dictionary({{"ModelID", "1234"}, {"KLPCModelName", "NV 40"}, {"AddrValue", "C0A80001"}, {"Silent", ""},
-                            {"NoPairing", "1"}}),
+         Value::dictionary({{"ModelID", "1234"}, {"KLPCModelName", "NV 40"}, {"AddrValue", "C0A80001"}, {"-Silent", ""},
+                            {"-NoPairing", "1"}}),
          "-ADD\tID\t1234\tIP\tC0A80001\t-Silent\t-NoPairing\n", 3},
+        {"silent only", 10005, Value::dictionary({{"ModelID", "1234"}, {"AddrValue", "C0A80001"}, {"-Silent", true}}),
+         "-ADD\tID\t1234\tIP\tC0A80001\t-Silent\n", 0},
+        {"switch names without their dash", 10005,
+         Value::dictionary({{"ModelID", "1234"}, {"AddrValue", "C0A80001"}, {"Silent", ""}, {"NoPairing", "1"}}),
+         "-ADD\tID\t1234\tIP\tC0A80001\n", 0},
         {"add by model name", 10005, Value::dictionary({{"KLPCModelName", "NV 40; rm -rf ~"}, {"AddrValue", "0a000001"}}),
          "-ADD\tNAME\tNV 40; rm -rf ~\tIP\t0a000001\n", 0},
         {"add without a name", 10005, Value::dictionary({{"AddrValue", "C0A80001"}}), "", 0},

@@ -102,3 +102,62 @@ TEST(KLSearchPages, ASearchTheFacadeRefusesEndsThePageInsteadOfWaitingOrRetrying
         platform::NotificationCenter::defaultCenter().removeObserver(token);
     }
 }
+
+TEST(KLSearchPages, TheSearchTimeOutEndsTheSearchPageOnce)
+{
+    // At 60 s the list timer fires with the time-out, and both reports reach the page.
+    using namespace std::chrono_literals;
+    MainLoopPump pump;
+    RecordingWispel wispel;
+    ScriptedNIFList list(wispel);
+    ASSERT_EQ(list.Startup(Value::dictionary()), 0);
+    list.facade()->probeResult = 0;
+    auto page = KLBaseViewController::Create("KLProbeViewController", list);
+    int next = 0;
+    auto token = platform::NotificationCenter::defaultCenter().addObserver(
+        KLNextViewAutoChangeNotification, list.NotificationObject(), [&](const platform::Notification&) { ++next; });
+    page->PrepareVisible();
+    auto start = pump.clock->now();
+    ASSERT_TRUE(pump.until([&] { return pump.clock->now() - start >= 59s; }));
+    EXPECT_EQ(next, 0) << "no printer yet, but the search goes on";
+    ASSERT_TRUE(pump.until([&] { return pump.clock->now() - start >= 70s; }));
+    EXPECT_EQ(next, 1);
+    int code = 0;
+    std::string text;
+    EXPECT_TRUE(wispel.getLastCode(code, text));
+    EXPECT_EQ(code, -3001);
+    EXPECT_FALSE(list.IsProbing());
+    platform::NotificationCenter::defaultCenter().removeObserver(token);
+}
+
+TEST(KLSettingPages, TheTCPIPPageOffersThePrintersValuesAgainAfterAResetFromAnySender)
+{
+    struct Case {
+        const char* name;
+        bool withObject; // posted with the model as its object, or with none
+    };
+    const Case cases[] = {{"posted by the model", true}, {"posted with no object", false}};
+    MainLoopPump pump;
+    RecordingWispel wispel;
+    for (const Case& row : cases) {
+        SCOPED_TRACE(row.name);
+        ScriptedNIFList list(wispel);
+        ASSERT_EQ(list.Startup(Value::dictionary()), 0);
+        list.facade()->current = {{"KLPC.00_0010.NICAutoIP", "32768"}, {"KLPC.00_0010.IPAddress", "192.168.0.5"}};
+        list.facade()->setup = {{"KLPC.00_0010.NICAutoIP", "32768"}, {"KLPC.00_0010.IPAddress", "10.0.0.9"}};
+        auto page = KLBaseViewController::Create("KLTCPIPViewController", list);
+        ASSERT_TRUE(page);
+        page->PrepareVisible();
+        page->messageFromApp(Value::dictionary({{"TaskState", "4"}, {"RestoreTCPIPSetting", "true"}}));
+        page->PrepareInvisible();
+        page->PrepareVisible();
+        ASSERT_EQ(page->GetPropertyValue("IPAddress").toString(), "10.0.0.9") << "the values typed before";
+        page->PrepareInvisible();
+        // A get detail succeeded meanwhile: the printer's own values count again.
+        platform::NotificationCenter::defaultCenter().post(KLTCPIPSettingsResetNotification,
+                                                           row.withObject ? list.NotificationObject() : Value());
+        page->PrepareVisible();
+        EXPECT_EQ(page->GetPropertyValue("RestoreTCPIPSetting").toString(), "false");
+        EXPECT_EQ(page->GetPropertyValue("IPAddress").toString(), "192.168.0.5");
+    }
+}

@@ -4,6 +4,7 @@
 
 #include <platform/core/Value.h>
 
+#include <chrono>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,12 @@ struct DeviceRecord {
 
 // Asks every listed device once; devices that do not answer are left out.
 std::vector<DeviceRecord> probeDevices();
+
+// The printers of the local network: a search broadcast on every network interface that has a broadcast
+// address, answered by each printer that hears it (io-plugin/VEKWire.h), gathered for `limit`. The
+// stand-in searches only a network of a test's own (a network namespace other than the machine's), where
+// its simulated printers live: on the machine's own network it finds nothing and sends nothing.
+std::vector<DeviceRecord> searchLocalNetwork(std::chrono::milliseconds limit);
 
 // The address data the plug-in hands out for a device ("vekp://127.0.0.1:6001").
 platform::Value addressData(const std::string& endpoint);

@@ -32,6 +32,12 @@ enum Operation : std::uint8_t {
 
 enum Result : std::uint8_t { Done = 0, Failed = 1 };
 
+// The search for printers on a LAN: a Describe frame sent by UDP broadcast to this port; each printer
+// that hears it answers the sender with a Done frame of its description, which also names the TCP port
+// of its wire protocol ("vekpPort"). Simulated printers listen for it only on a test network of their
+// own, never on the loopback interface.
+constexpr std::uint16_t searchPort = 18612;
+
 constexpr std::size_t headerSize = 5;
 constexpr std::uint32_t maximumPayload = 1u << 20;
 

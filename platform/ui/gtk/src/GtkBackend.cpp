@@ -478,8 +478,8 @@ void GtkBackendImpl::syncWindow(WindowMirror& mirror)
     Window& window = *mirror.window;
     GtkWindow* gtkWindow = GTK_WINDOW(mirror.gtkWindow);
     GtkWidget* column = gtk_window_get_child(gtkWindow);
-    if (window.title() != (gtk_window_get_title(gtkWindow) ? gtk_window_get_title(gtkWindow) : ""))
-        gtk_window_set_title(gtkWindow, window.title().c_str());
+    if (auto title = window.shownTitle(); title != (gtk_window_get_title(gtkWindow) ? gtk_window_get_title(gtkWindow) : ""))
+        gtk_window_set_title(gtkWindow, title.c_str());
     gtk_window_set_resizable(gtkWindow, window.style().resizable);
     gtk_window_set_deletable(gtkWindow, window.style().closable);
     gtk_window_set_decorated(gtkWindow, window.style().titled || window.isSheet());
@@ -794,7 +794,7 @@ void GtkBackendImpl::syncAlert()
     gtk_widget_add_css_class(window, "kit-window");
     // Its edge shows where it lies over its window, also where no window manager draws a frame.
     gtk_widget_add_css_class(window, "kit-over");
-    gtk_window_set_title(GTK_WINDOW(window), "");
+    gtk_window_set_title(GTK_WINDOW(window), Application::shared().titleForDialogs().c_str());
     gtk_window_set_modal(GTK_WINDOW(window), TRUE);
     gtk_window_set_deletable(GTK_WINDOW(window), FALSE);
     gtk_window_set_resizable(GTK_WINDOW(window), FALSE);
@@ -1003,6 +1003,11 @@ Expected<std::vector<std::uint8_t>> GtkBackendImpl::snapshotPNG(Window& window)
     graphene_rect_t viewport = GRAPHENE_RECT_INIT(0, 0, float(width), float(height));
     GdkTexture* texture = gsk_renderer_render_texture(renderer, node, &viewport);
     gsk_render_node_unref(node);
+    // A page whose document WebKit has not painted yet would be kept without its text.
+    if (!webPagesPainted(widget, texture)) {
+        g_object_unref(texture);
+        return backendError(NotShown, "a web page of the window \"" + window.title() + "\" is not painted yet");
+    }
     GBytes* png = gdk_texture_save_to_png_bytes(texture);
     g_object_unref(texture);
     gsize size = 0;

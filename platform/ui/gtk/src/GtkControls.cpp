@@ -727,6 +727,9 @@ void buildWidget(Node& node, Window&)
     case WidgetKind::TextView:
         kind = "TextView";
         widget = gtk_scrolled_window_new();
+        // The kit's scroll view around it scrolls it; a scroll bar of its own would ask for a height the
+        // kit's frame (a text view sized to its text) does not give it.
+        gtk_scrolled_window_set_policy(GTK_SCROLLED_WINDOW(widget), GTK_POLICY_NEVER, GTK_POLICY_EXTERNAL);
         node.part = gtk_text_view_new();
         gtk_text_view_set_wrap_mode(GTK_TEXT_VIEW(node.part), GTK_WRAP_WORD_CHAR);
         setKitObject(node.part, object);

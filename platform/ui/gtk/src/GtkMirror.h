@@ -104,6 +104,9 @@ void updateWebView(Node& node);
 bool followWebLink(GtkWidget* widget, std::string_view link);
 // Whether every web view shown under `root` shows the document its kit view has loaded.
 bool webPagesShown(GtkWidget* root);
+// Whether every web view shown under `window` with a document is painted in `texture`, a picture of the
+// window: its area holds more than one colour (WebKit may report a page shown before its picture came).
+bool webPagesPainted(GtkWidget* window, GdkTexture* texture);
 // Follows a link of a label or a web page as a person's click on it would.
 bool followShownLink(GtkWidget* widget, std::string_view link);
 

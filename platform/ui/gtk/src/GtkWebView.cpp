@@ -11,8 +11,11 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <regex>
+#include <vector>
 
 namespace platform::ui::gtk {
 
@@ -254,6 +257,57 @@ bool webPagesShown(GtkWidget* root)
     for (GtkWidget* child = gtk_widget_get_first_child(root); child; child = gtk_widget_get_next_sibling(child))
         if (!webPagesShown(child))
             return false;
+    return true;
+}
+
+namespace {
+
+void collectShownWebViews(GtkWidget* root, std::vector<GtkWidget*>& out)
+{
+    if (!root || !gtk_widget_get_mapped(root))
+        return;
+    if (WEBKIT_IS_WEB_VIEW(root)) {
+        auto view = std::dynamic_pointer_cast<WebView>(kitObjectOf(root));
+        if (view && view->loadCount() > 0 && !view->html().empty())
+            out.push_back(root);
+        return;
+    }
+    for (GtkWidget* child = gtk_widget_get_first_child(root); child; child = gtk_widget_get_next_sibling(child))
+        collectShownWebViews(child, out);
+}
+
+} // namespace
+
+bool webPagesPainted(GtkWidget* window, GdkTexture* texture)
+{
+    std::vector<GtkWidget*> webViews;
+    collectShownWebViews(window, webViews);
+    if (webViews.empty())
+        return true;
+    int width = gdk_texture_get_width(texture), height = gdk_texture_get_height(texture);
+    std::vector<guchar> pixels(std::size_t(width) * std::size_t(height) * 4);
+    gdk_texture_download(texture, pixels.data(), std::size_t(width) * 4);
+    for (GtkWidget* web : webViews) {
+        graphene_rect_t bounds;
+        if (!gtk_widget_compute_bounds(web, window, &bounds))
+            continue;
+        // Inside its edge, which a frame may draw in a colour of its own.
+        int left = std::max(0, int(bounds.origin.x) + 2), top = std::max(0, int(bounds.origin.y) + 2);
+        int right = std::min(width, int(bounds.origin.x + bounds.size.width) - 2);
+        int bottom = std::min(height, int(bounds.origin.y + bounds.size.height) - 2);
+        if (right <= left || bottom <= top)
+            continue;
+        const guchar* first = &pixels[(std::size_t(top) * width + left) * 4];
+        bool painted = false;
+        for (int y = top; y < bottom && !painted; ++y)
+            for (int x = left; x < right && !painted; ++x) {
+                const guchar* pixel = &pixels[(std::size_t(y) * width + x) * 4];
+                for (int channel = 0; channel < 3; ++channel)
+                    painted = painted || std::abs(int(pixel[channel]) - int(first[channel])) > 48;
+            }
+        if (!painted)
+            return false;
+    }
     return true;
 }
 

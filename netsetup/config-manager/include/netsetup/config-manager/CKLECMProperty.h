@@ -17,4 +17,6 @@ public:
     // that the removal leaves without children. A key without a dot removes nothing: a first-level
     // node is never removed. Lets nothing out.
     virtual void RemoveProperty(const char* key, bool prune);
+    // The same removal below any node of the module framework, whatever kind made it.
+    static void RemovePropertyBelow(CKLProperty& node, const char* key, bool prune);
 };

@@ -41,8 +41,8 @@ public:
     static void setErrorInfo(const platform::Value& value, const std::string& key);
 
     // 0: the facade starts and KLHBKHanleInitializeCompletedNotification follows. Otherwise no facade
-    // exists and nothing follows: 4 (bad parameters), 6, 11, 16, 18 (no lock), 20, 21 or 24 (a run in
-    // progress) as they come, and 20 for every other refusal of Initialize.
+    // exists and nothing follows: 6, 11, 16, 20 or 21 as they come, and 20 for every other refusal of
+    // Initialize.
     virtual int Startup(const platform::Value& options);
     bool Terminate();
     CKLHBK* GetKLHBK() const { return m_poKLHBK.get(); }

@@ -23,7 +23,8 @@ struct NVLanguageEntry {
 };
 
 // The language the bundle's "NVLanguage" string names (compared ignoring case); English without a
-// bundle or without that string, the closing entry (number 0) for a code the table does not have.
+// bundle or for an empty string, the closing entry (number 0) for a code the table does not have and
+// for a bundle without that string.
 NVLanguageEntry GetNVLanguageTable(const platform::Bundle* bundle);
 bool GetNVLanguageRightToLeft(const platform::Bundle* bundle);
 std::string GetNVLanguageGuideFolder(const platform::Bundle* bundle);

@@ -8,6 +8,7 @@
 #include <platform/graphics/Geometry.h>
 
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -33,6 +34,16 @@ public:
     // The glyph's outline, each contour closed; empty for an empty glyph, a bitmap-only font or an
     // index out of range.
     std::vector<GlyphPathElement> glyphOutline(unsigned glyph) const;
+    // The glyph the font's Unicode map (or, for Type 1 and compact programs, the Unicode values of its
+    // glyph names) gives the character; 0 when it has none.
+    unsigned glyphForUnicode(std::uint32_t character) const;
+    // A Type 1 accented composite (seac): the glyphs of its base and its accent, and where the accent's
+    // origin stands from the base's, in em units. None for any other glyph.
+    struct AccentedComposite {
+        unsigned base = 0, accent = 0;
+        Point accentOffset;
+    };
+    std::optional<AccentedComposite> accentedComposite(unsigned glyph) const;
     // The PostScript name of the font, empty when it has none.
     std::string postScriptName() const;
 

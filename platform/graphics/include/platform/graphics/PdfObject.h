@@ -38,6 +38,9 @@ public:
     // Dictionary (or stream dictionary) value; null when absent or when this is neither.
     const PdfObject* get(const std::string& key) const;
     std::vector<std::string> keys() const;
+    // The object's number and generation in the file (number << 16 | generation), the same however the
+    // object was reached; 0 for an object stored inside another.
+    std::uint64_t identity() const;
 
     // A stream's bytes with every filter decoded, except a final DCTDecode (format JPEGEncoded) or
     // JPXDecode (JPEG2000) that is left for an image decoder. Nothing when this is not a stream, a

@@ -76,6 +76,12 @@ public:
     void activate(bool ignoringOtherApps = true);
     void deactivate() { m_active = false; }
 
+    // The application's name as a person reads it: the main bundle's name, else the program's file name.
+    std::string name() const;
+    // The title of a window of the application's own that has none, such as an alert's: the shown title
+    // of the frontmost visible window, else the application's name.
+    std::string titleForDialogs() const;
+
     // Windows ordered in so far, front to back (visible or not).
     std::vector<std::shared_ptr<Window>> windows() const;
     std::vector<std::shared_ptr<Window>> visibleWindows() const;

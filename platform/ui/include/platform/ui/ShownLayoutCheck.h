@@ -1,6 +1,7 @@
 // A window checked as a person sees it: what is shown of it (views not hidden, on the selected tab) must
 // lie inside the window and inside its superview, overlap none of its shown siblings, show localised
-// texts (no key where a caption belongs), give every popup and editable field a label, show a picture in
+// texts (no key where a caption belongs), a caption on every push button and a title on every column of a
+// shown header, give every popup and editable field a label, show a picture in
 // every image view and a choice in every popup, let no view that has nothing inside it stay empty, and
 // show no caption twice.
 //

@@ -76,7 +76,10 @@ public:
     void setToolTip(std::string toolTip) { m_toolTip = std::move(toolTip); }
 
     const std::vector<std::shared_ptr<View>>& subviews() const { return m_subviews; }
+    // Adds the view last, then tells didAddSubview().
     void addSubview(std::shared_ptr<View> view);
+    // Called on this view once `subview` was added to it (and has joined its window).
+    virtual void didAddSubview(View& /*subview*/) { }
     // Removes the view from its superview (a no-op without one).
     void removeFromSuperview();
     void removeAllSubviews();

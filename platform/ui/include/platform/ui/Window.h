@@ -61,6 +61,9 @@ public:
     void setFrameOrigin(Point origin) { setFrame({ origin.x, origin.y, m_frame.width, m_frame.height }); }
     const std::string& title() const { return m_title; }
     void setTitle(std::string title) { m_title = std::move(title); }
+    // The title a person sees, as a window manager needs one: the window's own, else for a sheet that of
+    // its window, else the application's name.
+    std::string shownTitle() const;
     const Style& style() const { return m_style; }
     // A closable style makes the close button, a style that is not drops it.
     void setStyle(Style style);

@@ -167,23 +167,40 @@ protected:
         useMedium(std::move(settings));
         m_window = std::make_shared<platform::ui::Window>(platform::ui::Rect { 0, 0, 600, 540 });
         ZULAppManager::sharedManager()->setWindow(m_window);
-        ZULMainAreaViewController::setTransitObserver(
-            [this](const ZULBaseViewController& page) { m_pages.push_back(page.sequence()); });
-        m_area = ZULMainAreaViewController::initWithDelegate({});
+        m_area = ZULMainAreaViewController::initWithDelegate(m_trail);
+        m_trail->area = m_area;
         ASSERT_TRUE(m_area->view());
         m_window->setContentView(m_area->view());
         m_window->makeKeyAndOrderFront();
         platform::RunLoop::current().runUntilIdle();
     }
-    void stopMainArea()
-    {
-        ZULMainAreaViewController::setTransitObserver({});
-        m_area.reset();
-    }
+    void stopMainArea() { m_area.reset(); }
+
+    // The main area's delegate: notes each page the main area shows in m_pages.
+    struct PageTrail : ZULMainAreaViewControllerDelegate {
+        std::vector<unsigned>& pages;
+        std::weak_ptr<ZULMainAreaViewController> area;
+        const ZULBaseViewController* shown = nullptr;
+        explicit PageTrail(std::vector<unsigned>& pages)
+            : pages(pages)
+        {
+        }
+        void note()
+        {
+            auto main = area.lock();
+            auto page = main ? main->contentViewController() : nullptr;
+            if (page && page.get() != shown)
+                pages.push_back(page->sequence());
+            shown = page.get();
+        }
+        void nextButtonDidClick(platform::ui::UIObject*) override { note(); }
+        void previousButtonDidClick(platform::ui::UIObject*) override { note(); }
+    };
 
     shelltest::TemporaryFolder m_medium { "connect-medium" };
     std::shared_ptr<ZULMainAreaViewController> m_area;
     std::vector<unsigned> m_pages;
+    std::shared_ptr<PageTrail> m_trail = std::make_shared<PageTrail>(m_pages);
     std::shared_ptr<ZULNetSetupManager> m_client;
     std::shared_ptr<platform::ui::Window> m_window;
     std::shared_ptr<PageListener> m_listener = std::make_shared<PageListener>();

@@ -7,7 +7,9 @@
 // + n x nozzle pitch, the pitch read from the block's density; its pixel q lands on column
 // (horizontal position + q x interleave), the interleave read from the block's horizontal
 // density. A horizontal move places the next block that far from the left edge; without one a
-// block starts at the left edge.
+// block starts at the left edge. The dot-size command (ESC ( e) sets how the rows are read from there
+// on: a fixed dot (a size below 0x10) is one bit a pixel, a variable one two bits; before it the
+// settings' bits per pixel hold.
 #pragma once
 
 #include <linewright/replay/EclDecoder.h>
@@ -40,6 +42,8 @@ struct ReplaySettings {
 struct ReplayResult {
     // pages[page][colour code] = plane; a pixel of 2 bits counts when it is not 0.
     std::vector<std::map<int32_t, ReplayPlane>> pages;
+    // The bits per pixel each page's rows were read with (those in force at its end).
+    std::vector<int32_t> bitsPerPixel;
     std::vector<std::string> errors;  // dots outside the page, unknown commands, decoder errors
 };
 

@@ -12,6 +12,8 @@
 #include <optional>
 #include <string>
 
+#include <poll.h>
+#include <sys/ioctl.h>
 #include <unistd.h>
 
 namespace job_outcome {
@@ -64,6 +66,20 @@ inline std::optional<int> Take(const std::string& job)
     if (!read || (code != kCancelJob && code != kRetryJob))
         return std::nullopt;
     return code;
+}
+
+// Waits until the scheduler has read everything written to its status pipe (standard error), so that it
+// has taken the job's message before it learns that a program of the job failed: a failure it sees first
+// becomes the job's message ("Filter failed") in place of the program's own words. Returns at once where
+// standard error is no pipe; the bound (5 s) only guards against a scheduler that stopped reading.
+inline void AwaitMessagesRead()
+{
+    for (int step = 0; step < 500; ++step) {
+        int unread = 0;
+        if (::ioctl(STDERR_FILENO, FIONREAD, &unread) != 0 || unread <= 0)
+            return;
+        ::poll(nullptr, 0, 10);
+    }
 }
 
 } // namespace job_outcome

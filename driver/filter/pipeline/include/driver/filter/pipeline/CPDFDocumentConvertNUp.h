@@ -24,4 +24,7 @@ public:
     DriverStatus DrawPDFPages(const std::vector<Rect>& cells, long count, bool border);
     DriverStatus DrawPDFDocumentWithBorderLine();
     DriverStatus DrawPDFDocumentForNupAndBorderLine(bool border);
+
+private:
+    DriverStatus StrokeRect(const Rect& rect, float width);
 };

@@ -1,12 +1,14 @@
-// Base of the document converters of the spool thread: each page of a source document is drawn into a
-// new PDF in memory, which then takes the source's place in the caller's wrapper.
+// Base of the document converters of the spool thread: each page of a source document is placed on the
+// sheets of a new PDF in memory, which then takes the source's place in the caller's wrapper. Pages are
+// placed as they stand, their content, fonts and images copied, never redrawn, so every mark of the
+// document (text in any kind of embedded font included) reaches the print as the document draws it.
 #pragma once
 
 #include <driver/filter/raster/CPDFConverter.h>
 
-#include <driver/utility/CCGPDFContext.h>
-
+#include <platform/core/Object.h>
 #include <platform/graphics/Geometry.h>
+#include <platform/graphics/PdfComposer.h>
 
 #include <vector>
 
@@ -41,9 +43,14 @@ public:
 
 protected:
     DriverStatus GetDebugPDFDocumentPath(CCFString* path);
-    platform::graphics::Context* GetContext() const;
+    // A sheet of the paper size, begun and ended on the new document.
+    DriverStatus BeginSheet();
+    DriverStatus EndSheet();
+    // Fills a rectangle of the open sheet in black.
+    DriverStatus FillRect(const Rect& rect);
 
     CCGPDFDocument* m_document = nullptr;
-    CCGPDFContext m_context;
+    platform::Ref<platform::graphics::PdfComposer> m_composer;
+    Rect m_paper;
     CPDFLayout* m_layout = nullptr;
 };

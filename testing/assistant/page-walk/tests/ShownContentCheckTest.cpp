@@ -1,6 +1,6 @@
 // What the page walks count as empty: blank buttons, web views without text or picture, areas that show
 // nothing, alerts without a message or with a blank button.
-#include <torvane/ZULShownContentCheck.h>
+#include <testing/assistant/ShownContentCheck.h>
 
 #include <platform/core/Clock.h>
 #include <platform/core/RunLoop.h>
@@ -9,6 +9,8 @@
 #include <platform/ui/ImageView.h>
 #include <platform/ui/TabView.h>
 #include <platform/ui/TabViewItem.h>
+#include <platform/ui/TableColumn.h>
+#include <platform/ui/TableView.h>
 #include <platform/ui/TextField.h>
 #include <platform/ui/WebView.h>
 
@@ -18,7 +20,7 @@ namespace {
 
 using namespace platform::ui;
 
-TEST(ZULShownContentCheck, DocumentsShowTextOrPictures)
+TEST(ShownContentCheck, DocumentsShowTextOrPictures)
 {
     struct Case { const char* html; bool shows; };
     const Case cases[] = {
@@ -31,11 +33,11 @@ TEST(ZULShownContentCheck, DocumentsShowTextOrPictures)
     };
     for (const auto& [html, shows] : cases) {
         SCOPED_TRACE(html);
-        EXPECT_EQ(ZULShownContentCheck::htmlShowsSomething(html), shows);
+        EXPECT_EQ(ShownContentCheck::htmlShowsSomething(html), shows);
     }
 }
 
-TEST(ZULShownContentCheck, AnAreaNamesEachEmptyPart)
+TEST(ShownContentCheck, AnAreaNamesEachEmptyPart)
 {
     platform::ScopedVirtualClock clock;
     auto area = std::make_shared<View>(Rect { 0, 0, 400, 300 });
@@ -49,26 +51,26 @@ TEST(ZULShownContentCheck, AnAreaNamesEachEmptyPart)
     area->addSubview(next);
     area->addSubview(hidden);
     area->addSubview(web);
-    EXPECT_EQ(ZULShownContentCheck::emptyParts(*area),
+    EXPECT_EQ(ShownContentCheck::emptyParts(*area),
         (std::vector<std::string> { "blank button next", "empty web view web", "empty body page" }));
 
     next->setTitle("Next");
     web->loadHTMLString("<html><body><p>Hello</p></body></html>");
     platform::RunLoop::current().runUntilIdle();
-    EXPECT_EQ(ZULShownContentCheck::emptyParts(*area), std::vector<std::string> {});
+    EXPECT_EQ(ShownContentCheck::emptyParts(*area), std::vector<std::string> {});
 
     auto pictureOnly = std::make_shared<View>(Rect { 0, 0, 100, 100 });
     auto field = std::make_shared<TextField>(Rect { 0, 0, 100, 20 }, " ");
     pictureOnly->addSubview(field);
-    EXPECT_EQ(ZULShownContentCheck::emptyParts(*pictureOnly).size(), 1u) << "a blank text shows nothing";
+    EXPECT_EQ(ShownContentCheck::emptyParts(*pictureOnly).size(), 1u) << "a blank text shows nothing";
     auto image = std::make_shared<ImageView>(Rect { 0, 20, 100, 80 });
     image->setImage(Image::withSize({ 4, 4 }));
     pictureOnly->addSubview(image);
-    EXPECT_TRUE(ZULShownContentCheck::emptyParts(*pictureOnly).empty());
+    EXPECT_TRUE(ShownContentCheck::emptyParts(*pictureOnly).empty());
 }
 
 // Of a tab view only the chosen tab is on the screen: an empty page on another tab is nothing a person sees.
-TEST(ZULShownContentCheck, OnlyTheChosenTabCounts)
+TEST(ShownContentCheck, OnlyTheChosenTabCounts)
 {
     platform::ScopedVirtualClock clock;
     auto tabs = std::make_shared<TabView>(Rect { 0, 0, 400, 300 });
@@ -84,21 +86,41 @@ TEST(ZULShownContentCheck, OnlyTheChosenTabCounts)
         tabs->addItem(item);
     }
     tabs->selectItemWithIdentifier("Progress");
-    EXPECT_TRUE(ZULShownContentCheck::emptyParts(*tabs).empty());
+    EXPECT_TRUE(ShownContentCheck::emptyParts(*tabs).empty());
     tabs->selectItemWithIdentifier("Help");
-    EXPECT_EQ(ZULShownContentCheck::emptyParts(*tabs), (std::vector<std::string> { "empty web view help", "empty body TabView" }));
+    EXPECT_EQ(ShownContentCheck::emptyParts(*tabs), (std::vector<std::string> { "empty web view help", "empty body TabView" }));
 }
 
-TEST(ZULShownContentCheck, AlertsNeedAMessageAndTitledButtons)
+TEST(ShownContentCheck, AlertsNeedAMessageAndTitledButtons)
 {
     Alert alert;
     alert.addButton("");
     alert.addButton("Cancel");
-    EXPECT_EQ(ZULShownContentCheck::emptyParts(alert),
+    EXPECT_EQ(ShownContentCheck::emptyParts(alert),
         (std::vector<std::string> { "alert without a message", "blank alert button 1" }));
     alert.setMessageText("The queue could not be made.");
     alert.buttons()[0]->setTitle("OK");
-    EXPECT_TRUE(ZULShownContentCheck::emptyParts(alert).empty());
+    EXPECT_TRUE(ShownContentCheck::emptyParts(alert).empty());
+}
+
+TEST(ShownContentCheck, EveryShownColumnHeaderNeedsATitle)
+{
+    platform::ScopedVirtualClock clock;
+    View area(Rect { 0, 0, 400, 300 });
+    auto table = std::make_shared<TableView>(Rect { 0, 0, 400, 200 });
+    table->setIdentifier("updates");
+    table->addColumn(std::make_shared<TableColumn>("name", "Name"));
+    table->addColumn(std::make_shared<TableColumn>("size", ""));
+    area.addSubview(table);
+    auto label = std::make_shared<TextField>(Rect { 0, 220, 200, 20 });
+    label->setStringValue("Total size: 1.00 MB");
+    area.addSubview(label);
+    EXPECT_EQ(ShownContentCheck::emptyParts(area), std::vector<std::string> { "blank column header updates.size" });
+    table->columns()[1]->setTitle("Size");
+    EXPECT_TRUE(ShownContentCheck::emptyParts(area).empty());
+    table->columns()[1]->setTitle("");
+    table->setShowsHeader(false);
+    EXPECT_TRUE(ShownContentCheck::emptyParts(area).empty()) << "a list without a header names no column";
 }
 
 } // namespace

@@ -1,10 +1,11 @@
-#include <torvane/ZULShownContentCheck.h>
+#include <testing/assistant/ShownContentCheck.h>
 
 #include <platform/ui/Alert.h>
 #include <platform/ui/Button.h>
 #include <platform/ui/ImageView.h>
 #include <platform/ui/TabView.h>
 #include <platform/ui/TabViewItem.h>
+#include <platform/ui/TableColumn.h>
 #include <platform/ui/TableView.h>
 #include <platform/ui/TextField.h>
 #include <platform/ui/TextView.h>
@@ -44,7 +45,7 @@ struct Walk {
             return;
         }
         if (auto* web = dynamic_cast<const WebView*>(&view)) {
-            if (ZULShownContentCheck::htmlShowsSomething(web->html()))
+            if (ShownContentCheck::htmlShowsSomething(web->html()))
                 shows = true;
             else
                 findings.push_back("empty web view " + nameOf(view));
@@ -56,8 +57,14 @@ struct Walk {
             shows = shows || hasText(text->stringValue());
         else if (auto* image = dynamic_cast<const ImageView*>(&view))
             shows = shows || image->image() != nullptr;
-        else if (auto* table = dynamic_cast<const TableView*>(&view))
+        else if (auto* table = dynamic_cast<const TableView*>(&view)) {
             shows = shows || table->numberOfRows() > 0;
+            // A header shows each column's title; one without is a blank a person reads as missing.
+            if (table->showsHeader())
+                for (const auto& column : table->columns())
+                    if (column && !column->isHidden() && !hasText(column->title()))
+                        findings.push_back("blank column header " + nameOf(view) + "." + column->identifier());
+        }
         // Of a tab view only the chosen item's view is on the screen.
         if (auto* tabs = dynamic_cast<const TabView*>(&view)) {
             if (auto* item = tabs->selectedItem(); item && item->view())
@@ -72,7 +79,7 @@ struct Walk {
 
 } // namespace
 
-std::vector<std::string> ZULShownContentCheck::emptyParts(const View& area)
+std::vector<std::string> ShownContentCheck::emptyParts(const View& area)
 {
     Walk walk;
     walk.visit(area);
@@ -81,7 +88,7 @@ std::vector<std::string> ZULShownContentCheck::emptyParts(const View& area)
     return walk.findings;
 }
 
-std::vector<std::string> ZULShownContentCheck::emptyParts(const Alert& alert)
+std::vector<std::string> ShownContentCheck::emptyParts(const Alert& alert)
 {
     std::vector<std::string> findings;
     if (!hasText(alert.messageText()))
@@ -93,7 +100,7 @@ std::vector<std::string> ZULShownContentCheck::emptyParts(const Alert& alert)
     return findings;
 }
 
-bool ZULShownContentCheck::isSettled(const View& area)
+bool ShownContentCheck::isSettled(const View& area)
 {
     if (area.isHidden())
         return true;
@@ -105,7 +112,7 @@ bool ZULShownContentCheck::isSettled(const View& area)
     return true;
 }
 
-bool ZULShownContentCheck::htmlShowsSomething(const std::string& html)
+bool ShownContentCheck::htmlShowsSomething(const std::string& html)
 {
     std::string lower(html.size(), '\0');
     std::transform(html.begin(), html.end(), lower.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });

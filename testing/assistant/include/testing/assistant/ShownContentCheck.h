@@ -1,6 +1,7 @@
 // What a person would find empty on a shown page, sheet or alert: a button that shows neither a title
-// nor a picture, a web view without a document or whose document has no text or picture, and an area
-// that shows nothing at all (no text, picture, loaded page or table). The page walks fail on each finding.
+// nor a picture, a column header without a title, a web view without a document or whose document has no
+// text or picture, an alert without a message, and an area that shows nothing at all (no text, picture,
+// loaded page or table). The page walks fail on each finding.
 #pragma once
 
 #include <string>
@@ -11,7 +12,7 @@ class Alert;
 class View;
 }
 
-class ZULShownContentCheck {
+class ShownContentCheck {
 public:
     // One line per finding, naming the view by its identifier (or class); empty when all is shown.
     static std::vector<std::string> emptyParts(const platform::ui::View& area);
