@@ -7,6 +7,8 @@
 #include "ScriptTestSupport.h"
 
 #include <string>
+#include <thread>
+#include <vector>
 
 namespace {
 
@@ -170,4 +172,28 @@ TEST(KLScriptRoads, AnErrorInsideALoopInRegistersHasItsLine)
         }
     }
     CKLScript::SetInstructionLimit(0);
+}
+
+// One collection's scripts run on several threads at once, each with its own frames, text
+// objects and lent texts, and give each thread the answer they give one.
+TEST(KLScriptRoads, ScriptsRunOnSeveralThreadsAtOnce)
+{
+    CKLScriptCollection collection;
+    compile(collection, std::string(kLibrary) +
+                            "object f() { string s; int i; int64 x; s = \"\"; x = 7;"
+                            " for (i = 0; i < 200; i++) { x = x * 31 % 1000003; if (x & 1) { s = s + Ends(\"abcdef\", 2); } }"
+                            " return \"\" + LenB(s) + \"/\" + x + Twice(MidB(s, 0, 3)); }");
+    const std::string expected = answerOf(collection, "f", {}, 0);
+    EXPECT_EQ(expected.substr(0, 3), "14[") << expected;
+    std::vector<std::string> answers(4);
+    std::vector<std::thread> threads;
+    for (std::string& answer : answers)
+        threads.emplace_back([&collection, &answer] {
+            for (int round = 0; round < 20; ++round)
+                answer = answerOf(collection, "f", {}, 0);
+        });
+    for (std::thread& thread : threads)
+        thread.join();
+    for (const std::string& answer : answers)
+        EXPECT_EQ(answer, expected);
 }
