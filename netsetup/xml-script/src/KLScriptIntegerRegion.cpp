@@ -155,6 +155,17 @@ struct Operation {
     uint8_t a, b, into;
 };
 
+// A node as it runs: its operations, the register of its value, and where it goes on.
+struct Step {
+    const Operation* begin;
+    const Operation* end;
+    uint8_t value;
+    bool test;
+    uint8_t to;
+    Kind kind;
+    uint32_t next, elseNext, head;
+};
+
 } // namespace
 
 bool KLScriptRunIntegerRegion(const KLScriptProgram::IntegerRegion& region, CKLVariant* const* vars, size_t& pc)
@@ -179,7 +190,9 @@ bool KLScriptRunIntegerRegion(const KLScriptProgram::IntegerRegion& region, CKLV
     // Each node's terms as operations on registers, the kinds taken from the variables' kinds,
     // which stores keep; the register holding each node's value.
     std::vector<Operation> operations;
-    std::vector<uint32_t> first(region.nodes.size() + 1), result(region.nodes.size());
+    std::vector<uint32_t> first(region.nodes.size() + 1);
+    std::vector<uint8_t> result(region.nodes.size());
+    std::vector<Step> steps(region.nodes.size());
     size_t answers = named;
     for (size_t n = 0; n < region.nodes.size(); ++n) {
         const Region::Node& node = region.nodes[n];
@@ -212,6 +225,14 @@ bool KLScriptRunIntegerRegion(const KLScriptProgram::IntegerRegion& region, CKLV
         result[n] = stack[0];
     }
     first[region.nodes.size()] = static_cast<uint32_t>(operations.size());
+    for (size_t n = 0; n < region.nodes.size(); ++n) {
+        const Region::Node& node = region.nodes[n];
+        Step& step = steps[n];
+        step = {operations.data() + first[n], operations.data() + first[n + 1], result[n], node.test, node.to, {},
+                node.next, node.elseNext, node.head};
+        if (!node.test)
+            step.kind = kinds[node.to];
+    }
 
     uint32_t changed = 0;
     auto leave = [&](size_t at) {
@@ -223,9 +244,8 @@ bool KLScriptRunIntegerRegion(const KLScriptProgram::IntegerRegion& region, CKLV
     };
     uint32_t at = 0;
     for (;;) {
-        const Region::Node& node = region.nodes[at];
-        const Operation* end = operations.data() + first[at + 1];
-        for (const Operation* o = operations.data() + first[at]; o != end; ++o) {
+        const Step& node = steps[at];
+        for (const Operation* o = node.begin; o != node.end; ++o) {
             const int64_t l = r[o->a], right = r[o->b];
             int64_t& out = r[o->into];
             bool done;
@@ -248,13 +268,13 @@ bool KLScriptRunIntegerRegion(const KLScriptProgram::IntegerRegion& region, CKLV
             if (!done)
                 return leave(node.head);
         }
-        const int64_t value = r[result[at]];
+        const int64_t value = r[node.value];
         uint32_t to;
         if (node.test) {
             to = value ? node.next : node.elseNext;
         } else {
             // Into the variable as its kind reads the value.
-            const int64_t stored = kinds[node.to].normal(value);
+            const int64_t stored = node.kind.normal(value);
             changed |= static_cast<uint32_t>(stored != r[node.to]) << node.to;
             r[node.to] = stored;
             to = node.next;
