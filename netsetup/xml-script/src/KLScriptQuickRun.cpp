@@ -314,19 +314,21 @@ bool KLScriptRun::callOperands(const In& in)
         m_pc = in.target + 1;
         return true;
     }
-    // A variable that is none here (a host value), or a host function, is the plain instructions'.
-    for (size_t i = 0; i < n; ++i)
-        if (operands[i].kind == P::Operand::VARIABLE && !variable(operands[i].value))
-            return false;
+    // A host function is the plain instructions' to call.
     CKLScript* script = builtin ? nullptr : callee(name);
     if (!builtin && !script)
         return false;
-    // The arguments as their code would leave them (a built-in reads a variable where it stands).
+    // The arguments as their code would leave them (a built-in reads a variable where it stands);
+    // a variable that is none here (a host value) leaves the call to the plain instructions.
     const size_t base = m_top;
     CKLVariant* args[kKLScriptBuiltinArguments];
     for (size_t i = 0; i < n; ++i) {
         const P::Operand& operand = operands[i];
         CKLVariant* cell = operand.kind == P::Operand::VARIABLE ? variable(operand.value) : nullptr;
+        if (operand.kind == P::Operand::VARIABLE && !cell) {
+            m_top = base;
+            return false;
+        }
         if (builtin && cell) {
             if (i < kKLScriptBuiltinArguments)
                 args[i] = cell;

@@ -21,7 +21,8 @@ const char* const kLibrary =
     "string Twice(string t) { return Pass(t) + Pass(t); }\n"
     "int Div(int a, int b) { return a / b; }\n";
 
-// A host whose function "Scribble" writes "zzz" through the reference it is given.
+// A host whose function "Scribble" writes "zzz" through the reference it is given, and whose
+// value "Host.name" holds the text abc.
 class ScribblingHost : public IKLScriptExtendIF {
 public:
     ScribblingHost() : IKLScriptExtendIF(nullptr, nullptr)
@@ -31,7 +32,18 @@ public:
             text.Set("zzz", KL_CHARSET_UTF8);
             params.GetAt(0)->Assign(text);
         };
+        name.value.Set("abc", KL_CHARSET_UTF8);
+        m_valueGetters["Host"] = [](IKLScriptExtendIF* self, CKLString&, CKLString& rest) -> IKLVariantObjectIF* {
+            return rest == "name" ? &static_cast<ScribblingHost*>(self)->name : nullptr;
+        };
     }
+    class Value : public IKLVariantObjectIF {
+    public:
+        _KL_VALUE_TYPE GetObjectValueType() const override { return value.GetValueType(); }
+        void AssignVariant(const CKLVariant& source) override { value.Assign(source); }
+        void ToVariant(CKLVariant& target) const override { target = value; }
+        CKLVariant value;
+    } name;
 };
 
 struct Case {
@@ -97,6 +109,8 @@ TEST(KLScriptRoads, TextsLentToParametersStayTheCallersOwn)
         {"return Pass(Convert(\"ab\", \"UTF-16LE\"));", nullptr},
         {"string s; s = Convert(\"\", \"UTF-16LE\"); return Pass(s);", nullptr},
         {"return Twice(Twice(\"ab\"));", "14[abababab][binary:6162616261626162](is modify)"},
+        // A host value as an argument is read through the host, for a script and for a built-in.
+        {"return Pass(Host.name) + MidB(Host.name, 1) + LenB(Host.name);", "14[abcbc3][binary:616263626333](is modify)"},
     };
     expectBothRoads(cases, std::size(cases));
 }
