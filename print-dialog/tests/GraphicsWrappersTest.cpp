@@ -8,8 +8,15 @@
 #include <calderin/CDRXV2Image.h>
 
 #include <platform/core/File.h>
+#include <platform/graphics/DataProvider.h>
+#include <platform/graphics/Image.h>
+
+#include <lcms2.h>
 
 #include <algorithm>
+#include <array>
+#include <cmath>
+#include <vector>
 
 using namespace calderin_test;
 
@@ -251,26 +258,124 @@ TEST(GraphicsWrappers, ColourSpacesAndRetainCounts)
     EXPECT_EQ(context.onInitializeWithContext(nullptr, true), -50);
 }
 
-// Calibrated spaces are made from their numbers; numbers the system refuses, and the spaces the graphics
-// layer cannot draw in, give -50 and leave no space held.
-TEST(GraphicsWrappers, CalibratedSpacesAreMadeAndTheOthersRefused)
+// The XYZ of one colour of a profiled space, relative to the space's own white: what its profile gives in
+// the profile connection space (D50), adapted back to that white.
+std::array<double, 3> xyzOf(const CDRXV2CGColorSpace& space, std::vector<double> components, const double white[3])
+{
+    std::array<double, 3> answer {};
+    const auto& profile = space.getCGColorSpace()->profile();
+    EXPECT_NE(profile, nullptr);
+    if (!profile)
+        return answer;
+    cmsHPROFILE xyz = cmsCreateXYZProfile();
+    cmsHTRANSFORM transform = cmsCreateTransform(profile->handle(),
+        components.size() == 1 ? TYPE_GRAY_DBL : TYPE_RGB_DBL, xyz, TYPE_XYZ_DBL, INTENT_RELATIVE_COLORIMETRIC, 0);
+    EXPECT_NE(transform, nullptr);
+    if (transform) {
+        double pcs[3] = {};
+        cmsDoTransform(transform, components.data(), pcs, 1);
+        cmsDeleteTransform(transform);
+        const cmsCIEXYZ d50 { pcs[0], pcs[1], pcs[2] }, own { white[0], white[1], white[2] };
+        cmsCIEXYZ adapted;
+        cmsAdaptToIlluminant(&adapted, cmsD50_XYZ(), &own, &d50);
+        answer = { adapted.X, adapted.Y, adapted.Z };
+    }
+    cmsCloseProfile(xyz);
+    return answer;
+}
+
+void expectXYZ(const std::array<double, 3>& actual, const std::array<double, 3>& expected)
+{
+    for (int i = 0; i < 3; ++i)
+        EXPECT_NEAR(actual[i], expected[i], 0.002) << "component " << i;
+}
+
+// The RGB a one-pixel image of 8-bit samples in the space decodes to.
+std::array<int, 3> decoded(
+    const CDRXV2CGColorSpace& space, std::vector<std::uint8_t> samples, std::uint32_t bitsPerPixel)
+{
+    auto image = platform::graphics::Image::create({ 1, 1, 8, bitsPerPixel, bitsPerPixel / 8, 0 },
+        platform::Ref<platform::graphics::ColorSpace>::retained(space.getCGColorSpace()),
+        platform::graphics::DataProvider::withCopy(samples));
+    EXPECT_TRUE(image);
+    if (!image)
+        return {};
+    auto rgba = (*image)->toPremultipliedRGBA();
+    return { rgba[0], rgba[1], rgba[2] };
+}
+
+// Calibrated spaces are made from their numbers: a colour of known numbers (the white, a primary, a grey
+// of the gamma) converts to the XYZ they give.
+TEST(GraphicsWrappers, CalibratedSpacesConvertTheirWhitePrimariesAndGamma)
 {
     const double d65[3] = { 0.9505, 1, 1.089 };
     const double black[3] = { 0, 0, 0 };
     const double gammas[3] = { 1.8, 1.8, 1.8 };
+    // sRGB's primaries (the matrix's columns are the red, green and blue XYZ).
     const double primaries[9] = { 0.4124, 0.2126, 0.0193, 0.3576, 0.7152, 0.1192, 0.1805, 0.0722, 0.9505 };
-    CDRXV2CGColorSpace space;
-    ASSERT_EQ(space.createCalibratedGrayWithWhitePoint(d65, black, 2.2), 0);
-    EXPECT_EQ(space.getNumberOfComponents(), 1u);
-    ASSERT_NE(space.getCGColorSpace()->profile(), nullptr) << "matched through a profile of its numbers";
-    ASSERT_EQ(space.createCalibratedRGBWithWhitePoint(d65, black, gammas, primaries), 0);
-    EXPECT_EQ(space.getNumberOfComponents(), 3u);
-    ASSERT_NE(space.getCGColorSpace()->profile(), nullptr);
+    CDRXV2CGColorSpace grey;
+    ASSERT_EQ(grey.createCalibratedGrayWithWhitePoint(d65, black, 2.2), 0);
+    EXPECT_EQ(grey.getNumberOfComponents(), 1u);
+    expectXYZ(xyzOf(grey, { 1.0 }, d65), { 0.9505, 1, 1.089 });
+    const double y = std::pow(0.5, 2.2);
+    expectXYZ(xyzOf(grey, { 0.5 }, d65), { 0.9505 * y, y, 1.089 * y });
 
+    CDRXV2CGColorSpace rgb;
+    ASSERT_EQ(rgb.createCalibratedRGBWithWhitePoint(d65, black, gammas, primaries), 0);
+    EXPECT_EQ(rgb.getNumberOfComponents(), 3u);
+    expectXYZ(xyzOf(rgb, { 1, 1, 1 }, d65), { 0.9505, 1, 1.089 });
+    expectXYZ(xyzOf(rgb, { 1, 0, 0 }, d65), { 0.4124, 0.2126, 0.0193 });
+    expectXYZ(xyzOf(rgb, { 0, 0, 1 }, d65), { 0.1805, 0.0722, 0.9505 });
+    const double mid = std::pow(0.5, 1.8);
+    expectXYZ(xyzOf(rgb, { 0.5, 0.5, 0.5 }, d65), { 0.9505 * mid, mid, 1.089 * mid });
+}
+
+// A Lab space reads its samples as L* 0 to 100 and a*, b* over its range relative to its white point; an
+// indexed space looks its samples up in its table of the base's colours.
+TEST(GraphicsWrappers, LabAndIndexedSpacesAreMadeAndDecodeTheirColours)
+{
+    const double d65[3] = { 0.9505, 1, 1.089 };
+    const double black[3] = { 0, 0, 0 };
+    const double range[4] = { -128, 127, -128, 127 };
+    CDRXV2CGColorSpace lab;
+    ASSERT_EQ(lab.createLabWithWhitePoint(d65, black, range), 0);
+    EXPECT_EQ(lab.getNumberOfComponents(), 3u);
+    // sRGB's red (L* 53.24, a* 80.09, b* 67.20 under D65) and white.
+    auto red = decoded(lab, { 136, 208, 195 }, 24);
+    EXPECT_NEAR(red[0], 255, 2);
+    EXPECT_NEAR(red[1], 0, 2);
+    EXPECT_NEAR(red[2], 0, 2);
+    EXPECT_EQ(decoded(lab, { 255, 128, 128 }, 24), (std::array<int, 3> { 255, 255, 255 }));
+    // Without a range, a* and b* span -100 to 100: sample 128 is about 0.4, a neutral grey still.
+    ASSERT_EQ(lab.createLabWithWhitePoint(d65, black, nullptr), 0);
+    auto grey = decoded(lab, { 255, 127, 127 }, 24);
+    EXPECT_NEAR(grey[0], grey[2], 2);
+
+    CDRXV2CGColorSpace base;
+    ASSERT_EQ(base.createDeviceRGB(), 0);
+    const unsigned char table[6] = { 0, 0, 0, 255, 128, 0 };
+    CDRXV2CGColorSpace indexed;
+    ASSERT_EQ(indexed.createIndexedWithColorSpace(base.getCGColorSpace(), 2, table), 0);
+    EXPECT_EQ(indexed.getNumberOfComponents(), 1u);
+    EXPECT_EQ(decoded(indexed, { 1 }, 8), (std::array<int, 3> { 255, 128, 0 }));
+    EXPECT_EQ(decoded(indexed, { 0 }, 8), (std::array<int, 3> { 0, 0, 0 }));
+}
+
+// Numbers the system refuses give -50 and leave no space held.
+TEST(GraphicsWrappers, SpacesOfNumbersTheSystemRefusesAreNotMade)
+{
+    const double d65[3] = { 0.9505, 1, 1.089 };
+    const double black[3] = { 0, 0, 0 };
+    const double gammas[3] = { 1.8, 1.8, 1.8 };
     const double notWhite[3] = { 0.95, 0.9, 1.08 };
     const double negative[3] = { -0.1, 0, 0 };
-    const double lab[4] = { -100, 100, -100, 100 };
+    const double backwards[4] = { 100, -100, -100, 100 };
     const unsigned char table[6] = { 0, 0, 0, 255, 255, 255 };
+    CDRXV2CGColorSpace rgb;
+    ASSERT_EQ(rgb.createDeviceRGB(), 0);
+    CDRXV2CGColorSpace indexed;
+    ASSERT_EQ(indexed.createIndexedWithColorSpace(rgb.getCGColorSpace(), 2, table), 0);
+    CDRXV2CGColorSpace space;
     const struct {
         const char* what;
         OSStatus status;
@@ -279,8 +384,13 @@ TEST(GraphicsWrappers, CalibratedSpacesAreMadeAndTheOthersRefused)
         { "grey with a negative black point", space.createCalibratedGrayWithWhitePoint(d65, negative, 2.2) },
         { "grey with gamma 0", space.createCalibratedGrayWithWhitePoint(d65, black, 0) },
         { "RGB without a matrix", space.createCalibratedRGBWithWhitePoint(d65, black, gammas, nullptr) },
-        { "Lab", space.createLabWithWhitePoint(d65, black, lab) },
-        { "indexed", space.createIndexedWithColorSpace(platform::graphics::ColorSpace::deviceRGB().get(), 2, table) },
+        { "Lab with Y of the white point not 1", space.createLabWithWhitePoint(notWhite, black, nullptr) },
+        { "Lab with a range that runs backwards", space.createLabWithWhitePoint(d65, black, backwards) },
+        { "indexed without a base", space.createIndexedWithColorSpace(nullptr, 2, table) },
+        { "indexed over an indexed space", space.createIndexedWithColorSpace(indexed.getCGColorSpace(), 2, table) },
+        { "indexed without colours", space.createIndexedWithColorSpace(rgb.getCGColorSpace(), 0, table) },
+        { "indexed of 257 colours", space.createIndexedWithColorSpace(rgb.getCGColorSpace(), 257, table) },
+        { "indexed without a table", space.createIndexedWithColorSpace(rgb.getCGColorSpace(), 2, nullptr) },
     };
     for (const auto& entry : refused) {
         SCOPED_TRACE(entry.what);

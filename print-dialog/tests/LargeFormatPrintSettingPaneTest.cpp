@@ -7,12 +7,14 @@
 #include <calderin/CDRXV2ControlDataIDInfo.h>
 #include <calderin/CDRXV2DialogOpenButton.h>
 #include <calderin/CDRXV2LFPPurposeSettingColorStaticTextField.h>
+#include <calderin/CDRXV2OutputSizeSettingPopupButton.h>
 #include <calderin/CDRXV2SystemIconImageView.h>
 
 #include <platform/core/RunLoop.h>
 #include <platform/core/UserDefaults.h>
 #include <platform/ui/Image.h>
 #include <platform/ui/ImageView.h>
+#include <platform/ui/PopUpButton.h>
 
 #include <gtest/gtest.h>
 
@@ -262,6 +264,28 @@ TEST_F(LargeFormatPrintSettingPane, ADialogWithoutItsOpenerLeavesThePaneWithoutV
     model.emplace(std::move(data));
     system.emplace();
     EXPECT_EQ(system->panel(0)->panelView(), nullptr);
+}
+
+// A model whose output size has no values at all still gets its pane: the output-size popup offers no
+// choice, every other control works.
+TEST_F(LargeFormatPrintSettingPane, WithoutOutputSizeValuesThePaneIsMadeAndItsPopupOffersNoChoice)
+{
+    auto data = largeFormatModelData();
+    for (const char* ranges : { "Ranges", "AllRanges" })
+        data.get(ranges).set("NVIJ_OutSizSt", platform::Value::array());
+    openLargeFormatPane(printSettingPane, printSettingLayout, std::move(data));
+    ASSERT_NE(system->panel(0)->panelView(), nullptr);
+    auto* outputSize = find<platform::ui::PopUpButton>("outputSize");
+    ASSERT_NE(outputSize, nullptr);
+    EXPECT_EQ(outputSize->numberOfItems(), 0u);
+    EXPECT_NE(dynamic_cast<CDRXV2OutputSizeSettingPopupButton*>(control(15)), nullptr);
+    auto* media = find<platform::ui::PopUpButton>("media");
+    ASSERT_NE(media, nullptr);
+    EXPECT_FALSE(media->titleOfSelectedItem().empty()) << "the media popup shows its choice";
+    auto* box = find<platform::ui::Button>("simpleMode");
+    ASSERT_NE(box, nullptr);
+    ASSERT_TRUE(box->performClick());
+    EXPECT_EQ(setting("SmplMode"), 1);
 }
 
 TEST_F(LargeFormatPrintSettingPane, TheColourCaptionShowsTheInkChoiceAlwaysShownAndEnabled)

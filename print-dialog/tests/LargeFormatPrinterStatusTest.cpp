@@ -8,6 +8,7 @@
 #include <calderin/CDRXV2FloatWindowController.h>
 #include <calderin/CDRXV2PrinterStatusAlertDialogPDEViewController.h>
 #include <calderin/CDRXV2PrinterStatusAlertDialogView.h>
+#include <calderin/CDRXV2PrinterStatusTableView.h>
 #include <calderin/CDRXV2PrinterStatusUpdateButton.h>
 
 #include <platform/core/RunLoop.h>
@@ -112,6 +113,25 @@ protected:
         return rows;
     }
     bool shown(const char* identifier) const { return !dialogView<platform::ui::View>(identifier)->isHidden(); }
+    // The value table's cells as the table asks for them, a row each: "title | printer | driver |
+    // applicable", a cell of no value reading "null".
+    std::vector<std::string> tableCells() const
+    {
+        platform::Ref<CDRXV2Control> found;
+        dialog()->getPDEDialogViewController()->getControlContainer()->findControl(2, found);
+        auto* table = dynamic_cast<CDRXV2PrinterStatusTableView*>(found.get());
+        EXPECT_NE(table, nullptr);
+        std::vector<std::string> rows;
+        for (std::size_t row = 0; table && row < 3; ++row) {
+            std::string line;
+            for (const char* column : { "itemTitle", "printerSetting", "driverSetting", "applicableSetting" }) {
+                const auto cell = table->tableViewObjectValue(column, row);
+                line += (line.empty() ? "" : " | ") + (cell.isNull() ? std::string("null") : cell.toString());
+            }
+            rows.push_back(line);
+        }
+        return rows;
+    }
 
     // Runs the dialog the status reply opens: `inside` sees it while it runs, then `closer` is clicked.
     void whenTheDialogRuns(const char* closer, std::function<void()> inside = {})
@@ -393,17 +413,22 @@ TEST_F(LargeFormatPrinterStatus, WithTwoRollsTheOutlineShowsEachRollAndTheRollIn
     whenTheDialogRuns("printerStatusOK", [&] {
         auto* outline = dialogView<platform::ui::OutlineView>("printerStatusValues");
         outline->expandItem(outline->itemAtRow(1));
+        outline->expandItem(outline->itemAtRow(4));
         platform::ui::ViewDescription description;
         outline->describe(description);
         rows = description.lines();
     });
     ASSERT_EQ(button()->showModalDialog(), 0);
-    ASSERT_EQ(rows.size(), 5u);
+    ASSERT_EQ(rows.size(), 7u);
+    // What cannot be had reads "--": the path a paper of no custom size would take, the media of rolls
+    // the model has no media table for.
+    EXPECT_EQ(rows[0], "row 0: \"Paper Source\" \"Roll Paper\" \"Roll Paper\" \"--\"");
+    EXPECT_EQ(rows[6], "row 6:   \"Roll 2\" \"--\" \"Plain Paper\" \"--\"") << "the roll not in use is plain";
     EXPECT_EQ(rows[1], "row 1: - \"Roll Width\" null null null") << "an opened row leaves its values to its rolls";
     EXPECT_EQ(rows[2].substr(0, 40), "row 2:   <opaque: Roll 1{Bold 13}> <opaq") << rows[2];
     EXPECT_NE(rows[2].find("24.0 in / 610 mm{Bold 13}"), std::string::npos) << rows[2];
     EXPECT_NE(rows[3].find("\"36.0 in / 914 mm\""), std::string::npos) << "the other roll is plain: " << rows[3];
-    EXPECT_EQ(rows[4].substr(0, 9), "row 4: + ");
+    EXPECT_EQ(rows[4], "row 4: - \"Media Type\" null null null");
 }
 
 TEST_F(LargeFormatPrinterStatus, EachOpeningHasARowPerWarningAndTheHeightForThem)
@@ -447,6 +472,70 @@ TEST_F(LargeFormatPrinterStatus, EachOpeningHasARowPerWarningAndTheHeightForThem
         EXPECT_EQ(minHeight, windowHeight) << "the user cannot change the height";
         EXPECT_EQ(maxHeight, windowHeight);
     }
+}
+
+} // namespace
+
+namespace {
+
+// Each cell of the value table by what the printer and the driver hold: a value that is missing, or a
+// lookup that fails on the way (the model's media table among them), reads "--".
+TEST_F(LargeFormatPrinterStatus, TheValueTableShowsEachValueOrTwoDashes)
+{
+    // The model's table of the printer's media, which the printer's media text looks up.
+    const auto mediaTable
+        = sandbox.host(std::string(driverBasePath) + "/CmdData/LX3600Cmd.bundle/Contents/Resources/LFP.cmd");
+    std::filesystem::create_directories(mediaTable.parent_path());
+    std::filesystem::copy_file(SUITE_SOURCE_DIR "/print-dialog/tests/data/large-format-LFP.cmd", mediaTable);
+    const std::string plainPaper = status_test::field(0x2D, "0114");
+    const std::string rollRow = "Roll Width | 23.8 in / 604 mm | 24 in\t(610 mm) | A1\t(594 mm)";
+    const struct {
+        const char* what;
+        std::string fields;
+        std::int64_t paperSource;
+        std::vector<std::string> rows;
+    } cases[] = {
+        { "a roll 6 mm off with the driver's plain paper", rollOf6mmOff + plainPaper, 11,
+            { "Paper Source | Roll Paper | Roll Paper | --", rollRow,
+                "Media Type | Plain Paper | Plain Paper | Plain Paper" } },
+        { "a paper path that is neither roll nor manual", status_test::field(0x06, "0100") + plainPaper, 11,
+            { "Paper Source | -- | Roll Paper | --", "Roll Width | -- | 24 in\t(610 mm) | --",
+                "Media Type | Plain Paper | Plain Paper | Plain Paper" } },
+        { "a roll of no width", status_test::field(0x06, "0300") + status_test::field(0x2C, "0000") + plainPaper, 11,
+            { "Paper Source | Roll Paper | Roll Paper | --", "Roll Width | -- | 24 in\t(610 mm) | --",
+                "Media Type | Plain Paper | Plain Paper | Plain Paper" } },
+        { "the driver feeding sheets by hand", status_test::field(0x06, "0201") + plainPaper, 39,
+            { "Paper Source | Manual (Front) | Manual (Front) | --", "Roll Width | -- | -- | --",
+                "Media Type | Plain Paper | Plain Paper | Plain Paper" } },
+        { "a user media type", rollOf6mmOff + status_test::field(0x2D, "0203"), 11,
+            { "Paper Source | Roll Paper | Roll Paper | --", rollRow,
+                "Media Type | User Media 3 | Plain Paper | --" } },
+        { "a preset media the model does not know", rollOf6mmOff + status_test::field(0x2D, "0119"), 11,
+            { "Paper Source | Roll Paper | Roll Paper | --", rollRow, "Media Type | -- | Plain Paper | --" } },
+        { "no media set on the printer", rollOf6mmOff + status_test::field(0x2D, "01fe"), 11,
+            { "Paper Source | Roll Paper | Roll Paper | --", rollRow, "Media Type | -- | Plain Paper | --" } },
+    };
+    open();
+    for (const auto& entry : cases) {
+        SCOPED_TRACE(entry.what);
+        set("PSrc", entry.paperSource);
+        set("RoWd", 1);
+        decode(entry.fields);
+        EXPECT_EQ(tableCells(), entry.rows);
+    }
+    // Without its media table the printer's media cannot be named.
+    std::filesystem::remove(mediaTable);
+    set("PSrc", 11);
+    decode(rollOf6mmOff + plainPaper);
+    EXPECT_EQ(tableCells()[2], "Media Type | -- | Plain Paper | --");
+}
+
+TEST_F(LargeFormatPrinterStatus, WithoutRepliesEveryCellOfTheValueTableIsEmpty)
+{
+    auto data = largeFormatModelData();
+    data.set("PrinterPool", true);
+    open(data);
+    EXPECT_EQ(tableCells(), std::vector<std::string>(3, "null | null | null | null"));
 }
 
 } // namespace

@@ -1,12 +1,17 @@
 // The headless print-panel host over the plug-in and a queue of a private scheduler: the panes loaded as
 // the print dialog loads them, a script of the dialog's own fields, and the job, read back over IPP with
-// the copies, page range, job name and the driver options the panes chose.
+// the copies, page range, job name and the driver options the panes chose; the panes starting from what
+// the queue saved; and the own controls of a queue without a plug-in.
 #include "CalderinTestSupport.h"
 
 #include <testing/PrivateCupsServer.h>
 
 #include <platform/print/PrintPanelHost.h>
+#include <platform/ui/Button.h>
+#include <platform/ui/PopUpButton.h>
 #include <platform/ui/Window.h>
+
+#include <filesystem>
 
 using namespace calderin_test;
 
@@ -158,3 +163,124 @@ TEST(PrintPanelHost, APaperSizeThePpdDoesNotOfferIsRefusedAndThePaperStays)
 }
 
 } // namespace
+
+namespace {
+
+// The demo model's queue as its installed driver leaves it: the PPD names the plug-in and the driver
+// folder, where the plug-in finds the model's driver data and its panes.
+void installDemoDriver(const DriverSandbox& sandbox, bool withPlugIn = true)
+{
+    namespace fs = std::filesystem;
+    const fs::path machine
+        = sandbox.host("/Library/Printers/NORVO/Dropline2/Machine/NVDemo300.bundle/Contents/Resources");
+    fs::create_directories(machine);
+    fs::copy(SUITE_SOURCE_DIR "/driver/queue/data/machine", machine, fs::copy_options::recursive);
+    if (!withPlugIn)
+        return;
+    const fs::path plugIn = sandbox.host("/Library/Printers/NORVO/Dropline2/PDE/Calderin.plugin");
+    fs::create_directories(plugIn.parent_path());
+    fs::create_directory_symlink(std::string(SUITE_BUNDLE_DIR) + "/Calderin.plugin", plugIn);
+}
+
+} // namespace
+
+// What "lpadmin -p Q -o ..." saves for the queue (CUPS's "Set Default Options") is where the panes start;
+// a person's choice in them then wins, and the job carries what the panes show.
+TEST(PrintPanelHost, ThePanesStartFromTheQueuesSavedDefaultsAndAPersonsChoiceWins)
+{
+    PrivateCupsServer server;
+    ASSERT_TRUE(server.isReady());
+    ASSERT_TRUE(
+        server.addQueue("Demo", "Demo printer", "Room 1", SUITE_SOURCE_DIR "/driver/queue/ppd/NV-Demo-300.ppd"));
+    ASSERT_TRUE(server.pause("Demo")) << "the jobs stay to be read back";
+    DriverSandbox sandbox;
+    installDemoDriver(sandbox);
+    const auto page = sandbox.host("/private/tmp/page.txt");
+    writeFile(page, "one page of text\n");
+    const struct {
+        const char* what;
+        std::vector<std::string> saved;
+        const char* choices;
+        const char* quality;
+        bool redEye;
+        const char* jobQuality;
+        const char* jobRedEye;
+        const char* paper;
+    } cases[] = {
+        { "the PPD's own defaults", {}, "", "Normal", false, "Normal", "0", "4x6" },
+        { "what lpadmin -o saved", { "-o", "cupsPrintQuality=High", "-o", "NVIJ_REye=1", "-o", "media-default=A6" }, "",
+            "High", true, "High", "1", "A6" },
+        { "a person's choice over them", {}, "show Print Settings\nchoose quality 0\nshow Colour\nclick redEye\n",
+            "High", true, "Draft", "0", "A6" },
+    };
+    for (const auto& entry : cases) {
+        SCOPED_TRACE(entry.what);
+        if (!entry.saved.empty()) {
+            auto arguments = entry.saved;
+            arguments.insert(arguments.begin(), { "-p", "Demo" });
+            ASSERT_TRUE(PrivateCupsServer::run("/usr/sbin/lpadmin", arguments));
+        }
+        auto opened = platform::print::PrintPanelHost::open({ "Demo", {} });
+        ASSERT_TRUE(opened) << opened.error().describe();
+        auto& host = **opened;
+        EXPECT_EQ(host.paper().id(), entry.paper) << "the saved media is the paper";
+        ASSERT_TRUE(host.run("show Print Settings"));
+        auto* quality = host.window().findView<platform::ui::PopUpButton>("quality");
+        ASSERT_NE(quality, nullptr);
+        EXPECT_EQ(quality->titleOfSelectedItem(), entry.quality);
+        ASSERT_TRUE(host.run("show Colour"));
+        auto* redEye = host.window().findView<platform::ui::Button>("redEye");
+        ASSERT_NE(redEye, nullptr);
+        EXPECT_EQ(redEye->state() == platform::ui::ControlState::On, entry.redEye);
+
+        auto job = host.runScript(std::string(entry.choices) + "print " + page.string() + "\n");
+        ASSERT_TRUE(job) << job.error().describe();
+        auto attributes = PrivateCupsServer::jobAttributes(std::stoi(job->substr(4)));
+        EXPECT_EQ(attributes["cupsPrintQuality"], entry.jobQuality);
+        EXPECT_EQ(attributes["NVIJ_REye"], entry.jobRedEye);
+        EXPECT_EQ(attributes["PageSize"], entry.paper);
+    }
+}
+
+// A queue whose PPD names no plug-in has its own controls: a script drives and prints them as a person
+// would. One whose PPD names a plug-in that is not there is refused, unless the queue's own controls are
+// asked for, which then come with the reason.
+TEST(PrintPanelHost, AQueueWithoutItsPlugInHasItsOwnControls)
+{
+    PrivateCupsServer server;
+    ASSERT_TRUE(server.isReady());
+    ASSERT_TRUE(server.addQueue(
+        "Office", "Office printer", "Room 3", SUITE_SOURCE_DIR "/print-dialog/tests/data/generic-office.ppd"));
+    ASSERT_TRUE(
+        server.addQueue("Demo", "Demo printer", "Room 1", SUITE_SOURCE_DIR "/driver/queue/ppd/NV-Demo-300.ppd"));
+    ASSERT_TRUE(server.pause("Office"));
+    DriverSandbox sandbox;
+    const auto page = sandbox.host("/private/tmp/page.txt");
+    writeFile(page, "one page of text\n");
+
+    auto office = platform::print::PrintPanelHost::open({ "Office", {} });
+    ASSERT_TRUE(office) << office.error().describe();
+    EXPECT_EQ((*office)->paneNames(), std::vector<std::string> { "Printer Options" });
+    EXPECT_EQ((*office)->plugInProblem(), "");
+    auto output
+        = (*office)->runScript("show Printer Options\nchoose Duplex 2\nsettings\nprint " + page.string() + "\n");
+    ASSERT_TRUE(output) << output.error().describe();
+    EXPECT_NE(output->find("option Duplex=DuplexTumble\n"), std::string::npos) << *output;
+    EXPECT_NE(output->find("option Resolution=600dpi\n"), std::string::npos) << "every option as shown: " << *output;
+    EXPECT_EQ(PrivateCupsServer::jobAttributes(std::stoi(output->substr(output->rfind("job ") + 4)))["Duplex"],
+        "DuplexTumble");
+
+    auto refused = platform::print::PrintPanelHost::open({ "Demo", {} });
+    ASSERT_FALSE(refused);
+    EXPECT_NE(refused.error().message().find(
+                  "names (*APDialogExtension \"/Library/Printers/NORVO/Dropline2/PDE/Calderin.plugin\") is not at"),
+        std::string::npos)
+        << refused.error().message();
+    auto own = platform::print::PrintPanelHost::open({ "Demo", {}, true });
+    ASSERT_TRUE(own) << own.error().describe();
+    EXPECT_EQ((*own)->paneNames(), std::vector<std::string> { "Printer Options" });
+    EXPECT_NE((*own)->plugInProblem().find("is not at"), std::string::npos) << (*own)->plugInProblem();
+    ASSERT_TRUE((*own)->run("show Printer Options"));
+    EXPECT_EQ(
+        (*own)->window().findView<platform::ui::PopUpButton>("cupsPrintQuality")->titleOfSelectedItem(), "Normal");
+}

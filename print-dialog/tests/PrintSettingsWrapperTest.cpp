@@ -206,6 +206,22 @@ TEST(PrintSettingsWrapper, AFlattenedTicketReadsBackAndABadFileLeavesTheTicket)
     }
 }
 
+// Setting no value takes the key out of the ticket, as removing it does; a key the ticket lacks is
+// removed all the same.
+TEST(PrintSettingsWrapper, NoValueRemovesTheKey)
+{
+    auto settings = ticketWith({ { "NVIJ_Qual", "3" }, { "NVIJ_Medi", "2" } });
+    EXPECT_EQ(settings->setCFTypeRef("NVIJ_Qual", Value(), false), 0);
+    Value value;
+    EXPECT_EQ(settings->getCFTypeRef("NVIJ_Qual", value), -50);
+    EXPECT_EQ(settings->removeKeyValue("NVIJ_Medi", false), 0);
+    EXPECT_EQ(settings->getPrintSettings(), Value::dictionary());
+    EXPECT_EQ(settings->setCFTypeRef("NVIJ_Qual", Value(), false), 0);
+    EXPECT_EQ(settings->removeKeyValue("NVIJ_Medi", true), 0);
+    EXPECT_EQ(settings->setCFTypeRef("", Value(), false), -50);
+    EXPECT_EQ(platform::makeRef<CDRXV2PMPrintSettings>()->removeKeyValue("NVIJ_Qual", false), -50) << "no ticket";
+}
+
 TEST(PrintSettingsWrapper, TheNamedSettingsOfColourPaperAndLayout)
 {
     auto settings = ticketWith({ { "AP_ColorMatchingMode", "AP_ApplicationColorMatching" },

@@ -3,6 +3,7 @@
 // states read over IPP and the printer's lines on them.
 #pragma once
 
+#include <testing/PdfFixture.h>
 #include <testing/PrivateCupsServer.h>
 #include <testing/SimulatedPrinter.h>
 
@@ -24,6 +25,7 @@ inline constexpr int kResolution = 720;
 inline constexpr int kWidth = 2880;   // 4 x 6 in at the print modes' resolution
 inline constexpr int kHeight = 4320;
 inline constexpr auto kLimit = std::chrono::minutes(3);
+inline constexpr auto kAnswerWait = std::chrono::milliseconds(10000);
 
 inline std::string contentsOf(const fs::path& path)
 {
@@ -64,7 +66,9 @@ public:
         options.programs = PRINT_ROAD_QUEUE_CUPS;
         options.environment = {{"SUITE_SYSTEM_ROOT", root().string()},
             {"SUITE_BUNDLE_PATH", (root() / "Library/Printers/NORVO/QELSupport").string()},
-            {"LSAN_OPTIONS", std::string("suppressions=") + PRINT_ROAD_LSAN_SUPPRESSIONS}};
+            {"LSAN_OPTIONS", std::string("suppressions=") + PRINT_ROAD_LSAN_SUPPRESSIONS},
+            // A printer that does not answer holds its job after this long.
+            {"SUITE_PRINTER_ANSWER_WAIT_MS", std::to_string(kAnswerWait.count())}};
         if (const char* asan = std::getenv("ASAN_OPTIONS"))
             options.environment.emplace_back("ASAN_OPTIONS", asan);
         m_server = std::make_unique<PrivateCupsServer>(options);
@@ -197,6 +201,22 @@ private:
     bool m_ready = false;
     std::vector<std::string> m_jobLines;
 };
+
+// A PDF of `pages` 4 x 6 in pages, each with a black bar at a height of its own.
+inline std::string barPages(int pages)
+{
+    PdfFixture fixture;
+    std::string kids;
+    for (int page = 0; page < pages; ++page) {
+        const int number = fixture.add("<< /Type /Page /Parent 2 0 R /MediaBox [0 0 288 432] /Contents "
+            + std::to_string(4 + 2 * page) + " 0 R >>");
+        fixture.add(PdfFixture::stream("0 g 36 " + std::to_string(360 - 60 * page) + " 216 36 re f"));
+        kids += std::to_string(number) + " 0 R ";
+    }
+    fixture.set(2, "<< /Type /Pages /Kids [" + kids + "] /Count " + std::to_string(pages) + " >>");
+    const auto bytes = fixture.bytes();
+    return std::string(bytes.begin(), bytes.end());
+}
 
 // The demo model's printer: it reads two bits a dot (small, medium and large dots) unless the stream
 // names a fixed dot size.

@@ -33,22 +33,6 @@ namespace {
 // Rows per compared band: a third of an inch.
 constexpr int kBand = 240;
 
-// A PDF of `pages` 4 x 6 in pages, each with a black bar at a height of its own.
-std::string barPages(int pages)
-{
-    PdfFixture fixture;
-    std::string kids;
-    for (int page = 0; page < pages; ++page) {
-        const int number = fixture.add("<< /Type /Page /Parent 2 0 R /MediaBox [0 0 288 432] /Contents "
-            + std::to_string(4 + 2 * page) + " 0 R >>");
-        fixture.add(PdfFixture::stream("0 g 36 " + std::to_string(360 - 60 * page) + " 216 36 re f"));
-        kids += std::to_string(number) + " 0 R ";
-    }
-    fixture.set(2, "<< /Type /Pages /Kids [" + kids + "] /Count " + std::to_string(pages) + " >>");
-    const auto bytes = fixture.bytes();
-    return std::string(bytes.begin(), bytes.end());
-}
-
 // A one-page PDF whose text is set in an embedded compact (Type 1C) font program with the Mac Roman
 // encoding, the program taken from the system's copy of an outline font; empty when it is missing.
 std::string compactFontDocument()

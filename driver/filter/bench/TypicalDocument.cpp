@@ -1,5 +1,6 @@
 #include "TypicalDocument.h"
 
+#include <testing/Landscape.h>
 #include <testing/PdfFixture.h>
 
 #include <jpeglib.h>
@@ -11,110 +12,11 @@ namespace road_bench {
 
 namespace {
 
+using test_pictures::Colour;
+using test_pictures::Random;
+using test_pictures::landscape;
+
 constexpr float kWidth = 595, kHeight = 842;
-
-// A small linear congruential generator: the document depends on nothing but its page count.
-class Random {
-public:
-    explicit Random(std::uint64_t seed) : m_state(seed * 2654435761u + 1) {}
-    std::uint32_t next()
-    {
-        m_state = m_state * 6364136223846793005ull + 1442695040888963407ull;
-        return std::uint32_t(m_state >> 33);
-    }
-    double unit() { return next() / double(1u << 31); }
-    int below(int n) { return int(next() % std::uint32_t(n)); }
-
-private:
-    std::uint64_t m_state;
-};
-
-// Smooth noise in [0, 1): a lattice of hashed values, interpolated.
-float lattice(int x, int y, std::uint32_t seed)
-{
-    std::uint32_t h = std::uint32_t(x) * 374761393u + std::uint32_t(y) * 668265263u + seed * 2246822519u;
-    h = (h ^ (h >> 13)) * 1274126177u;
-    return float((h ^ (h >> 16)) & 0xFFFFFF) / float(0x1000000);
-}
-
-float noise(float x, float y, std::uint32_t seed)
-{
-    const int x0 = int(std::floor(x)), y0 = int(std::floor(y));
-    float fx = x - float(x0), fy = y - float(y0);
-    fx = fx * fx * (3 - 2 * fx);
-    fy = fy * fy * (3 - 2 * fy);
-    const float top = lattice(x0, y0, seed) + (lattice(x0 + 1, y0, seed) - lattice(x0, y0, seed)) * fx;
-    const float bottom = lattice(x0, y0 + 1, seed) + (lattice(x0 + 1, y0 + 1, seed) - lattice(x0, y0 + 1, seed)) * fx;
-    return top + (bottom - top) * fy;
-}
-
-float fractal(float x, float y, std::uint32_t seed, int octaves)
-{
-    float sum = 0, amplitude = 0.5f;
-    for (int i = 0; i < octaves; ++i, x *= 2, y *= 2, amplitude *= 0.5f)
-        sum += amplitude * noise(x, y, seed + std::uint32_t(i));
-    return sum;
-}
-
-struct Colour {
-    float r, g, b;
-};
-
-Colour mix(Colour a, Colour b, float t)
-{
-    t = std::clamp(t, 0.0f, 1.0f);
-    return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t};
-}
-
-// A landscape photograph: sky with clouds and a sun, two ridges of hills in haze, a textured field.
-std::vector<std::uint8_t> landscape(int width, int height, std::uint32_t seed)
-{
-    Random random(seed);
-    const float warmth = float(random.unit());
-    const Colour zenith = mix({0.15f, 0.35f, 0.75f}, {0.25f, 0.2f, 0.5f}, warmth);
-    const Colour horizon = mix({0.8f, 0.88f, 0.95f}, {0.98f, 0.7f, 0.45f}, warmth);
-    const Colour far = mix({0.45f, 0.55f, 0.65f}, {0.55f, 0.45f, 0.55f}, warmth);
-    const Colour nearHill = mix({0.2f, 0.45f, 0.15f}, {0.35f, 0.3f, 0.15f}, warmth);
-    const Colour field = mix({0.45f, 0.6f, 0.2f}, {0.7f, 0.55f, 0.25f}, float(random.unit()));
-    const float sunX = float(0.2 + 0.6 * random.unit()) * float(width), sunY = float(0.15 + 0.2 * random.unit()) * float(height);
-    const float sunRadius = float(height) * 0.05f;
-    const float scale = 6.0f / float(width);
-    std::vector<float> farRidge(static_cast<std::size_t>(width)), nearRidge(static_cast<std::size_t>(width));
-    for (int x = 0; x < width; ++x) {
-        farRidge[std::size_t(x)] = float(height) * (0.42f + 0.2f * fractal(float(x) * scale, 0.5f, seed + 11, 6));
-        nearRidge[std::size_t(x)] = float(height) * (0.55f + 0.18f * fractal(float(x) * scale * 1.5f, 3.5f, seed + 23, 6));
-    }
-    std::vector<std::uint8_t> pixels(std::size_t(width) * std::size_t(height) * 3);
-    std::uint8_t* out = pixels.data();
-    for (int y = 0; y < height; ++y) {
-        for (int x = 0; x < width; ++x) {
-            const float fx = float(x), fy = float(y);
-            Colour c;
-            if (fy < farRidge[std::size_t(x)]) {
-                c = mix(zenith, horizon, fy / farRidge[std::size_t(x)]);
-                const float d = std::hypot(fx - sunX, fy - sunY);
-                if (d < sunRadius)
-                    c = {1, 0.97f, 0.85f};
-                else
-                    c = mix(c, {1, 0.95f, 0.8f}, 0.5f * sunRadius / d);
-                const float cloud = fractal(fx * scale * 1.2f, fy * scale * 3, seed + 37, 4);
-                c = mix(c, {0.97f, 0.97f, 0.98f}, (cloud - 0.5f) * 4);
-            } else if (fy < nearRidge[std::size_t(x)]) {
-                const float t = fractal(fx * scale * 8, fy * scale * 8, seed + 41, 3);
-                c = mix(far, horizon, 0.3f + 0.3f * t);
-            } else {
-                const float depth = (fy - nearRidge[std::size_t(x)]) / (float(height) - nearRidge[std::size_t(x)] + 1);
-                const float grain = fractal(fx * scale * 20, fy * scale * 40, seed + 53, 3);
-                c = mix(mix(nearHill, field, depth), {0.1f, 0.15f, 0.05f}, grain * 0.6f);
-            }
-            const float jitter = (lattice(x, y, seed) - 0.5f) * 0.04f;
-            *out++ = std::uint8_t(std::clamp(c.r + jitter, 0.0f, 1.0f) * 255);
-            *out++ = std::uint8_t(std::clamp(c.g + jitter, 0.0f, 1.0f) * 255);
-            *out++ = std::uint8_t(std::clamp(c.b + jitter, 0.0f, 1.0f) * 255);
-        }
-    }
-    return pixels;
-}
 
 std::string jpeg(const std::vector<std::uint8_t>& rgb, int width, int height)
 {
@@ -277,7 +179,8 @@ void footer(Page& page, int number)
 
 void article(Page& page, int number)
 {
-    page.fill(0, 782, kWidth, 60, kPalette[0]);
+    // The masthead: a bar shaded from dark to light blue.
+    page.raw("q 0 782 595 60 re W n /Sh1 sh Q\n");
     page.text(40, 805, "F4", 22, kWhite, "A summer of new colours across the north");
     page.photo(40, 470, 515, 290, 2000);
     page.text(40, 458, "F5", 8, kInk, "The river valley in the morning light, seen from the village.");
@@ -364,8 +267,9 @@ void letter(Page& page, int number)
 void brochure(Page& page, int number)
 {
     page.photo(0, 421, kWidth, 421, 2100);
-    // A caption box over the photograph, three quarters opaque.
-    page.raw("q /GS0 gs 1 1 1 rg 40 470 300 110 re f Q\n");
+    // A caption panel over the photograph.
+    page.fill(40, 470, 300, 110, kWhite);
+    page.frame(40, 470, 300, 110, 0.5f, kRule);
     page.text(55, 545, "F4", 20, kInk, "Walks in the valley");
     page.text(55, 520, "F3", 10, kInk, "Guided tours every weekend of the summer");
     page.raw("q 0 0 595 80 re W n /Sh0 sh Q\n");
@@ -396,6 +300,8 @@ std::vector<std::uint8_t> typicalDocument(int pages)
                " /F6 << /Type /Font /Subtype /Type1 /BaseFont /Helvetica-Oblique /Encoding /WinAnsiEncoding >> >>");
     pdf.set(4, "<< /ShadingType 2 /ColorSpace /DeviceRGB /Coords [0 0 595 0] /Function << /FunctionType 2"
                " /Domain [0 1] /C0 [0.85 0.92 0.97] /C1 [0.95 0.97 0.9] /N 1 >> >>");
+    pdf.set(5, "<< /ShadingType 2 /ColorSpace /DeviceRGB /Coords [0 0 595 0] /Function << /FunctionType 2"
+               " /Domain [0 1] /C0 [0.08 0.22 0.5] /C1 [0.3 0.6 0.85] /N 1 >> >>");
     std::string kids;
     for (int number = 1; number <= pages; ++number) {
         Page page{std::uint32_t(number)};
@@ -410,7 +316,7 @@ std::vector<std::uint8_t> typicalDocument(int pages)
         }
         const int content = pdf.add(PdfFixture::stream(page.content()));
         const int object = pdf.add("<< /Type /Page /Parent 2 0 R /MediaBox [0 0 595 842] /Contents " + std::to_string(content)
-            + " 0 R /Resources << /Font 3 0 R /Shading << /Sh0 4 0 R >> /ExtGState << /GS0 << /ca 0.75 >> >>"
+            + " 0 R /Resources << /Font 3 0 R /Shading << /Sh0 4 0 R /Sh1 5 0 R >>"
               " /XObject << " + images + ">> >> >>");
         kids += std::to_string(object) + " 0 R ";
     }

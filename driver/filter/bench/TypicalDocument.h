@@ -1,5 +1,5 @@
 // A document of the kind users print, made for the whole-road benchmark: A4 pages of body text in the
-// standard fonts, headings on coloured bars, charts and tables drawn as vector graphics, and photographs
+// standard fonts, headings on coloured and shaded bars, charts and tables drawn as vector graphics, and photographs
 // (JPEG images of a few megapixels drawn from noise, each page its own) in five layouts: an article, a
 // report, a sheet of photographs, a letter and a brochure. The same page count always gives the same bytes.
 #pragma once

@@ -1,18 +1,22 @@
 // The whole road without CUPS: the filter program started as CUPS starts it, on A4 pages at 720 dpi,
-// through the real prefilter, rasterisation and the printer-command stage, its command stream written
-// to a file; against the same filter over a printer-command stage that does nothing, and against two
-// general-purpose renderers of the same PDF at the same resolution in the same run: Ghostscript to
-// one-bit CMYK (`gs -sDEVICE=bitcmyk -r720`, its bands rendered on every core) and cups-filters'
-// `pdftoraster` (a CMYK raster), their output to /dev/null.
+// through the real prefilter, rasterisation and the printer-command stage in the print mode of the row
+// (Draft dithers one bit a dot, Fine diffuses two), its command stream written to a file; against the
+// same filter over a printer-command stage that does nothing, and against two general-purpose renderers
+// of the same PDF at the same resolution in the same run: Ghostscript to one-bit CMYK
+// (`gs -sDEVICE=bitcmyk -r720`, its bands rendered on as many threads as the filter renders on) and
+// cups-filters' `pdftoraster` (a CMYK raster), their output to /dev/null.
 //
-// Two documents: "typical", ten pages of what users print (text, charts, tables, photographs), and
-// "shading", two pages whose every band cuts through an axial shading under a half-transparent fill,
-// which Ghostscript renders at about a minute a page. The rounds take turns; each side's wall time gives
-// its pages per second, its processor time over that the cores it used, and the kernel its peak resident
-// memory. "vs_ghostscript" and "vs_pdftoraster" are the medians of the peer's time over ours (1 or more
-// is at or past the peer).
+// Documents: "typical", ten pages of what users print (text, charts, tables, an axial shading and
+// photographs), "long", fifty pages of the same, and "shading", two pages whose every band cuts through
+// an axial shading under a half-transparent fill, which Ghostscript renders at about a minute a page.
+// The rounds take turns; each side's wall time gives its pages per second, its processor time over that
+// the cores it used, and the kernel its peak resident memory. "vs_ghostscript" and "vs_pdftoraster" are
+// the medians of the peer's time over ours (1 or more is at or past the peer). Run it pinned to the cores
+// it may use (`taskset -c 0-5`): the peers inherit them.
 #include "../pipeline/tests/FilterSandbox.h"
 #include "TypicalDocument.h"
+
+#include <driver/filter/raster/CPTERasterManager.h>
 
 #include <benchmark/benchmark.h>
 
@@ -34,10 +38,12 @@ namespace {
 constexpr double kDpi = 720;
 constexpr float kA4Width = 595, kA4Height = 842;
 
-// The convert manager's answer for A4 at 720 dpi, the stage's print resolution.
+// The convert manager's answer for A4 at 720 dpi, the stage's print resolution; the job's quality option
+// chooses the print mode.
 std::string a4Fixture()
 {
     std::string plist = test_support::readFile(kData / "Morphane.plist");
+    plist.replace(plist.find("<dict>"), 6, "<dict><key>OptionSettings</key><dict><key>NVIJQuality</key><string>PrintQuality</string></dict>");
     const auto replace = [&](const std::string& from, const std::string& to) { plist.replace(plist.find(from), from.size(), to); };
     const std::string width = std::to_string(int(kA4Width * kDpi / 72)), height = std::to_string(int(kA4Height * kDpi / 72));
     replace("<key>InputResolutionV</key><real>72.0</real>", "<key>InputResolutionV</key><real>720.0</real>");
@@ -104,7 +110,7 @@ double median(std::vector<double> values)
 // that does nothing.
 class Road {
 public:
-    Road(bool nullStage, const std::vector<std::uint8_t>& pdf)
+    Road(bool nullStage, const std::vector<std::uint8_t>& pdf, std::string mode) : m_mode(std::move(mode))
     {
         fs::copy_file(QUILLRUN_LUMISIFT_CODE, m_sandbox.sandbox().host(kBase + "/Libraries/Lumisift.framework/Contents/MacOS/Lumisift.so"),
             fs::copy_options::overwrite_existing);
@@ -112,6 +118,7 @@ public:
             fs::copy_file(QUILLRUN_NULL_PRINTER_COMMAND, m_sandbox.sandbox().host(kBase + "/Libraries/ZIDIRuz.framework/Contents/MacOS/ZIDIRuz.so"),
                 fs::copy_options::overwrite_existing);
         m_sandbox.setConvertManagerFixture(a4Fixture());
+        m_sandbox.setTracing(false);
         m_pdf = m_sandbox.writePdf(pdf);
         m_stream = m_sandbox.root() / "command-stream";
     }
@@ -120,7 +127,7 @@ public:
     {
         ::setenv("QEL_TEST_OUTPUT", m_stream.c_str(), 1);
         auto started = std::chrono::steady_clock::now();
-        FilterRun run = m_sandbox.run({"42", "user", "title", "1", "", m_pdf.string()});
+        FilterRun run = m_sandbox.run({"42", "user", "title", "1", "NVIJQuality=" + m_mode, m_pdf.string()});
         usage.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
         ::unsetenv("QEL_TEST_OUTPUT");
         usage.cpuSeconds = run.cpuSeconds;
@@ -136,17 +143,19 @@ public:
 
 private:
     FilterSandbox m_sandbox;
+    std::string m_mode;
     fs::path m_pdf, m_stream;
 };
 
 // The documents, made when their row runs.
 std::vector<std::uint8_t> typical() { return road_bench::typicalDocument(10); }
+std::vector<std::uint8_t> longDocument() { return road_bench::typicalDocument(50); }
 std::vector<std::uint8_t> shading() { return raster_test::mixedPdf(kA4Width, kA4Height, 2); }
 
-void BM_WholeRoad(benchmark::State& state, std::vector<std::uint8_t> (*document)(), int pages)
+void BM_WholeRoad(benchmark::State& state, std::vector<std::uint8_t> (*document)(), int pages, const char* mode)
 {
     const std::vector<std::uint8_t> pdfBytes = document();
-    Road road(false, pdfBytes), idle(true, pdfBytes);
+    Road road(false, pdfBytes, mode), idle(true, pdfBytes, mode);
     std::string error;
     // The filter without the stage, in the same run.
     Usage withoutStage;
@@ -156,8 +165,9 @@ void BM_WholeRoad(benchmark::State& state, std::vector<std::uint8_t> (*document)
     }
     const std::string pdf = road.pdf().string();
     const std::string resolution = std::to_string(int(kDpi));
-    // Ghostscript renders its bands on every core, as many as help it.
-    const std::string threads = std::to_string(std::max(1u, std::thread::hardware_concurrency()));
+    // Ghostscript renders its bands on as many threads as the filter's band workers.
+    const unsigned renderThreads = CPTERasterManager::BandWorkerCount();
+    const std::string threads = std::to_string(renderThreads);
     std::vector<double> vsGhostscript, vsPdftoraster, oursPages, gsPages, rasterPages;
     Usage ours, gs, raster;
     double oursCores = 0, gsCores = 0, rasterCores = 0;
@@ -188,6 +198,7 @@ void BM_WholeRoad(benchmark::State& state, std::vector<std::uint8_t> (*document)
         gsPeak = std::max(gsPeak, gs.peakKilobytes);
         rasterPeak = std::max(rasterPeak, raster.peakKilobytes);
     }
+    state.counters["render_threads"] = renderThreads;
     state.counters["pages_per_second"] = median(oursPages);
     state.counters["gs_pages_per_second"] = median(gsPages);
     state.counters["pdftoraster_pages_per_second"] = median(rasterPages);
@@ -208,7 +219,11 @@ void BM_WholeRoad(benchmark::State& state, std::vector<std::uint8_t> (*document)
 
 } // namespace
 
-BENCHMARK_CAPTURE(BM_WholeRoad, typical, typical, 10)
+BENCHMARK_CAPTURE(BM_WholeRoad, typical_draft, typical, 10, "Draft")
+    ->UseManualTime()->Iterations(3)->Unit(benchmark::kSecond);
+BENCHMARK_CAPTURE(BM_WholeRoad, typical_fine, typical, 10, "Fine")
+    ->UseManualTime()->Iterations(3)->Unit(benchmark::kSecond);
+BENCHMARK_CAPTURE(BM_WholeRoad, long_draft, longDocument, 50, "Draft")
     ->UseManualTime()->Iterations(1)->Unit(benchmark::kSecond);
-BENCHMARK_CAPTURE(BM_WholeRoad, shading, shading, 2)
+BENCHMARK_CAPTURE(BM_WholeRoad, shading, shading, 2, "Standard")
     ->UseManualTime()->Iterations(1)->Unit(benchmark::kSecond);

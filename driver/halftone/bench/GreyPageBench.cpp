@@ -3,14 +3,17 @@
 // `pgmtopbm -fs` read the page's PGM file and write the PBM; the library reads the same file, halftones
 // it two lines a call as the printer-command stage does and writes the packed bits. Each side's
 // time is its own processor time (the child's for netpbm), the rounds alternate, and "vs_netpbm"
-// is the median of netpbm's time over ours (1 or more reaches netpbm). The page is three inches of
-// an A4 sheet: white paper with lines of text, a grey ramp and a textured picture.
+// is the median of netpbm's time over ours (1 or more reaches netpbm); "MB" is the memory the halftoner
+// holds, beside netpbm's peak. Two pages, each three inches of
+// an A4 sheet: "text", white paper with lines of text, a grey ramp and a textured picture; "photo", a
+// grey photograph across the sheet between its margins, whose grain makes most blocks edges.
 #include <halftone/Stipplex.h>
 
 #include <halftone/tools/ColourPathResources.h>
 
 #include <benchmark/benchmark.h>
 
+#include <testing/Landscape.h>
 #include <testing/ThreadTime.h>
 
 #include <algorithm>
@@ -23,6 +26,7 @@
 #include <vector>
 
 #include <fcntl.h>
+#include <malloc.h>
 #include <spawn.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -51,11 +55,9 @@ uint32_t hashOf(uint32_t x)
     return x ^ (x >> 16);
 }
 
-// A page three inches tall: text lines in the first inch, a ramp and a picture in the others.
-Page writePage(unsigned dpi, const fs::path& folder)
+// Lines of text in the first inch, a ramp in the second and a textured picture in the third.
+void writeTextPage(const Page& page, unsigned dpi, std::vector<uint8_t>& grey)
 {
-    Page page{8270 * dpi / 1000, 3 * dpi, folder / ("page-" + std::to_string(dpi) + ".pgm")};
-    std::vector<uint8_t> grey(size_t(page.width) * page.height, 255);
     const unsigned margin = dpi / 2, line = dpi / 6, glyph = dpi / 12;
     for (unsigned y = margin / 2; y < dpi; ++y) {
         const unsigned row = y % line;
@@ -79,6 +81,24 @@ Page writePage(unsigned dpi, const fs::path& folder)
             const int noise = int(hashOf(y * 65599 + x) % 32) - 16;
             grey[size_t(y) * page.width + x] = static_cast<uint8_t>(std::clamp(smooth + noise, 0, 255));
         }
+}
+
+enum class Content { text, photo };
+
+// A page three inches tall: text lines in the first inch, a ramp and a picture in the others; or a
+// photograph.
+Page writePage(Content content, unsigned dpi, const fs::path& folder)
+{
+    Page page{8270 * dpi / 1000, 3 * dpi, folder / ("page-" + std::to_string(dpi) + ".pgm")};
+    std::vector<uint8_t> grey(size_t(page.width) * page.height, 255);
+    if (content == Content::photo) {
+        const unsigned margin = dpi / 4, width = page.width - 2 * margin;
+        const std::vector<uint8_t> photo = test_pictures::greyLandscape(int(width), int(page.height), 7, 28);
+        for (unsigned y = 0; y < page.height; ++y)
+            std::copy_n(photo.data() + size_t(y) * width, width, grey.data() + size_t(y) * page.width + margin);
+    } else {
+        writeTextPage(page, dpi, grey);
+    }
     std::ofstream out(page.pgm, std::ios::binary);
     out << "P5\n" << page.width << ' ' << page.height << "\n255\n";
     out.write(reinterpret_cast<const char*>(grey.data()), static_cast<std::streamsize>(grey.size()));
@@ -144,8 +164,9 @@ bool halftonePage(Halftoner& halftoner, const Page& page, const fs::path& pbm)
     return out && std::fclose(out) == 0 && ok;
 }
 
-// netpbm's run on the file, its output to a file: the child's processor time, or -1.
-double netpbmSeconds(const char* option, const Page& page, const fs::path& pbm)
+// netpbm's run on the file, its output to a file: the child's processor time, or -1; its peak resident
+// memory in `peakKilobytes`.
+double netpbmSeconds(const char* option, const Page& page, const fs::path& pbm, long* peakKilobytes)
 {
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
@@ -162,7 +183,15 @@ double netpbmSeconds(const char* option, const Page& page, const fs::path& pbm)
     if (wait4(child, &status, 0, &usage) != child || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
         return -1;
     auto seconds = [](const timeval& t) { return double(t.tv_sec) + double(t.tv_usec) * 1e-6; };
+    *peakKilobytes = std::max(*peakKilobytes, long(usage.ru_maxrss));
     return seconds(usage.ru_utime) + seconds(usage.ru_stime);
+}
+
+// Bytes the allocator has handed out and not had back.
+std::size_t allocatedBytes()
+{
+    const struct mallinfo2 info = mallinfo2();
+    return info.uordblks + info.hblkhd;
 }
 
 double median(std::vector<double> values)
@@ -171,7 +200,7 @@ double median(std::vector<double> values)
     return values.empty() ? 0 : values[values.size() / 2];
 }
 
-void compare(benchmark::State& state, uint32_t method, const char* option, unsigned dpi)
+void compare(benchmark::State& state, uint32_t method, const char* option, unsigned dpi, Content content = Content::text)
 {
     if (access(kNetpbm, X_OK) != 0) {
         state.SkipWithError("netpbm is not installed (the set-up script installs it)");
@@ -183,7 +212,9 @@ void compare(benchmark::State& state, uint32_t method, const char* option, unsig
         return;
     }
     const fs::path folder = pattern;
-    const Page page = writePage(dpi, folder);
+    const Page page = writePage(content, dpi, folder);
+    // Ours streams the page two lines at a time: what it holds is its handle, and two lines in and out.
+    const std::size_t before = allocatedBytes();
     Halftoner halftoner(method, dpi, page.width);
     if (halftoner.status != 0) {
         state.SkipWithError("the halftoner did not open");
@@ -192,11 +223,12 @@ void compare(benchmark::State& state, uint32_t method, const char* option, unsig
     }
     std::vector<double> ratios;
     double oursTotal = 0;
+    long netpbmPeak = 0;
     for (auto _ : state) {
         const double start = threadSeconds();
         const bool done = halftonePage(halftoner, page, folder / "ours.pbm");
         const double ours = threadSeconds() - start;
-        const double peer = netpbmSeconds(option, page, folder / "netpbm.pbm");
+        const double peer = netpbmSeconds(option, page, folder / "netpbm.pbm", &netpbmPeak);
         if (!done || peer < 0) {
             state.SkipWithError(done ? "netpbm failed" : "the halftoner failed");
             break;
@@ -204,14 +236,19 @@ void compare(benchmark::State& state, uint32_t method, const char* option, unsig
         oursTotal += ours;
         ratios.push_back(ours > 0 ? peer / ours : 0);
     }
+    const std::size_t held = allocatedBytes() - std::min(before, allocatedBytes()) + 2 * std::size_t(page.width) * 2;
     fs::remove_all(folder);
     state.counters["vs_netpbm"] = median(ratios);
+    state.counters["MB"] = double(held) / (1 << 20);
+    state.counters["netpbm_peak_MB"] = double(netpbmPeak) / 1024;
     state.counters["megapixels_per_second"] =
         oursTotal > 0 ? double(state.iterations()) * page.width * page.height / oursTotal / 1e6 : 0;
 }
 
 void BM_GreyDither720(benchmark::State& state) { compare(state, 3, "-dither8", 720); }
 void BM_GreyDither1440(benchmark::State& state) { compare(state, 3, "-dither8", 1440); }
+void BM_GreyDitherPhoto720(benchmark::State& state) { compare(state, 3, "-dither8", 720, Content::photo); }
+void BM_GreyDitherPhoto1440(benchmark::State& state) { compare(state, 3, "-dither8", 1440, Content::photo); }
 void BM_GreyErrorDiffusion720(benchmark::State& state) { compare(state, 1, "-fs", 720); }
 void BM_GreyErrorDiffusion1440(benchmark::State& state) { compare(state, 1, "-fs", 1440); }
 
@@ -219,5 +256,7 @@ void BM_GreyErrorDiffusion1440(benchmark::State& state) { compare(state, 1, "-fs
 
 BENCHMARK(BM_GreyDither720)->Unit(benchmark::kMillisecond)->Iterations(7);
 BENCHMARK(BM_GreyDither1440)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_GreyDitherPhoto720)->Unit(benchmark::kMillisecond)->Iterations(7);
+BENCHMARK(BM_GreyDitherPhoto1440)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_GreyErrorDiffusion720)->Unit(benchmark::kMillisecond)->Iterations(7);
 BENCHMARK(BM_GreyErrorDiffusion1440)->Unit(benchmark::kMillisecond)->Iterations(5);

@@ -216,6 +216,10 @@ bool PDFStream::SetColorSpaceModel(const Image& image)
     case ColorModel::CMYK:
         m_colorModel = 2;
         break;
+    case ColorModel::Lab:
+    case ColorModel::Indexed:
+        // JPEG data decodes into neither.
+        return false;
     }
     return true;
 }

@@ -1,8 +1,9 @@
 // The CUPS backend of "vekp://127.0.0.1:PORT" queues. The filter writes the job's command stream to the
 // printer itself, through the I/O plug-in, so the backend usually receives nothing; whatever reaches it
-// is passed on to the printer unchanged, through the plug-in's wire protocol. A filter that could not
-// print the job leaves its backend code for the job, with which the backend then ends, so that the
-// scheduler retries or ends the job as that code says.
+// is passed on to the printer unchanged, through the plug-in's wire protocol, and a printer that does not
+// answer is waited for as the filter waits. A filter that could not print the job leaves its backend code
+// for the job, with which the backend then ends, so that the scheduler retries or ends the job as that
+// code says; a filter that ended without saying how the job went has it tried again.
 //
 //   vekp                                    lists the printers the I/O plug-in finds: those its search of
 //                                           the local network hears from, and those named in $VEKP_DEVICES
@@ -10,6 +11,7 @@
 #include <io-plugin/VEKDeviceDirectory.h>
 #include <io-plugin/VEKWireClient.h>
 
+#include <driver/filter/device/CPrinterAnswerWait.h>
 #include <driver/filter/pipeline/CJobOutcome.h>
 
 #include <cerrno>
@@ -57,6 +59,56 @@ int listDevices()
     return kBackendOK;
 }
 
+using Failure = vekplugin::VEKWireClient::Failure;
+
+const char* reasonOf(Failure failure)
+{
+    switch (failure) {
+    case Failure::ConnectionLost: return "The connection to the printer was lost";
+    case Failure::UnreadableAnswer: return "The printer's answer cannot be read";
+    case Failure::Refused: return "The printer refused the print data";
+    default: return "The printer does not answer";
+    }
+}
+
+// Hands the printer one block of print data. Until the printer has taken data of the job, one that does
+// not answer is tried again on a new connection at the wait's pace, its state shown once; after that the
+// printer's stream cannot be resumed.
+bool sendPrintData(vekplugin::VEKWireClient& client, const vekplugin::Endpoint& endpoint, std::string_view data, bool& taken)
+{
+    CPrinterAnswerWait wait;
+    for (;;) {
+        if ((client.isConnected() || client.connect(endpoint)) && client.request(vekwire::PrintData, data)) {
+            if (wait.IsWaiting())
+                std::fprintf(stderr, "INFO: The printer answers again\n");
+            taken = true;
+            return true;
+        }
+        if (taken || client.lastFailure() == Failure::Refused)
+            return false;
+        if (!wait.IsWaiting())
+            std::fprintf(stderr, "INFO: Waiting for the printer to answer\n");
+        if (!wait.PauseAfterFailure())
+            return false;
+    }
+}
+
+int endOfJob(const char* job)
+{
+    const auto outcome = job_outcome::Take(job);
+    if (!outcome)
+        return kBackendOK;
+    if (*outcome == job_outcome::kUnfinished) {
+        std::fprintf(stderr, "ERROR: The print filter ended before the job was finished\n");
+        return job_outcome::kRetryJob;
+    }
+    // A job that cannot print ends here: the queue, idle after it, no longer shows its message, which the
+    // job itself keeps (the scheduler gives a job no message less grave than its error).
+    if (*outcome == job_outcome::kCancelJob)
+        std::fprintf(stderr, "INFO: \n");
+    return *outcome;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -80,6 +132,7 @@ int main(int argc, char** argv)
         return kBackendFailed;
     }
     vekplugin::VEKWireClient client;
+    bool taken = false;
     char buffer[64 * 1024];
     for (;;) {
         ssize_t got = ::read(input, buffer, sizeof buffer);
@@ -89,22 +142,13 @@ int main(int argc, char** argv)
             std::fprintf(stderr, "ERROR: Unable to read the print data.\n");
             return kBackendFailed;
         }
-        if (got == 0) {
-            const auto outcome = job_outcome::Take(argv[1]);
-            // A job that cannot print ends here: the queue, idle after it, no longer shows its message,
-            // which the job itself keeps (the scheduler gives a job no message less grave than its error).
-            if (outcome == job_outcome::kCancelJob)
-                std::fprintf(stderr, "INFO: \n");
-            return outcome.value_or(kBackendOK);
-        }
-        // The printer is asked only once there is something to print.
-        if (!client.isConnected() && !client.connect(*endpoint)) {
-            std::fprintf(stderr, "ERROR: The printer cannot be reached.\n");
-            return kBackendFailed;
-        }
-        if (!client.request(vekwire::PrintData, std::string_view(buffer, std::size_t(got)))) {
-            std::fprintf(stderr, "ERROR: The printer refused the print data.\n");
-            return kBackendFailed;
+        if (got == 0)
+            return endOfJob(argv[1]);
+        // The printer is asked only once there is something to print; a printer that fails the job has it
+        // tried again later, from its start.
+        if (!sendPrintData(client, *endpoint, std::string_view(buffer, std::size_t(got)), taken)) {
+            std::fprintf(stderr, "ERROR: %s%s\n", reasonOf(client.lastFailure()), taken ? "; the whole job will be printed again" : "");
+            return job_outcome::kRetryJob;
         }
     }
 }

@@ -77,3 +77,9 @@ void CCGLayer::DidChangePixels() const
     if (auto* layer = graphicsOf<Layer>(m_ref))
         layer->didChangePixels();
 }
+
+void CCGLayer::Clear() const
+{
+    if (auto* layer = graphicsOf<Layer>(m_ref))
+        layer->clear();
+}

@@ -23,6 +23,8 @@ constexpr std::int32_t kFailed = -1;
 
 struct Context {
     Value fixture;
+    // The choice in force of each option of the queue's PPD (its defaults, the queue's saved options).
+    std::map<std::string, std::string> ppdChoices;
 };
 
 struct State {
@@ -104,6 +106,69 @@ Value convertStatusEntries(const Value& tables, const Value& entries)
     return converted;
 }
 
+// Whether the driver allows `choice` for `key` at all; an option without a list allows anything.
+bool isEverAllowed(const Context& context, const std::string& key, const std::string& choice)
+{
+    auto range = section(context.fixture, "AllRanges").get(key);
+    if (!range.isArray())
+        range = section(context.fixture, "Ranges").get(key);
+    if (!range.isArray())
+        return true;
+    for (const auto& allowed : range.asArray())
+        if (allowed.toString() == choice)
+            return true;
+    return false;
+}
+
+// Whether the choices that setting `linked` brings (a "Links" entry) agree with the PPD's; `touches` tells
+// whether any of them is an option of the PPD.
+bool agreesWithPpd(const Context& context, const Value& linked, bool& touches)
+{
+    touches = false;
+    if (!linked.isDictionary())
+        return true;
+    bool agrees = true;
+    for (const auto& [other, otherChoice] : linked.asDictionary()) {
+        const auto found = context.ppdChoices.find(other);
+        if (found == context.ppdChoices.end())
+            continue;
+        touches = true;
+        agrees = agrees && found->second == otherChoice.toString();
+    }
+    return agrees;
+}
+
+// The driver's defaults for the queue: the model's, with the choice in force of each option the queue's PPD
+// offers laid over them (what "lpadmin -o" and saved options set), where the driver allows it. An option
+// the PPD does not offer, whose default links choices of the PPD's that disagree, takes the first choice
+// whose links agree (a print quality of "High" in the PPD is the driver's quality that links "High").
+Value defaults(const Context& context)
+{
+    auto model = section(context.fixture, "Defaults");
+    if (model.isNull() || context.ppdChoices.empty())
+        return model;
+    auto merged = model.deepCopy();
+    for (const auto& [key, choice] : context.ppdChoices)
+        if (!merged.get(key).isNull() && isEverAllowed(context, key, choice))
+            merged.set(key, choice);
+    auto links = section(context.fixture, "Links");
+    if (links.isNull())
+        return merged;
+    for (const auto& [key, byChoice] : links.asDictionary()) {
+        if (context.ppdChoices.count(key) || merged.get(key).isNull() || !byChoice.isDictionary())
+            continue;
+        bool touches = false;
+        if (agreesWithPpd(context, byChoice.get(merged.get(key).toString()), touches))
+            continue;
+        for (const auto& [choice, linked] : byChoice.asDictionary())
+            if (agreesWithPpd(context, linked, touches) && touches) {
+                merged.set(key, choice);
+                break;
+            }
+    }
+    return merged;
+}
+
 Value settings(Context& context)
 {
     auto value = context.fixture.get("Settings");
@@ -118,7 +183,7 @@ Value settings(Context& context)
 Value currentChoice(Context& context, const std::string& key)
 {
     auto choice = settings(context).get(key);
-    return choice.isNull() ? section(context.fixture, "Defaults").get(key) : choice;
+    return choice.isNull() ? defaults(context).get(key) : choice;
 }
 
 // The allowed choices of a setting now: those its fixture lists for the current choice of the option
@@ -167,11 +232,11 @@ void setChoice(Context& context, const std::string& key, const Value& choice, Va
 
 void resetToDefaults(Context& context, Value& changed)
 {
-    auto defaults = section(context.fixture, "Defaults");
-    if (defaults.isNull())
+    auto initial = defaults(context);
+    if (initial.isNull())
         return;
     auto current = settings(context);
-    for (const auto& [key, choice] : defaults.asDictionary())
+    for (const auto& [key, choice] : initial.asDictionary())
         if (current.get(key) != choice) {
             current.set(key, choice);
             changed.append(Value::string(key));
@@ -265,6 +330,19 @@ Value readFixtureFile(const std::filesystem::path& path, int depth = 0)
     return merged;
 }
 
+// The choice in force of every option of the PPD the dialog handed over; none without one.
+std::map<std::string, std::string> ppdChoicesOf(const NVIJDMInitializeBlock& block)
+{
+    std::map<std::string, std::string> choices;
+    auto ppd = Value::retained(const_cast<platform::Object*>(static_cast<const platform::Object*>(block.ppd)))
+                   .opaqueAs<platform::print::OpenPpd>();
+    if (ppd)
+        for (const auto& option : ppd->file().options())
+            if (!option.chosen.empty())
+                choices[option.keyword] = option.chosen;
+    return choices;
+}
+
 // A test's fixture, else the property list the environment names (a test's override), else the driver
 // data of the printer's model.
 Value loadFixture(const NVIJDMInitializeBlock& block)
@@ -313,9 +391,9 @@ std::int32_t answer(State& s, Context& context, std::uint32_t code, void* block)
         static_cast<NVIJDMObjectBlock*>(block)->object = out.lend(settings(context).deepCopy());
         return 0;
     case kNVIJDMGetDefaultPrintingData: {
-        auto defaults = section(fixture, "Defaults");
+        auto initial = defaults(context);
         static_cast<NVIJDMObjectBlock*>(block)->object
-            = out.lend(defaults.isNull() ? Value::dictionary() : defaults.deepCopy());
+            = out.lend(initial.isNull() ? Value::dictionary() : initial.deepCopy());
         return 0;
     }
     case kNVIJDMGetData:
@@ -325,7 +403,7 @@ std::int32_t answer(State& s, Context& context, std::uint32_t code, void* block)
         const auto key = textOf(b->key);
         auto choice = code == kNVIJDMGetData ? settings(context).get(key) : Value();
         if (choice.isNull())
-            choice = section(fixture, "Defaults").get(key);
+            choice = defaults(context).get(key);
         if (!choice.isString())
             return kFailed;
         b->object = out.lend(choice);
@@ -538,7 +616,7 @@ std::int32_t sendMessage(std::uint32_t code, void* block)
         auto fixture = loadFixture(*b);
         if (!fixture.isDictionary() || failing(fixture, code))
             return kFailed;
-        auto* context = new Context { fixture };
+        auto* context = new Context { fixture, ppdChoicesOf(*b) };
         s.contexts.insert(context);
         header->context = context;
         // What the dialog said of itself, for the tests to read.

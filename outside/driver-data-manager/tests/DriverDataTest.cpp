@@ -49,14 +49,9 @@ protected:
     // model name the context answers, or "<failed>", and what the stand-in said on standard error.
     std::pair<std::string, std::string> open(const platform::Ref<platform::print::OpenPpd>& ppd)
     {
-        auto printer = Value::string("Q");
         NVIJDMInitializeBlock block {};
-        block.header.size = sizeof block;
-        block.header.version = kNVIJDMBlockVersion;
-        block.printerID = printer.object();
-        block.ppd = ppd.get();
         ::testing::internal::CaptureStderr();
-        const bool opened = SendMessageToCoreDataManager(kNVIJDMInitialize, &block, 0) == 0;
+        const bool opened = initialize(ppd, block);
         const std::string said = ::testing::internal::GetCapturedStderr();
         if (!opened)
             return { "<failed>", said };
@@ -70,17 +65,38 @@ protected:
             model = Value::retained(static_cast<platform::Object*>(attribute.value)).toString();
             SendMessageToCoreDataManager(kNVIJDMGetMachineAttribute | kNVIJDMReleaseBit, &attribute, 0);
         }
+        terminate(block);
+        return { model, said };
+    }
+    // Message 1000 for printer "Q" with the PPD `ppd` (none for null), as the print dialog sends it.
+    static bool initialize(const platform::Ref<platform::print::OpenPpd>& ppd, NVIJDMInitializeBlock& block)
+    {
+        static const auto printer = Value::string("Q");
+        block = {};
+        block.header.size = sizeof block;
+        block.header.version = kNVIJDMBlockVersion;
+        block.printerID = printer.object();
+        block.ppd = ppd.get();
+        return SendMessageToCoreDataManager(kNVIJDMInitialize, &block, 0) == 0;
+    }
+    static void terminate(const NVIJDMInitializeBlock& block)
+    {
         NVIJDMHeaderBlock close {};
         close.header = block.header;
         close.header.size = sizeof close;
         SendMessageToCoreDataManager(kNVIJDMTerminate, &close, 0);
-        return { model, said };
     }
-    platform::Ref<platform::print::OpenPpd> ppd(const std::string& names)
+    // The PPD of those lines, with `marked` marked over its defaults as the print dialog marks a queue's
+    // saved options.
+    platform::Ref<platform::print::OpenPpd> ppd(
+        const std::string& names, const std::vector<std::pair<std::string, std::string>>& marked = {})
     {
         auto file = platform::print::PpdFile::open(m_folder.write("model.ppd", ppdText(names)).string());
         EXPECT_TRUE(file);
-        return file ? platform::makeRef<platform::print::OpenPpd>(std::move(file)) : nullptr;
+        if (!file)
+            return nullptr;
+        file->markOptions(marked);
+        return platform::makeRef<platform::print::OpenPpd>(std::move(file));
     }
 
     platform::testing::TempFolder m_folder;
@@ -128,6 +144,67 @@ TEST_F(DriverDataTest, ATestsFixtureFileComesBeforeTheModelsData)
     m_folder.write(std::string("root") + kDataPath, kData);
     ::setenv("NVIJ_DATAMANAGER_FIXTURE", SUITE_SOURCE_DIR "/outside/driver-data-manager/tests/fixtures/C208.plist", 1);
     EXPECT_EQ(open(ppd(kNames)).first, "C208");
+}
+
+// The driver's defaults for a queue are its model's with the queue's PPD laid over them: each option of
+// the PPD the model knows takes the PPD's choice in force where the driver allows it, and a linked option
+// the PPD does not offer follows the PPD's choice of the options it links.
+TEST_F(DriverDataTest, TheDefaultsAreTheQueuesWhereThePpdOffersAChoiceTheDriverAllows)
+{
+    auto fixture = Value::dictionary({
+        { "Defaults",
+            Value::dictionary({ { "NVIJ_Qual", "2" }, { "cupsPrintQuality", "Normal" }, { "NVIJ_REye", "0" },
+                { "NVIJ_PSrc", "1" } }) },
+        { "Ranges",
+            Value::dictionary({ { "NVIJ_Qual", Value::array({ "1", "2", "3" }) },
+                { "cupsPrintQuality", Value::array({ "Draft", "Normal", "High" }) } }) },
+        { "Links",
+            Value::dictionary({ { "NVIJ_Qual",
+                Value::dictionary({ { "1", Value::dictionary({ { "cupsPrintQuality", "Draft" } }) },
+                    { "2", Value::dictionary({ { "cupsPrintQuality", "Normal" } }) },
+                    { "3", Value::dictionary({ { "cupsPrintQuality", "High" } }) } }) } }) },
+    });
+    NVIJDMStandIn_SetFixture(fixture.object());
+    const auto options = [](const char* quality, const char* redEye) {
+        return std::string("*OpenUI *cupsPrintQuality: PickOne\n*DefaultcupsPrintQuality: ") + quality
+            + "\n*cupsPrintQuality Draft: \"\"\n*cupsPrintQuality Normal: \"\"\n*cupsPrintQuality High: \"\"\n"
+              "*cupsPrintQuality Best: \"\"\n*CloseUI: *cupsPrintQuality\n*OpenUI *NVIJ_REye: "
+              "PickOne\n*DefaultNVIJ_REye: "
+            + redEye + "\n*NVIJ_REye 0: \"\"\n*NVIJ_REye 1: \"\"\n*CloseUI: *NVIJ_REye\n";
+    };
+    const struct {
+        const char* what;
+        std::string names;
+        std::vector<std::pair<std::string, std::string>> marked;
+        const char* quality;
+        const char* printQuality;
+        const char* redEye;
+    } cases[] = {
+        { "the model's own where the PPD offers none", "", {}, "2", "Normal", "0" },
+        { "the PPD's defaults", options("High", "1"), {}, "3", "High", "1" },
+        { "a saved option marked over them", options("High", "1"), { { "cupsPrintQuality", "Draft" } }, "1", "Draft",
+            "1" },
+        { "a choice the driver does not allow stays the model's", options("Best", "0"), {}, "2", "Normal", "0" },
+    };
+    for (const auto& entry : cases) {
+        SCOPED_TRACE(entry.what);
+        auto file = ppd(entry.names, entry.marked);
+        ASSERT_TRUE(file);
+        NVIJDMInitializeBlock block {};
+        ASSERT_TRUE(initialize(file, block));
+        NVIJDMObjectBlock defaults {};
+        defaults.header = block.header;
+        defaults.header.size = sizeof defaults;
+        ASSERT_EQ(SendMessageToCoreDataManager(kNVIJDMGetDefaultPrintingData, &defaults, 0), 0);
+        const auto values = Value::retained(static_cast<platform::Object*>(defaults.object)).deepCopy();
+        SendMessageToCoreDataManager(kNVIJDMGetDefaultPrintingData | kNVIJDMReleaseBit, &defaults, 0);
+        terminate(block);
+        EXPECT_EQ(values.get("NVIJ_Qual").toString(), entry.quality);
+        EXPECT_EQ(values.get("cupsPrintQuality").toString(), entry.printQuality);
+        EXPECT_EQ(values.get("NVIJ_REye").toString(), entry.redEye);
+        EXPECT_EQ(values.get("NVIJ_PSrc").toString(), "1") << "an option the PPD does not offer keeps the model's";
+    }
+    NVIJDMStandIn_SetFixture(nullptr);
 }
 
 } // namespace

@@ -16,6 +16,7 @@
 #include <cstring>
 #include <filesystem>
 #include <new>
+#include <optional>
 #include <string>
 
 #define QEL_EXPORT extern "C" __attribute__((visibility("default")))
@@ -115,7 +116,7 @@ int32_t UndoSetUp(VEKIOInterface* self)
 int32_t Open(VEKIOInterface* self)
 {
     auto* instance = Of(self);
-    return instance->connection && TableOf(instance->connection)->open(instance->connection) == 0 ? 0 : -1;
+    return instance->connection ? TableOf(instance->connection)->open(instance->connection) : -1;
 }
 
 int32_t Close(VEKIOInterface* self)
@@ -134,7 +135,7 @@ int32_t Cancel(VEKIOInterface* self)
     return 0;
 }
 
-// A refused write is reported through the filter's error callback before it fails.
+// A failed write is reported, with its reason, through the filter's error callback before it fails.
 int32_t Write(VEKIOInterface* self, const char* bytes, long* length)
 {
     auto* instance = Of(self);
@@ -148,8 +149,8 @@ int32_t Write(VEKIOInterface* self, const char* bytes, long* length)
     int32_t result = TableOf(instance->connection)->write(instance->connection, reinterpret_cast<const uint8_t*>(bytes), &size);
     *length = long(size);
     if (result != 0 && instance->errorCallback)
-        instance->errorCallback(instance->errorContext, -1, nullptr);
-    return result == 0 ? 0 : -1;
+        instance->errorCallback(instance->errorContext, result, nullptr);
+    return result;
 }
 
 int32_t Flush(VEKIOInterface*, uint8_t) { return 0; }
@@ -161,7 +162,7 @@ int32_t Status(VEKIOInterface* self, char* buffer)
     if (!buffer || !instance->connection)
         return -50;
     std::memset(buffer, 0, VEK_STATUS_BUFFER_SIZE);
-    return TableOf(instance->connection)->status(instance->connection, reinterpret_cast<uint8_t*>(buffer)) == 0 ? 0 : -1;
+    return TableOf(instance->connection)->status(instance->connection, reinterpret_cast<uint8_t*>(buffer));
 }
 
 int32_t ControlElement(VEKIOInterface*, void*) { return 0; }
@@ -245,26 +246,28 @@ QEL_EXPORT void QELSupportVEKPluginInstanceRelease(void* object)
 
 namespace {
 
-// A printer whose description says it answers while it prints is a two-way connection; every other one,
-// and one that cannot be asked, is one-way.
-bool IsTwoWay(const void* address)
+// The printer's own description, asked of it; nullopt when it cannot be asked or does not answer.
+std::optional<platform::Value> DescriptionOf(const void* address)
 {
     platform::Value data = platform::Value::retained(const_cast<platform::Object*>(static_cast<const platform::Object*>(address)));
     if (!data.isData())
-        return false;
+        return std::nullopt;
     const auto& bytes = data.asData();
     auto endpoint = vekplugin::parseEndpoint(std::string(bytes.begin(), bytes.end()));
     vekplugin::VEKWireClient client;
     if (!endpoint || !client.connect(*endpoint))
-        return false;
+        return std::nullopt;
     auto description = client.request(vekwire::Describe);
-    auto value = description ? platform::Json::parse(*description) : platform::Expected<platform::Value>(platform::Value());
-    return value && value.value().get("twoWay").toBoolean();
+    if (!description)
+        return std::nullopt;
+    auto value = platform::Json::parse(*description);
+    return value ? std::optional(value.value()) : std::optional(platform::Value());
 }
 
 } // namespace
 
-// Selector 10: a simulated printer is reached over a network connection, two-way when it says so.
+// Selector 10: a simulated printer is reached over a network connection, two-way when its description
+// says so. A printer that cannot be asked has no answer yet, which the filter asks again for.
 QEL_EXPORT long QELSupportExtension(long selector, void* record)
 {
     if (selector != kQELExtensionAddressType || !record)
@@ -272,6 +275,9 @@ QEL_EXPORT long QELSupportExtension(long selector, void* record)
     auto* query = static_cast<SQELAddressTypeQuery*>(record);
     if (!query->address)
         return -1;
-    query->addressType = IsTwoWay(query->address) ? kQELAddressTypeTwoWay : kQELAddressTypeUniDirectional;
+    auto description = DescriptionOf(query->address);
+    if (!description)
+        return kVEKIOErrorNoAnswer;
+    query->addressType = description->get("twoWay").toBoolean() ? kQELAddressTypeTwoWay : kQELAddressTypeUniDirectional;
     return 0;
 }

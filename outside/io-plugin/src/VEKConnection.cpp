@@ -33,6 +33,13 @@ bool isOpen(void* object)
     return self(object)->initialized && self(object)->client.isConnected();
 }
 
+// Why the connection's last request failed, as the I/O interface answers it.
+int32_t lastError(void* object)
+{
+    const auto failure = self(object)->client.lastFailure();
+    return ioErrorOf(failure == VEKWireClient::Failure::None ? VEKWireClient::Failure::ConnectionLost : failure);
+}
+
 int32_t initialize(void* object, int32_t version, VEKConnectionInitRecord* record)
 {
     if (version != VEK_CONNECTION_VERSION || !record || !record->address)
@@ -58,9 +65,9 @@ int32_t terminate(void* object)
 int32_t open(void* object)
 {
     auto* connection = self(object);
-    if (!connection->initialized || !connection->client.connect(*connection->endpoint))
+    if (!connection->initialized)
         return -1;
-    return 0;
+    return connection->client.connect(*connection->endpoint) ? 0 : lastError(object);
 }
 
 int32_t close(void* object)
@@ -129,13 +136,15 @@ int32_t write(void* object, const uint8_t* bytes, uint64_t* size)
         return -1;
     const uint64_t wanted = *size;
     *size = 0;
-    if (!isOpen(object) || (!bytes && wanted))
+    if (!bytes && wanted)
         return -1;
+    if (!isOpen(object))
+        return lastError(object);
     while (*size < wanted) {
         auto chunk = std::min<uint64_t>(wanted - *size, vekwire::maximumPayload);
         if (!self(object)->client.request(vekwire::PrintData,
                 std::string_view(reinterpret_cast<const char*>(bytes + *size), chunk)))
-            return -1;
+            return lastError(object);
         *size += chunk;
     }
     return 0;
@@ -143,11 +152,13 @@ int32_t write(void* object, const uint8_t* bytes, uint64_t* size)
 
 int32_t status(void* object, uint8_t* buffer)
 {
-    if (!isOpen(object) || !buffer)
+    if (!buffer)
         return -1;
+    if (!isOpen(object))
+        return lastError(object);
     auto reply = self(object)->client.request(vekwire::Status);
     if (!reply)
-        return -1;
+        return lastError(object);
     std::memcpy(buffer, reply->data(), std::min<std::size_t>(reply->size(), VEK_STATUS_BUFFER_SIZE));
     return 0;
 }

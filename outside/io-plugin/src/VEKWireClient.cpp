@@ -1,5 +1,7 @@
 #include <io-plugin/VEKWireClient.h>
 
+#include <io-plugin/QELFilterInterface.h>
+
 #include <arpa/inet.h>
 #include <cerrno>
 #include <charconv>
@@ -60,15 +62,19 @@ VEKWireClient::~VEKWireClient()
 bool VEKWireClient::connect(const Endpoint& endpoint)
 {
     disconnect();
+    m_failure = Failure::None;
     int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    if (fd < 0)
+    if (fd < 0) {
+        m_failure = Failure::NoAnswer;
         return false;
+    }
     sockaddr_in address {};
     address.sin_family = AF_INET;
     address.sin_port = htons(endpoint.port);
     if (inet_pton(AF_INET, endpoint.host.c_str(), &address.sin_addr) != 1
         || ::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
         ::close(fd);
+        m_failure = Failure::NoAnswer;
         return false;
     }
     int one = 1;
@@ -86,57 +92,99 @@ void VEKWireClient::disconnect()
     m_pending.clear();
 }
 
-bool VEKWireClient::readSome(std::string& buffer, int timeoutMs)
+std::nullopt_t VEKWireClient::fail(Failure failure)
 {
-    pollfd entry { m_fd, POLLIN, 0 };
-    int ready = 0;
-    do
-        ready = ::poll(&entry, 1, timeoutMs);
-    while (ready < 0 && errno == EINTR);
-    if (ready <= 0)
-        return false;
-    char chunk[4096];
-    ssize_t got = 0;
-    do
-        got = ::recv(m_fd, chunk, sizeof chunk, 0);
-    while (got < 0 && errno == EINTR);
-    if (got <= 0)
-        return false;
-    buffer.append(chunk, static_cast<std::size_t>(got));
+    m_failure = failure;
+    if (failure != Failure::Refused)
+        disconnect();
+    return std::nullopt;
+}
+
+VEKWireClient::Wait VEKWireClient::waitFor(short events, std::chrono::steady_clock::time_point deadline) const
+{
+    for (;;) {
+        auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+        if (left.count() <= 0)
+            return Wait::TimedOut;
+        pollfd entry { m_fd, events, 0 };
+        const int ready = ::poll(&entry, 1, static_cast<int>(left.count()));
+        if (ready > 0)
+            return Wait::Ready;
+        if (ready < 0 && errno != EINTR)
+            return Wait::Failed;
+    }
+}
+
+// A printer that stops taking data is no reason to wait for ever: the send ends with the reply time-out.
+bool VEKWireClient::sendAll(const std::string& frame, std::chrono::steady_clock::time_point deadline)
+{
+    std::size_t sent = 0;
+    while (sent < frame.size()) {
+        ssize_t wrote = ::send(m_fd, frame.data() + sent, frame.size() - sent, MSG_NOSIGNAL | MSG_DONTWAIT);
+        if (wrote < 0 && errno == EINTR)
+            continue;
+        if (wrote < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+            const Wait wait = waitFor(POLLOUT, deadline);
+            if (wait == Wait::Ready)
+                continue;
+            fail(wait == Wait::TimedOut ? Failure::NoAnswer : Failure::ConnectionLost);
+            return false;
+        }
+        if (wrote <= 0) {
+            fail(Failure::ConnectionLost);
+            return false;
+        }
+        sent += static_cast<std::size_t>(wrote);
+    }
     return true;
 }
 
 std::optional<std::string> VEKWireClient::request(vekwire::Operation operation, std::string_view payload)
 {
     if (m_fd < 0)
+        return fail(m_failure == Failure::None ? Failure::ConnectionLost : m_failure);
+    m_failure = Failure::None;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(replyTimeoutMs());
+    if (!sendAll(vekwire::encodeFrame(operation, payload), deadline))
         return std::nullopt;
-    std::string frame = vekwire::encodeFrame(operation, payload);
-    std::size_t sent = 0;
-    while (sent < frame.size()) {
-        ssize_t wrote = ::send(m_fd, frame.data() + sent, frame.size() - sent, MSG_NOSIGNAL);
-        if (wrote < 0 && errno == EINTR)
-            continue;
-        if (wrote <= 0) {
-            disconnect();
-            return std::nullopt;
-        }
-        sent += static_cast<std::size_t>(wrote);
-    }
-    const int timeoutMs = replyTimeoutMs();
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
     for (;;) {
         bool malformed = false;
         if (auto answer = vekwire::takeFrame(m_pending, malformed)) {
+            if (answer->code == vekwire::Failed)
+                return fail(Failure::Refused);
             if (answer->code != vekwire::Done)
-                return std::nullopt;
+                return fail(Failure::UnreadableAnswer);
             return std::move(answer->payload);
         }
-        auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
-        if (malformed || left.count() <= 0 || !readSome(m_pending, static_cast<int>(left.count()))) {
-            disconnect();
-            return std::nullopt;
+        if (malformed)
+            return fail(Failure::UnreadableAnswer);
+        const Wait wait = waitFor(POLLIN, deadline);
+        if (wait == Wait::TimedOut)
+            return fail(Failure::NoAnswer);
+        char chunk[4096];
+        ssize_t got = -1;
+        if (wait == Wait::Ready) {
+            do
+                got = ::recv(m_fd, chunk, sizeof chunk, 0);
+            while (got < 0 && errno == EINTR);
         }
+        // An answer that ends with the connection was cut short.
+        if (got <= 0)
+            return fail(m_pending.empty() ? Failure::ConnectionLost : Failure::UnreadableAnswer);
+        m_pending.append(chunk, static_cast<std::size_t>(got));
     }
+}
+
+std::int32_t ioErrorOf(VEKWireClient::Failure failure)
+{
+    switch (failure) {
+    case VEKWireClient::Failure::NoAnswer: return kVEKIOErrorNoAnswer;
+    case VEKWireClient::Failure::ConnectionLost: return kVEKIOErrorConnectionLost;
+    case VEKWireClient::Failure::UnreadableAnswer: return kVEKIOErrorUnreadableAnswer;
+    case VEKWireClient::Failure::Refused: return kVEKIOErrorRefused;
+    case VEKWireClient::Failure::None: break;
+    }
+    return -1;
 }
 
 } // namespace vekplugin

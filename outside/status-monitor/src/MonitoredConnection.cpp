@@ -203,8 +203,10 @@ bool MonitoredConnection::watch()
     const Problem* problem = problemOf(state);
     if (!problem)
         return true;
+    // The text as information beside the reason: the scheduler keeps a job's first error message for
+    // good, so the printer's message would stay once the problem has passed.
     notify(kKindReason, kEventRecoverable, problem->reason);
-    notify(kKindText, kEventRecoverable, localized(problem->key, problem->text));
+    notify(kKindText, kEventInfo, localized(problem->key, problem->text));
     // The job waits, as it would at a real printer, until the problem is dealt with or the job cancelled.
     while (problemOf(state) == problem) {
         if (!sleepUnlessCancelled(waitInterval))

@@ -177,7 +177,7 @@ TEST_F(MonitoredConnectionTest, APrinterOutOfPaperShowsItsMessageAndHoldsTheWrit
     EXPECT_EQ(result, -1);
     EXPECT_TRUE(m_plugIn.cancelled);
     EXPECT_EQ(m_filter.lines, (std::vector<std::string>{"1 4002 media-empty-error",
-                                  "0 4002 The printer is out of paper. Load paper and press the printer's resume button."}));
+                                  "0 4004 The printer is out of paper. Load paper and press the printer's resume button."}));
 }
 
 TEST_F(MonitoredConnectionTest, ACoverClosedAgainLetsTheJobGoOnAndRemovesTheReason)

@@ -34,6 +34,11 @@ Expected<Ref<ColorProfile>> ColorProfile::openData(std::span<const std::uint8_t>
     return Ref<ColorProfile>::adopt(new ColorProfile(profile));
 }
 
+Ref<ColorProfile> ColorProfile::adoptHandle(void* profile)
+{
+    return profile ? Ref<ColorProfile>::adopt(new ColorProfile(profile)) : nullptr;
+}
+
 Ref<ColorProfile> ColorProfile::sRGB()
 {
     return Ref<ColorProfile>::adopt(new ColorProfile(cmsCreate_sRGBProfile()));

@@ -36,20 +36,24 @@ cmsUInt32Number lcmsFormat(ColorModel model)
 std::optional<ColorTransform> ColorTransform::between(const ColorSpace& from, const ColorSpace& to,
     RenderingIntent intent)
 {
-    const auto& source = from.profile();
+    // Looked-up spaces decode into the space of their values (sRGB for Lab, an indexed space's base).
+    const ColorSpace& decoded = from.decodedSpace();
+    const auto& source = decoded.profile();
     const auto& target = to.profile();
     if (!source || !target || source.get() == target.get())
         return std::nullopt;
     // Pixels decoded from CMYK have already lost their samples; only grey and RGB are matched.
-    if (from.model() == ColorModel::CMYK || to.model() == ColorModel::CMYK)
+    if (decoded.model() != ColorModel::Gray && decoded.model() != ColorModel::RGB)
+        return std::nullopt;
+    if (to.model() != ColorModel::Gray && to.model() != ColorModel::RGB)
         return std::nullopt;
     if (source->data() == target->data())
         return std::nullopt;
-    cmsHTRANSFORM transform = cmsCreateTransform(source->handle(), lcmsFormat(from.model()), target->handle(),
+    cmsHTRANSFORM transform = cmsCreateTransform(source->handle(), lcmsFormat(decoded.model()), target->handle(),
         lcmsFormat(to.model()), lcmsIntent(intent), cmsFLAGS_COPY_ALPHA);
     if (!transform)
         return std::nullopt;
-    return ColorTransform(transform, from.model(), to.model());
+    return ColorTransform(transform, decoded.model(), to.model());
 }
 
 ColorTransform::ColorTransform(ColorTransform&& other) noexcept

@@ -298,9 +298,15 @@ std::vector<std::uint8_t> Image::toPremultipliedRGBA() const
     if (!codec)
         return rgba;
     auto src = m_provider->bytes();
-    for (std::uint32_t y = 0; y < l.height; ++y)
-        codec->readRow(src.data() + std::size_t(y) * l.bytesPerRow, l.width, rgba.data() + std::size_t(y) * l.width * 4,
-            m_decode);
+    const bool lookedUp = !m_isMask && (model == ColorModel::Lab || model == ColorModel::Indexed);
+    for (std::uint32_t y = 0; y < l.height; ++y) {
+        const std::uint8_t* row = src.data() + std::size_t(y) * l.bytesPerRow;
+        std::uint8_t* out = rgba.data() + std::size_t(y) * l.width * 4;
+        if (lookedUp)
+            codec->readRowThrough(*m_space, row, l.width, out, m_decode);
+        else
+            codec->readRow(row, l.width, out, m_decode);
+    }
 
     if (!m_maskingColor.empty()) {
         std::uint32_t samples[4];

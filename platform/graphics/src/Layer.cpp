@@ -84,4 +84,18 @@ Layer::Pixels Layer::pixels() const
 
 void Layer::didChangePixels() { cairo_surface_mark_dirty(static_cast<LayerContext*>(m_context.get())->surface()); }
 
+void Layer::clear()
+{
+    // A paint that clears the whole surface, outside the layer context's state and clip, is what
+    // tells cairo that the surface is clear; marked changed first, since pixels written in place
+    // since the last drawing would leave cairo taking the surface for clear still.
+    cairo_surface_t* surface = static_cast<LayerContext*>(m_context.get())->surface();
+    cairo_surface_mark_dirty(surface);
+    cairo_t* cr = cairo_create(surface);
+    cairo_set_operator(cr, CAIRO_OPERATOR_CLEAR);
+    cairo_paint(cr);
+    cairo_destroy(cr);
+    cairo_surface_flush(surface);
+}
+
 } // namespace platform::graphics

@@ -43,7 +43,7 @@ std::optional<PixelCodec> PixelCodec::forLayout(ColorModel model, std::uint32_t 
         codec.m_colors = 0;
         return slots == 1 ? std::optional(codec) : std::nullopt;
     }
-    int colors = model == ColorModel::Gray ? 1 : model == ColorModel::RGB ? 3 : 4;
+    int colors = componentsOf(model);
     codec.m_colors = colors;
     switch (alpha) {
     case AlphaInfo::None:
@@ -181,6 +181,30 @@ void PixelCodec::readRow(const std::uint8_t* row, std::uint32_t width, std::uint
         out[0] = std::uint8_t(std::lround(r * 255));
         out[1] = std::uint8_t(std::lround(g * 255));
         out[2] = std::uint8_t(std::lround(b * 255));
+        out[3] = std::uint8_t(std::lround(a * 255));
+    }
+}
+
+void PixelCodec::readRowThrough(const ColorSpace& space, const std::uint8_t* row, std::uint32_t width,
+    std::uint8_t* rgba, const std::vector<float>& decode) const
+{
+    const std::size_t colors = std::size_t(m_colors);
+    const std::vector<float> ranges = decode.size() >= 2 * colors ? decode : space.defaultDecode(maxSample());
+    const float maxv = float(maxSample());
+    std::vector<float> values(std::size_t(width) * colors), rgb(std::size_t(width) * 3);
+    for (std::uint32_t x = 0; x < width; ++x)
+        for (std::size_t c = 0; c < colors; ++c) {
+            const float v = float(sample(row, x, m_firstColorSlot + int(c))) / maxv;
+            values[x * colors + c] = ranges[2 * c] + v * (ranges[2 * c + 1] - ranges[2 * c]);
+        }
+    space.toRGB(values, rgb);
+    for (std::uint32_t x = 0; x < width; ++x) {
+        const float a = m_alphaSlot >= 0 ? float(sample(row, x, m_alphaSlot)) / maxv : 1.0f;
+        std::uint8_t* out = rgba + 4 * std::size_t(x);
+        for (int c = 0; c < 3; ++c) {
+            const float value = rgb[3 * std::size_t(x) + std::size_t(c)];
+            out[c] = std::uint8_t(std::lround((m_premultiplied ? std::min(value, a) : value * a) * 255));
+        }
         out[3] = std::uint8_t(std::lround(a * 255));
     }
 }

@@ -20,6 +20,10 @@ public:
     // One row into premultiplied RGBA bytes (4 per pixel). `decode` holds a (min, max) pair per colour
     // component (for a mask: one pair), or is empty.
     void readRow(const std::uint8_t* row, std::uint32_t width, std::uint8_t* rgba, const std::vector<float>& decode) const;
+    // The same for a space whose samples are looked up (Lab, indexed): `decode` maps each sample into the
+    // space's own units, its defaultDecode where it gives no pair per component.
+    void readRowThrough(const ColorSpace& space, const std::uint8_t* row, std::uint32_t width, std::uint8_t* rgba,
+        const std::vector<float>& decode) const;
     // Raw sample values of pixel x (colour components, in slot order without alpha or padding).
     void readSamples(const std::uint8_t* row, std::uint32_t x, std::uint32_t* samples) const;
     // Context rows: from and to cairo's ARGB32 (native 32-bit words, premultiplied).

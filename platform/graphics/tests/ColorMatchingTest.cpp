@@ -11,6 +11,7 @@
 #include <lcms2.h>
 
 #include <array>
+#include <cmath>
 #include <cstdlib>
 #include <vector>
 
@@ -209,4 +210,129 @@ TEST(ColorMatchingTest, GreyImagesAreMatchedThroughTheirCurves)
     EXPECT_EQ(bytes[0], 0);
     EXPECT_NEAR(bytes[1], 186, 1);
     EXPECT_EQ(bytes[2], 255);
+}
+
+namespace {
+
+constexpr std::array<double, 3> kD65 = { 0.9505, 1.0, 1.089 };
+constexpr std::array<double, 3> kD50 = { 0.9642, 1.0, 0.8249 };
+constexpr std::array<double, 4> kByteRange = { -128, 127, -128, 127 };
+
+// One row of samples of the space, drawn into an sRGB bitmap.
+Bitmap drawnIntoSRGB(const std::vector<std::uint8_t>& samples, std::uint32_t width, std::uint32_t bitsPerPixel,
+    std::uint32_t bitsPerComponent, Ref<ColorSpace> space)
+{
+    auto bitmap = rgbaBitmap(std::vector<RGB>(width, RGB { 7, 7, 7 }), ColorSpace::named("sRGB"));
+    auto image = Image::create({ width, 1, bitsPerComponent, bitsPerPixel, std::uint32_t(samples.size()), 0 },
+        std::move(space), DataProvider::withCopy(samples));
+    EXPECT_TRUE(image) << (image ? "" : image.error().describe());
+    if (image)
+        drawOver(bitmap, **image);
+    return bitmap;
+}
+
+// The samples of L*, a* and b* over the byte range, of 8 bits or of 16 (big-endian), which keep a colour at
+// the gamut's edge where 8 bits move it by half a unit.
+std::vector<std::uint8_t> labSamples(const std::vector<std::array<double, 3>>& colours, int bits = 8)
+{
+    const double most = bits == 16 ? 65535 : 255;
+    std::vector<std::uint8_t> samples;
+    for (const auto& lab : colours)
+        for (double value : { lab[0] / 100, (lab[1] + 128) / 255, (lab[2] + 128) / 255 }) {
+            const auto sample = std::uint32_t(std::lround(value * most));
+            if (bits == 16)
+                samples.push_back(std::uint8_t(sample >> 8));
+            samples.push_back(std::uint8_t(sample));
+        }
+    return samples;
+}
+
+} // namespace
+
+TEST(ColorMatchingTest, LabImagesDrawTheColoursOfTheirValuesRelativeToTheirWhitePoint)
+{
+    auto d65 = ColorSpace::lab(kD65, kByteRange);
+    ASSERT_TRUE(d65);
+    EXPECT_EQ(d65->model(), ColorModel::Lab);
+    EXPECT_EQ(d65->components(), 3);
+    ASSERT_TRUE(d65->profile()) << "lcms2's Lab profile";
+    EXPECT_EQ(d65->profile()->colorSpaceSignature(), std::uint32_t(cmsSigLabData));
+    // sRGB's own colours by their L*a*b* under its D65 white.
+    const struct {
+        const char* what;
+        std::array<double, 3> lab;
+        RGB srgb;
+    } cases[] = {
+        { "white", { 100, 0, 0 }, { 255, 255, 255 } },
+        { "black", { 0, 0, 0 }, { 0, 0, 0 } },
+        { "mid grey", { 50, 0, 0 }, { 119, 119, 119 } },
+        { "red", { 53.24, 80.09, 67.20 }, { 255, 0, 0 } },
+        { "green", { 87.73, -86.18, 83.18 }, { 0, 255, 0 } },
+        { "blue", { 32.30, 79.19, -107.86 }, { 0, 0, 255 } },
+    };
+    std::vector<std::array<double, 3>> colours;
+    for (const auto& entry : cases)
+        colours.push_back(entry.lab);
+    auto bitmap = drawnIntoSRGB(labSamples(colours, 16), std::uint32_t(colours.size()), 48, 16, d65);
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        SCOPED_TRACE(cases[i].what);
+        EXPECT_TRUE(near(at(bitmap, i), cases[i].srgb, 2)) << text(at(bitmap, i));
+    }
+    // The same values under a D50 white are another red: the white point is part of the colour.
+    auto d50 = drawnIntoSRGB(labSamples({ cases[3].lab }, 16), 1, 48, 16, ColorSpace::lab(kD50, kByteRange));
+    EXPECT_FALSE(near(at(d50, 0), RGB { 255, 0, 0 }, 2)) << text(at(d50, 0));
+    // A decode array gives the samples their range: 0 to 255 spans L* 0 to 100 and a*, b* -128 to 127 alike.
+    auto image = Image::create({ 1, 1, 8, 24, 3, 0 }, d65, DataProvider::withCopy(labSamples({ cases[3].lab })),
+        { 0, 100, -128, 127, -128, 127 });
+    ASSERT_TRUE(image);
+    auto decoded = (*image)->toPremultipliedRGBA();
+    EXPECT_TRUE(near(RGB { decoded[0], decoded[1], decoded[2] }, RGB { 255, 0, 0 }, 2));
+}
+
+TEST(ColorMatchingTest, IndexedImagesDrawTheirTablesColoursInTheBaseSpace)
+{
+    const std::vector<std::uint8_t> table = { 0, 0, 0, 255, 0, 0, 0, 0, 255 };
+    auto space = ColorSpace::indexed(ColorSpace::deviceRGB(), 3, table);
+    ASSERT_TRUE(space);
+    EXPECT_EQ(space->components(), 1);
+    EXPECT_EQ(space->colorCount(), 3u);
+    // An index past the table takes its last colour.
+    auto bytes = drawnIntoSRGB({ 0, 1, 2, 200 }, 4, 8, 8, space);
+    EXPECT_EQ(at(bytes, 0), (RGB { 0, 0, 0 }));
+    EXPECT_EQ(at(bytes, 1), (RGB { 255, 0, 0 }));
+    EXPECT_EQ(at(bytes, 2), (RGB { 0, 0, 255 }));
+    EXPECT_EQ(at(bytes, 3), (RGB { 0, 0, 255 }));
+    // Two bits an index, four to a byte: 1, 2, 0, 1.
+    auto packed = drawnIntoSRGB({ 0b01100001 }, 4, 2, 2, space);
+    EXPECT_EQ(at(packed, 0), (RGB { 255, 0, 0 }));
+    EXPECT_EQ(at(packed, 1), (RGB { 0, 0, 255 }));
+    EXPECT_EQ(at(packed, 2), (RGB { 0, 0, 0 }));
+
+    // A profiled base is matched into the bitmap: sRGB's red as Adobe RGB (1998) has it.
+    auto adobe = ColorSpace::indexed(ColorSpace::named("AdobeRGB1998"), 1, std::vector<std::uint8_t> { 219, 0, 0 });
+    auto matched = drawnIntoSRGB({ 0 }, 1, 8, 8, adobe);
+    EXPECT_TRUE(near(at(matched, 0), RGB { 255, 0, 0 }, 2)) << text(at(matched, 0));
+    // A Lab base: the entries' bytes span L* and the a*, b* range.
+    auto labBase = ColorSpace::indexed(ColorSpace::lab(kD65, kByteRange), 1, labSamples({ { 53.24, 80.09, 67.20 } }));
+    auto red = drawnIntoSRGB({ 0 }, 1, 8, 8, labBase);
+    EXPECT_TRUE(near(at(red, 0), RGB { 255, 0, 0 }, 2)) << text(at(red, 0));
+}
+
+TEST(ColorMatchingTest, LabAndIndexedSpacesRefuseWhatHasNoMeaning)
+{
+    EXPECT_FALSE(ColorSpace::lab({ 0.95, 0.9, 1.08 }, kByteRange)) << "Y of the white point is not 1";
+    EXPECT_FALSE(ColorSpace::lab({ 0, 1, 1.08 }, kByteRange));
+    EXPECT_FALSE(ColorSpace::lab(kD65, { 100, -100, -100, 100 })) << "a range that runs backwards";
+    const std::vector<std::uint8_t> table(3 * 257, 0);
+    auto rgb = ColorSpace::deviceRGB();
+    auto indexed = ColorSpace::indexed(rgb, 2, table);
+    ASSERT_TRUE(indexed);
+    EXPECT_FALSE(ColorSpace::indexed(nullptr, 2, table));
+    EXPECT_FALSE(ColorSpace::indexed(indexed, 2, table)) << "an indexed space over an indexed one";
+    EXPECT_FALSE(ColorSpace::indexed(rgb, 0, table));
+    EXPECT_FALSE(ColorSpace::indexed(rgb, 257, table));
+    EXPECT_FALSE(ColorSpace::indexed(rgb, 2, std::span(table).first(5))) << "two RGB colours need six bytes";
+    std::vector<std::uint8_t> bytes(8);
+    EXPECT_FALSE(BitmapContext::create(bytes.data(), 1, 1, 8, 8, ColorSpace::lab(kD65, kByteRange), 0))
+        << "nothing draws into Lab";
 }

@@ -21,6 +21,7 @@
 #include <cairo.h>
 
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <jpeglib.h>
@@ -685,6 +686,37 @@ TEST(LayerTest, PixelsAreTopRowFirstAndWritableBeforeTheNextDrawing)
     EXPECT_EQ(rgbaAt(p, 1, 0)[0], 0x80);
     EXPECT_EQ(rgbaAt(p, 1, 0)[3], 0x80);
     EXPECT_EQ(Layer::createRecording({4, 4})->pixels().data, nullptr);
+}
+
+TEST(LayerTest, ClearedLayerTakesARecordingAsANewOneDoes)
+{
+    auto p = makeBitmap(4, 4, 8, 16, ColorSpace::deviceRGB(), std::uint32_t(AlphaInfo::PremultipliedLast));
+    auto recording = Layer::createRecording({4, 4});
+    ASSERT_TRUE(recording);
+    recording->context()->setShouldAntialias(false);
+    recording->context()->setFillColor(1, 0, 0, 0.5);
+    recording->context()->fillRect({1, 1, 2, 2});
+    auto fresh = Layer::create(*p.context, {4, 4});
+    auto reused = Layer::create(*p.context, {4, 4});
+    ASSERT_TRUE(fresh && reused);
+    recording->drawAt(*fresh->context(), {0, 0});
+    // Drawn into once, then its pixels written by hand without a word to the drawing library (as a
+    // band's rows are), then cleared: nothing of either stays.
+    reused->context()->setFillColor(0, 1, 0, 1);
+    reused->context()->fillRect({0, 0, 4, 4});
+    reused->clear();
+    Layer::Pixels pixels = reused->pixels();
+    ASSERT_NE(pixels.data, nullptr);
+    pixels.data[0] = 0xFFFFFFFFu;
+    reused->clear();
+    recording->drawAt(*reused->context(), {0, 0});
+    const Layer::Pixels expected = fresh->pixels();
+    pixels = reused->pixels();
+    for (int y = 0; y < 4; ++y)
+        EXPECT_EQ(std::memcmp(reinterpret_cast<const std::uint8_t*>(pixels.data) + std::size_t(y) * pixels.stride,
+                      reinterpret_cast<const std::uint8_t*>(expected.data) + std::size_t(y) * expected.stride, 16),
+            0)
+            << "row " << y;
 }
 
 TEST(LayerTest, RecordingLayerReplaysWhatReachesEachTarget)

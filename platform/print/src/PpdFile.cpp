@@ -109,6 +109,7 @@ std::unique_ptr<PpdFile> PpdFile::open(const std::string& path, std::string* err
         }
         return nullptr;
     }
+    ppdMarkDefaults(ppd);
     return std::unique_ptr<PpdFile>(new PpdFile(ppd));
 }
 
@@ -163,6 +164,52 @@ std::string PpdFile::defaultChoice(const char* option) const
 {
     ppd_option_t* found = option ? ppdFindOption(ppdOf(m_ppd), option) : nullptr;
     return found ? found->defchoice : "";
+}
+
+std::string PpdFile::chosenChoice(const char* option) const
+{
+    ppd_choice_t* marked = option ? ppdFindMarkedChoice(ppdOf(m_ppd), option) : nullptr;
+    return marked ? marked->choice : "";
+}
+
+void PpdFile::markOptions(const std::vector<std::pair<std::string, std::string>>& options)
+{
+    cups_option_t* list = nullptr;
+    int count = 0;
+    for (const auto& [name, value] : options)
+        count = cupsAddOption(name.c_str(), value.c_str(), count, &list);
+    cupsMarkOptions(ppdOf(m_ppd), count, list);
+    cupsFreeOptions(count, list);
+}
+
+namespace {
+
+void collectOptions(const ppd_group_t& group, std::vector<PpdOption>& out)
+{
+    for (int index = 0; index < group.num_options; ++index) {
+        const ppd_option_t& option = group.options[index];
+        PpdOption entry { option.keyword, option.text[0] ? option.text : option.keyword, {}, "" };
+        for (int at = 0; at < option.num_choices; ++at) {
+            const ppd_choice_t& choice = option.choices[at];
+            entry.choices.push_back({ choice.choice, choice.text[0] ? choice.text : choice.choice });
+            if (choice.marked)
+                entry.chosen = choice.choice;
+        }
+        out.push_back(std::move(entry));
+    }
+    for (int index = 0; index < group.num_subgroups; ++index)
+        collectOptions(group.subgroups[index], out);
+}
+
+} // namespace
+
+std::vector<PpdOption> PpdFile::options() const
+{
+    std::vector<PpdOption> all;
+    ppd_file_t* ppd = ppdOf(m_ppd);
+    for (int index = 0; index < ppd->num_groups; ++index)
+        collectOptions(ppd->groups[index], all);
+    return all;
 }
 
 std::optional<std::string> copyQueuePpd(const std::string& queue, const char* const* envp)

@@ -155,7 +155,7 @@ Expected<int> Printer::printFile(const std::string& path, const std::string& for
     int job = cupsPrintFile2(CUPS_HTTP_DEFAULT, m_identifier.c_str(), path.c_str(), title.c_str(), options, list);
     cupsFreeOptions(options, list);
     if (job <= 0)
-        return printerError(JobRefused, std::string("the job was not taken: ") + cupsLastErrorString());
+        return printerError(JobRefused, cupsLastErrorString());
     return job;
 }
 
@@ -241,6 +241,20 @@ Expected<std::unique_ptr<PpdFile>> Printer::openPPD() const
     if (!ppd)
         return printerError(NoPPD, "the PPD of \"" + m_identifier + "\" cannot be read: " + message);
     return ppd;
+}
+
+Printer::JobOptionList Printer::savedOptions() const
+{
+    JobOptionList options;
+    if (m_identifier.empty())
+        return options;
+    cups_dest_t* dest = cupsGetNamedDest(CUPS_HTTP_DEFAULT, m_identifier.c_str(), nullptr);
+    if (!dest)
+        return options;
+    for (int index = 0; index < dest->num_options; ++index)
+        options.emplace_back(dest->options[index].name, dest->options[index].value);
+    cupsFreeDests(1, dest);
+    return options;
 }
 
 Expected<std::vector<Ref<Paper>>> Printer::paperList() const

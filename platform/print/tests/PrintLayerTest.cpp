@@ -89,6 +89,51 @@ TEST(PpdFileTest, ReadsProductAndAttributes)
     EXPECT_EQ(ppd->defaultChoice("NoSuchOption"), "");
 }
 
+// The options a person chooses, with their texts and the choice in force: the default until a saved or
+// a job's option is marked over it; standard names ("media") land on the PPD's own option.
+TEST(PpdFileTest, OptionsHaveTheirTextsAndTheChoiceMarkedOverTheDefault)
+{
+    const std::string text
+        = "*PPD-Adobe: \"4.3\"\n*FormatVersion: \"4.3\"\n*FileVersion: \"1.0\"\n"
+          "*LanguageVersion: English\n*LanguageEncoding: ISOLatin1\n*PCFileName: \"OPTIONS.PPD\"\n"
+          "*Manufacturer: \"Any\"\n*Product: \"(Options)\"\n*ModelName: \"Options\"\n"
+          "*ShortNickName: \"Options\"\n*NickName: \"Options\"\n*PSVersion: \"(3010.000) 0\"\n"
+          "*OpenGroup: General/General\n"
+          "*OpenUI *PageSize/Media Size: PickOne\n*DefaultPageSize: A4\n"
+          "*PageSize A4/A4: \"\"\n*PageSize Letter/US Letter: \"\"\n*CloseUI: *PageSize\n"
+          "*OpenUI *Duplex/2-Sided Printing: PickOne\n*DefaultDuplex: None\n*Duplex None/Off: \"\"\n"
+          "*Duplex DuplexTumble/Short-Edge: \"\"\n*CloseUI: *Duplex\n*CloseGroup: General\n"
+          "*OpenGroup: Extra/Extra\n*OpenUI *Toner: Boolean\n*DefaultToner: False\n*Toner False: \"\"\n"
+          "*Toner True: \"\"\n*CloseUI: *Toner\n*CloseGroup: Extra\n"
+          "*ImageableArea A4: \"8 8 587 834\"\n*PaperDimension A4: \"595 842\"\n"
+          "*ImageableArea Letter: \"8 8 604 784\"\n*PaperDimension Letter: \"612 792\"\n";
+    TempDir dir;
+    std::ofstream(dir.path() + "/options.ppd") << text;
+    std::string error;
+    auto ppd = PpdFile::open(dir.path() + "/options.ppd", &error);
+    ASSERT_TRUE(ppd) << error;
+    auto options = ppd->options();
+    ASSERT_EQ(options.size(), 3u);
+    EXPECT_EQ(options[1].keyword, "Duplex");
+    EXPECT_EQ(options[1].text, "2-Sided Printing");
+    ASSERT_EQ(options[1].choices.size(), 2u);
+    EXPECT_EQ(options[1].choices[1].name, "DuplexTumble");
+    EXPECT_EQ(options[1].choices[1].text, "Short-Edge");
+    EXPECT_EQ(options[1].chosen, "None");
+    EXPECT_EQ(options[2].text, "Toner") << "an option without a text is named by its keyword";
+    EXPECT_EQ(options[2].choices[1].text, "Yes") << "CUPS names a Boolean choice without a text";
+    EXPECT_EQ(ppd->chosenChoice("PageSize"), "A4");
+
+    ppd->markOptions(
+        { { "media", "Letter" }, { "Duplex", "DuplexTumble" }, { "Toner", "Fancy" }, { "NoSuchOption", "x" } });
+    EXPECT_EQ(ppd->chosenChoice("PageSize"), "Letter");
+    EXPECT_EQ(ppd->chosenChoice("Duplex"), "DuplexTumble");
+    EXPECT_EQ(ppd->chosenChoice("Toner"), "False") << "a choice the PPD does not have leaves the option";
+    EXPECT_EQ(ppd->chosenChoice("NoSuchOption"), "");
+    EXPECT_EQ(ppd->options()[1].chosen, "DuplexTumble");
+    EXPECT_EQ(ppd->defaultChoice("Duplex"), "None") << "the default stays what the PPD says";
+}
+
 TEST(PpdFileTest, RefusesMissingAndMalformedFiles)
 {
     TempDir dir;

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 
@@ -87,6 +88,22 @@ TEST_F(PrinterTest, opensTheQueuePPD)
     auto none = (*Printer::fromIdentifier("Plain"))->openPPD();
     ASSERT_FALSE(none);
     EXPECT_EQ(none.error().code(), Printer::NoPPD);
+}
+
+// What the server keeps as the queue's job defaults ("lpadmin -o media-default=A6") comes with the
+// options saved for its jobs; a printer of no queue has none.
+TEST_F(PrinterTest, knowsTheOptionsSavedForItsJobs)
+{
+    ASSERT_TRUE(PrivateCupsServer::run("/usr/sbin/lpadmin", { "-p", "Desk_7", "-o", "media-default=Letter" }));
+    const auto saved = (*Printer::fromIdentifier("Desk_7"))->savedOptions();
+    EXPECT_NE(
+        std::find(saved.begin(), saved.end(), std::pair<std::string, std::string>("media", "Letter")), saved.end())
+        << ::testing::PrintToString(saved);
+    EXPECT_TRUE(Printer::generic()->savedOptions().empty());
+    auto ppd = (*Printer::fromIdentifier("Desk_7"))->openPPD();
+    ASSERT_TRUE(ppd);
+    (*ppd)->markOptions(saved);
+    EXPECT_EQ((*ppd)->chosenChoice("PageSize"), "Letter");
 }
 
 TEST_F(PrinterTest, listsTheResolutionsOfItsPPD)

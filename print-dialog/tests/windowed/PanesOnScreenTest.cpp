@@ -183,10 +183,11 @@ TEST(PanesOnScreen, EveryPaneOfEveryModelIsDrawnLaidOutForAPersonAndAsReviewed)
         std::optional<ScopedOSVersion> version;
         if (row.osVersion)
             version.emplace(row.osVersion);
-        auto opened = platform::print::PrintPanelHost::open({ "Office_Printer", std::string(SUITE_BUNDLE_DIR) + "/Calderin.plugin" });
+        auto opened = platform::print::PrintPanelDialog::open(
+            { "Office_Printer", std::string(SUITE_BUNDLE_DIR) + "/Calderin.plugin" }, { "Office_Printer" }, {});
         ASSERT_TRUE(opened) << opened.error().describe();
-        auto& host = **opened;
-        platform::print::PrintPanelDialog dialog(host, { "Office_Printer" }, "Office_Printer", {});
+        auto& dialog = **opened;
+        auto& host = dialog.host();
         auto& window = host.window();
         // Chosen in the dialog's pane popup, as a person chooses it.
         auto names = host.paneNames();
@@ -238,10 +239,11 @@ TEST(PanesOnScreen, APersonsDragOnTheToneCircleMovesItsPointAndTintsThePreview)
     for (const char* code : { "MoGm", "Mobr", "MoCo", "ShTo", "HiTo", "MxOD", "HiPS" })
         data.get("Defaults").set(std::string("NVIJ_") + code, code == std::string_view("MoGm") ? "3" : "0");
     ScopedModelData model(data);
-    auto opened = platform::print::PrintPanelHost::open({ "Office_Printer", std::string(SUITE_BUNDLE_DIR) + "/Calderin.plugin" });
+    auto opened = platform::print::PrintPanelDialog::open(
+        { "Office_Printer", std::string(SUITE_BUNDLE_DIR) + "/Calderin.plugin" }, { "Office_Printer" }, {});
     ASSERT_TRUE(opened) << opened.error().describe();
-    auto& host = **opened;
-    platform::print::PrintPanelDialog dialog(host, { "Office_Printer" }, "Office_Printer", {});
+    auto& dialog = **opened;
+    auto& host = dialog.host();
     auto& window = host.window();
     auto names = host.paneNames();
     auto at = std::find(names.begin(), names.end(), std::string("Colour"));
@@ -294,10 +296,11 @@ TEST(PanesOnScreen, APersonsClickOnTheDisclosureOpensTheGreyscaleAreaAndTheWindo
     DriverSandbox sandbox;
     sandbox.writePlugInBundle(plugInUIResources());
     ScopedModelData model(classicModelData());
-    auto opened = platform::print::PrintPanelHost::open({ "Office_Printer", std::string(SUITE_BUNDLE_DIR) + "/Calderin.plugin" });
+    auto opened = platform::print::PrintPanelDialog::open(
+        { "Office_Printer", std::string(SUITE_BUNDLE_DIR) + "/Calderin.plugin" }, { "Office_Printer" }, {});
     ASSERT_TRUE(opened) << opened.error().describe();
-    auto& host = **opened;
-    platform::print::PrintPanelDialog dialog(host, { "Office_Printer" }, "Office_Printer", {});
+    auto& dialog = **opened;
+    auto& host = dialog.host();
     auto& window = host.window();
     ASSERT_TRUE(platform::ui::gtk::test::waitUntilShown(window));
     auto* area = window.findView("grayscale");
@@ -331,10 +334,11 @@ TEST(PanesOnScreen, APanesDialogAndItsAlertOpenCentredAboveTheirWindowsWhichTake
     DriverSandbox sandbox;
     sandbox.writePlugInBundle(plugInUIResources());
     ScopedFixtureFile fixture("large-format-model.plist");
-    auto opened = platform::print::PrintPanelHost::open({ "Office_Printer", std::string(SUITE_BUNDLE_DIR) + "/Calderin.plugin" });
+    auto opened = platform::print::PrintPanelDialog::open(
+        { "Office_Printer", std::string(SUITE_BUNDLE_DIR) + "/Calderin.plugin" }, { "Office_Printer" }, {});
     ASSERT_TRUE(opened) << opened.error().describe();
-    auto& host = **opened;
-    platform::print::PrintPanelDialog dialog(host, { "Office_Printer" }, "Office_Printer", {});
+    auto& dialog = **opened;
+    auto& host = dialog.host();
     auto& window = host.window();
     // The advanced settings, whose colour settings open the dialog.
     auto* mode = window.findView<platform::ui::Matrix>("mode");

@@ -16,9 +16,10 @@
 
 #include <platform/print/PrintPanelDialog.h>
 #include <platform/print/PrintPanelHost.h>
+#include <platform/ui/ShownLayoutCheck.h>
+#include <platform/ui/UserEvents.h>
 #include <platform/ui/View.h>
 #include <platform/ui/ViewTreeDump.h>
-#include <platform/ui/ShownLayoutCheck.h>
 #include <platform/ui/Window.h>
 
 #include <platform/core/SystemRoot.h>
@@ -89,12 +90,13 @@ TEST(PrintPanelDialogWindowed, ThePanesShowAsTheKitHasThemAndPrintGoesThroughGtk
     const auto page = sandbox.host("/private/tmp/page.txt");
     writeFile(page, "one page of text\n");
 
-    auto opened = platform::print::PrintPanelHost::open({ "Desk_7", std::string(SUITE_BUNDLE_DIR) + "/Calderin.plugin" });
-    ASSERT_TRUE(opened) << opened.error().describe();
-    auto& host = **opened;
     auto queues = platform::print::PrintPanelDialog::serverQueues();
     EXPECT_EQ(queues, (std::vector<std::string> { "Desk_7", "Hall_9" }));
-    platform::print::PrintPanelDialog dialog(host, queues, "Desk_7", page);
+    auto opened = platform::print::PrintPanelDialog::open(
+        { "Desk_7", std::string(SUITE_BUNDLE_DIR) + "/Calderin.plugin" }, queues, page);
+    ASSERT_TRUE(opened) << opened.error().describe();
+    auto& dialog = **opened;
+    auto& host = dialog.host();
     auto& window = host.window();
     expectShownAsTheKit(window, "PrintPanel");
 
@@ -109,6 +111,17 @@ TEST(PrintPanelDialogWindowed, ThePanesShowAsTheKitHasThemAndPrintGoesThroughGtk
     ASSERT_EQ(area->subviews().size(), 1u);
     EXPECT_NE(area->subviews().front(), first) << "the Colour pane took the place of the first";
     expectShownAsTheKit(window, "PrintPanel-Colour");
+
+    // A page range the dialog refuses: said in red beside Print, on two lines where it needs them.
+    ASSERT_TRUE(platform::ui::UserEvents::typeText(window, "firstPage", "4"));
+    ASSERT_TRUE(platform::ui::UserEvents::typeText(window, "lastPage", "2"));
+    ASSERT_TRUE(platform::ui::UserEvents::click(window, "print"));
+    EXPECT_FALSE(dialog.outcome());
+    expectShownAsTheKit(window, "PrintPanel-Refused");
+    EXPECT_EQ(platform::ui::shownLayoutProblems(window), std::vector<std::string> {})
+        << "the refusal as a person sees it";
+    ASSERT_TRUE(platform::ui::UserEvents::typeText(window, "firstPage", ""));
+    ASSERT_TRUE(platform::ui::UserEvents::typeText(window, "lastPage", ""));
 
     // Copies typed into GTK's entry, then Print clicked through GTK.
     auto* copies = static_cast<GtkWidget*>(platform::ui::gtk::shownWidget(window, "copies"));
@@ -128,6 +141,27 @@ TEST(PrintPanelDialogWindowed, ThePanesShowAsTheKitHasThemAndPrintGoesThroughGtk
     EXPECT_TRUE(found) << "job " << dialog.job() << " is not on the queue";
 }
 
+// A queue made with another maker's PPD, which names no plug-in, on the screen: the dialog with the
+// queue's own options, laid out for a person; and what it says of a document that is not there, red beside
+// Print.
+TEST(PrintPanelDialogWindowed, AQueueWithoutAPlugInShowsItsOwnOptionsAndAMissingDocumentIsSaid)
+{
+    PrivateCupsServer server;
+    ASSERT_TRUE(server.isReady());
+    ASSERT_TRUE(server.addQueue(
+        "Office", "Office printer", "Room 3", SUITE_SOURCE_DIR "/print-dialog/tests/data/generic-office.ppd"));
+    DriverSandbox sandbox;
+    auto opened = platform::print::PrintPanelDialog::open(
+        { "Office", {} }, { "Office" }, sandbox.host("/private/tmp/sample.pdf"));
+    ASSERT_TRUE(opened) << opened.error().describe();
+    auto& dialog = **opened;
+    auto& window = dialog.host().window();
+    EXPECT_EQ(dialog.status(), "The file sample.pdf cannot be found.");
+    expectShownAsTheKit(window, "PrintPanel-QueueOptions");
+    EXPECT_EQ(platform::ui::shownLayoutProblems(window), std::vector<std::string> {})
+        << "the dialog as a person sees it";
+}
+
 TEST(PrintPanelDialogWindowed, TheClassicStatusDisplayAndTheSummaryShowThePrintersPaperAndTheChoices)
 {
     StatusQueueRig rig(readText(SUITE_SOURCE_DIR "/rigs/printer-sim/fixtures/classic-printer.json"), SUITE_SOURCE_DIR,
@@ -136,11 +170,12 @@ TEST(PrintPanelDialogWindowed, TheClassicStatusDisplayAndTheSummaryShowThePrinte
     DriverSandbox sandbox;
     sandbox.writePlugInBundle(plugInUIResources());
     ScopedModelData model(classicModelData());
-    auto opened = platform::print::PrintPanelHost::open(
-        { StatusQueueRig::queueName, std::string(SUITE_BUNDLE_DIR) + "/Calderin.plugin" });
+    auto opened = platform::print::PrintPanelDialog::open(
+        { StatusQueueRig::queueName, std::string(SUITE_BUNDLE_DIR) + "/Calderin.plugin" },
+        { StatusQueueRig::queueName }, {});
     ASSERT_TRUE(opened) << opened.error().describe();
-    auto& host = **opened;
-    platform::print::PrintPanelDialog dialog(host, { StatusQueueRig::queueName }, StatusQueueRig::queueName, {});
+    auto& dialog = **opened;
+    auto& host = dialog.host();
     auto& window = host.window();
     // Showing the print-setting pane asks the printer; its reply opens the status display.
     ASSERT_TRUE(platform::RunLoop::main().runUntil([&] { return shownStatusDisplay() != nullptr; }, std::chrono::minutes(2)));

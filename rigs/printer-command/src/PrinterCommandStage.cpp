@@ -429,7 +429,9 @@ int32_t PrinterCommandStage::writeRows(const SZIDIRuzWriteRasterData& chunk)
         || chunk.rasterWidth > kMaxWidth || chunk.rowBytes < uint64_t(chunk.rasterWidth) * 4
         || uint64_t(chunk.rowBytes) * chunk.lineCount > chunk.byteSize || !m_inJob)
         return kStageParamErr;
-    m_ink += darkPixels(chunk);
+    // Only the trace reads the count, and it takes a pass over every row.
+    if (m_trace)
+        m_ink += darkPixels(chunk);
     m_rows += chunk.lineCount;
     if (m_cancelled.load()) {
         if (!m_cancelSeen)

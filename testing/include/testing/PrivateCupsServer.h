@@ -150,6 +150,22 @@ public:
     bool pause(const std::string& name) { return send(pauseRequest(IPP_OP_PAUSE_PRINTER, name), {}); }
     bool resume(const std::string& name) { return send(pauseRequest(IPP_OP_RESUME_PRINTER, name), {}); }
 
+    // Runs one of the system's CUPS programs (lpadmin, cupsreject ...) against this scheduler, whose socket
+    // the environment names, to its end; whether it ended with status 0.
+    static bool run(const std::string& program, std::vector<std::string> arguments)
+    {
+        platform::Task tool;
+        tool.setExecutablePath(program);
+        tool.setArguments(std::move(arguments));
+        tool.setStandardInput(platform::Task::Stream::Null);
+        tool.setStandardOutput(platform::Task::Stream::Null);
+        tool.setEndsWithParent(true);
+        if (!tool.launch(platform::RunLoop::current()))
+            return false;
+        tool.waitUntilExit();
+        return !tool.terminatedBySignal() && tool.exitStatus() == 0;
+    }
+
     bool setDefault(const std::string& name)
     {
         ipp_t* request = ippNewRequest(IPP_OP_CUPS_SET_DEFAULT);

@@ -24,7 +24,13 @@
 namespace {
 constexpr const char* kDirectInterface = "9CF5882D-9C56-4522-B1D5-10D190BE390C";
 constexpr const char* kMonitoredInterface = "911AFABB-A1D4-4A1F-865F-231FFF1E1DC3";
-constexpr auto kErrorRepeat = std::chrono::milliseconds(50);
+
+// Notification kinds and events of the proxy manager: a text, or a printer-state reason added or removed.
+constexpr std::int32_t kKindText = 0;
+constexpr std::int32_t kKindReason = 1;
+constexpr std::int32_t kEventRecoverable = 4002;
+constexpr std::int32_t kEventRecovered = 4003;
+constexpr std::int32_t kEventInformation = 4004;
 
 enum ControlCode : long {
     kControlBidirectional = 1,
@@ -104,18 +110,71 @@ DriverStatus CPTEIOManager::GetAddressTypeWithRetry()
     if (status != kDriverNoErr)
         return status;
     // The callback answers -1 once the job is aborted, so the framework's query ends then too. A query
-    // that keeps failing is asked again after a pause that doubles up to a bound, so a printer that
-    // stays away costs no processor time while the job waits to be cancelled.
-    auto pause = kAddressRetryFirstPause;
-    while (m_qelSupport.GetAddressTypeV4(m_address.GetTypeRef(), attribute.GetTypeRef(), &m_addressType,
-               GetAddressTypeCallBackProc, this) != kDriverNoErr
-        && !IsAborted()) {
-        platform::Clock::current().sleepFor(pause);
+    // that keeps failing is asked again at the wait's pace until the printer has not answered for its
+    // bound, which fails the set-up.
+    CPrinterAnswerWait wait;
+    for (;;) {
+        status = m_qelSupport.GetAddressTypeV4(m_address.GetTypeRef(), attribute.GetTypeRef(), &m_addressType,
+            GetAddressTypeCallBackProc, this);
+        if (status == kDriverNoErr || IsAborted())
+            break;
+        ShowPrinterNotAnswering();
+        if (!wait.PauseAfterFailure()) {
+            NoteFault(status);
+            return status;
+        }
         if (IsAborted())
             break;
-        pause = std::min(pause * 2, kAddressRetryLongestPause);
     }
+    if (status == kDriverNoErr)
+        ShowPrinterAnswers();
     return kDriverNoErr;
+}
+
+template <class Attempt>
+DriverStatus CPTEIOManager::UntilThePrinterAnswers(Attempt attempt, bool reopen)
+{
+    CPrinterAnswerWait wait;
+    for (;;) {
+        const DriverStatus status = attempt();
+        if (status == kDriverNoErr) {
+            ShowPrinterAnswers();
+            return status;
+        }
+        // Data the printer took cannot be sent again without printing it twice; a refusal is an answer.
+        const bool worthAnotherTry = !m_printerTookData && status != kVEKIOErrorRefused && !IsAborted();
+        if (worthAnotherTry)
+            ShowPrinterNotAnswering();
+        if (!worthAnotherTry || !wait.PauseAfterFailure() || IsAborted()) {
+            NoteFault(status);
+            return status;
+        }
+        if (reopen)
+            Reopen();
+    }
+}
+
+void CPTEIOManager::Reopen()
+{
+    m_interface->functions->Close(m_interface);
+    m_opened = m_interface->functions->Open(m_interface) == kDriverNoErr;
+}
+
+CPTEIOManager::EPrinterFault CPTEIOManager::FaultOf(DriverStatus status)
+{
+    switch (status) {
+    case kVEKIOErrorConnectionLost: return EPrinterFault::kConnectionLost;
+    case kVEKIOErrorUnreadableAnswer: return EPrinterFault::kUnreadableAnswer;
+    case kVEKIOErrorRefused: return EPrinterFault::kDataRefused;
+    default: return EPrinterFault::kNotAnswering;
+    }
+}
+
+void CPTEIOManager::NoteFault(DriverStatus status)
+{
+    // The first fault is the reason; what fails after it on the broken connection says nothing new.
+    if (m_fault == EPrinterFault::kNone)
+        m_fault = FaultOf(status);
 }
 
 DriverStatus CPTEIOManager::SetupInterface(CPTEProxyManager* proxyManager, void* reference)
@@ -209,10 +268,8 @@ DriverStatus CPTEIOManager::Open()
 {
     if (!m_setUp || !m_interface)
         return kDriverParamErr;
-    DriverStatus status = m_interface->functions->Open(m_interface);
+    DriverStatus status = UntilThePrinterAnswers([this] { return m_interface->functions->Open(m_interface); }, false);
     m_opened = status == kDriverNoErr;
-    if (!m_opened)
-        m_printerSilent = true;
     return status;
 }
 
@@ -235,10 +292,17 @@ DriverStatus CPTEIOManager::Write(const void* bytes, std::uint32_t* length)
         return kDriverParamErr;
     if (!length)
         return kDriverMemFullErr;
-    long count = *length;
-    DriverStatus status = m_interface->functions->Write(m_interface, static_cast<const char*>(bytes), &count);
-    *length = count < 0 ? 0 : std::uint32_t(count);
-    return status;
+    const std::uint32_t wanted = *length;
+    return UntilThePrinterAnswers(
+        [&] {
+            long count = wanted;
+            DriverStatus status = m_interface->functions->Write(m_interface, static_cast<const char*>(bytes), &count);
+            *length = count < 0 ? 0 : std::uint32_t(std::min<long>(count, wanted));
+            if (status == kDriverNoErr || *length > 0)
+                m_printerTookData = true;
+            return status;
+        },
+        true);
 }
 
 DriverStatus CPTEIOManager::Flush(std::uint8_t value) { return m_opened ? m_interface->functions->Flush(m_interface, value) : kDriverNoErr; }
@@ -269,11 +333,10 @@ DriverStatus CPTEIOManager::Status(unsigned char* status, bool fresh)
         std::memcpy(status, m_statusCache, kStatusSize);
         return kDriverNoErr;
     }
-    DriverStatus result = m_interface->functions->Status(m_interface, reinterpret_cast<char*>(status));
-    if (result != kDriverNoErr) {
-        m_printerSilent = true;
+    DriverStatus result = UntilThePrinterAnswers(
+        [&] { return m_interface->functions->Status(m_interface, reinterpret_cast<char*>(status)); }, true);
+    if (result != kDriverNoErr)
         return result;
-    }
     std::memcpy(m_statusCache, status, kStatusSize);
     return kDriverNoErr;
 }
@@ -293,27 +356,61 @@ DriverStatus CPTEIOManager::GetIOProcs(SIOProcs* procs)
     return kDriverNoErr;
 }
 
+DriverStatus CPTEIOManager::SendPrinterMessage(std::int32_t kind, std::int32_t event, const CCFString& text)
+{
+    CCFMutableDictionary message;
+    DriverStatus status = message.CreateMutableDictionary(0, nullptr, nullptr);
+    if (status == kDriverNoErr)
+        status = message.SetValue("ErrorStringKind", kind);
+    if (status == kDriverNoErr)
+        status = message.SetValue("com.apple.printing.EventCode", event);
+    if (status == kDriverNoErr)
+        status = message.SetValue("com.apple.printing.ErrorText", text);
+    return status == kDriverNoErr ? m_proxyManager->DispPrinterProxyMessage(message, nullptr) : status;
+}
+
+namespace {
+DriverStatus GeneralErrorReason(CCFString* reason)
+{
+    return reason->Create(
+        platform::UserDefaults::standard().string("GeneralErrorIPPReason", "com.norvo.status-reply.general-error").c_str());
+}
+} // namespace
+
 DriverStatus CPTEIOManager::SendUniDConnectionGeneralErrorMessage()
 {
     if (!m_dataManager || !m_proxyManager)
         return kDriverMemFullErr;
-    CCFMutableDictionary message;
-    DriverStatus status = message.CreateMutableDictionary(0, nullptr, nullptr);
     CCFString text;
-    std::int32_t kind = 0;
-    if (status == kDriverNoErr && m_dataManager->IsSupportIPPReason()) {
-        kind = 1;
-        status = text.Create(platform::UserDefaults::standard()
-                                 .string("GeneralErrorIPPReason", "com.norvo.status-reply.general-error")
-                                 .c_str());
-    } else if (status == kDriverNoErr) {
-        status = m_vigilo ? m_vigilo->GetGeneralErrorMessage(&text) : kDriverMemFullErr;
+    if (m_dataManager->IsSupportIPPReason()) {
+        DriverStatus status = GeneralErrorReason(&text);
+        return status == kDriverNoErr ? SendPrinterMessage(kKindReason, kEventRecoverable, text) : status;
     }
-    if (status == kDriverNoErr)
-        status = message.SetValue("ErrorStringKind", kind);
-    if (status == kDriverNoErr)
-        status = message.SetValue("com.apple.printing.ErrorText", text);
-    return status == kDriverNoErr ? m_proxyManager->DispPrinterProxyMessage(message, nullptr) : status;
+    DriverStatus status = m_vigilo ? m_vigilo->GetGeneralErrorMessage(&text) : kDriverMemFullErr;
+    // As information: the scheduler keeps a job's first error or alert for good, so that neither the job's
+    // progress nor its end could replace a message of a printer that is back.
+    return status == kDriverNoErr ? SendPrinterMessage(kKindText, kEventInformation, text) : status;
+}
+
+void CPTEIOManager::ShowPrinterNotAnswering()
+{
+    if (m_notAnsweringShown)
+        return;
+    m_notAnsweringShown = SendUniDConnectionGeneralErrorMessage() == kDriverNoErr;
+}
+
+void CPTEIOManager::ShowPrinterAnswers()
+{
+    if (!m_notAnsweringShown)
+        return;
+    m_notAnsweringShown = false;
+    CCFString text;
+    if (m_dataManager->IsSupportIPPReason()) {
+        if (GeneralErrorReason(&text) == kDriverNoErr)
+            SendPrinterMessage(kKindReason, kEventRecovered, text);
+    } else if (m_proxyManager->DispPrintingProgress() != kDriverNoErr && text.Create(kPrinterAnswersKey) == kDriverNoErr) {
+        SendPrinterMessage(kKindText, kEventInformation, text);
+    }
 }
 
 long CPTEIOManager::GetAddressTypeCallBackProc(void* context)
@@ -325,15 +422,8 @@ long CPTEIOManager::VEKXErrorCallBackProc(void* context, long error, char*)
 {
     if (error == 0)
         return 0;
-    auto* manager = ManagerOf(context);
-    if (!manager)
-        return -1;
-    for (;;) {
-        manager->SendUniDConnectionGeneralErrorMessage();
-        if (manager->IsAborted())
-            break;
-        platform::Clock::current().sleepFor(kErrorRepeat);
-    }
+    if (auto* manager = ManagerOf(context))
+        manager->ShowPrinterNotAnswering();
     return -1;
 }
 

@@ -11,6 +11,10 @@
 #include "../../pipeline/tests/FilterSandbox.h"
 #include <testing/SimulatedPrinter.h>
 
+#include <driver/filter/device/CPrinterAnswerWait.h>
+
+#include <cstdlib>
+
 using namespace pipeline_test;
 
 namespace {
@@ -74,42 +78,48 @@ TEST_F(QuillrunPrinterSimTest, ThePrinterReceivesTheJobsCommandStream)
     EXPECT_EQ(printed.dotsPerSheet[1], 0);
 }
 
+// How long the filter waits for a printer that does not answer, for one test.
+class ScopedAnswerWait {
+public:
+    explicit ScopedAnswerWait(const char* milliseconds) { ::setenv(CPrinterAnswerWait::kBoundVariable, milliseconds, 1); }
+    ~ScopedAnswerWait() { ::unsetenv(CPrinterAnswerWait::kBoundVariable); }
+};
+
+const std::string kGeneralError = "INFO:The printer cannot be reached. Check the printer and its connection.\n";
+
 TEST_F(QuillrunPrinterSimTest, APrinterThatDoesNotAnswerHasTheJobTriedAgainLater)
 {
     FilterSandbox sandbox;
+    ScopedAnswerWait wait("300");
     // Nothing listens on port 1 of the loopback interface.
     UseBuildIOSupport(sandbox, "vekp://127.0.0.1:1");
     fs::path pdf = sandbox.writePdf(twoPages());
 
     FilterRun run = sandbox.run({"42", "user", "title", "1", "", pdf.string()});
 
-    // The backend's retry code, left for the queue's backend too.
-    EXPECT_EQ(run.exitCode, 6);
-    EXPECT_EQ(run.err, "ERROR:The printer does not answer\n");
+    // Asked again while the wait lasts, its state shown once; then the backend's retry code is left for
+    // the queue's backend, which ends the job with it.
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_EQ(run.err, kGeneralError + "ERROR:The printer does not answer\n");
     EXPECT_EQ(test_support::readFile(sandbox.root() / "42.vekp-outcome"), "6\n");
     EXPECT_EQ(run.trace.find("PAGE"), std::string::npos);
     EXPECT_EQ(run.out, "");
 }
 
-TEST_F(QuillrunPrinterSimTest, ARefusedWriteShowsThePrinterErrorUntilTheJobIsCancelled)
+TEST_F(QuillrunPrinterSimTest, ARefusedWriteHoldsTheJobWithItsReasonAtOnce)
 {
     FilterSandbox sandbox;
-    // Without a print output the printer refuses print data.
+    // Without a print output the printer refuses print data: an answer, so it is not asked again.
     SimulatedPrinter printer(WritePrinterFixture(sandbox).string());
     ASSERT_FALSE(printer.endpoint().empty());
     UseBuildIOSupport(sandbox, "vekp://" + printer.endpoint());
     fs::path pdf = sandbox.writePdf(twoPages());
 
-    FilterRun run = sandbox.run({"42", "user", "title", "1", "", pdf.string()}, "/dev/null", [&](pid_t pid) {
-        // The error is shown again and again until the job is cancelled.
-        EXPECT_TRUE(sandbox.waitForErrorLines(3));
-        kill(pid, SIGTERM);
-    });
+    FilterRun run = sandbox.run({"42", "user", "title", "1", "", pdf.string()});
 
+    // The plug-in's error report shows the printer's state once; the job is held with the reason.
     EXPECT_EQ(run.exitCode, 0);
-    const std::string alert = "ALERT:recoverable:The printer cannot be reached. Check the printer and its connection.\n";
-    ASSERT_GE(run.err.size(), 3 * alert.size()) << run.err;
-    for (std::size_t at = 0; at < run.err.size(); at += alert.size())
-        EXPECT_EQ(run.err.substr(at, alert.size()), alert) << run.err;
+    EXPECT_EQ(run.err, kGeneralError + "ERROR:The printer refused the print data\n");
+    EXPECT_EQ(test_support::readFile(sandbox.root() / "42.vekp-outcome"), "6\n");
     EXPECT_EQ(run.out, "");
 }

@@ -48,8 +48,6 @@ DriverStatus CPDFToECL::OnInitialize(unsigned long argc, char** argv, char** env
         status = InitializeProxyManager();
     if (status == kDriverNoErr)
         status = InitializeIOManager();
-    if (status != kDriverNoErr && m_ioManager && m_ioManager->IsPrinterSilent())
-        m_fault = EJobFault::kPrinterNotAnswering;
     if (status == kDriverNoErr)
         status = InitializeZIDIRuz();
     if (status == kDriverNoErr) {
@@ -57,11 +55,8 @@ DriverStatus CPDFToECL::OnInitialize(unsigned long argc, char** argv, char** env
         if (status != kDriverNoErr)
             m_fault = EJobFault::kDocumentUnreadable;
     }
-    if (status == kDriverNoErr) {
+    if (status == kDriverNoErr)
         status = CheckPrinterWakeup();
-        if (status != kDriverNoErr && m_ioManager->IsPrinterSilent())
-            m_fault = EJobFault::kPrinterNotAnswering;
-    }
     if (status == kDriverNoErr)
         status = InitializePrintSetting();
     if (status == kDriverNoErr)
@@ -115,6 +110,7 @@ DriverStatus CPDFToECL::InitializeIOManager()
     Publish(m_ioManager, CreateIOManager());
     if (!m_ioManager)
         return kDriverMemFullErr;
+    m_ioManager->SetProxyManager(m_proxyManager);
     DriverStatus status = m_ioManager->OnInitialize(m_dataManager, m_debugManager, &m_cancelManager);
     return status == kDriverNoErr ? m_ioManager->SetupInterface(m_proxyManager, this) : status;
 }
@@ -246,6 +242,12 @@ DriverStatus CPDFToECL::PrintOut()
     return abort->load() ? kDriverNoErr : status;
 }
 
+void CPDFToECL::Interrupt()
+{
+    m_interrupted = true;
+    CancelJob();
+}
+
 void CPDFToECL::CancelJob()
 {
     m_cancelManager.CancelJob();
@@ -295,6 +297,16 @@ void CPDFToECL::CleanupClass()
 // Signal context: the signal is only recorded; the watcher started by the process entry cancels.
 extern "C" void FPDFToECLCancelJob(int) { CTerminationWatcher::Record(); }
 
+// The scheduler, which started the filter, sends SIGTERM when a person cancels the job or when it stops
+// it; anyone else who sends it only ends the filter, and the job is no more cancelled than printed.
+extern "C" void FPDFToECLTerminated(int signalNumber, siginfo_t* info, void*)
+{
+    if (info && info->si_pid != ::getppid())
+        CTerminationWatcher::Record(CTerminationWatcher::ESignal::kStop);
+    else
+        FPDFToECLCancelJob(signalNumber);
+}
+
 extern "C" int FPDFToECLCallBack(unsigned long code, void* owner)
 {
     if (owner && code == 1)
@@ -317,54 +329,98 @@ extern "C" int FNotificationProc(void* proxyManager, void const* message, void c
     return static_cast<CPTEProxyManager*>(proxyManager)->DispPrinterProxyMessage(copy, &answer);
 }
 
+namespace {
+
+const char* PrinterFaultKey(CPTEIOManager::EPrinterFault fault)
+{
+    switch (fault) {
+    case CPTEIOManager::EPrinterFault::kConnectionLost: return CPTEProxyManager::kConnectionLostError;
+    case CPTEIOManager::EPrinterFault::kUnreadableAnswer: return CPTEProxyManager::kUnreadableAnswerError;
+    case CPTEIOManager::EPrinterFault::kDataRefused: return CPTEProxyManager::kPrintDataRefusedError;
+    case CPTEIOManager::EPrinterFault::kNotAnswering:
+    case CPTEIOManager::EPrinterFault::kNone: break;
+    }
+    return CPTEProxyManager::kPrinterNotAnsweringError;
+}
+
+} // namespace
+
 int CPDFToECL::EndFailedJob()
 {
     const char* key = nullptr;
-    int code = kDriverParamErr;
-    switch (m_fault) {
-    case EJobFault::kDocumentUnreadable:
+    int code = job_outcome::kRetryJob;
+    const auto printerFault = m_ioManager ? m_ioManager->GetPrinterFault() : CPTEIOManager::EPrinterFault::kNone;
+    if (m_interrupted)
+        key = CPTEProxyManager::kInterruptedError;
+    else if (m_fault == EJobFault::kDocumentUnreadable) {
         key = CPTEProxyManager::kDocumentUnreadableError;
         code = job_outcome::kCancelJob;
-        break;
-    case EJobFault::kPrinterNotAnswering:
-        key = CPTEProxyManager::kPrinterNotAnsweringError;
-        code = job_outcome::kRetryJob;
-        break;
-    case EJobFault::kNone:
+    } else if (printerFault != CPTEIOManager::EPrinterFault::kNone)
+        key = PrinterFaultKey(printerFault);
+    else
         return kDriverParamErr;
-    }
+    // The job is tried again from its first page: the printer's stream cannot go on from another.
+    const bool printedAgain = code == job_outcome::kRetryJob && m_ioManager && m_ioManager->HasPrinterTakenData();
     if (m_proxyManager)
-        m_proxyManager->DispJobErrorMessage(key);
-    CCString job;
-    if (m_dataManager && m_dataManager->GetArgument().GetAt(1, &job) == kDriverNoErr && job.c_str())
-        job_outcome::Leave(job.c_str(), code);
+        m_proxyManager->DispJobErrorMessage(key, printedAgain ? CPTEProxyManager::kJobPrintedAgainNote : nullptr);
     job_outcome::AwaitMessagesRead();
     return code;
 }
 
+namespace {
+
+// The cancel of the scheduler, from the process's parent, against a stop from anyone else.
+void InstallTerminationHandler()
+{
+    struct sigaction action = {};
+    action.sa_sigaction = FPDFToECLTerminated;
+    action.sa_flags = SA_SIGINFO | SA_RESTART;
+    sigemptyset(&action.sa_mask);
+    sigaction(SIGTERM, &action, nullptr);
+}
+
+} // namespace
+
 int QuillrunMain(int argc, char** argv, char** envp)
 {
     gPDFToECL = nullptr;
-    DriverStatus result = kDriverParamErr;
+    // Until the job ends the backend learns that it has not: a filter that is killed says nothing more.
+    const std::string job = argc > 1 && argv[1] ? argv[1] : "";
+    job_outcome::Begin(job);
     CPDFToECL* owner = new (std::nothrow) CPDFToECL;
     CTerminationWatcher watcher;
-    int exitStatus = kDriverParamErr;
+    bool started = false, ended = false, completed = false;
     if (owner && watcher.Start(owner) == kDriverNoErr) {
+        started = true;
         gPDFToECL = owner;
-        std::signal(SIGTERM, FPDFToECLCancelJob);
+        InstallTerminationHandler();
         try {
-            if (owner->OnInitialize(static_cast<unsigned long>(argc), argv, envp) == kDriverNoErr
-                && owner->PrintOut() == kDriverNoErr)
-                result = kDriverNoErr;
-            else if (!owner->GetCancelManager()->IsAbort()->load())
-                exitStatus = owner->EndFailedJob();
+            // Ended: printed or cancelled; completed: printed before any cancel or stop came.
+            ended = owner->OnInitialize(static_cast<unsigned long>(argc), argv, envp) == kDriverNoErr
+                && owner->PrintOut() == kDriverNoErr;
+            completed = ended && !owner->GetCancelManager()->IsAbort()->load();
         } catch (...) {
-            result = kDriverParamErr;
+            ended = false;
         }
     }
-    // The watcher is gone before the owner: a late signal reaches nothing.
+    // The watcher is gone before the owner: a late signal reaches nothing, and every recorded one is handled.
     watcher.Stop();
+    int exitStatus = kDriverParamErr;
+    bool left = false;
+    const bool cancelled = started && owner->GetCancelManager()->IsAbort()->load() && !owner->IsInterrupted();
+    if (started && !completed && !cancelled) {
+        exitStatus = owner->EndFailedJob();
+        // The backend ends the job with the code. A failed filter would have the scheduler stop the job as
+        // "Filter failed" whenever it learns of the filter's end before it reads the reason.
+        left = exitStatus != kDriverParamErr && job_outcome::Leave(job, exitStatus);
+        if (left)
+            exitStatus = 0;
+    } else if (ended) {
+        exitStatus = 0;
+    }
+    if (!left)
+        job_outcome::Clear(job);
     gPDFToECL = nullptr;
     delete owner;
-    return result == kDriverNoErr ? 0 : exitStatus;
+    return exitStatus;
 }

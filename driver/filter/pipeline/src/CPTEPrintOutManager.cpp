@@ -146,7 +146,8 @@ DriverStatus CPTEPrintOutManager::Printing(unsigned long page)
         status = m_commandLibrary->WriteRasterData(m_rasterManager.get());
     if (status == kDriverNoErr)
         status = m_commandLibrary->EndPage();
-    if (status == kDriverNoErr)
+    // A cancel during the page cuts it short: only a page that reached the printer whole is counted.
+    if (status == kDriverNoErr && !m_cancelManager->IsAbort()->load())
         status = m_proxyManager->DispPageLog(++m_printedImages);
     return status;
 }

@@ -71,12 +71,12 @@ DriverStatus CPTEProxyManager::DispPrintingProgress()
             info.GetNumberOfPages(), info.GetCurrentNumberOfPhysicalPapers(), info.GetEntireNumberOfPhysicalPapers()});
 }
 
-DriverStatus CPTEProxyManager::DispJobErrorMessage(const char* key)
+DriverStatus CPTEProxyManager::DispJobErrorMessage(const char* key, const char* note)
 {
     CCFString prefix, text;
     DriverStatus status = prefix.Create("ERROR:");
     if (status == kDriverNoErr)
-        status = text.Create(key);
+        status = text.Create(note ? (Localized(key) + "; " + Localized(note)).c_str() : key);
     return status == kDriverNoErr ? PrintToStdErr(prefix, text, {}) : status;
 }
 
@@ -93,19 +93,22 @@ DriverStatus CPTEProxyManager::DispPrinterProxyMessage(const CCFDictionary& mess
     message.GetValue(kErrorStringKind, &kind);
     long event = 0;
     GetEventCodeValue(message, &event);
-    NoteReason(kind, event, text.GetUTF8());
-    return PrintToStdErr(prefix, text, {});
+    const bool removed = NoteReason(kind, event, text.GetUTF8());
+    status = PrintToStdErr(prefix, text, {});
+    if (status == kDriverNoErr && removed && m_pageInfo)
+        DispPrintingProgress();
+    return status;
 }
 
-void CPTEProxyManager::NoteReason(long kind, long event, const std::string& reason)
+bool CPTEProxyManager::NoteReason(long kind, long event, const std::string& reason)
 {
     if ((kind != 1 && kind != 2) || reason.empty())
-        return;
+        return false;
     std::lock_guard lock(m_reasonLock);
     if (event == 4003)
-        m_reasons.erase(reason);
-    else
-        m_reasons.insert(reason);
+        return m_reasons.erase(reason) > 0;
+    m_reasons.insert(reason);
+    return false;
 }
 
 DriverStatus CPTEProxyManager::ClearPrinterStateReasons()
@@ -185,16 +188,19 @@ std::string CPTEProxyManager::FormatIntegers(const std::string& format, const st
     return out;
 }
 
+std::string CPTEProxyManager::Localized(const std::string& key)
+{
+    auto bundle = platform::Bundle::main();
+    return bundle ? bundle->localizedString(key, key) : key;
+}
+
 DriverStatus CPTEProxyManager::PrintToStdErr(const CCFString& prefix, const CCFString& key,
     const std::vector<std::int32_t>& arguments)
 {
     char prefixText[255];
     if (prefix.GetCString(prefixText, kTextEncodingSystem, sizeof prefixText) != kDriverNoErr || prefixText[254] != '\0')
         return kDriverParamErr;
-    std::string keyText = key.GetUTF8();
-    std::string text = keyText;
-    if (auto bundle = platform::Bundle::main())
-        text = bundle->localizedString(keyText, keyText);
+    std::string text = Localized(key.GetUTF8());
     if (!arguments.empty())
         text = FormatIntegers(text, arguments);
     for (char& c : text) {

@@ -14,7 +14,7 @@
 
 namespace {
 
-constexpr char kTerminate = 'T';
+// Ends the watcher; the signals' bytes are those of CTerminationWatcher::ESignal.
 constexpr char kStop = 'S';
 
 // Read by the handler: lock-free atomics are safe in signal context.
@@ -88,12 +88,13 @@ void CTerminationWatcher::Stop()
     m_owner = nullptr;
 }
 
-void CTerminationWatcher::Record()
+void CTerminationWatcher::Record(ESignal signal)
 {
     if (!gWatching.load())
         return;
     const int saved = errno;
-    (void)!::write(gWriteEnd.load(), &kTerminate, 1);
+    const char byte = static_cast<char>(signal);
+    (void)!::write(gWriteEnd.load(), &byte, 1);
     errno = saved;
 }
 
@@ -111,8 +112,10 @@ void CTerminationWatcher::Run()
         for (ssize_t i = 0; i < count; ++i) {
             if (bytes[i] == kStop)
                 return;
-            if (bytes[i] == kTerminate)
+            if (bytes[i] == static_cast<char>(ESignal::kCancel))
                 m_owner->CancelJob();
+            else if (bytes[i] == static_cast<char>(ESignal::kStop))
+                m_owner->Interrupt();
         }
     }
 }

@@ -87,8 +87,10 @@ public:
         return {"SUITE_SYSTEM_ROOT=" + m_sandbox.root().string(), "PPD=" + (m_sandbox.root() / "queue.ppd").string(),
             "TMPDIR=" + m_sandbox.root().string(), "APPLE_LANGUAGE=en",
             "SUITE_BUNDLE_PATH=" + m_sandbox.host("/Library/Printers/NORVO/QELSupport").string(),
-            "ZIDIRUZ_TRACE=" + tracePath().string()};
+            "ZIDIRUZ_TRACE=" + (m_tracing ? tracePath().string() : std::string())};
     }
+    // Without the trace the stage counts nothing for it, as in a user's job: for a benchmark.
+    void setTracing(bool tracing) { m_tracing = tracing; }
     // What reached the printer-command stage, a line per job and page message.
     fs::path tracePath() const { return m_sandbox.root() / "printer-command.trace"; }
     // Runs the filter with the CUPS arguments; the PDF comes from `stdinFile` when there is no file argument.
@@ -186,6 +188,7 @@ private:
     }
 
     test_support::Sandbox m_sandbox;
+    bool m_tracing = true;
 };
 
 // The platform keeps every bundle it has opened for the life of the process, so the tests that bind the

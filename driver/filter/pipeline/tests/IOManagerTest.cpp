@@ -10,6 +10,9 @@
 
 #include <platform/core/Clock.h>
 
+#include <driver/filter/device/CPrinterAnswerWait.h>
+
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <thread>
@@ -111,6 +114,14 @@ protected:
         DriverStatus status = kDriverParamErr;
         std::thread worker;
     };
+
+    // Set up and opened on the direct road, the printer's state going to the proxy manager.
+    void openOneWay(CPTEIOManager& io, CPTEDataManager& data)
+    {
+        io.SetProxyManager(&m_proxy);
+        ASSERT_EQ(io.OnInitialize(&data, nullptr, &m_cancel), kDriverNoErr);
+        ASSERT_EQ(io.SetupInterface(&m_proxy, this), kDriverNoErr);
+    }
 
     std::string m_output;
     CPTECancelManager m_cancel;
@@ -269,21 +280,71 @@ TEST_F(IOManagerTest, CancelDuringTheAddressQueryPauseEndsTheRetries)
     EXPECT_EQ(log.find("query failed"), log.rfind("query failed")) << "asked once: " << log;
 }
 
-TEST_F(IOManagerTest, TransferErrorShowsTheGeneralErrorUntilTheJobIsCancelled)
+TEST_F(IOManagerTest, AnAddressQueryThatKeepsFailingGivesUpAfterTheWait)
 {
+    ScopedEnv env{{"QEL_TEST_OUTPUT", m_output}, {"QEL_ADDRESS_FAILURES", "-1"}, {CPrinterAnswerWait::kBoundVariable, "3000"}};
+    InitialisingOnTheClock job(*this);
+    // 50 + 100 + ... + 1600 ms: the seventh failure comes after the three seconds.
+    for (int pause : {50, 100, 200, 400, 800, 1600}) {
+        job.clock->awaitWaiters(1);
+        job.clock->advance(std::chrono::milliseconds(pause));
+    }
+    EXPECT_NE(job.finish(), kDriverNoErr);
+    EXPECT_EQ(job.io.GetPrinterFault(), CPTEIOManager::EPrinterFault::kNotAnswering);
+    std::string log = qelLog();
+    std::size_t failures = 0;
+    for (std::size_t at = log.find("query failed"); at != std::string::npos; at = log.find("query failed", at + 1))
+        ++failures;
+    EXPECT_EQ(failures, 7u) << log;
+}
+
+TEST_F(IOManagerTest, AFailedWriteBeforeThePrinterTookDataIsTriedAgainWithTheStateShownOnce)
+{
+    // The plug-in reports the transfer error of the first write through the error callback, which shows
+    // the general error and answers -1 at once; the write is made again on a connection opened afresh.
     ScopedEnv env{{"QEL_TEST_OUTPUT", m_output}, {"QEL_WRITE_ERROR", "1"}};
     auto data = jobData();
     CPTEIOManager io;
-    ASSERT_EQ(io.OnInitialize(data.get(), nullptr, &m_cancel), kDriverNoErr);
-    ASSERT_EQ(io.SetupInterface(&m_proxy, this), kDriverNoErr);
+    openOneWay(io, *data);
     EXPECT_EQ(CPTEIOManager::VEKXErrorCallBackProc(&io, 0, nullptr), 0);
-    m_cancel.CancelJob();
+    qelLog();
+    platform::ScopedVirtualClock clock;
+    DriverStatus status = kDriverParamErr;
+    testing::internal::CaptureStderr();
+    std::thread writer([&] {
+        std::uint32_t length = 1;
+        status = io.Write("x", &length);
+    });
+    clock->awaitWaiters(1);
+    clock->advance(CPrinterAnswerWait::kFirstPause);
+    writer.join();
+    EXPECT_EQ(status, kDriverNoErr);
+    // The printer's state, then a line that replaces it (its text is the main bundle's, whichever the
+    // process has).
+    const std::string err = testing::internal::GetCapturedStderr();
+    const std::string shown = "INFO:The printer cannot be reached. Check the printer and its connection.\n";
+    EXPECT_EQ(err.substr(0, shown.size()), shown);
+    EXPECT_EQ(err.substr(shown.size(), 5), "INFO:") << err;
+    EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 2) << err;
+    EXPECT_EQ(qelLog(), "error-callback answered -1\nclose\nopen\n");
+    EXPECT_EQ(test_support::readFile(m_output), "x");
+    EXPECT_TRUE(io.HasPrinterTakenData());
+    EXPECT_EQ(io.GetPrinterFault(), CPTEIOManager::EPrinterFault::kNone);
+}
+
+TEST_F(IOManagerTest, AFailedWriteAfterThePrinterTookDataEndsTheWriteWithItsReason)
+{
+    ScopedEnv env{{"QEL_TEST_OUTPUT", m_output}, {"QEL_WRITE_ERROR", "2"}};
+    auto data = jobData();
+    CPTEIOManager io;
+    openOneWay(io, *data);
     testing::internal::CaptureStderr();
     std::uint32_t length = 1;
-    EXPECT_NE(io.Write("x", &length), kDriverNoErr);
-    std::string err = testing::internal::GetCapturedStderr();
-    EXPECT_NE(err.find("The printer cannot be reached."), std::string::npos) << err;
-    EXPECT_NE(qelLog().find("error-callback answered -1\n"), std::string::npos);
+    EXPECT_EQ(io.Write("x", &length), kDriverNoErr);
+    EXPECT_EQ(io.Write("y", &length), kVEKIOErrorConnectionLost);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "INFO:The printer cannot be reached. Check the printer and its connection.\n");
+    EXPECT_EQ(io.GetPrinterFault(), CPTEIOManager::EPrinterFault::kConnectionLost);
+    EXPECT_EQ(test_support::readFile(m_output), "x");
 }
 
 TEST_F(IOManagerTest, UtilityTypeFromThePPDsUtilityPath)

@@ -12,6 +12,8 @@
 #include <csignal>
 #include <memory>
 
+#include <unistd.h>
+
 TEST(OwnerTest, CancelCallbackCancelsOnlyForCodeOne)
 {
     CPDFToECL owner;
@@ -46,6 +48,33 @@ TEST(OwnerTest, TerminationIsOnlyRecordedInTheHandlerAndCancelledByTheWatcher)
     owner.reset();
     std::raise(SIGTERM);
     std::signal(SIGTERM, SIG_DFL);
+}
+
+TEST(OwnerTest, ATerminationFromOutsideTheSchedulerStopsTheJobWithoutCancellingIt)
+{
+    // The scheduler is the filter's parent; anyone else only stops the filter.
+    struct Case {
+        const char* name;
+        pid_t sender;
+        bool interrupted;
+    } cases[] = {
+        {"from the scheduler", ::getppid(), false},
+        {"from outside", ::getppid() + 1, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        CPDFToECL owner;
+        CTerminationWatcher watcher;
+        ASSERT_EQ(watcher.Start(&owner), kDriverNoErr);
+        siginfo_t info{};
+        info.si_signo = SIGTERM;
+        info.si_code = SI_USER;
+        info.si_pid = c.sender;
+        FPDFToECLTerminated(SIGTERM, &info, nullptr);
+        watcher.Stop();
+        EXPECT_EQ(owner.GetCancelManager()->IsAbort()->load(), 1);
+        EXPECT_EQ(owner.IsInterrupted(), c.interrupted);
+    }
 }
 
 TEST(OwnerTest, CancelledBeforePrintingEndsAtOnceWithSuccess)

@@ -203,6 +203,24 @@ TEST(PrintOutTest, EachPageIsRasterisedStartedReportedAndEnded)
     EXPECT_EQ(kinds, (std::vector<std::string>{"INFO:", "PAGE: 1 1", "INFO:", "PAGE: 2 1"})) << progress;
 }
 
+TEST(PrintOutTest, APageCutShortByACancelIsNotCounted)
+{
+    // The cancel comes while page 2 ends: the printer got page 1 whole, page 2 cut short.
+    SpoolJob job(pipeline_test::blankPdf(3, kSide, kSide), loopSettings(3, 1, 1, 0, 0), Value::dictionary(), kSide, kSide);
+    RecordingZIDIRuz library;
+    int ends = 0;
+    library.onEndPage = [&] {
+        if (++ends == 2)
+            job.cancel().CancelJob();
+    };
+    std::string progress;
+    EXPECT_EQ(printWithRaster(job, library, &progress), kDriverNoErr);
+    EXPECT_EQ(library.calls, (std::vector<std::string>{"job", "page", "end", "page", "end", "endjob"}));
+    const std::size_t counted = progress.find("PAGE: ");
+    EXPECT_EQ(progress.substr(counted, 10), "PAGE: 1 1\n") << progress;
+    EXPECT_EQ(progress.find("PAGE: ", counted + 1), std::string::npos) << progress;
+}
+
 TEST(PrintOutTest, BackPageBeyondTheDocumentIsRasterisedBlank)
 {
     SpoolJob job(raster_test::makePdf(kSide, kSide, {{{{0, 0, kSide, kSide}, 0, 0, 0}}}), loopSettings(1, 1, 1, 0, 1),

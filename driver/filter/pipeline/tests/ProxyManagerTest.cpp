@@ -35,6 +35,12 @@ Value message(int kind, int event, const char* text)
     return m;
 }
 
+void send(CPTEProxyManager& proxy, int kind, int event, const char* text)
+{
+    CCFDictionary dictionary(UPlatformRef::Borrow(message(kind, event, text)), 1);
+    EXPECT_EQ(proxy.DispPrinterProxyMessage(dictionary, nullptr), kDriverNoErr);
+}
+
 } // namespace
 
 TEST(ProxyManagerTest, PrinterMessagesGetTheirPrefix)
@@ -83,18 +89,41 @@ TEST(ProxyManagerTest, ProgressNeedsCounters)
 
 namespace {
 
-// The progress lines of `serials` images of a job, with the program's string table in a folder of its own.
+// The program's string table, in a folder of its own, for the life of the object.
+class StringTable {
+public:
+    StringTable()
+    {
+        std::filesystem::create_directories(m_dir.path() / "Resources/en.lproj");
+        std::ofstream(m_dir.path() / "Resources/en.lproj/Localizable.strings")
+            << "\"Filter.Localize.Key.PrintProgress.Singular\" = \"page %d/%d\";\n"
+               "\"Filter.Localize.Key.PrintProgress.Plural\" = \"copy %d/%d page %d/%d\\nsheet %d/%d\";\n"
+               "\"Filter.Localize.Key.Error.ConnectionLost\" = \"Connection lost\";\n"
+               "\"Filter.Localize.Key.Error.JobPrintedAgain\" = \"printed again\";\n";
+        platform::Bundle::setMain(platform::Bundle::withPath(m_dir.path()));
+        platform::Bundle::setPreferredLanguages(std::vector<std::string>{"en"});
+    }
+    ~StringTable()
+    {
+        platform::Bundle::setMain(nullptr);
+        platform::Bundle::setPreferredLanguages(std::nullopt);
+    }
+
+private:
+    test_support::TempDir m_dir;
+};
+
+Value jobSettings(int pages, int copies, int collate)
+{
+    return Value::dictionary({{"DuplexPrint", 0}, {"Collate", collate}, {"ReverseOrder", 0}, {"PageNumber", pages},
+        {"CopyNumber", copies}, {"CopyMode", 1}, {"HDDPrintMode", 0}, {"HDDPrintSendingFinished", 0}});
+}
+
+// The progress lines of `serials` images of a job.
 std::string progressLines(int pages, int copies, int collate, unsigned long serials)
 {
-    test_support::TempDir dir;
-    std::filesystem::create_directories(dir.path() / "Resources/en.lproj");
-    std::ofstream(dir.path() / "Resources/en.lproj/Localizable.strings")
-        << "\"Filter.Localize.Key.PrintProgress.Singular\" = \"page %d/%d\";\n"
-           "\"Filter.Localize.Key.PrintProgress.Plural\" = \"copy %d/%d page %d/%d\\nsheet %d/%d\";\n";
-    platform::Bundle::setMain(platform::Bundle::withPath(dir.path()));
-    platform::Bundle::setPreferredLanguages(std::vector<std::string>{"en"});
-    Value settings = Value::dictionary({{"DuplexPrint", 0}, {"Collate", collate}, {"ReverseOrder", 0}, {"PageNumber", pages},
-        {"CopyNumber", copies}, {"CopyMode", 1}, {"HDDPrintMode", 0}, {"HDDPrintSendingFinished", 0}});
+    StringTable table;
+    Value settings = jobSettings(pages, copies, collate);
     CCFDictionary dictionary(UPlatformRef::Borrow(settings), 1);
     CPTEPageInfoManager info;
     EXPECT_EQ(info.OnInitialize(&dictionary), kDriverNoErr);
@@ -105,8 +134,6 @@ std::string progressLines(int pages, int copies, int collate, unsigned long seri
         info.SetCurrentPageInfo(s);
         EXPECT_EQ(proxy.DispPrintingProgress(), kDriverNoErr);
     }
-    platform::Bundle::setMain(nullptr);
-    platform::Bundle::setPreferredLanguages(std::nullopt);
     return testing::internal::GetCapturedStderr();
 }
 
@@ -155,19 +182,45 @@ TEST(ProxyManagerTest, PageLogAndAttributeLines)
 TEST(ProxyManagerTest, ReasonsStillSetAreRemovedAtTheEndOfTheJob)
 {
     CPTEProxyManager proxy;
-    auto send = [&](int kind, int event, const char* text) {
-        CCFDictionary dictionary(UPlatformRef::Borrow(message(kind, event, text)), 1);
-        EXPECT_EQ(proxy.DispPrinterProxyMessage(dictionary, nullptr), kDriverNoErr);
-    };
     testing::internal::CaptureStderr();
-    send(1, 4002, "media-empty-error");
-    send(1, 4002, "cover-open-error");
-    send(0, 4002, "Load paper");
-    send(1, 4003, "cover-open-error");
+    send(proxy, 1, 4002, "media-empty-error");
+    send(proxy, 1, 4002, "cover-open-error");
+    send(proxy, 0, 4002, "Load paper");
+    send(proxy, 1, 4003, "cover-open-error");
     EXPECT_EQ(proxy.ClearPrinterStateReasons(), kDriverNoErr);
     // Once is enough.
     EXPECT_EQ(proxy.ClearPrinterStateReasons(), kDriverNoErr);
     EXPECT_EQ(testing::internal::GetCapturedStderr(),
         "STATE: +media-empty-error\nSTATE: +cover-open-error\n" + std::string("ERROR:") + "recover" + "able:Load paper\n"
         "STATE: -cover-open-error\nSTATE: -media-empty-error\n");
+}
+
+TEST(ProxyManagerTest, AReasonRemovedWhilePagesPrintBringsTheProgressBack)
+{
+    // The condition's message goes with its reason; a reason never set brings nothing back.
+    StringTable table;
+    Value settings = jobSettings(3, 1, 1);
+    CCFDictionary dictionary(UPlatformRef::Borrow(settings), 1);
+    CPTEPageInfoManager info;
+    ASSERT_EQ(info.OnInitialize(&dictionary), kDriverNoErr);
+    info.SetCurrentPageInfo(2);
+    CPTEProxyManager proxy;
+    proxy.OnInitialize(&info);
+    testing::internal::CaptureStderr();
+    send(proxy, 1, 4002, "media-empty-error");
+    send(proxy, 0, 4004, "Load paper");
+    send(proxy, 1, 4003, "media-empty-error");
+    send(proxy, 1, 4003, "cover-open-error");
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+        "STATE: +media-empty-error\nINFO:Load paper\nSTATE: -media-empty-error\nINFO:page 2/3\nSTATE: -cover-open-error\n");
+}
+
+TEST(ProxyManagerTest, AJobErrorMayCarryANote)
+{
+    StringTable table;
+    CPTEProxyManager proxy;
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(proxy.DispJobErrorMessage(CPTEProxyManager::kConnectionLostError), kDriverNoErr);
+    EXPECT_EQ(proxy.DispJobErrorMessage(CPTEProxyManager::kConnectionLostError, CPTEProxyManager::kJobPrintedAgainNote), kDriverNoErr);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "ERROR:Connection lost\nERROR:Connection lost; printed again\n");
 }

@@ -123,8 +123,9 @@ TEST(QuillrunProcessTest, ComposesTwoPagesOnOneSheet)
 
 TEST(QuillrunProcessTest, AFailedJobSaysWhyAndLeavesTheBackendItsCode)
 {
-    // A document that cannot be read ends the job (the backend's cancel code, 5); any other failure of
-    // the filter's own exits with 206 and no message. (A printer that does not answer: the printer test.)
+    // A document that cannot be read ends the job through the backend (its cancel code, 5, left for it),
+    // so the filter itself ends well; any other failure of the filter's own exits with 206, no message and
+    // nothing left. (A printer that does not answer: the printer test.)
     const std::string unreadable = "ERROR:The document cannot be read: it is damaged or is no PDF.\n";
     std::vector<std::uint8_t> damaged = twoPages();
     damaged.resize(damaged.size() / 2);
@@ -138,9 +139,9 @@ TEST(QuillrunProcessTest, AFailedJobSaysWhyAndLeavesTheBackendItsCode)
         int exitCode;
         std::string err, outcome;
     } cases[] = {
-        {"one byte", {'x'}, "", 5, unreadable, "5\n"},
-        {"cut short", damaged, "", 5, unreadable, "5\n"},
-        {"random bytes", noise, "", 5, unreadable, "5\n"},
+        {"one byte", {'x'}, "", 0, unreadable, "5\n"},
+        {"cut short", damaged, "", 0, unreadable, "5\n"},
+        {"random bytes", noise, "", 0, unreadable, "5\n"},
         {"convert manager refuses the job", twoPages(),
             "<key>FailMessage</key><integer>3004</integer><key>FailStatus</key><integer>-1</integer>", 206, "", ""},
     };
@@ -164,36 +165,67 @@ TEST(QuillrunProcessTest, AFailedJobSaysWhyAndLeavesTheBackendItsCode)
     }
 }
 
-TEST(QuillrunProcessTest, TerminationWhileSpoolingEndsTheJobWithoutPagesAndStatusZero)
+TEST(QuillrunProcessTest, ASignalWhileSpoolingEndsTheJobWithoutPagesAsItsSenderMeansIt)
 {
-    FilterSandbox sandbox;
-    fs::path ready = sandbox.root() / "ready", go = sandbox.root() / "go";
-    ASSERT_EQ(mkfifo(ready.c_str(), 0600), 0);
-    ASSERT_EQ(mkfifo(go.c_str(), 0600), 0);
-    std::string plist = test_support::readFile(kData / "Morphane.plist");
-    std::string keys = "<key>TestPrefilterReady</key><string>" + ready.string() + "</string><key>TestPrefilterGo</key><string>"
-        + go.string() + "</string>";
-    std::size_t settings = plist.find("<key>FilterParameter</key>");
-    plist.insert(plist.find("<dict>", settings) + 6, keys);
-    sandbox.setConvertManagerFixture(plist);
-    fs::path pdf = sandbox.writePdf(twoPages());
-    FilterRun run = sandbox.run({"42", "user", "title", "1", "", pdf.string()}, "/dev/null", [&](pid_t pid) {
-        // The prefilter says that it converts; the filter is terminated; the conversion then ends.
-        char byte = 0;
-        int in = open(ready.c_str(), O_RDONLY);
-        ASSERT_GE(in, 0);
-        EXPECT_EQ(read(in, &byte, 1), 1);
-        close(in);
-        kill(pid, SIGTERM);
-        int out = open(go.c_str(), O_WRONLY);
-        ASSERT_GE(out, 0);
-        EXPECT_EQ(write(out, &byte, 1), 1);
-        close(out);
-    });
-    EXPECT_EQ(run.exitCode, 0) << run.err;
-    EXPECT_EQ(run.out, "");
-    EXPECT_EQ(run.trace, "");
-    EXPECT_EQ(run.err, "");
+    // The scheduler, the filter's parent, cancels with SIGTERM: the job ends at once with status 0 and
+    // nothing for the backend. From anyone else SIGTERM only stops the filter: the job is held for another
+    // try. A filter killed outright leaves the job unfinished, which the backend holds for another try too.
+    struct Case {
+        const char* name;
+        int signal;
+        bool fromParent;
+        int exitCode;
+        std::string err, outcome;
+    } cases[] = {
+        {"cancelled by the scheduler", SIGTERM, true, 0, "", ""},
+        {"stopped from outside", SIGTERM, false, 0, "ERROR:The printing was stopped before the job was finished\n", "6\n"},
+        {"killed", SIGKILL, true, -1, "", "unfinished\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        FilterSandbox sandbox;
+        fs::path ready = sandbox.root() / "ready", go = sandbox.root() / "go";
+        ASSERT_EQ(mkfifo(ready.c_str(), 0600), 0);
+        ASSERT_EQ(mkfifo(go.c_str(), 0600), 0);
+        std::string plist = test_support::readFile(kData / "Morphane.plist");
+        std::string keys = "<key>TestPrefilterReady</key><string>" + ready.string() + "</string><key>TestPrefilterGo</key><string>"
+            + go.string() + "</string>";
+        std::size_t settings = plist.find("<key>FilterParameter</key>");
+        plist.insert(plist.find("<dict>", settings) + 6, keys);
+        sandbox.setConvertManagerFixture(plist);
+        fs::path pdf = sandbox.writePdf(twoPages());
+        FilterRun run = sandbox.run({"42", "user", "title", "1", "", pdf.string()}, "/dev/null", [&](pid_t pid) {
+            // The prefilter says that it converts; the filter gets the signal; the conversion then ends.
+            char byte = 0;
+            int in = open(ready.c_str(), O_RDONLY);
+            ASSERT_GE(in, 0);
+            EXPECT_EQ(read(in, &byte, 1), 1);
+            close(in);
+            if (c.fromParent) {
+                kill(pid, c.signal);
+            } else {
+                pid_t sender = fork();
+                if (sender == 0) {
+                    kill(pid, c.signal);
+                    _exit(0);
+                }
+                int status = 0;
+                waitpid(sender, &status, 0);
+            }
+            if (c.signal == SIGKILL)
+                return;
+            int out = open(go.c_str(), O_WRONLY);
+            ASSERT_GE(out, 0);
+            EXPECT_EQ(write(out, &byte, 1), 1);
+            close(out);
+        });
+        EXPECT_EQ(run.exitCode, c.exitCode) << run.err;
+        EXPECT_EQ(run.out, "");
+        EXPECT_EQ(run.trace, "");
+        EXPECT_EQ(run.err, c.err);
+        const fs::path outcome = sandbox.root() / "42.vekp-outcome";
+        EXPECT_EQ(fs::exists(outcome) ? test_support::readFile(outcome) : "", c.outcome);
+    }
 }
 
 TEST(QuillrunProcessTest, ProgressNamesThePrintedCopyAndPageWhenTheCopyModeCollates)

@@ -23,7 +23,6 @@
 
 #include <algorithm>
 #include <chrono>
-#include <cstring>
 #include <functional>
 #include <new>
 #include <system_error>
@@ -488,12 +487,9 @@ void CPTERasterManager::EndTurn(BandTeam& team, std::uint32_t band, DriverStatus
 DriverStatus CPTERasterManager::PrepareLayer(BandScratch& scratch, std::uint32_t rows, const CCGLayer& source) const
 {
     if (scratch.layer && scratch.layerRows == rows) {
-        // A layer kept from the band before starts transparent again, as a new one would.
-        const auto pixels = scratch.layer->GetPixels();
-        if (!pixels.data)
-            return kDriverParamErr;
-        std::memset(pixels.data, 0, pixels.stride * std::size_t(pixels.height));
-        scratch.layer->DidChangePixels();
+        // A layer kept from the band before starts transparent again, as a new one would, and known to
+        // be clear, so the recording is replayed straight into it.
+        scratch.layer->Clear();
         return kDriverNoErr;
     }
     scratch.context.reset();
@@ -529,7 +525,7 @@ DriverStatus CPTERasterManager::RasterizeBand(BandTeam& team, std::uint32_t band
     DriverStatus status = kDriverNoErr;
     try {
         if (m_objectMapOn)
-            ThrowIfError(SetObjectMapWithLayer(band, rows, team.bandHeight, offset, source));
+            ThrowIfError(SetObjectMapWithLayer(band, rows, team.bandHeight, offset, source, scratch));
         ThrowIfError(PrepareLayer(scratch, rows, source));
         if (IsCancelled()) {
             EndTurn(team, band, kDriverNoErr);
@@ -603,8 +599,10 @@ DriverStatus CPTERasterManager::CreateLayerContext(std::uint32_t rows, CCGBitmap
 
 DriverStatus CPTERasterManager::DrawPDFPage(const CCGPDFPage& page, CCGContext& context) const
 {
-    DriverStatus status = context.ClearRect(platform::graphics::Rect{0, 0, float(m_width), float(m_height)});
-    return status == kDriverNoErr ? context.DrawImage(page) : status;
+    // The page is drawn into a fresh recording, which holds nothing to clear; and a clear recorded
+    // first would make every band's replay start with it, after which cairo no longer knows the band's
+    // cleared layer to be clear and replays a form of the page through a copy of the band's size.
+    return context.DrawImage(page);
 }
 
 DriverStatus CPTERasterManager::DrawLayerTwice(const CCGLayer& layer, CCGBitmapContext& bitmap, std::int32_t blendMode,
@@ -641,21 +639,45 @@ DriverStatus CPTERasterManager::DrawGlayPDFDataPerLayer(const CCGLayer& layer, C
     });
 }
 
-DriverStatus CPTERasterManager::SetObjectMapWithLayer(std::uint32_t band, std::uint32_t rows, std::uint32_t bandHeight,
-    float offset, const CCGLayer& source)
+DriverStatus CPTERasterManager::PrepareGreyLayer(BandScratch& scratch, std::uint32_t rows) const
 {
-    CCGBitmapContext bitmap;
-    CCGLayer layer;
-    CCGContext context;
-    DriverStatus status = CreateGlayCCGContext(rows, &bitmap, &layer, &context);
+    if (scratch.greyLayer && scratch.greyRows == rows) {
+        // The bitmap is filled afresh by each drawing; the layer starts transparent, as a new one would.
+        scratch.greyLayer->Clear();
+        return kDriverNoErr;
+    }
+    scratch.greyContext.reset();
+    scratch.greyLayer.reset();
+    scratch.greyBitmap.reset();
+    scratch.greyRows = 0;
+    auto bitmap = std::unique_ptr<CCGBitmapContext>(new (std::nothrow) CCGBitmapContext);
+    auto layer = std::unique_ptr<CCGLayer>(new (std::nothrow) CCGLayer);
+    auto context = std::unique_ptr<CCGContext>(new (std::nothrow) CCGContext);
+    if (!bitmap || !layer || !context)
+        return kDriverMemFullErr;
+    DriverStatus status = CreateGlayCCGContext(rows, bitmap.get(), layer.get(), context.get());
     if (status != kDriverNoErr)
         return status;
+    scratch.greyBitmap = std::move(bitmap);
+    scratch.greyLayer = std::move(layer);
+    scratch.greyContext = std::move(context);
+    scratch.greyRows = rows;
+    return kDriverNoErr;
+}
+
+DriverStatus CPTERasterManager::SetObjectMapWithLayer(std::uint32_t band, std::uint32_t rows, std::uint32_t bandHeight,
+    float offset, const CCGLayer& source, BandScratch& scratch)
+{
+    DriverStatus status = PrepareGreyLayer(scratch, rows);
+    if (status != kDriverNoErr)
+        return status;
+    CCGContext& context = *scratch.greyContext;
     context.SaveGState();
     status = source.DrawLayer(context, {0, offset});
     if (status == kDriverNoErr)
-        status = DrawGlayPDFDataPerLayer(layer, bitmap);
+        status = DrawGlayPDFDataPerLayer(*scratch.greyLayer, *scratch.greyBitmap);
     if (status == kDriverNoErr)
-        SetObjectMapInfoPerLayer(bitmap, bandHeight * (band - 1));
+        SetObjectMapInfoPerLayer(*scratch.greyBitmap, bandHeight * (band - 1));
     context.RestoreGState();
     return status;
 }

@@ -352,6 +352,52 @@ TEST(CPTERasterManagerTest, ObjectMapMarksPaintedColumns)
     EXPECT_EQ(runPumped(clock.clock(), [&] { return manager.SkipRestRaster(); }), kDriverNoErr);
 }
 
+TEST(CPTERasterManagerTest, ObjectMapOfEachBandHoldsOnlyItsOwnObjects)
+{
+    // Bands of 512 rows, drawn one after the other by one worker into the grey layer it keeps, on two
+    // pages: a bar in the first band and one in the third, the bands between and after bare.
+    platform::ScopedVirtualClock clock;
+    const std::uint32_t w = 8192, h = 1600;
+    const std::vector<Fill> page = {{Rect{100, float(h - 20), 100, 10}, 0, 0, 0}, {Rect{5000, float(h - 1210), 100, 10}, 1, 1, 1}};
+    Job job(makePdf(float(w), float(h), {page, page}),
+        [&] {
+            platform::Value settings = baseSettings(w, h);
+            settings.set("ObjectDistinction", 1);
+            return settings;
+        }(),
+        w, h);
+    ASSERT_EQ(job.status(), kDriverNoErr);
+    CPTERasterManager manager;
+    manager.SetBandWorkers(1);
+    ASSERT_EQ(manager.OnInitialize(job.data(), job.document(), job.document()), kDriverNoErr);
+    struct Chunk {
+        std::uint32_t rows;
+        SObjectInfo expected;
+    };
+    const Chunk bands[] = {
+        {512, {SObjectInfo::kHasObject, 100, 199, {}}},
+        {512, {SObjectInfo::kNoObject, w, 0, {}}},
+        {512, {SObjectInfo::kHasObject, 5000, 5099, {}}},
+        {64, {SObjectInfo::kNoObject, w, 0, {}}},
+    };
+    for (std::uint32_t number = 1; number <= 2; ++number) {
+        SCOPED_TRACE(testing::Message() << "page " << number);
+        ASSERT_EQ(manager.RasterizePage(number, 0), kDriverNoErr);
+        CBuffer rows;
+        std::uint32_t first = 0;
+        for (const auto& band : bands) {
+            SCOPED_TRACE(testing::Message() << "band from row " << first);
+            first += band.rows;
+            ASSERT_EQ(runPumped(clock.clock(), [&] { return manager.ReadRaster(band.rows, rows); }), kDriverNoErr);
+            SObjectInfo record = objectInfo(manager, manager.GetProcessingLineCount(), band.rows, w);
+            EXPECT_EQ(record.kind, band.expected.kind);
+            EXPECT_EQ(record.firstColumn, band.expected.firstColumn);
+            EXPECT_EQ(record.lastColumn, band.expected.lastColumn);
+        }
+        EXPECT_EQ(runPumped(clock.clock(), [&] { return manager.SkipRestRaster(); }), kDriverNoErr);
+    }
+}
+
 TEST(CPTERasterManagerTest, ObjectMapOfRastersNarrowerThanAGroup)
 {
     platform::ScopedVirtualClock clock;

@@ -194,8 +194,9 @@ int32_t QRVDoHalftone(uint8_t** output, DO_HALFTONE_STRUCT* driver, MPS_RAND_STR
     BandCounters band = {};
     const int inks = QRVGetInkNum(ink);
 
-    // Tone tables: row v of each ink is a fractional row of its SML entry, by the modify data.
-    for (int i = 0; i < inks; ++i) {
+    // Tone tables: row v of each ink is a fractional row of its SML entry, by the modify data. A call
+    // of no pixels (one that only steps the noise) reads none, and the next call with pixels builds them.
+    for (int i = 0; i < inks && pixels > 0; ++i) {
         const int32_t* modify = driver->correction->modify[i];
         if (normal->toneBuilt[i] && std::memcmp(normal->toneModify[i], modify, sizeof normal->toneModify[i]) == 0)
             continue;

@@ -69,7 +69,17 @@ struct VEKIOInterface {
 
 enum { kVEKSetupDirect = 500, kVEKSetupMonitored = 1 };
 
-/* Transfer errors on the direct road; answers -1 once the user has cancelled the job. */
+/* Why an operation of the stand-in plug-in's I/O interface failed: its result, and the error its error
+ * callback is told. */
+enum {
+    kVEKIOErrorNoAnswer = -3001,         /* nothing listens, or the printer did not answer in time */
+    kVEKIOErrorConnectionLost = -3002,   /* the printer ended the connection */
+    kVEKIOErrorUnreadableAnswer = -3003, /* an answer that is none of the protocol, or cut short */
+    kVEKIOErrorRefused = -3004,          /* the printer refused the request */
+};
+
+/* Transfer errors on the direct road, told before the failed operation returns; the filter answers -1,
+ * and the plug-in then fails the operation. */
 typedef long (*VEKXErrorCallBack)(void* context, long error, char* text);
 
 typedef struct SVEKDirectSetup {

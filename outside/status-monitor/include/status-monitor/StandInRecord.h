@@ -17,20 +17,22 @@ public:
         std::lock_guard<std::mutex> lock(m_mutex);
         m_text += line + "\n";
     }
-    // The record so far; `clear` empties it. The text stays valid until the thread's next call.
+    // The record so far; `clear` empties it. The text stays valid until the next take. (A copy of the
+    // thread's own would live in the loaded stand-in's dynamic thread-local storage, which the leak
+    // checker misreads at the process's end in some layouts of the process's memory.)
     const char* take(bool clear)
     {
-        static thread_local std::string copy;
         std::lock_guard<std::mutex> lock(m_mutex);
-        copy = m_text;
+        m_taken = m_text;
         if (clear)
             m_text.clear();
-        return copy.c_str();
+        return m_taken.c_str();
     }
 
 private:
     std::mutex m_mutex;
     std::string m_text;
+    std::string m_taken;
 };
 
 // A string's text, "data:<size>" for data, "(none)" for anything else.

@@ -2,6 +2,7 @@
 
 #include <platform/core/RunLoop.h>
 #include <platform/ui/Button.h>
+#include <platform/ui/Color.h>
 #include <platform/ui/PopUpButton.h>
 #include <platform/ui/TextField.h>
 #include <platform/ui/View.h>
@@ -67,9 +68,37 @@ std::vector<std::string> PrintPanelDialog::serverQueues()
     return names;
 }
 
-PrintPanelDialog::PrintPanelDialog(PrintPanelHost& host, std::vector<std::string> queues, std::string queue, std::filesystem::path file)
-    : m_host(host), m_file(std::move(file)), m_chosenQueue(std::move(queue))
+Expected<std::unique_ptr<PrintPanelDialog>> PrintPanelDialog::open(
+    PrintPanelHost::Options options, std::vector<std::string> queues, std::filesystem::path file)
 {
+    auto host = PrintPanelHost::open(options);
+    if (!host)
+        return host.error();
+    return std::unique_ptr<PrintPanelDialog>(
+        new PrintPanelDialog(std::move(*host), std::move(options), std::move(queues), std::move(file)));
+}
+
+PrintPanelDialog::PrintPanelDialog(std::unique_ptr<PrintPanelHost> host, PrintPanelHost::Options options,
+    std::vector<std::string> queues, std::filesystem::path file)
+    : m_host(std::move(host))
+    , m_given(options)
+    , m_options(std::move(options))
+    , m_queues(std::move(queues))
+    , m_file(std::move(file))
+{
+    if (std::find(m_queues.begin(), m_queues.end(), m_options.queue) == m_queues.end())
+        m_queues.insert(m_queues.begin(), m_options.queue);
+    build(std::to_string(m_host->printSettings().get("com.apple.print.PrintSettings.PMCopies").toInteger(1)), "", "");
+}
+
+PrintPanelDialog::~PrintPanelDialog()
+{
+    tearDown();
+}
+
+void PrintPanelDialog::build(const std::string& copies, const std::string& firstPage, const std::string& lastPage)
+{
+    auto& host = *m_host;
     auto [paneWidth, paneHeight] = host.largestPaneSize();
     double width = std::max(520.0, paneWidth + 2 * margin);
     double height = topRows + std::max(200.0, paneHeight) + bottomRow;
@@ -82,26 +111,24 @@ PrintPanelDialog::PrintPanelDialog(PrintPanelHost& host, std::vector<std::string
     label(*content, { margin, y + 2, 80, 20 }, "Printer:");
     auto printers = std::make_shared<ui::PopUpButton>(ui::Rect { margin + 90, y, 260, rowHeight });
     printers->setIdentifier("printer");
-    if (std::find(queues.begin(), queues.end(), m_chosenQueue) == queues.end())
-        queues.insert(queues.begin(), m_chosenQueue);
-    printers->addItems(queues);
-    printers->selectItemWithTitle(m_chosenQueue);
+    printers->addItems(m_queues);
+    printers->selectItemWithTitle(m_options.queue);
     printers->setAction([this](ui::Control& control) {
         auto chosen = static_cast<ui::PopUpButton&>(control).titleOfSelectedItem();
-        if (chosen == m_chosenQueue)
-            return;
-        m_chosenQueue = chosen;
-        finish(Outcome::OtherPrinter);
+        if (chosen != m_options.queue)
+            // After the popup's own handling: the popup goes with the views it is among.
+            RunLoop::main().post([this, chosen] { choosePrinter(chosen); });
     });
     content->addSubview(printers);
+    m_printers = printers.get();
 
     y -= rowHeight + 8;
     label(*content, { margin, y + 2, 80, 20 }, "Copies:");
-    m_copies = entry(*content, { margin + 90, y + 2, 50, 20 }, std::to_string(host.printSettings().get("com.apple.print.PrintSettings.PMCopies").toInteger(1)), "copies").get();
+    m_copies = entry(*content, { margin + 90, y + 2, 50, 20 }, copies, "copies").get();
     label(*content, { margin + 170, y + 2, 50, 20 }, "Pages:");
-    m_firstPage = entry(*content, { margin + 230, y + 2, 50, 20 }, "", "firstPage").get();
+    m_firstPage = entry(*content, { margin + 230, y + 2, 50, 20 }, firstPage, "firstPage").get();
     label(*content, { margin + 290, y + 2, 20, 20 }, "to");
-    m_lastPage = entry(*content, { margin + 320, y + 2, 50, 20 }, "", "lastPage").get();
+    m_lastPage = entry(*content, { margin + 320, y + 2, 50, 20 }, lastPage, "lastPage").get();
 
     y -= rowHeight + 8;
     label(*content, { margin, y + 2, 80, 20 }, "Paper Size:");
@@ -119,10 +146,10 @@ PrintPanelDialog::PrintPanelDialog(PrintPanelHost& host, std::vector<std::string
             paper->selectItemAt(index);
     paper->setAction([this](ui::Control& control) {
         auto index = static_cast<ui::PopUpButton&>(control).indexOfSelectedItem();
-        if (!index || *index >= m_host.papers().size())
+        if (!index || *index >= m_host->papers().size())
             return;
         // Through the script's command, so both refuse the same sizes.
-        auto chosen = m_host.run("paper " + m_host.papers()[*index]->ppdName());
+        auto chosen = m_host->run("paper " + m_host->papers()[*index]->ppdName());
         showStatus(chosen ? std::string() : chosen.error().message());
     });
     content->addSubview(paper);
@@ -136,7 +163,7 @@ PrintPanelDialog::PrintPanelDialog(PrintPanelHost& host, std::vector<std::string
     panes->addItem(std::string(PrintPanelHost::summaryPaneName));
     panes->setAction([this](ui::Control& control) {
         auto& popup = static_cast<ui::PopUpButton&>(control);
-        if (auto shown = m_host.show(popup.titleOfSelectedItem()); !shown) {
+        if (auto shown = m_host->show(popup.titleOfSelectedItem()); !shown) {
             showStatus(shown.error().message());
             return;
         }
@@ -157,26 +184,61 @@ PrintPanelDialog::PrintPanelDialog(PrintPanelHost& host, std::vector<std::string
     host.setPaneSizeObserver([this](double, double paneHeight) { fitPane(paneHeight); });
     host.setPaneArea(area);
 
-    double buttonsY = 14;
-    m_status = label(*content, { margin, buttonsY + 2, width - 2 * margin - 200, 20 }, "", "status").get();
-    button(*content, { width - margin - 190, buttonsY, 90, rowHeight }, "Cancel", "cancel", [this](ui::Control&) { finish(Outcome::Cancelled); });
-    auto printButton = button(*content, { width - margin - 90, buttonsY, 90, rowHeight }, "Print", "print", [this](ui::Control&) { print(); });
-    printButton->setEnabled(!m_file.empty());
+    // What is refused stands beside Cancel and Print, where the person looks after a click: red, its first
+    // line level with the buttons' titles, room for a second.
+    m_status = label(*content, { margin, 2, width - 2 * margin - 200, 34 }, "", "status").get();
+    m_status->setTextColor(ui::Color::rgb255(196, 30, 30));
+    button(*content, { width - margin - 190, 14, 90, rowHeight }, "Cancel", "cancel",
+        [this](ui::Control&) { finish(Outcome::Cancelled); });
+    auto printButton = button(
+        *content, { width - margin - 90, 14, 90, rowHeight }, "Print", "print", [this](ui::Control&) { print(); });
+    printButton->setEnabled(PrintPanelHost::isPrintableFile(m_file));
     if (auto& close = window.closeButton())
         close->setAction([this](ui::Control&) { finish(Outcome::Cancelled); });
 
     if (auto names = host.paneNames(); !names.empty())
         if (auto shown = host.show(names.front()); shown)
             m_panes->selectItemAt(0);
+    if (!m_file.empty() && !PrintPanelHost::isPrintableFile(m_file))
+        showStatus("The file " + m_file.filename().string() + " cannot be found.");
+    else if (!host.plugInProblem().empty())
+        showStatus("Only this printer's own options can be shown.", "Why: " + host.plugInProblem() + ".");
 }
 
-PrintPanelDialog::~PrintPanelDialog()
+void PrintPanelDialog::tearDown()
 {
-    m_host.setPaneSizeObserver(nullptr);
-    auto& window = m_host.window();
+    m_host->setPaneSizeObserver(nullptr);
+    auto& window = m_host->window();
     if (auto& close = window.closeButton())
         close->setAction([&window](ui::Control&) { window.performClose(); });
-    m_host.setPaneArea(nullptr);
+    m_host->setPaneArea(nullptr);
+}
+
+void PrintPanelDialog::choosePrinter(const std::string& queue)
+{
+    // The plug-in given is the first queue's; any other has the one its PPD names, as in the system dialog.
+    auto options = m_given;
+    if (queue != m_given.queue)
+        options = { queue, {}, m_given.ownControlsWithoutPlugIn };
+    // The person stays in the dialog whatever the queue offers: its own controls where no plug-in gives
+    // panes.
+    options.ownControlsWithoutPlugIn = true;
+    auto next = PrintPanelHost::open(options);
+    if (!next) {
+        m_printers->selectItemWithTitle(m_options.queue);
+        showStatus("The printer " + queue + " cannot be used: " + next.error().message());
+        return;
+    }
+    const std::string copies = m_copies->stringValue(), firstPage = m_firstPage->stringValue(),
+                      lastPage = m_lastPage->stringValue();
+    const ui::Rect frame = m_host->window().frame();
+    tearDown();
+    m_host->window().close();
+    m_host = std::move(*next);
+    m_options = std::move(options);
+    // The next printer's panes come in a window of their own, where the dialog stood.
+    m_host->window().setFrame({ frame.x, frame.y, m_host->window().frame().width, m_host->window().frame().height });
+    build(copies, firstPage, lastPage);
 }
 
 PrintPanelDialog::Outcome PrintPanelDialog::run()
@@ -194,7 +256,17 @@ void PrintPanelDialog::finish(Outcome outcome)
     RunLoop::main().stop();
 }
 
-void PrintPanelDialog::showStatus(const std::string& text) { m_status->setStringValue(text); }
+std::string PrintPanelDialog::status() const
+{
+    return m_status->stringValue();
+}
+
+void PrintPanelDialog::showStatus(const std::string& text, const std::string& more)
+{
+    m_status->setStringValue(text);
+    // A text longer than its two lines is read whole over it.
+    m_status->setToolTip(more.empty() ? text : text + "\n" + more);
+}
 
 void PrintPanelDialog::fitPane(double paneHeight)
 {
@@ -202,7 +274,7 @@ void PrintPanelDialog::fitPane(double paneHeight)
     if (!m_area || m_area->frame().height == wanted)
         return;
     // The window grows or shrinks by what the area must, its top edge staying where it is.
-    auto& window = m_host.window();
+    auto& window = m_host->window();
     ui::Rect frame = window.frame();
     double height = frame.height + wanted - m_area->frame().height;
     window.setFrame({ frame.x, frame.y + frame.height - height, frame.width, height });
@@ -217,12 +289,12 @@ void PrintPanelDialog::print()
     for (const auto& line : { "copies " + m_copies->stringValue(), pages }) {
         if (line.empty())
             continue;
-        if (auto done = m_host.run(line); !done) {
+        if (auto done = m_host->run(line); !done) {
             showStatus(done.error().message());
             return;
         }
     }
-    auto job = m_host.print(m_file);
+    auto job = m_host->print(m_file);
     if (!job) {
         showStatus(job.error().message());
         return;

@@ -1,5 +1,7 @@
 #include <platform/print/PrintPanelHost.h>
 
+#include "QueueOptionsPane.h"
+
 #include <platform/core/NotificationCenter.h>
 #include <platform/core/RunLoop.h>
 #include <platform/core/SystemRoot.h>
@@ -59,24 +61,21 @@ std::pair<std::string_view, std::string_view> split(std::string_view text)
     return { word, rest };
 }
 
-// The print-dialog extension the queue's PPD names (*APDialogExtension), as the system dialog finds it; an
-// error that says what was looked for and where when there is none.
-Expected<std::filesystem::path> plugInOfQueue(const Expected<Ref<OpenPpd>>& ppd, const std::string& queue)
+// The print-dialog extension the queue's PPD names (*APDialogExtension), as the system dialog finds it;
+// none for a queue whose PPD names none or that has no PPD; an error that says what was looked for and
+// where when the PPD names one that is not there.
+Expected<std::optional<std::filesystem::path>> plugInOfQueue(const PpdFile* ppd, const std::string& queue)
 {
-    if (!ppd)
-        return hostError(PrintPanelHost::LoadFailed, "no plug-in given, and the PPD of queue \"" + queue
-            + "\" cannot be read to find one: " + ppd.error().describe());
-    auto named = (*ppd)->file().findAttribute("APDialogExtension");
+    auto named = ppd ? ppd->findAttribute("APDialogExtension") : std::nullopt;
     if (!named || !*named->value)
-        return hostError(PrintPanelHost::LoadFailed, "no plug-in given, and the PPD of queue \"" + queue
-            + "\" names none (*APDialogExtension)");
+        return std::optional<std::filesystem::path>();
     auto path = SystemRoot::tryResolve(named->value);
     std::error_code error;
     if (!path || !std::filesystem::is_directory(*path, error))
         return hostError(PrintPanelHost::LoadFailed, std::string("the print-dialog plug-in that the PPD of queue \"")
             + queue + "\" names (*APDialogExtension \"" + named->value + "\") is not at "
             + (path ? path->string() : std::string(named->value)));
-    return *path;
+    return std::optional(*path);
 }
 
 // The rows of the summary view: a pane's name over its lines, which are set in by four blanks.
@@ -166,22 +165,20 @@ Expected<std::unique_ptr<PrintPanelHost>> PrintPanelHost::open(const Options& op
 {
     std::unique_ptr<PrintPanelHost> host(new PrintPanelHost);
     host->m_callback = makeRef<Callback>();
-    if (auto chosen = host->m_callback->m_session->setCurrentPrinterWithIdentifier(options.queue); !chosen)
+    auto& session = *host->m_callback->m_session;
+    if (auto chosen = session.setCurrentPrinterWithIdentifier(options.queue); !chosen)
         return hostError(LoadFailed, "no queue \"" + options.queue + "\": " + chosen.error().describe());
-    // As the system dialog does, the queue's PPD is open for the plug-in, which hands it to the driver.
-    auto ppd = [&]() -> Expected<Ref<OpenPpd>> {
-        auto opened = host->m_callback->m_session->currentPrinter()->openPPD();
-        if (!opened)
-            return opened.error();
-        return makeRef<OpenPpd>(std::move(*opened));
-    }();
-    if (ppd) {
-        host->m_callback->m_ppd = *ppd;
-        host->m_papers = (*ppd)->file().papers();
+    // As the system dialog does, the queue's PPD is open for the plug-in, which hands it to the driver; its
+    // choices are the queue's defaults with the saved options laid over them.
+    if (auto opened = session.currentPrinter()->openPPD()) {
+        (*opened)->markOptions(session.currentPrinter()->savedOptions());
+        host->m_callback->m_ppd = makeRef<OpenPpd>(std::move(*opened));
+        host->m_papers = host->m_callback->m_ppd->file().papers();
     }
-    // As the system dialog does: the PPD's default paper (its first where the default names none of them);
-    // A4 for a queue without papers.
-    const std::string preferred = ppd ? (*ppd)->file().defaultChoice("PageSize") : std::string();
+    const PpdFile* ppd = host->m_callback->m_ppd ? &host->m_callback->m_ppd->file() : nullptr;
+    // As the system dialog does: the PPD's paper in force (its first where that names none of them); A4
+    // for a queue without papers.
+    const std::string preferred = ppd ? ppd->chosenChoice("PageSize") : std::string();
     Ref<Paper> paper;
     for (const auto& offered : host->m_papers)
         if (!paper && offered->ppdName() == preferred)
@@ -194,33 +191,51 @@ Expected<std::unique_ptr<PrintPanelHost>> PrintPanelHost::open(const Options& op
     host->m_callback->m_printSettings.set(kCopies, Value::integer(1));
     host->m_callback->m_printSettings.set(kCollate, Value::boolean(true));
     host->m_initialSettings = host->m_callback->m_printSettings.deepCopy();
-    std::filesystem::path plugInPath = options.plugIn;
-    if (plugInPath.empty()) {
-        auto named = plugInOfQueue(ppd, options.queue);
-        if (!named)
-            return named.error();
-        plugInPath = *named;
+
+    // A plug-in given stands in for the one the PPD names, whatever it names.
+    Expected<std::optional<std::filesystem::path>> plugInPath = options.plugIn.empty()
+        ? plugInOfQueue(ppd, options.queue)
+        : Expected<std::optional<std::filesystem::path>>(std::optional(options.plugIn));
+    Expected<void> loaded;
+    if (!plugInPath)
+        loaded = plugInPath.error();
+    else if (*plugInPath)
+        loaded = host->loadPlugIn(**plugInPath, options.queue);
+    if (!loaded) {
+        if (!options.ownControlsWithoutPlugIn)
+            return loaded.error();
+        host->m_plugInProblem = loaded.error().message();
     }
-    auto bundle = Bundle::open(plugInPath.string());
-    if (!bundle)
-        return hostError(LoadFailed, "the plug-in " + plugInPath.string() + " cannot be opened: " + bundle.error().describe());
-    host->m_bundle = *bundle;
-    auto principal = host->m_bundle->createPrincipalObject();
-    if (!principal)
-        return hostError(LoadFailed, "the plug-in has no principal object: " + principal.error().describe());
-    host->m_principal = *principal;
-    auto* plugIn = dynamic_cast<PDEPlugIn*>(host->m_principal.get());
-    if (!plugIn || !plugIn->initWithBundle(host->m_bundle))
-        return hostError(LoadFailed, "the plug-in's principal object is no print-dialog extension");
-    host->m_panes = plugIn->PDEPanelsForType(printDialogExtensionPaneType, host->m_callback);
-    if (!host->m_panes.isArray() || host->m_panes.size() == 0)
-        return hostError(LoadFailed, "the plug-in " + plugInPath.string() + " gives no panes for queue \"" + options.queue
-            + "\" (does the driver data of its model open?)");
+    if (!host->m_panes.isArray() || host->m_panes.size() == 0) {
+        host->m_panes = Value::array();
+        host->m_queueOptions = std::make_unique<QueueOptionsPane>(ppd, host->m_callback->m_driverOptions);
+    }
     host->m_window = std::make_shared<ui::Window>(ui::Rect { 0, 0, 640, 520 });
     host->m_window->setTitle("Print");
     host->m_window->makeKeyAndOrderFront();
-    host->m_callback->m_resized = [shown = host.get()] { shown->placePane(shown->m_shown ? shown->m_shown->panelView() : nullptr); };
+    host->m_callback->m_resized = [shown = host.get()] { shown->placePane(shown->shownView()); };
     return host;
+}
+
+Expected<void> PrintPanelHost::loadPlugIn(const std::filesystem::path& plugInPath, const std::string& queue)
+{
+    auto bundle = Bundle::open(plugInPath.string());
+    if (!bundle)
+        return hostError(LoadFailed, "the plug-in " + plugInPath.string() + " cannot be opened: " + bundle.error().describe());
+    m_bundle = *bundle;
+    auto principal = m_bundle->createPrincipalObject();
+    if (!principal)
+        return hostError(LoadFailed, "the plug-in has no principal object: " + principal.error().describe());
+    m_principal = *principal;
+    auto* plugIn = dynamic_cast<PDEPlugIn*>(m_principal.get());
+    if (!plugIn || !plugIn->initWithBundle(m_bundle))
+        return hostError(LoadFailed, "the plug-in's principal object is no print-dialog extension");
+    m_panes = plugIn->PDEPanelsForType(printDialogExtensionPaneType, m_callback);
+    if (!m_panes.isArray() || m_panes.size() == 0)
+        return hostError(LoadFailed,
+            "the plug-in " + plugInPath.string() + " gives no panes for queue \"" + queue
+                + "\" (does the driver data of its model open?)");
+    return {};
 }
 
 PrintPanelHost::~PrintPanelHost()
@@ -238,6 +253,8 @@ PrintPanelHost::~PrintPanelHost()
 
 std::vector<std::string> PrintPanelHost::paneNames() const
 {
+    if (m_queueOptions)
+        return { QueueOptionsPane::name };
     std::vector<std::string> names;
     for (const auto& pane : m_panes.asArray())
         if (auto* panel = dynamic_cast<PDEPanel*>(pane.object()))
@@ -260,7 +277,14 @@ Expected<void> PrintPanelHost::show(std::string_view paneName)
         const double height = m_paneArea ? m_paneArea->frame().height : m_window->frame().height;
         m_summaryView = makeSummaryView(*made, width, height);
         m_shown = nullptr;
+        m_queueOptionsShown = false;
         placePane(m_summaryView);
+        return {};
+    }
+    if (m_queueOptions && paneName == QueueOptionsPane::name) {
+        placePane(m_queueOptions->view());
+        m_queueOptionsShown = true;
+        m_summaryView = nullptr;
         return {};
     }
     for (const auto& pane : m_panes.asArray()) {
@@ -270,11 +294,11 @@ Expected<void> PrintPanelHost::show(std::string_view paneName)
         if (m_shown == panel)
             return {};
         if (m_shown && !m_shown->shouldHide())
-            return hostError(EventRefused, "the shown pane does not let itself be hidden");
+            return hostError(EventRefused, "Correct the settings of " + m_shown->panelName() + " first.");
         // As the system dialog does: the pane that goes saves its values into the print settings, from
         // which the next one reloads them as it shows.
         if (m_shown && !m_shown->saveValuesAndReturnError(nullptr))
-            return hostError(EventRefused, "the shown pane could not save its values");
+            return hostError(EventRefused, "The settings of " + m_shown->panelName() + " cannot be kept.");
         placePane(panel->panelView());
         m_shown = panel;
         m_summaryView = nullptr;
@@ -288,13 +312,16 @@ Expected<std::vector<PrintPanelHost::PaneSummary>> PrintPanelHost::summaries()
 {
     if (m_shown) {
         if (!m_shown->shouldHide())
-            return hostError(EventRefused, "the shown pane does not let itself be hidden");
+            return hostError(EventRefused, "Correct the settings of " + m_shown->panelName() + " first.");
         if (!m_shown->saveValuesAndReturnError(nullptr))
-            return hostError(EventRefused, "the shown pane could not save its values");
+            return hostError(EventRefused, "The settings of " + m_shown->panelName() + " cannot be kept.");
         // It is shown again at its next willShow; until then the summary stands in its place.
         m_shown = nullptr;
     }
+    m_queueOptionsShown = false;
     std::vector<PaneSummary> all;
+    if (m_queueOptions)
+        all.push_back({ QueueOptionsPane::name, m_queueOptions->summary() });
     for (const auto& pane : m_panes.asArray()) {
         auto* panel = dynamic_cast<PDEPanel*>(pane.object());
         if (!panel)
@@ -330,7 +357,16 @@ void PrintPanelHost::setPaneArea(std::shared_ptr<ui::View> area)
         for (auto view : std::vector(m_paneArea->subviews()))
             view->removeFromSuperview();
     m_paneArea = std::move(area);
-    placePane(m_shown ? m_shown->panelView() : m_summaryView);
+    placePane(shownView());
+}
+
+std::shared_ptr<ui::View> PrintPanelHost::shownView() const
+{
+    if (m_shown)
+        return m_shown->panelView();
+    if (m_queueOptionsShown)
+        return m_queueOptions->view();
+    return m_summaryView;
 }
 
 void PrintPanelHost::placePane(const std::shared_ptr<ui::View>& view)
@@ -371,6 +407,8 @@ void PrintPanelHost::placePane(const std::shared_ptr<ui::View>& view)
 
 std::pair<double, double> PrintPanelHost::largestPaneSize() const
 {
+    if (m_queueOptions)
+        return { m_queueOptions->view()->frame().width, m_queueOptions->view()->frame().height };
     double width = 0, height = 0;
     for (const auto& pane : m_panes.asArray())
         if (auto* panel = dynamic_cast<PDEPanel*>(pane.object()))
@@ -419,6 +457,12 @@ Expected<void> PrintPanelHost::choosePaper(std::string_view choice)
     return {};
 }
 
+bool PrintPanelHost::isPrintableFile(const std::filesystem::path& file)
+{
+    std::error_code error;
+    return !file.empty() && std::filesystem::is_regular_file(file, error);
+}
+
 const Value& PrintPanelHost::pageFormat() const
 {
     return m_callback->m_pageFormat;
@@ -445,11 +489,14 @@ const std::map<std::string, std::string>& PrintPanelHost::driverOptions() const
 
 Expected<int> PrintPanelHost::print(const std::filesystem::path& file)
 {
+    if (!isPrintableFile(file))
+        return hostError(PrintRefused, "The file " + file.filename().string() + " cannot be found.");
     if (m_shown && !m_shown->saveValuesAndReturnError(nullptr))
-        return hostError(PrintRefused, "pane \"" + m_shown->panelName() + "\" could not save its values");
+        return hostError(
+            PrintRefused, "The settings of " + m_shown->panelName() + " cannot be kept, so nothing was printed.");
     for (const auto& pane : m_panes.asArray())
         if (auto* panel = dynamic_cast<PDEPanel*>(pane.object()); panel && !panel->shouldPrint())
-            return hostError(PrintRefused, "pane \"" + panel->panelName() + "\" refuses to print");
+            return hostError(PrintRefused, "The settings of " + panel->panelName() + " stopped the printing.");
     const Value& settings = m_callback->m_printSettings;
     Printer::JobOptionList options;
     // The dialog's paper first: a pane's own choice of page size, should it make one, comes after it.
@@ -463,9 +510,10 @@ Expected<int> PrintPanelHost::print(const std::filesystem::path& file)
         options.emplace_back("page-ranges",
             std::to_string(settings.get(kFirstPage).toInteger()) + "-" + std::to_string(settings.get(kLastPage).toInteger()));
     const std::string title = settings.get(kJobName).toString(file.filename().string());
-    auto job = m_callback->m_session->currentPrinter()->printFile(file.string(), "", title, options);
+    const auto& printer = *m_callback->m_session->currentPrinter();
+    auto job = printer.printFile(file.string(), "", title, options);
     if (!job)
-        return hostError(PrintRefused, job.error().describe());
+        return hostError(PrintRefused, printer.name() + " did not take the document: " + job.error().message());
     return *job;
 }
 
@@ -487,7 +535,7 @@ Expected<std::string> PrintPanelHost::run(std::string_view line)
             return shown.error();
         return std::string();
     }
-    if (!m_shown
+    if (!m_shown && !m_queueOptionsShown
         && (command == "click" || command == "choose" || command == "type" || command == "drag" || command == "wait"
             || (command == "dump" && !m_summaryView)))
         return hostError(BadCommand, "no pane is shown");
@@ -553,14 +601,14 @@ Expected<std::string> PrintPanelHost::run(std::string_view line)
         if (command == "copies") {
             auto copies = number(rest);
             if (!copies || *copies < 1 || *copies > 9999)
-                return hostError(BadCommand, "copies takes 1 to 9999");
+                return hostError(BadCommand, "Enter a number of copies from 1 to 9999.");
             settings.set(kCopies, Value::integer(*copies));
         } else if (command == "pages") {
             const auto dash = rest.find('-');
             auto first = number(rest.substr(0, dash));
             auto last = dash == std::string_view::npos ? first : number(rest.substr(dash + 1));
             if (!first || !last || *first < 1 || *last < *first)
-                return hostError(BadCommand, "pages takes FIRST-LAST");
+                return hostError(BadCommand, "Enter the pages from 1 up, the first no later than the last.");
             settings.set(kFirstPage, Value::integer(*first));
             settings.set(kLastPage, Value::integer(*last));
         } else if (command == "collate") {

@@ -1,12 +1,14 @@
-// print-panel-host --queue QUEUE [--plug-in BUNDLE] [--file FILE] [--headless] [--screenshot PNG [--pane NAME]] [SCRIPT]
+// print-panel-host --queue QUEUE [--plug-in BUNDLE] [--file FILE] [--headless]
+//                  [--screenshot PNG [--pane NAME]] [SCRIPT]
 //
 // Loads the print-dialog extension for the queue as the print dialog does. With a script (a file, or
 // standard input when there is no display), runs it line by line, writing each line's output; the first
 // failing line ends the run with status 1 and its error on standard error. On a display and without a
 // script, shows the print dialog with the panes for a person: Print prints FILE ("job N" on standard
-// output), Cancel ends with status 1, another printer opens its own panes. `--headless` keeps every window
-// off the screen. `--screenshot` keeps the dialog's picture, with the pane NAME shown (the first one
-// without `--pane`), once it is on the screen, and ends with status 0 ("screenshot PNG").
+// output), Cancel ends with status 1, another printer opens its own panes (or, without a plug-in that gives
+// any, its own controls) and the dialog stays open. `--headless` keeps every window off the screen.
+// `--screenshot` keeps the dialog's picture, with the pane NAME shown (the first one without `--pane`),
+// once it is on the screen, and ends with status 0 ("screenshot PNG").
 #include <platform/core/RunLoop.h>
 #include <platform/print/PrintPanelDialog.h>
 #include <platform/print/PrintPanelHost.h>
@@ -34,50 +36,45 @@ struct Screenshot {
 
 int runDialog(platform::print::PrintPanelHost::Options options, const std::filesystem::path& file, const Screenshot& screenshot)
 {
-    auto queues = platform::print::PrintPanelDialog::serverQueues();
-    for (;;) {
-        auto host = platform::print::PrintPanelHost::open(options);
-        if (!host) {
-            std::fprintf(stderr, "print-panel-host: %s\n", host.error().describe().c_str());
-            return 1;
-        }
-        platform::print::PrintPanelDialog dialog(**host, queues, options.queue, file);
-        if (!screenshot.file.empty()) {
-            auto& window = (*host)->window();
-            if (!screenshot.pane.empty()) {
-                // Chosen in the dialog's pane popup, as a person chooses it.
-                auto names = (*host)->paneNames();
-                auto at = std::find(names.begin(), names.end(), screenshot.pane);
-                auto chosen = at == names.end() ? platform::Expected<void>(platform::Error("platform.print.host", 2, "no pane \"" + screenshot.pane + "\""))
-                                                : platform::ui::UserEvents::select(window, "pane", std::size_t(at - names.begin()));
-                if (!chosen) {
-                    std::fprintf(stderr, "print-panel-host: %s\n", chosen.error().describe().c_str());
-                    return 1;
-                }
-            }
-            auto kept = platform::ui::gtk::keepScreenshot(window, screenshot.file);
-            window.close();
-            if (!kept) {
-                std::fprintf(stderr, "print-panel-host: %s\n", kept.error().describe().c_str());
+    // A person's dialog stays open over any queue: one whose plug-in gives no panes shows its own controls.
+    options.ownControlsWithoutPlugIn = true;
+    auto dialog
+        = platform::print::PrintPanelDialog::open(options, platform::print::PrintPanelDialog::serverQueues(), file);
+    if (!dialog) {
+        std::fprintf(stderr, "print-panel-host: %s\n", dialog.error().describe().c_str());
+        return 1;
+    }
+    if (!screenshot.file.empty()) {
+        auto& host = (*dialog)->host();
+        auto& window = host.window();
+        if (!screenshot.pane.empty()) {
+            // Chosen in the dialog's pane popup, as a person chooses it.
+            auto names = host.paneNames();
+            auto at = std::find(names.begin(), names.end(), screenshot.pane);
+            auto chosen = at == names.end()
+                ? platform::Expected<void>(
+                    platform::Error("platform.print.host", 2, "no pane \"" + screenshot.pane + "\""))
+                : platform::ui::UserEvents::select(window, "pane", std::size_t(at - names.begin()));
+            if (!chosen) {
+                std::fprintf(stderr, "print-panel-host: %s\n", chosen.error().describe().c_str());
                 return 1;
             }
-            std::printf("screenshot %s\n", screenshot.file.c_str());
-            return 0;
         }
-        auto outcome = dialog.run();
-        // The next printer's panes come in a window of their own.
-        (*host)->window().close();
-        switch (outcome) {
-        case platform::print::PrintPanelDialog::Outcome::Printed:
-            std::printf("job %d\n", dialog.job());
-            return 0;
-        case platform::print::PrintPanelDialog::Outcome::Cancelled:
+        auto kept = platform::ui::gtk::keepScreenshot(window, screenshot.file);
+        window.close();
+        if (!kept) {
+            std::fprintf(stderr, "print-panel-host: %s\n", kept.error().describe().c_str());
             return 1;
-        case platform::print::PrintPanelDialog::Outcome::OtherPrinter:
-            options.queue = dialog.chosenQueue();
-            break;
         }
+        std::printf("screenshot %s\n", screenshot.file.c_str());
+        return 0;
     }
+    auto outcome = (*dialog)->run();
+    (*dialog)->host().window().close();
+    if (outcome == platform::print::PrintPanelDialog::Outcome::Cancelled)
+        return 1;
+    std::printf("job %d\n", (*dialog)->job());
+    return 0;
 }
 
 } // namespace

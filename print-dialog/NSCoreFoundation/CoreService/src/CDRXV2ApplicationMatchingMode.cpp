@@ -24,7 +24,7 @@ OSStatus CDRXV2ApplicationMatchingMode::getOSColorMatchingModeValue(std::int64_t
 {
     std::string mode;
     auto* printSettings = getPDEDataManager() ? getPDEDataManager()->getPMPrintSettings() : nullptr;
-    if (!printSettings || printSettings->getString("AP_ColorMatchingMode", mode) != kDRXNoErr)
+    if (!printSettings || printSettings->getColorMatchingMode(mode) != kDRXNoErr)
         mode.clear();
     outValue = mode == "AP_VendorColorMatching" ? 1 : mode == "AP_ApplicationColorMatching" ? 2 : 0;
     return kDRXNoErr;
@@ -80,6 +80,6 @@ OSStatus CDRXV2ApplicationMatchingMode::setHandOffColorSpaceKey()
         static const char* const names[] = { "", "sRGB", "AdobeRGB", "GenericRGB" };
         auto* printSettings = getPDEDataManager()->getPMPrintSettings();
         DRX_REQUIRE(printSettings, kDRXMemFullErr);
-        DRX_CHECK(printSettings->setString("APCustomColorMatchingProfile", names[profile], false));
+        DRX_CHECK(printSettings->setHandOffColorSpace(names[profile]));
     });
 }

@@ -87,12 +87,12 @@ OSStatus CDRXV2PDEDataManager::setPaperSizeInfo()
         if (mPaperSizeInfoChangedEventType == 0 || mPaperSizeInfoChangedEventType == 3) {
             DRX_CHECK(bridge().setPaperSizeInfo(name, resolution, paperRect, pageRect));
         } else {
-            platform::Value paperInfo;
+            platform::Ref<CDRXV2PMPaperInfo> paperInfo;
             DRX_CHECK(mPMPrintSettingsP->getPaperInfoDictionary(paperInfo));
-            const auto paperName = paperInfo.get("com.apple.print.PaperInfo.PMPaperName");
-            DRX_REQUIRE(paperName.isString(), kDRXParamErr);
+            std::string paperName;
+            DRX_CHECK(paperInfo->getPaperName(paperName));
             DRX_CHECK(bridge().setPaperSizeInfoWithUpdateRecommendPaperSourceV2(
-                name, resolution, paperRect, pageRect, paperName.asString()));
+                name, resolution, paperRect, pageRect, paperName));
         }
         std::string source;
         DRX_CHECK(getStringDataByDataID(drxDataID("PSrc"), source));
@@ -236,11 +236,11 @@ OSStatus CDRXV2PDEDataManager::getLocalizedPaperSizeName(std::string* outName)
             std::string name;
             DRX_CHECK(getPaperSizeName(name));
             if (name.starts_with(kCustomPrefix)) {
-                platform::Value paperInfo;
+                platform::Ref<CDRXV2PMPaperInfo> paperInfo;
                 DRX_CHECK(mPMPrintSettingsP->getPaperInfoDictionary(paperInfo));
-                const auto infoName = paperInfo.get("com.apple.print.PaperInfo.PMPaperName");
-                DRX_REQUIRE(infoName.isString(), kDRXParamErr);
-                if (infoName.asString() == name) {
+                std::string infoName;
+                DRX_CHECK(paperInfo->getPaperName(infoName));
+                if (infoName == name) {
                     const auto size = name.substr(kCustomPrefix.size());
                     const auto cross = size.find('x');
                     DRX_REQUIRE(cross != std::string::npos, kDRXParamErr);
@@ -248,7 +248,7 @@ OSStatus CDRXV2PDEDataManager::getLocalizedPaperSizeName(std::string* outName)
                     const double height = std::strtod(size.substr(cross + 1).c_str(), nullptr);
                     DRX_CHECK(getCustomPaperSizeFormattedStringWithWidth(width, height, answer));
                 } else {
-                    answer = infoName.asString();
+                    answer = infoName;
                 }
             } else if (name == "Custom") {
                 PMRect paperRect;

@@ -62,8 +62,12 @@ OSStatus CDRXV2PMPrintSettings::getString(std::string_view key, std::string& out
 OSStatus CDRXV2PMPrintSettings::setCFTypeRef(std::string_view key, platform::Value value, bool)
 {
     // The ticket keeps no lock flags: the plug-in's values are all stored unlocked.
-    if (!mPrintSettings.isDictionary() || key.empty() || value.isNull())
+    if (!mPrintSettings.isDictionary() || key.empty())
         return kDRXParamErr;
+    if (value.isNull()) {
+        mPrintSettings.remove(key);
+        return kDRXNoErr;
+    }
     return mPrintSettings.set(std::string(key), std::move(value)) ? kDRXNoErr : kDRXParamErr;
 }
 
@@ -129,12 +133,9 @@ OSStatus CDRXV2PMPrintSettings::getPaperInfoDictionary(platform::Ref<CDRXV2PMPap
     return kDRXNoErr;
 }
 
-OSStatus CDRXV2PMPrintSettings::removeKeyValue(std::string_view key, bool)
+OSStatus CDRXV2PMPrintSettings::removeKeyValue(std::string_view key, bool isLocked)
 {
-    if (!mPrintSettings.isDictionary() || key.empty() || mPrintSettings.get(key).isNull())
-        return kDRXParamErr;
-    mPrintSettings.remove(key);
-    return kDRXNoErr;
+    return setCFTypeRef(key, platform::Value(), isLocked);
 }
 
 OSStatus CDRXV2PMPrintSettings::getDictionary(std::string_view key, platform::Value& outValue) const

@@ -507,9 +507,8 @@ OSStatus CDRXV2PaperIllustrationPreview::setNUpData()
         if (auto* settings = data->getPMPrintSettings()) {
             if (settings->getNUp(nUp, rows, columns, direction) != kDRXNoErr || !nUp)
                 rows = 1, columns = 1, direction = 1;
-            platform::Value value;
-            if (settings->getCFTypeRef("com.apple.print.PrintSettings.PMBorder", value) == kDRXNoErr)
-                border = value.isBoolean() ? value.asBoolean() : value.isNumber() && value.asReal() != 0;
+            if (settings->getIsPMBorder(border) != kDRXNoErr)
+                border = false;
         }
         mGeometry.setNUpData(rows, columns, direction, border);
     });

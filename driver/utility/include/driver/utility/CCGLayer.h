@@ -25,4 +25,6 @@ public:
     platform::graphics::Layer::Pixels GetPixels() const;
     // After writing the pixels, before the layer is drawn or drawn into again.
     void DidChangePixels() const;
+    // Every pixel transparent again (platform::graphics::Layer::clear); nothing for a null wrapper.
+    void Clear() const;
 };

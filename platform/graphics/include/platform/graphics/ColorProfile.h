@@ -22,6 +22,8 @@ public:
     // Refuses what lcms2 cannot parse as an ICC profile.
     static Expected<Ref<ColorProfile>> openFile(const std::filesystem::path& path);
     static Expected<Ref<ColorProfile>> openData(std::span<const std::uint8_t> bytes);
+    // Takes over a profile that lcms2 made (a cmsHPROFILE, closed with the object); null for none.
+    static Ref<ColorProfile> adoptHandle(void* profile);
     // The built-in sRGB profile.
     static Ref<ColorProfile> sRGB();
     // Adobe RGB (1998) from its published primaries, D65 white point and gamma 563/256.

@@ -35,6 +35,10 @@ public:
     };
     Pixels pixels() const;
     void didChangePixels();
+    // Every pixel transparent again, as in a new layer. Kept so, the layer takes a recording drawn into
+    // it straight into its pixels, where a layer whose pixels were changed takes a copy of the
+    // recording's pixels first, a band's worth of memory mapped and drawn for every draw.
+    void clear();
 
 private:
     static Ref<Layer> make(Size size, double limit, bool recording);

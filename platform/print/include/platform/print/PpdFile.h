@@ -7,6 +7,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace platform::print {
@@ -19,11 +20,25 @@ struct PpdAttribute {
     const char* value = nullptr; // never null: an attribute without a value has ""
 };
 
-// An open PPD. Move-only; closing happens on destruction.
+// One option a person chooses in a print dialog (a PickOne, PickMany or Boolean "*OpenUI" of the PPD),
+// with its texts; `chosen` is the choice in force.
+struct PpdOption {
+    struct Choice {
+        std::string name;
+        std::string text;
+    };
+    std::string keyword;
+    std::string text;
+    std::vector<Choice> choices;
+    std::string chosen;
+};
+
+// An open PPD: its attributes, papers and options, each option with the choice in force (its default,
+// unless options were marked over it). Closing happens on destruction.
 class PpdFile {
 public:
-    // Opens and parses the file. Returns null with a message in `error` (when given) for a missing file
-    // or one the CUPS PPD parser refuses.
+    // Opens and parses the file, every option at its default. Returns null with a message in `error` (when
+    // given) for a missing file or one the CUPS PPD parser refuses.
     static std::unique_ptr<PpdFile> open(const std::string& path, std::string* error = nullptr);
     ~PpdFile();
     PpdFile(const PpdFile&) = delete;
@@ -40,6 +55,13 @@ public:
     std::vector<Ref<Paper>> papers() const;
     // The choice the PPD's "*Default<option>" names; "" when the PPD has no such option or names none.
     std::string defaultChoice(const char* option) const;
+    // The choice in force: the default, or the one marked over it; "" when the PPD has no such option.
+    std::string chosenChoice(const char* option) const;
+    // Marks the choices as the print system does with a queue's saved options and a job's ("media=A6",
+    // "NVIJ_REye=1"): the PPD's own options, and the standard ones it maps onto them; the rest is passed over.
+    void markOptions(const std::vector<std::pair<std::string, std::string>>& options);
+    // The options a person chooses, in the PPD's order (groups and their subgroups), each with its choice in force.
+    std::vector<PpdOption> options() const;
 
 private:
     explicit PpdFile(void* ppd) : m_ppd(ppd) {}

@@ -84,8 +84,13 @@ public:
     // ServerUnavailable when it does not answer in time, NoSuchPrinter when it knows no such queue.
     Expected<LiveState> liveState(std::chrono::seconds timeout = std::chrono::seconds(10)) const;
 
-    // The queue's PPD, opened from a private copy that is deleted again; NoPPD when it has none.
+    // The queue's PPD, opened from a private copy that is deleted again; NoPPD when it has none. Its
+    // defaults are those the server keeps (what "lpadmin -o" sets).
     Expected<std::unique_ptr<PpdFile>> openPPD() const;
+    // The options saved for the queue's jobs, as the print system lays them over the PPD's defaults: the
+    // server's job defaults and the user's own (lpoptions). None for a printer of no queue or when the
+    // server cannot be asked.
+    JobOptionList savedOptions() const;
     // The papers of the queue's PPD (PpdFile::papers), read anew from the server on every call; NoPPD as
     // openPPD gives it.
     Expected<std::vector<Ref<Paper>>> paperList() const;

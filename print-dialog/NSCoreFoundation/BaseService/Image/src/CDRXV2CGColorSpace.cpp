@@ -6,8 +6,8 @@
 
 #include <lcms2.h>
 
+#include <array>
 #include <cmath>
-#include <vector>
 
 using platform::graphics::ColorSpace;
 
@@ -16,20 +16,8 @@ namespace {
 // A calibrated space is an ICC profile made from its numbers: what the graphics layer matches with.
 platform::Ref<ColorSpace> calibratedSpace(cmsHPROFILE profile, platform::graphics::ColorModel model, const char* name)
 {
-    if (!profile)
-        return nullptr;
-    cmsUInt32Number size = 0;
-    std::vector<std::uint8_t> bytes;
-    if (cmsSaveProfileToMem(profile, nullptr, &size) && size > 0) {
-        bytes.resize(size);
-        if (!cmsSaveProfileToMem(profile, bytes.data(), &size))
-            bytes.clear();
-    }
-    cmsCloseProfile(profile);
-    auto opened = platform::graphics::ColorProfile::openData(bytes);
-    if (bytes.empty() || !opened)
-        return nullptr;
-    return platform::makeRef<ColorSpace>(model, name, *opened);
+    auto adopted = platform::graphics::ColorProfile::adoptHandle(profile);
+    return adopted ? platform::makeRef<ColorSpace>(model, name, std::move(adopted)) : nullptr;
 }
 
 // A white point as the system takes it: X and Z above 0 and Y exactly 1; its chromaticity.
@@ -41,6 +29,9 @@ bool whiteChromaticity(const double white[3], cmsCIExyY& out)
     cmsXYZ2xyY(&out, &xyz);
     return true;
 }
+
+// An indexed space holds at most this many colours.
+constexpr std::size_t kMaxIndexedColors = 256;
 
 bool validBlack(const double black[3])
 {
@@ -100,11 +91,25 @@ OSStatus CDRXV2CGColorSpace::createCalibratedRGBWithWhitePoint(
     return hold(space);
 }
 
-OSStatus CDRXV2CGColorSpace::createLabWithWhitePoint(const double*, const double*, const double*) { return hold(nullptr); }
-
-OSStatus CDRXV2CGColorSpace::createIndexedWithColorSpace(CGColorSpaceRef, std::size_t, const unsigned char*)
+OSStatus CDRXV2CGColorSpace::createLabWithWhitePoint(
+    const double* whitePoint, const double* blackPoint, const double* range)
 {
-    return hold(nullptr);
+    cmsCIExyY white;
+    if (!whiteChromaticity(whitePoint, white) || !validBlack(blackPoint))
+        return hold(nullptr);
+    // Without a range a* and b* span -100 to 100, as the system takes it.
+    const std::array<double, 4> ranges = range ? std::array<double, 4> { range[0], range[1], range[2], range[3] }
+                                               : std::array<double, 4> { -100, 100, -100, 100 };
+    return hold(ColorSpace::lab({ whitePoint[0], whitePoint[1], whitePoint[2] }, ranges));
+}
+
+OSStatus CDRXV2CGColorSpace::createIndexedWithColorSpace(
+    CGColorSpaceRef base, std::size_t count, const unsigned char* table)
+{
+    if (!base || !table || count == 0 || count > kMaxIndexedColors)
+        return hold(nullptr);
+    const auto baseSpace = platform::Ref<ColorSpace>::retained(base);
+    return hold(ColorSpace::indexed(baseSpace, count, { table, count * std::size_t(baseSpace->components()) }));
 }
 
 OSStatus CDRXV2CGColorSpace::createICCBasedWithColorComponents(

@@ -26,6 +26,7 @@ public:
     OSStatus getCFTypeRef(std::string_view key, platform::Value& outValue) const;
     // -50 as above, and when the value is no text.
     OSStatus getString(std::string_view key, std::string& outValue) const;
+    // No value removes the key (a key the ticket lacks stays lacking).
     OSStatus setCFTypeRef(std::string_view key, platform::Value value, bool isLocked);
     OSStatus setString(std::string_view key, std::string_view value, bool isLocked);
 
@@ -71,7 +72,7 @@ public:
     OSStatus setCUPSBorderlessScalingFactor(double factor);
     OSStatus releaseCUPSBorderlessScalingFactor() { return setCUPSBorderlessScalingFactor(1.0); }
 
-    // -50 when the key holds nothing.
+    // setCFTypeRef with no value.
     OSStatus removeKeyValue(std::string_view key, bool isLocked);
     // The system's duplex mode: 1 none, 2 long edge, 3 short edge (tumble), 4 simplex tumble; print
     // settings without one print one-sided. Both need 10.4.

@@ -138,7 +138,9 @@ OSStatus CDRXV2OutputSizeSettingPopupButton::onCreateFinish(const SNSControlCrea
 {
     return drxStatus([&] {
         DRX_CHECK(CDRXV2DialogOpenPopupButton::onCreateFinish(record));
-        DRX_CHECK(updateOutputSizeSettingMenu());
+        // A setting without values builds no menu: the popup stays without choices and the pane is made
+        // all the same, with every other control.
+        updateOutputSizeSettingMenu();
         auto* menu = getControlMenu();
         DRX_REQUIRE(menu && menu->isValid(), kDRXMemFullErr);
         DRX_CHECK(menu->setMenuDelegateToControl());

@@ -27,13 +27,11 @@ constexpr DataID kFeedSource = drxDataID("FdSo");
 constexpr int kRollPaperPath = 3;
 constexpr int kManualPaperPath = 2;
 
-// A text getter's answer: "--" for any failure on the way.
+// A text getter's answer: "--" for any failure on the way, and for no text.
 template <class Body> std::string textOr(Body&& body)
 {
-    return drxObject<std::string>([&]() -> std::string {
-        auto text = body();
-        return text.empty() ? CDRXV2PrinterStatusTableView::kNoValue : text;
-    });
+    auto text = drxObject<std::string>(std::forward<Body>(body));
+    return text.empty() ? std::string(CDRXV2PrinterStatusTableView::kNoValue) : text;
 }
 
 } // namespace

@@ -45,6 +45,8 @@ class Window;
 
 namespace platform::print {
 
+class QueueOptionsPane;
+
 class PrintPanelHost {
 public:
     static constexpr std::string_view errorDomain = "platform.print.host";
@@ -53,17 +55,27 @@ public:
 
     struct Options {
         std::string queue;
-        // Empty: the print-dialog extension that the queue's PPD names (*APDialogExtension, a system path).
+        // Empty: the print-dialog extension that the queue's PPD names (*APDialogExtension, a system path);
+        // a queue whose PPD names none, or that has no PPD, shows its own controls.
         std::filesystem::path plugIn;
+        // A plug-in that cannot be had or gives no panes leaves the queue its own controls, and why in
+        // plugInProblem(), in place of LoadFailed: the dialog a person sees never closes over it.
+        bool ownControlsWithoutPlugIn = false;
     };
-    // LoadFailed when the queue, the bundle, its principal object or its panes cannot be had; the error
-    // names the plug-in looked for and where.
+    // The print settings, page format and PPD start from the queue's defaults and its saved options (the
+    // server's and the user's). LoadFailed when the queue cannot be had, and (unless asked for the queue's
+    // own controls) when the bundle, its principal object or its panes cannot be had; the error names the
+    // plug-in looked for and where.
     static Expected<std::unique_ptr<PrintPanelHost>> open(const Options& options);
     ~PrintPanelHost();
     PrintPanelHost(const PrintPanelHost&) = delete;
     PrintPanelHost& operator=(const PrintPanelHost&) = delete;
 
+    // The plug-in's panes; or the queue's own controls as one pane (QueueOptionsPane::name) where no
+    // plug-in gives any.
     std::vector<std::string> paneNames() const;
+    // Why a plug-in was looked for and gives no panes; "" when it gives them or none was looked for.
+    const std::string& plugInProblem() const { return m_plugInProblem; }
     ui::Window& window();
     // A pane by its name; summaryPaneName shows the summary view of every pane's summary in its place.
     Expected<void> show(std::string_view paneName);
@@ -106,16 +118,24 @@ public:
     const Value& printSettings() const;
     // Keys of the print settings whose value differs from the one handed to the plug-in.
     Value changedSettings() const;
-    // The driver options the panes chose, by PPD option key (the last choice of each).
+    // The PPD options chosen, by PPD option key: those the plug-in's panes announced (the last choice of
+    // each), or every option as the queue's own controls show it.
     const std::map<std::string, std::string>& driverOptions() const;
     // Every pane's shouldPrint, then the file as one job with the dialog's copies, page range, collation, job
-    // name and the driver options; the job's number. PrintRefused when a pane refuses or the server does.
+    // name and the driver options; the job's number. PrintRefused, in a person's words, for a file that is
+    // not there, and when a pane refuses or the server does.
     Expected<int> print(const std::filesystem::path& file);
+    // Whether there is a document to print at `file`: an existing file, not a folder.
+    static bool isPrintableFile(const std::filesystem::path& file);
 
     class Callback;
 
 private:
     PrintPanelHost() = default;
+    // Loads the plug-in and its panes for the queue; LoadFailed saying what went wrong.
+    Expected<void> loadPlugIn(const std::filesystem::path& plugInPath, const std::string& queue);
+    // The view of the pane shown (a plug-in's, the queue's own controls or the summary); none before.
+    std::shared_ptr<ui::View> shownView() const;
     void placePane(const std::shared_ptr<ui::View>& view);
     void setPageFormatOf(const Ref<Paper>& paper);
     static std::shared_ptr<ui::View> makeSummaryView(const std::vector<PaneSummary>& summaries, double width, double height);
@@ -130,6 +150,9 @@ private:
     std::shared_ptr<ui::Window> m_window;
     std::shared_ptr<ui::View> m_paneArea;
     PDEPanel* m_shown = nullptr;
+    std::unique_ptr<QueueOptionsPane> m_queueOptions;
+    bool m_queueOptionsShown = false;
+    std::string m_plugInProblem;
     std::shared_ptr<ui::View> m_summaryView;
     // The pane view placed last, followed in its size.
     std::weak_ptr<ui::View> m_placed;

@@ -26,9 +26,12 @@ public:
     OSStatus createCalibratedGrayWithWhitePoint(const double whitePoint[3], const double blackPoint[3], double gamma);
     OSStatus createCalibratedRGBWithWhitePoint(
         const double whitePoint[3], const double blackPoint[3], const double gamma[3], const double matrix[9]);
-    // The graphics layer draws in grey, RGB and CMYK only: Lab and indexed spaces are refused, -50 and
-    // no space, which callers take as they take any failed creation.
+    // L*, a* and b* relative to the white point (XYZ with Y 1), a* and b* over `range` (least and most of
+    // each; none: -100 to 100); a white or black point the system refuses, or a range that runs backwards,
+    // gives -50 and no space.
     OSStatus createLabWithWhitePoint(const double whitePoint[3], const double blackPoint[3], const double range[4]);
+    // `count` colours (1 to 256) of the base space, each its components as bytes in `table`, which holds
+    // count times the base's components; an indexed or missing base gives -50 and no space.
     OSStatus createIndexedWithColorSpace(CGColorSpaceRef base, std::size_t count, const unsigned char* table);
     // A space of the profile the provider holds; its component count must match the profile's.
     OSStatus createICCBasedWithColorComponents(

@@ -4,10 +4,15 @@
 // then serves byte writes, flushes and information requests of the printer-command library, status reads,
 // printer-control requests and cancellation.
 //
+// Until the printer has taken print data of the job, an operation the printer does not answer is tried
+// again at a bounded pace (CPrinterAnswerWait), the printer's state shown once meanwhile and cleared once it
+// answers; after that a failed write ends the job's stream, and the manager keeps why.
+//
 // Cancel runs on the thread that forwards SIGTERM and on the status monitor's callback thread while the
 // main thread may be inside Write; no lock is taken around the plug-in's operations.
 #pragma once
 
+#include <driver/filter/device/CPrinterAnswerWait.h>
 #include <driver/filter/device/CQELSupport.h>
 
 #include <driver/utility/CCFData.h>
@@ -25,6 +30,7 @@
 class CDebugManager;
 class CPTECancelManager;
 class CPTEDataManager;
+class CCFString;
 class CPTEProxyManager;
 class CVigiloManager;
 
@@ -32,22 +38,32 @@ class CPTEIOManager {
 public:
     static constexpr std::uint32_t kStatusSize = 256;
     // Pauses between failed address-type queries: doubling from the first up to the longest.
-    static constexpr std::chrono::milliseconds kAddressRetryFirstPause{50};
-    static constexpr std::chrono::milliseconds kAddressRetryLongestPause{1600};
+    static constexpr std::chrono::milliseconds kAddressRetryFirstPause = CPrinterAnswerWait::kFirstPause;
+    static constexpr std::chrono::milliseconds kAddressRetryLongestPause = CPrinterAnswerWait::kLongestPause;
+    // Shown once the printer answers again, before any progress line can be.
+    static constexpr const char* kPrinterAnswersKey = "Filter.Localize.Key.PrinterAnswers";
+
+    // Why the printer failed the job.
+    enum class EPrinterFault { kNone, kNotAnswering, kConnectionLost, kUnreadableAnswer, kDataRefused };
 
     CPTEIOManager();
     virtual ~CPTEIOManager();
     CPTEIOManager(const CPTEIOManager&) = delete;
     CPTEIOManager& operator=(const CPTEIOManager&) = delete;
 
+    // Where the printer's state goes while it does not answer, from the address-type query on.
+    void SetProxyManager(CPTEProxyManager* proxyManager) { m_proxyManager = proxyManager; }
     // Binds the I/O support, starts the status monitor, reads the device address and the address type.
     virtual DriverStatus OnInitialize(CPTEDataManager* dataManager, CDebugManager* debugManager, CPTECancelManager* cancelManager);
     // The proxy manager receives the monitor's notifications; the reference is the cancel callback's.
     virtual DriverStatus SetupInterface(CPTEProxyManager* proxyManager, void* reference);
     // The address type is not 12.
     virtual bool IsBiDConnection() const { return m_addressType != kQELAddressTypeUniDirectional; }
-    // Whether the printer did not answer: the connection could not be opened, or a status read failed.
-    bool IsPrinterSilent() const { return m_printerSilent; }
+    // The first fault of the printer that failed an operation: kNone while there was none.
+    EPrinterFault GetPrinterFault() const { return m_fault; }
+    // Whether print data of the job reached the printer, after which the job cannot be tried again whole
+    // without printing its first pages twice.
+    bool HasPrinterTakenData() const { return m_printerTookData; }
     // Not opened: 0, the buffer untouched. Fresh: the printer's reading, kept; else the kept copy.
     virtual DriverStatus Status(unsigned char* status, bool fresh);
     // -50 unless opened on a two-way connection.
@@ -66,12 +82,17 @@ public:
     // The callbacks through which the printer-command library reaches this manager; -108 for a null record.
     DriverStatus GetIOProcs(SIOProcs* procs);
     // The general error through the proxy manager: an IPP reason when the PPD asks for them, else the
-    // status monitor's localized text.
+    // status monitor's localized text, as information that the job's later messages replace.
     DriverStatus SendUniDConnectionGeneralErrorMessage();
+    // The printer's state while it does not answer, shown once, and cleared once it answers again.
+    void ShowPrinterNotAnswering();
+    void ShowPrinterAnswers();
     long GetAddressType() const { return m_addressType; }
 
     static long GetAddressTypeCallBackProc(void* context);
+    // Shows the printer's state and answers -1: the manager, not the plug-in, tries a write again.
     static long VEKXErrorCallBackProc(void* context, long error, char* text);
+    static EPrinterFault FaultOf(DriverStatus status);
 
 protected:
     bool IsAborted() const;
@@ -84,6 +105,12 @@ protected:
     DriverStatus Open();
     DriverStatus SetOptionAfterOpened();
     void CleanupClass();
+    // Runs `attempt` until it succeeds; see the overview. On a connection opened afresh when `reopen`.
+    template <class Attempt>
+    DriverStatus UntilThePrinterAnswers(Attempt attempt, bool reopen);
+    void Reopen();
+    void NoteFault(DriverStatus status);
+    DriverStatus SendPrinterMessage(std::int32_t kind, std::int32_t event, const CCFString& text);
 
     std::unique_ptr<CVigiloManager> m_vigilo;
     CPTEDataManager* m_dataManager = nullptr;
@@ -98,7 +125,9 @@ protected:
     // Read by Cancel on the cancelling thread; the interface is in place before it reads true.
     std::atomic<bool> m_setUp{false};
     bool m_opened = false;
-    std::atomic<bool> m_printerSilent{false};
+    bool m_printerTookData = false;
+    bool m_notAnsweringShown = false;
+    EPrinterFault m_fault = EPrinterFault::kNone;
     long m_addressType = 0;
     CPTECancelManager* m_cancelManager = nullptr;
     unsigned char m_statusCache[kStatusSize] = {};

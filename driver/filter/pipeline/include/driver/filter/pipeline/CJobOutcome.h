@@ -2,13 +2,16 @@
 //
 // The filter talks to the printer itself, so the scheduler learns why a job failed only from the
 // programs' exit codes, and it gives the backend's codes their meaning (retry later, cancel the job),
-// while any filter failure merely stops the job. So the filter exits with the backend code of its
-// failure and leaves that code in the scheduler's temporary folder, named by the job, where the backend
-// reads it once the filter's output has ended, removes it and exits with the same code.
+// while any filter failure merely stops the job. So the filter leaves the backend code of its failure in
+// the scheduler's temporary folder, named by the job, where the backend reads it once the filter's output
+// has ended, removes it and exits with the same code. From its start until it ends the filter leaves
+// "unfinished" there: a filter that is killed, and the scheduler counts a filter killed by SIGTERM or
+// SIGKILL as one that ended well, never says how the job went.
 #pragma once
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <optional>
 #include <string>
 
@@ -21,6 +24,9 @@ namespace job_outcome {
 // The backend exit codes of the scheduler's backend interface.
 constexpr int kCancelJob = 5; // the job cannot print: it ends, the queue goes on
 constexpr int kRetryJob = 6;  // the printer is away for now: the job is tried again later
+// What Take answers for a job whose filter began it and never ended it.
+constexpr int kUnfinished = -1;
+constexpr const char* kUnfinishedText = "unfinished";
 
 // "<TMPDIR>/<job>.vekp-outcome"; none without TMPDIR or with a job name that is no number.
 inline std::optional<std::string> Path(const std::string& job)
@@ -32,7 +38,7 @@ inline std::optional<std::string> Path(const std::string& job)
 }
 
 // Written beside and renamed, so the backend never reads half of it.
-inline bool Leave(const std::string& job, int code)
+inline bool Write(const std::string& job, const std::string& text)
 {
     auto path = Path(job);
     if (!path)
@@ -41,7 +47,7 @@ inline bool Leave(const std::string& job, int code)
     std::FILE* file = std::fopen(temporary.c_str(), "w");
     if (!file)
         return false;
-    bool written = std::fprintf(file, "%d\n", code) > 0;
+    bool written = std::fprintf(file, "%s\n", text.c_str()) > 0;
     written = std::fclose(file) == 0 && written;
     if (!written || std::rename(temporary.c_str(), path->c_str()) != 0) {
         ::unlink(temporary.c_str());
@@ -50,7 +56,17 @@ inline bool Leave(const std::string& job, int code)
     return true;
 }
 
-// The code left for the job, removed as it is read; none when nothing (or no known code) was left.
+// The filter begins the job, and ends it by leaving its code or by clearing the mark.
+inline bool Begin(const std::string& job) { return Write(job, kUnfinishedText); }
+inline bool Leave(const std::string& job, int code) { return Write(job, std::to_string(code)); }
+inline void Clear(const std::string& job)
+{
+    if (auto path = Path(job))
+        ::unlink(path->c_str());
+}
+
+// The code left for the job, or kUnfinished, removed as it is read; none when nothing (or nothing known)
+// was left.
 inline std::optional<int> Take(const std::string& job)
 {
     auto path = Path(job);
@@ -59,13 +75,18 @@ inline std::optional<int> Take(const std::string& job)
     std::FILE* file = std::fopen(path->c_str(), "r");
     if (!file)
         return std::nullopt;
-    int code = 0;
-    const bool read = std::fscanf(file, "%d", &code) == 1;
+    char text[32] = {};
+    const bool read = std::fgets(text, sizeof text, file) != nullptr;
     std::fclose(file);
     ::unlink(path->c_str());
-    if (!read || (code != kCancelJob && code != kRetryJob))
-        return std::nullopt;
-    return code;
+    const std::string line = read ? std::string(text, std::strcspn(text, "\n")) : std::string();
+    if (line == kUnfinishedText)
+        return kUnfinished;
+    if (line == std::to_string(kCancelJob))
+        return kCancelJob;
+    if (line == std::to_string(kRetryJob))
+        return kRetryJob;
+    return std::nullopt;
 }
 
 // Waits until the scheduler has read everything written to its status pipe (standard error), so that it

@@ -12,6 +12,7 @@
 #include <driver/utility/DriverStatus.h>
 
 #include <atomic>
+#include <csignal>
 #include <mutex>
 
 class CCFDictionary;
@@ -32,15 +33,19 @@ public:
     // 0 on success and on a cancelled job.
     DriverStatus PrintOut();
     void CancelJob();
+    // A stop from outside the scheduler: the job ends as a cancel ends it, but it is not cancelled.
+    void Interrupt();
+    bool IsInterrupted() const { return m_interrupted; }
     void CleanupClass();
 
     CPTECancelManager* GetCancelManager() { return &m_cancelManager; }
 
-    // Why the job failed, where the user can do something about it.
-    enum class EJobFault { kNone, kDocumentUnreadable, kPrinterNotAnswering };
+    // Why the job failed, where the user can do something about it (the printer's faults are the I/O
+    // manager's).
+    enum class EJobFault { kNone, kDocumentUnreadable };
     EJobFault GetJobFault() const { return m_fault; }
-    // For a failed job: tells CUPS why (an "ERROR:" line), leaves the matching backend code for the
-    // queue's backend and answers the exit status: that code, or -50 for any other failure.
+    // For a failed or stopped job: tells CUPS why (an "ERROR:" line) and answers the backend code that
+    // ends the job (the printer's faults and a stop hold it for another try), or -50 for any other failure.
     int EndFailedJob();
 
 protected:
@@ -80,6 +85,7 @@ private:
     // Guards the three managers the cancel path reaches against their creation and release.
     std::mutex m_managerLock;
     std::atomic<bool> m_cancelForwarded{false};
+    std::atomic<bool> m_interrupted{false};
     EJobFault m_fault = EJobFault::kNone;
 };
 
@@ -88,9 +94,14 @@ extern CPDFToECL* gPDFToECL;
 extern "C" {
 // The SIGTERM handler: records the signal for the termination watcher, nothing else.
 void FPDFToECLCancelJob(int signalNumber);
+// The one the process entry installs: as FPDFToECLCancelJob for a signal from the scheduler, which is the
+// filter's parent; a signal from anyone else is recorded as a stop.
+void FPDFToECLTerminated(int signalNumber, siginfo_t* info, void* context);
 int FPDFToECLCallBack(unsigned long code, void* owner);
 int FNotificationProc(void* proxyManager, void const* message, void const** reply);
 }
 
-// The process entry: the job's exit status, 0, a backend code of EndFailedJob or -50.
+// The process entry. It leaves the job's outcome for the queue's backend (CJobOutcome.h): unfinished while
+// it runs, then a backend code of EndFailedJob, or none; its exit status is 0 when the job printed, was
+// cancelled or left its code, else that code or -50.
 int QuillrunMain(int argc, char** argv, char** envp);

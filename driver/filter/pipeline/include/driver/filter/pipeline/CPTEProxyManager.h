@@ -3,7 +3,8 @@
 // printed, and the printer's marker attributes.
 //
 // The printer-state reasons that the printer's notifications add are remembered until they are removed,
-// so that the end of the job can remove what is still set: a condition never outlives the job.
+// so that the end of the job can remove what is still set: a condition never outlives the job. A reason
+// removed while pages print brings the progress line back, so the condition's message goes with it.
 //
 // Each line is one write followed by a flush, so lines from different threads never interleave.
 #pragma once
@@ -27,6 +28,11 @@ public:
     static constexpr const char* kNoPagesError = "Filter.Localize.Key.Error.NoPages";
     static constexpr const char* kDocumentUnreadableError = "Filter.Localize.Key.Error.DocumentUnreadable";
     static constexpr const char* kPrinterNotAnsweringError = "Filter.Localize.Key.Error.PrinterNotAnswering";
+    static constexpr const char* kConnectionLostError = "Filter.Localize.Key.Error.ConnectionLost";
+    static constexpr const char* kUnreadableAnswerError = "Filter.Localize.Key.Error.UnreadableAnswer";
+    static constexpr const char* kPrintDataRefusedError = "Filter.Localize.Key.Error.PrintDataRefused";
+    static constexpr const char* kInterruptedError = "Filter.Localize.Key.Error.Interrupted";
+    static constexpr const char* kJobPrintedAgainNote = "Filter.Localize.Key.Error.JobPrintedAgain";
 
     virtual ~CPTEProxyManager() = default;
     DriverStatus OnInitialize(CPTEPageInfoManager* pageInfo)
@@ -36,8 +42,9 @@ public:
     }
     // -108 and nothing written without counters.
     DriverStatus DispPrintingProgress();
-    // An "ERROR:" line with the key's text: why the filter itself fails the job.
-    DriverStatus DispJobErrorMessage(const char* key);
+    // An "ERROR:" line with the key's text: why the filter itself fails the job; the note's text, when
+    // there is one, follows after "; ".
+    DriverStatus DispJobErrorMessage(const char* key, const char* note = nullptr);
     // -50 and nothing written without "ErrorStringKind". The reply dictionary is not touched.
     DriverStatus DispPrinterProxyMessage(const CCFDictionary& message, CCFDictionary* reply);
     // "PAGE: n 1" for the n-th page image that reached the printer.
@@ -60,7 +67,10 @@ public:
 
 private:
     static DriverStatus WriteLine(std::string line);
-    void NoteReason(long kind, long event, const std::string& reason);
+    // The key's text in the filter's string table; the key itself without one.
+    static std::string Localized(const std::string& key);
+    // Whether the notification removed a reason that was set.
+    bool NoteReason(long kind, long event, const std::string& reason);
 
     CPTEPageInfoManager* m_pageInfo = nullptr;
     std::mutex m_reasonLock;

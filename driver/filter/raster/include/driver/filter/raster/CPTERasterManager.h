@@ -126,6 +126,11 @@ private:
         std::unique_ptr<CCGLayer> layer;
         std::unique_ptr<CCGContext> context;
         std::uint32_t layerRows = 0;
+        // The object map's grey bitmap with its layer and the layer's context, kept the same way.
+        std::unique_ptr<CCGBitmapContext> greyBitmap;
+        std::unique_ptr<CCGLayer> greyLayer;
+        std::unique_ptr<CCGContext> greyContext;
+        std::uint32_t greyRows = 0;
         ~BandScratch();
     };
     // One page's band team.
@@ -166,6 +171,8 @@ private:
     // The band is in the buffer (status 0), or it and the bands below it will not come.
     void EndTurn(BandTeam& team, std::uint32_t band, DriverStatus status);
     DriverStatus PrepareLayer(BandScratch& scratch, std::uint32_t rows, const CCGLayer& source) const;
+    // The grey bitmap and its cleared layer for a band of `rows`, kept from the band before when as high.
+    DriverStatus PrepareGreyLayer(BandScratch& scratch, std::uint32_t rows) const;
     DriverStatus AppendRows(const std::uint8_t* rows, std::uint32_t count, std::uint32_t stride);
 
     DriverStatus InitializePDFConverter();
@@ -182,11 +189,12 @@ private:
     // The layer drawn into the bitmap, `between` run on the result, and the layer drawn again in the mode.
     DriverStatus DrawLayerTwice(const CCGLayer& layer, CCGBitmapContext& bitmap, std::int32_t blendMode,
         const std::function<void()>& between) const;
+    // Into a fresh recording: the page alone, as a clear of the page's rectangle would leave its pixels.
     DriverStatus DrawPDFPage(const CCGPDFPage& page, CCGContext& context) const;
     DriverStatus DrawPDFDataPerLayer(const CCGLayer& layer, CCGBitmapContext& bitmap) const;
     DriverStatus DrawGlayPDFDataPerLayer(const CCGLayer& layer, CCGBitmapContext& bitmap) const;
     DriverStatus SetObjectMapWithLayer(std::uint32_t band, std::uint32_t rows, std::uint32_t bandHeight, float offset,
-        const CCGLayer& source);
+        const CCGLayer& source, BandScratch& scratch);
     void SetObjectMapInfoPerLayer(const CCGBitmapContext& bitmap, std::uint32_t firstRow);
 
     bool IsReadyWriteRaster(std::uint32_t rows);
