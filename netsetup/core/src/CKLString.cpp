@@ -6,6 +6,7 @@
 #include <netsetup/core/EKLException.h>
 #include <netsetup/core/IKLStream.h>
 
+#include <charconv>
 #include <cinttypes>
 #include <cstdio>
 #include <cstdlib>
@@ -558,6 +559,16 @@ int CKLString::compareWalk(const char* other, int otherLength, bool noCase) cons
         return -1;
     const int s = m_charSize;
     const char* mine = m_block->data;
+    if (s == 1 && !noCase) {
+        // The first byte that differs decides, compared as the walk by character compares it.
+        const int common = tl < ol ? tl : ol;
+        if (std::memcmp(mine, other, static_cast<size_t>(common)) == 0)
+            return tl - ol;
+        int i = 0;
+        while (mine[i] == other[i])
+            ++i;
+        return std::memcmp(mine + i, other + i, 1);
+    }
     while (tl >= s && ol >= s) {
         unsigned char a[4];
         unsigned char b[4];
@@ -782,33 +793,20 @@ void CKLString::setFormatted(const char* text)
     *this = CKLIconvWrapper::ConvertString(KL_CHARSET_UTF8, text, StringLength(text), m_charset, true);
 }
 
-void CKLString::Int32ToString(int32_t value)
+// Integers in decimal, as printf's %d and %u write them.
+template <typename I>
+void CKLString::integerToString(I value)
 {
     char buffer[32];
-    std::snprintf(buffer, sizeof buffer, "%d", value);
+    const auto end = std::to_chars(buffer, buffer + sizeof buffer - 1, value).ptr;
+    *end = 0;
     setFormatted(buffer);
 }
 
-void CKLString::UInt32ToString(uint32_t value)
-{
-    char buffer[32];
-    std::snprintf(buffer, sizeof buffer, "%u", value);
-    setFormatted(buffer);
-}
-
-void CKLString::Int64ToString(int64_t value)
-{
-    char buffer[32];
-    std::snprintf(buffer, sizeof buffer, "%" PRId64, value);
-    setFormatted(buffer);
-}
-
-void CKLString::UInt64ToString(uint64_t value)
-{
-    char buffer[32];
-    std::snprintf(buffer, sizeof buffer, "%" PRIu64, value);
-    setFormatted(buffer);
-}
+void CKLString::Int32ToString(int32_t value) { integerToString(value); }
+void CKLString::UInt32ToString(uint32_t value) { integerToString(value); }
+void CKLString::Int64ToString(int64_t value) { integerToString(value); }
+void CKLString::UInt64ToString(uint64_t value) { integerToString(value); }
 
 void CKLString::DoubleToString(double value)
 {

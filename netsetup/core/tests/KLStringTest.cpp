@@ -57,6 +57,9 @@ TEST(KLString, CompareIsBytewiseWithShorterPrefixFirst)
     } cases[] = {
         {"ab", "abc", -1, -1}, {"b", "abc", 1, 1}, {"", "", 0, 0}, {"a", "", 1, 1},
         {"", "a", -1, -1},     {"a", "_", 1, -1},  {"ABC", "abc", -1, 0},
+        // The first differing byte decides, late in a long text too, and bytes compare unsigned.
+        {"k00003", "k00006", -1, -1}, {"\xE3\x81\x82", "a", 1, 1},
+        {"abcdefghijklmnopqrstuvwxyz1", "abcdefghijklmnopqrstuvwxyz0", 1, 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.a) + " vs " + c.b);
@@ -161,6 +164,19 @@ TEST(KLString, Formatting)
     }
     s.Int64ToString(-5);
     EXPECT_EQ(bytes(s), "-5");
+    // Integers of every width in decimal, their extremes included.
+    s.Int32ToString(INT32_MIN);
+    EXPECT_EQ(bytes(s), "-2147483648");
+    s.Int32ToString(0);
+    EXPECT_EQ(bytes(s), "0");
+    s.UInt32ToString(UINT32_MAX);
+    EXPECT_EQ(bytes(s), "4294967295");
+    s.Int64ToString(INT64_MIN);
+    EXPECT_EQ(bytes(s), "-9223372036854775808");
+    s.UInt64ToString(UINT64_MAX);
+    EXPECT_EQ(bytes(s), "18446744073709551615");
+    wide.Int32ToString(-12);
+    EXPECT_EQ(wide.GetLength(), 6) << "another set holds the digits converted";
     s.BooleanToString(true);
     EXPECT_EQ(bytes(s), "true");
 }

@@ -4,6 +4,13 @@
 // all in the same run, taking turns. Each benchmark reports "speed_vs_lua" (Lua's time over ours,
 // the median of the rounds: 1 or more is at or past Lua) and "ratio_vs_cpp" (our time over the
 // C++ loop's).
+//
+// Then three programs shaped like the engine's own work, each beside the same algorithm in Lua
+// (bench/programs/<name>.scr and .lua): a long XML-ish reply built from records with 64-bit
+// fields, hex and text functions; lookups by binary search through a chain of calls with MidB
+// and Compare; a tally over millions of records with 64-bit sums, remainders, shifts and
+// branches. Each reports "speed_vs_lua" and the peak memory of a run of each side ("peak_MB",
+// "lua_peak_MB": the rise of the resident set over the run).
 #include <netsetup/core/CKLMemoryStream.h>
 #include <netsetup/xml-script/CKLScript.h>
 #include <netsetup/xml-script/CKLScriptCollection.h>
@@ -18,9 +25,14 @@
 #include <algorithm>
 #include <cstdint>
 #include <ctime>
+#include <fstream>
 #include <functional>
+#include <iterator>
+#include <stdexcept>
 #include <string>
 #include <vector>
+
+#include <malloc.h>
 
 namespace {
 
@@ -221,6 +233,111 @@ void BM_ScriptCalls64(benchmark::State& state) { compare(state, "Calls64", kLuaC
 void BM_ScriptRowBuild(benchmark::State& state) { compare(state, "Rows", kLuaRows, 5000000, plainRows); }
 void BM_ScriptLongText(benchmark::State& state) { compare(state, "Long", kLuaLong, 3000000, plainLong); }
 
+// The rise of the resident set over a piece of work, in megabytes: the heap is trimmed and the
+// high-water mark reset before it, so neither side is billed for pages the other left behind.
+class PeakMemory {
+public:
+    PeakMemory()
+    {
+        malloc_trim(0);
+        std::ofstream("/proc/self/clear_refs") << "5";
+        m_base = statusKilobytes("VmRSS:");
+    }
+    double megabytes() const { return static_cast<double>(statusKilobytes("VmHWM:") - m_base) / 1024; }
+
+private:
+    static long statusKilobytes(const std::string& field)
+    {
+        std::ifstream status("/proc/self/status");
+        for (std::string line; std::getline(status, line);)
+            if (line.compare(0, field.size(), field) == 0)
+                return std::stol(line.substr(field.size()));
+        return 0;
+    }
+    long m_base = 0;
+};
+
+std::string programText(const std::string& file)
+{
+    std::ifstream in(std::string(SUITE_SOURCE_DIR) + "/netsetup/xml-script/bench/programs/" + file);
+    if (!in)
+        throw std::runtime_error("no program " + file);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// One program of the engine's work run by both sides with the same arguments, taking turns and
+// swapping who goes first each round.
+void compareProgram(benchmark::State& state, const char* name, const char* function, std::vector<int> arguments)
+{
+    CKLScriptCollection collection;
+    const std::string source = programText(std::string(name) + ".scr");
+    CKLMemoryStream stream;
+    stream.Open(KL_OPEN_MODE_WRITE);
+    stream.Write(reinterpret_cast<const unsigned char*>(source.data()), static_cast<int>(source.size()));
+    stream.Close();
+    CKLScriptCompiler compiler;
+    compiler.Compile(name, stream, collection);
+
+    lua_State* lua = luaL_newstate();
+    luaL_openlibs(lua);
+    const std::string chunk = programText(std::string(name) + ".lua");
+    luaL_loadstring(lua, chunk.c_str());
+    lua_call(lua, 0, 1);
+    const int program = luaL_ref(lua, LUA_REGISTRYINDEX);
+
+    std::vector<double> vsLua;
+    double peak = 0, luaPeak = 0;
+    long long round = 0;
+    for (auto _ : state) {
+        long long result = 0, peerResult = 0;
+        double ours = 0, peer = 0;
+        auto runOurs = [&] {
+            PeakMemory memory;
+            ours = secondsOf([&] {
+                CKLScriptParams params;
+                for (int argument : arguments)
+                    params.Add()->Set(argument);
+                collection.GetAt(function)->ExecScript(params, collection, nullptr, nullptr);
+                result = params.GetReturn()->ToInt64(0);
+            });
+            peak = std::max(peak, memory.megabytes());
+        };
+        auto runLua = [&] {
+            lua_gc(lua, LUA_GCCOLLECT, 0);
+            PeakMemory memory;
+            peer = secondsOf([&] {
+                lua_rawgeti(lua, LUA_REGISTRYINDEX, program);
+                for (int argument : arguments)
+                    lua_pushinteger(lua, argument);
+                lua_call(lua, static_cast<int>(arguments.size()), 1);
+                peerResult = lua_tointeger(lua, -1);
+                lua_pop(lua, 1);
+            });
+            luaPeak = std::max(luaPeak, memory.megabytes());
+        };
+        if (round++ % 2 == 0) {
+            runOurs();
+            runLua();
+        } else {
+            runLua();
+            runOurs();
+        }
+        if (result != peerResult) {
+            state.SkipWithError("the two sides computed other results");
+            break;
+        }
+        vsLua.push_back(ours > 0 ? peer / ours : 0);
+    }
+    lua_close(lua);
+    state.counters["speed_vs_lua"] = median(vsLua);
+    state.counters["peak_MB"] = peak;
+    state.counters["lua_peak_MB"] = luaPeak;
+}
+
+void BM_ScriptReplyProgram(benchmark::State& state) { compareProgram(state, "reply", "Reply", {20000}); }
+void BM_ScriptLookupProgram(benchmark::State& state) { compareProgram(state, "lookup", "Lookups", {512, 200000}); }
+void BM_ScriptTallyProgram(benchmark::State& state) { compareProgram(state, "tally", "Tally", {3000000}); }
+
 } // namespace
 
 BENCHMARK(BM_ScriptIntegerLoop)->Unit(benchmark::kMillisecond)->Iterations(5);
@@ -231,3 +348,6 @@ BENCHMARK(BM_ScriptInteger64Loop)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_ScriptCalls64)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_ScriptRowBuild)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_ScriptLongText)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_ScriptReplyProgram)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_ScriptLookupProgram)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_ScriptTallyProgram)->Unit(benchmark::kMillisecond)->Iterations(5);

@@ -2,6 +2,9 @@
 // IPv4-address work.
 #include <netsetup/xml-script/CKLScript.h>
 
+#include "KLScriptBuiltins.h"
+#include "KLScriptVariantAccess.h"
+
 #include <netsetup/core/CKLByteOrder.h>
 #include <netsetup/core/CKLSocketAddress.h>
 #include <netsetup/xml-script/CKLScriptParams.h>
@@ -9,24 +12,60 @@
 
 #include <cstring>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
 namespace {
 
+using V = KLScriptVariantAccess;
+
+// One call's arguments, each a value or a reference as the call got it, and its return value
+// (empty when the built-in starts). A text or byte-array argument is read where it stands when
+// reading it as a copy would give the same, so a call copies none of its arguments.
 struct Call {
-    CKLScriptParams& params;
+    static constexpr int kMost = kKLScriptBuiltinArguments;
+    Call(CKLVariant* const* arguments, int n, CKLVariant& answer) : args(arguments), count(n), returned(answer) {}
+    CKLVariant* const* args;
     int count;
-    CKLVariant& arg(int i) { return *params.GetAt(i); }
-    CKLString text(int i) { return arg(i).ToString(nullptr); }
-    CKLByteArray bytes(int i) { return arg(i).ToByteArray(nullptr, 0); }
-    CKLVariant& result() { return *params.GetReturn(); }
+    CKLVariant& returned;
+    std::optional<CKLString> texts[kMost];
+    std::optional<CKLByteArray> arrays[kMost];
+
+    CKLVariant& arg(int i) { return *args[i]; }
+    // An argument read as an "int" (ToInt with the default 0), an integer one cut to 32 bits in place.
+    int integer(int i)
+    {
+        const CKLVariant& held = V::target(arg(i));
+        return V::isInteger(V::type(held)) ? static_cast<int>(V::integer64(held)) : arg(i).ToInt(0);
+    }
+    const CKLString& text(int i)
+    {
+        const CKLVariant& held = V::target(arg(i));
+        if (V::plainText(held))
+            return *V::text(held);
+        if (!texts[i])
+            texts[i].emplace(arg(i).ToString(nullptr));
+        return *texts[i];
+    }
+    const CKLByteArray& bytes(int i)
+    {
+        const CKLVariant& held = V::target(arg(i));
+        if (V::type(held) == KL_VT_BYTEARRAY)
+            return *V::byteArray(held);
+        if (!arrays[i])
+            arrays[i].emplace(arg(i).ToByteArray(nullptr, 0));
+        return *arrays[i];
+    }
+    CKLVariant& result() { return returned; }
+    // A text answer, taken over rather than copied where a copy would not change it.
+    void answer(CKLString&& text) { V::setText(returned, std::move(text)); }
     // 0 when no order argument matches.
     KL_BYTE_ORDER order(int i)
     {
         if (count <= i)
             return static_cast<KL_BYTE_ORDER>(0);
-        CKLString t = text(i);
+        const CKLString& t = text(i);
         if (t.CompareNoCase("Big") == 0)
             return KL_BYTE_ORDER_BIG_ENDIAN;
         if (t.CompareNoCase("Little") == 0)
@@ -64,14 +103,6 @@ int clampTo(int value, int length)
     return value > length ? length : value;
 }
 
-typedef void (*Builtin)(Call&);
-
-struct Entry {
-    int minArgs;
-    int maxArgs;
-    Builtin run;
-};
-
 CKLString hexOf(const unsigned char* p, int n)
 {
     CKLString hex;
@@ -80,42 +111,95 @@ CKLString hexOf(const unsigned char* p, int n)
     return hex;
 }
 
-const std::map<std::string, Entry>& builtins()
+void uint32ToBinary(Call& c)
 {
-    static const std::map<std::string, Entry> table = {
+    unsigned char out[4];
+    KL_BYTE_ORDER order = c.order(1);
+    CKLByteOrder::ToBytes(c.arg(0).ToUInt32(0), order ? order : CKLByteOrder::GetSystemByteOrder(), out);
+    c.result().Set(makeBytes(out, 4));
+}
+
+// The number the first bytes of argument 1's buffer hold, in the order argument 2 names and
+// big-endian without one; 0 when the buffer is shorter than the number.
+template <typename T>
+T leadingNumber(Call& c, T (*read)(KL_BYTE_ORDER, const unsigned char*))
+{
+    const CKLByteArray& b = c.bytes(0);
+    if (b.GetBufferSize() < static_cast<int>(sizeof(T)))
+        return 0;
+    unsigned char head[sizeof(T)];
+    leadingBytes(b, head, sizeof(T));
+    KL_BYTE_ORDER order = c.order(1);
+    return read(order ? order : KL_BYTE_ORDER_BIG_ENDIAN, head);
+}
+
+void binaryToUInt32(Call& c) { c.result().Set(leadingNumber<unsigned int>(c, CKLByteOrder::ToUInt32)); }
+
+void ipv4ToUInt32(Call& c)
+{
+    const CKLString& s = c.text(0);
+    int p1 = s.Find('.');
+    int p2 = p1 >= 0 ? s.Find('.', p1 + 1) : -1;
+    int p3 = p2 >= 0 ? s.Find('.', p2 + 1) : -1;
+    auto part = [&s](int from, int to) {
+        if (from < 0 || to <= from)
+            return 0u;
+        return s.SubStringLetter(from, to - from).ToUInt32(0);
+    };
+    unsigned int a = part(0, p1 >= 0 ? p1 : 0);
+    unsigned int b = p1 >= 0 ? part(p1 + 1, p2 >= 0 ? p2 : 0) : 0;
+    unsigned int c3 = p2 >= 0 ? part(p2 + 1, p3 >= 0 ? p3 : 0) : 0;
+    unsigned int d = p3 >= 0 ? part(p3 + 1, s.GetLetterLength()) : 0;
+    c.result().Set(a << 24 | b << 16 | c3 << 8 | d);
+}
+
+} // namespace
+
+struct KLScriptBuiltin {
+    int minArgs;
+    int maxArgs;
+    void (*run)(Call&);
+};
+
+namespace {
+
+const std::map<std::string, KLScriptBuiltin>& builtins()
+{
+    static const std::map<std::string, KLScriptBuiltin> table = {
         {"Mid", {2, 3, [](Call& c) {
-             CKLString s = c.text(0);
+             const CKLString& s = c.text(0);
              int length = s.GetLetterLength();
              int start = clampTo(c.arg(1).ToInt(0), length);
-             c.result().Set(c.count == 3 ? s.SubStringLetter(start, clampTo(c.arg(2).ToInt(0), length))
-                                         : s.SubStringLetter(start));
+             c.answer(c.count == 3 ? s.SubStringLetter(start, clampTo(c.arg(2).ToInt(0), length))
+                                   : s.SubStringLetter(start));
          }}},
         {"MidB", {2, 3, [](Call& c) {
-             CKLString s = c.text(0);
-             int length = s.GetLength();
-             int start = clampTo(c.arg(1).ToInt(0), length);
-             c.result().Set(c.count == 3 ? s.SubString(start, clampTo(c.arg(2).ToInt(0), length))
-                                         : s.SubString(start));
+             const CKLString& s = c.text(0);
+             int length = V::length(s);
+             int start = clampTo(c.integer(1), length);
+             int count = c.count == 3 ? clampTo(c.integer(2), length) : length;
+             if (!V::substring(c.result(), s, start, count))
+                 c.answer(s.SubString(start, count));
          }}},
         {"Len", {1, 1, [](Call& c) { c.result().Set(c.text(0).GetLetterLength()); }}},
-        {"LenB", {1, 1, [](Call& c) { c.result().Set(c.text(0).GetLength()); }}},
+        {"LenB", {1, 1, [](Call& c) { V::setInteger(c.result(), V::length(c.text(0))); }}},
         {"Convert", {2, 3, [](Call& c) {
              bool discard = c.count == 3 ? c.arg(2).ToBoolean(false) : true;
-             c.result().Set(c.text(0).Convert(static_cast<const char*>(c.text(1)), discard));
+             c.answer(c.text(0).Convert(static_cast<const char*>(c.text(1)), discard));
          }}},
-        {"Compare", {2, 2, [](Call& c) { c.result().Set(c.text(0).Compare(c.text(1))); }}},
+        {"Compare", {2, 2, [](Call& c) { V::setInteger(c.result(), c.text(0).Compare(c.text(1))); }}},
         {"CompareNoCase", {2, 2, [](Call& c) { c.result().Set(c.text(0).CompareNoCase(c.text(1))); }}},
         {"StringToUInt", {1, 1, [](Call& c) { c.result().Set(c.arg(0).ToUInt(0)); }}},
         {"StringToHexString", {1, 1, [](Call& c) {
-             CKLString s = c.text(0);
-             c.result().Set(hexOf(reinterpret_cast<const unsigned char*>(static_cast<const char*>(s)), s.GetLength()));
+             const CKLString& s = c.text(0);
+             c.answer(hexOf(reinterpret_cast<const unsigned char*>(static_cast<const char*>(s)), s.GetLength()));
          }}},
         {"BinaryToHexString", {1, 1, [](Call& c) {
-             CKLByteArray b = c.bytes(0);
-             c.result().Set(hexOf(b.GetBuffer(), b.GetDataLength()));
+             const CKLByteArray& b = c.bytes(0);
+             c.answer(hexOf(b.GetBuffer(), b.GetDataLength()));
          }}},
         {"HexStringToBinary", {1, 1, [](Call& c) {
-             CKLString h = c.text(0);
+             const CKLString& h = c.text(0);
              CKLByteArray b;
              if (h.GetLength() > 0) {
                  b.AllocBuffer(h.GetLength());
@@ -127,17 +211,17 @@ const std::map<std::string, Entry>& builtins()
              c.result().Set(b);
          }}},
         {"HexStringToString", {1, 1, [](Call& c) {
-             CKLString h = c.text(0);
+             const CKLString& h = c.text(0);
              CKLString s;
              if (h.GetLength() > 0) {
                  std::vector<unsigned char> buffer(h.GetLength() + 1, 0);
                  h.HexStringToByteArray(buffer.data(), h.GetLength());
                  s = reinterpret_cast<const char*>(buffer.data());
              }
-             c.result().Set(s);
+             c.answer(std::move(s));
          }}},
         {"SubBinary", {2, 3, [](Call& c) {
-             CKLByteArray b = c.bytes(0);
+             const CKLByteArray& b = c.bytes(0);
              int start = c.arg(1).ToInt(0);
              int length = b.GetDataLength();
              CKLByteArray out;
@@ -156,7 +240,8 @@ const std::map<std::string, Entry>& builtins()
          }}},
         {"DataLength", {1, 1, [](Call& c) { c.result().Set(c.bytes(0).GetDataLength()); }}},
         {"MergeBinary", {2, 2, [](Call& c) {
-             CKLByteArray a = c.bytes(0), b = c.bytes(1);
+             const CKLByteArray& a = c.bytes(0);
+             const CKLByteArray& b = c.bytes(1);
              std::vector<unsigned char> all;
              if (a.GetDataLength() > 0)
                  all.insert(all.end(), a.GetBuffer(), a.GetBuffer() + a.GetDataLength());
@@ -164,25 +249,24 @@ const std::map<std::string, Entry>& builtins()
                  all.insert(all.end(), b.GetBuffer(), b.GetBuffer() + b.GetDataLength());
              c.result().Set(makeBytes(all.data(), static_cast<int>(all.size())));
          }}},
+        // The argument converted to a byte array; a second argument is taken and not used.
         {"StringToBinary", {1, 2, [](Call& c) {
-             CKLVariant& v = c.arg(0);
-             CKLVariant source = v;
-             v.Convert(KL_VT_BYTEARRAY, source);
-             c.result().Set(v.ToByteArray(nullptr, 0));
+             CKLVariant converted;
+             converted.Convert(KL_VT_BYTEARRAY, c.arg(0));
+             c.result().Set(converted.ToByteArray(nullptr, 0));
          }}},
         {"BinaryToString", {1, 2, [](Call& c) {
-             CKLByteArray b = c.bytes(0);
-             CKLString charset = c.count == 2 ? c.text(1) : CKLString("UTF-8");
+             const CKLByteArray& b = c.bytes(0);
              CKLString s;
-             s.Assign(b.GetBuffer(), b.GetDataLength(), static_cast<const char*>(charset));
-             c.result().Set(s);
+             s.Assign(b.GetBuffer(), b.GetDataLength(), c.count == 2 ? static_cast<const char*>(c.text(1)) : "UTF-8");
+             c.answer(std::move(s));
          }}},
         {"ByteToBinary", {1, 1, [](Call& c) {
              unsigned char v = c.arg(0).ToByte(0);
              c.result().Set(makeBytes(&v, 1));
          }}},
         {"BinaryToByte", {1, 1, [](Call& c) {
-             CKLByteArray b = c.bytes(0);
+             const CKLByteArray& b = c.bytes(0);
              if (b.GetDataLength() != 1)
                  throw new EKLScriptException("KLScript", "KLScript", __LINE__, EKLScriptException::PARAMS_COUNT_ERROR,
                                               "", 0);
@@ -195,62 +279,8 @@ const std::map<std::string, Entry>& builtins()
              c.result().Set(makeBytes(out, 2));
          }}},
         {"BinaryToUShort", {1, 2, [](Call& c) {
-             CKLByteArray b = c.bytes(0);
-             unsigned short value = 0;
-             if (b.GetBufferSize() >= 2) {
-                 unsigned char head[2];
-                 leadingBytes(b, head, 2);
-                 KL_BYTE_ORDER order = c.order(1);
-                 value = CKLByteOrder::ToUShort(order ? order : KL_BYTE_ORDER_BIG_ENDIAN, head);
-             }
-             c.result().Set(value);
+             c.result().Set(leadingNumber<unsigned short>(c, CKLByteOrder::ToUShort));
          }}},
-    };
-    return table;
-}
-
-void uint32ToBinary(Call& c)
-{
-    unsigned char out[4];
-    KL_BYTE_ORDER order = c.order(1);
-    CKLByteOrder::ToBytes(c.arg(0).ToUInt32(0), order ? order : CKLByteOrder::GetSystemByteOrder(), out);
-    c.result().Set(makeBytes(out, 4));
-}
-
-void binaryToUInt32(Call& c)
-{
-    CKLByteArray b = c.bytes(0);
-    unsigned int value = 0;
-    if (b.GetBufferSize() >= 4) {
-        unsigned char head[4];
-        leadingBytes(b, head, 4);
-        KL_BYTE_ORDER order = c.order(1);
-        value = CKLByteOrder::ToUInt32(order ? order : KL_BYTE_ORDER_BIG_ENDIAN, head);
-    }
-    c.result().Set(value);
-}
-
-void ipv4ToUInt32(Call& c)
-{
-    CKLString s = c.text(0);
-    int p1 = s.Find('.');
-    int p2 = p1 >= 0 ? s.Find('.', p1 + 1) : -1;
-    int p3 = p2 >= 0 ? s.Find('.', p2 + 1) : -1;
-    auto part = [&s](int from, int to) {
-        if (from < 0 || to <= from)
-            return 0u;
-        return s.SubStringLetter(from, to - from).ToUInt32(0);
-    };
-    unsigned int a = part(0, p1 >= 0 ? p1 : 0);
-    unsigned int b = p1 >= 0 ? part(p1 + 1, p2 >= 0 ? p2 : 0) : 0;
-    unsigned int c3 = p2 >= 0 ? part(p2 + 1, p3 >= 0 ? p3 : 0) : 0;
-    unsigned int d = p3 >= 0 ? part(p3 + 1, s.GetLetterLength()) : 0;
-    c.result().Set(a << 24 | b << 16 | c3 << 8 | d);
-}
-
-const std::map<std::string, Entry>& moreBuiltins()
-{
-    static const std::map<std::string, Entry> table = {
         {"ULongToBinary", {1, 2, uint32ToBinary}},
         {"UInt32ToBinary", {1, 2, uint32ToBinary}},
         {"BinaryToULong", {1, 2, binaryToUInt32}},
@@ -262,7 +292,7 @@ const std::map<std::string, Entry>& moreBuiltins()
              c.result().Set(address);
          }}},
         {"IsIPv4String", {1, 1, [](Call& c) {
-             CKLString s = c.text(0);
+             const CKLString& s = c.text(0);
              c.result().Set(s.GetLength() > 0 && CKLSocketAddress::IsEnableIPv4AddressString(s));
          }}},
         {"IPv4StringToULong", {1, 1, ipv4ToUInt32}},
@@ -273,37 +303,38 @@ const std::map<std::string, Entry>& moreBuiltins()
 
 } // namespace
 
-bool CKLScript::isBasicFunction(const char* name)
+const KLScriptBuiltin* KLScriptFindBuiltin(const char* name)
 {
-    std::string key(name ? name : "");
-    return builtins().count(key) || moreBuiltins().count(key);
+    auto found = builtins().find(name ? name : "");
+    return found == builtins().end() ? nullptr : &found->second;
 }
 
 bool CKLScript::execBasicFunction(const char* name, CKLScriptParams& params, const unsigned char* code)
 {
-    std::string key(name ? name : "");
-    const Entry* entry = nullptr;
-    auto found = builtins().find(key);
-    if (found != builtins().end()) {
-        entry = &found->second;
-    } else {
-        auto more = moreBuiltins().find(key);
-        if (more == moreBuiltins().end())
-            return false;
-        entry = &more->second;
-    }
+    const KLScriptBuiltin* builtin = KLScriptFindBuiltin(name);
+    if (!builtin)
+        return false;
     int count = params.GetCount();
-    if (count < entry->minArgs || count > entry->maxArgs)
+    CKLVariant* args[Call::kMost] = {};
+    for (int i = 0; i < count && i < Call::kMost; ++i)
+        args[i] = params.GetAt(i);
+    callBuiltin(*builtin, args, count, *params.GetReturn(), code);
+    return true;
+}
+
+void CKLScript::callBuiltin(const KLScriptBuiltin& builtin, CKLVariant* const* args, int count, CKLVariant& result,
+                            const unsigned char* code)
+{
+    if (count < builtin.minArgs || count > builtin.maxArgs)
         throw new EKLScriptException("KLScript", "KLScript", __LINE__, EKLScriptException::PARAMS_COUNT_ERROR,
                                      m_scriptName, CodePointerToLineNo(code));
-    params.ClearReturn();
-    Call call{params, count};
+    V::reset(result);
+    Call call(args, count, result);
     try {
-        entry->run(call);
+        builtin.run(call);
     } catch (EKLScriptException* e) {
         e->SetScriptName(m_scriptName);
         e->SetScriptLineNo(CodePointerToLineNo(code));
         throw;
     }
-    return true;
 }

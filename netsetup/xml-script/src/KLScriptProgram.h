@@ -1,27 +1,17 @@
 // A checked script image decoded for the interpreter: its instructions with names and texts
-// resolved, the runs the quick paths take in one step, and the variant access they share.
+// resolved, and the runs the quick paths take in one step.
 #pragma once
 
+#include "KLScriptVariantAccess.h"
+
+struct KLScriptBuiltin;
+
 #include <netsetup/core/CKLString.h>
-#include <netsetup/core/CKLVariant.h>
 
 #include <cstddef>
 #include <cstdint>
 #include <utility>
 #include <vector>
-
-// An integer kind as the operators compute with it: every integer is read as a 64-bit number,
-// sign- or zero-extended from its kind's width, and an answer is cut back to its kind's width.
-struct KLScriptIntegerKind {
-    // 64 less the width.
-    uint8_t shift = 32;
-    bool isSigned = true;
-    int64_t normal(int64_t x) const
-    {
-        const uint64_t up = static_cast<uint64_t>(x) << shift;
-        return isSigned ? static_cast<int64_t>(up) >> shift : static_cast<int64_t>(up >> shift);
-    }
-};
 
 inline uint32_t KLScriptBE32(const unsigned char* p)
 {
@@ -47,21 +37,56 @@ struct KLScriptProgram {
         bool aConstant = false, bConstant = false;
         uint32_t a = 0, b = 0;
         uint32_t target = 0;
-        // Where the quick loop goes on after this fused run (and, for a test, when it fails),
+        // Where a quick run goes on after this fused run (and, for a test, when it fails),
         // past the jumps that follow; whether a jump was passed on the way.
         uint32_t next = 0, elseNext = 0;
         bool nextJumps = false, elseJumps = false;
-        // A step whose next run is a test: the quick loop takes the test at once.
+        // A step whose next run is a test: a quick run takes the test at once.
         bool stepTests = false;
-        // A call to a script whose arguments stay on the value stack where their code left them
-        // (set on its start, its arguments and the call); the call's argument count.
+        // A call whose arguments stay on the value stack where their code left them (set on its
+        // start, its arguments and the call); the call's argument count.
         bool direct = false;
         uint32_t arguments = 0;
-        // A loop test that heads an integer loop: its number in `loops`, plus one.
+        // A loop test that heads an integer loop: its number in `loops`, plus one; or one that
+        // heads an integer region, its number in `regions`, plus one.
         uint32_t loop = 0;
-        // "s = s + a + b ...": on the first LOAD, the operands appended (each a variable or a
-        // constant, at `index` of the instructions from here on: 2, 4, ...), their count here.
-        uint32_t pieces = 0;
+        uint32_t region = 0;
+        // "s = s + ... + ...", whatever each piece is: the sums that take the text built so far on
+        // their left and the store that ends them, each knowing the name of `s` (in `index`), so
+        // a text there may be added to in place (no piece reads `s`).
+        bool accumulates = false;
+        // A variable or constant that such a sum (the next instruction) adds: it goes onto the text
+        // without being pushed.
+        bool accumulatesPiece = false;
+        // On the first LOAD of "s = s + a + b ..." whose every piece is such a one: their count, so
+        // the whole statement goes in one step.
+        uint32_t appends = 0;
+        // An integer expression's terms in `terms`, from `expression` on, and their count.
+        uint32_t expression = 0;
+        uint32_t expressionTerms = 0;
+        // What a quick run tries first (the fused run this instruction heads, if any), then where
+        // that cannot take it (a second fused run, or the instruction as a quick run takes it), and
+        // the instruction as a quick run takes it; an opcode stands for the instruction as it is.
+        uint8_t action = 0, then = 0, quickOp = 0;
+    };
+    enum Action : uint8_t {
+        ACTION_COMPARE_BRANCH = 0x80,
+        ACTION_ASSIGN_ARITHMETIC,
+        ACTION_ASSIGN_CALL,
+        ACTION_STEP,
+        ACTION_EXPRESSION,
+        ACTION_CALL_OPERANDS,
+        ACTION_ARGUMENT,
+        ACTION_RETURN_ARITHMETIC,
+        ACTION_JUMP,
+        // A direct call's start and arguments, its arguments left on the stack, and the call.
+        ACTION_NOTHING,
+        ACTION_ARGUMENT_STAYS,
+        ACTION_CALL_DIRECT,
+        ACTION_ACCUMULATE,
+        ACTION_ACCUMULATED,
+        ACTION_ACCUMULATE_PIECE,
+        ACTION_APPENDS,
     };
     enum Fuse : uint8_t {
         FUSE_NONE,
@@ -73,11 +98,29 @@ struct KLScriptProgram {
         FUSE_CALL,
         // "v = f(...)" of an integer variable and a script answered without a frame.
         FUSE_ASSIGN_CALL,
+        // An integer expression of any shape (variables, numbers, the integer operators, at most
+        // one comparison, last) stored into the variable this LOAD names, tested by the branch
+        // after it, or pushed.
+        FUSE_ASSIGN_EXPRESSION,
+        FUSE_TEST_EXPRESSION,
+        FUSE_PUSH_EXPRESSION,
     };
-    // The arguments of fused calls, each a variable or a number.
-    struct Operand {
+    // A term of an integer expression, in the code's order: a variable (SC_LOAD and its name), a
+    // number (SC_PUSH_INT or SC_PUSH_UINT and its bits) or an operator.
+    struct Term {
+        uint8_t op;
         uint32_t value;
-        bool constant;
+    };
+    static constexpr size_t kExpressionDepth = 8, kExpressionTerms = 32;
+    std::vector<Term> terms;
+    // The arguments of fused calls: a variable (its name), a number (its bits), a text constant (its
+    // index in `texts`) or an integer expression (its first term in `terms`, and their count).
+    struct Operand {
+        enum Kind : uint8_t { VARIABLE, NUMBER, TEXT, EXPRESSION };
+        Kind kind;
+        uint32_t value;
+        uint32_t terms = 0;
+        bool constant() const { return kind == NUMBER; }
     };
     std::vector<Operand> callOperands;
     // A loop whose test and whole body are fused integer runs: a quick run takes it round with
@@ -100,146 +143,54 @@ struct KLScriptProgram {
         uint32_t exit = 0;
     };
     std::vector<IntegerLoop> loops;
+    // A loop whose test and whatever its body runs most are fused integer runs, branches among
+    // them included: a quick run takes it round with its variables in registers until it leaves
+    // for code of another kind (see KLScriptIntegerRegion.h).
+    struct IntegerRegion {
+        struct Node {
+            // A store of the terms' value into register `to`, or a branch on it.
+            bool test = false;
+            uint8_t to = 0;
+            uint32_t terms = 0, termCount = 0;
+            // The node run next (or next when the test holds) and when it fails: a node's number,
+            // or, at or past kExit, the instruction at that distance past it where the region is left.
+            uint32_t next = 0, elseNext = 0;
+            // The node's first instruction, where a run the region cannot take goes on.
+            uint32_t head = 0;
+        };
+        static constexpr uint32_t kExit = 1u << 31;
+        static constexpr size_t kRegisters = 32;
+        // The name each register holds.
+        std::vector<uint32_t> names;
+        // The nodes' terms, a variable given as its register.
+        std::vector<Term> terms;
+        // The loop's test first.
+        std::vector<Node> nodes;
+    };
+    std::vector<IntegerRegion> regions;
     std::vector<Instruction> code;
     // Variables and functions, one entry per distinct name, so a name has one slot per run.
     std::vector<CKLString> names;
-    std::vector<bool> basic;
+    // The built-in each name calls, or null.
+    std::vector<const KLScriptBuiltin*> builtins;
     // String constants, unmasked.
     std::vector<CKLString> texts;
     bool calls = false;
     std::vector<std::pair<_KL_VALUE_TYPE, uint32_t>> params;
+    // No two parameters share a name.
+    bool distinctParams = true;
+    // The names the code declares, each once.
+    std::vector<uint32_t> declared;
     // A script that only returns the sum, difference or product of integer parameters and numbers
     // (all its parameters integers of their own names): a quick call with integer arguments works
     // out its answer without a frame. For each operand, its parameter, or -1 for a number.
     bool leaf = false;
     int leafA = -1, leafB = -1;
+    // Text parameters no code of the script writes (never assigned, stepped or declared again, and
+    // their script's every call direct): a call from a script may let such a parameter read the
+    // caller's text where it stands rather than a copy. A host function it is passed to gets a copy.
+    std::vector<bool> borrows;
     // No straight run of code between jumps takes a value it did not push itself, so whatever
     // is on the stack at a jump is dead and the stack may be emptied there.
     bool balanced = true;
-};
-
-// The variant's value in place, for the interpreter's integer, Boolean and reference paths.
-// Each writer leaves the variant as a fresh one given the same value would be.
-struct KLScriptVariantAccess {
-    static bool owned(const CKLVariant& v) { return v.m_type >= KL_VT_STRING && v.m_type <= KL_VT_XMLDOCUMENT; }
-    static void reset(CKLVariant& v)
-    {
-        if (owned(v))
-            v.freeValue();
-        v.m_type = KL_VT_EMPTY;
-        v.m_value.raw = 0;
-        v.m_modify = false;
-    }
-    static _KL_VALUE_TYPE type(const CKLVariant& v) { return v.m_type; }
-    // One reference followed, as every operator follows the reference LOAD pushes.
-    static const CKLVariant& target(const CKLVariant& v)
-    {
-        return v.m_type == KL_VT_VARIANTPTR && v.m_value.variant ? *v.m_value.variant : v;
-    }
-    static CKLVariant* reference(const CKLVariant& v)
-    {
-        return v.m_type == KL_VT_VARIANTPTR ? v.m_value.variant : nullptr;
-    }
-    static int32_t integer(const CKLVariant& v) { return v.m_value.i; }
-    static bool boolean(const CKLVariant& v) { return v.m_value.b; }
-    static void setInteger(CKLVariant& v, int32_t value)
-    {
-        reset(v);
-        v.m_type = KL_VT_INT;
-        v.m_value.i = value;
-        v.m_modify = true;
-    }
-    static void setBoolean(CKLVariant& v, bool value)
-    {
-        reset(v);
-        v.m_type = KL_VT_BOOLEAN;
-        v.m_value.b = value;
-        v.m_modify = true;
-    }
-    static void setReference(CKLVariant& v, CKLVariant* to)
-    {
-        reset(v);
-        v.m_type = KL_VT_VARIANTPTR;
-        v.m_value.variant = to;
-        v.m_modify = true;
-    }
-    // Stores an integer into an integer variant as Set does: marked only when it changes.
-    static void storeInteger(CKLVariant& v, int32_t value)
-    {
-        if (v.m_value.i != value) {
-            v.m_value.i = value;
-            v.m_modify = true;
-        }
-    }
-    // An integer some store along the way changed: marked even where it ends as it began.
-    static void storeChangedInteger(CKLVariant& v, int32_t value)
-    {
-        v.m_value.i = value;
-        v.m_modify = true;
-    }
-    static CKLString* text(CKLVariant& v) { return v.m_value.str; }
-    static const CKLString* text(const CKLVariant& v) { return v.m_value.str; }
-
-    // Integers of every kind. A kind keeps itself on a store, except "int32" and "uint32", which
-    // a store makes "int" and "uint"; those are left to the plain instructions as targets.
-    struct IntegerEntry {
-        bool integer, keeps;
-        KLScriptIntegerKind kind;
-    };
-    static const IntegerEntry& entry(_KL_VALUE_TYPE type)
-    {
-        static constexpr IntegerEntry none{false, false, {}};
-        static constexpr IntegerEntry table[] = {
-            none, none,
-            {true, true, {56, true}}, {true, true, {56, false}},   // char, byte
-            {true, true, {48, true}}, {true, true, {48, false}},   // short, ushort
-            {true, true, {32, true}}, {true, true, {32, false}},   // int, uint
-            {true, false, {32, true}}, {true, false, {32, false}}, // int32, uint32
-            {true, true, {0, true}}, {true, true, {0, false}},     // int64, uint64
-        };
-        return static_cast<uint32_t>(type) < sizeof table / sizeof table[0] ? table[type] : none;
-    }
-    static bool integerKind(_KL_VALUE_TYPE type, KLScriptIntegerKind& kind)
-    {
-        const IntegerEntry& e = entry(type);
-        kind = e.kind;
-        return e.integer;
-    }
-    static bool isInteger(_KL_VALUE_TYPE type) { return entry(type).integer; }
-    static bool keepsKind(_KL_VALUE_TYPE type) { return entry(type).keeps; }
-    // The kind of an operator's answer whose left operand has this kind.
-    static _KL_VALUE_TYPE answerType(_KL_VALUE_TYPE type)
-    {
-        return type == KL_VT_INT32 ? KL_VT_INT : type == KL_VT_UINT32 ? KL_VT_UINT : type;
-    }
-    // An integer variant's value, extended to 64 bits as its kind is. The value sits in the low
-    // bytes of the cell.
-    static int64_t integer64(const CKLVariant& v) { return entry(v.m_type).kind.normal(static_cast<int64_t>(v.m_value.raw)); }
-    // Stores a value already cut to the variant's kind, as Set does: marked only when it changes.
-    static void storeInteger64(CKLVariant& v, int64_t value)
-    {
-        if (integer64(v) == value)
-            return;
-        writeInteger64(v, value);
-        v.m_modify = true;
-    }
-    // An integer some store along the way changed: marked even where it ends as it began.
-    static void storeChangedInteger64(CKLVariant& v, int64_t value)
-    {
-        writeInteger64(v, value);
-        v.m_modify = true;
-    }
-    // A fresh integer of the kind, as Set gives it.
-    static void setInteger64(CKLVariant& v, _KL_VALUE_TYPE type, int64_t value)
-    {
-        reset(v);
-        v.m_type = type;
-        writeInteger64(v, value);
-        v.m_modify = true;
-    }
-    // The value in the cell's low bytes and zero above, as a fresh variant holds it.
-    static void writeInteger64(CKLVariant& v, int64_t value)
-    {
-        v.m_value.raw = static_cast<uint64_t>(value) & (~uint64_t{0} >> entry(v.m_type).kind.shift);
-    }
 };

@@ -18,14 +18,6 @@
 
 namespace {
 
-void compile(CKLScriptCollection& collection, const std::string& source, const char* name = "test.scr")
-{
-    CKLMemoryStream stream;
-    fillStream(stream, source);
-    CKLScriptCompiler compiler;
-    compiler.Compile(name, stream, collection);
-}
-
 // A host object holding one value.
 class HostValue : public IKLVariantObjectIF {
 public:
@@ -455,18 +447,28 @@ TEST(KLScriptBuiltins, Table)
         CKLScriptCollection collection;
         try {
             compile(collection, std::string("string f() { return ") + c.expression + "; }");
-            EXPECT_EQ(klText(run(collection, "f").ToString(nullptr)), c.expected);
+            // Called from the value stack on a quick run, through an argument list on a bounded one.
+            for (unsigned long bound : {0ul, 1ul << 30}) {
+                CKLScript::SetInstructionLimit(bound);
+                EXPECT_EQ(klText(run(collection, "f").ToString(nullptr)), c.expected) << bound;
+            }
+            CKLScript::SetInstructionLimit(0);
         } catch (EKLException* e) {
+            CKLScript::SetInstructionLimit(0);
             ADD_FAILURE() << klText(e->ToTraceString());
             e->Destroy();
         }
     }
     CKLScriptCollection collection;
     compile(collection, "int f() {\n  return Compare(\"a\");\n}\nint g() { return BinaryToByte(HexStringToBinary(\"0102\")); }");
-    unsigned int line = 0;
-    EXPECT_EQ(runError(collection, "f", {}, &line), EKLScriptException::PARAMS_COUNT_ERROR);
-    EXPECT_EQ(line, 2u);
-    EXPECT_EQ(runError(collection, "g"), EKLScriptException::PARAMS_COUNT_ERROR);
+    for (unsigned long bound : {0ul, 1ul << 30}) {
+        CKLScript::SetInstructionLimit(bound);
+        unsigned int line = 0;
+        EXPECT_EQ(runError(collection, "f", {}, &line), EKLScriptException::PARAMS_COUNT_ERROR);
+        EXPECT_EQ(line, 2u);
+        EXPECT_EQ(runError(collection, "g"), EKLScriptException::PARAMS_COUNT_ERROR);
+    }
+    CKLScript::SetInstructionLimit(0);
 }
 
 TEST(KLScriptParams, CopiesReferencesAndExtensionsAskTheirSuperFirst)
@@ -688,10 +690,11 @@ TEST(KLScriptRun, ATextDoublingWithoutEndStopsTheRun)
     for (const char* body : {"string s; s = \"ab\"; for (;;) { s = s + s; } return s;",
              "string s; string t; s = \"ab\"; for (;;) { t = s + s; s = t; } return s;",
              "string s; s = \"ab\"; for (;;) { s = s + \"-\" + s; } return s;",
-             "string s; string t; t = \"abcdefghijklmnopqrstuvwxyz0123456789\"; for (;;) { s = s + t + t; } return s;"}) {
+             "string s; string t; t = \"abcdefghijklmnopqrstuvwxyz0123456789\"; for (;;) { s = s + t + t; } return s;",
+             "string s; string t; s = \"ab\"; for (;;) { t = s; s = s + Same(t) + \"\"; } return s;"}) {
         SCOPED_TRACE(body);
         CKLScriptCollection collection;
-        compile(collection, std::string("string f() { ") + body + " }");
+        compile(collection, std::string("string Same(string x) { return x; }\nstring f() { ") + body + " }");
         CKLScriptParams params;
         try {
             collection.GetAt("f")->ExecScript(params, collection, nullptr, nullptr);

@@ -116,6 +116,9 @@ public:
     static const char m_szStringFalse[6];
 
 protected:
+    // The script interpreter reads a text's bytes, length and set in place.
+    friend struct KLScriptVariantAccess;
+
     struct Block {
         uint32_t length;
         uint32_t capacity;
@@ -138,6 +141,7 @@ private:
     // The text as UTF-8 (or ASCII) for the parsers; converted when the set is another.
     CKLString asParseText(KL_CHARSET target) const;
     void setFormatted(const char* text);
+    template <typename I> void integerToString(I value);
     void trimImpl(bool left, bool right, bool keepAllBlank);
     int findBytes(const char* needle, int needleLength, int start) const;
     int rfindBytes(const char* needle, int needleLength, int end) const;

@@ -13,9 +13,14 @@
 #include <cstdint>
 
 class CKLVariant;
+class KLScriptRun;
+struct KLScriptBuiltin;
 struct KLScriptProgram;
 
 class CKLScript {
+    // A run reads the script's image, program and names and calls other scripts and built-ins.
+    friend class KLScriptRun;
+
 public:
     CKLScript();
     virtual ~CKLScript();
@@ -50,11 +55,11 @@ private:
     // A run of this script with its arguments in a list or, from another script, in an array.
     void call(const CKLScriptParams* list, const CKLVariant* args, int argCount, CKLVariant& result,
               CKLScriptCollection& collection, IKLScriptExtendIF* extension, void* user);
-    void run(const CKLScriptParams* list, const CKLVariant* args, int argCount, CKLVariant& result,
-             CKLScriptCollection& collection, IKLScriptExtendIF* extension, void* user);
     // Decodes the checked code once into instructions with their names and texts resolved.
     void decode();
-    static bool isBasicFunction(const char* name);
+    // A built-in called with its arguments (values or references) and its return value.
+    void callBuiltin(const KLScriptBuiltin& builtin, CKLVariant* const* args, int count, CKLVariant& result,
+                     const unsigned char* code);
 
     unsigned char* m_image;
     uint32_t m_size;
