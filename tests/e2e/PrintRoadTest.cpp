@@ -33,9 +33,10 @@ namespace {
 // Rows per compared band: a third of an inch.
 constexpr int kBand = 240;
 
-// A one-page PDF whose text is set in an embedded compact (Type 1C) font program with the Mac Roman
-// encoding, the program taken from the system's copy of an outline font; empty when it is missing.
-std::string compactFontDocument()
+// A PDF of 4 x 6 in pages whose text is set in an embedded compact (Type 1C) subset font program with the
+// Mac Roman encoding, the program taken from the system's copy of an outline font; empty when it is
+// missing. Each page shows its lines, accented letters of the encoding's upper half among them.
+std::string compactFontDocument(const std::vector<std::vector<std::string>>& pages = {{"Hello Type", "One C text"}})
 {
     const std::string font = contentsOf("/usr/share/fonts/opentype/urw-base35/NimbusSans-Regular.otf");
     auto word = [&](std::size_t at, int bytes) {
@@ -53,20 +54,36 @@ std::string compactFontDocument()
     if (program.empty())
         return {};
     std::string widths;
-    for (int code = 32; code <= 126; ++code)
+    for (int code = 32; code <= 255; ++code)
         widths += "556 ";
     PdfFixture fixture;
-    fixture.set(2, "<< /Type /Pages /Kids [3 0 R] /Count 1 >>");
-    fixture.set(3, "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 288 432] /Contents 4 0 R"
-                   " /Resources << /Font << /F1 5 0 R >> >> >>");
-    fixture.set(4, PdfFixture::stream("BT /F1 40 Tf 20 330 Td (Hello Type) Tj 0 -60 Td (One C text) Tj ET"));
-    fixture.set(5, "<< /Type /Font /Subtype /Type1 /BaseFont /QXRTVA+NimbusSans-Regular /FirstChar 32 /LastChar 126"
-                   " /Widths [" + widths + "] /Encoding /MacRomanEncoding /FontDescriptor 6 0 R >>");
-    fixture.set(6, "<< /Type /FontDescriptor /FontName /QXRTVA+NimbusSans-Regular /Flags 32 /FontBBox [-210 -300 1100 950]"
-                   " /ItalicAngle 0 /Ascent 950 /Descent -300 /CapHeight 730 /StemV 90 /FontFile3 7 0 R >>");
-    fixture.set(7, PdfFixture::stream(program, "/Subtype /Type1C"));
+    fixture.set(3, "<< /Type /Font /Subtype /Type1 /BaseFont /QXRTVA+NimbusSans-Regular /FirstChar 32 /LastChar 255"
+                   " /Widths [" + widths + "] /Encoding /MacRomanEncoding /FontDescriptor 4 0 R >>");
+    fixture.set(4, "<< /Type /FontDescriptor /FontName /QXRTVA+NimbusSans-Regular /Flags 32 /FontBBox [-210 -300 1100 950]"
+                   " /ItalicAngle 0 /Ascent 950 /Descent -300 /CapHeight 730 /StemV 90 /FontFile3 5 0 R >>");
+    fixture.set(5, PdfFixture::stream(program, "/Subtype /Type1C"));
+    std::string kids;
+    for (const auto& lines : pages) {
+        std::string text = "BT /F1 40 Tf 20 330 Td";
+        for (const std::string& line : lines)
+            text += " (" + line + ") Tj 0 -60 Td";
+        const int contents = fixture.add(PdfFixture::stream(text + " ET"));
+        const int page = fixture.add("<< /Type /Page /Parent 2 0 R /MediaBox [0 0 288 432] /Contents "
+            + std::to_string(contents) + " 0 R /Resources << /Font << /F1 3 0 R >> >> >>");
+        kids += std::to_string(page) + " 0 R ";
+    }
+    fixture.set(2, "<< /Type /Pages /Kids [" + kids + "] /Count " + std::to_string(pages.size()) + " >>");
     const auto bytes = fixture.bytes();
     return std::string(bytes.begin(), bytes.end());
+}
+
+// Darkness (0 white, 1 black) summed over the rows from `top` up to `bottom` of a grey picture kWidth wide.
+double darkness(const std::vector<std::uint8_t>& grey, int top, int bottom)
+{
+    double sum = 0;
+    for (std::size_t i = std::size_t(top) * kWidth; i < std::size_t(bottom) * kWidth && i < grey.size(); ++i)
+        sum += 1.0 - grey[i] / 255.0;
+    return sum;
 }
 
 // Darkness (0 white, 1 black) of each band of rows of a grey picture of kWidth x kHeight.
@@ -603,4 +620,38 @@ TEST_F(PrintRoadTest, TextInAnEmbeddedCompactFontPrintsAsItIsDrawn)
         EXPECT_NEAR(got[band], want[band], 0.05);
     }
     EXPECT_GE(textBands, 2) << "both lines of text are drawn";
+}
+
+TEST_F(PrintRoadTest, TextInACompactSubsetFontPrintsTwoPagesPerSheetEachPageTurned)
+{
+    PrintRoad road(kTwoWayPrinter);
+    ASSERT_TRUE(road.isReady());
+    // Mac Roman's upper half: 0x8E e acute, 0x96 n tilde, 0x9A o diaeresis.
+    const std::string document = compactFontDocument({{"Hello Type", "One C text", "caf\x8e ni\x96o"},
+        {"Second page", "sch\x9an gr\x9a\x9a" "e", "of the job"}});
+    ASSERT_FALSE(document.empty()) << "the outline fonts are installed by the set-up script";
+    const fs::path pdf = road.folder() / "compact-font-pages.pdf";
+    std::ofstream(pdf, std::ios::binary) << document;
+    const auto rendered = renderedPages(pdf, road.folder());
+    ASSERT_EQ(rendered.size(), 2u);
+    const int job = road.print(pdf, "PageSize=4x6 number-up=2");
+    ASSERT_GT(job, 0) << cupsLastErrorString();
+    const JobState done = road.waitFor(job, [](const JobState& s) { return s.state >= IPP_JSTATE_CANCELED; });
+    EXPECT_EQ(done.state, IPP_JSTATE_COMPLETED) << done.reasons << " " << done.printerMessage;
+    EXPECT_NE(road.jobLine().find(" pages=1"), std::string::npos);
+    std::vector<std::string> errors;
+    const auto replayed = replayedPages(road.jobFile(1), 2, errors);
+    ASSERT_EQ(replayed.size(), 1u);
+
+    // The sheet holds both pages, each turned a quarter and scaled into its half of the sheet (inset
+    // 1.25 mm on every side): each half carries the ink of one of the pages at that scale.
+    const double inset = 3.543307, scale = std::min((288 - 2 * inset) / 432, (216 - 2 * inset) / 288);
+    std::array<double, 2> halves = {darkness(replayed[0].grey, 0, kHeight / 2), darkness(replayed[0].grey, kHeight / 2, kHeight)};
+    std::array<double, 2> pages = {scale * scale * darkness(rendered[0], 0, kHeight), scale * scale * darkness(rendered[1], 0, kHeight)};
+    std::sort(halves.begin(), halves.end());
+    std::sort(pages.begin(), pages.end());
+    for (std::size_t i = 0; i < 2; ++i) {
+        ASSERT_GT(pages[i], 0);
+        EXPECT_NEAR(halves[i] / pages[i], 1.0, 0.15) << "a page's text is on its half of the sheet";
+    }
 }

@@ -1,12 +1,16 @@
-// Pages per second through the whole rewrite of a 10-page mixed PDF (embedded-font text, vector art,
-// two photos per page) with photo enhancement and red-eye correction on, through the photo stand-in, as
-// a job that asks for them runs; against poppler drawing the same pages at 72 dpi in the same run. The
-// "ratio" counter is the rewrite's processor time over poppler's.
+// Pages per second through the whole rewrite, with photo enhancement and red-eye correction on through
+// the photo stand-in, as a job that asks for them runs; against poppler drawing the same pages at 72 dpi
+// in the same run. The "ratio" counter is the rewrite's processor time over poppler's. Two documents: 10
+// pages of mixed marks (embedded-font text, vector art, two photos a page), and 100 pages of a real text
+// in three faces as a desktop program prints it.
 //
-// Most of the rewrite's time is the PDF writer's: formatting the numbers of every glyph outline (text is
-// written as outlines) and compressing the streams. What could go has gone: a photo drawn again is written
-// once, the red-eye binding is made once a job, and 32-bit pixels are converted by whole rows.
+// Each glyph of a font is written once, as a glyph of a font of the new document, and shown by its code
+// wherever it stands; a photo drawn again is written once, the red-eye binding is made once a job, and
+// 32-bit pixels are converted by whole rows. Glyph outlines written at every use made the long text's
+// rewrite about a hundred times its size and took a quarter of a second a page.
 #include "interface/CNVPDFtoPDF.h"
+
+#include "../tests/LongTextDocument.h"
 
 #include <driver/utility/UPlatformRef.h>
 
@@ -153,15 +157,15 @@ double popplerSeconds(const pg::PdfDocument& pdf)
     return threadSeconds() - start;
 }
 
-void BM_RewriteAgainstPoppler(benchmark::State& state)
+void rewriteAgainstPoppler(benchmark::State& state, const std::string& pdf)
 {
-    const std::string pdf = document();
     auto parsed = pg::PdfDocument::create(pg::DataProvider::withCopy(
         std::vector<std::uint8_t>(pdf.begin(), pdf.end())));
     if (!parsed) {
         state.SkipWithError("the benchmark's document does not parse");
         return;
     }
+    const double pages = double((*parsed)->pageCount());
     Job job;
     double rewriteTime = 0, popplerTime = 0;
     for (auto _ : state) {
@@ -173,11 +177,24 @@ void BM_RewriteAgainstPoppler(benchmark::State& state)
         rewriteTime += threadSeconds() - start;
         popplerTime += popplerSeconds(**parsed);
     }
-    state.counters["pages_per_second"] = rewriteTime > 0 ? double(state.iterations()) * kPages / rewriteTime : 0;
-    state.counters["poppler_pages_per_second"] = popplerTime > 0 ? double(state.iterations()) * kPages / popplerTime : 0;
+    state.counters["pages_per_second"] = rewriteTime > 0 ? double(state.iterations()) * pages / rewriteTime : 0;
+    state.counters["poppler_pages_per_second"] = popplerTime > 0 ? double(state.iterations()) * pages / popplerTime : 0;
     state.counters["ratio"] = popplerTime > 0 ? rewriteTime / popplerTime : 0;
+}
+
+void BM_RewriteAgainstPoppler(benchmark::State& state) { rewriteAgainstPoppler(state, document()); }
+
+void BM_LongTextRewriteAgainstPoppler(benchmark::State& state)
+{
+    const auto text = long_text::document(100);
+    if (!text) {
+        state.SkipWithError("the text or its faces are not installed");
+        return;
+    }
+    rewriteAgainstPoppler(state, std::string(text->begin(), text->end()));
 }
 
 } // namespace
 
 BENCHMARK(BM_RewriteAgainstPoppler)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LongTextRewriteAgainstPoppler)->Unit(benchmark::kMillisecond);

@@ -8,8 +8,6 @@
 
 #include <platform/graphics/Font.h>
 
-#include <cairo.h>
-
 #include <algorithm>
 
 DrawTextCG::DrawTextCG(GfxState* state, GfxFont* font, GString* text, UnicodeMap* map, EmbeddedFont* fonts,
@@ -191,75 +189,42 @@ void DrawTextCG::ShowGlyph(unsigned short glyph, float x, float y)
     platform::graphics::Font* font = m_unit ? m_unit->getPlatformFont() : nullptr;
     if (!font || !m_context || m_paintMode == 3)
         return;
-    const auto outline = font->glyphOutline(glyph);
-    if (outline.empty())
-        return;
-    cairo_t* cr = m_context->cairo();
     double m[6];
     glyphMatrix(m);
+    const platform::graphics::AffineTransform matrix{float(m[0]), float(m[1]), float(m[2]), float(m[3]), 0, 0};
+    const platform::graphics::Point origin{float(x + m[4]), float(y + m[5])};
+    if (m_paintMode == 0) {
+        if (!m_placements.empty() && (font != m_placementFont || !(matrix == m_placementMatrix)))
+            FlushGlyphs();
+        m_placementFont = font;
+        m_placementMatrix = matrix;
+        m_placements.push_back({glyph, origin});
+        return;
+    }
     // The glyphs of one string gather into one path, painted once by FlushGlyphs.
     if (!m_pendingGlyphs)
-        cairo_new_path(cr);
-    auto user = [&](const platform::graphics::Point& p, double* ux, double* uy) {
-        *ux = x + m[0] * p.x + m[2] * p.y + m[4];
-        *uy = y + m[1] * p.x + m[3] * p.y + m[5];
-    };
-    double ax, ay, bx, by, cx, cy, lastX = x, lastY = y;
-    for (const auto& e : outline) {
-        switch (e.kind) {
-        case platform::graphics::GlyphPathElement::Kind::MoveTo:
-            user(e.points[0], &ax, &ay);
-            cairo_move_to(cr, ax, ay);
-            lastX = ax, lastY = ay;
-            break;
-        case platform::graphics::GlyphPathElement::Kind::LineTo:
-            user(e.points[0], &ax, &ay);
-            cairo_line_to(cr, ax, ay);
-            lastX = ax, lastY = ay;
-            break;
-        case platform::graphics::GlyphPathElement::Kind::QuadTo:
-            // The quadratic's control point raised to a cubic's two.
-            user(e.points[0], &ax, &ay);
-            user(e.points[1], &bx, &by);
-            cairo_curve_to(cr, lastX + 2.0 / 3 * (ax - lastX), lastY + 2.0 / 3 * (ay - lastY), bx + 2.0 / 3 * (ax - bx),
-                by + 2.0 / 3 * (ay - by), bx, by);
-            lastX = bx, lastY = by;
-            break;
-        case platform::graphics::GlyphPathElement::Kind::CurveTo:
-            user(e.points[0], &ax, &ay);
-            user(e.points[1], &bx, &by);
-            user(e.points[2], &cx, &cy);
-            cairo_curve_to(cr, ax, ay, bx, by, cx, cy);
-            lastX = cx, lastY = cy;
-            break;
-        case platform::graphics::GlyphPathElement::Kind::Close:
-            cairo_close_path(cr);
-            break;
-        }
-    }
+        m_context->beginPath();
+    m_context->addGlyphToPath(*font, glyph, matrix, origin);
     m_pendingGlyphs = true;
 }
 
 void DrawTextCG::FlushGlyphs()
 {
-    if (!m_pendingGlyphs || !m_context)
+    if (!m_context)
+        return;
+    if (!m_placements.empty()) {
+        m_context->setFillColor(float(m_fill[0]), float(m_fill[1]), float(m_fill[2]), float(m_fill[3]));
+        m_context->fillGlyphs(*m_placementFont, m_placementMatrix, m_placements);
+        m_placements.clear();
+    }
+    if (!m_pendingGlyphs)
         return;
     m_pendingGlyphs = false;
-    cairo_t* cr = m_context->cairo();
-    cairo_set_fill_rule(cr, CAIRO_FILL_RULE_WINDING);
-    if (m_paintMode == 0 || m_paintMode == 2) {
-        cairo_set_source_rgba(cr, m_fill[0], m_fill[1], m_fill[2], m_fill[3]);
-        if (m_paintMode == 2)
-            cairo_fill_preserve(cr);
-        else
-            cairo_fill(cr);
-    }
-    if (m_paintMode == 1 || m_paintMode == 2) {
-        cairo_set_source_rgba(cr, m_stroke[0], m_stroke[1], m_stroke[2], m_stroke[3]);
-        cairo_set_line_width(cr, m_lineWidth);
-        cairo_stroke(cr);
-    }
-    cairo_new_path(cr);
+    m_context->setFillColor(float(m_fill[0]), float(m_fill[1]), float(m_fill[2]), float(m_fill[3]));
+    m_context->setStrokeColor(float(m_stroke[0]), float(m_stroke[1]), float(m_stroke[2]), float(m_stroke[3]));
+    m_context->setLineWidth(float(m_lineWidth));
+    m_context->drawPath(m_paintMode == 2 ? platform::graphics::Context::PathMode::FillStroke
+                                         : platform::graphics::Context::PathMode::Stroke);
 }
 
 std::vector<DrawTextCG::PathElement> DrawTextCG::GlyphOutline()

@@ -4,11 +4,14 @@
 //
 // Glyphs come from the embedded programs' platform fonts (FreeType outlines in em units), placed by the
 // state's font matrix at each route's position and filled, stroked or both in the device's colours.
+// Filled glyphs are shown through the platform's text drawing, which writes each glyph of a program
+// once into the new document however often it stands on its pages; stroked ones are drawn as paths.
 #pragma once
 
 #include "devices/DrawTextBase.h"
 
 #include <platform/graphics/Context.h>
+#include <platform/graphics/Geometry.h>
 
 #include <vector>
 
@@ -60,7 +63,11 @@ private:
 
     platform::graphics::Context* m_context;
     int m_paintMode = 0;
+    // Stroked glyphs gather into the context's path; filled ones into placements of one font and matrix.
     bool m_pendingGlyphs = false;
+    std::vector<platform::graphics::GlyphPlacement> m_placements;
+    platform::graphics::Font* m_placementFont = nullptr;
+    platform::graphics::AffineTransform m_placementMatrix;
     int m_requestedMode = 0;
     double m_fill[4] = {0, 0, 0, 1};
     double m_stroke[4] = {0, 0, 0, 1};

@@ -6,6 +6,7 @@
 #include "fonts/EmbeddedFont.h"
 #include "fonts/GfxFont.h"
 #include "graphics/GfxColorSpace.h"
+#include "graphics/GfxICCBasedColorSpace.h"
 #include "graphics/GfxImageColorMap.h"
 #include "graphics/GfxParametricShadings.h"
 #include "graphics/GfxPath.h"
@@ -17,12 +18,15 @@
 #include "interface/CPrintModeManager.h"
 #include "interface/CSettingManager.h"
 #include "interface/PrintParameter.h"
+#include "photo/PDFOutPassOne.h"
 #include "photo/TwoPass.h"
 
+#include <driver/utility/CCFData.h>
 #include <driver/utility/CException.h>
 
 #include <platform/graphics/ColorProfile.h>
 #include <platform/graphics/ColorSpace.h>
+#include <platform/graphics/ColorTransform.h>
 #include <platform/graphics/DataProvider.h>
 #include <platform/graphics/Image.h>
 
@@ -74,6 +78,42 @@ bool paintsAll(const std::uint8_t* bits, std::size_t width, std::size_t height, 
 }
 
 std::uint8_t byteOf(int component) { return std::uint8_t(std::clamp((component * 255 + 32768) >> 16, 0, 255)); }
+
+// The colours of a grey or RGB ICCBased image, as its alternate gives them, matched from its profile into
+// sRGB, the space every reader shows the new document's device RGB in; nothing for another image, or a
+// profile that cannot be read or is of another model.
+std::optional<pg::ColorTransform> profileMatching(GfxImageColorMap* map, PDFStream* stream)
+{
+    GfxColorSpace* space = map->getColorSpace();
+    if (!space || space->getMode() != csICCBased)
+        return std::nullopt;
+    // The alternate's colours are the profile's values only for the device space of its model.
+    const GfxColorSpaceMode alternate = static_cast<GfxICCBasedColorSpace*>(space)->getAlt()->getMode();
+    if (!(space->getNComps() == 1 && alternate == csDeviceGray) && !(space->getNComps() == 3 && alternate == csDeviceRGB))
+        return std::nullopt;
+    CCFData data;
+    if (PDFOutPassOne::GetColorSpaceData(stream->getDict(), &data) != kDriverNoErr)
+        return std::nullopt;
+    auto profile = pg::ColorProfile::openData({data.GetBytePtr(), std::size_t(data.GetLength())});
+    auto from = profile ? pg::ColorSpace::withProfile(*profile) : nullptr;
+    auto to = pg::ColorSpace::named("sRGB");
+    if (!from || from->components() != space->getNComps() || !to)
+        return std::nullopt;
+    return pg::ColorTransform::between(*from, *to, pg::RenderingIntent::Default);
+}
+
+// Matches the 32-bit pixels, alpha first, through the transform, their alpha kept.
+void matchPixels(std::uint8_t* argb, std::size_t pixels, const pg::ColorTransform& transform)
+{
+    std::vector<std::uint8_t> rgba(pixels * 4);
+    for (std::size_t i = 0; i < pixels; ++i) {
+        std::copy_n(argb + 4 * i + 1, 3, &rgba[4 * i]);
+        rgba[4 * i + 3] = 255;
+    }
+    transform.apply(rgba);
+    for (std::size_t i = 0; i < pixels; ++i)
+        std::copy_n(&rgba[4 * i], 3, argb + 4 * i + 1);
+}
 
 } // namespace
 
@@ -690,6 +730,8 @@ void PDFOutCG::drawImageBody(GfxState* state, Object* xObject, PDFStream* stream
         out[3] = byteOf(rgb.b);
     }
     stream->close();
+    if (auto matching = profileMatching(map, stream))
+        matchPixels(data, pixels, *matching);
     pg::ImageLayout layout{std::uint32_t(w), std::uint32_t(h), 8, 32, std::uint32_t(w) * 4,
         std::uint32_t(withAlpha ? pg::AlphaInfo::First : pg::AlphaInfo::NoneSkipFirst)};
     auto made = pg::Image::create(layout, pg::ColorSpace::deviceRGB(), pg::DataProvider::withBytes(data, pixels * 4));

@@ -15,8 +15,6 @@
 #include "pdf/PDFReference.h"
 #include "pdf/ScopedObject.h"
 
-#include <cstring>
-
 namespace {
 
 // Each stream entry's Resources dictionary in an XObject dictionary. Reading a stream's dictionary can
@@ -55,12 +53,11 @@ EmbeddedFont::EmbeddedFont(PDFReference* document, PrintParameter* parameters)
                 if (GfxFont* font = fonts->getFont(i))
                     AppendEmbeddedFont(font, unsigned(page));
             }
-        }
-        for (int page = 1; page <= nPages; ++page) {
-            PDFPage* p = document->GetCatalog()->GetPage(page);
-            GfxResources* res = p ? p->GetResources() : nullptr;
             if (res)
                 forEachFormResources(res->getXObjects(), [&](Dict* r) { SetupXObjectFont(r, unsigned(page)); });
+            // The units keep what they need; the page converts its resources again when it is drawn.
+            if (p)
+                p->ReleaseResources();
         }
     } catch (...) {
         clear();
@@ -74,6 +71,8 @@ void EmbeddedFont::clear()
 {
     if (!m_units)
         return;
+    m_byPageAndTag.clear();
+    m_byFontObject.clear();
     for (int i = 0; i < m_units->getLength(); ++i)
         delete static_cast<EmbeddedFontUnit*>(m_units->get(i));
     delete m_units;
@@ -84,19 +83,21 @@ int EmbeddedFont::getNumUnits() const { return m_units ? m_units->getLength() : 
 
 EmbeddedFontUnit* EmbeddedFont::lookupEmbeddedFont(const GString* tag, unsigned int page) const
 {
-    for (int i = 0; i < getNumUnits(); ++i) {
-        EmbeddedFontUnit* unit = static_cast<EmbeddedFontUnit*>(m_units->get(i));
-        if (unit->getPage() == page && unit->getTag()->getLength() == tag->getLength()
-            && !memcmp(unit->getTag()->getCString(), tag->getCString(), size_t(tag->getLength())))
-            return unit;
-    }
-    return nullptr;
+    auto found = m_byPageAndTag.find({page, std::string(tag->getCString(), std::size_t(tag->getLength()))});
+    return found == m_byPageAndTag.end() ? nullptr : found->second;
 }
 
 void EmbeddedFont::AppendEmbeddedFont(GfxFont* font, unsigned int page)
 {
     if (!font->hasEmbeddedFont() || lookupEmbeddedFont(font->getTag(), page))
         return;
+    std::pair<unsigned int, std::string> key {page, std::string(font->getTag()->getCString(),
+                                                         std::size_t(font->getTag()->getLength()))};
+    const std::uint64_t identity = font->getObjectIdentity();
+    if (auto shared = m_byFontObject.find(identity); identity != 0 && shared != m_byFontObject.end()) {
+        m_byPageAndTag.emplace(std::move(key), shared->second);
+        return;
+    }
     EmbeddedFontUnit* unit = nullptr;
     switch (font->getType()) {
     case fontTypeTrueType:
@@ -116,6 +117,9 @@ void EmbeddedFont::AppendEmbeddedFont(GfxFont* font, unsigned int page)
         return;
     }
     m_units->append(unit);
+    m_byPageAndTag.emplace(std::move(key), unit);
+    if (identity != 0)
+        m_byFontObject.emplace(identity, unit);
 }
 
 void EmbeddedFont::SetupXObjectFont(Dict* resources, unsigned int page, int depth)

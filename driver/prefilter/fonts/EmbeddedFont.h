@@ -1,7 +1,13 @@
-// The document's embedded font programs as platform fonts, one unit per font tag and page, made
-// before the first page is drawn: first the fonts of each page's own resources, then those of the
-// forms among its XObjects (recursively, to a bounded depth). Lookups are linear.
+// The document's embedded font programs as platform fonts, found by font tag and page, made before
+// the first page is drawn: for each page first the fonts of its own resources, then those of the forms
+// among its XObjects (recursively, to a bounded depth). A font object that several pages or forms name is
+// one unit, so its program is read once and the new document holds its glyphs once.
 #pragma once
+
+#include <cstdint>
+#include <map>
+#include <string>
+#include <utility>
 
 class Dict;
 class EmbeddedFontUnit;
@@ -33,4 +39,6 @@ private:
     PDFReference* m_document;
     PrintParameter* m_parameters;
     GList* m_units;
+    std::map<std::pair<unsigned int, std::string>, EmbeddedFontUnit*> m_byPageAndTag;
+    std::map<std::uint64_t, EmbeddedFontUnit*> m_byFontObject;
 };

@@ -1,6 +1,7 @@
 // One embedded font program turned into a platform font, with the mapping from the PDF font's
-// character codes to that font's glyph indexes. Units are made once per font tag and page before
-// drawing starts and are only read afterwards.
+// character codes to that font's glyph indexes. Units are made once per font object (per tag and page
+// for a font stored inside another object) before drawing starts and are only read afterwards; the tag
+// and page are those of the font's first use.
 #pragma once
 
 #include "fonts/GfxFont.h"

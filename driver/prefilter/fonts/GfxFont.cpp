@@ -13,6 +13,8 @@
 #include "pdf/ScopedObject.h"
 #include "pdf/gmem.h"
 
+#include <platform/graphics/PdfObject.h>
+
 #include <cstdio>
 #include <cstring>
 
@@ -54,6 +56,8 @@ GfxFont* GfxFont::makeFont(const char* tag, Dict* fontDict, PrintParameter* para
         font = new Gfx8BitFont(tag, name, fontTypeUnknown, fontDict, parameters);
     }
     obj.free();
+    if (const platform::graphics::PdfObject* platformDict = fontDict->GetPlatformDictionary())
+        font->m_objectIdentity = platformDict->identity();
     return font;
 }
 

@@ -7,6 +7,8 @@
 
 #include "pdf/Object.h"
 
+#include <cstdint>
+
 class Dict;
 class GString;
 class PrintParameter;
@@ -67,6 +69,9 @@ public:
     double getAscent() const { return m_ascent; }
     double getDescent() const { return m_descent; }
     PrintParameter* getPrintParameter() const { return m_parameters; }
+    // The font dictionary's number and generation in the file (number << 16 | generation); 0 for a
+    // dictionary stored inside another object. Fonts of one identity read the same.
+    std::uint64_t getObjectIdentity() const { return m_objectIdentity; }
     // objStream with the program, or objNull.
     const Object& getEmbeddedFontStream() const { return m_embFontStream; }
     bool hasEmbeddedFont() const { return m_embFontStream.isStream(); }
@@ -112,4 +117,5 @@ protected:
     bool m_ok;
     PrintParameter* m_parameters;
     Object m_embFontStream;
+    std::uint64_t m_objectIdentity = 0;
 };

@@ -42,6 +42,8 @@ bool isDigit(int c) { return c >= '0' && c <= '9'; }
 
 Lexer::Lexer(PDFStream* stream) : m_stream(stream) { m_stream->reset(); }
 
+Lexer::~Lexer() { m_stream->close(); }
+
 int Lexer::getChar() { return m_stream->getChar(); }
 
 int Lexer::lookChar() { return m_stream->lookChar(); }

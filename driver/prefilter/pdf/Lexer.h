@@ -37,9 +37,10 @@ class Lexer {
 public:
     static constexpr int tokenBufferSize = 128;
 
-    // Resets the stream and reads from its start; the stream stays the caller's.
+    // Resets the stream and reads from its start; the stream stays the caller's, and is closed (its
+    // data let go) when the lexer goes.
     explicit Lexer(PDFStream* stream);
-    ~Lexer() = default;
+    ~Lexer();
     Lexer(const Lexer&) = delete;
     Lexer& operator=(const Lexer&) = delete;
 

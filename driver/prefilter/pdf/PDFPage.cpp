@@ -21,20 +21,29 @@ PDFPage::PDFPage(const PdfObject* pageDict, PrintParameter* parameters)
     : m_pageDict(pageDict), m_parameters(parameters)
 {
     m_contents.reset(new PDFStream(pageDict, "Contents"));
-    const PdfObject* resources = Inherited("Resources");
-    if (!resources || resources->type() != PdfObjectType::Dictionary)
+    m_platformResources = Inherited("Resources");
+    if (!m_platformResources || m_platformResources->type() != PdfObjectType::Dictionary)
         ThrowPrefilterError(-3, "PDFPage:The 'Resources' key cannot be acquired.");
-    m_resourceDict.initDict(resources);
-    try {
-        m_resources = std::make_unique<GfxResources>(m_resourceDict.getDict(), parameters, nullptr);
-    } catch (...) {
-        m_resourceDict.free();
-        throw;
-    }
     SetupPageAttributes();
 }
 
-PDFPage::~PDFPage()
+PDFPage::~PDFPage() { ReleaseResources(); }
+
+Dict* PDFPage::GetResourceDict() const
+{
+    if (!m_resourceDict.isDict())
+        m_resourceDict.initDict(m_platformResources);
+    return m_resourceDict.getDict();
+}
+
+GfxResources* PDFPage::GetResources() const
+{
+    if (!m_resources)
+        m_resources = std::make_unique<GfxResources>(GetResourceDict(), m_parameters, nullptr);
+    return m_resources.get();
+}
+
+void PDFPage::ReleaseResources()
 {
     m_resources.reset();
     m_resourceDict.free();

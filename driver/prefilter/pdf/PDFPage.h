@@ -1,6 +1,7 @@
-// One page of the input document: its content stream, resources (converted when the page is built) and
-// boxes. The page's rotation starts at 0; the page processing turns it and the media box for devices
-// that do not rotate, and sets them back afterwards.
+// One page of the input document: its content stream, resources and boxes. The resources are converted
+// when they are first asked for and can be let go of once the page is done, so a long document holds
+// those of one page at a time. The page's rotation starts at 0; the page processing turns it and the
+// media box for devices that do not rotate, and sets them back afterwards.
 #pragma once
 
 #include "pdf/Object.h"
@@ -30,12 +31,16 @@ public:
     virtual bool IsCropBox() const { return m_haveCropBox; }
     virtual short GetRotate() const { return m_rotate; }
     virtual PDFStream* GetContents() const { return m_contents.get(); }
-    virtual GfxResources* GetResources() const { return m_resources.get(); }
+    // Converts the resources on first use; their conversion's errors (-3) pass through.
+    virtual GfxResources* GetResources() const;
+    // Lets go of the converted resources (and of whatever was looked up in them); the next
+    // GetResources converts them again.
+    void ReleaseResources();
 
     void SetRotate(short rotate) { m_rotate = rotate; }
     PrintParameter* GetPrintParameter() const { return m_parameters; }
     const platform::graphics::PdfObject* GetPageDict() const { return m_pageDict; }
-    Dict* GetResourceDict() const { return m_resourceDict.getDict(); }
+    Dict* GetResourceDict() const;
 
     // The box entry (the page's own, else inherited) when it is an array of at least four numbers; false,
     // the box unchanged, otherwise.
@@ -50,9 +55,10 @@ private:
 
     void SetupPageAttributes();
 
-    Object m_resourceDict;
-    std::unique_ptr<GfxResources> m_resources;
     const platform::graphics::PdfObject* m_pageDict;
+    const platform::graphics::PdfObject* m_platformResources = nullptr;
+    mutable Object m_resourceDict;
+    mutable std::unique_ptr<GfxResources> m_resources;
     std::unique_ptr<PDFStream, StreamRelease> m_contents;
     PDFRectangle m_mediaBox;
     PDFRectangle m_cropBox;

@@ -33,7 +33,7 @@ int PDFReference::ProcessingPage(PDFOut* out, short pageNumber)
     const PDFRectangle media = *page->GetMediaBox();
     const PDFRectangle crop = *page->GetCropBox();
     const bool turned = rotate == 90 || rotate == 270;
-    // Puts the page back however the interpretation ends.
+    // Puts the page back however the interpretation ends, and lets go of what it converted for it.
     struct PageState {
         PDFOut* out;
         PDFPage* page;
@@ -43,6 +43,7 @@ int PDFReference::ProcessingPage(PDFOut* out, short pageNumber)
         bool turned;
         ~PageState()
         {
+            page->ReleaseResources();
             if (out->isSupportRotate())
                 return;
             if (turned) {

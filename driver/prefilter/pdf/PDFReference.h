@@ -36,7 +36,8 @@ public:
     void GetMediaBox(short page, CCGRect* box) const;
     // Interprets one page into the device: 0, or -33 when the device failed fatally on text. For a device
     // that does not rotate, a page turned by 90 or 270 degrees is interpreted with its media box turned
-    // and no rotation; box and rotation are put back afterwards, also when an error passes through.
+    // and no rotation; box and rotation are put back afterwards, also when an error passes through, and
+    // the page lets go of its converted resources.
     int ProcessingPage(PDFOut* out, short page);
     PageController* GetPageController() const { return m_pageController; }
     PrintParameter* GetPrintParameter() const { return m_parameters; }

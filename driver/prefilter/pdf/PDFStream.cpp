@@ -149,7 +149,7 @@ int PDFStream::lookChar()
     return m_bytes[m_position];
 }
 
-void PDFStream::close() {}
+void PDFStream::close() { releaseData(); }
 
 int PDFStream::incRef() { return ++m_ref; }
 

@@ -43,6 +43,8 @@ public:
     // The next byte (0..255), or -1 at the end.
     virtual int getChar();
     virtual int lookChar();
+    // Lets go of the loaded data, so a document's streams are held only while they are read; reading
+    // again begins with reset.
     virtual void close();
     virtual int incRef();
     virtual int decRef();

@@ -56,9 +56,10 @@ public:
         const CColorSyncProfile& source, const CColorSyncProfile& destination, CBuffer* out);
     // The colour framework's constant of that symbol name, or null.
     static const char* GetDefinePointer(const char* name);
+    // The ICC profile of the image dictionary's ColorSpace array (its element 1, a stream).
+    static int GetColorSpaceData(Dict* dictionary, CCFData* data);
 
 private:
-    static int GetColorSpaceData(Dict* dictionary, CCFData* data);
     static int GetColorSyncProfileWithPDFArray(Dict* dictionary, CColorSyncProfile* profile);
     static int GetColorSpaceNameWithColorSyncProfile(const CColorSyncProfile& profile, std::string* name);
     // The converted pixels, or the unconverted ones with code 1 on any failure.

@@ -27,8 +27,8 @@ std::string fontFixture(const std::string& name)
 }
 
 // Pages 3 and 4. Page 3 has F1 (embedded TrueType) and a form whose own F1 (compact) is shadowed
-// and whose F2 (compact) is not; page 4 has F1 (TrueType) and F3 (Type 3, no unit) and F4 (no
-// embedded program).
+// and whose F2 (compact) is not; page 4 has the same F1, F3 (Type 3, no unit), F4 (no embedded
+// program) and F5 (another font object of F1's program).
 PdfFixture document()
 {
     PdfFixture f;
@@ -36,7 +36,7 @@ PdfFixture document()
     f.set(3, "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 100 100] /Contents 12 0 R /Resources << /Font << /F1 5 0 R >> "
              "/XObject << /X1 8 0 R >> >> >>");
     f.set(4, "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 100 100] /Contents 12 0 R /Resources << /Font << /F1 5 0 R /F3 10 0 R "
-             "/F4 << /Type /Font /Subtype /Type1 /BaseFont /Helvetica >> >> >> >>");
+             "/F4 << /Type /Font /Subtype /Type1 /BaseFont /Helvetica >> /F5 13 0 R >> >> >>");
     f.set(5, "<< /Type /Font /Subtype /TrueType /BaseFont /ABCDEF+Tiny /FontDescriptor 6 0 R >>");
     f.set(6, "<< /Type /FontDescriptor /FontName /ABCDEF+Tiny /Flags 32 /FontFile2 7 0 R >>");
     f.set(7, PdfFixture::stream(fontFixture("tiny.ttf")));
@@ -48,26 +48,30 @@ PdfFixture document()
               "/Encoding << /Differences [65 /A] >> /FontDescriptor << /FontFile 7 0 R >> >>");
     f.set(11, PdfFixture::stream(fontFixture("tiny.cff"), "/Subtype /Type1C"));
     f.set(12, PdfFixture::stream(""));
+    f.set(13, "<< /Type /Font /Subtype /TrueType /BaseFont /ABCDEF+Tiny /FontDescriptor 6 0 R >>");
     return f;
 }
 
 } // namespace
 
-TEST(EmbeddedFontCollection, OneUnitPerTagAndPagePageFontsFirst)
+TEST(EmbeddedFontCollection, OneUnitPerFontObjectFoundByTagAndPagePageFontsFirst)
 {
     AttachedFonts fonts;
     auto pdf = document().open();
     ASSERT_TRUE(pdf);
     PDFReference reference(fonts.parameters(), pdf.get());
     EmbeddedFont collection(&reference, fonts.parameters());
+    // Object 5 is F1 on both pages; the form's F1 and F2 are object 9, its F1 shadowed by the page's.
     EXPECT_EQ(collection.getNumUnits(), 3);
 
-    GString f1("F1"), f2("F2"), f3("F3"), f4("F4");
+    GString f1("F1"), f2("F2"), f3("F3"), f4("F4"), f5("F5");
     EmbeddedFontUnit* page1 = collection.lookupEmbeddedFont(&f1, 1);
     EmbeddedFontUnit* page2 = collection.lookupEmbeddedFont(&f1, 2);
     ASSERT_NE(page1, nullptr);
-    ASSERT_NE(page2, nullptr);
-    EXPECT_NE(page1, page2);
+    EXPECT_EQ(page1, page2);
+    EmbeddedFontUnit* other = collection.lookupEmbeddedFont(&f5, 2);
+    ASSERT_NE(other, nullptr);
+    EXPECT_NE(other, page1);
     EXPECT_EQ(page1->getFontType(), fontTypeTrueType);
     EXPECT_STREQ(page1->getPostScriptName()->getCString(), "Tiny");
 

@@ -1,9 +1,11 @@
 #include <platform/graphics/Context.h>
 
+#include <platform/graphics/Font.h>
 #include <platform/graphics/Image.h>
 #include <platform/graphics/PdfPage.h>
 
 #include <platform/graphics/ColorTransform.h>
+#include "GlyphPath.h"
 #include "PdfDocumentState.h"
 
 #include <cairo.h>
@@ -11,6 +13,7 @@
 #include <poppler.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -351,6 +354,56 @@ void Context::releaseUnusedFonts()
         cairo_scaled_font_destroy(cairo_scaled_font_create(face, &matrix, &identity, options));
     }
     cairo_font_options_destroy(options);
+}
+
+void Context::addGlyphToPath(const Font& font, unsigned glyph, const AffineTransform& emToUser, Point origin)
+{
+    const cairo_matrix_t place{emToUser.a, emToUser.b, emToUser.c, emToUser.d, origin.x, origin.y};
+    appendGlyphPath(m_cr, font.glyphOutline(glyph), place);
+}
+
+bool Context::fillGlyphs(const Font& font, const AffineTransform& emToUser, const std::vector<GlyphPlacement>& glyphs)
+{
+    cairo_matrix_t fontMatrix{emToUser.a, emToUser.b, emToUser.c, emToUser.d, 0, 0};
+    const double det = fontMatrix.xx * fontMatrix.yy - fontMatrix.yx * fontMatrix.xy;
+    if (!std::isfinite(det) || det == 0)
+        return false;
+    if (glyphs.empty())
+        return true;
+    willDraw();
+    cairo_save(m_cr);
+    cairo_set_source_rgba(m_cr, m_fill[0], m_fill[1], m_fill[2], m_fill[3]);
+    bool drawn = false;
+    if (kind() == Kind::Pdf) {
+        // A font cairo cannot scale to this transform and the context's would put the context into an
+        // error state for good; it is tried on its own first.
+        cairo_matrix_t ctm;
+        cairo_get_matrix(m_cr, &ctm);
+        ctm.x0 = ctm.y0 = 0;
+        cairo_font_options_t* options = cairo_font_options_create();
+        cairo_scaled_font_t* scaled = cairo_scaled_font_create(font.cairoFace(), &fontMatrix, &ctm, options);
+        cairo_font_options_destroy(options);
+        if (cairo_scaled_font_status(scaled) == CAIRO_STATUS_SUCCESS) {
+            std::vector<cairo_glyph_t> shown;
+            shown.reserve(glyphs.size());
+            for (const GlyphPlacement& g : glyphs)
+                shown.push_back(cairo_glyph_t{g.glyph, g.origin.x, g.origin.y});
+            cairo_set_scaled_font(m_cr, scaled);
+            cairo_show_glyphs(m_cr, shown.data(), int(shown.size()));
+            drawn = true;
+        }
+        cairo_scaled_font_destroy(scaled);
+    }
+    if (!drawn) {
+        cairo_new_path(m_cr);
+        for (const GlyphPlacement& g : glyphs)
+            addGlyphToPath(font, g.glyph, emToUser, g.origin);
+        cairo_set_fill_rule(m_cr, CAIRO_FILL_RULE_WINDING);
+        cairo_fill(m_cr);
+    }
+    cairo_restore(m_cr);
+    didDraw();
+    return cairo_status(m_cr) == CAIRO_STATUS_SUCCESS;
 }
 
 bool Context::drawImage(Rect rect, const Image& image)

@@ -1,5 +1,7 @@
 #include <platform/graphics/PdfContext.h>
 
+#include <platform/graphics/ColorSpace.h>
+
 #include "OutputIntentWriter.h"
 
 #include <cairo-pdf.h>
@@ -103,6 +105,12 @@ Expected<Ref<PdfContext>> PdfContext::createWithFile(const std::filesystem::path
     (*context)->m_path = path;
     (*context)->m_tempPath = pattern;
     return context;
+}
+
+const ColorSpace* PdfContext::drawingColorSpace() const
+{
+    static const Ref<ColorSpace> sRGB = ColorSpace::named("sRGB");
+    return sRGB.get();
 }
 
 PdfContext::~PdfContext()

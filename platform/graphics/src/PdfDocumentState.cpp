@@ -146,17 +146,27 @@ bool PdfDocumentState::imagesDrawable()
 
 const PdfObject* wrapObject(PdfDocumentState& state, QPDFObjectHandle handle)
 {
+    const std::uint64_t key = identityOf(handle);
+    if (key != 0) {
+        auto found = state.indirect.find(key);
+        if (found != state.indirect.end())
+            return found->second;
+    }
     auto impl = std::make_unique<PdfObject::Impl>();
     impl->state = &state;
     impl->handle = handle;
     state.arena.push_back(std::make_unique<PdfObject>(std::move(impl)));
-    return state.arena.back().get();
+    const PdfObject* object = state.arena.back().get();
+    if (key != 0)
+        state.indirect.emplace(key, object);
+    return object;
 }
 
 PdfDocumentState::PdfDocumentState() = default;
 
 PdfDocumentState::~PdfDocumentState()
 {
+    indirect.clear();
     arena.clear(); // the objects hold qpdf handles into the parse
     parse.reset();
     if (poppler)

@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <deque>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -38,6 +39,9 @@ struct PdfDocumentState {
     std::unique_ptr<QpdfParse> parse;
     std::recursive_mutex mutex; // qpdf parses lazily, so reads change it as well
     std::deque<std::unique_ptr<PdfObject>> arena;
+    // The arena's object of each indirect object, however it is reached, so the objects under it are
+    // wrapped once too: pages that share their fonts wrap them once.
+    std::map<std::uint64_t, const PdfObject*> indirect;
     PopplerDocument* poppler = nullptr;
     bool popplerFailed = false;
 

@@ -218,8 +218,7 @@ std::vector<std::string> PdfObject::keys() const
 std::uint64_t PdfObject::identity() const
 {
     std::lock_guard lock(m_impl->state->mutex);
-    QPDFObjGen og = m_impl->handle.getObjGen();
-    return og.getObj() > 0 ? std::uint64_t(og.getObj()) << 16 | std::uint64_t(og.getGen() & 0xFFFF) : 0;
+    return identityOf(m_impl->handle);
 }
 
 std::optional<std::vector<std::uint8_t>> PdfObject::streamData(PdfDataFormat* format) const

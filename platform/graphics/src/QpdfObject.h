@@ -26,7 +26,15 @@ struct PdfObject::Impl {
     mutable std::map<std::string, const PdfObject*> children; // by key, or "#index" for arrays
 };
 
-// Wraps `handle` in an object that lives as long as the document; the caller holds the state's mutex.
+// The object's number and generation (number << 16 | generation); 0 for a direct object.
+inline std::uint64_t identityOf(const QPDFObjectHandle& handle)
+{
+    const QPDFObjGen og = handle.getObjGen();
+    return og.getObj() > 0 ? std::uint64_t(og.getObj()) << 16 | std::uint64_t(og.getGen() & 0xFFFF) : 0;
+}
+
+// Wraps `handle` in an object that lives as long as the document, one for each indirect object; the
+// caller holds the state's mutex.
 const PdfObject* wrapObject(PdfDocumentState& state, QPDFObjectHandle handle);
 
 // Page `index` (0-based) of the document as a form XObject of the document, bounded by `cropBox` {x, y,

@@ -1,10 +1,14 @@
 // Tests of colour matching: the Adobe RGB (1998) space, and images of one profile drawn into bitmap
-// contexts of another.
+// contexts of another and into a new PDF document.
 #include <platform/graphics/BitmapContext.h>
 #include <platform/graphics/ColorProfile.h>
 #include <platform/graphics/ColorSpace.h>
 #include <platform/graphics/DataProvider.h>
+#include <platform/graphics/DataConsumer.h>
 #include <platform/graphics/Image.h>
+#include <platform/graphics/PdfContext.h>
+#include <platform/graphics/PdfDocument.h>
+#include <platform/graphics/PdfPage.h>
 
 #include <gtest/gtest.h>
 
@@ -210,6 +214,31 @@ TEST(ColorMatchingTest, GreyImagesAreMatchedThroughTheirCurves)
     EXPECT_EQ(bytes[0], 0);
     EXPECT_NEAR(bytes[1], 186, 1);
     EXPECT_EQ(bytes[2], 255);
+}
+
+TEST(ColorMatchingTest, AnImageOfAnotherProfileIsWrittenIntoAPdfInSRGB)
+{
+    // The sRGB primaries' Adobe RGB values (as above) come back as the primaries; device RGB stays.
+    const std::vector<RGB> adobe = {{219, 0, 0}, {144, 255, 60}, {0, 0, 250}}, device = {{219, 0, 0}};
+    std::vector<std::uint8_t> bytes;
+    auto pdf = PdfContext::create(DataConsumer::create([&](const std::uint8_t* data, std::size_t count) {
+        bytes.insert(bytes.end(), data, data + count);
+        return count;
+    }),
+        Rect{0, 0, 4, 1});
+    ASSERT_TRUE(pdf);
+    (*pdf)->beginPage();
+    ASSERT_TRUE((*pdf)->drawImage({0, 0, 3, 1}, *rgbImage(adobe, ColorSpace::named("AdobeRGB1998"))));
+    ASSERT_TRUE((*pdf)->drawImage({3, 0, 1, 1}, *rgbImage(device, ColorSpace::deviceRGB())));
+    (*pdf)->endPage();
+    ASSERT_TRUE((*pdf)->close());
+    auto document = PdfDocument::create(DataProvider::withCopy(bytes));
+    ASSERT_TRUE(document);
+    auto drawn = rgbaBitmap(std::vector<RGB>(4, RGB{0, 0, 0}), ColorSpace::deviceRGB());
+    ASSERT_TRUE(drawn.context->drawPdfPage(*(*document)->page(1)));
+    const RGB want[] = {{255, 0, 0}, {0, 255, 0}, {0, 0, 255}, {219, 0, 0}};
+    for (std::size_t i = 0; i < 4; ++i)
+        EXPECT_TRUE(near(at(drawn, i), want[i], 2)) << text(want[i]) << " drew " << text(at(drawn, i));
 }
 
 namespace {

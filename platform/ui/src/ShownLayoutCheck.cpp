@@ -372,7 +372,7 @@ std::vector<std::string> shownLayoutProblems(Window& window, const ShownLayoutRu
         for (auto& [text, caption] : captionTextsOf(*shown[i].view)) {
             auto at = std::find_if(texts.begin(), texts.end(), [&](const Seen& seen) { return seen.text == text; });
             if (at == texts.end())
-                at = texts.insert(texts.end(), { text });
+                at = texts.insert(texts.end(), Seen { text, false, {} });
             at->caption = at->caption || caption;
             if (at->where.empty() || at->where.back() != i)
                 at->where.push_back(i);

@@ -1,7 +1,9 @@
 // Every kind of mark a page draws comes out of the rewrite as poppler draws the document itself: each
 // fixture is rewritten and both are drawn at four pixels a point, the rewrite's ink within a few percent
-// of the document's and its pixels close to them. A page whose marks cannot be drawn prints as it stands.
+// of the document's and its pixels, channel by channel, close to them. A page whose marks cannot be
+// drawn prints as it stands.
 #include "LumisiftJob.h"
+#include "../IccProfiles.h"
 #include "../Type1ProgramBuilder.h"
 
 #include <testing/PdfFixture.h>
@@ -28,8 +30,8 @@ namespace pg = platform::graphics;
 
 constexpr int kScale = 4;
 
-// The page in grey, kScale pixels a point, the top row first.
-std::vector<std::uint8_t> grey(const pg::PdfPage& page)
+// The page's red, green and blue, kScale pixels a point, the top row first.
+std::vector<std::uint8_t> pixels(const pg::PdfPage& page)
 {
     const pg::Rect box = page.box(pg::PdfBox::Media);
     const auto width = std::uint32_t(box.width * kScale), height = std::uint32_t(box.height * kScale);
@@ -41,9 +43,9 @@ std::vector<std::uint8_t> grey(const pg::PdfPage& page)
         return {};
     (*bitmap)->scaleCTM(kScale, kScale);
     EXPECT_TRUE((*bitmap)->drawPdfPage(page));
-    std::vector<std::uint8_t> out(std::size_t(width) * height);
+    std::vector<std::uint8_t> out(std::size_t(width) * height * 3);
     for (std::size_t i = 0; i < out.size(); ++i)
-        out[i] = std::uint8_t((299 * rgba[4 * i] + 587 * rgba[4 * i + 1] + 114 * rgba[4 * i + 2]) / 1000);
+        out[i] = rgba[i / 3 * 4 + i % 3];
     return out;
 }
 
@@ -114,10 +116,43 @@ std::string seacFont()
             {"Aacute", num(0) + num(600) + hsbw + num(200) + num(300) + num(0) + num(65) + num(194) + seac}});
 }
 
+// Samples of a w x h image of `components` components: a ramp across, another down, the rest mixed.
+std::string ramps(int w, int h, int components)
+{
+    std::string samples;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            for (int c = 0; c < components; ++c)
+                samples += char(c == 0 ? 255 * x / (w - 1) : c == 1 ? 255 * y / (h - 1) : 255 * (x + y) / (w + h - 2));
+    return samples;
+}
+
+// A w x h image XObject of the samples in the colour space, drawn over most of the page.
+std::vector<std::uint8_t> imagePage(int w, int h, const std::string& samples, const std::string& colorSpace,
+    const std::map<int, std::string>& objects = {})
+{
+    std::map<int, std::string> all = objects;
+    all[10] = PdfFixture::stream(samples, "/Type /XObject /Subtype /Image /Width " + std::to_string(w) + " /Height "
+            + std::to_string(h) + " /BitsPerComponent 8 /ColorSpace " + colorSpace);
+    return page("q 160 0 0 100 20 10 cm /I Do Q", "/XObject << /I 10 0 R >>", all);
+}
+
+// Object distinction alone rewrites the page without the photo passes: its images are drawn as the
+// document gives them, not enhanced.
+platform::Value rewriteAloneSettings()
+{
+    platform::Value settings = photoSettings();
+    settings.set("ColorManagement", 0);
+    settings.set("FixRedEye", 0);
+    settings.set("ObjectDistinction", 1);
+    return settings;
+}
+
 struct Case {
     const char* name;
     std::vector<std::uint8_t> pdf;
     bool rewritten; // else the page prints as it stands
+    platform::Value settings = photoSettings();
 };
 
 std::vector<Case> cases()
@@ -128,7 +163,23 @@ std::vector<Case> cases()
     std::string widths;
     for (int code = 65; code <= 193; ++code)
         widths += "600 ";
+    using namespace icc_test;
+    const std::string wide = saved(wideProfile(), "Wide Test RGB"), linearGrey = saved(greyProfile(), "Linear Test Grey");
     return {
+        {"a DeviceN image of cyan and black",
+            imagePage(8, 8, ramps(8, 8, 2), "[/DeviceN [/Cyan /Black] /DeviceCMYK 11 0 R]",
+                {{11, PdfFixture::stream("{0 0 3 -1 roll}", "/FunctionType 4 /Domain [0 1 0 1] /Range [0 1 0 1 0 1 0 1]")}}),
+            true, rewriteAloneSettings()},
+        {"a DeviceN image of one black ink",
+            imagePage(8, 8, ramps(8, 8, 1), "[/DeviceN [/Black] /DeviceGray 11 0 R]",
+                {{11, "<< /FunctionType 2 /Domain [0 1] /C0 [1] /C1 [0] /N 1 >>"}}),
+            true, rewriteAloneSettings()},
+        {"a photo in a wide-gamut ICC profile", imagePage(16, 16, ramps(16, 16, 3), "[/ICCBased 11 0 R]",
+                                                   {{11, PdfFixture::stream(wide, "/N 3")}}),
+            true, rewriteAloneSettings()},
+        {"a photo in a linear grey ICC profile", imagePage(16, 16, ramps(16, 16, 1), "[/ICCBased 11 0 R]",
+                                                     {{11, PdfFixture::stream(linearGrey, "/N 1")}}),
+            true, rewriteAloneSettings()},
         {"table rules in Group 4 fax image masks",
             page("q 160 0 0 2 20 60 cm /R Do Q q 160 0 0 2 20 90 cm /R Do Q", "/XObject << /R 10 0 R >>",
                 {{10, PdfFixture::stream(rule, mask + " /Filter /CCITTFaxDecode /DecodeParms << /K -1 /Columns 400 >>")}}),
@@ -176,7 +227,7 @@ TEST(MarksRewrite, EachKindOfMarkPrintsAsTheDocumentDrawsIt)
     for (const Case& c : cases()) {
         SCOPED_TRACE(c.name);
         LumisiftJob job;
-        Conversion result = job.convert(c.pdf, photoSettings());
+        Conversion result = job.convert(c.pdf, c.settings);
         ASSERT_EQ(result.converted, 0);
         auto output = result.document();
         ASSERT_TRUE(output);
@@ -184,7 +235,7 @@ TEST(MarksRewrite, EachKindOfMarkPrintsAsTheDocumentDrawsIt)
         ASSERT_TRUE(input);
         ASSERT_EQ(output->pageCount(), 1u);
         EXPECT_EQ(!printedAsItStands(*output->page(1)), c.rewritten);
-        const auto want = grey(*(*input)->page(1)), got = grey(*output->page(1));
+        const auto want = pixels(*(*input)->page(1)), got = pixels(*output->page(1));
         ASSERT_EQ(want.size(), got.size());
         const double wanted = ink(want), drawn = ink(got);
         EXPECT_GT(wanted, 10.0) << "the fixture draws something";

@@ -18,8 +18,15 @@ struct _cairo;
 namespace platform::graphics {
 
 class ColorSpace;
+class Font;
 class Image;
 class PdfPage;
+
+// A glyph of a font and the user-space point its origin stands on.
+struct GlyphPlacement {
+    unsigned glyph = 0;
+    Point origin;
+};
 
 enum class BlendMode {
     Normal, Multiply, Screen, Overlay, Darken, Lighten, ColorDodge, ColorBurn, SoftLight, HardLight,
@@ -79,6 +86,14 @@ public:
     // so a page drawn from a copy of a document leaves fonts no other page uses, and the glyphs of large
     // text at print resolution take tens of megabytes each. Safe beside drawing on other threads.
     static void releaseUnusedFonts();
+    // Adds the glyph's outline to the current path, its em square mapped to user space by `emToUser` (its
+    // translation ignored) from the origin.
+    void addGlyphToPath(const Font& font, unsigned glyph, const AffineTransform& emToUser, Point origin);
+    // Fills the glyphs' outlines in the fill colour, by the nonzero rule, each glyph's em square mapped
+    // to user space by `emToUser` (its translation ignored) from its origin. A PDF context writes the
+    // font's glyphs once, as a font of the document, and shows them by their codes wherever they stand;
+    // other contexts fill the outlines. False, with nothing drawn, for a transform without area.
+    bool fillGlyphs(const Font& font, const AffineTransform& emToUser, const std::vector<GlyphPlacement>& glyphs);
     // Draws the image scaled into the rectangle, its first row at the top of the rectangle. An image
     // whose colour space has a profile other than the context's is matched to the context's first.
     bool drawImage(Rect rect, const Image& image);

@@ -1,6 +1,9 @@
 // A font made from the bytes of a font program (Type 1, bare CFF, TrueType or OpenType) through
 // FreeType: its glyph count, glyph names and glyph outlines. The provider's bytes live as long as the
-// font.
+// font, and as long as a document being written still draws with it (Context::fillGlyphs).
+//
+// A font is used by one thread at a time; the writing of a document may read its glyphs later, on the
+// thread that finishes the document.
 #pragma once
 
 #include <platform/core/Object.h>
@@ -9,9 +12,12 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
+
+struct _cairo_font_face;
 
 namespace platform::graphics {
 
@@ -47,14 +53,20 @@ public:
     // The PostScript name of the font, empty when it has none.
     std::string postScriptName() const;
 
+    // The FreeType face and the bytes under it (private to the font's source).
+    struct Program;
+
 private:
-    Font(Ref<DataProvider> provider, void* library, void* face)
-        : m_provider(std::move(provider)), m_library(library), m_face(face) {}
+    explicit Font(std::shared_ptr<Program> program) : m_program(std::move(program)) {}
     ~Font() override;
 
-    Ref<DataProvider> m_provider;
-    void* m_library;
-    void* m_face;
+    // The font as cairo draws it: a face whose glyphs are the program's outlines, made on first use.
+    // It keeps the program for as long as cairo holds it.
+    _cairo_font_face* cairoFace() const;
+    friend class Context;
+
+    std::shared_ptr<Program> m_program;
+    mutable _cairo_font_face* m_cairoFace = nullptr;
 };
 
 } // namespace platform::graphics

@@ -43,6 +43,11 @@ public:
     bool isClosed() const { return m_closed; }
     int pageCount() const { return m_pages; }
 
+protected:
+    // The document is written in device RGB, which its readers show as sRGB: an image of another profile
+    // is matched into sRGB before it is written.
+    const ColorSpace* drawingColorSpace() const override;
+
 private:
     PdfContext() = default;
     ~PdfContext() override;
