@@ -22,6 +22,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <thread>
 #include <vector>
@@ -140,6 +141,17 @@ public:
     }
     const fs::path& pdf() const { return m_pdf; }
     std::uintmax_t streamBytes() const { return fs::exists(m_stream) ? fs::file_size(m_stream) : 0; }
+    // FNV-1a of the command stream in hex: a change of the road that keeps the stream keeps this.
+    std::string streamDigest() const
+    {
+        const std::string bytes = test_support::readFile(m_stream);
+        std::uint64_t hash = 14695981039346656037ull;
+        for (const char byte : bytes)
+            hash = (hash ^ std::uint8_t(byte)) * 1099511628211ull;
+        char text[17];
+        std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(hash));
+        return text;
+    }
 
 private:
     FilterSandbox m_sandbox;
@@ -213,6 +225,7 @@ void BM_WholeRoad(benchmark::State& state, std::vector<std::uint8_t> (*document)
     state.counters["pages_per_second_without_stage"] = pages / withoutStage.seconds;
     state.counters["peak_MB_without_stage"] = double(withoutStage.peakKilobytes) / 1024;
     state.counters["stream_MB"] = double(road.streamBytes()) / 1e6;
+    state.SetLabel("stream " + road.streamDigest());
     if (idle.streamBytes() != 0)
         state.SkipWithError("the stage that does nothing wrote a command stream");
 }

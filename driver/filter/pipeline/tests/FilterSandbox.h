@@ -17,6 +17,7 @@
 #include <csignal>
 #include <fstream>
 #include <functional>
+#include <sstream>
 
 #include <fcntl.h>
 #include <poll.h>
@@ -110,6 +111,20 @@ public:
                 variables.push_back(entry);
         }
         arguments.insert(arguments.begin(), "Model_7");
+        // "$FILTER_SANDBOX_WRAPPER", words split at spaces, runs the filter under a profiler.
+        std::vector<std::string> wrapper;
+        if (const char* words = std::getenv("FILTER_SANDBOX_WRAPPER")) {
+            std::istringstream split(words);
+            for (std::string word; split >> word;)
+                wrapper.push_back(word);
+        }
+        std::string program = QUILLRUN_PROGRAM;
+        // The profiler starts the program with its path as the queue's name.
+        if (!wrapper.empty()) {
+            arguments.front() = program;
+            arguments.insert(arguments.begin(), wrapper.begin(), wrapper.end());
+            program = wrapper.front();
+        }
         std::vector<char*> argv, envp;
         for (auto& a : arguments)
             argv.push_back(a.data());
@@ -128,7 +143,7 @@ public:
             dup2(in, 0);
             dup2(out, 1);
             dup2(err, 2);
-            execve(QUILLRUN_PROGRAM, argv.data(), envp.data());
+            execve(program.c_str(), argv.data(), envp.data());
             _exit(127);
         }
         FilterRun result;

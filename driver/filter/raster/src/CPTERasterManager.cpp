@@ -73,7 +73,7 @@ DriverStatus imageSizeElement(const CCFArray& sizes, std::int32_t index, std::ui
 
 } // namespace
 
-CPTERasterManager::CPTERasterManager() : m_thread(0, nullptr) {}
+CPTERasterManager::CPTERasterManager() : m_thread(0, nullptr), m_layers(std::make_shared<BandLayerPool>()) {}
 
 CPTERasterManager::BandScratch::~BandScratch() = default;
 
@@ -87,6 +87,7 @@ DriverStatus CPTERasterManager::CancelJob()
 {
     m_cancel.store(true);
     SignalBufferChange();
+    m_layers->Wake();
     return kDriverNoErr;
 }
 
@@ -335,6 +336,7 @@ DriverStatus CPTERasterManager::Rasterize(const CCGPDFPage& page)
     team.lastBandHeight = layout.lastBandHeight;
     team.straightRows = m_dataManager->GetCUPSPageHeader2()->cupsBitsPerColor == 8 && m_rasterConverter->PassesEightBitRows();
     const unsigned workers = std::clamp<unsigned>(m_bandWorkers, 1, layout.bandCount);
+    m_layers->SetMost(workers + 1);
     try {
         while (m_scratch.size() < workers)
             m_scratch.push_back(std::make_unique<BandScratch>());
@@ -484,36 +486,28 @@ void CPTERasterManager::EndTurn(BandTeam& team, std::uint32_t band, DriverStatus
     team.turn.notify_all();
 }
 
-DriverStatus CPTERasterManager::PrepareLayer(BandScratch& scratch, std::uint32_t rows, const CCGLayer& source) const
+std::unique_ptr<BandLayerPool::Layer> CPTERasterManager::TakeLayer(std::uint32_t rows, const CCGLayer& source,
+    DriverStatus* status)
 {
-    if (scratch.layer && scratch.layerRows == rows) {
-        // A layer kept from the band before starts transparent again, as a new one would, and known to
-        // be clear, so the recording is replayed straight into it.
-        scratch.layer->Clear();
-        return kDriverNoErr;
-    }
-    scratch.context.reset();
-    scratch.layer.reset();
-    scratch.layerRows = 0;
-    auto layer = std::unique_ptr<CCGLayer>(new (std::nothrow) CCGLayer);
-    auto context = std::unique_ptr<CCGContext>(new (std::nothrow) CCGContext);
-    if (!layer || !context)
-        return kDriverMemFullErr;
-    // The layer takes its reference context from the recording, as it would from the band's bitmap.
+    // A new layer takes its reference context from the recording, as it would from the band's bitmap.
     CCGContext reference;
-    DriverStatus status = source.GetContext(&reference);
-    if (status == kDriverNoErr)
-        status = layer->Create(reference, float(m_width), float(rows), nullptr);
-    if (status == kDriverNoErr)
-        status = layer->GetContext(context.get());
-    if (status == kDriverNoErr)
-        status = context->SetShouldAntialias(0);
-    if (status != kDriverNoErr)
-        return status;
-    scratch.layer = std::move(layer);
-    scratch.context = std::move(context);
-    scratch.layerRows = rows;
-    return kDriverNoErr;
+    *status = source.GetContext(&reference);
+    if (*status != kDriverNoErr)
+        return nullptr;
+    for (;;) {
+        auto layer = m_layers->Take(m_width, rows, reference, [this] { return IsCancelled() || m_readerWaits.load(); }, status);
+        if (layer || *status != kDriverNoErr || IsCancelled())
+            return layer;
+        // The reader waits for rows while every layer is out, which a read of several bands at once
+        // does: the bands it holds are copied so their layers can draw the next.
+        {
+            STThreadLocker lock(&m_thread);
+            *status = m_buffer.Keep();
+        }
+        if (*status != kDriverNoErr)
+            return nullptr;
+        m_readerWaits.store(false);
+    }
 }
 
 DriverStatus CPTERasterManager::RasterizeBand(BandTeam& team, std::uint32_t band, const CCGLayer& source, BandScratch& scratch)
@@ -526,14 +520,21 @@ DriverStatus CPTERasterManager::RasterizeBand(BandTeam& team, std::uint32_t band
     try {
         if (m_objectMapOn)
             ThrowIfError(SetObjectMapWithLayer(band, rows, team.bandHeight, offset, source, scratch));
-        ThrowIfError(PrepareLayer(scratch, rows, source));
-        if (IsCancelled()) {
+        std::unique_ptr<BandLayerPool::Layer> layer = TakeLayer(rows, source, &status);
+        if (!layer && status == kDriverNoErr) {
             EndTurn(team, band, kDriverNoErr);
             return kDriverNoErr;
         }
-        scratch.context->SaveGState();
-        status = source.DrawLayer(*scratch.context, {0, offset});
-        scratch.context->RestoreGState();
+        ThrowIfError(status);
+        // The layer goes back to the pool however the band ends, unless its rows went into the buffer.
+        struct GiveBack {
+            BandLayerPool& pool;
+            std::unique_ptr<BandLayerPool::Layer>& layer;
+            ~GiveBack() { pool.GiveBack(std::move(layer)); }
+        } giveBack{*m_layers, layer};
+        layer->context.SaveGState();
+        status = source.DrawLayer(layer->context, {0, offset});
+        layer->context.RestoreGState();
         ThrowIfError(status);
         if (IsCancelled()) {
             EndTurn(team, band, kDriverNoErr);
@@ -541,15 +542,18 @@ DriverStatus CPTERasterManager::RasterizeBand(BandTeam& team, std::uint32_t band
         }
         const std::uint32_t rowBytes = m_width * 4;
         if (team.straightRows) {
-            // The rows take the place of the layer's pixels, which the next band clears anyway.
-            const auto pixels = scratch.layer->GetPixels();
+            // The rows take the place of the layer's pixels, which its next band clears anyway.
+            const auto pixels = layer->layer.GetPixels();
             if (!pixels.data || pixels.stride < rowBytes)
                 CException::Throw(kDriverParamErr);
             auto* rowsInPlace = reinterpret_cast<std::uint8_t*>(pixels.data);
             DrawLayerTwiceOnPaper(pixels.data, pixels.stride, m_width, rows, rowsInPlace, pixels.stride);
             if (!AwaitTurn(team, band))
                 return kDriverNoErr;
-            status = AppendRows(rowsInPlace, rows, std::uint32_t(pixels.stride));
+            if (pixels.stride == rowBytes)
+                status = LendRows(std::move(layer), rows);
+            else
+                status = AppendRows(rowsInPlace, rows, std::uint32_t(pixels.stride));
         } else {
             CCGBitmapContext bitmap;
             const std::uint32_t bitsPerColor = m_dataManager->GetCUPSPageHeader2()->cupsBitsPerColor;
@@ -558,7 +562,8 @@ DriverStatus CPTERasterManager::RasterizeBand(BandTeam& team, std::uint32_t band
                 info |= platform::graphics::ByteOrder::Little16;
             ThrowIfError(bitmap.CreateARGB(m_width, rows, info, bitsPerColor, &m_colorSpace));
             ThrowIfError(bitmap.SetShouldAntialias(0));
-            ThrowIfError(DrawPDFDataPerLayer(*scratch.layer, bitmap));
+            ThrowIfError(DrawPDFDataPerLayer(layer->layer, bitmap));
+            m_layers->GiveBack(std::move(layer));
             // Colour emulation and the 16-bit reduction go band after band.
             if (!AwaitTurn(team, band))
                 return kDriverNoErr;
@@ -792,6 +797,30 @@ DriverStatus CPTERasterManager::AppendRows(const std::uint8_t* rows, std::uint32
     return status;
 }
 
+DriverStatus CPTERasterManager::LendRows(std::unique_ptr<BandLayerPool::Layer> layer, std::uint32_t count)
+{
+    if (count == 0 || !layer || !IsReadyWriteRaster(count)) {
+        m_layers->GiveBack(std::move(layer));
+        return kDriverParamErr;
+    }
+    const std::uint32_t bytes = m_width * 4 * count;
+    const auto* rows = reinterpret_cast<const std::uint8_t*>(layer->layer.GetPixels().data);
+    BandLayerPool::Layer* lent = layer.release();
+    DriverStatus status = kDriverNoErr;
+    bool taken = false;
+    {
+        STThreadLocker lock(&m_thread);
+        if (!IsCancelled()) {
+            status = m_buffer.Lend(rows, bytes, [pool = m_layers, lent] { pool->GiveBack(std::unique_ptr<BandLayerPool::Layer>(lent)); });
+            taken = status == kDriverNoErr;
+        }
+    }
+    if (!taken)
+        m_layers->GiveBack(std::unique_ptr<BandLayerPool::Layer>(lent));
+    SignalBufferChange();
+    return status;
+}
+
 bool CPTERasterManager::IsReadyReadRaster(std::uint32_t rows)
 {
     const std::uint64_t bytes = std::uint64_t(m_width) * 4 * rows;
@@ -807,7 +836,10 @@ bool CPTERasterManager::IsReadyReadRaster(std::uint32_t rows)
         }
         if (IsCancelled() || !running)
             return false;
+        m_readerWaits.store(true);
+        m_layers->Wake();
         AwaitBufferChange(seen, kReaderPoll);
+        m_readerWaits.store(false);
     }
 }
 

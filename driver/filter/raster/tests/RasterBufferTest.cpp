@@ -72,7 +72,6 @@ TEST(CRasterDataBufferTest, DiscardDropsTheNextUnreadBytes)
     std::uint8_t out[8] = {};
     ASSERT_EQ(buffer.Read(6, out), kDriverNoErr);
     ASSERT_EQ(buffer.Discard(4), kDriverNoErr);
-    EXPECT_EQ(buffer.GetReadPosition(), 6u) << "the consumed prefix stays consumed";
     EXPECT_EQ(buffer.GetUsableLength(), 10u);
     ASSERT_EQ(buffer.Read(2, out), kDriverNoErr);
     EXPECT_EQ(out[0], 10) << "bytes 6 to 9 were dropped";
@@ -81,26 +80,35 @@ TEST(CRasterDataBufferTest, DiscardDropsTheNextUnreadBytes)
     EXPECT_EQ(buffer.GetUsableLength(), 0u) << "at most the unread bytes go";
 }
 
-TEST(CRasterDataBufferTest, CompactsOnlyPastTheLimit)
+TEST(CRasterDataBufferTest, ReadsAcrossBlocksAndGivesEachBackOnceTaken)
 {
-    struct Case {
-        std::uint32_t readTo;
-        bool compacted;
-    };
-    const Case cases[] = {{CRasterDataBuffer::kCompactionLimit, false}, {CRasterDataBuffer::kCompactionLimit + 1, true}};
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.readTo);
-        CRasterDataBuffer buffer;
-        ASSERT_EQ(buffer.OnInitialize(4), kDriverNoErr);
-        std::vector<std::uint8_t> bytes(c.readTo + 8, 0x5A);
-        bytes[c.readTo] = 0xA5;
-        ASSERT_EQ(buffer.Append(bytes.data(), std::int32_t(bytes.size())), kDriverNoErr);
-        std::vector<std::uint8_t> sink(c.readTo);
-        ASSERT_EQ(buffer.Read(c.readTo, sink.data()), kDriverNoErr);
-        EXPECT_EQ(buffer.GetReadPosition(), c.compacted ? 0u : c.readTo);
-        EXPECT_EQ(std::uint32_t(buffer.GetLength()), c.compacted ? 8u : c.readTo + 8);
-        std::uint8_t next = 0;
-        ASSERT_EQ(buffer.Read(1, &next), kDriverNoErr);
-        EXPECT_EQ(next, 0xA5) << "the unread bytes survive compaction";
-    }
+    // Three bands: one copied, two lent. A band goes, or back to its lender, when its last byte has
+    // been read or dropped, and not before.
+    CRasterDataBuffer buffer;
+    ASSERT_EQ(buffer.OnInitialize(4), kDriverNoErr);
+    auto first = counting(8), lentA = counting(24), lentB = counting(40);
+    std::vector<int> given;
+    ASSERT_EQ(buffer.Append(first.data(), 8), kDriverNoErr);
+    ASSERT_EQ(buffer.Lend(lentA.data() + 8, 8, [&] { given.push_back(1); }), kDriverNoErr);
+    ASSERT_EQ(buffer.Lend(lentB.data() + 16, 8, [&] { given.push_back(2); }), kDriverNoErr);
+    EXPECT_EQ(buffer.GetUsableLength(), 24u);
+    EXPECT_EQ(buffer.GetBlockCount(), 3u);
+    std::uint8_t out[24] = {};
+    ASSERT_EQ(buffer.Read(12, out), kDriverNoErr);
+    EXPECT_EQ(out[7], 7);
+    EXPECT_EQ(out[8], 8) << "the lent bytes follow the copied ones";
+    EXPECT_EQ(out[11], 11);
+    EXPECT_EQ(buffer.GetBlockCount(), 2u) << "the copied band went once read";
+    EXPECT_EQ(buffer.GetReadPosition(), 4u);
+    EXPECT_TRUE(given.empty()) << "half of the first lent band is still unread";
+    ASSERT_EQ(buffer.Discard(6), kDriverNoErr);
+    EXPECT_EQ(given, std::vector<int>{1}) << "dropping its rest gives it back";
+    ASSERT_EQ(buffer.Read(6, out), kDriverNoErr);
+    EXPECT_EQ(out[0], 18) << "the next band's first two bytes were dropped";
+    EXPECT_EQ(given, (std::vector<int>{1, 2}));
+    EXPECT_EQ(buffer.GetBlockCount(), 0u);
+    ASSERT_EQ(buffer.Lend(lentA.data(), 4, [&] { given.push_back(3); }), kDriverNoErr);
+    buffer.Clear();
+    EXPECT_EQ(given, (std::vector<int>{1, 2, 3})) << "a band never read is given back when the buffer drops it";
+    EXPECT_EQ(buffer.Lend(nullptr, 4, [] {}), kDriverParamErr);
 }

@@ -28,6 +28,7 @@
 #include <driver/filter/pipeline/SObjectInfo.h>
 #include <driver/filter/raster/CPTEColorSpace.h>
 #include <driver/filter/raster/CRasterDataBuffer.h>
+#include <driver/filter/raster/BandLayerPool.h>
 
 #include <driver/utility/XThread.h>
 
@@ -120,13 +121,9 @@ private:
         float x = 0, y = 0, scale = 1;
     };
     // What a band worker keeps from band to band and page to page, so that band memory is not mapped
-    // and faulted in anew for every band: its layer with the layer's context. The band's 8-bit rows are
-    // drawn over the layer's own pixels.
+    // and faulted in anew for every band: the object map's grey bitmap with its layer and the layer's
+    // context. (The colour layers come from the job's pool.)
     struct BandScratch {
-        std::unique_ptr<CCGLayer> layer;
-        std::unique_ptr<CCGContext> context;
-        std::uint32_t layerRows = 0;
-        // The object map's grey bitmap with its layer and the layer's context, kept the same way.
         std::unique_ptr<CCGBitmapContext> greyBitmap;
         std::unique_ptr<CCGLayer> greyLayer;
         std::unique_ptr<CCGContext> greyContext;
@@ -170,10 +167,14 @@ private:
     bool AwaitTurn(BandTeam& team, std::uint32_t band);
     // The band is in the buffer (status 0), or it and the bands below it will not come.
     void EndTurn(BandTeam& team, std::uint32_t band, DriverStatus status);
-    DriverStatus PrepareLayer(BandScratch& scratch, std::uint32_t rows, const CCGLayer& source) const;
+    // A clear layer of the band's height from the job's pool; null when cancelled or with the failure.
+    std::unique_ptr<BandLayerPool::Layer> TakeLayer(std::uint32_t rows, const CCGLayer& source, DriverStatus* status);
     // The grey bitmap and its cleared layer for a band of `rows`, kept from the band before when as high.
     DriverStatus PrepareGreyLayer(BandScratch& scratch, std::uint32_t rows) const;
     DriverStatus AppendRows(const std::uint8_t* rows, std::uint32_t count, std::uint32_t stride);
+    // The band's rows made in the layer's pixels go into the buffer as they are; the layer goes back to
+    // the pool once the reader has taken them.
+    DriverStatus LendRows(std::unique_ptr<BandLayerPool::Layer> layer, std::uint32_t count);
 
     DriverStatus InitializePDFConverter();
     DriverStatus InitializeRasterConverter();
@@ -227,6 +228,11 @@ private:
     std::condition_variable_any m_signal;
     std::uint64_t m_bufferChanges = 0; // under m_signalLock
     std::vector<std::unique_ptr<BandScratch>> m_scratch;
+    // The band layers, one more than the workers: the reader may hold the rest of one band's rows
+    // while the next band waits for a layer, and every other worker holds one.
+    std::shared_ptr<BandLayerPool> m_layers;
+    // The reader waits for rows that are not in the buffer.
+    std::atomic<bool> m_readerWaits{false};
     unsigned m_bandWorkers = BandWorkerCount();
     std::size_t m_copyBudget = kCopyBudget;
     // The memory in use once the page's copies are drawn, and their number; then what each copy of the
