@@ -220,12 +220,13 @@ TEST_F(InstalledDriverTest, AQueueMadeWithLpadminOfTheInstalledModelPrintsWhatTh
     EXPECT_EQ(job["NVIJ_REye"], "1");
 
     // A text file is laid out by the scheduler's own filter inside the paper's printable area: the page
-    // keeps blank margins (3 mm, 85 dots at 720 dpi) where lines run long and the page is full.
+    // keeps blank margins (3 mm, 85 dots at 720 dpi) where lines run long and the page is full. The file
+    // makes 22 pages; its first one is all the check needs, so only that one is printed.
     std::ofstream text(m_folder / "long-lines.txt");
     for (int line = 0; line < 120; ++line)
         text << std::string(200, 'M') << "\n";
     text.close();
-    auto [typed, typedRequest] = run("lp -d Demo " + quoted(m_folder / "long-lines.txt"));
+    auto [typed, typedRequest] = run("lp -d Demo -o page-ranges=1 " + quoted(m_folder / "long-lines.txt"));
     ASSERT_EQ(typed, 0) << typedRequest;
     jobAtPrinter(4, 3);
     const InkedBox box = inkedBoxOfFirstPage(m_folder / "jobs/job-3.prn", 2880, 4320);
