@@ -465,8 +465,9 @@ TEST_F(PrintRoadTest, ADocumentThatCannotBeReadAndASwitchedOffPrinterEachSayWhy)
         EXPECT_EQ(queue["printer-is-accepting-jobs"], "true");
         EXPECT_NE(queue["printer-state"], "stopped") << queue["printer-state-message"];
         // A job that ended takes its message with it; a held one leaves it on the queue it waits on.
-        if (c.state == IPP_JSTATE_CANCELED)
+        if (c.state == IPP_JSTATE_CANCELED) {
             EXPECT_EQ(queue["printer-state-message"].find(c.message), std::string::npos) << queue["printer-state-message"];
+        }
         if (c.state == IPP_JSTATE_HELD) {
             EXPECT_EQ(std::system(("cancel " + std::to_string(job)).c_str()), 0);
         }
@@ -591,27 +592,41 @@ TEST_F(PrintRoadTest, AJobCancelledAtThePrintersPanelEndsBeforeItsLastPageWithTh
     EXPECT_EQ(line.find(" pages=3"), std::string::npos) << line;
 }
 
-TEST_F(PrintRoadTest, TextInAnEmbeddedCompactFontPrintsAsItIsDrawn)
+namespace {
+
+// Prints the document, its pages first drawn by poppler into `rendered`, with the options as the road's
+// first job, which must come out on one sheet: `sheet` is that sheet replayed in the queue's default
+// quality, the standard mode of two bits a dot.
+void printOnOneSheet(PrintRoad& road, const std::string& document, const std::string& name, const std::string& options,
+    std::size_t pages, std::vector<std::vector<std::uint8_t>>& rendered, ReplayedPage& sheet)
 {
-    PrintRoad road(kTwoWayPrinter);
-    ASSERT_TRUE(road.isReady());
-    const std::string document = compactFontDocument();
     ASSERT_FALSE(document.empty()) << "the outline fonts are installed by the set-up script";
-    const fs::path pdf = road.folder() / "compact-font.pdf";
+    const fs::path pdf = road.folder() / name;
     std::ofstream(pdf, std::ios::binary) << document;
-    const auto rendered = renderedPages(pdf, road.folder());
-    ASSERT_EQ(rendered.size(), 1u);
-    const int job = road.print(pdf, "PageSize=4x6");
+    rendered = renderedPages(pdf, road.folder());
+    ASSERT_EQ(rendered.size(), pages);
+    const int job = road.print(pdf, options);
     ASSERT_GT(job, 0) << cupsLastErrorString();
     const JobState done = road.waitFor(job, [](const JobState& s) { return s.state >= IPP_JSTATE_CANCELED; });
     EXPECT_EQ(done.state, IPP_JSTATE_COMPLETED) << done.reasons << " " << done.printerMessage;
     EXPECT_NE(road.jobLine().find(" pages=1"), std::string::npos);
     std::vector<std::string> errors;
-    // The queue's default quality, the standard mode: two bits a dot.
-    const auto replayed = replayedPages(road.jobFile(1), 2, errors);
+    auto replayed = replayedPages(road.jobFile(1), 2, errors);
     ASSERT_EQ(replayed.size(), 1u);
+    sheet = std::move(replayed[0]);
+}
+
+} // namespace
+
+TEST_F(PrintRoadTest, TextInAnEmbeddedCompactFontPrintsAsItIsDrawn)
+{
+    PrintRoad road(kTwoWayPrinter);
+    ASSERT_TRUE(road.isReady());
+    std::vector<std::vector<std::uint8_t>> rendered;
+    ReplayedPage sheet;
+    ASSERT_NO_FATAL_FAILURE(printOnOneSheet(road, compactFontDocument(), "compact-font.pdf", "PageSize=4x6", 1, rendered, sheet));
     const auto want = bandDarkness(rendered[0]);
-    const auto got = bandDarkness(replayed[0].grey);
+    const auto got = bandDarkness(sheet.grey);
     int textBands = 0;
     for (std::size_t band = 0; band < want.size(); ++band) {
         SCOPED_TRACE("band " + std::to_string(band));
@@ -629,24 +644,14 @@ TEST_F(PrintRoadTest, TextInACompactSubsetFontPrintsTwoPagesPerSheetEachPageTurn
     // Mac Roman's upper half: 0x8E e acute, 0x96 n tilde, 0x9A o diaeresis.
     const std::string document = compactFontDocument({{"Hello Type", "One C text", "caf\x8e ni\x96o"},
         {"Second page", "sch\x9an gr\x9a\x9a" "e", "of the job"}});
-    ASSERT_FALSE(document.empty()) << "the outline fonts are installed by the set-up script";
-    const fs::path pdf = road.folder() / "compact-font-pages.pdf";
-    std::ofstream(pdf, std::ios::binary) << document;
-    const auto rendered = renderedPages(pdf, road.folder());
-    ASSERT_EQ(rendered.size(), 2u);
-    const int job = road.print(pdf, "PageSize=4x6 number-up=2");
-    ASSERT_GT(job, 0) << cupsLastErrorString();
-    const JobState done = road.waitFor(job, [](const JobState& s) { return s.state >= IPP_JSTATE_CANCELED; });
-    EXPECT_EQ(done.state, IPP_JSTATE_COMPLETED) << done.reasons << " " << done.printerMessage;
-    EXPECT_NE(road.jobLine().find(" pages=1"), std::string::npos);
-    std::vector<std::string> errors;
-    const auto replayed = replayedPages(road.jobFile(1), 2, errors);
-    ASSERT_EQ(replayed.size(), 1u);
+    std::vector<std::vector<std::uint8_t>> rendered;
+    ReplayedPage sheet;
+    ASSERT_NO_FATAL_FAILURE(printOnOneSheet(road, document, "compact-font-pages.pdf", "PageSize=4x6 number-up=2", 2, rendered, sheet));
 
     // The sheet holds both pages, each turned a quarter and scaled into its half of the sheet (inset
     // 1.25 mm on every side): each half carries the ink of one of the pages at that scale.
     const double inset = 3.543307, scale = std::min((288 - 2 * inset) / 432, (216 - 2 * inset) / 288);
-    std::array<double, 2> halves = {darkness(replayed[0].grey, 0, kHeight / 2), darkness(replayed[0].grey, kHeight / 2, kHeight)};
+    std::array<double, 2> halves = {darkness(sheet.grey, 0, kHeight / 2), darkness(sheet.grey, kHeight / 2, kHeight)};
     std::array<double, 2> pages = {scale * scale * darkness(rendered[0], 0, kHeight), scale * scale * darkness(rendered[1], 0, kHeight)};
     std::sort(halves.begin(), halves.end());
     std::sort(pages.begin(), pages.end());

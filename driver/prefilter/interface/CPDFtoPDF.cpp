@@ -194,11 +194,7 @@ std::optional<std::vector<std::uint8_t>> turnedPages(const CBuffer& input)
         return std::nullopt;
     const pg::Rect box = first->box(pg::PdfBox::Media);
     std::vector<std::uint8_t> bytes;
-    auto consumer = pg::DataConsumer::create([&bytes](const std::uint8_t* data, std::size_t count) {
-        bytes.insert(bytes.end(), data, data + count);
-        return count;
-    });
-    auto context = pg::PdfContext::create(consumer, box);
+    auto context = pg::PdfContext::create(pg::DataConsumer::appendingTo(bytes), box);
     if (!context)
         return std::nullopt;
     for (std::size_t number = 1; number <= (*document)->pageCount(); ++number) {

@@ -221,11 +221,7 @@ TEST(ColorMatchingTest, AnImageOfAnotherProfileIsWrittenIntoAPdfInSRGB)
     // The sRGB primaries' Adobe RGB values (as above) come back as the primaries; device RGB stays.
     const std::vector<RGB> adobe = {{219, 0, 0}, {144, 255, 60}, {0, 0, 250}}, device = {{219, 0, 0}};
     std::vector<std::uint8_t> bytes;
-    auto pdf = PdfContext::create(DataConsumer::create([&](const std::uint8_t* data, std::size_t count) {
-        bytes.insert(bytes.end(), data, data + count);
-        return count;
-    }),
-        Rect{0, 0, 4, 1});
+    auto pdf = PdfContext::create(DataConsumer::appendingTo(bytes), Rect{0, 0, 4, 1});
     ASSERT_TRUE(pdf);
     (*pdf)->beginPage();
     ASSERT_TRUE((*pdf)->drawImage({0, 0, 3, 1}, *rgbImage(adobe, ColorSpace::named("AdobeRGB1998"))));

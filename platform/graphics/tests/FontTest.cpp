@@ -142,11 +142,7 @@ TEST(Font, GlyphsShownOnManyPagesOfADocumentAreWrittenOnceAndDrawnWhereTheyStand
     Ref<Font> font = Font::withDataProvider(DataProvider::withCopy(fixture("tiny.ttf")));
     ASSERT_TRUE(font);
     std::vector<std::uint8_t> bytes;
-    auto pdf = PdfContext::create(DataConsumer::create([&](const std::uint8_t* data, std::size_t count) {
-        bytes.insert(bytes.end(), data, data + count);
-        return count;
-    }),
-        Rect{0, 0, 100, 100});
+    auto pdf = PdfContext::create(DataConsumer::appendingTo(bytes), Rect{0, 0, 100, 100});
     ASSERT_TRUE(pdf);
     constexpr int kPages = 20;
     for (int page = 0; page < kPages; ++page) {

@@ -449,11 +449,7 @@ TEST(PdfContextTest, AnImageDrawnAgainIsWrittenOnce)
     for (std::size_t i = 0; i < photo.size(); ++i)
         photo[i] = std::uint8_t(i * 7);
     std::vector<std::uint8_t> bytes;
-    auto pdf = PdfContext::create(DataConsumer::create([&](const std::uint8_t* data, std::size_t count) {
-        bytes.insert(bytes.end(), data, data + count);
-        return count;
-    }),
-        Rect{0, 0, 100, 100});
+    auto pdf = PdfContext::create(DataConsumer::appendingTo(bytes), Rect{0, 0, 100, 100});
     ASSERT_TRUE(pdf);
     for (int page = 0; page < 2; ++page) {
         (*pdf)->beginPage();

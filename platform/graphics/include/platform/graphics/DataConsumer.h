@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <vector>
 
 namespace platform::graphics {
 
@@ -17,6 +18,8 @@ public:
     using Done = std::function<void()>;
 
     static Ref<DataConsumer> create(Put put, Done done = {});
+    // Appends every block to `bytes`, which must outlive the consumer.
+    static Ref<DataConsumer> appendingTo(std::vector<std::uint8_t>& bytes);
 
     std::size_t put(const std::uint8_t* bytes, std::size_t count) { return m_put ? m_put(bytes, count) : 0; }
 
